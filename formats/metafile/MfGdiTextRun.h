@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/base/CsString.h"
@@ -31,6 +32,8 @@ public:
     uint8_t m_reserved;
     int16_t m_position;
 };
+
+class MfGdiRasterBitmap;
 
 // The character a bullet shows; 0 until a driver's InitBullet fills it.
 class MfGdiBullet
@@ -76,6 +79,10 @@ public:
         uint16_t m_reserved2;
         CsColour m_backgroundColour;
         CsColour m_secondColour;
+        // A picture bullet: the run is laid out as its characters but drawn
+        // as this picture, a square as high as the run's size standing on
+        // the baseline.
+        std::shared_ptr<const MfGdiRasterBitmap> m_picture;
     };
 
     MfGdiCharacterRun(uint32_t count, const CHARACTER_FORMAT& format) : m_count(count), m_format(format) {}

@@ -109,13 +109,15 @@ void PptBulletStyleResolver::applyBulletStyle(PptBulletStyle& style, uint32_t po
 {
     ensureInitialized();
     std::set<uint32_t> visited;
-    applyMasterStyle(style, instance, level, masterId, presentation, visited);
+    // A master's styles are kept per text type, whatever the text's own
+    // instance (a slide's second text of a type takes them too).
+    applyMasterStyle(style, static_cast<int16_t>(textType), level, masterId, presentation, visited);
     const uint16_t index = retrieveBulletStyleIndex(position, styleAtom);
     applySlideOverrides(style, slideId, textType, instance, index);
     applyCacheOverride(style, index);
 }
 
-void PptBulletStyleResolver::applyMasterStyle(PptBulletStyle& style, int16_t instance, int16_t level,
+void PptBulletStyleResolver::applyMasterStyle(PptBulletStyle& style, int16_t textType, int16_t level,
                                               uint32_t masterId, const PZ_Presentation& presentation,
                                               std::set<uint32_t>& visited)
 {
@@ -128,7 +130,7 @@ void PptBulletStyleResolver::applyMasterStyle(PptBulletStyle& style, int16_t ins
         return;
     const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(master->GetSlideAtom());
     if (atom && atom->m_masterId != 0)
-        applyMasterStyle(style, instance, level, static_cast<uint32_t>(atom->m_masterId), presentation, visited);
+        applyMasterStyle(style, textType, level, static_cast<uint32_t>(atom->m_masterId), presentation, visited);
     if (level < 0)
         return;
     Walk data(ppt9Data(m_renderer.findProgBinaryTagData(*master, PptProgBinaryTag::getPPT_97())));
@@ -139,7 +141,7 @@ void PptBulletStyleResolver::applyMasterStyle(PptBulletStyle& style, int16_t ins
     for (; !styles->isAtEnd(); styles->advance())
     {
         const PptMasterBulletStyleAtom* master9 = styles->getObject();
-        if (!master9 || master9->getInstance() != instance)
+        if (!master9 || master9->getInstance() != textType)
             continue;
         if (const PptBulletStyle* levelStyle = master9->getBulletStyle(level))
         {

@@ -53,7 +53,7 @@ public:
 private:
     void ensureInitialized();
     void deleteIterators();
-    void applyMasterStyle(PptBulletStyle& style, int16_t instance, int16_t level, uint32_t masterId,
+    void applyMasterStyle(PptBulletStyle& style, int16_t textType, int16_t level, uint32_t masterId,
                           const PZ_Presentation& presentation, std::set<uint32_t>& visited);
     void applySlideOverrides(PptBulletStyle& style, uint32_t slideId, PptTextType textType, int16_t instance,
                              uint16_t index);

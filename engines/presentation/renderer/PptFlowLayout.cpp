@@ -511,6 +511,7 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
             if (!isFlowBreak(text.m_pBuffer[s]) && s + 1 != end)
             {
                 CsString bullet;
+                std::shared_ptr<const MfGdiRasterBitmap> picture;
                 // Levels above 4 from a file number as level 4.
                 const uint16_t level = m_levels.at(i) > 4 ? 4 : m_levels.at(i);
                 if (numbered)
@@ -522,7 +523,15 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 else
                 {
                     counter.reset();
-                    if (style.isGraphical())
+                    if (style.isGraphical() && m_pictureBullets)
+                        picture = m_pictureBullets(style.m_pictureIndex);
+                    if (picture)
+                    {
+                        // Laid out as a bullet character of the text's
+                        // font, drawn as the picture.
+                        bullet.append(static_cast<unsigned short>(0x2022));
+                    }
+                    else if (style.isGraphical())
                     {
                         uint16_t character = 0;
                         style.getGraphicalBulletString(character);
@@ -541,18 +550,25 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 const uint32_t index = splitCharRuns(offset + s, inserted);
                 // A bullet in a font of its own keeps it: the symbol font of
                 // the text it was split from is not applied to its codes.
-                if (m_bulletHasFont.at(i))
+                if (m_bulletHasFont.at(i) || picture)
                     m_symbolFonts.at(index) = -1;
                 MfGdiCharacterRun* bulletRun = m_charRuns.at(index);
                 MfGdiCharacterRun::CHARACTER_FORMAT characterFormat = bulletRun->m_format;
                 // Bullets are neither underlined nor shadowed with their text.
                 characterFormat.m_styleFlags = static_cast<uint16_t>(
                     characterFormat.m_styleFlags & ~(MfGdiCharacterRun::STYLE_UNDERLINE | MfGdiCharacterRun::STYLE_SHADOW));
-                if (m_bulletHasFont.at(i))
+                if (m_bulletHasFont.at(i) && !picture)
                     takeFont(characterFormat, m_bulletFonts.at(i));
+                characterFormat.m_picture = picture;
                 if (m_bulletHasColour.at(i))
                     characterFormat.m_textColour = bulletColour(i, scheme);
                 characterFormat.m_size = bulletSize(characterFormat.m_size, m_bulletSizes.at(i));
+                // A picture bullet is drawn three quarters of the bullet's
+                // size high, as LibreOffice draws it; its run takes that
+                // size, so it makes its line no taller than a character
+                // of it would.
+                if (picture)
+                    characterFormat.m_size = (characterFormat.m_size * 3u + 2u) / 4u;
                 bulletRun->SetCharacterFormat(characterFormat);
             }
             s = paraEnd + 1;

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engines/presentation/renderer/TlFlowLayout.h"
 #include "formats/powerpoint/PptColor.h"
 #include "foundation/base/CsString.h"
 
 class EshColorScheme;
+class MfGdiRasterBitmap;
 class PptBulletStyle;
 class PptCharProperty;
 class PptFontEntityAtom;
@@ -57,6 +60,10 @@ public:
     uint32_t splitCharRuns(uint32_t position, uint32_t count);
     void splitOffFirstParagraph(const CsString& text);
     void resolveBullets(CsString& text, const EshColorScheme& scheme, uint32_t offset);
+    // The picture a picture bullet of this index shows, or null (the
+    // bullet is then a stock character); resolveBullets draws pictures.
+    typedef std::function<std::shared_ptr<const MfGdiRasterBitmap>(int16_t)> PictureBullets;
+    void setPictureBullets(const PictureBullets& pictures) { m_pictureBullets = pictures; }
     void resolveMSUserDefinedUnicodeCharacters(CsString& text, uint32_t offset);
     void resolveParaAnimation(CsString& text, PptAnimationResolver& resolver, uint32_t offset);
     // Spaces for every character of [from, min(to, length)) but the
@@ -90,6 +97,7 @@ private:
     CsColour bulletColour(uint32_t paraIndex, const EshColorScheme& scheme) const;
 
     ChVector<const PptFontEntityAtom*> m_fonts;
+    PictureBullets m_pictureBullets;
     ChVector<PptBulletStyle*> m_bulletStyles;
     ChVector<uint16_t> m_levels;
     ChVector<uint16_t> m_bulletChars;

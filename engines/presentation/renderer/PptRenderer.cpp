@@ -60,6 +60,7 @@ PptRenderer::PptRenderer(EshObjectProvider& provider, PptObjectFactory& factory,
       m_slideHeadersFooters(nullptr), m_slideHeadersFootersContainer(nullptr), m_textBounds(0, 0, 0, 0),
       m_currentSlideRef(0), m_slideNumber(-1)
 {
+    m_flow.setPictureBullets([this](int16_t index) { return pictureBullet(index); });
 }
 
 PptRenderer::~PptRenderer()
@@ -72,6 +73,8 @@ void PptRenderer::reset()
     m_cache.reset();
     m_animation.reset();
     m_bullets.reset();
+    m_pictureBullets.clear();
+    m_pictureBulletDriver = nullptr;
     m_textStyles.reset();
     m_renderMasterObjects = true;
     m_masterMode = false;

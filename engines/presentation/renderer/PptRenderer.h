@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -172,6 +173,10 @@ private:
     void resolveFooterString(const HeadersFooters& source, CsString& out) const;
     // The master id whose text styles the current texts take.
     uint32_t textStyleMasterId() const;
+    // The picture of the document's picture bullet at the index, decoded
+    // once per drawing device; null when there is none or it is no JPEG or
+    // PNG picture.
+    std::shared_ptr<const MfGdiRasterBitmap> pictureBullet(int16_t index);
 
     [[maybe_unused]] EshObjectProvider& m_provider;
     PptObjectFactory& m_factory;
@@ -205,6 +210,8 @@ private:
     int32_t m_slideNumber;
     // The masters being drawn by the current call.
     std::set<uint32_t> m_mastersDrawn;
+    std::map<int16_t, std::shared_ptr<const MfGdiRasterBitmap>> m_pictureBullets;
+    const MfGdiIDeviceDriver* m_pictureBulletDriver = nullptr;
 };
 
 } // namespace Renderer

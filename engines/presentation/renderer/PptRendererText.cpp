@@ -15,9 +15,13 @@
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "engines/presentation/text/AnsiText.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/MfGdiRasterBitmap.h"
+#include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptBinaryTagBlipAtom.h"
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharProperty.h"
 #include "formats/powerpoint/PptCharRun.h"
@@ -164,6 +168,44 @@ uint32_t PptRenderer::textStyleMasterId() const
         if (Smart_ptr<PZ_SlideBase> master = m_presentation.FindSlideOrMasterByRefId(m_currentSlideRef))
             return master->GetSlideId();
     return 0;
+}
+
+std::shared_ptr<const MfGdiRasterBitmap> PptRenderer::pictureBullet(int16_t index)
+{
+    MfGdiIDeviceDriver* driver = m_flow.getGraphicsDeviceDriver();
+    if (!driver || index < 0)
+        return nullptr;
+    if (driver != m_pictureBulletDriver)
+    {
+        m_pictureBullets.clear();
+        m_pictureBulletDriver = driver;
+    }
+    auto found = m_pictureBullets.find(index);
+    if (found != m_pictureBullets.end())
+        return found->second;
+    std::shared_ptr<const MfGdiRasterBitmap> picture;
+    std::unique_ptr<EshIterator<PptBinaryTagBlipAtom>> at(m_bullets.graphicBullet(index));
+    const PptBinaryTagBlipAtom* entry = at && !at->isAtEnd() ? at->getObject() : nullptr;
+    const EshBitmapBlip* blip = entry ? dynamic_cast<const EshBitmapBlip*>(entry->getBlip()) : nullptr;
+    const OcBinaryData* data = blip ? &blip->getPrimary().getData() : nullptr;
+    if (data && data->m_pBuffer && data->m_length > 0)
+    {
+        try
+        {
+            picture.reset(blip->getRecordType() == EshBlip::Jpeg
+                              ? driver->CreateJPEGBitmap(data->m_pBuffer, data->m_length, MfGdiRasterBitmap::Orientation())
+                              : driver->CreatePNGBitmap(data->m_pBuffer, data->m_length, MfGdiRasterBitmap::Orientation()));
+        }
+        catch (...)
+        {
+            // A picture that does not decode leaves the stock character.
+            picture.reset();
+        }
+        if (picture && (picture->GetWidth() <= 0 || picture->GetHeight() <= 0))
+            picture.reset();
+    }
+    m_pictureBullets[index] = picture;
+    return picture;
 }
 
 void PptRenderer::renderSlideText(uint16_t index, const CsRect<int32_t>& anchor, MfGdiDeviceContext& dc,

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/MfGdiRasterBitmap.h"
+#include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhoneCharacterRun.h"
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhoneParagraphRun.h"
@@ -674,6 +676,11 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
                 continue;
             const MfGdiCharacterRun::CHARACTER_FORMAT& f = m_charRuns[box.run]->m_format;
             pg::Point o{double(line.x) + box.x, double(line.y) + line.ascent - box.shift - pf->GetAscent()};
+            if (f.m_picture)
+            {
+                DrawPicture(c, *f.m_picture, o.x, double(line.y) + line.ascent - box.shift, double(f.m_size));
+                continue;
+            }
             if (bp == line.boxes.front() && HasBullet(line) &&
                 (m_paraRuns[line.paragraph]->GetParagraphFormat().m_bulletFlags & 2) != 0)
             {
@@ -702,6 +709,23 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
         }
     }
     count = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
+}
+
+void iPhoneTextFlow::DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double baseline,
+                                 double size)
+{
+    const iPhoneBitmap* bitmap = dynamic_cast<const iPhoneBitmap*>(&picture);
+    const pg::ImageRef image = bitmap ? bitmap->GetImage() : nullptr;
+    if (!image || !(size > 0) || picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
+        return;
+    const double h = size, w = size * double(picture.GetWidth()) / double(picture.GetHeight());
+    const double y = baseline - h;
+    // Pictures are drawn bottom up: flipped about the picture's middle.
+    c.save();
+    c.scaleCTM(1, -1);
+    c.translateCTM(0, -(2.0 * y + h));
+    c.drawImage({x, y, w, h}, image.get());
+    c.restore();
 }
 
 pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,

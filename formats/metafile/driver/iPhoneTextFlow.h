@@ -10,6 +10,7 @@
 
 class MfGdiDeviceContext;
 class MfGdiFont;
+class MfGdiRasterBitmap;
 class iPhoneCharacterRun;
 class iPhoneParagraphRun;
 class iPhoneFont;
@@ -128,6 +129,9 @@ private:
     // are not underlined.
     pg::Point DrawText(pg::Context& c, uint32_t from, uint32_t to, const MfGdiCharacterRun::CHARACTER_FORMAT& f,
                        const iPhoneFont& font, pg::Point origin, bool selected, bool lineEnd = false);
+    // A picture bullet: as high as the size (as wide as the picture's
+    // proportions make it), standing on the baseline.
+    void DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double baseline, double size);
     bool Stopped() const;
 
     MfGdiDeviceContext* m_dc = nullptr;

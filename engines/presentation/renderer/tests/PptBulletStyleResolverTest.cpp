@@ -200,8 +200,8 @@ TEST(PptBulletStyleResolver, LayersMergeMasterSlideAndShape)
     Document d(true);
     // The main master numbers the body; the title master over it sets a
     // picture bullet: a slide on the title master gets both.
-    d.master(1, 0, {{1, {scheme(1)}}, {0, {numbered(7, 4), numbered(9, 1)}}});
-    d.master(2, 1, {{0, {picture(2)}}});
+    d.master(1, 0, {{PptTextType_title, {scheme(1)}}, {PptTextType_body, {numbered(7, 4), numbered(9, 1)}}});
+    d.master(2, 1, {{PptTextType_body, {picture(2)}}});
     {
         const PptBulletStyle style = d.apply(2);
         EXPECT_EQ(1, style.m_numberedFlag);
@@ -249,12 +249,39 @@ TEST(PptBulletStyleResolver, LayersMergeMasterSlideAndShape)
     }
 }
 
+// A master keeps its styles per text type: every text of the type takes
+// them, whatever its header's instance (PowerPoint numbers a slide's texts
+// there: the second text of a two-column slide is instance 2).
+TEST(PptBulletStyleResolver, MasterStylesFollowTheTextType)
+{
+    Document d(true);
+    d.master(1, 0, {{PptTextType_body, {scheme(5)}}, {PptTextType_halfBody, {picture(0, true)}}});
+    struct Row
+    {
+        PptTextType type;
+        int16_t instance;
+        int16_t picture;
+        int32_t scheme;
+    };
+    const Row rows[] = {{PptTextType_halfBody, 1, 0, 3},
+                        {PptTextType_halfBody, 2, 0, 3},
+                        {PptTextType_body, 7, -1, 5},
+                        {PptTextType_title, 1, -1, 3}};
+    for (const Row& row : rows)
+    {
+        PptBulletStyle style;
+        d.resolver.applyBulletStyle(style, 0, nullptr, row.type, row.instance, 0, kSlideId, 1, d.presentation);
+        EXPECT_EQ(row.picture, style.m_pictureIndex) << row.type << " " << row.instance;
+        EXPECT_EQ(row.scheme, style.m_scheme) << row.type << " " << row.instance;
+    }
+}
+
 TEST(PptBulletStyleResolver, MalformedChainsEnd)
 {
     Document d(true);
-    d.master(5, 5, {{0, {numbered(3, 2)}}});       // names itself
-    d.master(6, 7, {{0, {scheme(4)}}});            // 6 and 7 name each other
-    d.master(7, 6, {{0, {picture(1)}}});
+    d.master(5, 5, {{PptTextType_body, {numbered(3, 2)}}}); // names itself
+    d.master(6, 7, {{PptTextType_body, {scheme(4)}}});      // 6 and 7 name each other
+    d.master(7, 6, {{PptTextType_body, {picture(1)}}});
     d.outlineEntry(0xFFFFFFF0u, PptTextType_body, 0, {scheme(9)}); // a slide that is not there
     d.outlineEntry(kSlideId, PptTextType_body, 0, {});             // no style for the index
     add(*d.outline(), new PptOutlineBulletAtom);                    // a header with nothing after it
