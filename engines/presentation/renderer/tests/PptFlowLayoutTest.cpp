@@ -16,6 +16,7 @@
 #include "engines/presentation/renderer/PptFlowLayout.h"
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/MfGdiRasterBitmap.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "formats/officeart/EshColorScheme.h"
@@ -537,6 +538,59 @@ TEST(PptFlowLayout, BulletsTakeTheirStoredSize)
         EXPECT_EQ(144u, l.layout.getCharRun(1)->m_format.m_size) << row.size;
         EXPECT_TRUE(l.layout.listsParallel());
     }
+}
+
+// A picture bullet whose picture the renderer has is laid out as a round
+// bullet of the text's font and drawn as the picture, three quarters of
+// the bullet's size (so its line is no taller); one without a picture
+// keeps the stock character in the bullet's own font.
+TEST(PptFlowLayout, PictureBulletsAreDrawnAsTheirPictures)
+{
+    Layout l;
+    std::shared_ptr<const MfGdiRasterBitmap> diamond(new rec::RecBitmap(15, 15));
+    std::vector<int16_t> asked;
+    l.layout.setPictureBullets([&](int16_t index) {
+        asked.push_back(index);
+        return index == 0 ? diamond : nullptr;
+    });
+    PptBulletStyle picture[2];
+    for (int16_t i = 0; i < 2; ++i)
+    {
+        picture[i].m_mask = PptBulletStyle::PictureDefined | PptBulletStyle::NumberedDefined;
+        picture[i].m_pictureIndex = i;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        PptParaProperty p;
+        p.m_bulletFlags = 0xF; // with a font (Wingdings) and a size of its own
+        p.m_bulletChar = 0x77;
+        p.m_bulletFont = 2;
+        p.m_bulletSize = 110;
+        l.characters(2);
+        l.layout.appendRun(p, picture[i], 0, 2);
+    }
+    CsString text = cs("a\rb\r");
+    l.layout.setTextLength(4);
+    l.layout.resolveBullets(text, l.scheme.scheme, 0);
+    EXPECT_EQ((std::vector<int16_t>{0, 1}), asked);
+    ASSERT_EQ((std::vector<uint32_t>{2, 2, 2, 2}), l.charCounts());
+    const MfGdiCharacterRun::CHARACTER_FORMAT& drawn = l.layout.getCharRun(0)->m_format;
+    EXPECT_EQ(0x2022, text.m_pBuffer[0]);
+    EXPECT_EQ(diamond, drawn.m_picture);
+    EXPECT_EQ("Arial", utf(drawn.m_faceName));
+    EXPECT_EQ(119u, drawn.m_size); // 110 % of 144 is 158, three quarters of it 119
+    EXPECT_EQ(-1, l.layout.getSymbolFont(0));
+    const MfGdiCharacterRun::CHARACTER_FORMAT& stock = l.layout.getCharRun(2)->m_format;
+    uint16_t character = 0;
+    picture[1].getGraphicalBulletString(character);
+    EXPECT_EQ(character, text.m_pBuffer[4]);
+    EXPECT_EQ(nullptr, stock.m_picture);
+    EXPECT_EQ("Wingdings", utf(stock.m_faceName));
+    EXPECT_EQ(158u, stock.m_size);
+    // The text after each bullet is left as it was.
+    EXPECT_EQ(nullptr, l.layout.getCharRun(1)->m_format.m_picture);
+    EXPECT_EQ(144u, l.layout.getCharRun(1)->m_format.m_size);
+    EXPECT_TRUE(l.layout.listsParallel());
 }
 
 TEST(PptFlowLayout, PrivateRangeCharactersTakeTheirRunsSymbolFont)

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "formats/metafile/MfGdiRasterBitmap.h"
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhoneTextFlow.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
@@ -582,6 +584,59 @@ TEST(iPhoneTextFlow, CharacterBulletsAreCentredOnTheirLine)
                     bottom = y;
         EXPECT_NEAR(expected, bottom + 1, 2);
     }
+}
+
+// A run carrying a picture (a picture bullet) is laid out as its
+// characters but drawn as the picture: as high as the run's size, as wide
+// as the picture's proportions make it, standing on the baseline; none of
+// its characters is drawn.
+TEST(iPhoneTextFlow, PictureRunsAreDrawnAsTheirPicture)
+{
+    // An 8 x 4 picture of red.
+    static const unsigned char kRed[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x08, 0x00, 0x00, 0x00, 0x04, 0x08, 0x02, 0x00, 0x00, 0x00, 0x3C, 0xAF, 0xE9, 0xA7, 0x00, 0x00, 0x00,
+        0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xFC, 0xCF, 0x80, 0x1D, 0x30, 0x31, 0x50, 0x4D, 0x02, 0x00,
+        0x64, 0x91, 0x01, 0x07, 0x1F, 0xFE, 0xA3, 0x9B, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
+        0x60, 0x82};
+    Canvas maker(4, 4);
+    std::shared_ptr<const MfGdiRasterBitmap> red(
+        maker.driver->CreatePNGBitmap(kRed, sizeof kRed, MfGdiRasterBitmap::Orientation()));
+    ASSERT_TRUE(red && red->GetWidth() == 8 && red->GetHeight() == 4);
+    MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+    f.m_bulletFlags = 3;
+    f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+    f.m_lineSpacingValue = 100;
+    MfGdiCharacterRun::CHARACTER_FORMAT bullet = chars(20);
+    bullet.m_picture = red;
+    FlowRun r("oooooo Text", {{11, f}}, {{7, bullet}, {4, chars(100)}}, CsRect<int32_t>(0, 0, 400, 300));
+    ASSERT_EQ(1u, r.flow().Lines().size());
+    const Flow::Line& line = r.line(0);
+    EXPECT_EQ(100, line.size); // the picture's size does not count above the text's
+    const int baseline = line.y + line.ascent;
+    const int placeholder = int(widthOf("oooooo ", 20));
+    ASSERT_GT(placeholder, 45);
+    int left = 1000, right = -1, top = 1000, bottom = -1, dark = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < placeholder; ++x)
+        {
+            const uint32_t p = r.canvas.at(x, y);
+            const int cr = int(p >> 16) & 0xFF, cg = int(p >> 8) & 0xFF;
+            if ((p >> 24) > 128 && cr > 200 && cg < 60)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            else if ((p >> 24) > 128 && cr < 100 && x < placeholder - 4)
+                ++dark; // a drawn "o" (the text after the run starts at its end)
+        }
+    EXPECT_EQ(0, dark);
+    EXPECT_NEAR(0, left, 1);
+    EXPECT_NEAR(40, right + 1, 1); // 20 high, twice as wide
+    EXPECT_NEAR(baseline - 20, top, 1);
+    EXPECT_NEAR(baseline, bottom + 1, 1);
 }
 
 TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
