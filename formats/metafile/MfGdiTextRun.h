@@ -80,8 +80,8 @@ public:
         CsColour m_backgroundColour;
         CsColour m_secondColour;
         // A picture bullet: the run is laid out as its characters but drawn
-        // as this picture, a square as high as the run's size standing on
-        // the baseline.
+        // as this picture, as high as the run's size, on the baseline (or
+        // centred on its line as a character bullet is).
         std::shared_ptr<const MfGdiRasterBitmap> m_picture;
     };
 

@@ -112,7 +112,10 @@ void PptBulletStyle::merge(const PptBulletStyle& src)
 
 bool PptBulletStyle::isGraphical() const
 {
-    return (m_mask & NumberedDefined) && !(m_numberedFlag & 1) && (m_mask & PictureDefined) && m_pictureIndex >= 0;
+    // A picture index given alone (as LibreOffice writes it) is a picture
+    // bullet too: only numbering turned on makes it a number.
+    const bool numbered = (m_mask & NumberedDefined) && (m_numberedFlag & 1);
+    return !numbered && (m_mask & PictureDefined) && m_pictureIndex >= 0;
 }
 
 void PptBulletStyle::getGraphicalBulletString(uint16_t& character) const

@@ -23,7 +23,8 @@ public:
     // the mask becomes the union of both.
     void merge(const PptBulletStyle& src);
 
-    // A picture bullet that is not numbered and names a picture.
+    // A picture bullet: names a picture and is not numbered (numbering
+    // left undefined counts as off).
     bool isGraphical() const;
     // For a picture bullet, the stock character drawn in its place; the
     // argument is left alone otherwise.

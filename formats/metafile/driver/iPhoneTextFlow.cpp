@@ -678,7 +678,16 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
             pg::Point o{double(line.x) + box.x, double(line.y) + line.ascent - box.shift - pf->GetAscent()};
             if (f.m_picture)
             {
-                DrawPicture(c, *f.m_picture, o.x, double(line.y) + line.ascent - box.shift, double(f.m_size));
+                double bottom = double(line.y) + line.ascent - box.shift;
+                if (bp == line.boxes.front() && HasBullet(line) &&
+                    (m_paraRuns[line.paragraph]->GetParagraphFormat().m_bulletFlags & 2) != 0)
+                {
+                    // Centred on the first line's text as a character
+                    // bullet is (see below).
+                    const double cell = line.size * 1.2;
+                    bottom = double(line.y) + (double(line.height) - cell) + cell / 2 + double(f.m_size) / 2;
+                }
+                DrawPicture(c, *f.m_picture, o.x, bottom, double(f.m_size));
                 continue;
             }
             if (bp == line.boxes.front() && HasBullet(line) &&
@@ -711,7 +720,7 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     count = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
 }
 
-void iPhoneTextFlow::DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double baseline,
+void iPhoneTextFlow::DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double bottom,
                                  double size)
 {
     const iPhoneBitmap* bitmap = dynamic_cast<const iPhoneBitmap*>(&picture);
@@ -719,7 +728,7 @@ void iPhoneTextFlow::DrawPicture(pg::Context& c, const MfGdiRasterBitmap& pictur
     if (!image || !(size > 0) || picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
         return;
     const double h = size, w = size * double(picture.GetWidth()) / double(picture.GetHeight());
-    const double y = baseline - h;
+    const double y = bottom - h;
     // Pictures are drawn bottom up: flipped about the picture's middle.
     c.save();
     c.scaleCTM(1, -1);

@@ -130,8 +130,8 @@ private:
     pg::Point DrawText(pg::Context& c, uint32_t from, uint32_t to, const MfGdiCharacterRun::CHARACTER_FORMAT& f,
                        const iPhoneFont& font, pg::Point origin, bool selected, bool lineEnd = false);
     // A picture bullet: as high as the size (as wide as the picture's
-    // proportions make it), standing on the baseline.
-    void DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double baseline, double size);
+    // proportions make it), its bottom edge at bottom.
+    void DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double bottom, double size);
     bool Stopped() const;
 
     MfGdiDeviceContext* m_dc = nullptr;

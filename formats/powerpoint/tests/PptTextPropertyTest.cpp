@@ -254,7 +254,8 @@ TEST(PptTextProperty, BulletMergeCopyAndPictureBullets)
         uint16_t character;
     };
     const Case cases[] = {{0x280, 0, 21, true, 0x002D}, {0x280, 0, 0, true, 0x00B7}, {0x280, 0, 19, true, 0x25FE},
-                          {0x280, 0, -1, false, 0xBEEF}, {0x280, 1, 3, false, 0xBEEF}, {0x080, 0, 3, false, 0xBEEF},
+                          {0x280, 0, -1, false, 0xBEEF}, {0x280, 1, 3, false, 0xBEEF}, {0x080, 0, 3, true, 0x002B},
+                          {0x080, 1, 3, true, 0x002B}, {0x280, 1, -1, false, 0xBEEF},
                           {0x200, 0, 3, false, 0xBEEF}};
     for (const Case& c : cases)
     {

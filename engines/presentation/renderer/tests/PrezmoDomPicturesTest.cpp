@@ -256,8 +256,12 @@ TEST(SlideBoxPictures, BoxesLookAsLibreOfficeDrawsThem)
         {"picture_bounds", 1, {{"band and triangle", "180,70,800,230"}}},
         // Shadowed text, dark on white and light on blue.
         {"shadows", 1, {{"dark text", "38,38,907,151"}, {"light text", "38,265,907,378"}}},
-        // Numbered lists and Wingdings bullets.
-        {"bullets", 1, {{"numbered", "38,38,454,340"}, {"Wingdings squares", "38,378,454,529"}}},
+        // Numbered lists, Wingdings bullets and a picture bullet.
+        {"bullets",
+         1,
+         {{"numbered", "38,38,454,340"},
+          {"Wingdings squares", "38,378,454,529"},
+          {"picture bullet", "448,246,472,268"}}},
         // Bullets of Wingdings codes (a round one in colour, an arrow) and a
         // dash: the bullet column, then each box.
         {"symbolbullets",

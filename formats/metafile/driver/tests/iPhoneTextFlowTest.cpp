@@ -588,8 +588,9 @@ TEST(iPhoneTextFlow, CharacterBulletsAreCentredOnTheirLine)
 
 // A run carrying a picture (a picture bullet) is laid out as its
 // characters but drawn as the picture: as high as the run's size, as wide
-// as the picture's proportions make it, standing on the baseline; none of
-// its characters is drawn.
+// as the picture's proportions make it, standing on the baseline or, as a
+// bullet centred on its line, centred as a character bullet is; none of its
+// characters is drawn.
 TEST(iPhoneTextFlow, PictureRunsAreDrawnAsTheirPicture)
 {
     // An 8 x 4 picture of red.
@@ -603,40 +604,46 @@ TEST(iPhoneTextFlow, PictureRunsAreDrawnAsTheirPicture)
     std::shared_ptr<const MfGdiRasterBitmap> red(
         maker.driver->CreatePNGBitmap(kRed, sizeof kRed, MfGdiRasterBitmap::Orientation()));
     ASSERT_TRUE(red && red->GetWidth() == 8 && red->GetHeight() == 4);
-    MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
-    f.m_bulletFlags = 3;
-    f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
-    f.m_lineSpacingValue = 100;
-    MfGdiCharacterRun::CHARACTER_FORMAT bullet = chars(20);
-    bullet.m_picture = red;
-    FlowRun r("oooooo Text", {{11, f}}, {{7, bullet}, {4, chars(100)}}, CsRect<int32_t>(0, 0, 400, 300));
-    ASSERT_EQ(1u, r.flow().Lines().size());
-    const Flow::Line& line = r.line(0);
-    EXPECT_EQ(100, line.size); // the picture's size does not count above the text's
-    const int baseline = line.y + line.ascent;
-    const int placeholder = int(widthOf("oooooo ", 20));
-    ASSERT_GT(placeholder, 45);
-    int left = 1000, right = -1, top = 1000, bottom = -1, dark = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < placeholder; ++x)
-        {
-            const uint32_t p = r.canvas.at(x, y);
-            const int cr = int(p >> 16) & 0xFF, cg = int(p >> 8) & 0xFF;
-            if ((p >> 24) > 128 && cr > 200 && cg < 60)
+    for (const bool centred : {false, true})
+    {
+        SCOPED_TRACE(centred ? "centred" : "on the baseline");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+        f.m_bulletFlags = centred ? 3 : 1;
+        f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        f.m_lineSpacingValue = 150;
+        MfGdiCharacterRun::CHARACTER_FORMAT bullet = chars(20);
+        bullet.m_picture = red;
+        FlowRun r("oooooo Text", {{11, f}}, {{7, bullet}, {4, chars(100)}}, CsRect<int32_t>(0, 0, 400, 300));
+        ASSERT_EQ(1u, r.flow().Lines().size());
+        const Flow::Line& line = r.line(0);
+        EXPECT_EQ(100, line.size); // the picture's size does not count above the text's
+        const double cell = line.size * 1.2;
+        const int bottomExpected = centred ? int(std::lround(line.y + (line.height - cell) + cell / 2 + 10))
+                                           : line.y + line.ascent;
+        const int placeholder = int(widthOf("oooooo ", 20));
+        ASSERT_GT(placeholder, 45);
+        int left = 1000, right = -1, top = 1000, bottom = -1, dark = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < placeholder; ++x)
             {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                const uint32_t p = r.canvas.at(x, y);
+                const int cr = int(p >> 16) & 0xFF, cg = int(p >> 8) & 0xFF;
+                if ((p >> 24) > 128 && cr > 200 && cg < 60)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                else if ((p >> 24) > 128 && cr < 100 && x < placeholder - 4)
+                    ++dark; // a drawn "o" (the text after the run starts at its end)
             }
-            else if ((p >> 24) > 128 && cr < 100 && x < placeholder - 4)
-                ++dark; // a drawn "o" (the text after the run starts at its end)
-        }
-    EXPECT_EQ(0, dark);
-    EXPECT_NEAR(0, left, 1);
-    EXPECT_NEAR(40, right + 1, 1); // 20 high, twice as wide
-    EXPECT_NEAR(baseline - 20, top, 1);
-    EXPECT_NEAR(baseline, bottom + 1, 1);
+        EXPECT_EQ(0, dark);
+        EXPECT_NEAR(0, left, 1);
+        EXPECT_NEAR(40, right + 1, 1); // 20 high, twice as wide
+        EXPECT_NEAR(bottomExpected - 20, top, 1);
+        EXPECT_NEAR(bottomExpected, bottom + 1, 1);
+    }
 }
 
 TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
