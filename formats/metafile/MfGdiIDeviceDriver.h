@@ -59,6 +59,10 @@ public:
     // them, not at the rectangle's width (alignment still takes the
     // rectangle's).
     virtual void UnwrappedFlow() {}
+    // Between StartFlow and EndFlow: a line spaced in percent is that share
+    // of its face's own height (ascent and descent), not of 1.2 times its
+    // size.
+    virtual void FaceHeightFlowLines() {}
 
     // Arcs in the box l, t, r, b from the radial through (xs, ys) to the one
     // through (xe, ye), in the context's arc direction.

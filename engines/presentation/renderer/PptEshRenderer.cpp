@@ -98,6 +98,9 @@ bool PptEshRenderer::render(EshGroup& group, const EshChildrenIteratorCreator& c
 {
     applyClientAnchor(children);
     const bool result = EshRenderer::render(group, children);
+    const EshGroupProperties& properties = group.getGroupProperties();
+    if (properties.isTablePropertiesSet() && properties.getTableProperties().m_flag0)
+        topContext().m_tableText = true;
     // The members share the group's context: a group whose build step has
     // not come hides them all.
     EshRendererContext& ctx = topContext();

@@ -342,6 +342,10 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     m_flow.setFitBase(fitBase);
     m_flow.setReferenceScale(kReferencePixelsPerUnit);
     m_flow.setWrap(m_eshRenderer.currentWrapText());
+    // LibreOffice spaces the lines of a .pptx table's cells by the height of
+    // their face (Calibri's is its size), other slide text by 1.2 times the
+    // size.
+    m_flow.setFaceHeightLines(m_spacingOfSize && m_eshRenderer.currentTableText());
     const int16_t instance = header ? header->getInstance() : 0;
     const PptStyleTextPropertyAtom* style =
         styleIndex == NoRecord ? nullptr : dynamic_cast<const PptStyleTextPropertyAtom*>(records.at(styleIndex));

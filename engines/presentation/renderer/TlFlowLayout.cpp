@@ -28,6 +28,7 @@ void TlFlowLayout::reset()
     m_fitBase = 1;
     m_referenceScale = 0;
     m_wrap = true;
+    m_faceHeightLines = false;
 }
 
 void TlFlowLayout::appendRectangle(const CsRect<int32_t>& rect, MfGdiParagraphRun::enVerticalAlignment alignment)
@@ -66,6 +67,8 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
         }
         if (!m_wrap)
             m_driver->UnwrappedFlow();
+        if (m_faceHeightLines)
+            m_driver->FaceHeightFlowLines();
         if (m_referenceScale > 0)
             m_driver->MeasureFlowAt(m_referenceScale);
         m_flowing = true;

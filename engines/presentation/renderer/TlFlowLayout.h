@@ -42,6 +42,9 @@ public:
     // rectangle's width.
     void setWrap(bool wrap) { m_wrap = wrap; }
     bool getWrap() const { return m_wrap; }
+    // True: lines spaced in percent take their face's own height.
+    void setFaceHeightLines(bool faceHeight) { m_faceHeightLines = faceHeight; }
+    bool getFaceHeightLines() const { return m_faceHeightLines; }
     // The first call after endFlow hands the rectangles and runs to the
     // driver (a default stands in for an empty run list, covering the text);
     // every call flows the text. Both defaults must be set before.
@@ -91,4 +94,5 @@ protected:
     double m_fitBase = 1;
     double m_referenceScale = 0;
     bool m_wrap = true;
+    bool m_faceHeightLines = false;
 };

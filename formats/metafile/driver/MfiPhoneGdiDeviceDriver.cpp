@@ -1285,6 +1285,12 @@ void MfiPhoneGdiDeviceDriver::UnwrappedFlow()
         m_flow->setWrap(false);
 }
 
+void MfiPhoneGdiDeviceDriver::FaceHeightFlowLines()
+{
+    if (m_flow)
+        m_flow->setFaceHeightLines(true);
+}
+
 void MfiPhoneGdiDeviceDriver::EndFlow()
 {
     uint32_t count = 0;

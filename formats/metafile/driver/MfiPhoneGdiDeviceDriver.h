@@ -60,6 +60,7 @@ public:
     void FitFlowFrom(double share) override;
     void MeasureFlowAt(double pixelsPerUnit) override;
     void UnwrappedFlow() override;
+    void FaceHeightFlowLines() override;
     void Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
              int32_t ye) override;
     // Closed through the centre, filled then outlined.

@@ -318,7 +318,10 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     {
     case MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE:
     {
-        const int64_t cell = line.size > 0 ? int64_t(line.size) * 12 / 10 : h;
+        // The cell is 1.2 times the size, or the face's own height where the
+        // flow asks for it (table text as LibreOffice lays it out).
+        const bool faceCell = m_faceHeightLines && line.size > 0 && h > 0;
+        const int64_t cell = line.size > 0 && !faceCell ? int64_t(line.size) * 12 / 10 : h;
         // A line of the first paragraph that holds nothing but its break
         // keeps its full height where the spacing is tighter than single
         // (LibreOffice shrinks no such line; later empty lines it does).
@@ -336,12 +339,13 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
         // text, laid out as LibreOffice lays it out) both are whole
         // hundredths of a millimetre as LibreOffice computes them: the size
         // to the nearest, the cell and the line truncated.
-        double exactCell = line.size > 0 ? double(line.size) * 1.2 : double(h);
+        const double cellShare = faceCell ? double(h) / line.size : 1.2;
+        double exactCell = line.size > 0 ? double(line.size) * cellShare : double(h);
         double exactAdvance = exactCell * percent / 100;
         if (line.size > 0 && m_referenceScale > 0)
         {
             const double hmmPerUnit = 2540.0 * m_referenceScale / 600.0;
-            const double cellHmm = std::floor(std::round(double(line.size) * hmmPerUnit) * 1.2);
+            const double cellHmm = std::floor(std::round(double(line.size) * hmmPerUnit) * cellShare);
             exactCell = cellHmm / hmmPerUnit;
             exactAdvance = std::floor(cellHmm * percent / 100) / hmmPerUnit;
         }
@@ -351,8 +355,9 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
         // sixth of the cell below it, whatever the face's own descent); what
         // a wider line adds goes above it, and a tighter line keeps at most
         // four fifths of its height above the baseline (as LibreOffice
-        // places slide text in its lines).
-        double ascent = line.size > 0 ? double(line.size) : double(cell) - line.descent;
+        // places slide text in its lines); a cell of the face's height keeps
+        // the face's own ascent.
+        double ascent = line.size > 0 && !faceCell ? double(line.size) : double(cell) - line.descent;
         if (percent >= 100)
             ascent += exactAdvance - exactCell;
         else

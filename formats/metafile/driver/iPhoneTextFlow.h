@@ -92,6 +92,9 @@ public:
     // takes the rectangle's width (a centred line wider than it overhangs
     // both sides).
     void setWrap(bool wrap) { m_wrap = wrap; }
+    // True: a line spaced in percent is that share of the height of its
+    // largest face (ascent and descent) instead of 1.2 times its size.
+    void setFaceHeightLines(bool faceHeight) { m_faceHeightLines = faceHeight; }
     MfGdiDeviceContext& GetContext() const { return *m_dc; }
 
     // Hit tests, in the rectangles' logical space.
@@ -150,6 +153,7 @@ private:
     double m_fitBase = 1;
     double m_referenceScale = 0;
     bool m_wrap = true;
+    bool m_faceHeightLines = false;
     uint32_t m_scale = 100;
     // The runs' own sizes and paragraph formats while a scale applies.
     std::vector<uint32_t> m_sizes;

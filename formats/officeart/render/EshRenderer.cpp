@@ -411,6 +411,11 @@ bool EshRenderer::currentFitShapeToText()
     return m_contexts.top()->m_fitShapeToText;
 }
 
+bool EshRenderer::currentTableText()
+{
+    return m_contexts.count > 0 && m_contexts.top()->m_tableText;
+}
+
 bool EshRenderer::currentWrapText()
 {
     // Text laid out outside any shape wraps.

@@ -73,6 +73,7 @@ public:
     virtual bool currentFitShapeToText();
     // False while a shape whose text box asks for no wrapping is drawn.
     bool currentWrapText();
+    bool currentTableText();
 
     // Walks the children of the iterator's current object.
     virtual void renderChildren(const EshIterator<EshObject>& parent);

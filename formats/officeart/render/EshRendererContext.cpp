@@ -48,6 +48,7 @@ void EshRendererContext::setParent(EshRendererContext& parent)
     m_textFlow = parent.m_textFlow;
     m_fitShapeToText = parent.m_fitShapeToText;
     m_wrapText = parent.m_wrapText;
+    m_tableText = parent.m_tableText;
     m_visible = parent.m_visible;
     m_parentAnchor = parent.m_anchor;
     m_parentCoord = parent.m_coord;

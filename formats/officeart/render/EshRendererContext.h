@@ -76,6 +76,9 @@ public:
     // False when the text box asks for no wrapping: lines break only where
     // the text breaks them.
     bool m_wrapText = true;
+    // True inside a table's cells: their text is drawn line by line at the
+    // height of its face (see EshRenderer::currentTableText).
+    bool m_tableText = false;
     bool m_sharesDC;
     bool m_visible;
 
