@@ -70,7 +70,7 @@ struct FlowRun
     uint32_t count = 0;
     FlowRun(const std::string& text, const std::vector<Para>& paras, const std::vector<Chars>& runs,
             CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300, bool shrink = false,
-            double reference = 0, bool wrap = true, double fitFrom = 1)
+            double reference = 0, bool wrap = true, double fitFrom = 1, bool faceHeight = false)
         : canvas(w, h)
     {
         ChVector<CsRect<int32_t> > rects;
@@ -92,6 +92,8 @@ struct FlowRun
             canvas.driver->MeasureFlowAt(reference);
         if (!wrap)
             canvas.driver->UnwrappedFlow();
+        if (faceHeight)
+            canvas.driver->FaceHeightFlowLines();
         canvas.driver->Flow(str(text));
         canvas.driver->EndFlow(count, false);
         for (uint32_t i = 0; i < cr.m_count; ++i)
@@ -103,11 +105,18 @@ struct FlowRun
     const Flow::Line& line(size_t i) { return *flow().Lines().at(i); }
 };
 
-int32_t heightAt(uint32_t size)
+int32_t heightAt(uint32_t size, const char* face = "Arial")
 {
     iPhoneFont f;
-    f.init(int32_t(size), false, false, false, false, str("Arial"));
+    f.init(int32_t(size), false, false, false, false, str(face));
     return f.GetHeight();
+}
+
+int32_t ascentAt(uint32_t size, const char* face)
+{
+    iPhoneFont f;
+    f.init(int32_t(size), false, false, false, false, str(face));
+    return f.GetAscent();
 }
 
 float widthOf(const std::string& s, uint32_t size)
@@ -475,6 +484,42 @@ TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
 // to 100 % where there is room; in 1,455 units the tries climb from 80 %
 // and end at 91 %, the largest that fitted (its 30 units of spacing count
 // as 80 % of 37.5).
+// Lines in percent of a flow asking for its face's height (table text) are
+// that share of the face's ascent and descent apart, the baseline the
+// face's ascent below the top (plus what a wider share adds); Carlito's
+// height is its size, where other text takes 1.2 times it.
+TEST(iPhoneTextFlow, FaceHeightLinesTakeTheFaceOwnHeight)
+{
+    const CsRect<int32_t> wide(0, 0, 10000, 10000);
+    const int32_t h = heightAt(128, "Carlito"), ascent = ascentAt(128, "Carlito");
+    ASSERT_GT(h, 0);
+    ASSERT_NEAR(h, 128, 3);
+    const struct
+    {
+        int32_t percent;
+        bool faceHeight;
+        int32_t secondY;
+        int32_t firstAscent;
+    } rows[] = {
+        {100, true, h, ascent},
+        {150, true, int32_t(std::lround(1.5 * h)), ascent + int32_t(std::lround(0.5 * h))},
+        {100, false, 154, 128},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.percent) + (row.faceHeight ? " face" : " size"));
+        MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+        f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        f.m_lineSpacingValue = row.percent;
+        FlowRun r("ab\x0b" "cd\x0b" "ef", {{9, f}}, {{9, chars(128, "Carlito")}}, wide, 0, 400, 300, false, 0, true,
+                  1, row.faceHeight);
+        ASSERT_EQ(r.flow().Lines().size(), 3u);
+        EXPECT_NEAR(r.line(1).y, row.secondY, 1);
+        EXPECT_NEAR(r.line(2).y, 2 * row.secondY, 1);
+        EXPECT_NEAR(r.line(0).ascent, row.firstAscent, 1);
+    }
+}
+
 TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
 {
     MfGdiParagraphRun::PARAGRAPH_FORMAT spaced = para(-100);

@@ -17,6 +17,11 @@
       With --no-text every cell is empty (for comparing pictures of the
       tables alone, whatever fonts each side has); the rows of slide 5 are
       then as the file gives them.
+  make_table_decks.py lines OUT.fodp
+      writes lines.fodp: one slide, a 2 x 1 table whose cells hold seven
+      lines each (line breaks, no wrapping), 14-point Carlito on the left
+      and 14-point Liberation Sans on the right, for comparing how far
+      apart table lines are drawn.
   make_table_decks.py pptx FODP OUTDIR
       converts the .fodp to .pptx with LibreOffice through the project's
       runner (tools/testsupport/zvtools.py) and prints the path written.
@@ -175,6 +180,28 @@ def document():
     return (HEAD + '\n'.join(auto) + '\n<office:master-styles><style:master-page '
             'style:name="Default" style:page-layout-name="PM1" draw:style-name="Mdp1"/></office:master-styles>\n'
             '<office:body><office:presentation>\n' + ''.join(page(i + 1, c) for i, c in enumerate(pages)) +
+            '</office:presentation></office:body></office:document>\n')
+
+
+def lines_document():
+    full = document()
+    head, rest = full.split('<office:automatic-styles>', 1)
+    styles = rest.split('</office:automatic-styles>', 1)[0]
+    for name, face in (('ceCarlito', 'Carlito'), ('ceSans', 'Liberation Sans')):
+        styles += ('<style:style style:name="%s" style:family="table-cell"><style:graphic-properties '
+                   'draw:fill="none"/><style:paragraph-properties fo:border="0.03cm solid #000000" '
+                   'fo:padding="0cm"/><style:text-properties fo:font-size="14pt" fo:color="#000000" '
+                   'style:font-name="%s" fo:font-family="%s"/></style:style>' % (name, face, face))
+    text = '<text:line-break/>'.join('Line %d of the cell' % (i + 1) for i in range(7))
+    row = [(6, ['<table:table-cell table:style-name="%s"><text:p>%s</text:p></table:table-cell>' % (name, text)
+                for name in ('ceCarlito', 'ceSans')])]
+    body = table(3, 3, [8, 8], row)
+    styles += ('<style:style style:name="co8" style:family="table-column"><style:table-column-properties '
+               'style:column-width="8cm"/></style:style><style:style style:name="ro6" style:family="table-row">'
+               '<style:table-row-properties style:row-height="6cm"/></style:style>')
+    return (head + '<office:automatic-styles>' + styles + '</office:automatic-styles>\n<office:master-styles>'
+            '<style:master-page style:name="Default" style:page-layout-name="PM1" draw:style-name="Mdp1"/>'
+            '</office:master-styles>\n<office:body><office:presentation>\n' + page(1, body) +
             '</office:presentation></office:body></office:document>\n')
 
 
@@ -352,6 +379,9 @@ def main():
         fodp(args[1])
     elif len(args) == 2 and args[0] == 'fodp':
         fodp(args[1])
+    elif len(args) == 2 and args[0] == 'lines':
+        with open(args[1], 'w', encoding='utf-8') as f:
+            f.write(lines_document())
     elif len(args) == 3 and args[0] == 'pptx':
         pptx(args[1], args[2])
     elif len(args) == 4 and args[0] == 'variant':
