@@ -17,6 +17,8 @@ PptCharProperty& PptCharProperty::operator=(const PptCharProperty& other)
     m_size = other.m_size;
     m_colour = other.m_colour;
     m_position = other.m_position;
+    m_allCapsDefined = other.m_allCapsDefined;
+    m_allCaps = other.m_allCaps;
     return *this;
 }
 
@@ -35,12 +37,16 @@ void PptCharProperty::reset()
     m_colour.m_colour.blue = 0;
     m_colour.m_index = PptColor::Undefined;
     m_position = 0;
+    m_allCapsDefined = false;
+    m_allCaps = false;
 }
 
 void PptCharProperty::apply(const PptCharProperty& src)
 {
     const uint16_t defined = src.m_attributeMask;
     uint16_t mask = m_attributeMask;
+    if (src.m_allCapsDefined)
+        setAllCaps(src.m_allCaps);
     if (defined & SymbolFontDefined)
     {
         m_symbolFont = src.m_symbolFont;

@@ -58,6 +58,15 @@ public:
     void setResetNumbering(bool on) { setStyle(ResetNumbering, on); }
     void setEnablingNumbering1(bool on) { setStyle(EnablingNumbering1, on); }
     void setEnablingNumbering2(bool on) { setStyle(EnablingNumbering2, on); }
+    // Text drawn in capitals (a .pptx run's cap="all"). Held in memory only:
+    // the binary records have no such property and never write it.
+    void setAllCaps(bool on)
+    {
+        m_allCapsDefined = true;
+        m_allCaps = on;
+    }
+    bool isAllCapsDefined() const { return m_allCapsDefined; }
+    bool isAllCaps() const { return m_allCapsDefined && m_allCaps; }
 
     // Overlays src on this set: every value src defines replaces this set's.
     // A main font drops the derived fonts (symbol, East Asian, ANSI) that src
@@ -75,6 +84,8 @@ public:
     uint16_t m_size;
     PptColor m_colour;
     int16_t m_position;
+    bool m_allCapsDefined = false;
+    bool m_allCaps = false;
 
 private:
     void setStyle(uint16_t bit, bool on)

@@ -74,6 +74,7 @@ PptCharPropsProviderImpl& PptCharPropsProviderImpl::operator=(const PptCharProps
     resetNumbering = other.resetNumbering;
     enablingNumbering1 = other.enablingNumbering1;
     enablingNumbering2 = other.enablingNumbering2;
+    allCaps = other.allCaps;
     symbolTypeface = other.symbolTypeface;
     size = other.size;
     position = other.position;
@@ -105,6 +106,8 @@ void PptCharPropsProviderImpl::FillPptCharProps(PptCharProperty& props) const
         props.setEnablingNumbering1(enablingNumbering1.Get());
     if (enablingNumbering2.IsSet())
         props.setEnablingNumbering2(enablingNumbering2.Get());
+    if (allCaps.IsSet())
+        props.setAllCaps(allCaps.Get());
     const auto put = [&props](const PZ_Utils::OptionalImpl<short>& value, uint16_t& field, uint16_t bit) {
         if (!value.IsSet())
             return;
@@ -146,6 +149,7 @@ void PptCharPropsProviderImpl::Merge(const PptCharPropsProviderImpl& other, bool
     mergeCharValue(resetNumbering, other.resetNumbering, override);
     mergeCharValue(enablingNumbering1, other.enablingNumbering1, override);
     mergeCharValue(enablingNumbering2, other.enablingNumbering2, override);
+    mergeCharValue(allCaps, other.allCaps, override);
     mergeCharValue(symbolTypeface, other.symbolTypeface, override);
     fonts.Merge(other.fonts, override);
     mergeCharValue(size, other.size, override);
@@ -181,6 +185,8 @@ void CharPropsConverterUtils::Convert(const PZX_TextCharProps& props, PptFontInf
         provider.italic.Set(*i);
     if (const PZX_TextCharProps::TextUnderlineType* u = props.members.PrvGet<14>())
         provider.underline.Set(*u != PZX_TextCharProps::uNone);
+    if (const PZX_TextCharProps::TextCapsType* cap = props.members.PrvGet<11>())
+        provider.allCaps.Set(*cap == PZX_TextCharProps::capsAll);
     if (const PZX_TextCharProps::TextStrikeType* s = props.members.PrvGet<17>())
         provider.strike.Set(*s == PZX_TextCharProps::sngStrike);
     if (const int* baseline = props.members.PrvGet<10>()) {

@@ -51,6 +51,8 @@ public:
 
     PZ_Utils::OptionalImpl<bool> bold, italic, underline, shadow, strike, condensed, emboss, resetNumbering,
         enablingNumbering1, enablingNumbering2;
+    // cap="all" (true) or another capitalisation (false).
+    PZ_Utils::OptionalImpl<bool> allCaps;
     PZ_Utils::OptionalImpl<short> symbolTypeface;
     // Whole points.
     PZ_Utils::OptionalImpl<short> size;
