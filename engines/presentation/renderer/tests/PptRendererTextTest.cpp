@@ -539,6 +539,54 @@ TEST(PptRendererText, ParagraphsSpacedByTheirOwnSizeAndLinksInTheirColour)
     EXPECT_NE(std::string::npos, log.find("Flow \"One\\u000DTwo\\u00A0two\\u000DThree")) << log;
 }
 
+// Runs marked all capitals (a .pptx run's cap="all") are drawn in
+// capitals, other runs as stored: letters of the Latin, Greek and Cyrillic
+// alphabets one for one (the runs keep their lengths), digits, signs and
+// letters without a capital unchanged.
+TEST(PptRendererText, AllCapitalRunsAreDrawnInCapitals)
+{
+    OneSlide b;
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    RecordingDriver driver;
+    MfGdiDeviceContext dc;
+    dc.Init(driver);
+    renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+    renderer.renderSlide(driver, dc, *b.slide, nullptr);
+
+    std::unique_ptr<PZ_Object> box(renderertest::object(new PptContainer(0xF00D)));
+    PptTextHeaderAtom* header = new PptTextHeaderAtom;
+    header->m_textType = 4;
+    renderertest::add(*box, header);
+    PptTextCharsAtom* chars = new PptTextCharsAtom;
+    // "Title 2b" in capitals, then "ß é ÿ ı ā ł σς я ё" and "kept" as stored.
+    const unsigned short text[] = {'T', 'i', 't', 'l', 'e', ' ', '2', 'b', ' ', 0xDF, ' ', 0xE9, ' ', 0xFF, ' ', 0x131,
+                                   ' ', 0x101, ' ', 0x142, ' ', 0x3C3, 0x3C2, ' ', 0x44F, ' ', 0x451, ' ', 'k', 'e',
+                                   'p', 't'};
+    const uint32_t n = sizeof text / sizeof text[0];
+    for (unsigned short c : text)
+        chars->m_text.append(c);
+    renderertest::add(*box, chars);
+    PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
+    PptParaRun para;
+    para.m_length = n + 1;
+    style->addParaRun(para);
+    PptCharRun capitals;
+    capitals.m_length = n - 4;
+    capitals.m_properties.setAllCaps(true);
+    style->addCharRun(capitals);
+    PptCharRun plain;
+    plain.m_length = 5;
+    style->addCharRun(plain);
+    renderertest::add(*box, style);
+    PptShapeEshObjectIterator children(box.get());
+    CsRect<int32_t> anchor(100, 100, 4000, 3000);
+    renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false);
+    const std::string log = driver.joined();
+    EXPECT_NE(std::string::npos, log.find("Flow \"TITLE 2B \\u00DF \\u00C9 \\u0178 I \\u0100 \\u0141 "
+                                          "\\u03A3\\u03A3 \\u042F \\u0401 kept"))
+        << log;
+}
+
 TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");

@@ -171,6 +171,71 @@ TEST(CharPropsConversion, ModelValuesInPptTerms)
     EXPECT_EQ("b1 i- u- s- sz- pos- f-/-/-", Describe(provider));
 }
 
+// cap="all" is drawn in capitals: the provider and the record carry it
+// (small capitals and none clear an inherited all), merges and the
+// record's layering keep a level's own value over the one below, and it
+// sets no bit of the binary record.
+TEST(CharPropsConversion, AllCapitalsCarriedToTheRecord)
+{
+    typedef PZX_TextCharProps C;
+    const struct
+    {
+        int cap; // -1: unset
+        const char* provider;
+        bool defined, caps;
+    } rows[] = {
+        {C::capsAll, "1", true, true},
+        {C::capsSmall, "0", true, false},
+        {C::capsNone, "0", true, false},
+        {-1, "-", false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cap);
+        Fonts fonts;
+        C props;
+        if (row.cap >= 0)
+            props.members.Put<11>(static_cast<C::TextCapsType>(row.cap));
+        PptCharPropsProviderImpl provider;
+        CharPropsConverterUtils::Convert(props, fonts.builder, provider);
+        EXPECT_EQ(row.provider, Opt(provider.allCaps));
+        PptCharProperty record;
+        provider.FillPptCharProps(record);
+        EXPECT_EQ(row.defined, record.isAllCapsDefined());
+        EXPECT_EQ(row.caps, record.isAllCaps());
+        EXPECT_EQ(0, record.m_styleMask);
+        EXPECT_EQ(0, record.m_attributeMask);
+    }
+
+    // A master level's capitals reach a run that says nothing and give way
+    // to one that clears them; a copy keeps them and a reset drops them.
+    PptCharProperty master, silent, cleared;
+    master.setAllCaps(true);
+    cleared.setAllCaps(false);
+    PptCharProperty run = master;
+    run.apply(silent);
+    EXPECT_TRUE(run.isAllCaps());
+    run.apply(cleared);
+    EXPECT_FALSE(run.isAllCaps());
+    EXPECT_TRUE(run.isAllCapsDefined());
+    PptCharProperty copy;
+    copy = master;
+    EXPECT_TRUE(copy.isAllCaps());
+    copy.reset();
+    EXPECT_FALSE(copy.isAllCapsDefined());
+
+    PptCharPropsProviderImpl own, layout;
+    layout.allCaps.Set(true);
+    own.Merge(layout, false);
+    EXPECT_EQ("1", Opt(own.allCaps));
+    PptCharPropsProviderImpl none;
+    none.allCaps.Set(false);
+    own.Merge(none, false);
+    EXPECT_EQ("1", Opt(own.allCaps));
+    own.Merge(none, true);
+    EXPECT_EQ("0", Opt(own.allCaps));
+}
+
 TEST(CharPropsConversion, RecordsMergesAndPostprocess)
 {
     // The default set: ten flags false, size 18, position 0, symbol 0.
