@@ -290,4 +290,66 @@ TEST(XmlChunkedParse, SpareWorkersJoinAndAreGivenBack)
     }
 }
 
+// Names the namespace rules refuse fail where they stand, with code 1 and
+// the line the XML parser stops at (the tag's start for what is wrong with
+// its bindings, the offending character for a name that is no qualified
+// name), on one thread and cut into chunks; the events before them arrive.
+// The rules' own edge cases that are allowed read through.
+TEST(XmlChunkedParse, NamesOutsideTheNamespaceRulesFailWhereTheyStand)
+{
+    struct Case
+    {
+        const char* what;
+        const char* element;  // starts on line 4
+        int32_t line;         // 0: the part reads
+    } cases[] = {
+        {"unbound element prefix", "<x:e/>", 4},
+        {"unbound attribute prefix", "<e\n x:a='1'/>", 4},
+        {"two prefixes of one namespace, one local name", "<e p:a='1'\n q:a='2'/>", 4},
+        {"the xmlns prefix declared", "<e xmlns:xmlns='urn:a'/>", 4},
+        {"the xml prefix bound elsewhere", "<e xmlns:xml='urn:a'/>", 4},
+        {"another prefix bound to the xml namespace", "<e xmlns:x='http://www.w3.org/XML/1998/namespace'/>", 4},
+        {"a prefix bound to the xmlns namespace", "<e xmlns:x='http://www.w3.org/2000/xmlns/'/>", 4},
+        {"the default namespace as the xml namespace", "<e xmlns='http://www.w3.org/XML/1998/namespace'/>", 4},
+        {"the default namespace as the xmlns namespace", "<e xmlns='http://www.w3.org/2000/xmlns/'/>", 4},
+        {"a prefix undeclared", "<e xmlns:p=''/>", 4},
+        {"an element name of two colons", "<p:a:b/>", 4},
+        {"an attribute name of two colons", "<e\n p:a:b='1'/>", 5},
+        {"a declaration of two colons", "<e\n xmlns:a:b='urn:a'/>", 5},
+        {"an element local name starting with a digit", "<p:1e/>", 4},
+        {"an attribute local name starting with a digit", "<e\n p:1a='1'/>", 5},
+        {"an element name starting with a colon", "<:e/>", 4},
+        {"an attribute name starting with a colon", "<e\n :a='1'/>", 5},
+        {"an element name ending in a colon", "<p:/>", 4},
+        {"a declaration of an empty prefix", "<e xmlns:='urn:a'/>", 4},
+        {"a local name starting with a combining mark", "<p:\xCC\x80" "e/>", 4},
+        {"the xmlns prefix on an element", "<xmlns:e/>", 4},
+        {"a processing instruction target with a colon", "<?p:t x?>", 4},
+        {"the xml prefix bound to its own namespace",
+         "<e xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/>", 0},
+        {"the default namespace undeclared", "<e xmlns=''/>", 0},
+        {"one local name with and without a prefix", "<e p:a='1' a='2'/>", 0},
+        {"a prefix rebound after its attribute in one tag", "<e p:a='1' q:a='2' xmlns:p='urn:other'/>", 0},
+        {"a local name starting outside ASCII", "<e p:\xC3\xA9='1'/>", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string xml = std::string("<?xml version='1.0'?>\n<r xmlns:p='urn:p' xmlns:q='urn:p'>\n"
+                                            "<p:ok a='1'>text</p:ok>\n") +
+                                c.element + "\n<p:after/>\n</r>\n";
+        const ChunkRun serial = ReadChunked(xml, false);
+        EXPECT_EQ(c.line ? 1 : 0, serial.code) << c.what;
+        EXPECT_EQ(c.line, serial.line) << c.what;
+        EXPECT_NE(std::string::npos, serial.dump.find("T \"text\"")) << c.what;
+        for (std::size_t chunkBytes : {std::size_t(1), std::size_t(40)})
+        {
+            SmallChunks limits(chunkBytes);
+            const ChunkRun parallel = ReadChunked(xml, true);
+            EXPECT_EQ(serial.code, parallel.code) << c.what << ", chunks of " << chunkBytes;
+            EXPECT_EQ(serial.line, parallel.line) << c.what << ", chunks of " << chunkBytes;
+            EXPECT_TRUE(serial.dump == parallel.dump) << c.what << ", chunks of " << chunkBytes;
+        }
+    }
+}
+
 } // namespace xml_chunk_test
