@@ -834,6 +834,248 @@ private:
 // from its cut to the end of the part with the events going straight to the
 // states, so that a part that is not well-formed fails exactly where and as
 // a parse on one thread fails.
+// The names of a chunk read by Expat without namespace processing, resolved
+// here from a stack of the declarations in scope. Each name comes out as the
+// XmlName that Expat's namespace mode gives it: made from the same
+// "URI\nlocal\nprefix" form when first met, then taken from a table of the
+// names met while no binding changed. Whatever that mode might refuse or
+// read otherwise (an unbound or reserved prefix, a reserved namespace, an
+// undeclared prefix, a name that is not plainly prefix:local, two
+// attributes of one expanded name) is not resolved: the chunk then fails
+// and the calling thread reads it again in namespace mode, which gives the
+// exact error and line.
+class ChunkNamespaces
+{
+public:
+    ChunkNamespaces() : m_elements(kSlots), m_attributes(kSlots)
+    {
+        static const char xmlUri[] = "http://www.w3.org/XML/1998/namespace";
+        m_xml.prefix = {'x', 'm', 'l'};
+        m_xml.uri.assign(xmlUri, xmlUri + sizeof xmlUri - 1);
+    }
+
+    // Whether the attribute name declares a namespace ("xmlns" or "xmlns:...").
+    static bool IsDeclaration(const unsigned short* name)
+    {
+        return name[0] == 'x' && name[1] == 'm' && name[2] == 'l' && name[3] == 'n' && name[4] == 's' &&
+               (name[5] == 0 || name[5] == ':');
+    }
+
+    // A start tag: takes its declarations into scope (closed by Close);
+    // false when one of them is not a plain one.
+    bool Open(const unsigned short** attributes)
+    {
+        m_marks.push_back(m_bindings.size());
+        for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
+            if (IsDeclaration(a[0]) && !Declare(a[0], a[1]))
+                return false;
+        return true;
+    }
+
+    // The end of the element last opened: its declarations leave scope.
+    void Close()
+    {
+        if (m_marks.empty())
+            return;
+        const std::size_t mark = m_marks.back();
+        m_marks.pop_back();
+        while (m_bindings.size() > mark)
+        {
+            const Binding gone = std::move(m_bindings.back());
+            m_bindings.pop_back();
+            const Binding* uncovered = Find(gone.prefix.data(), gone.prefix.size());
+            if (!uncovered || uncovered->uri != gone.uri)
+                ++m_era;
+        }
+    }
+
+    bool Element(const unsigned short* name, XmlName& out) { return Resolve(name, true, out); }
+    bool Attribute(const unsigned short* name, XmlName& out) { return Resolve(name, false, out); }
+
+private:
+    struct Binding
+    {
+        std::vector<unsigned short> prefix;  // empty: the default namespace
+        std::vector<unsigned short> uri;     // empty: no namespace (default only)
+    };
+
+    struct Slot
+    {
+        uint32_t offset = 0;
+        uint32_t length = 0;  // 0: free
+        uint32_t era = 0;
+        XmlName name;
+    };
+
+    static const std::size_t kSlots = 1024;
+    static const std::size_t kMaxLength = 256;
+
+    static bool IsAsciiStart(unsigned short c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+
+    static bool IsReserved(const std::vector<unsigned short>& uri)
+    {
+        static const char* const reserved[] = {"http://www.w3.org/XML/1998/namespace", "http://www.w3.org/2000/xmlns/"};
+        for (const char* r : reserved)
+        {
+            const std::size_t n = std::strlen(r);
+            if (uri.size() == n && std::equal(uri.begin(), uri.end(), r))
+                return true;
+        }
+        return false;
+    }
+
+    const Binding* Find(const unsigned short* prefix, std::size_t length) const
+    {
+        for (std::size_t i = m_bindings.size(); i-- > 0;)
+        {
+            const Binding& b = m_bindings[i];
+            if (b.prefix.size() == length && std::equal(prefix, prefix + length, b.prefix.begin()))
+                return &b;
+        }
+        if (length == 3 && std::equal(prefix, prefix + 3, m_xml.prefix.begin()))
+            return &m_xml;
+        return nullptr;
+    }
+
+    bool Declare(const unsigned short* name, const unsigned short* value)
+    {
+        Binding b;
+        if (name[5] == ':')
+        {
+            const unsigned short* prefix = name + 6;
+            const std::size_t length = UnitCount(prefix);
+            if (length == 0 || !IsAsciiStart(prefix[0]) || std::find(prefix, prefix + length, ':') != prefix + length)
+                return false;
+            if (length >= 3 && prefix[0] == 'x' && prefix[1] == 'm' && prefix[2] == 'l')
+                return false;
+            b.prefix.assign(prefix, prefix + length);
+        }
+        const std::size_t length = UnitCount(value);
+        for (std::size_t i = 0; i < length; ++i)
+            if (value[i] < 0x20)
+                return false;
+        if (length == 0 && !b.prefix.empty())
+            return false;
+        b.uri.assign(value, value + length);
+        if (IsReserved(b.uri))
+            return false;
+        // Names of the table stay right while no prefix they use changes its
+        // namespace (a prefix not bound before is in none of them).
+        const Binding* covered = Find(b.prefix.data(), b.prefix.size());
+        if (covered ? covered->uri != b.uri : b.prefix.empty() && !b.uri.empty())
+            ++m_era;
+        m_bindings.push_back(std::move(b));
+        return true;
+    }
+
+    bool Resolve(const unsigned short* name, bool element, XmlName& out)
+    {
+        const std::size_t length = UnitCount(name);
+        const unsigned short* colon = std::find(name, name + length, ':');
+        const bool prefixed = colon != name + length;
+        if (prefixed && (colon == name || !IsAsciiStart(colon[1]) ||
+                         std::find(colon + 1, name + length, ':') != name + length))
+            return false;
+        const bool scoped = prefixed || element;
+        std::vector<Slot>& slots = element ? m_elements : m_attributes;
+        std::size_t i = 0;
+        const bool cached = length > 0 && length <= kMaxLength;
+        if (cached)
+        {
+            i = Hash(name, length) & (kSlots - 1);
+            for (;;)
+            {
+                Slot& slot = slots[i];
+                if (slot.length == 0)
+                    break;
+                if (slot.length == length && std::equal(name, name + length, m_text.data() + slot.offset))
+                {
+                    if (!scoped || slot.era == m_era)
+                    {
+                        out = slot.name;
+                        return true;
+                    }
+                    break;
+                }
+                i = (i + 1) & (kSlots - 1);
+            }
+        }
+        // Not met under the bindings in scope: made as namespace mode makes it.
+        const Binding* binding = nullptr;
+        if (prefixed)
+        {
+            const std::size_t prefixLength = static_cast<std::size_t>(colon - name);
+            if (prefixLength == 5 && IsDeclaration(name))
+                return false;
+            binding = Find(name, prefixLength);
+            if (!binding)
+                return false;
+        }
+        else if (element)
+        {
+            binding = Find(nullptr, 0);
+            if (binding && binding->uri.empty())
+                binding = nullptr;
+        }
+        if (binding)
+        {
+            m_form.assign(binding->uri.begin(), binding->uri.end());
+            m_form.push_back(0x000A);
+            if (prefixed)
+            {
+                m_form.insert(m_form.end(), colon + 1, name + length);
+                m_form.push_back(0x000A);
+                m_form.insert(m_form.end(), name, colon);
+            }
+            else
+                m_form.insert(m_form.end(), name, name + length);
+            m_form.push_back(0);
+            out = XmlName::FromParser(m_form.data());
+        }
+        else
+            out = XmlName::FromParser(name);
+        if (cached)
+        {
+            Slot& slot = slots[i];
+            if (slot.length == length)
+                slot.era = m_era;  // the same name, met again under new bindings
+            else if (m_used < kSlots / 2)
+            {
+                slot.offset = static_cast<uint32_t>(m_text.size());
+                slot.length = static_cast<uint32_t>(length);
+                slot.era = m_era;
+                m_text.insert(m_text.end(), name, name + length);
+                ++m_used;
+            }
+            else
+                return true;
+            slot.name = out;
+        }
+        return true;
+    }
+
+    static std::size_t Hash(const unsigned short* name, std::size_t length)
+    {
+        std::size_t h = length * 0x9E37u;
+        for (std::size_t k = 0; k < length; ++k)
+            h = h * 31 + name[k];
+        return h ^ (h >> 11);
+    }
+
+    Binding m_xml;
+    std::vector<Binding> m_bindings;
+    std::vector<std::size_t> m_marks;
+    std::vector<Slot> m_elements;
+    std::vector<Slot> m_attributes;
+    std::vector<unsigned short> m_text;
+    std::vector<unsigned short> m_form;
+    std::size_t m_used = 0;
+    uint32_t m_era = 1;
+};
+
 struct XmlChunkReader
 {
     // Recorded events: grown without clearing the new room, and passed on
@@ -1308,7 +1550,9 @@ struct XmlChunkReader
     struct Recorder
     {
         XML_Parser parser = nullptr;
-        XmlBaseParser::NameCache names;
+        ChunkNamespaces names;
+        // The expanded names of the prefixed attributes of a start tag.
+        std::vector<XmlName> prefixed;
         EventBuffer* out = nullptr;
         int32_t skipStarts = 0;
         int32_t depth = 0;
@@ -1357,31 +1601,69 @@ struct XmlChunkReader
             Recorder& r = *static_cast<Recorder*>(user);
             if (r.failed)
                 return;
-            ++r.depth;
-            if (r.skipStarts > 0)
-            {
-                --r.skipStarts;
-                return;
-            }
-            if (r.stop->load(std::memory_order_relaxed))
-            {
-                r.Fail();
-                return;
-            }
             try
             {
+                ++r.depth;
+                // The declarations of the head's tags are taken too.
+                if (!name || !r.names.Open(attributes))
+                {
+                    r.Fail();
+                    return;
+                }
+                if (r.skipStarts > 0)
+                {
+                    --r.skipStarts;
+                    return;
+                }
+                if (r.stop->load(std::memory_order_relaxed))
+                {
+                    r.Fail();
+                    return;
+                }
+                // Declarations are no attributes of the element.
                 uint32_t count = 0;
                 for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
-                    ++count;
-                const XmlName element = name ? r.names.Element(name, r.depth) : XmlName::FromParser(name);
+                    if (!ChunkNamespaces::IsDeclaration(a[0]))
+                        ++count;
+                XmlName element;
+                if (!r.names.Element(name, element))
+                {
+                    r.Fail();
+                    return;
+                }
                 char* at = PutName(r.Event('S', 12 + sizeof count), element);
                 std::memcpy(at, &count, sizeof count);
-                for (uint32_t i = 0; i < count; ++i)
+                r.prefixed.clear();
+                for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
                 {
-                    const unsigned short* key = attributes[2 * i];
-                    PutName(r.out->Grow(12), key ? r.names.Attribute(key, i) : XmlName::FromParser(key));
-                    const unsigned short* value = attributes[2 * i + 1];
-                    r.PutUnits(value, UnitCount(value));
+                    if (ChunkNamespaces::IsDeclaration(a[0]))
+                        continue;
+                    XmlName key;
+                    if (!r.names.Attribute(a[0], key))
+                    {
+                        r.Fail();
+                        return;
+                    }
+                    // Two attributes of one namespace and local name: left
+                    // to namespace mode (many of them too, to stay linear).
+                    if (key.GetPrefix() != 0)
+                    {
+                        for (const XmlName& seen : r.prefixed)
+                            if (seen.GetLocalName() == key.GetLocalName() &&
+                                seen.GetNamespace() == key.GetNamespace())
+                            {
+                                r.Fail();
+                                return;
+                            }
+                        if (r.prefixed.size() >= 64)
+                        {
+                            r.Fail();
+                            return;
+                        }
+                        r.prefixed.push_back(key);
+                    }
+                    PutName(r.out->Grow(12), key);
+                    r.PutUnits(a[1], UnitCount(a[1]));
                 }
             }
             catch (...)
@@ -1396,6 +1678,7 @@ struct XmlChunkReader
             if (r.failed)
                 return;
             --r.depth;
+            r.names.Close();
             // The end tags of the tail; an empty element's end at the tail
             // is the chunk's own (its event has no bytes of its own).
             if (static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser)) >= r.tailAt &&
@@ -1427,21 +1710,20 @@ struct XmlChunkReader
             }
         }
 
-        static void XMLCALL NamespaceStart(void* user, const XML_Char*, const XML_Char*)
+        // A target namespace mode might refuse (one with a colon).
+        static void XMLCALL Instruction(void* user, const XML_Char* target, const XML_Char*)
         {
-            static_cast<Recorder*>(user)->names.NamespacesChanged();
-        }
-
-        static void XMLCALL NamespaceEnd(void* user, const XML_Char*)
-        {
-            static_cast<Recorder*>(user)->names.NamespacesChanged();
+            Recorder& r = *static_cast<Recorder*>(user);
+            if (!r.failed && (!target || std::find(target, target + UnitCount(target), ':') != target + UnitCount(target)))
+                r.Fail();
         }
     };
 
     // Parses one chunk into its recorded events; false when it fails.
     static bool Record(Chunk& chunk, const std::atomic<bool>& stop)
     {
-        XML_Parser parser = NewExpatParser();
+        // Without namespace processing: the recorder resolves the names.
+        XML_Parser parser = XML_ParserCreate(nullptr);
         if (!parser)
             return false;
         ScopeGuardImplBase guard(parser);
@@ -1453,11 +1735,10 @@ struct XmlChunkReader
         r.tailAt = chunk.head.size() + (chunk.end - chunk.begin);
         r.begin = chunk.begin;
         r.stop = &stop;
-        r.names.NewDocument();
         chunk.breaks = LineBreaks(chunk.bytes.get(), chunk.end - chunk.begin);
         XML_SetElementHandler(parser, &Recorder::Start, &Recorder::End);
         XML_SetCharacterDataHandler(parser, &Recorder::Characters);
-        XML_SetNamespaceDeclHandler(parser, &Recorder::NamespaceStart, &Recorder::NamespaceEnd);
+        XML_SetProcessingInstructionHandler(parser, &Recorder::Instruction);
         XML_SetUserData(parser, &r);
         try
         {
