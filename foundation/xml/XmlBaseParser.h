@@ -101,9 +101,13 @@ public:
     // memory, cut before element starts into chunks, and each chunk is parsed
     // by an XML parser of its own on a worker thread inside copies of the
     // start tags open at its cut (so that its names and namespaces read as
-    // in the whole part). The states still receive every event on the
-    // calling thread, in document order, exactly as a parse on one thread
-    // gives them, and a part that fails fails with the same code and line.
+    // in the whole part). The workers' parsers do no namespace processing:
+    // the prefixes are resolved from the declarations in scope, and a chunk
+    // holding anything the namespace rules might refuse or read otherwise
+    // is read again on the calling thread. The states still receive every
+    // event on the calling thread, in document order, exactly as a parse on
+    // one thread gives them, and a part that fails fails with the same code
+    // and line.
     // Parts that are small or unusual (a document type, comments,
     // processing instructions or CDATA inside the document element, an
     // encoding other than UTF-8) are read on one thread.
