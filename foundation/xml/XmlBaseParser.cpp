@@ -889,8 +889,16 @@ public:
         }
     }
 
-    bool Element(const unsigned short* name, XmlName& out) { return Resolve(name, true, out); }
-    bool Attribute(const unsigned short* name, XmlName& out) { return Resolve(name, false, out); }
+    // The name of an element at this depth, of an attribute at this place
+    // in its tag: the name met last there is tried first.
+    bool Element(const unsigned short* name, int32_t depth, XmlName& out)
+    {
+        return Resolve(name, true, depth >= 0 && depth < kPlaces ? &m_lastElement[depth] : nullptr, out);
+    }
+    bool Attribute(const unsigned short* name, uint32_t position, XmlName& out)
+    {
+        return Resolve(name, false, position < kPlaces ? &m_lastAttribute[position] : nullptr, out);
+    }
 
 private:
     struct Binding
@@ -904,11 +912,13 @@ private:
         uint32_t offset = 0;
         uint32_t length = 0;  // 0: free
         uint32_t era = 0;
+        bool scoped = false;  // its namespace depends on the bindings
         XmlName name;
     };
 
     static const std::size_t kSlots = 1024;
     static const std::size_t kMaxLength = 256;
+    static const int32_t kPlaces = 64;
 
     static bool IsAsciiStart(unsigned short c)
     {
@@ -971,8 +981,23 @@ private:
         return true;
     }
 
-    bool Resolve(const unsigned short* name, bool element, XmlName& out)
+    bool Resolve(const unsigned short* name, bool element, uint32_t* last, XmlName& out)
     {
+        std::vector<Slot>& slots = element ? m_elements : m_attributes;
+        if (last && *last)
+        {
+            // The kept text holds no 0: while the units agree the name goes on.
+            const Slot& slot = slots[*last - 1];
+            const unsigned short* kept = m_text.data() + slot.offset;
+            std::size_t k = 0;
+            while (k < slot.length && kept[k] == name[k])
+                ++k;
+            if (k == slot.length && name[k] == 0 && (!slot.scoped || slot.era == m_era))
+            {
+                out = slot.name;
+                return true;
+            }
+        }
         const std::size_t length = UnitCount(name);
         const unsigned short* colon = std::find(name, name + length, ':');
         const bool prefixed = colon != name + length;
@@ -980,7 +1005,6 @@ private:
                          std::find(colon + 1, name + length, ':') != name + length))
             return false;
         const bool scoped = prefixed || element;
-        std::vector<Slot>& slots = element ? m_elements : m_attributes;
         std::size_t i = 0;
         const bool cached = length > 0 && length <= kMaxLength;
         if (cached)
@@ -995,6 +1019,8 @@ private:
                 {
                     if (!scoped || slot.era == m_era)
                     {
+                        if (last)
+                            *last = static_cast<uint32_t>(i + 1);
                         out = slot.name;
                         return true;
                     }
@@ -1047,12 +1073,15 @@ private:
                 slot.offset = static_cast<uint32_t>(m_text.size());
                 slot.length = static_cast<uint32_t>(length);
                 slot.era = m_era;
+                slot.scoped = scoped;
                 m_text.insert(m_text.end(), name, name + length);
                 ++m_used;
             }
             else
                 return true;
             slot.name = out;
+            if (last)
+                *last = static_cast<uint32_t>(i + 1);
         }
         return true;
     }
@@ -1074,6 +1103,9 @@ private:
     std::vector<unsigned short> m_form;
     std::size_t m_used = 0;
     uint32_t m_era = 1;
+    // The slot (plus one; 0: none) of the name met last at each place.
+    uint32_t m_lastElement[kPlaces] = {};
+    uint32_t m_lastAttribute[kPlaces] = {};
 };
 
 struct XmlChunkReader
@@ -1626,7 +1658,7 @@ struct XmlChunkReader
                     if (!ChunkNamespaces::IsDeclaration(a[0]))
                         ++count;
                 XmlName element;
-                if (!r.names.Element(name, element))
+                if (!r.names.Element(name, r.depth, element))
                 {
                     r.Fail();
                     return;
@@ -1634,19 +1666,21 @@ struct XmlChunkReader
                 char* at = PutName(r.Event('S', 12 + sizeof count), element);
                 std::memcpy(at, &count, sizeof count);
                 r.prefixed.clear();
+                uint32_t position = 0;
                 for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
                 {
                     if (ChunkNamespaces::IsDeclaration(a[0]))
                         continue;
                     XmlName key;
-                    if (!r.names.Attribute(a[0], key))
+                    if (!r.names.Attribute(a[0], position++, key))
                     {
                         r.Fail();
                         return;
                     }
                     // Two attributes of one namespace and local name: left
                     // to namespace mode (many of them too, to stay linear).
-                    if (key.GetPrefix() != 0)
+                    const unsigned short* end = a[0] + UnitCount(a[0]);
+                    if (std::find(a[0], end, ':') != end)
                     {
                         for (const XmlName& seen : r.prefixed)
                             if (seen.GetLocalName() == key.GetLocalName() &&
