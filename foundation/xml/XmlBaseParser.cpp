@@ -866,11 +866,25 @@ public:
     bool Open(const unsigned short** attributes)
     {
         m_marks.push_back(m_bindings.size());
+        m_attributeCount = 0;
+        m_declared = false;
         for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
-            if (IsDeclaration(a[0]) && !Declare(a[0], a[1]))
-                return false;
+        {
+            ++m_attributeCount;
+            if (IsDeclaration(a[0]))
+            {
+                m_declared = true;
+                if (!Declare(a[0], a[1]))
+                    return false;
+            }
+        }
         return true;
     }
+
+    // Of the tag last opened: its attributes, declarations included, and
+    // whether it declared any.
+    uint32_t AttributeCount() const { return m_attributeCount; }
+    bool Declared() const { return m_declared; }
 
     // The end of the element last opened: its declarations leave scope.
     void Close()
@@ -893,11 +907,13 @@ public:
     // in its tag: the name met last there is tried first.
     bool Element(const unsigned short* name, int32_t depth, XmlName& out)
     {
-        return Resolve(name, true, depth >= 0 && depth < kPlaces ? &m_lastElement[depth] : nullptr, out);
+        bool prefixed;
+        return Resolve(name, true, depth >= 0 && depth < kPlaces ? &m_lastElement[depth] : nullptr, out, prefixed);
     }
-    bool Attribute(const unsigned short* name, uint32_t position, XmlName& out)
+    // prefixed: whether the attribute's name has a prefix.
+    bool Attribute(const unsigned short* name, uint32_t position, XmlName& out, bool& prefixed)
     {
-        return Resolve(name, false, position < kPlaces ? &m_lastAttribute[position] : nullptr, out);
+        return Resolve(name, false, position < kPlaces ? &m_lastAttribute[position] : nullptr, out, prefixed);
     }
 
 private:
@@ -913,6 +929,7 @@ private:
         uint32_t length = 0;  // 0: free
         uint32_t era = 0;
         bool scoped = false;  // its namespace depends on the bindings
+        bool prefixed = false;
         XmlName name;
     };
 
@@ -981,7 +998,7 @@ private:
         return true;
     }
 
-    bool Resolve(const unsigned short* name, bool element, uint32_t* last, XmlName& out)
+    bool Resolve(const unsigned short* name, bool element, uint32_t* last, XmlName& out, bool& hasPrefix)
     {
         std::vector<Slot>& slots = element ? m_elements : m_attributes;
         if (last && *last)
@@ -995,12 +1012,14 @@ private:
             if (k == slot.length && name[k] == 0 && (!slot.scoped || slot.era == m_era))
             {
                 out = slot.name;
+                hasPrefix = slot.prefixed;
                 return true;
             }
         }
         const std::size_t length = UnitCount(name);
         const unsigned short* colon = std::find(name, name + length, ':');
         const bool prefixed = colon != name + length;
+        hasPrefix = prefixed;
         if (prefixed && (colon == name || !IsAsciiStart(colon[1]) ||
                          std::find(colon + 1, name + length, ':') != name + length))
             return false;
@@ -1074,6 +1093,7 @@ private:
                 slot.length = static_cast<uint32_t>(length);
                 slot.era = m_era;
                 slot.scoped = scoped;
+                slot.prefixed = prefixed;
                 m_text.insert(m_text.end(), name, name + length);
                 ++m_used;
             }
@@ -1106,6 +1126,8 @@ private:
     // The slot (plus one; 0: none) of the name met last at each place.
     uint32_t m_lastElement[kPlaces] = {};
     uint32_t m_lastAttribute[kPlaces] = {};
+    uint32_t m_attributeCount = 0;
+    bool m_declared = false;
 };
 
 struct XmlChunkReader
@@ -1653,10 +1675,12 @@ struct XmlChunkReader
                     return;
                 }
                 // Declarations are no attributes of the element.
-                uint32_t count = 0;
-                for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
-                    if (!ChunkNamespaces::IsDeclaration(a[0]))
-                        ++count;
+                const bool declared = r.names.Declared();
+                uint32_t count = r.names.AttributeCount();
+                if (declared)
+                    for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
+                        if (ChunkNamespaces::IsDeclaration(a[0]))
+                            --count;
                 XmlName element;
                 if (!r.names.Element(name, r.depth, element))
                 {
@@ -1669,18 +1693,18 @@ struct XmlChunkReader
                 uint32_t position = 0;
                 for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
                 {
-                    if (ChunkNamespaces::IsDeclaration(a[0]))
+                    if (declared && ChunkNamespaces::IsDeclaration(a[0]))
                         continue;
                     XmlName key;
-                    if (!r.names.Attribute(a[0], position++, key))
+                    bool prefixed = false;
+                    if (!r.names.Attribute(a[0], position++, key, prefixed))
                     {
                         r.Fail();
                         return;
                     }
                     // Two attributes of one namespace and local name: left
                     // to namespace mode (many of them too, to stay linear).
-                    const unsigned short* end = a[0] + UnitCount(a[0]);
-                    if (std::find(a[0], end, ':') != end)
+                    if (prefixed)
                     {
                         for (const XmlName& seen : r.prefixed)
                             if (seen.GetLocalName() == key.GetLocalName() &&
