@@ -977,7 +977,12 @@ private:
             if (length == 0 || !IsAsciiStart(prefix[0]) || std::find(prefix, prefix + length, ':') != prefix + length)
                 return false;
             if (length >= 3 && prefix[0] == 'x' && prefix[1] == 'm' && prefix[2] == 'l')
-                return false;
+            {
+                // The xml prefix bound to its own namespace, as it always is,
+                // changes nothing; any other use is left to namespace mode.
+                const std::size_t n = UnitCount(value);
+                return length == 3 && n == m_xml.uri.size() && std::equal(value, value + n, m_xml.uri.begin());
+            }
             b.prefix.assign(prefix, prefix + length);
         }
         const std::size_t length = UnitCount(value);
