@@ -4,6 +4,7 @@
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,6 +12,24 @@ namespace pf {
 
 namespace {
 thread_local Thread* t_currentThread = nullptr;
+
+// The threads started and not yet ended. A thread whose object goes on the
+// thread itself (its owner let go first) cannot join itself: it leaves its
+// std::thread here for waitForAllToEnd to join.
+struct ThreadRegistry
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t running = 0;
+    std::vector<std::thread> unjoined;
+};
+
+ThreadRegistry& threadRegistry()
+{
+    // Never destroyed: a thread may end while the program's globals go.
+    static ThreadRegistry* registry = new ThreadRegistry;
+    return *registry;
+}
 
 // A date on the system's monotonic clock as a steady_clock time point.
 std::chrono::steady_clock::time_point steadyAt(double date)
@@ -32,7 +51,11 @@ Thread::~Thread()
     if (m_thread.joinable())
     {
         if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
+        {
+            ThreadRegistry& registry = threadRegistry();
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            registry.unjoined.push_back(std::move(m_thread));
+        }
         else
             m_thread.join();
     }
@@ -44,14 +67,84 @@ void Thread::start()
         return;
     m_executing = true;
     Ref<Thread> self = std::static_pointer_cast<Thread>(shared_from_this());
-    m_thread = std::thread([this, self] {
+    ThreadRegistry& registry = threadRegistry();
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        ++registry.running;
+    }
+    try
+    {
+        launch(std::move(self));
+    }
+    catch (...)
+    {
+        {
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            --registry.running;
+        }
+        m_executing = false;
+        throw;
+    }
+}
+
+void Thread::launch(Ref<Thread> self)
+{
+    m_thread = std::thread([this, self]() mutable {
         t_currentThread = this;
         m_body(*this);
         NotificationCenter::defaultCenter().post(kWillExitNotification, this);
         m_executing = false;
         m_finished = true;
         t_currentThread = nullptr;
+        // The last reference may go here (the object then hands its
+        // std::thread to the registry), before the thread counts as ended.
+        self.reset();
+        ThreadRegistry& ending = threadRegistry();
+        {
+            std::lock_guard<std::mutex> lock(ending.mutex);
+            --ending.running;
+        }
+        ending.changed.notify_all();
     });
+}
+
+size_t Thread::runningCount()
+{
+    ThreadRegistry& registry = threadRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.running;
+}
+
+bool Thread::waitForAllToEnd(double seconds)
+{
+    ThreadRegistry& registry = threadRegistry();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<int64_t>(std::max(0.0, std::min(seconds, 1e7)) * 1e6));
+    const bool onMain = RunLoop::isMainThread();
+    bool ended = false;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(registry.mutex);
+            if (!onMain)
+                registry.changed.wait_until(lock, deadline, [&] { return registry.running == 0; });
+            ended = registry.running == 0;
+        }
+        if (ended || std::chrono::steady_clock::now() >= deadline)
+            break;
+        // A worker may be waiting for the main thread (performAndWait).
+        if (!RunLoop::main().runOnce(0.01))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::thread> unjoined;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        unjoined.swap(registry.unjoined);
+    }
+    for (std::thread& t : unjoined)
+        if (t.joinable() && t.get_id() != std::this_thread::get_id())
+            t.join();
+    return ended;
 }
 
 void Thread::join()

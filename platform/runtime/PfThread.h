@@ -33,10 +33,20 @@ public:
     void join();
     // The Thread object running the caller; null on threads not made here.
     static Thread* current();
+    // Waits until every started Thread has returned from its body and ended
+    // (a thread whose object went on the thread itself is joined here), at
+    // most the given seconds; on the main thread the main run loop turns
+    // meanwhile, so a worker waiting in performAndWait finishes. False when
+    // some are still running. A program calls it before it returns, so that
+    // no worker runs while its globals are destroyed.
+    static bool waitForAllToEnd(double seconds);
+    // Threads started here whose body has not yet returned.
+    static size_t runningCount();
     static bool isMainThread();
     static void sleepFor(double seconds);
 
 private:
+    void launch(Ref<Thread> self);
     Body m_body;
     std::thread m_thread;
     std::atomic<bool> m_cancelled{false};

@@ -214,7 +214,8 @@ class App:
         return find_window(self.title)
 
     def stop(self):
-        """Ends the program with SIGTERM; its exit status, its log read to the end."""
+        """Ends the program with SIGTERM; its exit status (1 when it named threads still running at exit),
+        its log read to the end."""
         self.proc.send_signal(signal.SIGTERM)
         try:
             status = self.proc.wait(timeout=WAIT_SECONDS)
@@ -223,6 +224,10 @@ class App:
         deadline = time.monotonic() + WAIT_SECONDS
         while self._next(deadline, "the end of its output") is not None:
             pass
+        # A thread left running as the program returned (it names them) is a
+        # fault of its ending even when the exit status is 0.
+        if status == 0 and "still running at exit" in self.errors():
+            return 1
         return status
 
 

@@ -24,9 +24,13 @@
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/runtime/PfLocale.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScript.h"
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -64,6 +68,38 @@ void printLine(const std::string& line)
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// How long the program waits at its end for its workers (a save under way
+// finishes: the document is not cut short).
+constexpr double kWorkersEndSeconds = 40;
+
+// Before the program returns: its workers end (no worker may run while the
+// globals are destroyed, nor while the leak check looks at the process), and
+// any thread still running is named on the error output, which the window
+// checks take as a failure.
+void endWorkers()
+{
+    if (!pf::Thread::waitForAllToEnd(kWorkersEndSeconds))
+        std::fprintf(stderr, "zelvane-app: %zu workers still running at exit\n", pf::Thread::runningCount());
+    std::string others;
+    const std::string self = std::to_string(getpid());
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+        {
+            const std::string id = entry->d_name;
+            if (id == "." || id == ".." || id == self)
+                continue;
+            std::ifstream comm("/proc/self/task/" + id + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            others += (others.empty() ? "" : ", ") + id + " " + name;
+        }
+        closedir(tasks);
+    }
+    if (!others.empty())
+        std::fprintf(stderr, "zelvane-app: threads still running at exit: %s\n", others.c_str());
 }
 
 // The suite's application in the window, until the window closes.
@@ -113,24 +149,27 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         if (log)
             printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
     }
-    pf::SdlFrontEnd frontEnd;
-    pf::SdlFrontEnd::Options o;
-    o.zoom = zoom;
-    o.title = title;
-    if (log)
-        o.firstFrame = [] { printLine(kFirstFrameLine); };
-    std::string error;
     int status = 0;
-    if (!frontEnd.open(o, error))
-        status = fail("cannot open a window: " + error);
-    else
-        frontEnd.run();
-    // The open document's custody ends with the process, before the
-    // repositories it refers to go (as app-run ends a process).
-    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
-        nav->endWithProcess();
-    ZelvaneMain::endScope();
-    delegate.reset();
+    {
+        pf::SdlFrontEnd frontEnd;
+        pf::SdlFrontEnd::Options o;
+        o.zoom = zoom;
+        o.title = title;
+        if (log)
+            o.firstFrame = [] { printLine(kFirstFrameLine); };
+        std::string error;
+        if (!frontEnd.open(o, error))
+            status = fail("cannot open a window: " + error);
+        else
+            frontEnd.run();
+        // The open document's custody ends with the process, before the
+        // repositories it refers to go (as app-run ends a process).
+        if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+            nav->endWithProcess();
+        ZelvaneMain::endScope();
+        delegate.reset();
+    }
+    endWorkers();
     std::fflush(stdout);
     return status;
 }
@@ -248,6 +287,7 @@ int main(int argc, char** argv)
         else
             frontEnd.run();
     }
+    endWorkers();
     std::fflush(stdout);
     return status;
 }

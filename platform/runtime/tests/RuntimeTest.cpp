@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -427,6 +428,69 @@ TEST(ThreadTest, CancelFlagWillExitAndLocks)
     EXPECT_TRUE(cl.tryLockWhenCondition(3));
     cl.unlockWithCondition(2);
     EXPECT_EQ(cl.condition(), 2);
+}
+
+// The threads of this process, as the system lists them.
+size_t processThreadCount()
+{
+    size_t n = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            n += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return n;
+}
+
+// Ends a thread slowly, after its body has returned (as the C++ runtime's
+// and the sanitizers' own end of a thread may take its time).
+struct SlowThreadEnd
+{
+    std::atomic<bool>* ended = nullptr;
+    ~SlowThreadEnd()
+    {
+        pf::Thread::sleepFor(0.05);
+        if (ended)
+            *ended = true;
+    }
+};
+thread_local SlowThreadEnd t_slowThreadEnd;
+
+// What a program does before it returns: workers whose owners let them go
+// while they ran (their objects end on their own threads) are waited for and
+// joined, and one waiting for the main thread (performAndWait) finishes
+// because the main loop turns meanwhile; while they are held, the bound ends
+// the wait with false.
+TEST(ThreadTest, WaitForAllToEndJoinsLetGoWorkersAndTurnsTheMainLoop)
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    loop.runUntilIdle();
+    const size_t threadsBefore = processThreadCount();
+    std::atomic<bool> release{false}, lateEnded{false};
+    int ranOnMain = 0;
+    {
+        auto late = pf::Thread::create([&](pf::Thread&) {
+            while (!release)
+                pf::Thread::sleepFor(0.001);
+            t_slowThreadEnd.ended = &lateEnded;
+        });
+        auto waiting = pf::Thread::create([&](pf::Thread&) {
+            while (!release)
+                pf::Thread::sleepFor(0.001);
+            loop.performAndWait([&] { ++ranOnMain; });
+        });
+        late->start();
+        waiting->start();
+    }
+    EXPECT_FALSE(pf::Thread::waitForAllToEnd(0.05));
+    EXPECT_EQ(pf::Thread::runningCount(), 2u);
+    release = true;
+    EXPECT_TRUE(pf::Thread::waitForAllToEnd(30));
+    EXPECT_EQ(pf::Thread::runningCount(), 0u);
+    EXPECT_TRUE(lateEnded);
+    EXPECT_EQ(ranOnMain, 1);
+    EXPECT_EQ(processThreadCount(), threadsBefore);
 }
 
 TEST(ValueTest, KindsAndConversions)
