@@ -31,6 +31,23 @@ ThreadRegistry& threadRegistry()
     return *registry;
 }
 
+// Joins the threads left to the registry. Each was left in its last steps,
+// so the join is short; a thread never joins itself.
+void joinUnjoined()
+{
+    ThreadRegistry& registry = threadRegistry();
+    std::vector<std::thread> unjoined;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        unjoined.swap(registry.unjoined);
+    }
+    for (std::thread& t : unjoined)
+        if (t.joinable() && t.get_id() != std::this_thread::get_id())
+            t.join();
+        else if (t.joinable())
+            t.detach();
+}
+
 // A date on the system's monotonic clock as a steady_clock time point.
 std::chrono::steady_clock::time_point steadyAt(double date)
 {
@@ -65,6 +82,9 @@ void Thread::start()
 {
     if (m_executing || m_finished || m_thread.joinable())
         return;
+    // The threads that ended on their own objects since are joined here,
+    // so that their stacks do not pile up in a long-running program.
+    joinUnjoined();
     m_executing = true;
     Ref<Thread> self = std::static_pointer_cast<Thread>(shared_from_this());
     ThreadRegistry& registry = threadRegistry();
@@ -133,17 +153,10 @@ bool Thread::waitForAllToEnd(double seconds)
         if (ended || std::chrono::steady_clock::now() >= deadline)
             break;
         // A worker may be waiting for the main thread (performAndWait).
-        if (!RunLoop::main().runOnce(0.01))
+        if (onMain && !RunLoop::main().runOnce(0.01))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::vector<std::thread> unjoined;
-    {
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        unjoined.swap(registry.unjoined);
-    }
-    for (std::thread& t : unjoined)
-        if (t.joinable() && t.get_id() != std::this_thread::get_id())
-            t.join();
+    joinUnjoined();
     return ended;
 }
 

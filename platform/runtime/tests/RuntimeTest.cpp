@@ -491,6 +491,18 @@ TEST(ThreadTest, WaitForAllToEndJoinsLetGoWorkersAndTurnsTheMainLoop)
     EXPECT_TRUE(lateEnded);
     EXPECT_EQ(ranOnMain, 1);
     EXPECT_EQ(processThreadCount(), threadsBefore);
+
+    // A later start joins a thread that ended on its own object meanwhile,
+    // so that such threads do not pile up in a long-running program.
+    std::atomic<bool> letGoEnded{false};
+    pf::Thread::create([&](pf::Thread&) { t_slowThreadEnd.ended = &letGoEnded; })->start();
+    while (pf::Thread::runningCount() > 0)
+        pf::Thread::sleepFor(0.001);
+    auto next = pf::Thread::create([](pf::Thread&) {});
+    next->start();
+    EXPECT_TRUE(letGoEnded);
+    next->join();
+    EXPECT_EQ(processThreadCount(), threadsBefore);
 }
 
 TEST(ValueTest, KindsAndConversions)
