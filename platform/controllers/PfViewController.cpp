@@ -415,6 +415,11 @@ void ViewController::setRootViewController(Window& window, const Ref<ViewControl
     }
 }
 
+void ViewController::releaseRootsOfClosedWindows()
+{
+    windowRoots();
+}
+
 bool ViewController::isWindowRoot(const ViewController& controller)
 {
     for (const auto& r : windowRoots())

@@ -132,6 +132,10 @@ public:
     // disappears.
     static void setRootViewController(Window& window, const Ref<ViewController>& controller);
     static ViewController* rootViewController(const Window& window);
+    // Lets go the controllers of windows that have gone (done on every use
+    // of the roots too): a program calls it at its end, so that they go
+    // before its globals do.
+    static void releaseRootsOfClosedWindows();
     // Whether the controller is some window's root.
     static bool isWindowRoot(const ViewController& controller);
     // The frame of the application's views: the screen below the status

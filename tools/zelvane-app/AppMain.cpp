@@ -24,6 +24,7 @@
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/runtime/PfLocale.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
@@ -32,6 +33,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,19 @@ void printLine(const std::string& line)
     std::fflush(stdout);
 }
 
+// Runs what is posted to the main loop and not yet run (at most a few
+// seconds of it): a worker hands the screen it worked for back to the main
+// thread by a post, and the screen's own workers end with it; left in the
+// loop, it would go only while the program's globals are destroyed.
+void runPostedTasks()
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline && (loop.runOnce(0) || loop.hasPendingTasks()))
+    {
+    }
+}
+
 // How long the program waits at its end for its workers (a save under way
 // finishes: the document is not cut short).
 constexpr double kWorkersEndSeconds = 40;
@@ -80,6 +95,7 @@ constexpr double kWorkersEndSeconds = 40;
 // checks take as a failure.
 void endWorkers()
 {
+    runPostedTasks();
     if (!pf::Thread::waitForAllToEnd(kWorkersEndSeconds))
         std::fprintf(stderr, "zelvane-app: %zu workers still running at exit\n", pf::Thread::runningCount());
     std::string others;
@@ -162,12 +178,16 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             status = fail("cannot open a window: " + error);
         else
             frontEnd.run();
+        runPostedTasks();
         // The open document's custody ends with the process, before the
         // repositories it refers to go (as app-run ends a process).
         if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
             nav->endWithProcess();
         ZelvaneMain::endScope();
         delegate.reset();
+        // The window has gone: its controllers (the open document's screen
+        // among them, with its workers) go now, not with the globals.
+        pf::ViewController::releaseRootsOfClosedWindows();
     }
     endWorkers();
     std::fflush(stdout);
