@@ -42,6 +42,22 @@
 #include <iterator>
 #include <string>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// In the sanitizer build the leak check at exit scans the dynamic
+// thread-local blocks the address checker recorded from __tls_get_addr. With
+// the libraries loaded at run time (SDL's X client libraries) one recorded
+// entry is now and then garbage (a block at 0x25e8), and the check's own
+// tracer crashes on it, about one run in 140. Not recording them loses no
+// root: each block is a heap block the thread's vector points at, and the
+// thread's static block holding that vector is still scanned.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
+#endif
+
 namespace {
 
 int fail(const std::string& message)
