@@ -168,7 +168,8 @@ public:
     // the body rolls back an open transaction, and once the lock is given
     // back and the overlay gone "CommandFailed" is shown. One operation at
     // a time: false (nothing run) while one runs or nothing is loaded.
-    bool startOperation(std::function<void()> body, std::function<void()> finish = nullptr);
+    bool startOperation(std::function<void()> body, std::function<void()> finish = nullptr,
+                        std::function<void()> announce = nullptr);
     void overlayViewDidDismissFinished(OverlayView& overlay, bool finished) override;
     bool responds(const char* selector) const override;
     bool bgOperationIsRunning() const { return m_bgOperationIsRunning; }

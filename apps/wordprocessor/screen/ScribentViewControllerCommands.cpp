@@ -282,8 +282,9 @@ bool ScribentViewController::startOperationByName(const std::string& name)
         }
         // The panel shows what the paragraph now has.
         self->updateAlignmentComponent();
-    });
-    tellEdit("command: " + name + (started ? "" : " refused"));
+    }, [self, &name] { self->tellEdit("command: " + name); });
+    if (!started)
+        tellEdit("command: " + name + " refused");
     return started;
 }
 

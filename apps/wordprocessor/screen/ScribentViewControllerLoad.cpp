@@ -547,7 +547,8 @@ void ScribentViewController::teardownViewer()
 
 // -- Operations -------------------------------------------------------------------------------
 
-bool ScribentViewController::startOperation(std::function<void()> body, std::function<void()> finish)
+bool ScribentViewController::startOperation(std::function<void()> body, std::function<void()> finish,
+                                            std::function<void()> announce)
 {
     if (!m_loaded || !m_document || m_operationThread || m_bgOperationIsRunning)
         return false;
@@ -567,6 +568,10 @@ bool ScribentViewController::startOperation(std::function<void()> body, std::fun
         tellEdit("overlay on");
     }
     m_operationProgressView->present(true);
+    // Said before the worker starts, so that it comes before whatever the
+    // worker says.
+    if (announce)
+        announce();
     ORX::SCEngine::Scribent_DOM* dom = m_document->GetDom();
     auto keep = std::make_shared<pf::Ref<ScribentViewController>>(
         std::static_pointer_cast<ScribentViewController>(shared_from_this()));
