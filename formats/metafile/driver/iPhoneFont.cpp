@@ -46,7 +46,7 @@ iPhoneFont::iPhoneFont() : m_symbol(pg::SymbolFont::None), m_resolved(false), m_
 iPhoneFont::iPhoneFont(const iPhoneFont& other)
     : MfGdiFont(other), m_font(other.m_font), m_symbolFaces(other.m_symbolFaces), m_symbol(other.m_symbol),
       m_resolved(other.m_resolved), m_platformName(other.m_platformName), m_count(0), m_widthSum(0),
-      m_referenceScale(other.m_referenceScale)
+      m_referenceScale(other.m_referenceScale), m_referenceSize(other.m_referenceSize)
 {
 }
 
@@ -229,7 +229,7 @@ double iPhoneFont::ReferenceWidth(const pg::Font& f, const unsigned short* text,
 {
     static thread_local std::vector<double> advances;
     f.measure(text, count, &advances);
-    const double ppem = std::round(f.size() * m_referenceScale);
+    const double ppem = std::round((m_referenceSize > 0 ? m_referenceSize : f.size()) * m_referenceScale);
     const double toPixels = ppem / f.size();
     if (offsets)
         offsets->assign(advances.size(), 0.0);

@@ -60,6 +60,11 @@ public:
     // pixels, and each character drawn where those advances place it, as
     // LibreOffice sets slide text (0: by the exact widths, the default).
     void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
+    // The size (in the font's units) the text is measured at on the
+    // reference device where the drawn size only comes near it: the sizes
+    // of text shrunk to its box, which LibreOffice scales in hundredths of
+    // a millimetre (0: the drawn size, the default).
+    void setReferenceSize(double units) { m_referenceSize = units; }
     // The symbol font the face name names (pg::SymbolFont::None for others).
     pg::SymbolFont Symbol() const { return m_symbol; }
     // How many of the first characters fit into width, breaking after white
@@ -90,4 +95,5 @@ private:
     uint32_t m_count;
     float m_widthSum;
     double m_referenceScale = 0;
+    double m_referenceSize = 0;
 };

@@ -126,6 +126,9 @@ const MfGdiFont* iPhoneTextFlow::FontOfRun(uint32_t run, int32_t& shift)
         int32_t s = 0;
         iPhoneFont* f = CreateFont(r.m_format, s);
         f->setReferenceScale(m_referenceScale);
+        if (run < m_sizesHmm.size() && m_sizesHmm[run] > 0 && r.m_format.m_size > 0)
+            f->setReferenceSize(m_sizesHmm[run] / HmmPerUnit() * std::fabs(double(f->m_height)) /
+                                double(r.m_format.m_size));
         r.setFont(f, s);
     }
     shift = r.getShift();
@@ -235,10 +238,16 @@ void iPhoneTextFlow::ApplyScale(uint32_t percent)
     // closer than spacing and indents kept at their stored values).
     const double base = m_fitBase;
     auto scaled = [percent, base](int64_t v) { return std::llround(double(v) * percent / (100 * base)); };
+    // On the reference device a size scales as LibreOffice scales it: the
+    // full size in whole hundredths of a millimetre, scaled and truncated.
+    // Drawn sizes stay whole units, the nearest to that.
+    m_sizesHmm.assign(m_referenceScale > 0 ? m_charRuns.size() : 0, 0.0);
     for (size_t i = 0; i < m_charRuns.size(); ++i)
     {
         MfGdiCharacterRun::CHARACTER_FORMAT format = m_charRuns[i]->m_format;
         format.m_size = static_cast<uint32_t>(scaled(m_sizes[i]));
+        if (!m_sizesHmm.empty())
+            m_sizesHmm[i] = std::floor(std::round(double(m_sizes[i]) / base * HmmPerUnit()) * percent / 100);
         m_charRuns[i]->SetCharacterFormat(format);
         m_charRuns[i]->setFont(nullptr, 0);
     }
@@ -344,8 +353,9 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
         double exactAdvance = exactCell * percent / 100;
         if (line.size > 0 && m_referenceScale > 0)
         {
-            const double hmmPerUnit = 2540.0 * m_referenceScale / 600.0;
-            const double cellHmm = std::floor(std::round(double(line.size) * hmmPerUnit) * cellShare);
+            const double hmmPerUnit = HmmPerUnit();
+            const double sizeHmm = line.sizeHmm > 0 ? line.sizeHmm : std::round(double(line.size) * hmmPerUnit);
+            const double cellHmm = std::floor(sizeHmm * cellShare);
             exactCell = cellHmm / hmmPerUnit;
             exactAdvance = std::floor(cellHmm * percent / 100) / hmmPerUnit;
         }
@@ -448,6 +458,8 @@ uint32_t iPhoneTextFlow::LayoutTextBox(float available, uint32_t pos, uint32_t& 
                                                   : 0);
         const uint32_t size = m_charRuns[m_run]->m_format.m_size;
         line.size = std::max(line.size, size > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(size));
+        if (m_run < m_sizesHmm.size())
+            line.sizeHmm = std::max(line.sizeHmm, m_sizesHmm[m_run]);
     }
     line.boxes.push_back(box);
     k -= n;

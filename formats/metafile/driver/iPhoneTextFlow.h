@@ -55,8 +55,11 @@ public:
         uint32_t paragraph = 0;
         int32_t ascent = 0;
         int32_t descent = 0;
-        // The largest font size on the line (device units).
+        // The largest font size on the line (device units), and that size in
+        // hundredths of a millimetre as the reference device sets it (0:
+        // the size, rounded).
         int32_t size = 0;
+        double sizeHmm = 0;
         bool firstLine = false;
         std::vector<std::shared_ptr<CharRunInfo> > boxes;
     };
@@ -136,6 +139,9 @@ private:
     // proportions make it), its bottom edge at bottom.
     void DrawPicture(pg::Context& c, const MfGdiRasterBitmap& picture, double x, double bottom, double size);
     bool Stopped() const;
+    // Hundredths of a millimetre per unit on the reference device (which
+    // has 600 pixels per inch).
+    double HmmPerUnit() const { return 2540.0 * m_referenceScale / 600.0; }
 
     MfGdiDeviceContext* m_dc = nullptr;
     std::unique_ptr<MfGdiFont> m_dcFont;
@@ -158,6 +164,9 @@ private:
     // The runs' own sizes and paragraph formats while a scale applies.
     std::vector<uint32_t> m_sizes;
     std::vector<MfGdiParagraphRun::PARAGRAPH_FORMAT> m_formats;
+    // Per character run under a scale, on the reference device: its size
+    // in hundredths of a millimetre as LibreOffice scales it.
+    std::vector<double> m_sizesHmm;
     // Layout cursor.
     double m_y = 0;
     int64_t m_bottom = 0;

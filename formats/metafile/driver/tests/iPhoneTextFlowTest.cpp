@@ -569,6 +569,39 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
     }
 }
 
+// On the reference device a shrunk text is sized as LibreOffice scales it:
+// the full size in whole hundredths of a millimetre, scaled and truncated.
+// Ten paragraphs of 28 points (224 units, 988 hundredths) in 2,400 units
+// end at 89 %: 879 hundredths, where 89 % of 224 units (199) would give
+// 878. Lines are 1,054 hundredths apart (239.02 units: the tenth line at
+// 2,151, not 2,149), and the face is measured at 208 pixels per em (879
+// hundredths at 600 pixels per inch), not 207.
+TEST(iPhoneTextFlow, ShrunkTextIsSizedInHundredthsOfAMillimetre)
+{
+    MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+    f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+    f.m_lineSpacingValue = 100;
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += i ? "\rline" : "line";
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    FlowRun r(text, {{n, f}}, {{n, chars(224)}}, CsRect<int32_t>(0, 0, 10000, 2400), 0, 400, 300, true,
+              600.0 / 576.0);
+    ASSERT_EQ(89u, r.flow().Scale());
+    ASSERT_EQ(10u, r.flow().Lines().size());
+    EXPECT_EQ(199, r.line(0).size) << "drawn at the nearest whole unit";
+    EXPECT_EQ(2151, r.line(9).y);
+    iPhoneFont font;
+    font.init(224, false, false, false, false, str("Arial"));
+    const CsString word = str("line");
+    std::vector<double> advances;
+    font.getUIFont()->measure(word.m_pBuffer, word.m_ulCount, &advances);
+    double pixels = 0;
+    for (double a : advances)
+        pixels += std::round(a * 208 / 224);
+    EXPECT_NEAR(r.line(0).width, pixels * 576 / 600, 1.0);
+}
+
 // The fit on overflow measures the text down to its last line that is not
 // an empty paragraph: empty paragraphs a text ends with do not shrink it
 // (as LibreOffice fits such text); empty lines after line breaks do.
