@@ -240,14 +240,20 @@ void iPhoneTextFlow::ApplyScale(uint32_t percent)
     auto scaled = [percent, base](int64_t v) { return std::llround(double(v) * percent / (100 * base)); };
     // On the reference device a size scales as LibreOffice scales it: the
     // full size in whole hundredths of a millimetre, scaled and truncated.
-    // Drawn sizes stay whole units, the nearest to that.
+    // Drawn sizes stay whole units, the nearest to that. A text stored at a
+    // share of its size fits from the whole units nearest its stored sizes
+    // over that share (a file's sizes are whole units, the stored ones
+    // rounded after the share).
     m_sizesHmm.assign(m_referenceScale > 0 ? m_charRuns.size() : 0, 0.0);
     for (size_t i = 0; i < m_charRuns.size(); ++i)
     {
         MfGdiCharacterRun::CHARACTER_FORMAT format = m_charRuns[i]->m_format;
         format.m_size = static_cast<uint32_t>(scaled(m_sizes[i]));
         if (!m_sizesHmm.empty())
-            m_sizesHmm[i] = std::floor(std::round(double(m_sizes[i]) / base * HmmPerUnit()) * percent / 100);
+        {
+            const double full = base < 1 ? std::round(double(m_sizes[i]) / base) : double(m_sizes[i]);
+            m_sizesHmm[i] = std::floor(std::round(full * HmmPerUnit()) * percent / 100);
+        }
         m_charRuns[i]->SetCharacterFormat(format);
         m_charRuns[i]->setFont(nullptr, 0);
     }
@@ -513,7 +519,19 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
             if (!stopped)
             {
                 // An empty line takes the tab anyway, so a narrow line cannot
-                // push the same tab forward for ever.
+                // push the same tab forward for ever. A tab that ends its line
+                // (a break or the paragraph's end after it) stays on it,
+                // taking the room left, as LibreOffice keeps it: it starts no
+                // empty line of its own.
+                const bool endsLine = pos + 1 >= end || endsSegment(m_text.m_pBuffer[pos + 1]);
+                if (endsLine && remaining <= defTab)
+                {
+                    line.width = static_cast<uint32_t>(
+                        std::max<int64_t>(line.width, std::min<int64_t>(avail, UINT32_MAX)));
+                    ++pos;
+                    --m_runLeft;
+                    continue;
+                }
                 if (remaining <= defTab && (line.width > 0 || !line.boxes.empty()))
                 {
                     FinishLine(line, pos, adj);

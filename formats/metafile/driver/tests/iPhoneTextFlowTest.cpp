@@ -602,6 +602,29 @@ TEST(iPhoneTextFlow, ShrunkTextIsSizedInHundredthsOfAMillimetre)
     EXPECT_NEAR(r.line(0).width, pixels * 576 / 600, 1.0);
 }
 
+// A tab near the end of a full line that ends there (a paragraph break or
+// the text's end after it) stays on that line, as LibreOffice keeps it:
+// it starts no empty line of its own.
+TEST(iPhoneTextFlow, ATabEndingAFullLineStaysOnIt)
+{
+    const int32_t room = int32_t(std::ceil(widthOf("aaaa bbbb", 100))) + 100;
+    const struct
+    {
+        const char* text;
+        size_t lines;
+    } rows[] = {{"aaaa bbbb\t\rcc", 2}, {"aaaa bbbb\t", 1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        const std::string text = row.text;
+        const uint32_t n = static_cast<uint32_t>(text.size());
+        FlowRun r(text, {{n, para()}}, {{n, chars(100)}}, CsRect<int32_t>(0, 0, room, 10000));
+        ASSERT_EQ(row.lines, r.flow().Lines().size());
+        if (row.lines == 2)
+            EXPECT_EQ(text.rfind('c') - 1, r.line(1).first);
+    }
+}
+
 // The fit on overflow measures the text down to its last line that is not
 // an empty paragraph: empty paragraphs a text ends with do not shrink it
 // (as LibreOffice fits such text); empty lines after line breaks do.
