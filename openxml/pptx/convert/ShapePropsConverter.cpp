@@ -38,6 +38,11 @@ struct AdjustRule
     // Whether it divides by the width, height or smaller side.
     bool dimensions;
     AdjustFunction convert;
+    // The preset's own values where the file gives none (rules with
+    // dimensions only): the drawn type's defaults are shares of one side,
+    // the preset's of the smaller side, so they part on a shape that is not
+    // square.
+    int32_t defaults[4];
 };
 
 // A DrawingML proportion (1/100000 of a side) over a side scaled by k:
@@ -336,49 +341,49 @@ void QuadArrowCallout(const AdjustInputs& given, std::vector<double>& out)
            in.A(2) * 10800 / (in.w * 50000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
-const AdjustRule kAdjustSimplest = {"AdjustSimplest", 1, false, Simplest};
-const AdjustRule kAdjustSimplest2 = {"AdjustSimplest2", 1, true, Simplest2};
-const AdjustRule kAdjustTrapezoid = {"AdjustTrapezoid", 1, true, Simplest2};
-const AdjustRule kAdjustParallelogram = {"AdjustParallelogram", 1, true, Parallelogram};
-const AdjustRule kAdjustSmile = {"AdjustSmile", 1, false, Smile};
-const AdjustRule kAdjustStars = {"AdjustStars", 1, false, Stars};
-const AdjustRule kAdjustNoSmoking = {"AdjustNoSmoking", 1, false, NoSmoking};
-const AdjustRule kAdjustCan = {"AdjustCan", 1, false, Can};
-const AdjustRule kAdjustFoldedCorner = {"AdjustFoldedCorner", 1, false, FoldedCorner};
-const AdjustRule kAdjustHomePlate = {"AdjustHomePlate", 1, true, HomePlate};
-const AdjustRule kAdjustBracket = {"AdjustBracket", 1, true, Bracket};
-const AdjustRule kAdjustBrace = {"AdjustBrace", 2, false, Brace};
-const AdjustRule kAdjustWave = {"AdjustWave", 2, false, Wave};
-const AdjustRule kAdjustWedgeRectCallout = {"AdjustWedgeRectCallout", 2, false, WedgeCallout};
-const AdjustRule kAdjustWedgeRoundRectCallout = {"AdjustWedgeRoundRectCallout", 2, false, WedgeRoundCallout};
-const AdjustRule kAdjustRibbon = {"AdjustRibbon", 2, false, Ribbon};
-const AdjustRule kAdjustRibbon2 = {"AdjustRibbon2", 2, false, Ribbon2};
-const AdjustRule kAdjustEllipseRibbon = {"AdjustEllipseRibbon", 3, false, EllipseRibbon};
-const AdjustRule kAdjustEllipseRibbon2 = {"AdjustEllipseRibbon2", 3, false, EllipseRibbon2};
-const AdjustRule kAdjustBorderCallout1 = {"AdjustBorderCallout1", 4, false, BorderCallout1};
-const AdjustRule kAdjustBorderCallout2 = {"AdjustBorderCallout2", 6, false, BorderCallout2};
-const AdjustRule kAdjustBorderCallout3 = {"AdjustBorderCallout3", 8, false, BorderCallout3};
-const AdjustRule kAdjustConnectors = {"AdjustConnectors", 1, false, Connectors};
-const AdjustRule kAdjustCurvedRightArrow = {"AdjustCurvedRightArrow", 1, false, CurvedRightArrow};
-const AdjustRule kAdjustBentArrow = {"AdjustBentArrow", 3, false, BentArrow};
-const AdjustRule kAdjustLeftUpArrow = {"AdjustLeftUpArrow", 3, false, LeftUpArrow};
-const AdjustRule kAdjustLeftRightUpArrow = {"AdjustLeftRightUpArrow", 3, false, LeftRightUpArrow};
-const AdjustRule kAdjustQuadArrow = {"AdjustQuadArrow", 3, false, QuadArrow};
-const AdjustRule kAdjustRightArrow = {"AdjustRightArrow", 1, true, RightArrow};
-const AdjustRule kAdjustLeftArrow = {"AdjustLeftArrow", 1, true, LeftArrow};
-const AdjustRule kAdjustRightLeftArrow = {"AdjustRightLeftArrow", 1, true, LeftArrow};
-const AdjustRule kAdjustUpArrow = {"AdjustUpArrow", 1, true, UpArrow};
-const AdjustRule kAdjustDownArrow = {"AdjustDownArrow", 1, true, DownArrow};
-const AdjustRule kAdjustUpDownArrow = {"AdjustUpDownArrow", 1, true, UpDownArrow};
-const AdjustRule kAdjustNotchedRightArrow = {"AdjustNotchedRightArrow", 2, true, NotchedRightArrow};
-const AdjustRule kAdjustStripedRightArrow = {"AdjustStripedRightArrow", 2, true, StripedRightArrow};
-const AdjustRule kAdjustRightArrowCallout = {"AdjustRightArrowCallout", 4, true, RightArrowCallout};
-const AdjustRule kAdjustLeftArrowCallout = {"AdjustLeftArrowCallout", 4, true, LeftArrowCallout};
-const AdjustRule kAdjustUpArrowCallout = {"AdjustUpArrowCallout", 4, true, UpArrowCallout};
-const AdjustRule kAdjustDownArrowCallout = {"AdjustDownArrowCallout", 4, true, DownArrowCallout};
-const AdjustRule kAdjustLeftRightArrowCallout = {"AdjustLeftRightArrowCallout", 4, true, LeftRightArrowCallout};
-const AdjustRule kAdjustUpDownArrowCallout = {"AdjustUpDownArrowCallout", 4, true, UpDownArrowCallout};
-const AdjustRule kAdjustQuadArrowCallout = {"AdjustQuadArrowCallout", 4, true, QuadArrowCallout};
+const AdjustRule kAdjustSimplest = {"AdjustSimplest", 1, false, Simplest, {}};
+const AdjustRule kAdjustSimplest2 = {"AdjustSimplest2", 1, true, Simplest2, {25000}};
+const AdjustRule kAdjustTrapezoid = {"AdjustTrapezoid", 1, true, Simplest2, {25000}};
+const AdjustRule kAdjustParallelogram = {"AdjustParallelogram", 1, true, Parallelogram, {25000}};
+const AdjustRule kAdjustSmile = {"AdjustSmile", 1, false, Smile, {}};
+const AdjustRule kAdjustStars = {"AdjustStars", 1, false, Stars, {}};
+const AdjustRule kAdjustNoSmoking = {"AdjustNoSmoking", 1, false, NoSmoking, {}};
+const AdjustRule kAdjustCan = {"AdjustCan", 1, false, Can, {}};
+const AdjustRule kAdjustFoldedCorner = {"AdjustFoldedCorner", 1, false, FoldedCorner, {}};
+const AdjustRule kAdjustHomePlate = {"AdjustHomePlate", 1, true, HomePlate, {50000}};
+const AdjustRule kAdjustBracket = {"AdjustBracket", 1, true, Bracket, {8333}};
+const AdjustRule kAdjustBrace = {"AdjustBrace", 2, false, Brace, {}};
+const AdjustRule kAdjustWave = {"AdjustWave", 2, false, Wave, {}};
+const AdjustRule kAdjustWedgeRectCallout = {"AdjustWedgeRectCallout", 2, false, WedgeCallout, {}};
+const AdjustRule kAdjustWedgeRoundRectCallout = {"AdjustWedgeRoundRectCallout", 2, false, WedgeRoundCallout, {}};
+const AdjustRule kAdjustRibbon = {"AdjustRibbon", 2, false, Ribbon, {}};
+const AdjustRule kAdjustRibbon2 = {"AdjustRibbon2", 2, false, Ribbon2, {}};
+const AdjustRule kAdjustEllipseRibbon = {"AdjustEllipseRibbon", 3, false, EllipseRibbon, {}};
+const AdjustRule kAdjustEllipseRibbon2 = {"AdjustEllipseRibbon2", 3, false, EllipseRibbon2, {}};
+const AdjustRule kAdjustBorderCallout1 = {"AdjustBorderCallout1", 4, false, BorderCallout1, {}};
+const AdjustRule kAdjustBorderCallout2 = {"AdjustBorderCallout2", 6, false, BorderCallout2, {}};
+const AdjustRule kAdjustBorderCallout3 = {"AdjustBorderCallout3", 8, false, BorderCallout3, {}};
+const AdjustRule kAdjustConnectors = {"AdjustConnectors", 1, false, Connectors, {}};
+const AdjustRule kAdjustCurvedRightArrow = {"AdjustCurvedRightArrow", 1, false, CurvedRightArrow, {}};
+const AdjustRule kAdjustBentArrow = {"AdjustBentArrow", 3, false, BentArrow, {}};
+const AdjustRule kAdjustLeftUpArrow = {"AdjustLeftUpArrow", 3, false, LeftUpArrow, {}};
+const AdjustRule kAdjustLeftRightUpArrow = {"AdjustLeftRightUpArrow", 3, false, LeftRightUpArrow, {}};
+const AdjustRule kAdjustQuadArrow = {"AdjustQuadArrow", 3, false, QuadArrow, {}};
+const AdjustRule kAdjustRightArrow = {"AdjustRightArrow", 1, true, RightArrow, {50000, 50000}};
+const AdjustRule kAdjustLeftArrow = {"AdjustLeftArrow", 1, true, LeftArrow, {50000, 50000}};
+const AdjustRule kAdjustRightLeftArrow = {"AdjustRightLeftArrow", 1, true, LeftArrow, {50000, 50000}};
+const AdjustRule kAdjustUpArrow = {"AdjustUpArrow", 1, true, UpArrow, {50000, 50000}};
+const AdjustRule kAdjustDownArrow = {"AdjustDownArrow", 1, true, DownArrow, {50000, 50000}};
+const AdjustRule kAdjustUpDownArrow = {"AdjustUpDownArrow", 1, true, UpDownArrow, {50000, 50000}};
+const AdjustRule kAdjustNotchedRightArrow = {"AdjustNotchedRightArrow", 2, true, NotchedRightArrow, {50000, 50000}};
+const AdjustRule kAdjustStripedRightArrow = {"AdjustStripedRightArrow", 2, true, StripedRightArrow, {50000, 50000}};
+const AdjustRule kAdjustRightArrowCallout = {"AdjustRightArrowCallout", 4, true, RightArrowCallout, {25000, 25000, 25000, 64977}};
+const AdjustRule kAdjustLeftArrowCallout = {"AdjustLeftArrowCallout", 4, true, LeftArrowCallout, {25000, 25000, 25000, 64977}};
+const AdjustRule kAdjustUpArrowCallout = {"AdjustUpArrowCallout", 4, true, UpArrowCallout, {25000, 25000, 25000, 64977}};
+const AdjustRule kAdjustDownArrowCallout = {"AdjustDownArrowCallout", 4, true, DownArrowCallout, {25000, 25000, 25000, 64977}};
+const AdjustRule kAdjustLeftRightArrowCallout = {"AdjustLeftRightArrowCallout", 4, true, LeftRightArrowCallout, {25000, 25000, 25000, 48123}};
+const AdjustRule kAdjustUpDownArrowCallout = {"AdjustUpDownArrowCallout", 4, true, UpDownArrowCallout, {25000, 25000, 25000, 48123}};
+const AdjustRule kAdjustQuadArrowCallout = {"AdjustQuadArrowCallout", 4, true, QuadArrowCallout, {18515, 18515, 18515, 48123}};
 
 struct PresetRow
 {
@@ -659,9 +664,13 @@ EshShapeTypeEnums ShapePropsConverterUtils::ConvertPreset(uint32_t prst, const P
     if (!row)
         return static_cast<EshShapeTypeEnums>(0);
     const EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(row->shapeType);
-    if (adjustValues.empty())
-        return type;
     const AdjustRule* rule = row->rule;
+    if (adjustValues.empty())
+    {
+        if (!rule || !rule->dimensions)
+            return type;
+        adjustValues.assign(rule->defaults, rule->defaults + rule->inputs);
+    }
     if (!rule || adjustValues.size() < rule->inputs)
     {
         adjustValues.clear();

@@ -156,10 +156,11 @@ TEST(ShapePropsConverter, PresetTableEveryRow)
         EXPECT_EQ(r.type, int32_t(U::ConvertPreset(code, nullptr, values)));
         if (!r.rule)
             EXPECT_TRUE(values.empty());
-        // An empty list stays empty, with or without a rule.
+        // An empty list stays empty without a transform, with or without a
+        // rule (the drawn type's defaults hold); with one, only rules
+        // measuring by a side fill it (the table below).
         std::vector<int32_t> none;
-        const PZX_Transform2D xfrm = Extent(914400, 457200);
-        U::ConvertPreset(code, &xfrm, none);
+        U::ConvertPreset(code, nullptr, none);
         EXPECT_TRUE(none.empty());
     }
     // A number past the table: type 0, the list as it was.
@@ -240,6 +241,18 @@ TEST(ShapePropsConverter, AdjustRules)
         {"quadArrowCallout", {18515, 18515, 18515, 90000}, 100, 100, {3999, 6800, 3999, 8800}},
         {"rightArrowCallout", {25000, 80000, 25000, 64977}, 200, 100, {14035, 0, 18900, 8100}},
         {"upArrowCallout", {60000, 25000, 25000, 64977}, 200, 100, {7564, 8100, 5400, 8100}},
+        // No values given: a rule measuring by a side converts the preset's
+        // defaults, so an arrow's head on a long shape is half its height,
+        // not half its length.
+        {"rightArrow", {}, 200, 100, {16200, 5400}},
+        {"rightArrow", {}, 100, 100, {10800, 5400}},
+        {"upArrow", {}, 100, 300, {3600, 5400}},
+        {"hexagon", {}, 300, 100, {1800}},
+        {"leftBracket", {}, 100, 600, {299}},
+        {"rightArrowCallout", {}, 200, 100, {14035, 5400, 18900, 8100}},
+        {"quadArrowCallout", {}, 100, 100, {5602, 6800, 3999, 8800}},
+        {"rightArrow", {}, 0, 100, {}},
+        {"triangle", {}, 200, 100, {}},
         {"cube", {-25000}, 100, 100, {-5400}},
         {"callout1", {18750, -8333, 112500, -38333}, 100, 100, {-8279, 24300, -1799, 4050}},
         {"borderCallout2", {10000, 20000, 30000, 40000, 50000, 60000}, 100, 100,
