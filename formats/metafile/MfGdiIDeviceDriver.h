@@ -63,6 +63,10 @@ public:
     // of its face's own height (ascent and descent), not of 1.2 times its
     // size.
     virtual void FaceHeightFlowLines() {}
+    // Pens under one and a half pixels wide are drawn one pixel wide, half a
+    // pixel right of and below their points, until turned off (the thin
+    // lines of slide tables, as LibreOffice draws them).
+    virtual void ShiftThinLines(bool on) { (void)on; }
 
     // Arcs in the box l, t, r, b from the radial through (xs, ys) to the one
     // through (xe, ye), in the context's arc direction.

@@ -401,9 +401,14 @@ void Context::setSnapsThinStrokes(bool on)
     m_states.back().snapThin = on;
 }
 
+void Context::setShiftsThinStrokes(bool on)
+{
+    m_states.back().shiftThin = on;
+}
+
 void Context::strokeCurrentPath()
 {
-    if (m_states.back().snapThin)
+    if (m_states.back().snapThin || m_states.back().shiftThin)
     {
         // The width in pixels along the thinner axis of the transform.
         double ux = cairo_get_line_width(m_cr), uy = 0, vx = 0, vy = ux;
@@ -418,7 +423,8 @@ void Context::strokeCurrentPath()
             cairo_new_path(m_cr);
             if (path && path->status == CAIRO_STATUS_SUCCESS)
             {
-                const auto snap = [](double v) { return std::floor(v) + 0.5; };
+                const bool whole = m_states.back().snapThin;
+                const auto snap = [whole](double v) { return whole ? std::floor(v) + 0.5 : v + 0.5; };
                 for (int i = 0; i < path->num_data; i += path->data[i].header.length)
                 {
                     const cairo_path_data_t* d = &path->data[i];

@@ -118,6 +118,12 @@ public:
     // draws thin pens (and LibreOffice its hairlines), instead of blurred
     // over two pixels. Part of the saved state; off at first.
     void setSnapsThinStrokes(bool on);
+    // Strokes whose width on the pixels is under 1.5 are drawn one pixel
+    // wide, half a pixel right of and below their points and smoothed, as
+    // LibreOffice draws the thin lines of slide tables (its pixels' centres
+    // lie on whole coordinates, ours half a pixel further). Part of the
+    // saved state; off at first; snapping to pixels wins over it.
+    void setShiftsThinStrokes(bool on);
     // A global alpha (0..1, part of the saved state) that multiplies fills,
     // strokes, images, text, linear and radial gradients and the
     // transparency layers ended under it.
@@ -218,6 +224,7 @@ private:
         double alpha = 1;
         bool layer = false; // saved by beginTransparencyLayer
         bool snapThin = false;
+        bool shiftThin = false;
         double layerAlpha = 1;
     };
     friend class Pattern;

@@ -11,6 +11,7 @@
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshGroup.h"
 #include "formats/officeart/EshRectAtom.h"
+#include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -192,7 +193,16 @@ bool PptEshRenderer::renderShape(EshShape& shape, const EshChildrenIteratorCreat
     applyTextBox(shape);
     if (!m_renderer.getAnimationResolver().isRendered(shape, children) || !draw)
         return false;
-    return EshRenderer::render(shape, children) ? result : false;
+    // A table's thin borders are drawn where LibreOffice draws them: a
+    // pixel wide and half a pixel right and down, not a third of a pixel
+    // blurred over two.
+    const bool table = currentTableText() && getDriver();
+    if (table)
+        getDriver()->ShiftThinLines(true);
+    const bool drawn = EshRenderer::render(shape, children);
+    if (table)
+        getDriver()->ShiftThinLines(false);
+    return drawn ? result : false;
 }
 
 void PptEshRenderer::retrieveBulletStyleAtom(const EshIterator<EshContainer>& clientData)

@@ -340,6 +340,10 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
         // a pixel); a cosmetic pen (0 or 1) covers at least a device pixel.
         m_context->setLineWidth(w > 1 ? w : iPhoneStrokeWidth(m_context->getCTM(), w));
     }
+    // Within the caller's save and restore: the flow's own strokes (text
+    // underlines) keep the context's setting.
+    if (m_thinLinesShifted)
+        m_context->setShiftsThinStrokes(true);
     // A line wider than the surface shows no gaps that matter, while dashing
     // a wide stroke costs time by the length of its path: drawn solid.
     std::vector<double> dashes = p ? dashesOf(p->GetStyle()) : std::vector<double>();
@@ -1289,6 +1293,11 @@ void MfiPhoneGdiDeviceDriver::FaceHeightFlowLines()
 {
     if (m_flow)
         m_flow->setFaceHeightLines(true);
+}
+
+void MfiPhoneGdiDeviceDriver::ShiftThinLines(bool on)
+{
+    m_thinLinesShifted = on;
 }
 
 void MfiPhoneGdiDeviceDriver::EndFlow()

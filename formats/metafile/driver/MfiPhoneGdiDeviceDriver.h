@@ -61,6 +61,7 @@ public:
     void MeasureFlowAt(double pixelsPerUnit) override;
     void UnwrappedFlow() override;
     void FaceHeightFlowLines() override;
+    void ShiftThinLines(bool on) override;
     void Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
              int32_t ye) override;
     // Closed through the centre, filled then outlined.
@@ -223,6 +224,7 @@ private:
     CsSize<double> m_size;
     CsRect<double> m_viewBox;
     bool m_emitted;
+    bool m_thinLinesShifted = false;
     std::unique_ptr<iPhoneTextFlow> m_flow;
     std::unique_ptr<iPhoneTextRange> m_selection;
 };

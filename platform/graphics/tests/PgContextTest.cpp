@@ -224,6 +224,45 @@ TEST(PgContext, ThinStrokesSnapToWholePixels)
     }
 }
 
+TEST(PgContext, ThinStrokesShiftHalfAPixel)
+{
+    // Shifted, a line 0.8 wide is drawn a pixel wide half a pixel right of
+    // its points: at x = 10 it covers column 10 alone, at x = 10.25 three
+    // quarters of column 10 and a quarter of 11 (smoothed, not snapped).
+    // A snapping context keeps snapping; a line 1.6 wide is not thin.
+    std::unique_ptr<Context> c = Context::createBitmap(40, 16);
+    ASSERT_TRUE(c);
+    c->setShiftsThinStrokes(true);
+    c->setStrokeColor(kRed);
+    c->setLineWidth(0.8);
+    const auto line = [&c](double x, double y0, double y1) {
+        c->moveTo(x, y0);
+        c->lineTo(x, y1);
+        c->strokePath();
+    };
+    line(10, 2, 14);
+    line(20.25, 2, 14);
+    c->save();
+    c->setSnapsThinStrokes(true);
+    line(30.25, 2, 14);
+    c->restore();
+    EXPECT_EQ(c->pixel(10, 8), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(9, 8), 0u);
+    EXPECT_EQ(c->pixel(11, 8), 0u);
+    const uint32_t left = c->pixel(20, 8) >> 24, right = c->pixel(21, 8) >> 24;
+    EXPECT_NEAR(191, int(left), 8);
+    EXPECT_NEAR(64, int(right), 8);
+    EXPECT_EQ(c->pixel(30, 8), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(31, 8), 0u);
+    c->save();
+    c->scaleCTM(2, 2);
+    line(2.5, 1, 7);
+    c->restore();
+    // 4.2 to 5.8, as it is: column 4 partly inked, not shifted into 5 and 6.
+    EXPECT_NE(c->pixel(4, 8), 0u);
+    EXPECT_EQ(c->pixel(6, 8), 0u);
+}
+
 TEST(PgContext, CurrentContextStack)
 {
     std::unique_ptr<Context> a = Context::createBitmap(2, 2), b = Context::createBitmap(2, 2);
