@@ -79,6 +79,11 @@ public:
         uint16_t m_reserved2;
         CsColour m_backgroundColour;
         CsColour m_secondColour;
+        // An underline in its own colour rather than the text's, and a
+        // heavy one twice as thick.
+        bool m_underlineColourSet = false;
+        CsColour m_underlineColour{0u};
+        bool m_heavyUnderline = false;
         // A picture bullet: the run is laid out as its characters but drawn
         // as this picture, as high as the run's size, on the baseline (or
         // centred on its line as a character bullet is).

@@ -19,6 +19,10 @@ PptCharProperty& PptCharProperty::operator=(const PptCharProperty& other)
     m_position = other.m_position;
     m_allCapsDefined = other.m_allCapsDefined;
     m_allCaps = other.m_allCaps;
+    m_underlineColourDefined = other.m_underlineColourDefined;
+    m_underlineColour = other.m_underlineColour;
+    m_heavyUnderlineDefined = other.m_heavyUnderlineDefined;
+    m_heavyUnderline = other.m_heavyUnderline;
     return *this;
 }
 
@@ -39,6 +43,10 @@ void PptCharProperty::reset()
     m_position = 0;
     m_allCapsDefined = false;
     m_allCaps = false;
+    m_underlineColourDefined = false;
+    m_underlineColour = CsColour(0u);
+    m_heavyUnderlineDefined = false;
+    m_heavyUnderline = false;
 }
 
 void PptCharProperty::apply(const PptCharProperty& src)
@@ -47,6 +55,10 @@ void PptCharProperty::apply(const PptCharProperty& src)
     uint16_t mask = m_attributeMask;
     if (src.m_allCapsDefined)
         setAllCaps(src.m_allCaps);
+    if (src.m_underlineColourDefined)
+        setUnderlineColour(src.m_underlineColour);
+    if (src.m_heavyUnderlineDefined)
+        setHeavyUnderline(src.m_heavyUnderline);
     if (defined & SymbolFontDefined)
     {
         m_symbolFont = src.m_symbolFont;

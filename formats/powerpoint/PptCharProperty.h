@@ -67,6 +67,20 @@ public:
     }
     bool isAllCapsDefined() const { return m_allCapsDefined; }
     bool isAllCaps() const { return m_allCapsDefined && m_allCaps; }
+    // The underline's own colour and a heavy (thick) underline, of a .pptx
+    // run's uFill and u="heavy" kinds. In memory only, as capitals are.
+    void setUnderlineColour(const CsColour& colour)
+    {
+        m_underlineColourDefined = true;
+        m_underlineColour = colour;
+    }
+    void setHeavyUnderline(bool on)
+    {
+        m_heavyUnderlineDefined = true;
+        m_heavyUnderline = on;
+    }
+    bool isUnderlineColourDefined() const { return m_underlineColourDefined; }
+    bool isHeavyUnderline() const { return m_heavyUnderlineDefined && m_heavyUnderline; }
 
     // Overlays src on this set: every value src defines replaces this set's.
     // A main font drops the derived fonts (symbol, East Asian, ANSI) that src
@@ -86,6 +100,10 @@ public:
     int16_t m_position;
     bool m_allCapsDefined = false;
     bool m_allCaps = false;
+    bool m_underlineColourDefined = false;
+    CsColour m_underlineColour{0u};
+    bool m_heavyUnderlineDefined = false;
+    bool m_heavyUnderline = false;
 
 private:
     void setStyle(uint16_t bit, bool on)

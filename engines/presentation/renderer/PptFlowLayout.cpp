@@ -129,6 +129,9 @@ MfGdiCharacterRun* PptFlowLayout::map(const PptCharProperty& property, uint32_t 
         format.m_textColour = pptSchemeColour(scheme, 1);
     format.m_backgroundColour = pptSchemeColour(scheme, 0);
     format.m_secondColour = pptSchemeColour(scheme, 5);
+    format.m_underlineColourSet = property.isUnderlineColourDefined();
+    format.m_underlineColour = property.m_underlineColour;
+    format.m_heavyUnderline = property.isHeavyUnderline();
     format.m_reserved1 = 0;
     format.m_reserved2 = 0;
     return m_driver->CreateCharacterRun(count, format);

@@ -822,16 +822,16 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         const int64_t a = static_cast<int64_t>(origin.y + font.GetAscent());
         const int64_t b = static_cast<int64_t>(origin.y + size[1]);
         // The line's top edge half way down the descent, as LibreOffice
-        // draws it: a stroke of one device pixel centred half a pixel
-        // below.
-        const double width = iPhoneStrokeWidth(c.getCTM(), 1);
+        // draws it: a stroke of one device pixel (two for a heavy line)
+        // centred half its width below.
+        const double width = iPhoneStrokeWidth(c.getCTM(), 1) * (f.m_heavyUnderline ? 2 : 1);
         const double ly = double(a + (b >= a ? (b - a) / 2 : 0)) + width / 2;
         c.save();
         c.setShouldAntialias(false);
         c.setLineWidth(width);
         c.setLineCap(pg::LineCap::Square);
         c.setLineDash(0, {});
-        c.setStrokeColor(plain(f.m_textColour));
+        c.setStrokeColor(plain(f.m_underlineColourSet ? f.m_underlineColour : f.m_textColour));
         c.beginPath();
         c.moveTo(origin.x, ly);
         c.lineTo(origin.x + underlined, ly);

@@ -75,11 +75,13 @@ PptCharPropsProviderImpl& PptCharPropsProviderImpl::operator=(const PptCharProps
     enablingNumbering1 = other.enablingNumbering1;
     enablingNumbering2 = other.enablingNumbering2;
     allCaps = other.allCaps;
+    heavyUnderline = other.heavyUnderline;
     symbolTypeface = other.symbolTypeface;
     size = other.size;
     position = other.position;
     fonts = other.fonts;
     color = copyCharColor(other.color);
+    underlineColor = copyCharColor(other.underlineColor);
     scaled = other.scaled;
     return *this;
 }
@@ -108,6 +110,10 @@ void PptCharPropsProviderImpl::FillPptCharProps(PptCharProperty& props) const
         props.setEnablingNumbering2(enablingNumbering2.Get());
     if (allCaps.IsSet())
         props.setAllCaps(allCaps.Get());
+    if (heavyUnderline.IsSet())
+        props.setHeavyUnderline(heavyUnderline.Get());
+    if (underlineColor)
+        props.setUnderlineColour(underlineColor->GetColor());
     const auto put = [&props](const PZ_Utils::OptionalImpl<short>& value, uint16_t& field, uint16_t bit) {
         if (!value.IsSet())
             return;
@@ -150,12 +156,15 @@ void PptCharPropsProviderImpl::Merge(const PptCharPropsProviderImpl& other, bool
     mergeCharValue(enablingNumbering1, other.enablingNumbering1, override);
     mergeCharValue(enablingNumbering2, other.enablingNumbering2, override);
     mergeCharValue(allCaps, other.allCaps, override);
+    mergeCharValue(heavyUnderline, other.heavyUnderline, override);
     mergeCharValue(symbolTypeface, other.symbolTypeface, override);
     fonts.Merge(other.fonts, override);
     mergeCharValue(size, other.size, override);
     mergeCharValue(position, other.position, override);
     if (other.color && (override || !color))
         color = copyCharColor(other.color);
+    if (other.underlineColor && (override || !underlineColor))
+        underlineColor = copyCharColor(other.underlineColor);
 }
 
 void PptCharPropsProviderImpl::Merge(const PptFontStyleRef& ref, bool override)
@@ -183,8 +192,13 @@ void CharPropsConverterUtils::Convert(const PZX_TextCharProps& props, PptFontInf
         provider.bold.Set(*b);
     if (const bool* i = props.members.PrvGet<2>())
         provider.italic.Set(*i);
-    if (const PZX_TextCharProps::TextUnderlineType* u = props.members.PrvGet<14>())
+    if (const PZX_TextCharProps::TextUnderlineType* u = props.members.PrvGet<14>()) {
         provider.underline.Set(*u != PZX_TextCharProps::uNone);
+        provider.heavyUnderline.Set(*u == PZX_TextCharProps::heavy || *u == PZX_TextCharProps::dottedHeavy ||
+                                    *u == PZX_TextCharProps::dashHeavy || *u == PZX_TextCharProps::dashLongHeavy ||
+                                    *u == PZX_TextCharProps::dotDashHeavy ||
+                                    *u == PZX_TextCharProps::dotDotDashHeavy || *u == PZX_TextCharProps::wavyHeavy);
+    }
     if (const PZX_TextCharProps::TextCapsType* cap = props.members.PrvGet<11>())
         provider.allCaps.Set(*cap == PZX_TextCharProps::capsAll);
     if (const PZX_TextCharProps::TextStrikeType* s = props.members.PrvGet<17>())
@@ -204,6 +218,13 @@ void CharPropsConverterUtils::Convert(const PZX_TextCharProps& props, PptFontInf
         const boost::shared_ptr<PZX_Engine::PZX_ColorSpec> colour = PZX_Engine::PZX_FillProperty::GetColor(**fill);
         if (colour)
             provider.color.reset(new PptColorWrapper(*colour));
+    }
+    const boost::shared_ptr<PZX_Engine::PZX_FillProperty>* underlineFill = props.members.PrvGet<25>();
+    if (underlineFill && *underlineFill) {
+        const boost::shared_ptr<PZX_Engine::PZX_ColorSpec> colour =
+            PZX_Engine::PZX_FillProperty::GetColor(**underlineFill);
+        if (colour)
+            provider.underlineColor.reset(new PptColorWrapper(*colour));
     }
 }
 
@@ -252,6 +273,8 @@ void CharPropsConverterUtils::Postprocess(PptCharPropsProviderImpl& target, cons
     target.Merge(inherited, false);
     if (target.color)
         target.color->Postprocess(colors);
+    if (target.underlineColor)
+        target.underlineColor->Postprocess(colors);
     if (target.size.IsSet() && !target.scaled) {
         const int hundredths = int(target.size.Get()) * 100;
         if (hundredths < 100 || hundredths > 400000)

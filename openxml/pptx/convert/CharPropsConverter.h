@@ -53,6 +53,8 @@ public:
         enablingNumbering1, enablingNumbering2;
     // cap="all" (true) or another capitalisation (false).
     PZ_Utils::OptionalImpl<bool> allCaps;
+    // A heavy kind of underline (true) or another kind (false).
+    PZ_Utils::OptionalImpl<bool> heavyUnderline;
     PZ_Utils::OptionalImpl<short> symbolTypeface;
     // Whole points.
     PZ_Utils::OptionalImpl<short> size;
@@ -61,6 +63,8 @@ public:
     PptFonts fonts;
     // Empty: no colour of its own.
     boost::shared_ptr<PptColorWrapper> color;
+    // The underline's own colour (uFill); empty: the text's.
+    boost::shared_ptr<PptColorWrapper> underlineColor;
     // The autofit font scale has been applied to the size.
     bool scaled = false;
 };

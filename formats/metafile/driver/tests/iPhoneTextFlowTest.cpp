@@ -778,6 +778,43 @@ TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
     }
 }
 
+TEST(iPhoneTextFlow, UnderlinesInTheirOwnColourAndWeight)
+{
+    // Black "mmmm" at size 12: a plain underline is one unit in the text's
+    // colour, one with its own colour is drawn in it, a heavy one is two
+    // units from the same top edge.
+    const struct
+    {
+        bool coloured, heavy;
+        uint32_t colour; // the underline row's pixel
+        int rows;
+    } rows[] = {
+        {false, false, 0xFF000000u, 1},
+        {true, false, 0xFF0000FFu, 1},
+        {true, true, 0xFF0000FFu, 2},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.coloured) + std::to_string(row.heavy));
+        MfGdiCharacterRun::CHARACTER_FORMAT f = chars(12, "Arial", MfGdiCharacterRun::STYLE_UNDERLINE);
+        f.m_textColour = CsColour(0u);
+        f.m_underlineColourSet = row.coloured;
+        f.m_underlineColour = CsColour(0x0000FFu);
+        f.m_heavyUnderline = row.heavy;
+        FlowRun r("mmmm", {{4, para()}}, {{4, f}}, CsRect<int32_t>(0, 0, 100, 100), 0, 100, 100);
+        const Flow::Line& l = r.line(0);
+        iPhoneFont font;
+        font.init(12, false, false, false, false, str("Arial"));
+        const int a = font.GetAscent();
+        const int b = int(font.MeasureText(str("m").m_pBuffer, 1)[1]);
+        const int y = a + (b - a) / 2;
+        const int mid = int(l.width) / 2;
+        EXPECT_EQ(row.colour, r.canvas.at(mid, y));
+        EXPECT_EQ(row.rows == 2 ? row.colour : 0u, r.canvas.at(mid, y + 1));
+        EXPECT_EQ(0u, r.canvas.at(mid, y + row.rows));
+    }
+}
+
 TEST(iPhoneTextFlow, HitTestsOnABulletedFlow)
 {
     // Two bulleted paragraphs: bullet characters U+2022 and a space lead each.

@@ -236,6 +236,76 @@ TEST(CharPropsConversion, AllCapitalsCarriedToTheRecord)
     EXPECT_EQ("0", Opt(own.allCaps));
 }
 
+TEST(CharPropsConversion, HeavyAndColouredUnderlinesCarriedToTheRecord)
+{
+    // The heavy kinds of underline and an underline fill reach the record
+    // in memory only (no style or attribute bit beyond the underline's own).
+    typedef PZX_TextCharProps C;
+    const struct
+    {
+        int kind; // -1: unset
+        bool fill;
+        const char* heavy;
+        bool underlined, colour;
+    } rows[] = {
+        {C::heavy, true, "1", true, true},   {C::dashLongHeavy, false, "1", true, false},
+        {C::wavyHeavy, false, "1", true, false}, {C::sng, true, "0", true, true},
+        {C::dbl, false, "0", true, false},   {C::uNone, false, "0", false, false},
+        {-1, true, "-", false, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        Fonts fonts;
+        C props;
+        if (row.kind >= 0)
+            props.members.Put<14>(static_cast<C::TextUnderlineType>(row.kind));
+        if (row.fill)
+            props.members.Put<25>(Solid(Rgb(0x1F4E79)));
+        PptCharPropsProviderImpl provider;
+        CharPropsConverterUtils::Convert(props, fonts.builder, provider);
+        EXPECT_EQ(row.heavy, Opt(provider.heavyUnderline));
+        CharPropsConverterUtils::Postprocess(provider, PptCharPropsProviderImpl(), nullptr, nullptr);
+        PptCharProperty record;
+        provider.FillPptCharProps(record);
+        EXPECT_EQ(row.heavy[0] == '1', record.isHeavyUnderline());
+        EXPECT_EQ(row.underlined, (record.m_style & PptCharProperty::Underline) != 0);
+        EXPECT_EQ(row.colour, record.isUnderlineColourDefined());
+        if (row.colour)
+            EXPECT_EQ(CsColour(0x1F4E79u), record.m_underlineColour);
+        EXPECT_EQ(0, record.m_attributeMask);
+        // The text's own colour is not the underline's.
+        EXPECT_EQ(PptColor::Undefined, record.m_colour.m_index);
+    }
+
+    // A level's underline colour and weight reach a run that says nothing,
+    // a run's own win; a copy keeps them and a reset drops them.
+    PptCharProperty master, silent, own;
+    master.setUnderlineColour(CsColour(0x0000FFu));
+    master.setHeavyUnderline(true);
+    own.setHeavyUnderline(false);
+    PptCharProperty run = master;
+    run.apply(silent);
+    EXPECT_TRUE(run.isHeavyUnderline());
+    EXPECT_TRUE(run.isUnderlineColourDefined());
+    run.apply(own);
+    EXPECT_FALSE(run.isHeavyUnderline());
+    EXPECT_EQ(CsColour(0x0000FFu), run.m_underlineColour);
+    run.reset();
+    EXPECT_FALSE(run.isUnderlineColourDefined());
+    EXPECT_FALSE(run.isHeavyUnderline());
+
+    PptCharPropsProviderImpl mine, layout;
+    layout.heavyUnderline.Set(true);
+    layout.underlineColor.reset(new PptColorWrapper(*Rgb(0xFF0000)));
+    mine.Merge(layout, false);
+    EXPECT_EQ("1", Opt(mine.heavyUnderline));
+    ASSERT_TRUE(mine.underlineColor);
+    const PptCharPropsProviderImpl copy(mine);
+    ASSERT_TRUE(copy.underlineColor);
+    EXPECT_NE(copy.underlineColor.get(), mine.underlineColor.get());
+}
+
 TEST(CharPropsConversion, RecordsMergesAndPostprocess)
 {
     // The default set: ten flags false, size 18, position 0, symbol 0.
