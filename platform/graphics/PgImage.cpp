@@ -81,6 +81,70 @@ bool jpegSize(const unsigned char* d, size_t n, int& w, int& h)
     return false;
 }
 
+// The density of a JPEG's JFIF header (APP0 "JFIF\0": version, units,
+// horizontal and vertical density), before its first frame.
+bool jpegResolution(const unsigned char* d, size_t n, double& x, double& y)
+{
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return false;
+    size_t i = 2;
+    while (i + 4 <= n && d[i] == 0xFF)
+    {
+        const unsigned char m = d[i + 1];
+        if (m == 0xFF)
+        {
+            ++i;
+            continue;
+        }
+        if (m == 0xDA || (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC))
+            return false;
+        const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
+        if (len < 2)
+            return false;
+        if (m == 0xE0 && len >= 14 && i + 2 + len <= n && std::memcmp(d + i + 4, "JFIF\0", 5) == 0)
+        {
+            const unsigned char units = d[i + 11];
+            const unsigned dx = unsigned(d[i + 12]) << 8 | d[i + 13], dy = unsigned(d[i + 14]) << 8 | d[i + 15];
+            if ((units != 1 && units != 2) || dx == 0 || dy == 0)
+                return false;
+            const double k = units == 2 ? 2.54 : 1.0;
+            x = dx * k;
+            y = dy * k;
+            return true;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+
+// The pHYs chunk of a PNG (pixels per metre), before its image data.
+bool pngResolution(const unsigned char* d, size_t n, double& x, double& y)
+{
+    size_t i = 8;
+    while (i + 12 <= n)
+    {
+        const uint32_t len = be32(d + i);
+        const unsigned char* type = d + i + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return false;
+        if (std::memcmp(type, "pHYs", 4) == 0)
+        {
+            if (len < 9 || i + 8 + 9 > n)
+                return false;
+            const uint32_t px = be32(d + i + 8), py = be32(d + i + 12);
+            if (d[i + 16] != 1 || px == 0 || py == 0)
+                return false;
+            x = px * 0.0254;
+            y = py * 0.0254;
+            return true;
+        }
+        if (len > n - i - 12)
+            return false;
+        i += 12 + size_t(len);
+    }
+    return false;
+}
+
 struct JpegError
 {
     jpeg_error_mgr mgr;
@@ -195,6 +259,14 @@ bool Image::peekSize(const unsigned char* data, size_t length, int& width, int& 
     if (peekOtherSize(data, length, width, height))
         return true;
     return jpegSize(data, length, width, height);
+}
+
+bool Image::peekResolution(const unsigned char* data, size_t length, double& perInchX, double& perInchY)
+{
+    if (!data)
+        return false;
+    return isPng(data, length) ? pngResolution(data, length, perInchX, perInchY)
+                               : jpegResolution(data, length, perInchX, perInchY);
 }
 
 ImageRef Image::fromPng(const unsigned char* data, size_t length)

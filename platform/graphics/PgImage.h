@@ -39,6 +39,9 @@ public:
     // Reads width and height from the header of any kind above; false
     // otherwise.
     static bool peekSize(const unsigned char* data, size_t length, int& width, int& height);
+    // The pixels per inch a JPEG (its JFIF header) or PNG (its pHYs chunk)
+    // states; false when it states none or only an aspect ratio.
+    static bool peekResolution(const unsigned char* data, size_t length, double& perInchX, double& perInchY);
     // The part of the image inside r (pixels, from the top-left); null when
     // they do not overlap.
     ImageRef subImage(const Rect& r) const;

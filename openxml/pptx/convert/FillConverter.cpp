@@ -77,21 +77,23 @@ PptFillInfoProviderImpl::PathFocus focusOf(const PZX_RelativeRect* rect)
     return focus;
 }
 
-// A tile of the picture: its pixels at 96 per inch (9525 EMU) scaled by
-// sx and sy (thousandths of a percent, 100 % by default; a mirrored tile's
-// size is its magnitude), within 32 bits; the alignment's point of the tile
-// (top left by default). The offsets tx and ty are not kept.
+// A tile of the picture: its pixels at the picture's own pixels per inch
+// (96, 9525 EMU a pixel, when it states none or an unlikely number) scaled
+// by sx and sy (thousandths of a percent, 100 % by default; a mirrored
+// tile's size is its magnitude), within 32 bits; the alignment's point of
+// the tile (top left by default). The offsets tx and ty are not kept.
 PptFillInfoProviderImpl::Tile tileOf(const PZX_TileFillModeProperty& mode, const PZX_Blip& blip)
 {
     typedef PZX_TileFillModeProperty M;
     PptFillInfoProviderImpl::Tile tile;
-    auto side = [](int32_t pixels, const PZ_Utils::OptionalImpl<int32_t>& scale) {
+    auto side = [](int32_t pixels, double perInch, const PZ_Utils::OptionalImpl<int32_t>& scale) {
         const double s = scale.IsSet() ? std::fabs(double(scale.Get())) : 100000.0;
-        const double emu = std::round(pixels * 9525.0 * s / 100000.0);
+        const double pixel = perInch >= 1 && perInch <= 100000 ? 914400.0 / perInch : 9525.0;
+        const double emu = std::round(pixels * pixel * s / 100000.0);
         return pixels > 0 ? static_cast<int32_t>(std::min(emu, 2147483647.0)) : 0;
     };
-    tile.width = side(blip.pixelWidth, mode.sx);
-    tile.height = side(blip.pixelHeight, mode.sy);
+    tile.width = side(blip.pixelWidth, blip.perInchX, mode.sx);
+    tile.height = side(blip.pixelHeight, blip.perInchY, mode.sy);
     if (mode.algn.IsSet())
     {
         const M::RectAlignmentVal a = mode.algn.Get();

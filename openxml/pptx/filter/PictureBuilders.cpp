@@ -71,6 +71,7 @@ void CT_Blip_Builder::set_embed_Attribute(const zvstring& value)
     {
         m_blip.pictureIndex = index;
         names->PixelSize(index, m_blip.pixelWidth, m_blip.pixelHeight);
+        names->Resolution(index, m_blip.perInchX, m_blip.perInchY);
         SetValidField(0);
     }
 }

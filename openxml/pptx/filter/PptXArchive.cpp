@@ -228,6 +228,19 @@ bool PptXImageNameProviderBuilder::PixelSize(unsigned int index, int32_t& width,
     return true;
 }
 
+bool PptXImageNameProviderBuilder::Resolution(unsigned int index, double& perInchX, double& perInchY) const
+{
+    if (index >= m_presentation.pictures.GetCount())
+        return false;
+    const PZX_PictureData& picture = m_presentation.pictures.Get(index);
+    double x = 0, y = 0;
+    if (!picture.data || !pg::Image::peekResolution(picture.data->GetData(), picture.data->GetSize(), x, y))
+        return false;
+    perInchX = x;
+    perInchY = y;
+    return true;
+}
+
 void PptXImageNameProviderBuilder::NotFound(const zvstring& id, const zvstring* part)
 {
     m_archive.Warnings().push_back("picture " + ToUtf8(id) + " of /" + (part ? ToUtf8(*part) : std::string()) +

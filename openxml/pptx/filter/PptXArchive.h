@@ -85,6 +85,9 @@ public:
     // The size in pixels of the picture of the index as its header gives it
     // (PNG and JPEG); false, leaving both alone, for any other picture.
     bool PixelSize(unsigned int index, int32_t& width, int32_t& height) const;
+    // The pixels per inch the picture's header states (JPEG and PNG); false,
+    // leaving both alone, when it states none.
+    bool Resolution(unsigned int index, double& perInchX, double& perInchY) const;
     // The warning for a blip of the part whose relationship id names no
     // picture of the package (an id the part does not list, an external
     // target, a link): the blip keeps no picture and the load goes on.

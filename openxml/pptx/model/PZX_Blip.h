@@ -78,9 +78,10 @@ class PZX_Blip : public PZX_BaseEffectContainer
 public:
     PZ_Utils::OptionalImpl<uint32_t> pictureIndex;
     // The picture's size in pixels as its header gives it (PNG and JPEG),
-    // 0 when unknown: a tiled picture's tile is that many pixels at 96 per
-    // inch, scaled.
+    // 0 when unknown: a tiled picture's tile is that many pixels at the
+    // picture's own pixels per inch (96 when it states none), scaled.
     int32_t pixelWidth = 0, pixelHeight = 0;
+    double perInchX = 0, perInchY = 0;
 };
 
 } // namespace PZX_Engine

@@ -396,6 +396,44 @@ TEST(PgImage, DecodersAndLimits)
     EXPECT_EQ(w, 16);
     const unsigned char huge[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x50, 0x00, 0x50, 0x00, 0x03};
     EXPECT_FALSE(Image::fromJpeg(huge, sizeof huge));
+    // Pixels per inch from a JFIF header (per inch, per centimetre; an
+    // aspect ratio alone states none) and a PNG's pHYs chunk (per metre).
+    const auto jfif = [](unsigned char units, unsigned x, unsigned y) {
+        return std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, units,
+                                          (unsigned char)(x >> 8), (unsigned char)x, (unsigned char)(y >> 8),
+                                          (unsigned char)y, 0, 0, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00,
+                                          0x10, 0x03};
+    };
+    const struct
+    {
+        std::vector<unsigned char> bytes;
+        bool stated;
+        double x, y;
+    } resolutions[] = {
+        {jfif(1, 75, 150), true, 75, 150},
+        {jfif(2, 30, 30), true, 76.2, 76.2},
+        {jfif(0, 1, 1), false, 0, 0},
+        {jfif(1, 0, 72), false, 0, 0},
+        {std::vector<unsigned char>(junk, junk + sizeof junk), false, 0, 0},
+        {png, false, 0, 0},
+    };
+    for (const auto& r : resolutions)
+    {
+        double x = 0, y = 0;
+        EXPECT_EQ(r.stated, Image::peekResolution(r.bytes.data(), r.bytes.size(), x, y)) << r.bytes.size();
+        EXPECT_NEAR(r.x, x, 1e-9);
+        EXPECT_NEAR(r.y, y, 1e-9);
+    }
+    // The JFIF header cut short, and a PNG with pHYs after its header.
+    const std::vector<unsigned char> cut = jfif(1, 75, 75);
+    double rx = 0, ry = 0;
+    EXPECT_FALSE(Image::peekResolution(cut.data(), 14, rx, ry));
+    std::vector<unsigned char> phys(png.begin(), png.begin() + 33);
+    const unsigned char chunk[] = {0, 0, 0, 9, 'p', 'H', 'Y', 's', 0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1, 0, 0, 0, 0};
+    phys.insert(phys.end(), chunk, chunk + sizeof chunk);
+    EXPECT_TRUE(Image::peekResolution(phys.data(), phys.size(), rx, ry));
+    EXPECT_NEAR(72.009, rx, 1e-9);
+    EXPECT_FALSE(Image::peekResolution(phys.data(), phys.size() - 6, rx, ry));
     // Headers claiming more pixels than the bytes could carry are refused
     // before any pixel memory is taken.
     const unsigned char bigJpeg[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03};

@@ -367,13 +367,17 @@ boost::shared_ptr<PZX_FillProperty> Picture(int index, std::vector<int32_t> crop
 }
 
 // A tiled picture (index 1) of w x h pixels (0 unknown) at the scales
-// (INT32_MIN not given) and alignment (-1 none).
-boost::shared_ptr<PZX_FillProperty> Tiled(int32_t w, int32_t h, int32_t sx, int32_t sy, int algn)
+// (INT32_MIN not given) and alignment (-1 none), stating px x py pixels
+// per inch (0 none).
+boost::shared_ptr<PZX_FillProperty> Tiled(int32_t w, int32_t h, int32_t sx, int32_t sy, int algn, double px = 0,
+                                          double py = 0)
 {
     boost::shared_ptr<PZX_FillProperty> fill = Picture(1, {}, 1);
     PZX_BlipFillProperty& blip = static_cast<PZX_BlipFillProperty&>(*fill);
     blip.blip->pixelWidth = w;
     blip.blip->pixelHeight = h;
+    blip.blip->perInchX = px;
+    blip.blip->perInchY = py;
     PZX_TileFillModeProperty& tile = static_cast<PZX_TileFillModeProperty&>(*blip.fillMode);
     if (sx != INT32_MIN)
         tile.sx.Set(sx);
@@ -472,6 +476,13 @@ TEST(FillConversion, KindsIntoEachTarget)
         {"tile at its size, bottom right", Tiled(32, 24, INT32_MIN, -50000, PZX_TileFillModeProperty::br),
          "type=2 blip=2 tile=304800x114300 unit 1 origin=65536,65536 on 65536,65536 pib=2",
          "type=2 blip=2 tile=304800x114300 unit 1 origin=65536,65536 on 65536,65536", "type=2"},
+        // A picture stating its pixels per inch has them that large (the
+        // 128-pixel textures of backgrounds.pptx at 75: 1.7 inch); a
+        // stated 0.5 is taken for none.
+        {"tile at 75 and 150 per inch", Tiled(128, 128, INT32_MIN, 50000, PZX_TileFillModeProperty::tl, 75, 150),
+         "type=2 blip=2 tile=1560576x390144 unit 1 pib=2", "type=2 blip=2 tile=1560576x390144 unit 1", "type=2"},
+        {"tile at an unlikely resolution", Tiled(32, 24, INT32_MIN, INT32_MIN, PZX_TileFillModeProperty::tl, 0.5, 0.5),
+         "type=2 blip=2 tile=304800x228600 unit 1 pib=2", "type=2 blip=2 tile=304800x228600 unit 1", "type=2"},
         {"tile right, unknown size", Tiled(0, 0, 200000, 200000, PZX_TileFillModeProperty::r),
          "type=2 blip=2 origin=65536,32768 on 65536,32768 pib=2", "type=2 blip=2 origin=65536,32768 on 65536,32768",
          "type=2"},
