@@ -251,8 +251,13 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 page = m_pages.back();
         }
     }
+    // The page break that begins a paragraph (taking no room) stands at the
+    // paragraph's top: a page laid out again from there begins the
+    // paragraph where its first layout did, below the last line's spacing.
     if (!onNewPage && line.IsFirstLineInParagraph() && !line.IsInTable())
-        page->startParagraph(first, page->layoutTop() + page->contentHeight());
+        page->startParagraph(first, line.hidden() && line.length() == 1 && line.GetCharAtAbsPos(first) == 0x0C
+                                        ? line.TopLeftAbsY()
+                                        : page->layoutTop() + page->contentHeight());
     page->AppendSegment(line);
     const int length = line.length();
     if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C && !line.IsInTable() &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLine.h"
@@ -174,7 +175,7 @@ bool ZV_RichTextParagraph::keepsLinesTogether(const ZV_RichTextLine& line, int o
         return false;
     const int step = static_cast<int>(spaceToNextLine(line));
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
-    if (offset == 0 && before == 0 && (format->keepWithNext || format->keepTogether) &&
+    if (startedHere && before == 0 && (format->keepWithNext || format->keepTogether) &&
         keepsWithNext(line, next, width, room, step))
         return true;
     if (!format->widowControl || next >= length)
@@ -397,6 +398,28 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         format->leadingIndent = savedLeading;
         return static_cast<unsigned>(length);
     }
+    // A page break that begins the paragraph breaks before it, as Word and
+    // LibreOffice lay it out: the break takes no room at the foot of the
+    // page it ends, and the paragraph's text begins the next page with its
+    // space before. A section's break (a section begins after it) is left to
+    // the paginator.
+    int leadingBreak = 0;
+    if (!firstLineOnly && paged && !format->inTable && length > 1 &&
+        !(format->pageBreakBeforeOverridden && format->pageBreakBefore) &&
+        m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && provider.GetCharAtPos(first) == 0x0C &&
+        !provider.IsParaInTable(first) && m_context->adapter().GetSectionNumber(first) == m_context->adapter().GetSectionNumber(first + 1) &&
+        m_context->paginator().hasLastPage() && !m_context->paginator().getLastPage()->closed())
+    {
+        ORX::Smart_ptr<ZV_RichTextLine> mark(new ZV_RichTextLine(0, this, 0, 0));
+        if (mark->Layout(static_cast<unsigned>(available), 1) == 1)
+        {
+            mark->SetOnScreenHeight(0);
+            mark->setHidden(true);
+            PaginateLine(*mark);
+            addChild(mark);
+            leadingBreak = 1;
+        }
+    }
     if (!beginsPageByFlow(*format))
         m_height += format->spaceBefore;
     m_borderAbove = 0;
@@ -434,7 +457,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // its lines are there.
     const ZV_RichTextPage* pageOfLines = nullptr;
     int linesOnPage = 0;
-    int offset = 0;
+    int offset = leadingBreak;
     while (offset < length)
     {
         ORX::Smart_ptr<ZV_RichTextLine> line;
@@ -460,7 +483,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             bool toNextPage = (format->widowControl || format->keepWithNext || format->keepTogether) &&
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
-                                                 before == static_cast<int>(m_children.size()));
+                                                 before == static_cast<int>(m_children.size()) - leadingBreak);
             while (PaginateLine(*line, toNextPage))
                 toNextPage = false;
             const ZV_RichTextPage* now = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
