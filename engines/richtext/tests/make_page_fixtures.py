@@ -70,6 +70,9 @@ page-percent-table.fodt  a ruled table as wide as the text (100 %), its
 page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
                       with half an inch of space before: the first begins
                       page 2, at its top
+page-leading-break.fodt  paragraphs of 12 pt text, then one with half an
+                      inch of space before whose text begins with a space
+                      (where a test puts a page break into the .doc)
 page-keep-chain.fodt  twenty lines 20 pt apart, then ten empty paragraphs
                       and a heading, each kept with the next, before a
                       paragraph under widow control: the chain has room,
@@ -629,6 +632,17 @@ def keep_chain():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def leading_break():
+    auto = PAGE % "" + """ <style:style style:name="PS" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0.5in"/></style:style>
+"""
+    body = ("\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 14)) for i in range(4)) +
+            '\n<text:p text:style-name="PS"><text:s/>Broken %s.</text:p>\n' % words(5, 24) +
+            "\n".join('<text:p text:style-name="Standard">after %d %s.</text:p>' % (i, words(i + 6, 8))
+                      for i in range(4)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -640,7 +654,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
-            "page-top-space": top_space, "page-keep-chain": keep_chain}
+            "page-top-space": top_space, "page-keep-chain": keep_chain,
+            "page-leading-break": leading_break}
 
 
 def main():

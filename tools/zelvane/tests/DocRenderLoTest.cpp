@@ -835,4 +835,52 @@ TEST(DocRenderLo, KeptChainsMoveOnWhole)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A page break as a paragraph's first character (put into LibreOffice's
+// .doc here: it writes a break before the paragraph as a property) breaks
+// before the paragraph: the break takes no room on page 1 and the text
+// begins page 2 below its half inch of space before, as LibreOffice draws
+// it. It once began page 2 at the top, without the space (its lines 36 px
+// higher than LibreOffice's).
+TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-leading-break");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-leading-break.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-leading-break")) << r.out << r.err;
+    {
+        std::ifstream in(dir + "/work/doc/page-leading-break.doc", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text("\x20\0B\0r\0o\0k\0e\0n\0", 14);
+        const size_t at = bytes.find(text);
+        ASSERT_NE(std::string::npos, at);
+        bytes[at] = '\x0C';
+        std::ofstream(dir + "/page-break-first.doc", std::ios::binary) << bytes;
+    }
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-break-first.doc"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    HostResult info = runProgram("/usr/bin/pdfinfo", {dir + "/work/pdf/page-break-first.pdf"});
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +2\n"))) << info.out;
+    const HostResult pages = runHost({"doc-pages", dir + "/page-break-first.doc"});
+    ASSERT_EQ(0, pages.status) << pages.err;
+    EXPECT_NE(std::string::npos, pages.out.find("page 2 ")) << pages.out;
+    EXPECT_EQ(std::string::npos, pages.out.find("page 3 ")) << pages.out;
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                         dir + "/work/pdf/page-break-first.pdf", dir + "/break-lo-2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {"-c", kTextLines, dir + "/work/page-break-first-ours/page-2.png", dir + "/break-lo-2.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
