@@ -137,12 +137,26 @@ void ZV_RichTextPage::setState(const State& s)
     m_closed = s.closed;
 }
 
-void ZV_RichTextPage::SetPageNumber()
+void ZV_RichTextPage::SetPageNumber(int sectionBreak)
 {
     ORX::Smart_ptr<ZV_RichTextPage> previous = getPrevPage();
     m_pageNumber = previous ? previous->m_pageNumber + 1 : 1;
-    if ((!previous || previous->m_section != m_section) && m_properties.restartNumbering)
+    const bool beginsSection = !previous || previous->m_section != m_section;
+    const bool onParity = sectionBreak == 3 || sectionBreak == 4;
+    if (beginsSection && m_properties.restartNumbering)
         m_pageNumber = m_properties.startingPageNumber;
+    else if (beginsSection && previous && onParity && (m_pageNumber % 2 == 0) == (sectionBreak == 4))
+    {
+        // A section that begins on an odd (or an even) page where the next
+        // number is even (odd) takes the number after it: the blank page
+        // between is not drawn, as LibreOffice lays out Word documents.
+        ++m_pageNumber;
+    }
+    // Pages take odd and even headers by their numbers (a skipped number
+    // stands for a blank page, as a restart does where its parity differs
+    // from the page's place).
+    if (m_pageType != 2)
+        m_pageType = (m_pageNumber % 2 == 1) ? 0 : 1;
 }
 
 void ZV_RichTextPage::GetPageNumberString(CsString& out) const

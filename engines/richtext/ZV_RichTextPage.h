@@ -67,7 +67,10 @@ public:
 
     // The previous page's number + 1 (1 for the first page), or the section's
     // starting number where numbering restarts.
-    void SetPageNumber();
+    // Numbers the page after the one before it, or from its section's
+    // restart. sectionBreak is how the page's section begins (3 on an even
+    // page, 4 on an odd one, as ZV_SectionProperties keeps it).
+    void SetPageNumber(int sectionBreak = 2);
     void GetPageNumberString(CsString& out) const;
     void ConvertNumberToString(uint32_t number, CsString& out) const;
 

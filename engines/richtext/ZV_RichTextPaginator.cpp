@@ -167,7 +167,9 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichT
         paginatedTop = last.paginatedTop() + last.GetPaginatedRectangle().Height();
     }
     PagePtr page = makePage(line, paginatedTop, layoutTop);
-    page->SetPageNumber();
+    ZV_SectionProperties section;
+    m_adapter.GetSectionProperties(line.GetAbsBegCharPos(), section);
+    page->SetPageNumber(section.sectionBreak);
     fitHeaderAndFooter(*page);
     return page;
 }

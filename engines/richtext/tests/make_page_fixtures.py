@@ -73,6 +73,9 @@ page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
 page-leading-break.fodt  paragraphs of 12 pt text, then one with half an
                       inch of space before whose text begins with a space
                       (where a test puts a page break into the .doc)
+page-odd-section.fodt  a page, then a section that begins on an odd page
+                      (a right page's style), each footer "Page N": the
+                      second page is numbered 3
 page-keep-chain.fodt  twenty lines 20 pt apart, then ten empty paragraphs
                       and a heading, each kept with the next, before a
                       paragraph under widow control: the chain has room,
@@ -643,6 +646,21 @@ def leading_break():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def odd_section():
+    right = (PAGE % "").replace('"pm1">', '"pm2" style:page-usage="right">', 1)
+    auto = PAGE % "" + right + """ <style:style style:name="PR" style:family="paragraph"
+  style:parent-style-name="Standard" style:master-page-name="Right"/>
+"""
+    footer = ('<style:footer><text:p text:style-name="Standard">Page <text:page-number text:select-page="current">1'
+              '</text:page-number></text:p></style:footer>')
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1">%s</style:master-page>'
+              '<style:master-page style:name="Right" style:page-layout-name="pm2">%s</style:master-page>'
+              % (footer, footer))
+    body = ('<text:p text:style-name="Standard">First page %s.</text:p>\n'
+            '<text:p text:style-name="PR">Odd section %s.</text:p>' % (words(1, 10), words(2, 10)))
+    return document(styles("Liberation Serif", "12pt"), auto, master, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -655,7 +673,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,
-            "page-leading-break": leading_break}
+            "page-leading-break": leading_break, "page-odd-section": odd_section}
 
 
 def main():

@@ -883,4 +883,30 @@ TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A section that begins on an odd page, after page 1: LibreOffice draws no
+// blank page between and numbers the section's first page 3. Ours once
+// numbered it 2. The footers' numbers of both, and the page counts.
+TEST(DocRenderLo, OddPageSectionSkipsANumber)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-odd-section");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-odd-section.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const HostResult lo = runProgram("/usr/bin/pdftotext", {dir + "/work/pdf/page-odd-section.pdf", "-"});
+    ASSERT_EQ(0, lo.status) << lo.err;
+    EXPECT_NE(std::string::npos, lo.out.find("Page 1")) << lo.out;
+    EXPECT_NE(std::string::npos, lo.out.find("Page 3")) << lo.out;
+    const HostResult ours = runHost({"doc-render", dir + "/work/doc/page-odd-section.doc", dir + "/ours", "--text"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    EXPECT_TRUE(std::regex_search(ours.out, std::regex("text 1 [0-9]+ [0-9]+ \"1\""))) << ours.out;
+    EXPECT_TRUE(std::regex_search(ours.out, std::regex("text 2 [0-9]+ [0-9]+ \"3\""))) << ours.out;
+    EXPECT_EQ(std::string::npos, ours.out.find("text 3 ")) << ours.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
