@@ -787,18 +787,23 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.canDecrementLevel = p.CanDecrementListLevel();
         if (format.inList)
         {
-            format.hasBullet = true;
-            format.bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
             try
             {
                 format.numbered = m_document.ListData().IsNumbered(p.GetListFormatOverrideIndex(), p.GetListLevel());
+                format.hasBullet = true;
             }
             catch (const CsException&)
             {
-                // A list index that names no list: shown as a bullet.
+                // A list index that names no list: the paragraph is in no
+                // list and shows no mark, as LibreOffice shows it.
+                format.inList = false;
                 format.numbered = false;
             }
-            listBullet(p, paragraph->Anchor() + paragraph->NumChars() - 1, *format.bullet, format.numbered);
+            if (format.hasBullet)
+            {
+                format.bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
+                listBullet(p, paragraph->Anchor() + paragraph->NumChars() - 1, *format.bullet, format.numbered);
+            }
         }
         format.inTable = p.IsInTable();
 

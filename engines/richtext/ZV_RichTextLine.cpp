@@ -111,7 +111,9 @@ int ZV_RichTextLine::GetLineIndent(int position) const
     const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(start);
     int indent = static_cast<int>(static_cast<float>(format->leadingIndent) * scale);
-    if (IsFirstLineInParagraph())
+    // After a page break that begins the paragraph, the text's first line
+    // is indented as a first line (and carries the paragraph's bullet).
+    if (IsFirstLineInParagraph() || (IsSecondLineInParagraph() && IsFirstCharInParagraphBreak()))
         indent += static_cast<int>(static_cast<float>(format->firstLineIndent) * scale);
     const int maximum = m_context->getMaxDefaultIndentInTwips();
     return indent != 0 && indent > maximum ? maximum : indent;

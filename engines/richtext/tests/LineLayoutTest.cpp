@@ -15,6 +15,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "engines/wordprocessing/undo/SC_ListCommands.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 
@@ -303,27 +304,29 @@ TEST(ZV_RichTextLine, TabsBulletsAndScripts)
     Layout wrap(zvwp::DocumentBuilder().Paragraph("ab\tcd ef"));
     EXPECT_EQ("0:t0/0+400 b2/400+400 t3/800+600 ; 0:t6/0+400 t8/400+200 ; ", describe(*wrap.paragraph(0, 1600)));
 
-    // A list paragraph: its bullet first (200 + gap 240), on the second line
-    // when the paragraph begins with a page break; in a right-to-left
-    // paragraph the gap is the bullet's offset.
+    // A list paragraph of the default list (indent 720, hanging 360): its
+    // bullet first (200, its tab to 720), on the second line when the
+    // paragraph begins with a page break, that line indented as a first
+    // line; in a right-to-left paragraph the gap is the bullet's offset.
     Layout list(zvwp::DocumentBuilder().Paragraph("ab").Paragraph("\x0c" "cd"));
-    list.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(3); });
-    list.setParagraph(3, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(3); });
+    ORX::SCEngine::SC_CreateDefaultListStyleCommand(false).Apply(*list.doc);
+    list.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(1); });
+    list.setParagraph(3, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(1); });
     Smart_ptr<ZV_RichTextParagraph> bulleted = list.paragraph(0, 5000);
-    EXPECT_EQ("0:u0/0+440 t0/440+400 t2/840+200 ; ", describe(*bulleted));
+    EXPECT_EQ("0:u0/360+360 t0/720+400 t2/1120+200 ; ", describe(*bulleted));
     ZV_RichTextBulletRectangle* bullet =
         ZV_RichTextLayoutSegmentTypeCast(bulleted->children()[0]->children()[0].get()).bulletRectangle;
     ASSERT_NE(nullptr, bullet);
     EXPECT_EQ(0, bullet->getBulletOffset());
-    EXPECT_EQ("0:t3/0+200 ; 0:u4/0+440 t4/440+400 t6/840+200 ; ", describe(*list.paragraph(3, 5000)));
+    EXPECT_EQ("0:t3/360+200 ; 0:u4/360+360 t4/720+400 t6/1120+200 ; ", describe(*list.paragraph(3, 5000)));
     list.setParagraph(0, [](SC_ParagraphProperties& p) {
-        p.SetListFormatOverrideIndex(3);
+        p.SetListFormatOverrideIndex(1);
         p.SetBiDi(1);
     });
     Smart_ptr<ZV_RichTextParagraph> rtl = list.paragraph(0, 5000);
     bullet = ZV_RichTextLayoutSegmentTypeCast(rtl->children()[0]->children()[0].get()).bulletRectangle;
     ASSERT_NE(nullptr, bullet);
-    EXPECT_EQ(240, bullet->getBulletOffset());
+    EXPECT_EQ(160, bullet->getBulletOffset());
 
     // Latin and Hebrew split at the first Hebrew letter; digits and
     // punctuation stay with the leaf before.

@@ -560,7 +560,8 @@ TEST(SC_RichTextProvider, ParagraphMapping)
     p.getVeltrixObject()->setTabPositionAdded(1, 2880);
     p.getVeltrixObject()->setPageBreakBefore(1);
     setParagraphProperties(*doc, 0, p);
-    // A list index that names no list: in a list with a bullet, not numbered.
+    // A list index that names no list: in no list and without a mark (the
+    // index is kept).
     SC_ParagraphProperties listed;
     listed.SetListFormatOverrideIndex(5);
     setParagraphProperties(*doc, 4, listed);
@@ -585,9 +586,9 @@ TEST(SC_RichTextProvider, ParagraphMapping)
 
     ZV_ParagraphFormat list;
     adapter.GetParagraphFormat(4, list);
-    EXPECT_TRUE(list.inList);
-    EXPECT_TRUE(list.hasBullet);
-    ASSERT_TRUE(list.bullet);
+    EXPECT_FALSE(list.inList);
+    EXPECT_FALSE(list.hasBullet);
+    EXPECT_FALSE(list.bullet);
     EXPECT_FALSE(list.numbered);
     EXPECT_EQ(5, list.listFormatOverrideIndex);
 
