@@ -537,6 +537,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         if (hidden || concealed || undrawn || cellBreak || HidesFieldCodes())
             format.hidden = hidden || concealed || undrawn || cellBreak;
         format.vanished = vanished && !hidden;
+        format.deleted = deleted && !hidden;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)

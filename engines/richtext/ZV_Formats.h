@@ -81,6 +81,9 @@ struct ZV_CharFormat
     // spread over it), not by what it is (a shape's anchor, a field code):
     // a paragraph of such text alone takes no room.
     bool vanished = false;
+    // A tracked deletion (not a shape's anchor or a field code): a paragraph
+    // deleted with its mark takes no room.
+    bool deleted = false;
     // The size whose line the text takes when it is drawn smaller than its
     // run's size (lower-case letters in small capitals); 0: its own size.
     uint32_t lineSize = 0;

@@ -7,6 +7,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_SoftLineBreaker.h"
 #include "engines/richtext/ZV_SpCharUtil.h"
@@ -379,6 +380,19 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         offset = 1;
     }
     m_length = offset;
+    // A cell's last line that shows nothing (its text and mark a tracked
+    // deletion) keeps the height of its mark: a cell is never empty of
+    // lines, as LibreOffice lays it out.
+    const ZV_RichTextTableCell* cell =
+        m_parent ? ZV_RichTextLayoutSegmentTypeCast(m_parent->parent()).get<ZV_RichTextTableCell>() : nullptr;
+    if (m_height == 0 && cell && offset == r && m_parent->relativeBegin() + paragraphLength == cell->length() &&
+        !m_children.empty() && m_children.back()->isLeaf() && m_children.back()->length() == 1 &&
+        endsParagraphOrCell(m_context->provider().GetCharAtPos(m_children.back()->GetAbsBegCharPos())))
+    {
+        const ZV_RichTextLeafRectangle* mark = asLeaf(m_children.back());
+        m_ascent = mark->ascent();
+        m_height = mark->height();
+    }
     // A line of nothing but pictures and the marks that end it is as tall
     // as its pictures, as LibreOffice lays it out: the depth of the mark's
     // font below the baseline adds nothing.
@@ -418,9 +432,33 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
                                         : m_context->provider().GetCharAtPos(first + offset - 1);
         const bool broken = last == 0x2028 || last == 0x0B || last == 0x0C || last == 0x0E || last == 0x2029;
         m_justified = !broken || (last != 0x2029 && paragraphFormat->justifyLinesEndingInBreak);
+        // Nothing shown after the line but the paragraph's mark (the rest a
+        // tracked deletion or hidden text): it is the last line shown, not
+        // spread.
+        if (m_justified && hiddenToParagraphEnd(first + offset, first + r - 1))
+            m_justified = false;
     }
     close(width);
     return static_cast<unsigned>(offset);
+}
+
+bool ZV_RichTextLine::hiddenToParagraphEnd(int from, int end) const
+{
+    for (int at = from; at < end;)
+    {
+        int run = 0;
+        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(at, run);
+        if (!format)
+            return false;
+        run = std::max(std::min(run, end - at), 1);
+        // Spaces shown among the hidden text draw nothing either.
+        if (!format->hidden)
+            for (int k = 0; k < run; ++k)
+                if (m_context->provider().GetCharAtPos(at + k) != 0x20)
+                    return false;
+        at += run;
+    }
+    return true;
 }
 
 void ZV_RichTextLine::justify(unsigned width)

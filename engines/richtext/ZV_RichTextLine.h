@@ -49,6 +49,9 @@ private:
 
     // Spreads the leaves of a justified line over the width: the room left
     // goes to the gaps after its words (after its last tab).
+    // Whether the characters from from up to end (the paragraph's mark)
+    // show nothing: deleted, formatted hidden or not drawn, or spaces.
+    bool hiddenToParagraphEnd(int from, int end) const;
     void justify(unsigned width);
 
     int m_ascent;

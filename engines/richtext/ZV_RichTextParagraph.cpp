@@ -331,13 +331,13 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
-bool ZV_RichTextParagraph::allVanished(int first, int length) const
+bool ZV_RichTextParagraph::allVanished(int first, int length, bool orDeleted) const
 {
     for (int at = first; at < first + length;)
     {
         int run = 0;
         std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(at, run);
-        if (!format || !format->vanished)
+        if (!format || !(format->vanished || (orDeleted && format->deleted)))
             return false;
         at += std::max(run, 1);
     }
@@ -391,7 +391,13 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // A paragraph whose text is all hidden (an empty one: whose mark is) is
     // not there on the page, as LibreOffice lays it out: its lines take no
     // room, nor its spacing or borders.
-    if (!firstLineOnly && !format->inTable && length > 0 && allVanished(first, std::max(1, length - 1)))
+    // In a table cell, a paragraph of text all hidden goes too (a row of
+    // such cells takes no room), but the mark of an empty one stays.
+    // So does one deleted with its mark, outside tables (a cell keeps its
+    // last line).
+    if (!firstLineOnly && length > 0 &&
+        (format->inTable ? length > 1 && allVanished(first, length - 1)
+                         : allVanished(first, std::max(1, length - 1)) || allVanished(first, length, true)))
     {
         layOutCollapsed(static_cast<unsigned>(available), length, paged);
         format->leftIndent = savedLeft;

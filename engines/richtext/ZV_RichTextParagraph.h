@@ -62,8 +62,8 @@ private:
     };
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
     // Whether every character of [first, first + length) is hidden by its
-    // formatting.
-    bool allVanished(int first, int length) const;
+    // formatting (or, with orDeleted, a tracked deletion).
+    bool allVanished(int first, int length, bool orDeleted = false) const;
     // Whether the paragraph begins a page that the text's flow (not a break)
     // began: it takes no space before there.
     bool beginsPageByFlow(const ZV_ParagraphFormat& format) const;

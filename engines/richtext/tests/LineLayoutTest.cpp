@@ -11,6 +11,7 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -241,6 +242,20 @@ TEST(ZV_RichTextLine, JustifiedLinesSpread)
     EXPECT_EQ("0:t0/0+750 t3/750+750 t6/1500+600 ; 0:t9/0+400 t11/400+200 ; "
               "0:t12/0+600 t15/600+400 t17/1000+200 ; ",
               describe(*p));
+
+    // The last line shown, followed by a line of deleted text only (a line
+    // takes at most 300 characters), is not spread either.
+    Layout d(zvwp::DocumentBuilder().Paragraph(std::vector<zvwp::Run>{{"aa bb cc"}, {std::string(400, 'x')}}));
+    d.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetJustification(3); });
+    ORX::SCEngine::SC_CharacterProperties deleted;
+    deleted.setRevisionMarkDelete(ORX::SCEngine::kPropsOn);
+    ORX::SCEngine::SC_Story& story = d.doc->MainTextStory();
+    Smart_ptr<ORX::SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(8);
+    const uint32_t index = story.CharacterPropertiesTable().Attach(deleted);
+    run->SetOrigPropertiesIndex(index);
+    run->SetTrackedPropertiesIndex(index);
+    const std::string lines = describe(*d.paragraph(0, 1900));
+    EXPECT_EQ(0u, lines.find("0:t0/0+600 t3/600+600 t6/1200+400 ")) << lines;
 }
 
 TEST(ZV_RichTextLine, TabsBulletsAndScripts)

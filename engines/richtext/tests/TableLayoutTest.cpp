@@ -12,6 +12,7 @@
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 
@@ -351,6 +352,36 @@ TEST(ZV_RichTextTable, RightToLeftRowAndNestedTable)
 // row whose first lines do not fit starts the next page whole; a row of
 // set height never straddles a page; the pages' bands stay contiguous
 // with a row taller than a page that may not split (rule 2 below).
+// A cell whose text and mark are a tracked deletion keeps one line of its
+// mark's height (a cell is never empty of lines); a cell of hidden text
+// takes none, so a row of such cells takes only its paddings.
+TEST(ZV_RichTextTable, DeletedAndHiddenCells)
+{
+    for (const bool deleted : {true, false})
+    {
+        Tables t(zvwp::DocumentBuilder().Table({{"ab", "cd"}, {"ef", "gh"}}));
+        t.adapter.cellPatch = [](int, int, ZV_TableCellProps& p) { paddings(p, 0, 0, 0, 0); };
+        ORX::SCEngine::SC_CharacterProperties gone;
+        if (deleted)
+            gone.setRevisionMarkDelete(ORX::SCEngine::kPropsOn);
+        else
+            gone.SetHidden(ORX::SCEngine::kPropsOn);
+        ORX::SCEngine::SC_Story& story = t.doc->MainTextStory();
+        for (uint32_t at : {6u, 9u})
+        {
+            Smart_ptr<ORX::SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(at);
+            const uint32_t index = story.CharacterPropertiesTable().Attach(gone);
+            run->SetOrigPropertiesIndex(index);
+            run->SetTrackedPropertiesIndex(index);
+        }
+        ZV_RichTextTable* table = t.lay();
+        ASSERT_TRUE(table);
+        const unsigned line = table->GetRow(0)->height();
+        EXPECT_GT(line, 0u);
+        EXPECT_EQ(deleted ? line : 0u, table->GetRow(1)->height()) << deleted;
+    }
+}
+
 TEST(ZV_RichTextTable, RowsOnPages)
 {
     zvwp::DocumentBuilder builder;

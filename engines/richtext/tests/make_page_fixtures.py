@@ -76,6 +76,8 @@ page-leading-break.fodt  paragraphs of 12 pt text, then one with half an
 page-odd-section.fodt  a page, then a section that begins on an odd page
                       (a right page's style), each footer "Page N": the
                       second page is numbered 3
+page-cell-hidden.fodt  a ruled table whose every other row holds only text
+                      in a hidden span: those rows take no room
 page-keep-chain.fodt  twenty lines 20 pt apart, then ten empty paragraphs
                       and a heading, each kept with the next, before a
                       paragraph under widow control: the chain has room,
@@ -661,6 +663,26 @@ def odd_section():
     return document(styles("Liberation Serif", "12pt"), auto, master, body)
 
 
+def cell_hidden():
+    auto = PAGE % "" + """ <style:style style:name="HID" style:family="text">
+  <style:text-properties text:display="none"/></style:style>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TB" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+"""
+    shown = '<text:p text:style-name="Standard">row %d cell %d</text:p>'
+    hidden = '<text:p text:style-name="Standard"><text:span text:style-name="HID">hidden %d %d</text:span></text:p>'
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string">%s</table:table-cell>'
+        % ((hidden if r % 2 else shown) % (r, c)) for c in range(2)) for r in range(9))
+    body = ('<text:p text:style-name="Standard">Above the table.</text:p>\n<table:table table:name="T0" '
+            'table:style-name="TB"><table:table-column table:number-columns-repeated="2"/>\n%s</table:table>\n'
+            '<text:p text:style-name="Standard">Below the table.</text:p>' % rows)
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -673,7 +695,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,
-            "page-leading-break": leading_break, "page-odd-section": odd_section}
+            "page-leading-break": leading_break, "page-odd-section": odd_section,
+            "page-cell-hidden": cell_hidden}
 
 
 def main():

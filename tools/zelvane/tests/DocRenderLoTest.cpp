@@ -909,4 +909,33 @@ TEST(DocRenderLo, OddPageSectionSkipsANumber)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Table rows whose cells hold only hidden text take no room, as LibreOffice
+// lays them out; they once kept an empty line's height each, so the rows
+// below and the text after the table stood lower. The lines and the rules
+// against LibreOffice's, and the page within the bounds.
+TEST(DocRenderLo, HiddenCellRowsTakeNoRoom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-cell-hidden");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-cell-hidden.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string ours = dir + "/work/page-cell-hidden-ours/page-1.png";
+    const std::string theirs = dir + "/work/page-cell-hidden-lo-fitted.png";
+    for (const char* script : {kTextLines, kRules})
+    {
+        const HostResult lines = runProgram(ZV_PYTHON, {"-c", script, ours, theirs});
+        ASSERT_EQ(0, lines.status) << lines.err;
+        EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
