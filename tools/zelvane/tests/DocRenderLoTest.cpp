@@ -806,6 +806,24 @@ TEST(DocRenderLo, MarksPercentTablesAndPageTops)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+namespace {
+
+// Page 2 of a document page_compare.py converted in DIR/work (NAME.pdf and
+// our NAME-ours pictures), drawn by pdftoppm: kTextLines's line of both
+// pages' lines and its verdict, or the error.
+std::string secondPageLines(const std::string& dir, const std::string& name)
+{
+    HostResult r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                                    dir + "/work/pdf/" + name + ".pdf", dir + "/" + name + "-lo-2"});
+    if (r.status != 0)
+        return "pdftoppm: " + r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/" + name + "-ours/page-2.png",
+                               dir + "/" + name + "-lo-2.png"});
+    return r.status == 0 ? r.out : "lines: " + r.err;
+}
+
+} // namespace
+
 // page-keep-chain: ten empty paragraphs and a heading, each kept with the
 // next, have room at page 1's foot but not with two lines of the paragraph
 // after them: all of them begin page 2, as LibreOffice lays them out (a
@@ -825,13 +843,8 @@ TEST(DocRenderLo, KeptChainsMoveOnWhole)
     r = runProgram(ZV_PYTHON,
                    {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-keep-chain.fodt"});
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
-                                         dir + "/work/pdf/page-keep-chain.pdf", dir + "/chain-lo-2"});
-    ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON,
-                   {"-c", kTextLines, dir + "/work/page-keep-chain-ours/page-2.png", dir + "/chain-lo-2.png"});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    const std::string lines = secondPageLines(dir, "page-keep-chain");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
@@ -873,13 +886,8 @@ TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
     ASSERT_EQ(0, pages.status) << pages.err;
     EXPECT_NE(std::string::npos, pages.out.find("page 2 ")) << pages.out;
     EXPECT_EQ(std::string::npos, pages.out.find("page 3 ")) << pages.out;
-    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
-                                         dir + "/work/pdf/page-break-first.pdf", dir + "/break-lo-2"});
-    ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON,
-                   {"-c", kTextLines, dir + "/work/page-break-first-ours/page-2.png", dir + "/break-lo-2.png"});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    const std::string lines = secondPageLines(dir, "page-break-first");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
