@@ -438,6 +438,15 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         if (m_justified && hiddenToParagraphEnd(first + offset, first + r - 1))
             m_justified = false;
     }
+    // An exactly spaced line is as tall as its spacing, its baseline four
+    // fifths of the way down, as LibreOffice sets Word's exact spacing (the
+    // room the text does not take lies above it).
+    if (paragraphFormat->lineSpacingMethod == ZV_ParagraphFormat::kSpacingExactly && paragraphFormat->lineSpacing > 0 &&
+        m_height > 0)
+    {
+        m_height = paragraphFormat->lineSpacing;
+        m_ascent = static_cast<int>(paragraphFormat->lineSpacing) * 4 / 5;
+    }
     close(width);
     return static_cast<unsigned>(offset);
 }

@@ -946,4 +946,26 @@ TEST(DocRenderLo, HiddenCellRowsTakeNoRoom)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Lines spaced exactly (20 pt, of 12 pt text) are as tall as their spacing,
+// the baseline four fifths of the way down, as LibreOffice sets them: page
+// 2 of page-orphan, its lines where LibreOffice's are. They were once set
+// at the line's top, 5 px higher.
+TEST(DocRenderLo, ExactlySpacedLinesSitLow)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-exact");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-orphan.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-orphan")) << r.out << r.err;
+    const std::string lines = secondPageLines(dir, "page-orphan");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
