@@ -443,6 +443,21 @@ size_t processThreadCount()
     return n;
 }
 
+// The process's thread count once it has come down to `expected`, or what
+// it still is after many tries: a joined thread has ended for its joiner as
+// soon as the system clears its id, a moment before the system lets go of its
+// task, so a count taken right after the join may still include it.
+size_t processThreadCountSettledAt(size_t expected)
+{
+    size_t n = processThreadCount();
+    for (int tries = 0; n != expected && tries < 10000; ++tries)
+    {
+        pf::Thread::sleepFor(0.001);
+        n = processThreadCount();
+    }
+    return n;
+}
+
 // Ends a thread slowly, after its body has returned (as the C++ runtime's
 // and the sanitizers' own end of a thread may take its time).
 struct SlowThreadEnd
@@ -490,7 +505,7 @@ TEST(ThreadTest, WaitForAllToEndJoinsLetGoWorkersAndTurnsTheMainLoop)
     EXPECT_EQ(pf::Thread::runningCount(), 0u);
     EXPECT_TRUE(lateEnded);
     EXPECT_EQ(ranOnMain, 1);
-    EXPECT_EQ(processThreadCount(), threadsBefore);
+    EXPECT_EQ(processThreadCountSettledAt(threadsBefore), threadsBefore);
 
     // A later start joins a thread that ended on its own object meanwhile,
     // so that such threads do not pile up in a long-running program.
@@ -502,7 +517,7 @@ TEST(ThreadTest, WaitForAllToEndJoinsLetGoWorkersAndTurnsTheMainLoop)
     next->start();
     EXPECT_TRUE(letGoEnded);
     next->join();
-    EXPECT_EQ(processThreadCount(), threadsBefore);
+    EXPECT_EQ(processThreadCountSettledAt(threadsBefore), threadsBefore);
 }
 
 TEST(ValueTest, KindsAndConversions)
