@@ -157,9 +157,14 @@ set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it f
 # Sanitizer settings every test runs with: any report fails the test.
 # ThreadSanitizer's suppressions (cmake/ZvTsan.supp) each say why the report
 # is false and which test shows it; LeakSanitizer's (cmake/ZvLsan.supp) name
-# the library whose leak they are.
+# the library whose leak they are. intercept_tls_get_addr=0: the leak check's
+# tracer now and then crashes on a garbage dynamic thread-local entry the
+# address checker recorded from __tls_get_addr (seen in zelvane-app, whose
+# own default it is, and in the storage client's tests); not recording them
+# loses no root, since each block is a heap block reachable from the thread's
+# static block, which is still scanned.
 set(ZV_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvLsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvTsan.supp")
