@@ -833,6 +833,7 @@ back
 tick 1
 attachments
 tick 1
+attachments wait
 press "OK"
 tick 1
 tap 160 42 count 2
@@ -857,6 +858,7 @@ pop FileListViewController
 push AttachmentsListViewController
 attachments: list requested
 alert: "Error" "A server with the specified hostname could not be found." buttons "OK"
+attachments wait: done
 press: "OK"
 touch: double tap on the navigation bar
 navigate to root
