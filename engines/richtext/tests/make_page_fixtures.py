@@ -83,6 +83,10 @@ page-keep-chain.fodt  twenty lines 20 pt apart, then ten empty paragraphs
                       paragraph under widow control: the chain has room,
                       not with two lines of that paragraph, so all of it
                       moves to page 2
+page-shared-run.fodt  headings of 14 pt bold with space before and after,
+                      one empty between two (where a test joins the empty
+                      one's paragraph properties to the next heading's in
+                      the .doc), above lines of 12 pt text
 """
 import base64
 import os
@@ -683,6 +687,17 @@ def cell_hidden():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def shared_run():
+    auto = PAGE % "" + """ <style:style style:name="PH" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="6pt" fo:margin-bottom="6pt"/>
+  <style:text-properties fo:font-size="14pt" fo:font-weight="bold"/></style:style>
+"""
+    body = ('<text:p text:style-name="PH">First heading</text:p>\n<text:p text:style-name="PH"/>\n'
+            '<text:p text:style-name="PH">Second heading</text:p>\n' +
+            "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 14)) for i in range(6)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -696,7 +711,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,
             "page-leading-break": leading_break, "page-odd-section": odd_section,
-            "page-cell-hidden": cell_hidden}
+            "page-cell-hidden": cell_hidden, "page-shared-run": shared_run}
 
 
 def main():

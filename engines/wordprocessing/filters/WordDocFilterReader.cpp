@@ -1,5 +1,6 @@
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engines/wordprocessing/filters/WordSchemaBridge.h"
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
@@ -233,9 +235,36 @@ void WordDocFilterReader::readParagraphRuns(Scribent_DOM& document, Story_t stor
             trackedTable = tables.Attach(SC_TableProperties(run->tableRevisionProperties, false));
             useTrackedTable = run->tableRevisionProperties->doRevisionsExist();
         }
-        target.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(
-            run->cp, run->length, original, tracked, originalTable, trackedTable, useTracked, useTrackedTable)));
         const uint64_t end = static_cast<uint64_t>(run->cp) + run->length;
+        // One run of properties may cover several paragraph marks, where a
+        // file stores consecutive paragraphs alike: each mark ends a
+        // paragraph of its own, with the run's properties, as other suites
+        // lay them out. The text was read before the runs.
+        const SC_DocumentText& text = target.GetDocText();
+        const uint64_t scanEnd = std::min<uint64_t>(end - 1, text.GetNumChars());
+        uint32_t first = run->cp;
+        for (uint32_t at = run->cp; at < scanEnd;)
+        {
+            const unsigned short* units = nullptr;
+            const uint32_t available = text.GetTextPtr(at, units);
+            if (available == 0)
+                break;
+            const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(available, scanEnd - at));
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                if (units[k] != kParagraphSeparator)
+                    continue;
+                const uint32_t mark = at + k;
+                target.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(
+                    first, mark + 1 - first, original, tracked, originalTable, trackedTable, useTracked,
+                    useTrackedTable)));
+                first = mark + 1;
+            }
+            at += n;
+        }
+        target.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(
+            new SC_Paragraph(first, static_cast<uint32_t>(end - first), original, tracked, originalTable,
+                             trackedTable, useTracked, useTrackedTable)));
         report.at(end);
         if (end > 0xFFFFFFFFu)
             break;

@@ -968,4 +968,38 @@ TEST(DocRenderLo, ExactlySpacedLinesSitLow)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// One run of paragraph properties over two paragraph marks (the .doc of
+// page-shared-run with an empty heading's run joined to the next
+// heading's, as a Word file may store them): each mark ends a paragraph,
+// the empty one with its space before and after, as LibreOffice lays it
+// out. The two were once one paragraph broken after its empty line, and
+// every line below stood 12 px higher than LibreOffice's.
+TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-joined-run");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-shared-run.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-shared-run")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "join_paragraph_runs.py", dir + "/work/doc/page-shared-run.doc",
+                               dir + "/page-joined-run.doc"});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-joined-run.doc"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-joined-run-ours/page-1.png",
+                                                    dir + "/work/page-joined-run-lo-fitted.png"});
+    ASSERT_EQ(0, lines.status) << lines.err;
+    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
