@@ -35,8 +35,17 @@ const SymbolFontName kSymbolFontNames[] = {
 // the pictographs Unicode added for Wingdings and Webdings.
 const char* const kSymbolFamilies[] = {"OpenSymbol", "DejaVu Sans", "Symbola"};
 
-// OpenSymbol's bullet, which LibreOffice draws for Symbol's.
-const uint32_t kOpenSymbolBullet = 0xE12C;
+// Symbol's codes that LibreOffice draws with another of OpenSymbol's glyphs
+// than the one of the character they stand for: the bullet with
+// OpenSymbol's own (a larger dot, in its private-use area), the degree with
+// its ring above (small and raised, as Symbol's degree is; OpenSymbol's
+// degree is a large ring at mid-height, 17/40 em wide where this is 1/4).
+struct DrawnAs
+{
+    uint32_t code;
+    uint32_t character;
+};
+const DrawnAs kSymbolDrawnAs[] = {{0xB7, 0xE12C}, {0xB0, 0x02DA}};
 
 SymbolFont symbolFontOfSqueezed(const std::string& squeezed)
 {
@@ -115,17 +124,18 @@ const char* symbolMetricsFace()
 SymbolGlyph symbolGlyph(SymbolFont font, uint32_t code)
 {
     SymbolGlyph glyph;
-    // Symbol's bullet is drawn, as LibreOffice draws it, with OpenSymbol's
-    // own bullet (a larger dot, in its private-use area) where a face has it.
-    if (font == SymbolFont::Symbol && (code == 0xB7 || code == 0xF0B7))
-    {
-        glyph.face = symbolFace(kOpenSymbolBullet);
-        if (!glyph.face.empty())
-        {
-            glyph.character = kOpenSymbolBullet;
-            return glyph;
-        }
-    }
+    // Drawn as LibreOffice draws them, where a face has that glyph.
+    if (font == SymbolFont::Symbol)
+        for (const DrawnAs& drawn : kSymbolDrawnAs)
+            if (code == drawn.code || code == 0xF000 + drawn.code)
+            {
+                glyph.face = symbolFace(drawn.character);
+                if (!glyph.face.empty())
+                {
+                    glyph.character = drawn.character;
+                    return glyph;
+                }
+            }
     glyph.character = symbolCharacter(font, code);
     if (glyph.character != 0)
         glyph.face = symbolFace(glyph.character);

@@ -47,9 +47,10 @@ uint32_t symbolCharacter(SymbolFont font, uint32_t code);
 // character is then not drawn). Looked up once per character.
 std::string symbolFace(uint32_t character);
 
-// What a code of a symbol font draws: the character and the face. Symbol's
-// bullet draws OpenSymbol's own (U+E12C), as LibreOffice draws it, where a
-// face has that glyph; else U+2022 as its table says.
+// What a code of a symbol font draws: the character and the face. As
+// LibreOffice draws them, where a face has that glyph, Symbol's bullet
+// draws OpenSymbol's own (U+E12C) and its degree a ring above (U+02DA);
+// else U+2022 and U+00B0 as its table says.
 struct SymbolGlyph
 {
     uint32_t character = 0;

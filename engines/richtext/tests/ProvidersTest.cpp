@@ -1045,7 +1045,8 @@ TEST(SC_RichTextProvider, HiddenMarkHidesTheTextThatSaysNothing)
 
 // An inserted symbol (Word keeps a stand-in character with the symbol's
 // font and code) and text in a symbol font: a run of one character drawn as
-// the character the code stands for, in a face that has it; a code of a
+// the character the code stands for, in a face that has it (Symbol's degree
+// as the ring above LibreOffice draws for it); a code of a
 // font of letters is its own character in that font; a code the font
 // leaves empty draws nothing.
 TEST(SC_RichTextProvider, SymbolsAndSymbolFontText)
@@ -1059,12 +1060,12 @@ TEST(SC_RichTextProvider, SymbolsAndSymbolFontText)
         unsigned short code;
         uint32_t symbol;
         bool hidden;
-    } cases[] = {{"degree", "Symbol", true, 0xF0B0, 0x00B0, false},
+    } cases[] = {{"degree", "Symbol", true, 0xF0B0, 0x02DA, false},
                  {"alpha", "Symbol", true, 0x0061, 0x03B1, false},
                  {"tick", "Wingdings", true, 0xF0FC, 0x2714, false},
                  {"letters", "Liberation Serif", true, 0xF041, 0x0041, false},
                  {"empty code", "Symbol", true, 0xF07F, 0, true},
-                 {"degree text", "Symbol", false, 0xF0B0, 0x00B0, false},
+                 {"degree text", "Symbol", false, 0xF0B0, 0x02DA, false},
                  {"alpha text", "Symbol", false, 0x0061, 0x03B1, false},
                  {"tick text", "Wingdings", false, 0xF0FC, 0x2714, false}};
     for (const auto& c : cases)

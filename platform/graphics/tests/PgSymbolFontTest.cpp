@@ -122,6 +122,8 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
             ASSERT_TRUE(glyph.drawn()) << static_cast<int>(font) << " " << code;
             if (font == SymbolFont::Symbol && code == 0xB7)
                 EXPECT_EQ(0xE12Cu, glyph.character);
+            else if (font == SymbolFont::Symbol && code == 0xB0)
+                EXPECT_EQ(0x02DAu, glyph.character);
             else
                 EXPECT_EQ(glyph.character, character);
             const FontRef face = Font::byName(glyph.face, 12);
@@ -136,13 +138,20 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
     EXPECT_EQ(symbolGlyph(SymbolFont::Webdings, 0x21).face, "Symbola");
     EXPECT_EQ(symbolGlyph(SymbolFont::StarBats, 0x95).face, "OpenSymbol");
     EXPECT_EQ(symbolGlyph(SymbolFont::OpenSymbol, 0xE00C).face, "OpenSymbol");
-    // Symbol's bullet, in either form, is OpenSymbol's (as LibreOffice draws
-    // it); the table keeps Unicode's bullet.
+    // Symbol's bullet and degree, in either form, are drawn with the
+    // OpenSymbol glyphs LibreOffice draws (its own bullet, the ring above);
+    // the table keeps Unicode's characters.
     EXPECT_EQ(0x2022u, symbolCharacter(SymbolFont::Symbol, 0xB7));
-    for (uint32_t code : {0xB7u, 0xF0B7u})
+    EXPECT_EQ(0x00B0u, symbolCharacter(SymbolFont::Symbol, 0xB0));
+    struct Drawn
     {
-        EXPECT_EQ(0xE12Cu, symbolGlyph(SymbolFont::Symbol, code).character) << code;
-        EXPECT_EQ("OpenSymbol", symbolGlyph(SymbolFont::Symbol, code).face) << code;
+        uint32_t code;
+        uint32_t character;
+    };
+    for (const Drawn& d : {Drawn{0xB7, 0xE12C}, Drawn{0xF0B7, 0xE12C}, Drawn{0xB0, 0x02DA}, Drawn{0xF0B0, 0x02DA}})
+    {
+        EXPECT_EQ(d.character, symbolGlyph(SymbolFont::Symbol, d.code).character) << d.code;
+        EXPECT_EQ("OpenSymbol", symbolGlyph(SymbolFont::Symbol, d.code).face) << d.code;
     }
     // A character no installed face has is not drawn.
     EXPECT_EQ(symbolFace(0x10FFFD), "");

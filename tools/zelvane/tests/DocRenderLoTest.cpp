@@ -364,9 +364,10 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
     // Text in symbol fonts: each code drawn as the character it stands for
     // (8 degrees, 8 greater-or-equal signs and 8 ticks, once drawn as
-    // nothing), lines as tall and as long as LibreOffice's (the symbols'
-    // face, OpenSymbol, once made each line 2 pixels taller).
-    for (const char* drawn : {"\\u00b0", "\\u2265", "\\u2714", "\\u21d2"})
+    // nothing; the degrees as the ring above LibreOffice draws), lines as
+    // tall and as long as LibreOffice's (the symbols' face, OpenSymbol, once
+    // made each line 2 pixels taller).
+    for (const char* drawn : {"\\u02da", "\\u2265", "\\u2714", "\\u21d2"})
     {
         int n = 0;
         for (size_t at = symbols.find(drawn); at != std::string::npos; at = symbols.find(drawn, at + 1))
@@ -377,6 +378,41 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-symbols-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // The degrees small and raised as LibreOffice's, OpenSymbol's ring above:
+    // the first and last rows of each one's first three columns that hold
+    // ink, counted from our baseline, within 2 pixels of LibreOffice's, as
+    // its lines are (OpenSymbol's degree, a larger ring at mid-height, once
+    // reached 6 pixels lower). Arguments: the two pictures, then each
+    // degree's place as LEFT,BASELINE.
+    const char* const kRaised = "import sys\n"
+                                "import numpy as np\n"
+                                "from PIL import Image\n"
+                                "out = []\n"
+                                "for path in sys.argv[1:3]:\n"
+                                "    a = np.asarray(Image.open(path).convert('L')) < 200\n"
+                                "    rows = []\n"
+                                "    for place in sys.argv[3:]:\n"
+                                "        x, y = (int(v) for v in place.split(','))\n"
+                                "        ys = np.nonzero(a[y - 14:y + 1, x:x + 3].any(axis=1))[0]\n"
+                                "        rows.append([int(ys[0]) - 14, int(ys[-1]) - 14] if ys.size else None)\n"
+                                "    out.append(rows)\n"
+                                "ok = len(out[0]) > 0 and all(p and q and abs(p[0] - q[0]) <= 2 and abs(p[1] - q[1]) <= 2\n"
+                                "                             for p, q in zip(*out))\n"
+                                "print(out, 'same' if ok else 'differ')\n";
+    {
+        const HostResult listing =
+            runHost({"doc-render", dir + "/work/doc/page-symbols.doc", dir + "/symbols", "--text"});
+        ASSERT_EQ(0, listing.status) << listing.err;
+        std::vector<std::string> args = {"-c", kRaised, dir + "/work/page-symbols-ours/page-1.png",
+                                         dir + "/work/page-symbols-lo-fitted.png"};
+        const std::regex degree("text 1 ([0-9]+) ([0-9]+) \"\xCB\x9A\"");
+        for (std::sregex_iterator it(listing.out.begin(), listing.out.end(), degree), end; it != end; ++it)
+            args.push_back((*it)[1].str() + "," + (*it)[2].str());
+        EXPECT_EQ(12u, args.size()) << listing.out;
+        r = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    }
     // Tables ruled all round with 0.5 pt and 2 pt lines: every rule within
     // 4 pixels of LibreOffice's, as many (the lines once took no room in
     // their rows, which ended 6.5 and 24 pixels above LibreOffice's by the
