@@ -136,22 +136,40 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     // would let a line of several runs run past its width by a pixel a run.
     const double twipsPerPixel = m_context->HorizontalPixelsToTwips(1000, false) / 1000.0;
     double pixels = twipsPerPixel > 0 ? static_cast<double>(width) / twipsPerPixel : 0.0;
-    const int wanted = std::min(maximum, kMaxMeasured);
-    text.assign(static_cast<size_t>(std::max(wanted, 0)), 0);
-    uint32_t count = wanted > 0 ? static_cast<uint32_t>(std::max(
-                                      0, m_context->provider().CopyText(static_cast<int>(first), text.data(), wanted)))
-                                : 0;
-    text.resize(std::min<size_t>(count, text.size()));
+    // The text is read kMaxMeasured units at a time, the next part only
+    // when all read so far fits: deleted or hidden text takes no room, so
+    // a line can hold more characters than one part.
+    text.clear();
+    uint32_t count = 0;
+    bool ended = maximum <= 0;
     // A page break in a table cell ends no line (it is hidden there).
     const bool inTable = IsInTable();
-    for (uint32_t from = 0, afterBreak = 0;
-         from < count && ZV_SpCharUtil::IsHardLineBreakerPresent(text.data() + from, count - from, afterBreak);
-         from += afterBreak)
-        if (!inTable || text[from + afterBreak - 1] != 0x0C)
-        {
-            count = from + afterBreak;
-            break;
-        }
+    auto readMore = [&]() {
+        if (ended || static_cast<int64_t>(count) >= maximum)
+            return false;
+        const int wanted = static_cast<int>(std::min<int64_t>(int64_t(maximum) - count, kMaxMeasured));
+        const uint32_t at = count;
+        text.resize(at + static_cast<size_t>(wanted));
+        const int got = std::min(
+            wanted, std::max(0, m_context->provider().CopyText(static_cast<int>(first + at), text.data() + at, wanted)));
+        text.resize(at + static_cast<size_t>(got));
+        if (got < wanted)
+            ended = true;
+        if (got == 0)
+            return false;
+        count = at + static_cast<uint32_t>(got);
+        for (uint32_t from = at, afterBreak = 0;
+             from < count && ZV_SpCharUtil::IsHardLineBreakerPresent(text.data() + from, count - from, afterBreak);
+             from += afterBreak)
+            if (!inTable || text[from + afterBreak - 1] != 0x0C)
+            {
+                count = from + afterBreak;
+                ended = true;
+                break;
+            }
+        return true;
+    };
+    readMore();
 
     uint32_t total = 0;
     bool afterPartial = false;
@@ -160,7 +178,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     // lines break around what is drawn ("160°C" stays whole), not around
     // the character that stands for it in the text.
     std::vector<std::pair<uint32_t, unsigned short>> symbols;
-    while (total < count)
+    while (total < count || readMore())
     {
         int runLength = 0;
         std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(position, runLength);
@@ -230,7 +248,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                 ++total;
             break;
         }
-        if (contribution == 0 || total == count)
+        if (contribution == 0)
             break;
         // What follows a run that fitted only partly is measured on its own.
         afterPartial = contribution < take;

@@ -55,6 +55,9 @@ page-hidden-paragraphs.fodt  lines 20 pt apart among paragraphs that show
                       nothing: one in a hidden paragraph style, one whose
                       text is all in a hidden span, an empty one whose mark
                       is hidden; they take no room, so the page ends lower
+page-hidden-long.fodt  paragraphs of 12 pt text, one with a hidden span of
+                      some 700 characters between two words: the words
+                      share one line
 page-section-foot.fodt  a page filled to its foot, the last line an empty
                       paragraph, then a landscape section: the paragraph
                       LibreOffice writes for the section's break does not
@@ -546,6 +549,18 @@ def hidden_paragraphs():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def hidden_long():
+    auto = PAGE % "" + """ <style:style style:name="TH" style:family="text">
+  <style:text-properties text:display="none"/></style:style>
+"""
+    body = ("\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 14)) for i in range(3)) +
+            '\n<text:p text:style-name="Standard">Shown <text:span text:style-name="TH">%s</text:span> and shown.'
+            '</text:p>\n' % words(4, 90) +
+            "\n".join('<text:p text:style-name="Standard">after %d %s.</text:p>' % (i, words(i + 6, 14))
+                      for i in range(4)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 def section_foot():
     auto = lines_auto(""" <style:page-layout style:name="pm2">
   <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
@@ -707,6 +722,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
             "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-hidden-long": hidden_long,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,

@@ -679,7 +679,8 @@ TEST(DocRenderLo, LinesOfPicturesAsTallAsThePictures)
 // section's break, below a page filled to its foot, once made a blank page
 // of its own before the landscape one; a page break at the start of a table
 // cell (put into LibreOffice's .doc here, where it writes none) once split
-// the row and sent the table to a page of its own. Each first page within
+// the row and sent the table to a page of its own; a hidden span of more
+// than 300 characters once broke the line it stands in. Each first page within
 // the bounds, with LibreOffice's last line and page count (figures on the
 // first run: hidden paragraphs 8.9, 93.9 %; section's break 8.6, 94.2 %;
 // cell break 3.9, 97.3 %).
@@ -697,7 +698,7 @@ TEST(DocRenderLo, TextThatTakesNoRoom)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
                                dir + "/page-hidden-paragraphs.fodt", dir + "/page-section-foot.fodt",
-                               dir + "/page-cell-table.fodt"});
+                               dir + "/page-cell-table.fodt", dir + "/page-hidden-long.fodt"});
     ASSERT_NE(std::string::npos, r.out.find("page-cell-table")) << r.out << r.err;
     // The first cell's leading space becomes a page break, in place.
     {
@@ -754,6 +755,15 @@ TEST(DocRenderLo, TextThatTakesNoRoom)
                                                     dir + "/work/page-cell-break-lo-fitted.png"});
     ASSERT_EQ(0, rules.status) << rules.err;
     EXPECT_NE(std::string::npos, rules.out.find("same")) << rules.out;
+    // A hidden span longer than the 300 characters a line reads at a time:
+    // the words around it share one line, as LibreOffice's do (the rest of
+    // the span once began a line of its own, and the lines below stood 14
+    // pixels lower).
+    EXPECT_NE(std::string::npos, out.find("\"doc\": \"page-hidden-long\"")) << out;
+    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-hidden-long-ours/page-1.png",
+                                                    dir + "/work/page-hidden-long-lo-fitted.png"});
+    ASSERT_EQ(0, lines.status) << lines.err;
+    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
