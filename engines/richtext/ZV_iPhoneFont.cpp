@@ -531,7 +531,14 @@ int ZV_iPhoneFont::LineHeight() const
 
 double ZV_iPhoneFont::ExactAscent() const
 {
-    return m_font ? std::max(0.0, m_font->ascender()) : 0;
+    // The text sits as low as Windows sets the face (LibreOffice sets a
+    // Word document's lines so): for a face whose line gap lies above its
+    // typographic ascender (Carlito) the baseline comes a gap lower; the
+    // line stays as tall.
+    if (!m_font)
+        return 0;
+    const double room = m_font->lineHeight() - std::fabs(m_font->descender());
+    return std::max(0.0, std::max(m_font->ascender(), std::min(m_font->windowsAscender(), room)));
 }
 
 double ZV_iPhoneFont::ExactDescent() const

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 #include <algorithm>
@@ -721,6 +722,14 @@ double Font::lineHeight() const
 {
     const FT_Face f = m_impl->face;
     return f->units_per_EM ? double(f->height) * m_size / f->units_per_EM : 0;
+}
+
+double Font::windowsAscender() const
+{
+    const FT_Face f = m_impl->face;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    return os2 && os2->version != 0xFFFF && f->units_per_EM ? double(os2->usWinAscent) * m_size / f->units_per_EM
+                                                            : 0;
 }
 
 std::string Font::faceName() const

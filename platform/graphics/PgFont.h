@@ -49,6 +49,9 @@ public:
     double descender() const;
     // From one baseline to the next: ascender, descender and the face's gap.
     double lineHeight() const;
+    // The height above the baseline that Windows gives a line of the face
+    // (its OS/2 table's usWinAscent); 0 when the face has no such table.
+    double windowsAscender() const;
     // The PostScript name of the face in use.
     std::string faceName() const;
 

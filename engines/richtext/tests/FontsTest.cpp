@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -310,7 +311,10 @@ TEST(ZV_iPhoneFont, PiecesOfShapedTextsMeasureAsAlone)
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
 // truncated (the line height rounded), and their unrounded forms within
 // FreeType's own rounding at 100 times the size (the width within 0.2%:
-// the shaper kerns, FreeType's basic layout does not).
+// the shaper kerns, FreeType's basic layout does not). The unrounded ascent
+// the layout sets lines by is the face's Windows ascent where that is
+// larger and leaves the descent room in the line (Carlito's, whose
+// typographic ascent leaves its line gap above the text).
 TEST(ZV_iPhoneFont, MetricsMatchFreeType)
 {
     ZV_REQUIRE_TOOL("python3-PIL");
@@ -328,7 +332,7 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
         std::stringstream fields(row);
         for (std::string v; std::getline(fields, v, '|');)
             f.push_back(v);
-        ASSERT_EQ(6u, f.size()) << row;
+        ASSERT_EQ(7u, f.size()) << row;
         ZV_iPhoneFont font;
         font.Initialize(fontDescription(f[0].c_str(), static_cast<uint32_t>(std::stoi(f[1]) * 20)), mapper);
         EXPECT_NEAR(static_cast<int>(std::stod(f[2])), font.Ascent(), 1) << row;
@@ -338,7 +342,10 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
                     1)
             << row;
         // Unrounded, as the layout keeps them.
-        EXPECT_NEAR(std::stod(f[2]), font.ExactAscent(), 0.02) << row;
+        const double windows = std::min(std::stod(f[6]), std::stod(f[4]) - std::stod(f[3]));
+        EXPECT_NEAR(std::max(std::stod(f[2]), windows), font.ExactAscent(), 0.02) << row;
+        if (f[0] == "Carlito")
+            EXPECT_GT(font.ExactAscent(), std::stod(f[2]) + 0.15 * std::stoi(f[1])) << row;
         EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
         EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.01) << row;
         EXPECT_NEAR(std::stod(f[5]), font.ExactWidth(sample.data(), static_cast<int>(sample.size())),

@@ -88,9 +88,10 @@ const char* const kRules = "import sys\n"
 // breaks; text.doc's pages drift with its proportional spacing). Limits of
 // the picture comparison, calibrated on that run: text pages alike line for
 // line differ in glyph rasterising (pdftoppm against cairo, mean 3.5-13.6,
-// 87.9-96.8% within 40), and Carlito's face puts its line gap below the
-// text here, as the layout's ascent is the face's, where LibreOffice puts
-// it above (2.6 pixels a 12 pt line: mean up to 26.4, 81.3% within 40).
+// 87.9-96.8% within 40), and Carlito's face put its line gap below the
+// text then, where LibreOffice puts it above (2.6 pixels a 12 pt line: mean
+// up to 26.4, 81.3% within 40; its baseline now sits at the face's Windows
+// ascent, as LibreOffice's does).
 TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1043,6 +1044,32 @@ TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
     const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-joined-run-ours/page-1.png",
                                                     dir + "/work/page-joined-run-lo-fitted.png"});
+    ASSERT_EQ(0, lines.status) << lines.err;
+    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Text in Carlito (page-fonts: 16 pt, the face LibreOffice and the desktop
+// set for Calibri): its baseline as far below the line's top as the face's
+// Windows ascent, as LibreOffice sets it; the line gap the face puts above
+// its typographic ascent once put every line 3 px higher than
+// LibreOffice's (the page at 22.8, 85.5 % within 48).
+TEST(DocRenderLo, CarlitoLinesSitAsLibreOfficeSetsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-carlito");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-fonts.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-fonts-ours/page-1.png",
+                                                    dir + "/work/page-fonts-lo-fitted.png"});
     ASSERT_EQ(0, lines.status) << lines.err;
     EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
     zvtest::runCommand({"rm", "-rf", dir});
