@@ -80,6 +80,16 @@ const char* const kRules = "import sys\n"
                            "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
                            "print(out, 'same' if ok else 'differ')\n";
 
+// Page 1 of a document page_compare.py drew in DIR/work, ours against
+// LibreOffice's fitted picture: kTextLines's line and its verdict, or the
+// error.
+std::string firstPageLines(const std::string& dir, const std::string& name)
+{
+    const HostResult r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/" + name + "-ours/page-1.png",
+                                                dir + "/work/" + name + "-lo-fitted.png"});
+    return r.status == 0 ? r.out : "lines: " + r.err;
+}
+
 } // namespace
 
 // At least 80% of the pages must have all their lines start where
@@ -761,10 +771,8 @@ TEST(DocRenderLo, TextThatTakesNoRoom)
     // the span once began a line of its own, and the lines below stood 14
     // pixels lower).
     EXPECT_NE(std::string::npos, out.find("\"doc\": \"page-hidden-long\"")) << out;
-    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-hidden-long-ours/page-1.png",
-                                                    dir + "/work/page-hidden-long-lo-fitted.png"});
-    ASSERT_EQ(0, lines.status) << lines.err;
-    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    const std::string lines = firstPageLines(dir, "page-hidden-long");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
@@ -1042,10 +1050,8 @@ TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
     r = runProgram(ZV_PYTHON,
                    {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-joined-run.doc"});
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-joined-run-ours/page-1.png",
-                                                    dir + "/work/page-joined-run-lo-fitted.png"});
-    ASSERT_EQ(0, lines.status) << lines.err;
-    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    const std::string lines = firstPageLines(dir, "page-joined-run");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
@@ -1068,10 +1074,8 @@ TEST(DocRenderLo, CarlitoLinesSitAsLibreOfficeSetsThem)
     r = runProgram(ZV_PYTHON,
                    {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-fonts.fodt"});
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    const HostResult lines = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-fonts-ours/page-1.png",
-                                                    dir + "/work/page-fonts-lo-fitted.png"});
-    ASSERT_EQ(0, lines.status) << lines.err;
-    EXPECT_NE(std::string::npos, lines.out.find("same")) << lines.out;
+    const std::string lines = firstPageLines(dir, "page-fonts");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
