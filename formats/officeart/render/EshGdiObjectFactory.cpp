@@ -153,7 +153,6 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
             positions.m_vector[i] = 1.0 - positions.m_vector[i];
     }
     const CsPoint<double> k = ctx.getCenter();
-    const double e = std::fabs(0.5 * (r[2] - r[0]) - 0.5 * (r[3] - r[1])) + 100;
     if (angle == 0)
     {
         // Turned a quarter about the centre, the span runs over the height.
@@ -163,8 +162,13 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     }
     else if (angle != -90)
     {
+        // Turned an eighth, the colours run from one corner of the box to
+        // the opposite one: the span is the box's extent along the diagonal
+        // direction, (width + height) / sqrt 2, centred on the box.
         m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(angle == -135 ? 45 : -45));
-        r = CsRect<double>(r[0] - e, r[1] - e, r[2] + e, r[3] + e);
+        const double half = 0.5 * ((r[2] - r[0]) + (r[3] - r[1])) / std::sqrt(2.0);
+        const double cx = 0.5 * (r[0] + r[2]), cy = 0.5 * (r[1] + r[3]);
+        r = CsRect<double>(cx - half, cy - half, cx + half, cy + half);
     }
     // A focus of 0 or below swaps the colours; one near 50 either way
     // mirrors the gradient about the middle (axial).

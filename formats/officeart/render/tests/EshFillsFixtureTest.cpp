@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -335,6 +336,61 @@ TEST(EshFillsFixture, LinearGradientsTurnAllTheWayRound)
         const double drawn = angleOf(driver.matrix, driver.rect);
         EXPECT_LT(angleDifference(drawn, c.drawn, 360), 0.01) << c.angle << " drawn at " << drawn;
     }
+}
+
+// A diagonal gradient runs from one corner of its box to the opposite one,
+// whatever the box's sides: across a wide box the first colour lies at one
+// corner, the last at the other (the span once grew with the difference of
+// the sides, so a wide title showed only the middle of its colours).
+TEST(EshFillsFixture, DiagonalGradientsSpanTheBoxCornerToCorner)
+{
+    const CsRect<int32_t> boxes[] = {{100, 100, 1540, 300}, {100, 100, 300, 300}, {100, 100, 300, 1100}};
+    for (const CsRect<int32_t>& box : boxes)
+        for (int32_t angle : {-45, -135, 45, 135})
+        {
+            EshShape shape;
+            shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+            EshFill& fill = shape.getFill();
+            fill.setOn(true);
+            fill.setFillType(7);
+            EshColor a, b;
+            EshColor::rgb(0x11, 0x22, 0x33, a);
+            EshColor::rgb(0x44, 0x55, 0x66, b);
+            fill.setColor(a);
+            fill.setColor2(b);
+            fill.setAngle(angle * 65536);
+            fill.setFocus(100);
+            CaptureDriver driver;
+            MfGdiDeviceContext dc;
+            dc.Init(driver);
+            EshColorScheme scheme;
+            NoPictures pictures;
+            EshRendererContext ctx(true);
+            ctx.m_dc = &dc;
+            ctx.m_anchor = box;
+            CsOrientedBounds<int32_t, double> bounds;
+            bounds.m_rect = box;
+            CsRect<int32_t> view(0, 0, 2000, 2000);
+            std::unique_ptr<MfGdiBrush> brush(
+                EshGdiObjectFactory::makeBrush(driver, fill, nullptr, shape, scheme, pictures, ctx, bounds, view));
+            // Where each corner falls along the gradient, 0 at its first
+            // colour's end and 1 at its last one's.
+            const CsMatrix2D<double>& m = driver.matrix;
+            const CsRect<double>& g = driver.rect;
+            const CsPoint<double> p0 = m * CsPoint<double>(g[0], 0), p1 = m * CsPoint<double>(g[2], 0);
+            const double dx = p1[0] - p0[0], dy = p1[1] - p0[1], len2 = dx * dx + dy * dy;
+            ASSERT_GT(len2, 0);
+            double low = 1e9, high = -1e9;
+            for (const CsPoint<double>& c : {CsPoint<double>(box[0], box[1]), CsPoint<double>(box[2], box[1]),
+                                             CsPoint<double>(box[0], box[3]), CsPoint<double>(box[2], box[3])})
+            {
+                const double t = ((c[0] - p0[0]) * dx + (c[1] - p0[1]) * dy) / len2;
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+            EXPECT_NEAR(low, 0, 1e-6) << angle << " box " << box[2] << "," << box[3];
+            EXPECT_NEAR(high, 1, 1e-6) << angle << " box " << box[2] << "," << box[3];
+        }
 }
 
 TEST(EshFillsFixture, BrushesPensAndHeadsMatchTheSource)

@@ -276,14 +276,14 @@ TEST(EshGdiObjectFactory, Brushes)
          "CreateLinearGradientBrush (150,50,250,250) #FF112233 #FF445566 0 [-0 -1 -1 0 350 350] 0 {} {} {} {}"},
         {"linear -90 focus 100", 7, -1, -90 * 65536, 100, false, 0, true, 0,
          "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [1 0 0 1 0 0] 0 {} {} {} {}"},
-        // e = |100 − 50| + 100 = 150 each side.
+        // Turned an eighth about (200, 150), a span of (200 + 100) / sqrt 2.
         {"linear -135 focus 50", 4, -1, -135 * 65536, 50, false, 0, true, 0,
-         "CreateLinearGradientBrush (-50,-50,450,350) #FF112233 #FF445566 1 [0.707107 0.707107 -0.707107 0.707107 "
+         "CreateLinearGradientBrush (93.934,43.934,306.066,256.066) #FF112233 #FF445566 1 [0.707107 0.707107 -0.707107 0.707107 "
          "164.645 -97.4874] 0 {} {} {} {}"},
         // Axial with a negative angle and focus: the second colour in the
         // middle.
         {"linear -45 focus -50", 4, -1, -45 * 65536, -50, false, 0, true, 0,
-         "CreateLinearGradientBrush (-50,-50,450,350) #FF445566 #FF112233 1 [-0.707107 0.707107 0.707107 0.707107 "
+         "CreateLinearGradientBrush (93.934,43.934,306.066,256.066) #FF445566 #FF112233 1 [-0.707107 0.707107 0.707107 0.707107 "
          "235.355 -97.4874] 0 {} {} {} {}"},
         // −0.5° becomes 0.
         {"linear -0.5", 4, -1, -32768, 100, false, 0, true, 0,
