@@ -37,7 +37,7 @@ ChVector<CsPoint<double> > points(const unsigned char* p, uint32_t n)
 
 MfWmfPlayer::MfWmfPlayer(MfGdiGraphicsDevice& device)
     : m_fit(false), m_targetWidth(0), m_targetHeight(0), m_device(device), m_headerDone(false), m_records(-1),
-      m_placeable(false), m_deviceUnitX(1), m_deviceUnitY(1)
+      m_placeable(false), m_deviceUnitX(1), m_deviceUnitY(1), m_windowSet(false), m_viewportScaled(false)
 {
 }
 
@@ -236,8 +236,8 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
         need(size, 14);
         if (function == 1040)
             d.ScaleWindowExt(s16(r + 12), s16(r + 10), s16(r + 8), s16(r + 6));
-        else
-            d.ScaleViewportExt(s16(r + 12), s16(r + 10), s16(r + 8), s16(r + 6));
+        else if (d.ScaleViewportExt(s16(r + 12), s16(r + 10), s16(r + 8), s16(r + 6)) && m_windowSet)
+            m_viewportScaled = true;
         break;
     case 1045:
     case 1046:
@@ -361,7 +361,11 @@ void MfWmfPlayer::playSetWindowExt(unsigned long size, const unsigned char* r)
 {
     need(size, 10);
     const int32_t x = s16(r + 8), y = s16(r + 6);
-    if (!m_placeable && !m_device.Driver().EmittedGraphics())
+    // Until the picture draws, its last window extent sets the viewport up
+    // (the target, or 600 units along the longer side); a viewport the
+    // picture has scaled since (an embedded picture placed in part of its
+    // frame) stays as scaled.
+    if (!m_placeable && !m_viewportScaled && !m_device.Driver().EmittedGraphics())
     {
         if (m_fit)
         {
@@ -380,6 +384,7 @@ void MfWmfPlayer::playSetWindowExt(unsigned long size, const unsigned char* r)
         }
     }
     m_device.SetWindowExt(x, y);
+    m_windowSet = true;
 }
 
 void MfWmfPlayer::playPalette(uint32_t function, unsigned long size, const unsigned char* r)

@@ -52,4 +52,9 @@ private:
     // viewport set from the box shrinks to 96 per inch; 1 for others.
     double m_deviceUnitX;
     double m_deviceUnitY;
+    // The picture's mapping is set up (a window extent played), and the
+    // picture has since scaled the viewport itself: a later window extent
+    // no longer sets the viewport up again.
+    bool m_windowSet;
+    bool m_viewportScaled;
 };

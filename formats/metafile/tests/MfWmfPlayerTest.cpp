@@ -120,6 +120,31 @@ TEST(MfWmfPlayer, SizingWithoutPlaceableHeader)
     withPen(late.header()).rec(531, {5, 5}).rec(524, {600, 1200}).eof();
     Played p(late.finish());
     EXPECT_EQ(p.calls(), "LineTo 5 5\nDone\n");
+    // An embedded picture placed in part of the frame: the viewport scaled
+    // by a half across and three quarters down keeps that scale through the
+    // embedded picture's own window extent (once the extent set the viewport
+    // to the whole frame again, and the picture covered it all).
+    struct Embedded
+    {
+        bool fit;
+        std::string viewBox;
+        double x, y; // where the window's far corner (100, 100) lands
+    } embedded[] = {
+        {true, "SetViewBox 0 0 500 400", 250, 300},
+        {false, "SetViewBox 0 0 600 300", 300, 225},
+    };
+    for (const Embedded& c : embedded)
+    {
+        Wmf e;
+        withPen(e.header().rec(524, {600, 1200}).rec(1042, {4, 3, 2, 1}).rec(524, {100, 100}))
+            .rec(531, {100, 100})
+            .eof();
+        Played q(e.finish(), c.fit, 500, 400);
+        EXPECT_EQ(q.calls(), c.viewBox + "\nLineTo 100 100\nDone\n") << c.fit;
+        const CsPoint<double> corner = q.t().GetTransformMatrix() * CsPoint<double>(100, 100);
+        EXPECT_NEAR(corner[0], c.x, 1e-9) << c.fit;
+        EXPECT_NEAR(corner[1], c.y, 1e-9) << c.fit;
+    }
 }
 
 TEST(MfWmfReader, WordCountsAndShortStreams)
