@@ -201,18 +201,18 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
     }
 }
 
-int64_t iPhoneTextFlow::FitHeight() const
+double iPhoneTextFlow::FitHeight() const
 {
-    int64_t total = 0;
+    double total = 0;
     for (const auto& l : m_lines)
     {
         bool empty = l->firstLine;
         for (uint32_t i = l->first; i <= l->last && i < m_text.m_ulCount && empty; ++i)
             empty = endsSegment(m_text.m_pBuffer[i]);
         if (!empty)
-            total = std::max<int64_t>(total, int64_t(l->y) + l->height);
+            total = std::max(total, l->bottom);
     }
-    return total > 0 ? total : TextHeight();
+    return total > 0 ? total : double(TextHeight());
 }
 
 int64_t iPhoneTextFlow::TextHeight() const
@@ -293,8 +293,8 @@ void iPhoneTextFlow::FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h)
     std::vector<uint32_t> tried;
     for (int i = 0; i < kTries; ++i)
     {
-        const int64_t total = FitHeight();
-        const double factor = total > 0 ? std::sqrt(double(std::max(h, 0)) / double(total)) : 1.0;
+        const double total = FitHeight();
+        const double factor = total > 0 ? std::sqrt(double(std::max(h, 0)) / total) : 1.0;
         if (factor >= 1.0)
             best = std::max(best, scale);
         if (std::find(tried.begin(), tried.end(), scale) != tried.end())
@@ -407,6 +407,7 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
         advance = h;
     }
     m_y = nextTop >= 0 ? nextTop : m_y + double(advance);
+    line.bottom = m_y;
     int64_t x = F.m_leftIndent;
     if (line.firstLine)
         x += int64_t(F.m_firstLineOffset) - adj;

@@ -60,6 +60,9 @@ public:
         // the size, rounded).
         int32_t size = 0;
         double sizeHmm = 0;
+        // The bottom of the line's cell, unrounded (fractions of a unit
+        // kept from line to line).
+        double bottom = 0;
         bool firstLine = false;
         std::vector<std::shared_ptr<CharRunInfo> > boxes;
     };
@@ -121,8 +124,9 @@ private:
     int64_t TextHeight() const;
     // The height the fit on overflow measures: down to the last line that
     // is not an empty paragraph (LibreOffice fits text without the empty
-    // paragraphs it ends with; a line after a line break counts).
-    int64_t FitHeight() const;
+    // paragraphs it ends with; a line after a line break counts), unrounded:
+    // a text that ends within a unit of its box fits or not by the fraction.
+    double FitHeight() const;
     void FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h);
     void ApplyScale(uint32_t percent);
     void LayoutParagraph(int32_t w, uint32_t start, uint32_t length, uint32_t paragraph, bool firstLine);

@@ -602,6 +602,34 @@ TEST(iPhoneTextFlow, ShrunkTextIsSizedInHundredthsOfAMillimetre)
     EXPECT_NEAR(r.line(0).width, pixels * 576 / 600, 1.0);
 }
 
+// The fit compares the text's unrounded height with its box: ten 28-point
+// lines at 79 % end 0.58 of a unit below a box of 2,122 units (their
+// rounded tops and heights ended on it, and 79 % was taken); 78 % fits. A
+// box of 2,400 takes 89 % either way.
+TEST(iPhoneTextFlow, ShrunkTextFitsByItsUnroundedHeight)
+{
+    MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+    f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+    f.m_lineSpacingValue = 100;
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += i ? "\rline" : "line";
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const struct
+    {
+        int32_t box;
+        uint32_t scale;
+    } rows[] = {{2122, 78}, {2400, 89}};
+    for (const auto& row : rows)
+    {
+        FlowRun r(text, {{n, f}}, {{n, chars(224)}}, CsRect<int32_t>(0, 0, 10000, row.box), 0, 400, 300, true,
+                  600.0 / 576.0);
+        EXPECT_EQ(row.scale, r.flow().Scale()) << row.box;
+        ASSERT_EQ(10u, r.flow().Lines().size());
+        EXPECT_LE(int64_t(r.line(9).y) + r.line(9).height, row.box) << row.box;
+    }
+}
+
 // A tab near the end of a full line that ends there (a paragraph break or
 // the text's end after it) stays on that line, as LibreOffice keeps it:
 // it starts no empty line of its own.
