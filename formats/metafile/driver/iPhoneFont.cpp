@@ -39,6 +39,17 @@ bool breaksAfterHyphen(const unsigned short* text, uint32_t count, uint32_t p)
     return !isSpace(before) && before != '-' && !isSpace(after) && !(after >= '0' && after <= '9');
 }
 
+// A line may end after a slash followed by a letter or the like
+// ("zentral/" and "Formulare"), not before a digit, a space or another
+// slash ("1/2", "http://").
+bool breaksAfterSlash(const unsigned short* text, uint32_t count, uint32_t p)
+{
+    if (p < 1 || p >= count || text[p - 1] != '/')
+        return false;
+    const unsigned short after = text[p];
+    return !isSpace(after) && after != '/' && !(after >= '0' && after <= '9');
+}
+
 } // namespace
 
 iPhoneFont::iPhoneFont() : m_symbol(pg::SymbolFont::None), m_resolved(false), m_count(0), m_widthSum(0) {}
@@ -333,7 +344,8 @@ uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float
         int64_t p = n;
         for (; p >= 1; --p)
             if ((p < static_cast<int64_t>(count) && isSpace(text[p])) || isSpace(text[p - 1]) ||
-                breaksAfterHyphen(text, count, static_cast<uint32_t>(p)))
+                breaksAfterHyphen(text, count, static_cast<uint32_t>(p)) ||
+                breaksAfterSlash(text, count, static_cast<uint32_t>(p)))
                 break;
         if (p >= 1)
             n = p;

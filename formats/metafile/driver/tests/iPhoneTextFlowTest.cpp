@@ -168,13 +168,15 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(moved.line(1).first, 3u); // the word moves whole to the next line
     }
     {
-        SCOPED_TRACE("a line may end after a hyphen inside a word, not before a digit or after a leading one");
+        SCOPED_TRACE("a line may end after a hyphen inside a word or a slash, not before a digit or after a "
+                     "leading hyphen");
         const struct
         {
             const char* text;
             const char* fits; // what the box is made to hold, less a unit
             uint32_t next;    // where the second line starts
-        } rows[] = {{"ab agri-food", "ab agri-fo", 8}, {"ab pre-5000", "ab pre-50", 3}, {"ab -food", "ab -fo", 3}};
+        } rows[] = {{"ab agri-food", "ab agri-fo", 8}, {"ab pre-5000", "ab pre-50", 3}, {"ab -food", "ab -fo", 3},
+                    {"ab and/or", "ab and/o", 7}, {"ab 1/25", "ab 1/2", 3}};
         for (const auto& row : rows)
         {
             SCOPED_TRACE(row.text);
