@@ -127,6 +127,15 @@ float widthOf(const std::string& s, uint32_t size)
     return f.MeasureText(t.m_pBuffer, t.m_ulCount)[0];
 }
 
+// Ten paragraphs of one word: the text the shrinking tests fit.
+std::string tenLines()
+{
+    std::string text = "line";
+    for (int i = 1; i < 10; ++i)
+        text += "\rline";
+    return text;
+}
+
 } // namespace
 
 TEST(iPhoneTextFlow, LayoutRules)
@@ -529,9 +538,7 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
     spaced.m_spaceBefore = 30;
     spaced.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
     spaced.m_lineSpacingValue = 100;
-    std::string text;
-    for (int i = 0; i < 10; ++i)
-        text += i ? "\rline" : "line";
+    const std::string text = tenLines();
     const uint32_t n = static_cast<uint32_t>(text.size());
     const struct
     {
@@ -583,9 +590,7 @@ TEST(iPhoneTextFlow, ShrunkTextIsSizedInHundredthsOfAMillimetre)
     MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
     f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
     f.m_lineSpacingValue = 100;
-    std::string text;
-    for (int i = 0; i < 10; ++i)
-        text += i ? "\rline" : "line";
+    const std::string text = tenLines();
     const uint32_t n = static_cast<uint32_t>(text.size());
     FlowRun r(text, {{n, f}}, {{n, chars(224)}}, CsRect<int32_t>(0, 0, 10000, 2400), 0, 400, 300, true,
               600.0 / 576.0);
@@ -613,9 +618,7 @@ TEST(iPhoneTextFlow, ShrunkTextFitsByItsUnroundedHeight)
     MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
     f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
     f.m_lineSpacingValue = 100;
-    std::string text;
-    for (int i = 0; i < 10; ++i)
-        text += i ? "\rline" : "line";
+    const std::string text = tenLines();
     const uint32_t n = static_cast<uint32_t>(text.size());
     const struct
     {

@@ -288,6 +288,35 @@ void checkLine(const std::vector<std::string>& expected, EshShape& shape)
     checkHead("start", start[0], start[1], start[2], p.m_width);
 }
 
+// Makes the brush of a two-colour linear gradient at the angle (degrees)
+// over the box of a rectangle; the driver records what it was asked for.
+void makeLinearGradient(CaptureDriver& driver, int32_t angle, const CsRect<int32_t>& box, CsRect<int32_t> view)
+{
+    EshShape shape;
+    shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+    EshFill& fill = shape.getFill();
+    fill.setOn(true);
+    fill.setFillType(7);
+    EshColor a, b;
+    EshColor::rgb(0x11, 0x22, 0x33, a);
+    EshColor::rgb(0x44, 0x55, 0x66, b);
+    fill.setColor(a);
+    fill.setColor2(b);
+    fill.setAngle(angle * 65536);
+    fill.setFocus(100);
+    MfGdiDeviceContext dc;
+    dc.Init(driver);
+    EshColorScheme scheme;
+    NoPictures pictures;
+    EshRendererContext ctx(true);
+    ctx.m_dc = &dc;
+    ctx.m_anchor = box;
+    CsOrientedBounds<int32_t, double> bounds;
+    bounds.m_rect = box;
+    std::unique_ptr<MfGdiBrush> brush(
+        EshGdiObjectFactory::makeBrush(driver, fill, nullptr, shape, scheme, pictures, ctx, bounds, view));
+}
+
 } // namespace
 
 TEST(EshFillsFixture, LinearGradientsTurnAllTheWayRound)
@@ -307,31 +336,8 @@ TEST(EshFillsFixture, LinearGradientsTurnAllTheWayRound)
     };
     for (const Case& c : cases)
     {
-        EshShape shape;
-        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
-        EshFill& fill = shape.getFill();
-        fill.setOn(true);
-        fill.setFillType(7);
-        EshColor a, b;
-        EshColor::rgb(0x11, 0x22, 0x33, a);
-        EshColor::rgb(0x44, 0x55, 0x66, b);
-        fill.setColor(a);
-        fill.setColor2(b);
-        fill.setAngle(c.angle * 65536);
-        fill.setFocus(100);
         CaptureDriver driver;
-        MfGdiDeviceContext dc;
-        dc.Init(driver);
-        EshColorScheme scheme;
-        NoPictures pictures;
-        EshRendererContext ctx(true);
-        ctx.m_dc = &dc;
-        ctx.m_anchor = CsRect<int32_t>(100, 100, 300, 200);
-        CsOrientedBounds<int32_t, double> bounds;
-        bounds.m_rect = ctx.m_anchor;
-        CsRect<int32_t> view(0, 0, 1000, 500);
-        std::unique_ptr<MfGdiBrush> brush(
-            EshGdiObjectFactory::makeBrush(driver, fill, nullptr, shape, scheme, pictures, ctx, bounds, view));
+        makeLinearGradient(driver, c.angle, CsRect<int32_t>(100, 100, 300, 200), CsRect<int32_t>(0, 0, 1000, 500));
         EXPECT_EQ(rgb(driver.first), "112233") << c.angle;
         const double drawn = angleOf(driver.matrix, driver.rect);
         EXPECT_LT(angleDifference(drawn, c.drawn, 360), 0.01) << c.angle << " drawn at " << drawn;
@@ -348,31 +354,8 @@ TEST(EshFillsFixture, DiagonalGradientsSpanTheBoxCornerToCorner)
     for (const CsRect<int32_t>& box : boxes)
         for (int32_t angle : {-45, -135, 45, 135})
         {
-            EshShape shape;
-            shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
-            EshFill& fill = shape.getFill();
-            fill.setOn(true);
-            fill.setFillType(7);
-            EshColor a, b;
-            EshColor::rgb(0x11, 0x22, 0x33, a);
-            EshColor::rgb(0x44, 0x55, 0x66, b);
-            fill.setColor(a);
-            fill.setColor2(b);
-            fill.setAngle(angle * 65536);
-            fill.setFocus(100);
             CaptureDriver driver;
-            MfGdiDeviceContext dc;
-            dc.Init(driver);
-            EshColorScheme scheme;
-            NoPictures pictures;
-            EshRendererContext ctx(true);
-            ctx.m_dc = &dc;
-            ctx.m_anchor = box;
-            CsOrientedBounds<int32_t, double> bounds;
-            bounds.m_rect = box;
-            CsRect<int32_t> view(0, 0, 2000, 2000);
-            std::unique_ptr<MfGdiBrush> brush(
-                EshGdiObjectFactory::makeBrush(driver, fill, nullptr, shape, scheme, pictures, ctx, bounds, view));
+            makeLinearGradient(driver, angle, box, CsRect<int32_t>(0, 0, 2000, 2000));
             // Where each corner falls along the gradient, 0 at its first
             // colour's end and 1 at its last one's.
             const CsMatrix2D<double>& m = driver.matrix;
