@@ -154,7 +154,12 @@ endmacro()
 # against hangs with this limit, never by timing themselves.
 set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it fails as hung")
 
-# Sanitizer settings every test runs with: any report fails the test.
+# The set-up LibreOffice profile the offices of this build folder's checks start from a copy of
+# (tools/testsupport/zvtools.py makes it on first use); the test programs name it themselves
+# (SharedOffice.cpp), the checks run as scripts get it here.
+set(ZV_OFFICE_TEMPLATE "${CMAKE_BINARY_DIR}/office-profile")
+
+# Sanitizer settings every test runs with (and the office profile above): any report fails the test.
 # ThreadSanitizer's suppressions (cmake/ZvTsan.supp) each say why the report
 # is false and which test shows it; LeakSanitizer's (cmake/ZvLsan.supp) name
 # the library whose leak they are. intercept_tls_get_addr=0: the leak check's
@@ -164,6 +169,7 @@ set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it f
 # loses no root, since each block is a heap block reachable from the thread's
 # static block, which is still scanned.
 set(ZV_TEST_ENVIRONMENT
+  "ZV_OFFICE_TEMPLATE=${ZV_OFFICE_TEMPLATE}"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvLsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

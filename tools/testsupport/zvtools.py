@@ -336,17 +336,60 @@ def _make_initialised_profile(template, ready):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# The component context of the shared office this process last reached, by share folder: a script that asks
+# for the office again keeps its one bridge (a second bridge to the same office, opened while the first one
+# was being let go, failed now and then and made the office look dead, so it was killed and started again).
+_shared_contexts = {}
+
+
+def _answers(ctx):
+    """Whether the office behind ctx still answers over its bridge."""
+    try:
+        ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        return True
+    except Exception:  # a disposed bridge, an office that has ended
+        return False
+
+
+def _office_alive(pid_file):
+    """Whether the process group recorded in pid_file (a shared office) still runs."""
+    try:
+        with open(pid_file) as f:
+            group = int(f.read().strip())
+        with open("/proc/%d/stat" % group) as f:
+            # The state follows the name in parentheses; an ended leader not yet waited for is a zombie.
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, ValueError, IndexError):
+        return False
+
+
 def _shared_office(share):
     """The office shared by the checks of one test program: share is its folder (ZV_OFFICE_SHARE, named by
     the program, which ends the office and removes the folder when it ends). Connects to the office when it
     runs; otherwise (first use, or the last one died) starts one there, on a profile inside the folder, with
     a watcher that ends it when the program (ZV_OFFICE_OWNER) is gone. Returns its component context."""
+    ctx = _shared_contexts.get(share)
+    if ctx is not None and _answers(ctx):
+        return ctx
+    _shared_contexts.pop(share, None)
+    ctx = _reach_or_start(share)
+    _shared_contexts[share] = ctx
+    return ctx
+
+
+def _reach_or_start(share):
     pipe = "zvshare_" + os.path.basename(share.rstrip("/"))
+    pid_file = os.path.join(share, "pid")
     ctx = _resolve(pipe)
+    # An office that runs but did not answer at once (busy with a document on a loaded machine) is asked
+    # again for a while before it counts as silent and is started anew.
+    deadline = time.monotonic() + 20
+    while ctx is None and _office_alive(pid_file) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        ctx = _resolve(pipe)
     if ctx is not None:
         return ctx
     os.makedirs(share, mode=0o700, exist_ok=True)
-    pid_file = os.path.join(share, "pid")
     for attempt in (1, 2):
         # What a dead or silent office left behind goes first.
         try:
@@ -524,6 +567,46 @@ def load_component(desktop, url, properties=()):
     raise RuntimeError("LibreOffice returned no document for %s, twice" % url)
 
 
+def _share_office_in_this_process():
+    """For a script run on its own (no test program above it has named ZV_OFFICE_SHARE): names a folder for
+    the office its checks share, as a test program does (SharedOffice.cpp), so that every office(),
+    each_document() and run_soffice() of the script, and of the scripts it runs, uses one LibreOffice,
+    started on first use. Returns the folder, for _end_office_of_this_process; None when a test program
+    above owns the office."""
+    if os.environ.get("ZV_OFFICE_SHARE"):
+        return None
+    share = os.path.join(tempfile.gettempdir(), "zvtest-office-%d" % os.getpid())
+    os.environ["ZV_OFFICE_SHARE"] = share
+    os.environ["ZV_OFFICE_OWNER"] = str(os.getpid())
+    return share
+
+
+def _end_office_of_this_process(share):
+    """Ends the office _share_office_in_this_process named (if it was started), removes the pipe sockets the
+    killed office leaves in /tmp and the folder."""
+    if share is None:
+        return
+    _shared_contexts.pop(share, None)
+    os.environ.pop("ZV_OFFICE_SHARE", None)
+    os.environ.pop("ZV_OFFICE_OWNER", None)
+    try:
+        with open(os.path.join(share, "pid")) as f:
+            os.killpg(int(f.read().strip()), signal.SIGKILL)
+    except (OSError, ValueError):
+        pass
+    try:
+        with open(os.path.join(share, "pipes")) as f:
+            for path in f.read().splitlines():
+                if path.startswith("/tmp/OSL_PIPE_") and "/.." not in path:
+                    try:
+                        os.unlink(path)
+                    except OSError:
+                        pass
+    except OSError:
+        pass
+    shutil.rmtree(share, ignore_errors=True)
+
+
 def run_main(main, *args):
     """Runs a script's main(*args) and ends the process with its status, skipping the interpreter's
     teardown: python3-uno's bridge to a running LibreOffice sometimes dies with SIGSEGV while the
@@ -531,7 +614,11 @@ def run_main(main, *args):
     The status is what sys.exit would make of main's return value or SystemExit (None: 0; a text: printed
     to standard error, 1); an uncaught exception prints its traceback and gives 1. Output is flushed
     first. Context managers and finally blocks inside main have run by then (an office it started has
-    been asked to end); atexit handlers do not run."""
+    been asked to end); atexit handlers do not run.
+
+    The script's checks share one LibreOffice (_share_office_in_this_process) unless a test program above
+    it already shares one; it is ended before the process ends."""
+    share = _share_office_in_this_process()
     try:
         status = main(*args)
     except SystemExit as e:
@@ -539,6 +626,8 @@ def run_main(main, *args):
     except BaseException:  # KeyboardInterrupt too: the traceback and status 1, as Python gives
         traceback.print_exc()
         status = 1
+    finally:
+        _end_office_of_this_process(share)
     if status is None:
         status = 0
     elif not isinstance(status, int):
