@@ -1,13 +1,15 @@
-// zelvane pptx-table-style FILE GUID ROWS COLS [--first-row] [--last-row]
-// [--first-col] [--last-col] [--band-row] [--band-col] [--master N]: reads
-// a .pptx package and resolves a ROWS x COLS table naming the table style
-// GUID (the presentation's own styles and the 74 predefined ones) against
-// the theme and colour map of master N (the first by default): one line per
-// cell ("r,c fill=#AARRGGBB b= i= color= font=") and one per edge ("v r,c"
-// for the vertical edge left of cell r,c, "h r,c" for the one above it, the
-// last ones against no cell) with width, compound type, colour and dash. A
-// GUID the registry lacks gives a table without style. ROWS and COLS are 0
-// to 1000. Bad input: one error line, exit status 2.
+// zelvane pptx-table-style FILE GUID[,GUID...] ROWS COLS [--first-row]
+// [--last-row] [--first-col] [--last-col] [--band-row] [--band-col]
+// [--master N]: reads a .pptx package and resolves a ROWS x COLS table naming
+// the table style GUID (the presentation's own styles and the 74 predefined
+// ones) against the theme and colour map of master N (the first by default):
+// one line per cell ("r,c fill=#AARRGGBB b= i= color= font=") and one per
+// edge ("v r,c" for the vertical edge left of cell r,c, "h r,c" for the one
+// above it, the last ones against no cell) with width, compound type, colour
+// and dash. A GUID the registry lacks gives a table without style. Several
+// GUIDs, separated by commas, are resolved in turn over the one package read,
+// each listing after the line "# GUID". ROWS and COLS are 0 to 1000. Bad
+// input: one error line, exit status 2.
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/PptxTableStyleText.h"
@@ -22,10 +24,12 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace pptx_table_style_verb {
 
-const char kUsage[] = "usage: zelvane pptx-table-style FILE GUID ROWS COLS [--first-row] [--last-row] [--first-col] "
+const char kUsage[] = "usage: zelvane pptx-table-style FILE GUID[,GUID...] ROWS COLS [--first-row] [--last-row] [--first-col] "
                       "[--last-col] [--band-row] [--band-col] [--master N]";
 
 // A decimal count of at most the limit; false for anything else.
@@ -66,7 +70,18 @@ int runPptxTableStyle(const std::vector<std::string>& args)
         else
             return zelvane::fail(kUsage);
     }
-    const ORX::zvstring guid = ORX::FromUtf8(args[1]);
+    // Each GUID of the comma-separated list; an empty one is bad input.
+    std::vector<std::string> guids;
+    for (size_t start = 0;;)
+    {
+        const size_t comma = args[1].find(',', start);
+        guids.push_back(args[1].substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (guids.back().empty())
+            return zelvane::fail(kUsage);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
 
     FILE* source = zelvane::openInput(path);
     if (!source)
@@ -81,8 +96,13 @@ int runPptxTableStyle(const std::vector<std::string>& args)
         ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
         if (master > presentation->slideMasters.GetCount())
             return zelvane::fail("pptx-table-style: " + path + ": no master " + std::to_string(master));
-        out = ORX::PZX_Filter::PptxTableStyleResolution(*presentation, *parts.tableStyleRegistry, guid, rows, columns,
-                                                        flags, master - 1);
+        for (const std::string& guid : guids)
+        {
+            if (guids.size() > 1)
+                out += "# " + guid + "\n";
+            out += ORX::PZX_Filter::PptxTableStyleResolution(*presentation, *parts.tableStyleRegistry,
+                                                             ORX::FromUtf8(guid), rows, columns, flags, master - 1);
+        }
     }
     catch (const CsException& e)
     {
@@ -100,7 +120,8 @@ int runPptxTableStyle(const std::vector<std::string>& args)
 
 zelvane::VerbRegistrar registerPptxTableStyle(
     {"pptx-table-style",
-     "FILE GUID ROWS COLS [--first-row] [--last-row] [--first-col] [--last-col] [--band-row] [--band-col] [--master N]",
+     "FILE GUID[,GUID...] ROWS COLS [--first-row] [--last-row] [--first-col] [--last-col] [--band-row] [--band-col] "
+     "[--master N]",
      "resolve a table naming a table style of a .pptx: each cell's fill and text, each edge's line", runPptxTableStyle});
 
 } // namespace pptx_table_style_verb

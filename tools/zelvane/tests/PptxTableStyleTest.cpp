@@ -179,6 +179,14 @@ TEST(PptxTableStyle, Resolution)
     // No rows: the edges of the columns alone.
     EXPECT_EQ("h 0,0 w=12700 cmpd=- color=#FF000000 dash=solid\n",
               runHost({"pptx-table-style", kBase, "{nothing}", "0", "1"}).out);
+    // Several GUIDs over one reading: each listing as alone, after its "# GUID" line.
+    const HostResult both = runHost({"pptx-table-style", kBase, std::string("{nothing},") + kMedium2, "3", "2",
+                                     "--first-row", "--band-row"});
+    ASSERT_EQ(0, both.status) << both.err;
+    EXPECT_EQ("# {nothing}\n" +
+                  runHost({"pptx-table-style", kBase, "{nothing}", "3", "2", "--first-row", "--band-row"}).out +
+                  "# " + kMedium2 + "\n" + medium.out,
+              both.out);
 
     // Bad arguments: one line, exit 2.
     for (const std::vector<std::string>& args :
@@ -188,6 +196,9 @@ TEST(PptxTableStyle, Resolution)
           std::vector<std::string>{"pptx-table-style", kBase, kMedium2, "2", "-1"},
           std::vector<std::string>{"pptx-table-style", kBase, kMedium2, "2", "2", "--master", "0"},
           std::vector<std::string>{"pptx-table-style", kBase, kMedium2, "2", "2", "--bands"},
+          std::vector<std::string>{"pptx-table-style", kBase, std::string(kMedium2) + ",", "2", "2"},
+          std::vector<std::string>{"pptx-table-style", kBase, std::string(",") + kMedium2, "2", "2"},
+          std::vector<std::string>{"pptx-table-style", kBase, std::string("{a},,") + kMedium2, "2", "2"},
           std::vector<std::string>{"pptx-model", kBase, "--predefined"},
           std::vector<std::string>{"pptx-model", kBase, "--table-styles", "--themes"}})
     {

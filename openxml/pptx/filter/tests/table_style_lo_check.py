@@ -67,15 +67,24 @@ def lo_fills(fodp):
     return tables
 
 
-def ours(zelvane, deck, guid):
-    out = subprocess.run([zelvane, 'pptx-table-style', deck, guid, '4', '3', '--first-row', '--band-row',
-                          '--last-col'], capture_output=True, text=True, check=True).stdout
-    cells = {}
+def ours(zelvane, deck, guids):
+    """Per GUID, the fills `zelvane pptx-table-style` resolves by (row, column): every GUID in one run, over
+    one reading of the deck."""
+    out = subprocess.run([zelvane, 'pptx-table-style', deck, ','.join(guids), '4', '3', '--first-row',
+                          '--band-row', '--last-col'], capture_output=True, text=True, check=True).stdout
+    tables = {}
+    cells = None
     for line in out.splitlines():
+        if line.startswith('# '):
+            cells = tables.setdefault(line[2:], {})
+            continue
         m = re.match(r'(\d+),(\d+) fill=(\S+)', line)
-        if m:
+        if m and cells is not None:
             cells[(int(m.group(1)), int(m.group(2)))] = m.group(3)
-    return cells
+    if len(guids) == 1 and not tables:  # one GUID: no heading line
+        return {guids[0]: {(int(m.group(1)), int(m.group(2))): m.group(3)
+                           for m in re.finditer(r'(?m)^(\d+),(\d+) fill=(\S+)', out)}}
+    return tables
 
 
 def with_part(deck, part, out):
@@ -117,8 +126,9 @@ def main():
     if len(tables) != len(styles):
         sys.exit('expected %d tables, LibreOffice wrote %d' % (len(styles), len(tables)))
     counts = {'agree': 0, 'alpha': 0, 'tblBg': 0, 'column': 0, 'unexplained': 0}
+    resolved = ours(zelvane, compared, [guid.decode() for guid, _, _ in styles])
     for (guid, name, body), lo in zip(styles, tables):
-        mine = ours(zelvane, compared, guid.decode())
+        mine = resolved[guid.decode()]
         last = re.search(rb'<a:lastCol>(.*?)</a:lastCol>', body, re.S)
         unfilled_column = last is not None and b'<a:fill>' not in last.group(1) and b'<a:fillRef' not in last.group(1)
         for cell in CELLS:
