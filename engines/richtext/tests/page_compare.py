@@ -60,7 +60,8 @@ def main():
     for doc, pdf in zip(docs, pdfs):
         name = os.path.splitext(os.path.basename(doc))[0]
         theirs = os.path.join(work, name + "-lo")
-        subprocess.run(["pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, theirs], check=True)
+        # Uncompressed (pdftoppm's own format): the pixels of -png without the time its compression takes.
+        subprocess.run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, theirs], check=True)
         ours = os.path.join(work, name + "-ours")
         r = subprocess.run([zelvane, "doc-render", doc, ours, "--text"], stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE)
@@ -78,7 +79,7 @@ def main():
         mine = os.path.join(ours, "page-1.png")
         page = Image.open(mine).convert("RGB")
         fitted = Image.new("RGB", page.size, (255, 255, 255))
-        fitted.paste(Image.open(theirs + ".png").convert("RGB"), (0, 0))
+        fitted.paste(Image.open(theirs + ".ppm").convert("RGB"), (0, 0))
         fitted_path = theirs + "-fitted.png"
         fitted.save(fitted_path)
         out, status = imgdiff.compare([mine, fitted_path] + limits)

@@ -5,7 +5,7 @@
 
 LibreOffice's side: every DOC converted to PDF in one soffice command
 (through the project's one runner), each page drawn at 72 dpi by
-`pdftoppm -r 72 -png` and its words read by `pdftotext -bbox-layout`. Ours:
+`pdftoppm -r 72` and its words read by `pdftotext -bbox-layout`. Ours:
 `zelvane doc-render DOC DIR` at scale 1 (20 twips a pixel: 72 dpi).
 
 A page qualifies when its lines start where LibreOffice's do: the same
@@ -120,8 +120,10 @@ def compare(zelvane, doc, pdf, work, limits):
     lo_starts = lo_line_starts(pages, words)
     word_starts = set((p, o) for p, o, _ in words)
 
-    subprocess.run(["pdftoppm", "-r", "72", "-png", pdf, os.path.join(work, "lo")], check=True)
-    lo_pngs = sorted(glob.glob(os.path.join(work, "lo-*.png")), key=lambda s: int(s.rsplit("-", 1)[1][:-4]))
+    # Uncompressed pictures (pdftoppm's own format): the same pixels as -png, without the compression that
+    # made most of pdftoppm's time.
+    subprocess.run(["pdftoppm", "-r", "72", pdf, os.path.join(work, "lo")], check=True)
+    lo_pngs = sorted(glob.glob(os.path.join(work, "lo-*.ppm")), key=lambda s: int(s.rsplit("-", 1)[1][:-4]))
     ours_dir = os.path.join(work, "ours")
     layout_compare.run([zelvane, "doc-render", doc, ours_dir])
 

@@ -164,10 +164,11 @@ def write_fodp(zelvane, out):
 
 
 def pages(pdf, stem):
-    subprocess.run(['pdftoppm', '-r', '100', '-png', pdf, stem], check=True)
+    # Uncompressed (pdftoppm's own format): the pixels of -png without the time its compression takes.
+    subprocess.run(['pdftoppm', '-r', '100', pdf, stem], check=True)
     d = os.path.dirname(stem)
-    names = sorted((f for f in os.listdir(d) if f.startswith(os.path.basename(stem) + '-') and f.endswith('.png')),
-                   key=lambda f: int(re.findall(r'-(\d+)\.png$', f)[0]))
+    names = sorted((f for f in os.listdir(d) if f.startswith(os.path.basename(stem) + '-') and f.endswith('.ppm')),
+                   key=lambda f: int(re.findall(r'-(\d+)\.ppm$', f)[0]))
     return [os.path.join(d, f) for f in names]
 
 
