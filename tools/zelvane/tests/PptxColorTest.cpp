@@ -60,19 +60,30 @@ TEST(PptxColor, SchemeColoursThroughPagesAgainstLxml)
     const char* const pages[][2] = {{"master", "1"}, {"master", "2"}, {"layout", "1.1"}, {"layout", "2.3"},
                                     {"slide", "1"},  {"slide", "2"},  {"slide", "3"},    {"slide", "5"},
                                     {"notes", "2"},  {"notes", "4"}};
+    const char* const vals[] = {"bg1", "tx1", "bg2", "accent2", "phClr"};
+    // Every page and colour read with lxml in one run, one line each in turn.
+    std::vector<std::string> slots = {tests + "theme_props.py", deck, "--slot"};
     for (const auto& page : pages)
-        for (const char* val : {"bg1", "tx1", "bg2", "accent2", "phClr"})
+        for (const char* val : vals)
+            slots.insert(slots.end(), {page[0], page[1], val});
+    const HostResult lxml = runProgram(ZV_PYTHON, slots);
+    ASSERT_EQ(0, lxml.status) << lxml.err;
+    size_t line = 0;
+    for (const auto& page : pages)
+        for (const char* val : vals)
         {
             SCOPED_TRACE(std::string(page[0]) + " " + page[1] + " " + val);
             const std::string xml = std::string("<a:schemeClr val='") + val + "'><a:lumMod val='75000'/></a:schemeClr>";
             const HostResult r = runHost({"pptx-color", xml, "--theme", deck, std::string("--") + page[0], page[1]});
             ASSERT_EQ(0, r.status) << r.err;
-            const HostResult lxml =
-                runProgram(ZV_PYTHON, {tests + "theme_props.py", deck, "--slot", page[0], page[1], val});
-            ASSERT_EQ(0, lxml.status) << lxml.err;
+            ASSERT_LT(line, lxml.out.size());
+            const size_t end = lxml.out.find('\n', line);
+            ASSERT_NE(std::string::npos, end);
             const size_t second = r.out.find('\n') + 1;
-            EXPECT_EQ(lxml.out, r.out.substr(second, r.out.find('\n', second) + 1 - second));
+            EXPECT_EQ(lxml.out.substr(line, end + 1 - line), r.out.substr(second, r.out.find('\n', second) + 1 - second));
+            line = end + 1;
         }
+    EXPECT_EQ(lxml.out.size(), line);
     const HostResult inverted = runHost({"pptx-color", "<a:schemeClr val='bg1'/>", "--theme", deck, "--slide", "2"});
     EXPECT_EQ("schemeClr bg1\nslot dk1 theme sysClr windowText lastClr 000000 #FF000000\n#FF000000\n", inverted.out);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,18 +58,21 @@ std::string Colours(const PptColorSchemeAtom& scheme)
 std::string Expected(const std::string& deck, const std::string& kind, const std::string& which,
                      const std::string& dir)
 {
-    std::string out;
+    // One run of the script for the eight, a line each in turn.
+    std::vector<std::string> command = {ZV_PYTHON, kTests + "theme_props.py", deck, "--slot"};
     for (const char* val : {"bg1", "tx1", "bg2", "tx2", "accent1", "accent2", "hlink", "folHlink"})
+        command.insert(command.end(), {kind, which, val});
+    const std::string log = dir + "/slot-" + kind + which + ".txt";
+    EXPECT_EQ(0, zvtest::runCommand(command, log));
+    std::ifstream in(log);
+    std::string out;
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
     {
-        const std::string log = dir + "/slot-" + kind + which + val + ".txt";
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "theme_props.py", deck, "--slot", kind, which, val}, log));
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string line = text.str();
         const size_t hash = line.rfind('#');
         out += (out.empty() ? "" : " ") + (hash == std::string::npos ? line : line.substr(hash, 9));
     }
+    EXPECT_EQ(8u, lines) << log;
     return out;
 }
 

@@ -2,7 +2,7 @@
 """Prints the themes of a .pptx package as `zelvane pptx-model FILE --themes` does, read with python3-lxml.
 
 usage: theme_props.py FILE.pptx
-       theme_props.py FILE.pptx --slot master|layout|slide|notes N VAL
+       theme_props.py FILE.pptx --slot master|layout|slide|notes N VAL [KIND N VAL ...]
 
 Each theme part that the presentation part, a slide master or a notes master names (first theme
 relationship; notes masters of the presentation's list, then those only notes name, in slide order), in
@@ -15,7 +15,8 @@ follows).
 With --slot it prints what `zelvane pptx-color XML --theme FILE --KIND N` prints on its second line for
 the scheme colour VAL: "slot SLOT theme COLOUR #AARRGGBB", the slot that the page's colour map (its own
 clrMapOvr override, else its layout's, else its master's clrMap; notes: their own, else their notes
-master's) gives, and the colour of that slot in the master's theme. N is 1-based; a layout is M.N."""
+master's) gives, and the colour of that slot in the master's theme. N is 1-based; a layout is M.N. Further
+KIND N VAL triples print one line each, in turn, from the one reading of the package."""
 import posixpath
 import sys
 import zipfile
@@ -247,8 +248,12 @@ def slot_line(z, kind, which, val):
 
 def main():
     z = zipfile.ZipFile(sys.argv[1])
-    if len(sys.argv) == 6 and sys.argv[2] == '--slot':
-        print(slot_line(z, sys.argv[3], sys.argv[4], sys.argv[5]))
+    if len(sys.argv) >= 6 and sys.argv[2] == '--slot':
+        triples = sys.argv[3:]
+        if len(triples) % 3:
+            sys.exit(__doc__)
+        for i in range(0, len(triples), 3):
+            print(slot_line(z, *triples[i:i + 3]))
         return
     main_part = None
     for r in etree.fromstring(z.read('_rels/.rels')):
