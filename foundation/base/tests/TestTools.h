@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -69,34 +70,48 @@ inline bool isExecutable(const std::string& path)
 
 // Runs argv (no shell) with stdout and stderr sent to logPath ("" discards
 // them), killed after timeoutSeconds. Returns the exit status, 124 on time
-// out, -1 when it could not be started or did not exit normally.
+// out, 127 when the program (or workDir) could not be used, -1 when it could
+// not be started otherwise or did not exit normally. The child is started
+// with posix_spawn, which shares this process's memory until the exec: a
+// fork copies the page tables of the whole instrumented test program (its
+// shadow memory too) for every command, and that copy made a large part of
+// the processor time of the tests that run many commands.
 inline int runCommand(const std::vector<std::string>& argv, const std::string& logPath = "",
                       int timeoutSeconds = 600, const std::string& workDir = "")
 {
     if (argv.empty())
         return -1;
-    pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0)
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // The output goes to the log, opened here (close-on-exec: the child gets
+    // only its copies on 1 and 2); one that cannot be opened leaves the
+    // child this program's own output, as before.
+    const int logFd = ::open(logPath.empty() ? "/dev/null" : logPath.c_str(),
+                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    if (logFd >= 0)
     {
-        ::setpgid(0, 0);
-        int fd = ::open(logPath.empty() ? "/dev/null" : logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0)
-        {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::close(fd);
-        }
-        if (!workDir.empty() && ::chdir(workDir.c_str()) != 0)
-            ::_exit(127);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        posix_spawn_file_actions_adddup2(&actions, logFd, 1);
+        posix_spawn_file_actions_adddup2(&actions, logFd, 2);
     }
+    if (!workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    // A process group of its own, so that a time out ends everything it started.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (logFd >= 0)
+        ::close(logFd);
+    if (spawned != 0)
+        return (spawned == ENOENT || spawned == EACCES || spawned == ENOEXEC || spawned == ENOTDIR) ? 127 : -1;
     ::setpgid(pid, pid);
     // The child's end is waited for on a process descriptor, so that a short
     // command is taken up as soon as it ends (a fixed polling step made every
