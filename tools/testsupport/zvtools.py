@@ -336,21 +336,6 @@ def _make_initialised_profile(template, ready):
         shutil.rmtree(work, ignore_errors=True)
 
 
-# The component context of the shared office this process last reached, by share folder: a script that asks
-# for the office again keeps its one bridge (a second bridge to the same office, opened while the first one
-# was being let go, failed now and then and made the office look dead, so it was killed and started again).
-_shared_contexts = {}
-
-
-def _answers(ctx):
-    """Whether the office behind ctx still answers over its bridge."""
-    try:
-        ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        return True
-    except Exception:  # a disposed bridge, an office that has ended
-        return False
-
-
 def _office_alive(pid_file):
     """Whether the process group recorded in pid_file (a shared office) still runs."""
     try:
@@ -367,22 +352,15 @@ def _shared_office(share):
     """The office shared by the checks of one test program: share is its folder (ZV_OFFICE_SHARE, named by
     the program, which ends the office and removes the folder when it ends). Connects to the office when it
     runs; otherwise (first use, or the last one died) starts one there, on a profile inside the folder, with
-    a watcher that ends it when the program (ZV_OFFICE_OWNER) is gone. Returns its component context."""
-    ctx = _shared_contexts.get(share)
-    if ctx is not None and _answers(ctx):
-        return ctx
-    _shared_contexts.pop(share, None)
-    ctx = _reach_or_start(share)
-    _shared_contexts[share] = ctx
-    return ctx
+    a watcher that ends it when the program (ZV_OFFICE_OWNER) is gone. Returns its component context.
 
-
-def _reach_or_start(share):
+    The context is not kept between calls: a bridge still open when the interpreter ends may crash it."""
     pipe = "zvshare_" + os.path.basename(share.rstrip("/"))
     pid_file = os.path.join(share, "pid")
     ctx = _resolve(pipe)
-    # An office that runs but did not answer at once (busy with a document on a loaded machine) is asked
-    # again for a while before it counts as silent and is started anew.
+    # An office that runs but did not answer at once is asked again for a while before it counts as
+    # silent and is started anew: a new bridge opened while the process's last one to the office was
+    # being let go failed now and then, and the office was killed and started again.
     deadline = time.monotonic() + 20
     while ctx is None and _office_alive(pid_file) and time.monotonic() < deadline:
         time.sleep(0.2)
@@ -586,7 +564,6 @@ def _end_office_of_this_process(share):
     killed office leaves in /tmp and the folder."""
     if share is None:
         return
-    _shared_contexts.pop(share, None)
     os.environ.pop("ZV_OFFICE_SHARE", None)
     os.environ.pop("ZV_OFFICE_OWNER", None)
     try:
