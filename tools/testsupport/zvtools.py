@@ -134,11 +134,10 @@ def soffice_command(profile, registry=None):
     return ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--nolockcheck"]
 
 
-def _run_soffice_once(args, workdir, timeout, registry, log, shared=False):
-    """One soffice command on a new private profile, or on the shared office's profile (shared: the running
-    shared office carries it out; its profile stays)."""
-    profile = os.path.join(os.environ["ZV_OFFICE_SHARE"], "profile") if shared else \
-        tempfile.mkdtemp(prefix="zvtest-lo-profile-")
+def _run_soffice_once(args, workdir, timeout, registry, log, shared=None):
+    """One soffice command on a new private profile, or on the shared office's profile (shared: that
+    profile's folder; the running shared office carries the command out and its profile stays)."""
+    profile = shared or tempfile.mkdtemp(prefix="zvtest-lo-profile-")
     try:
         env = dict(os.environ, HOME=profile)
         proc = subprocess.Popen(soffice_command(profile, registry) + list(args), cwd=workdir, env=env,
@@ -153,17 +152,45 @@ def _run_soffice_once(args, workdir, timeout, registry, log, shared=False):
             shutil.rmtree(profile, ignore_errors=True)
 
 
+# The variables that change what an office draws or writes besides its profile: its fonts (fontconfig's),
+# its locale and time zone, and LibreOffice's own.
+_OFFICE_VARIABLES = ("TZ", "LANG", "LANGUAGE")
+_OFFICE_VARIABLE_PREFIXES = ("FONTCONFIG_", "LC_", "SAL_")
+
+
+def _office_folder(share):
+    """The folder, inside the test program's share, of the office that serves callers with this process's
+    environment. Tests set variables such as FONTCONFIG_FILE for the programs they run; an office started
+    with one test's variables would otherwise serve every later check of the program, whatever each asks
+    for, and what a check gets from LibreOffice would depend on which check came first. So each distinct
+    set of the variables that matter has an office of its own (most programs need one)."""
+    import hashlib
+    seen = sorted((name, value) for name, value in os.environ.items()
+                  if name in _OFFICE_VARIABLES or name.startswith(_OFFICE_VARIABLE_PREFIXES))
+    key = hashlib.sha1(repr(seen).encode("utf-8")).hexdigest()[:12]
+    return os.path.join(share, "office-" + key)
+
+
+def _office_folders(share):
+    """Every office folder inside share (for ending them all)."""
+    try:
+        names = sorted(os.listdir(share))
+    except OSError:
+        return []
+    return [os.path.join(share, name) for name in names if name.startswith("office-")]
+
+
 def _shared_office_runs():
-    """Under a test program (ZV_OFFICE_SHARE set), makes sure the office its checks share runs; False when
-    there is none to share."""
+    """Under a test program (ZV_OFFICE_SHARE set), makes sure the office its checks share (for this
+    process's environment) runs and returns its profile folder; None when there is none to share."""
     share = os.environ.get("ZV_OFFICE_SHARE")
     if not share or not have_tool("python3-uno"):
-        return False
+        return None
     try:
         _shared_office(share)
-        return True
+        return os.path.join(_office_folder(share), "profile")
     except OfficeStartError:
-        return False
+        return None
 
 
 def run_soffice(args, workdir, timeout=300, registry=None):
@@ -174,7 +201,7 @@ def run_soffice(args, workdir, timeout=300, registry=None):
     A run that fails is tried once more, on a new private profile."""
     require_tool("soffice")
     with open(os.path.join(workdir, "soffice.log"), "ab") as log:
-        shared = registry is None and _shared_office_runs()
+        shared = _shared_office_runs() if registry is None else None
         status = _run_soffice_once(args, workdir, timeout, registry, log, shared)
         if status != 0:
             log.write(b"zvtools: soffice ended with status %d; trying once more\n" % status)
@@ -355,8 +382,9 @@ def _shared_office(share):
     a watcher that ends it when the program (ZV_OFFICE_OWNER) is gone. Returns its component context.
 
     The context is not kept between calls: a bridge still open when the interpreter ends may crash it."""
-    pipe = "zvshare_" + os.path.basename(share.rstrip("/"))
-    pid_file = os.path.join(share, "pid")
+    folder = _office_folder(share)
+    pipe = "zvshare_" + os.path.basename(share.rstrip("/")) + "_" + os.path.basename(folder)[len("office-"):]
+    pid_file = os.path.join(folder, "pid")
     ctx = _resolve(pipe)
     # An office that runs but did not answer at once is asked again for a while before it counts as
     # silent and is started anew: a new bridge opened while the process's last one to the office was
@@ -368,6 +396,7 @@ def _shared_office(share):
     if ctx is not None:
         return ctx
     os.makedirs(share, mode=0o700, exist_ok=True)
+    os.makedirs(folder, mode=0o700, exist_ok=True)
     for attempt in (1, 2):
         # What a dead or silent office left behind goes first.
         try:
@@ -375,16 +404,16 @@ def _shared_office(share):
                 os.killpg(int(f.read().strip()), signal.SIGKILL)
         except (OSError, ValueError):
             pass
-        profile = os.path.join(share, "profile")
+        profile = os.path.join(folder, "profile")
         shutil.rmtree(profile, ignore_errors=True)
         _copy_initialised_profile(profile)
         # The office's own temporary files go inside the folder, which goes when the program ends.
-        office_tmp = os.path.join(share, "tmp")
+        office_tmp = os.path.join(folder, "tmp")
         os.makedirs(office_tmp, mode=0o700, exist_ok=True)
         pipes = _office_pipes(pipe, profile)
-        with open(os.path.join(share, "pipes"), "w") as f:
+        with open(os.path.join(folder, "pipes"), "w") as f:
             f.write("".join(path + "\n" for path in pipes))
-        with open(os.path.join(share, "soffice.log"), "ab") as log:
+        with open(os.path.join(folder, "soffice.log"), "ab") as log:
             # Output to the log, never to the caller's pipes: the office outlives this script, and a test
             # that reads the script's output waits for every writer of it to end.
             proc = subprocess.Popen(soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe],
@@ -566,21 +595,22 @@ def _end_office_of_this_process(share):
         return
     os.environ.pop("ZV_OFFICE_SHARE", None)
     os.environ.pop("ZV_OFFICE_OWNER", None)
-    try:
-        with open(os.path.join(share, "pid")) as f:
-            os.killpg(int(f.read().strip()), signal.SIGKILL)
-    except (OSError, ValueError):
-        pass
-    try:
-        with open(os.path.join(share, "pipes")) as f:
-            for path in f.read().splitlines():
-                if path.startswith("/tmp/OSL_PIPE_") and "/.." not in path:
-                    try:
-                        os.unlink(path)
-                    except OSError:
-                        pass
-    except OSError:
-        pass
+    for folder in _office_folders(share):
+        try:
+            with open(os.path.join(folder, "pid")) as f:
+                os.killpg(int(f.read().strip()), signal.SIGKILL)
+        except (OSError, ValueError):
+            pass
+        try:
+            with open(os.path.join(folder, "pipes")) as f:
+                for path in f.read().splitlines():
+                    if path.startswith("/tmp/OSL_PIPE_") and "/.." not in path:
+                        try:
+                            os.unlink(path)
+                        except OSError:
+                            pass
+        except OSError:
+            pass
     shutil.rmtree(share, ignore_errors=True)
 
 
@@ -618,8 +648,12 @@ def run_main(main, *args):
 
 
 if __name__ == "__main__":
-    # `zvtools.py shared-office`: makes sure the office the calling test program's checks share runs
-    # (exit 0), for the C++ tests' runner (TestTools.h); exit 1 when there is none to share.
+    # `zvtools.py shared-office`: makes sure the office the calling test program's checks share (for the
+    # caller's environment) runs and prints its profile folder as the last line (exit 0), for the C++
+    # tests' runner (TestTools.h); exit 1 when there is none to share.
     if sys.argv[1:] == ["shared-office"]:
-        sys.exit(0 if _shared_office_runs() else 1)
+        profile = _shared_office_runs()
+        if profile:
+            print(profile)
+        sys.exit(0 if profile else 1)
     sys.exit("usage: zvtools.py shared-office")

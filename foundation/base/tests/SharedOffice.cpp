@@ -1,6 +1,7 @@
 // One LibreOffice per test program for the checks that drive it over
 // python3-uno (tools/testsupport/zvtools.py, office_context): the first check
-// that needs it starts it in the folder named by ZV_OFFICE_SHARE, the later
+// that needs it starts it in the folder named by ZV_OFFICE_SHARE (one office
+// for each set of fonts, locale and time zone its checks ask for), the later
 // ones connect to it, so a program whose checks read many documents pays for
 // one start of the office instead of one per document. This file is linked
 // into every test program: it names the folder when the program starts and
@@ -44,17 +45,13 @@ public:
     {
         if (m_dir.empty() || ::getpid() != m_owner)
             return;
-        // The office runs as the leader of a process group of its own.
-        std::ifstream in(m_dir + "/pid");
-        long group = 0;
-        if (in >> group && group > 1)
-            ::kill(static_cast<pid_t>(-group), SIGKILL);
-        // A killed office leaves its pipe sockets in /tmp; zvtools.py listed them when it started it.
-        std::ifstream pipes(m_dir + "/pipes");
-        for (std::string path; std::getline(pipes, path);)
-            if (path.rfind("/tmp/OSL_PIPE_", 0) == 0 && path.find("/..") == std::string::npos)
-                ::unlink(path.c_str());
+        // One office a set of the variables that change what it draws (zvtools.py), each in a folder
+        // "office-..." of its own.
         std::error_code ignored;
+        for (std::filesystem::directory_iterator it(m_dir, ignored), end; !ignored && it != end;
+             it.increment(ignored))
+            if (it->path().filename().string().rfind("office-", 0) == 0)
+                endOffice(it->path().string());
         std::filesystem::remove_all(m_dir, ignored);
     }
 
@@ -62,6 +59,20 @@ public:
     SharedOffice& operator=(const SharedOffice&) = delete;
 
 private:
+    static void endOffice(const std::string& folder)
+    {
+        // The office runs as the leader of a process group of its own.
+        std::ifstream in(folder + "/pid");
+        long group = 0;
+        if (in >> group && group > 1)
+            ::kill(static_cast<pid_t>(-group), SIGKILL);
+        // A killed office leaves its pipe sockets in /tmp; zvtools.py listed them when it started it.
+        std::ifstream pipes(folder + "/pipes");
+        for (std::string path; std::getline(pipes, path);)
+            if (path.rfind("/tmp/OSL_PIPE_", 0) == 0 && path.find("/..") == std::string::npos)
+                ::unlink(path.c_str());
+    }
+
     std::string m_dir;
     pid_t m_owner = 0;
 };

@@ -190,7 +190,10 @@ inline std::string missingToolMessage(const std::string& tool)
 // (SharedOffice.cpp), started here through tools/testsupport/zvtools.py when
 // it does not run yet; "" when there is none to share (outside a test program,
 // or it could not be started). A command given to soffice on this profile is
-// carried out by the running office, without a start of its own.
+// carried out by the running office, without a start of its own. The office
+// is the one for this process's environment (its fonts, locale and time zone:
+// zvtools.py keeps one office per set of them), so what a check gets does not
+// depend on which check started the office.
 inline std::string sharedOfficeProfile()
 {
     if (libreOfficeLeftOut())
@@ -199,9 +202,21 @@ inline std::string sharedOfficeProfile()
     if (share == nullptr || share[0] != '/')
         return std::string();
     const std::string script = std::string(ZV_SOURCE_DIR) + "/tools/testsupport/zvtools.py";
-    if (runCommand({ZV_PYTHON, script, "shared-office"}, "", 300) != 0)
+    // The script prints the profile's folder as its last line.
+    const std::string answer = std::string(share) + ".answer-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(::gettid());
+    ::unlink(answer.c_str());
+    const int status = runCommand({ZV_PYTHON, script, "shared-office"}, answer, 300);
+    std::string text = readFile(answer);
+    ::unlink(answer.c_str());
+    if (status != 0)
         return std::string();
-    return std::string(share) + "/profile";
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const std::string profile = text.substr(text.find_last_of('\n') + 1);
+    if (profile.rfind(std::string(share) + "/", 0) != 0)
+        return std::string();
+    return profile;
 }
 
 // Runs LibreOffice headless, --norestore, with a time limit: on the office
