@@ -231,6 +231,15 @@ class App:
         return status
 
 
+def home_with_document(path, fixture):
+    """Makes path a new application folder whose Documents holds a copy of fixture; returns the copy's
+    file URL (what the checks hand to app-run's launch and the window's --url)."""
+    os.makedirs(os.path.join(path, "Documents"))
+    copy = os.path.join(path, "Documents", os.path.basename(fixture))
+    shutil.copyfile(fixture, copy)
+    return "file://" + copy
+
+
 def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
     """The check of a document handed to the suite's window by URL: app-run opens FIXTURE (copied into a
     new application folder's Documents) and takes a snapshot once VIEWER logs its load; zelvane-app
@@ -249,12 +258,6 @@ def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
     args = parser.parse_args(argv)
     start(name + "_xvfb_check", ["xvfb-run", "xdotool", "import", "xauth"])
     loaded = "viewer: %s loaded" % viewer
-    file_name = os.path.basename(fixture)
-
-    def home_with_document(path):
-        os.makedirs(os.path.join(path, "Documents"))
-        shutil.copyfile(fixture, os.path.join(path, "Documents", file_name))
-        return "file://" + os.path.join(path, "Documents", file_name)
 
     def viewer_lines(lines, home):
         first = next(i for i, l in enumerate(lines) if l.startswith("url: "))
@@ -265,7 +268,7 @@ def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfb%s-" % name) as work:
         headless = os.path.join(work, "headless")
-        url = home_with_document(headless)
+        url = home_with_document(headless, fixture)
         script = os.path.join(work, "open.txt")
         with open(script, "w") as f:
             f.write('launch "%s"\ntick 1\nsnapshot %s\n' % (url, name))
@@ -274,7 +277,7 @@ def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
         reference = os.path.join(out, name + ".png")
 
         windowed = os.path.join(work, "windowed")
-        url = home_with_document(windowed)
+        url = home_with_document(windowed, fixture)
         env = dict(os.environ, ZELVANE_HOME=windowed)
         title = "zelvane-xvfb-%s-%d" % (name, os.getpid())
         app = App([args.app, "--url", url, "--title", title, "--log"], title, env)

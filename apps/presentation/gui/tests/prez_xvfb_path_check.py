@@ -23,7 +23,6 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 import argparse
 import os
 import re
-import shutil
 import sys
 import tempfile
 import time
@@ -51,12 +50,6 @@ UNDO = (227, 255)
 # The lines of the screen itself: what only the script runner prints, and
 # the steps whose place among the others the wall clock decides, left out.
 RUNNER = re.compile(r'^(prez: |snapshot: |shake$|process: |progress "Loading\.\.\." [1-9][0-9]? |viewer: slid in$)')
-
-
-def home_with_document(path):
-    os.makedirs(os.path.join(path, "Documents"))
-    shutil.copyfile(FIXTURE, os.path.join(path, "Documents", "shapes.ppt"))
-    return "file://" + os.path.join(path, "Documents", "shapes.ppt")
 
 
 def script_text(url):
@@ -90,7 +83,7 @@ def main():
     got = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbpath-") as work:
         headless = os.path.join(work, "headless")
-        url = home_with_document(headless)
+        url = xvfbapp.home_with_document(headless, FIXTURE)
         script = os.path.join(work, "path.txt")
         with open(script, "w") as f:
             f.write(script_text(url))
@@ -107,7 +100,7 @@ def main():
         expected = screen_lines(log.splitlines(), headless)
 
         windowed = os.path.join(work, "windowed")
-        url = home_with_document(windowed)
+        url = xvfbapp.home_with_document(windowed, FIXTURE)
         env = dict(os.environ, ZELVANE_HOME=windowed)
         title = "zelvane-xvfb-path-%d" % os.getpid()
         app = xvfbapp.App([args.app, "--url", url, "--screen", "phone", "--scale", "1", "--title", title, "--log"],

@@ -19,7 +19,6 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 
@@ -36,12 +35,6 @@ SLIDE_SHOW = (158, 458)
 EXTERNAL_ROW = (160, 140)
 
 
-def home_with_document(path):
-    os.makedirs(os.path.join(path, "Documents"))
-    shutil.copyfile(FIXTURE, os.path.join(path, "Documents", "shapes.ppt"))
-    return "file://" + os.path.join(path, "Documents", "shapes.ppt")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -53,7 +46,7 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbshow-") as work:
         headless = os.path.join(work, "headless")
-        url = home_with_document(headless)
+        url = xvfbapp.home_with_document(headless, FIXTURE)
         script = os.path.join(work, "show.txt")
         with open(script, "w") as f:
             f.write('launch "%s"\ntick 1\nscreen connect 1024 768\ntap %d %d\ntick 0.5\nsnapshot chooser\n'
@@ -65,7 +58,7 @@ def main():
             failures.append("app-run's show did not run on the external screen:\n" + log)
 
         windowed = os.path.join(work, "windowed")
-        url = home_with_document(windowed)
+        url = xvfbapp.home_with_document(windowed, FIXTURE)
         env = dict(os.environ, ZELVANE_HOME=windowed)
         title = "zelvane-xvfb-show-%d" % os.getpid()
         app = xvfbapp.App([args.app, "--url", url, "--title", title, "--log"], title, env)

@@ -17,7 +17,6 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -37,12 +36,6 @@ BESIDE = (670, 907)
 FINISHED = "text editing finishes "
 
 
-def home_with_document(path):
-    os.makedirs(os.path.join(path, "Documents"))
-    shutil.copyfile(FIXTURE, os.path.join(path, "Documents", "shapes.ppt"))
-    return "file://" + os.path.join(path, "Documents", "shapes.ppt")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -52,7 +45,7 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbpreztype-") as work:
         headless = os.path.join(work, "headless")
-        url = home_with_document(headless)
+        url = xvfbapp.home_with_document(headless, FIXTURE)
         script = os.path.join(work, "type.txt")
         with open(script, "w") as f:
             f.write('launch "%s"\ntick 1\nrotate landscaperight\ntick 1\ntap %d %d count 2\ntick 1\n'
@@ -64,7 +57,7 @@ def main():
         theirs = [l for l in expected.splitlines() if l.startswith(FINISHED)]
 
         windowed = os.path.join(work, "windowed")
-        url = home_with_document(windowed)
+        url = xvfbapp.home_with_document(windowed, FIXTURE)
         env = dict(os.environ, ZELVANE_HOME=windowed)
         title = "zelvane-xvfb-preztype-%d" % os.getpid()
         app = xvfbapp.App([args.app, "--url", url, "--screen", "tablet", "--scale", "1", "--title", title, "--log"],
