@@ -165,10 +165,41 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
     SsrwOORootStorage* from = source.getRootStorage();
     if (!from)
         return;
+    // A document read from a dual storage (a newer format's copy of the
+    // document beside an older one at the root) is written at the root. The
+    // storage is not copied: every reader would read its stale copy instead
+    // of what was written. Its other members (the summary streams the
+    // properties were read from) come to the root in place of the root's
+    // own of the same names.
+    const unsigned short* dual = source.getDualStorageName();
+    if (dual && from->findChild(dual) == 0)
+    {
+        Closing<SsrwOOStorage> storage(from->openStorage(dual));
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        storage->getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        std::vector<const unsigned short*> rootKeep;
+        for (const unsigned short* const* k = keep; k && *k; ++k)
+            rootKeep.push_back(*k);
+        rootKeep.push_back(dual);
+        for (int i = 0; i < count; ++i)
+            rootKeep.push_back(infos[i].getWcsName());
+        rootKeep.push_back(nullptr);
+        copyChildren(*from, rootKeep.data());
+        copyChildren(*storage, keep);
+        storage.closeNow();
+        return;
+    }
+    copyChildren(*from, keep);
+}
+
+void OcBinaryWriter::copyChildren(SsrwOOStorage& from, const unsigned short* const* keep)
+{
     SsrwOORootStorage& to = root();
     SsrwOOStgInfo* infos = nullptr;
     int count = 0;
-    from->getChildrenInfo(&infos, &count);
+    from.getChildrenInfo(&infos, &count);
     std::unique_ptr<SsrwOOStgInfo[]> held(infos);
     // In name order, so that the copy does not depend on the order in
     // which the source's directory happens to list its entries.
@@ -189,7 +220,7 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
         if (info.getType() != 0)
         {
             Closing<SsrwOOStgStream> created(to.createStream(name));
-            Closing<SsrwOOStgStream> old(from->openStream(name));
+            Closing<SsrwOOStgStream> old(from.openStream(name));
             copyStream(*created, *old, info.getSize());
             created.closeNow();
             old.closeNow();
@@ -197,7 +228,7 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
         else
         {
             Closing<SsrwOOStorage> created(to.createStorage(name));
-            Closing<SsrwOOStorage> old(from->openStorage(name));
+            Closing<SsrwOOStorage> old(from.openStorage(name));
             copyStorage(*created, *old);
             created.closeNow();
             old.closeNow();

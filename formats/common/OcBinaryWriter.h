@@ -49,7 +49,10 @@ public:
     void copyStorage(SsrwOOStorage& to, SsrwOOStorage& from);
     // Every child of the source's root storage whose name is not one of keep
     // (a null-terminated array of UTF-16 names, compared exactly) into this
-    // writer's root storage. Top-level streams get no class id.
+    // writer's root storage. Top-level streams get no class id. Where the
+    // source's document was read from its dual storage, that storage's
+    // members take the place of the root's of the same names, and the
+    // storage itself is left out.
     void copyUninteresting(const unsigned short** keep, OcBinaryReader& source);
     // The streams "?SummaryInformation" and "?DocumentSummaryInformation" of
     // from's root, whatever their first character.
@@ -86,6 +89,9 @@ protected:
     SsrwOOStgInfo* m_pChildren;     // the children being copied by copyStorage
 
 private:
+    // Every child of from not named in keep into this writer's root storage.
+    void copyChildren(SsrwOOStorage& from, const unsigned short* const* keep);
+
     OcBinaryWriter(const OcBinaryWriter&) = delete;
     OcBinaryWriter& operator=(const OcBinaryWriter&) = delete;
 

@@ -245,9 +245,13 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
     EshShape* shape = getShape();
     if (shape && shape->isWordArt())
     {
-        std::unique_ptr<CsString> path(new CsString);
-        text.ConvertToString(*path);
-        shape->getTextPath().takeString(path.release());
+        // Every unit of the rich text, as a text box's record takes them: the
+        // text path came in whole (GetText puts no terminator after it), and
+        // the plain-text form would leave its last character out.
+        PptTextCharsAtom units;
+        std::unique_ptr<PptStyleTextPropertyAtom> unused(
+            text.MergeTextChanges(units, presentation.FontTable(), presentation.GetColorSchemeOrEmpty(slide), false));
+        shape->getTextPath().takeString(new CsString(units.m_text));
         return;
     }
 

@@ -155,6 +155,42 @@ TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
     EXPECT_EQ(readLo(kText), readLo(dir + "/undone.ppt"));
 }
 
+// A PowerPoint 97 document kept in a "PP97_DUALSTORAGE" storage beside the
+// root streams of an older layout (as PowerPoint 95 files with a PowerPoint
+// 97 copy have them) is read from the storage and saved at the root: the
+// storage must not come back unchanged, or every reader (ours and
+// LibreOffice's) reads its old copy and the edits are lost.
+TEST(PptEditVerb, EditsOfADocumentReadFromItsDualStorageAreKept)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string source = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/reader/dual95.ppt";
+    const std::string dir = zvtest::makeTempDir("zvpptedit");
+    writeText(dir + "/edits.txt", "text 1 1 Edited\nnew-slide 2 1\ntext 2 0 Added\n");
+    const HostResult edited = runHost({"ppt-edit", source, dir + "/edited.ppt", dir + "/edits.txt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult before = runHost({"ppt-text", source});
+    const HostResult after = runHost({"ppt-text", dir + "/edited.ppt"});
+    ASSERT_EQ(0, after.status) << after.err;
+    EXPECT_NE(std::string::npos, after.out.find("\tEdited\n")) << after.out;
+    EXPECT_NE(std::string::npos, after.out.find("2\t0\t0\tAdded\n")) << after.out;
+    EXPECT_EQ(std::string::npos, before.out.find("Edited"));
+    // One document in the file, at the root; the storage's summary streams
+    // (what the properties were read from) in the root's place.
+    const HostResult members = runHost({"cfb-list", dir + "/edited.ppt"});
+    ASSERT_EQ(0, members.status) << members.err;
+    EXPECT_EQ(std::string::npos, members.out.find("PP97_DUALSTORAGE")) << members.out;
+    EXPECT_NE(std::string::npos, members.out.find("\tPowerPoint Document\n")) << members.out;
+    // LibreOffice reads the edits too.
+    const std::string listing = readLo(dir + "/edited.ppt");
+    const std::string original = readLo(source);
+    const int pages = std::stoi(original.substr(6));
+    EXPECT_EQ(0u, listing.find("pages " + std::to_string(pages + 1) + "\n")) << listing;
+    EXPECT_NE(std::string::npos, listing.find(" Edited")) << listing;
+    EXPECT_NE(std::string::npos, listing.find(" Added")) << listing;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The listing's blocks: a shape's line with the run lines after it.
 std::vector<std::string> shapeBlocks(const std::string& listing)
 {
