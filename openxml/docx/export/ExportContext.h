@@ -79,8 +79,9 @@ struct ExportContext
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one
-// character over it holding an object, a reference or a recorded element;
-// and each break character with the record of its w:br.
+// character over it holding an object, a reference, a recorded element or
+// a .doc field with no result (a check box); and each break character with
+// the record of its w:br.
 std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story);
 
 } // namespace ZavOFilter

@@ -658,6 +658,14 @@ public:
                 ++m_at;
                 return stored;
             }
+            // A placeholder whose element cannot be written is no text: a
+            // .doc field that shows no result (a check box), whose code has
+            // no place in the package yet and is counted with the others.
+            if (c == KUnsupported && opaqueAt(m_at))
+            {
+                ++m_at;
+                continue;
+            }
             if (c < 0x20 || c == 0x2028)
             {
                 ++m_at;
@@ -742,6 +750,7 @@ std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_
         case SCEngine::eOpaqueDocxEndnoteReference:
         case SCEngine::eOpaqueDocxRecorded:
         case SCEngine::eOpaqueDocxBreak:
+        case SCEngine::eOpaqueDocField:
             break;
         default:
             continue;
