@@ -29,13 +29,21 @@ uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* a
 {
     const int16_t added = limited(p.getNumberOfTabStopsAdded());
     const int16_t deleted = limited(p.getNumberOfTabStopsDeleted());
-    const uint32_t length = 5u + deleted * 4u + added * 3u;
+    // The tab changes of a paragraph's or a style's own properties are
+    // 0xC60D, the form both other suites read there (they pass 0xC615 over,
+    // and every tab stop of a saved document was lost); 0xC615, which adds a
+    // tolerance to each deleted position, only where a tolerance is set (as
+    // read from a 0xC615 of the source).
+    bool tolerances = false;
+    for (int16_t i = 0; i < deleted && !tolerances; ++i)
+        tolerances = p.getTabDeletionTolerance(i) != 0;
+    const uint32_t length = 5u + deleted * (tolerances ? 4u : 2u) + added * 3u;
     if (!write)
         return static_cast<uint16_t>(length);
     if (!at)
         throw CsException(1004);
     WrdGrpprlOut out(at, true);
-    out.rawWord(0xC615);
+    out.rawWord(tolerances ? 0xC615 : 0xC60D);
     // An operand too long for its length byte says 255: readers compute it
     // from the counts.
     const uint32_t operand = length - 3;
@@ -43,7 +51,7 @@ uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* a
     out.rawByte(static_cast<unsigned>(deleted));
     for (int16_t i = 0; i < deleted; ++i)
         out.rawWord(static_cast<uint16_t>(p.getTabPositionDeleted(i)));
-    for (int16_t i = 0; i < deleted; ++i)
+    for (int16_t i = 0; tolerances && i < deleted; ++i)
         out.rawWord(static_cast<uint16_t>(p.getTabDeletionTolerance(i)));
     out.rawByte(static_cast<unsigned>(added));
     for (int16_t i = 0; i < added; ++i)

@@ -15,6 +15,7 @@ public:
     static uint16_t writeSPRMs(const WrdStyle& style, char* at, bool write);
     // Returns the size of the whole group.
     static uint16_t writeSPRMs(const WrdParagraphProperties& properties, char* at, bool write);
-    // The tab modifier (0xC615) alone; a null destination with write throws 1004.
+    // The tab modifier alone (0xC60D, or 0xC615 where a deleted position has a
+    // tolerance); a null destination with write throws 1004.
     static uint16_t writeTabSprm(const WrdParagraphProperties& properties, char* at, bool write);
 };

@@ -755,6 +755,15 @@ TEST(WordParagraphModifiers, WrittenInOrder)
     tabs.getTabDescriptorAddedReference(2).leader = 1;
     EXPECT_EQ(hex(written(tabs)), "15 C6 13 02 64 00 C8 00 05 00 00 00 03 D0 02 A0 05 70 08 01 02 0B");
     EXPECT_EQ(thrown([&] { WrdPapSprmWriter::writeTabSprm(tabs, nullptr, true); }), 1004);
+    // Without a tolerance: 0xC60D, the form other readers take in a
+    // paragraph's or a style's properties, each deleted position alone.
+    Pap plain;
+    plain.insertTabStopInTabsToBeDeleted(0, 100, 0);
+    addTab(plain, 720, 1);
+    EXPECT_EQ(hex(written(plain)), "0D C6 07 01 64 00 01 D0 02 01");
+    Pap plainBack;
+    applyGroup(plainBack, written(plain));
+    EXPECT_TRUE(plainBack == plain);
     // 64 and 64: 453 bytes whose length byte says 255 (computed by readers).
     Pap most;
     for (int16_t i = 0; i < 64; ++i) {

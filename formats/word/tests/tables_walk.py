@@ -37,9 +37,9 @@ def modifiers(d, data):
 def regenerated_modifiers(listed):
     """IN's modifiers in the form the writer gives them: the older East
     Asian language (0x486E) is read into the same property as 0x4874 and
-    written as 0x4874 only; tab changes without tolerances (0xC60D) are
-    read into the same tab lists as 0xC615 and written as 0xC615, with a
-    zero tolerance per deleted position."""
+    written as 0x4874 only; tab changes are written as 0xC60D (deleted
+    positions without tolerances) unless a deleted position has a tolerance,
+    so a 0xC615 whose tolerances are all zero comes back as 0xC60D."""
     out = []
     items = listed.split()
     has_4874 = any(m.startswith("4874:") for m in items)
@@ -49,11 +49,12 @@ def regenerated_modifiers(listed):
             if not has_4874:
                 out.append("4874:%s:%s" % (size, operand))
             continue
-        if opcode == "c60d":
+        if opcode == "c615":
             raw = bytes.fromhex(operand)
             nd = raw[0]
-            raw = raw[:1 + 2 * nd] + bytes(2 * nd) + raw[1 + 2 * nd:]
-            m = "c615:%d:%s" % (len(raw), raw.hex())
+            if not any(raw[1 + 2 * nd:1 + 4 * nd]):
+                raw = raw[:1 + 2 * nd] + raw[1 + 4 * nd:]
+                m = "c60d:%d:%s" % (len(raw), raw.hex())
         out.append(m)
     return " ".join(sorted(out))
 

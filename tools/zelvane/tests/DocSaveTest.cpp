@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -166,6 +167,37 @@ TEST(DocSaveVerb, EditsSavedAgreeWithLibreOffice)
     // The saved files are named after their scripts, so both outputs carry
     // the same "== NAME" lines.
     EXPECT_EQ(python(run), without(python(read), {"header ", "footer ", "fields "}));
+}
+
+// The tab stops LibreOffice reads in a .doc, as one sorted list of its
+// flat document's tab-stop elements.
+std::vector<std::string> tabStopsAsLibreOfficeReadsThem(const std::string& doc, const std::string& dir)
+{
+    const std::string flat = zvtest::convertWithLibreOffice(doc, "fodt", dir);
+    EXPECT_FALSE(flat.empty()) << doc;
+    const std::string text = zvtest::readFile(flat);
+    std::vector<std::string> stops;
+    for (size_t at = text.find("<style:tab-stop "); at != std::string::npos;
+         at = text.find("<style:tab-stop ", at + 1))
+        stops.push_back(text.substr(at, text.find("/>", at) - at));
+    std::sort(stops.begin(), stops.end());
+    return stops;
+}
+
+// An edit makes the save write every paragraph's and style's properties
+// anew: their tab stops must be written in the form other readers take
+// there (LibreOffice read none of them when they came as 0xC615).
+TEST(DocSaveVerb, TabStopsSurviveAnEditAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string in = kWordData + "paras.doc";
+    writeFile(dir + "/edit.zvedit", "insert 0 \"Z\"\n");
+    const HostResult r = runHost({"doc-edit", in, dir + "/edited.doc", "--script", dir + "/edit.zvedit"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> before = tabStopsAsLibreOfficeReadsThem(in, dir + "/before");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before, tabStopsAsLibreOfficeReadsThem(dir + "/edited.doc", dir + "/after"));
 }
 
 // A new document is saved from the document alone: LibreOffice reads the
