@@ -587,6 +587,14 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             info.hidden = p.zeroHeight != 0;
             if (p.customHeight)
                 info.size = p.height;
+            else if (!p.zeroHeight && p.height != sheet.DefaultRowHeight())
+            {
+                // A row fitted to its text (two lines, a larger font): shown at
+                // the height it was stored with, as both other suites show it,
+                // and saved as fitted again while it keeps that height.
+                info.size = p.height;
+                state.data->fittedRows[p.row] = p.height;
+            }
             if (p.formatted)
                 info.cellFormatIndex = maps.xfs.Retrieve(p.xf);
             info.outlineLevel = p.outlineLevel;

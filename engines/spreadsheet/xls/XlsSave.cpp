@@ -305,7 +305,9 @@ void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info, cons
     if (info->size >= 0)
     {
         p.height = static_cast<uint16_t>(std::min(info->size, 0x7FFF));
-        p.customHeight = 1;
+        // A row read as fitted to its text stays so while it has that height.
+        const bool fitted = data && data->fittedRows.count(row) && data->fittedRows.at(row) == info->size;
+        p.customHeight = fitted ? 0 : 1;
     }
     if (info->cellFormatIndex != -1)
     {

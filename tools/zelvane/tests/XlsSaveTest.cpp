@@ -276,6 +276,40 @@ TEST(XlsSaveVerb, ArrayFormulaAtTheStartOfARowBlockKeepsItsArray)
     }
 }
 
+// Rows fitted to their text (a height of their own that is not a custom
+// one: hyperlinks.xls's four at 253 twips, styles97.xls's second at 347)
+// keep their height and stay fitted when the workbook is edited and saved:
+// they came back at the sheet's default height, and both other suites draw
+// the rows as the file stores them.
+TEST(XlsSaveVerb, FittedRowsKeepTheirHeights)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-rows");
+    std::ofstream(dir + "/edit.txt") << "select A1\nactive A1\ntype 7\n";
+    const char* rows = "import olefile, struct, sys\n"
+                       "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                       "p = 0\n"
+                       "while p + 4 <= len(d):\n"
+                       "    t, l = struct.unpack_from('<HH', d, p)\n"
+                       "    if t == 0x0208:\n"
+                       "        r, h, f = struct.unpack_from('<H', d, p + 4)[0], struct.unpack_from('<H', d, p + 10)[0], "
+                       "struct.unpack_from('<I', d, p + 16)[0]\n"
+                       "        print(r, h, 'custom' if f & 0x40 else 'fitted')\n"
+                       "    p += 4 + l\n";
+    for (const char* name : {"hyperlinks", "styles97"})
+    {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".xls", out = dir + "/" + name + ".xls";
+        const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const HostResult before = runProgram(ZV_PYTHON, {"-c", rows, in});
+        const HostResult after = runProgram(ZV_PYTHON, {"-c", rows, out});
+        ASSERT_EQ(0, before.status) << before.err;
+        EXPECT_NE(std::string::npos, before.out.find(" fitted\n"));
+        EXPECT_EQ(before.out, after.out);
+    }
+}
+
 // The same workbook saved under a German locale in Tokyo and under the C
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the
