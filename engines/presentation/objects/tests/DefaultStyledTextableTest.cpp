@@ -302,24 +302,17 @@ TEST(DefaultStyledTextableTest, WordArtReadsAndWritesItsTextPath)
     shape.SetText(text, *f.slide, f.presentation);
     EXPECT_EQ("New art", narrow(*art.getTextPath().getString()));
     EXPECT_EQ("H4 T:box", describe(*Fixture::boxOf(shape)));
-}
 
-// The editor's rich text of a WordArt shape (read from the shape, or made
-// from a string as the edit script does) is stored back whole: the last
-// character is text, not a paragraph's end.
-TEST(DefaultStyledTextableTest, WordArtTextComesBackWholeFromTheEditorsRichText)
-{
-    Fixture f;
-    Textbox& shape = f.shape({"H4", "T:box"});
-    EshShape& art = *shape.getShape();
-    art.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(136));
+    // The editor's own rich text (read from the shape, or made from a string
+    // as the edit script does) is stored back whole: the last character is
+    // text, not a paragraph's end.
     art.getTextPath().takeString(new CsString(wide("PROGETTO\r\n")));
-    ZV_PPT_RichText text;
-    shape.GetText(static_cast<PZ_RichTextBase&>(text), *f.slide, f.presentation, kEditor);
-    shape.SetText(text, *f.slide, f.presentation);
+    ZV_PPT_RichText editor;
+    shape.GetText(static_cast<PZ_RichTextBase&>(editor), *f.slide, f.presentation, kEditor);
+    shape.SetText(editor, *f.slide, f.presentation);
     EXPECT_EQ("PROGETTO\r\n", narrow(*art.getTextPath().getString()));
-    text.ConvertFromString(wide("Hello"));
-    shape.SetText(text, *f.slide, f.presentation);
+    editor.ConvertFromString(wide("Hello"));
+    shape.SetText(editor, *f.slide, f.presentation);
     EXPECT_EQ("Hello", narrow(*art.getTextPath().getString()));
 }
 
