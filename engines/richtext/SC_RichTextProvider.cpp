@@ -676,8 +676,9 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         return;
     try
     {
-        ORX::Smart_ptr<SC_Paragraph> paragraph =
-            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+        uint32_t first = 0;
+        uint32_t end = 0;
+        ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
         if (!paragraph)
             return;
         const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph);
@@ -959,8 +960,9 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         return 0;
     try
     {
-        ORX::Smart_ptr<SC_Paragraph> paragraph =
-            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+        uint32_t first = 0;
+        uint32_t end = 0;
+        ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
         if (!paragraph)
             return 0;
         return reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
@@ -1091,14 +1093,92 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
     return new GeneralPictureImpl(data);
 }
 
+bool SC_RichTextProvider::joinsNext(const SC_Paragraph& paragraph, uint32_t windowEnd) const
+{
+    if (paragraph.NumChars() == 0 || paragraph.EndPos() >= windowEnd)
+        return false;
+    const uint32_t mark = paragraph.EndPos() - 1;
+    SC_Story& story = m_document.GetStory(m_story);
+    const unsigned short* text = nullptr;
+    if (story.GetDocText().GetTextPtr(mark, text) == 0 || !text || (text[0] != 0x2029 && text[0] != 0x0D))
+        return false;
+    auto inTable = [this](const SC_Paragraph& p) {
+        const SC_ParagraphProperties* properties = SC_ParaPropsRetriever::GetProperties(m_document, m_story, p);
+        return !properties || properties->IsInTable();
+    };
+    if (inTable(paragraph))
+        return false;
+    ORX::Smart_ptr<SC_Paragraph> next = story.ParagraphList().GetParagraphFromTextOffset(paragraph.EndPos());
+    if (!next || next->Anchor() != paragraph.EndPos() || inTable(*next))
+        return false;
+    ORX::Smart_ptr<SC_CharacterProperties> properties;
+    uint32_t length = 0;
+    bool inserted = false;
+    bool deleted = false;
+    SC_RunResolver::ResolveChars(m_document, m_story, mark, properties, length, inserted, deleted);
+    return deleted && length > 0;
+}
+
+ORX::Smart_ptr<SC_Paragraph> SC_RichTextProvider::shownParagraph(uint32_t offset, uint32_t& first,
+                                                                 uint32_t& end) const
+{
+    uint32_t start = 0;
+    const uint32_t length = GetText(start);
+    SC_Story& story = m_document.GetStory(m_story);
+    SC_ParagraphList& paragraphs = story.ParagraphList();
+    const uint64_t revision = story.GetDocText().Revision();
+    ShownParagraph& shown = m_shown;
+    if (shown.built && shown.revision == revision && shown.start == start && shown.length == length &&
+        shown.first <= offset && offset < shown.end)
+    {
+        first = shown.first;
+        end = shown.end;
+        return paragraphs.GetParagraphFromTextOffset(shown.last);
+    }
+    ORX::Smart_ptr<SC_Paragraph> paragraph = paragraphs.GetParagraphFromTextOffset(offset);
+    if (!paragraph)
+        return paragraph;
+    // The final view shows a tracked deletion accepted: a deleted mark
+    // joins its paragraph to the next, which keeps its own mark and
+    // properties, as Word and LibreOffice show such a document.
+    const uint32_t windowEnd = start + length;
+    first = paragraph->Anchor();
+    while (first > start)
+    {
+        ORX::Smart_ptr<SC_Paragraph> before = paragraphs.GetParagraphFromTextOffset(first - 1);
+        if (!before || before->EndPos() != first || before->Anchor() >= first || !joinsNext(*before, windowEnd))
+            break;
+        first = before->Anchor();
+    }
+    while (joinsNext(*paragraph, windowEnd))
+    {
+        ORX::Smart_ptr<SC_Paragraph> next = paragraphs.GetParagraphFromTextOffset(paragraph->EndPos());
+        if (!next || next->Anchor() != paragraph->EndPos() || next->NumChars() == 0)
+            break;
+        paragraph = next;
+    }
+    end = paragraph->EndPos();
+    shown.built = true;
+    shown.revision = revision;
+    shown.start = start;
+    shown.length = length;
+    shown.first = first;
+    shown.end = end;
+    shown.last = paragraph->Anchor();
+    return paragraph;
+}
+
 int SC_RichTextProvider::GetParagraphLength(int pos) const
 {
     uint32_t offset = 0;
     if (!toStory(pos, offset))
         return 0;
-    ORX::Smart_ptr<SC_Paragraph> paragraph =
-        m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
-    return paragraph ? static_cast<int>(paragraph->NumChars()) : 0;
+    uint32_t first = 0;
+    uint32_t end = 0;
+    ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
+    if (!paragraph)
+        return 0;
+    return first == paragraph->Anchor() ? static_cast<int>(paragraph->NumChars()) : static_cast<int>(end - first);
 }
 
 int SC_RichTextProvider::GetParagraphStartPos(int pos) const
@@ -1107,12 +1187,12 @@ int SC_RichTextProvider::GetParagraphStartPos(int pos) const
     uint32_t start = 0;
     if (!toStory(pos, offset, &start))
         return 0;
-    ORX::Smart_ptr<SC_Paragraph> paragraph =
-        m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
-    if (!paragraph)
+    uint32_t first = 0;
+    uint32_t end = 0;
+    if (!shownParagraph(offset, first, end))
         return 0;
     // A paragraph that begins before the window starts, for the window, at 0.
-    return paragraph->Anchor() > start ? static_cast<int>(paragraph->Anchor() - start) : 0;
+    return first > start ? static_cast<int>(first - start) : 0;
 }
 
 int SC_RichTextProvider::GetDocTextPtr(int pos, const unsigned short*& text) const

@@ -16,6 +16,7 @@ namespace ORX {
 namespace SCEngine {
 class SC_Border;
 class SC_CharacterProperties;
+class SC_Paragraph;
 class SC_PictureAccessorKey;
 class SC_TableCell;
 class SC_TableProperties;
@@ -127,6 +128,17 @@ private:
     // Whether the text at offset, which does not set hidden itself, is
     // hidden by its paragraph's mark.
     bool hiddenByMark(uint32_t offset) const;
+    // The paragraph the final view shows at offset: a paragraph whose mark
+    // is a tracked deletion joins the next one (see joinsNext). Its first
+    // model paragraph's start into first, its end into end; returns the
+    // model paragraph that ends it, whose mark and properties it keeps.
+    // Null where no paragraph holds offset.
+    ORX::Smart_ptr<ORX::SCEngine::SC_Paragraph> shownParagraph(uint32_t offset, uint32_t& first,
+                                                               uint32_t& end) const;
+    // Whether paragraph's mark is a tracked deletion that joins it to the
+    // next paragraph, which begins before windowEnd: neither in a table (a
+    // mark before a table or in a cell keeps its paragraph).
+    bool joinsNext(const ORX::SCEngine::SC_Paragraph& paragraph, uint32_t windowEnd) const;
     // The bullet of a list paragraph from its list level: the level's text
     // (for a bullet) and the font and size its number or bullet is drawn in.
     // The number or bullet of a list paragraph whose mark is at offset mark.
@@ -150,6 +162,20 @@ private:
         std::vector<uint32_t> offsets;
     };
     mutable HiddenFlips m_flips;
+    // The last paragraph shownParagraph joined, for one revision of the
+    // story's text and one window: the layout asks for its start, length
+    // and format at many places within it.
+    struct ShownParagraph
+    {
+        bool built = false;
+        uint64_t revision = 0;
+        uint32_t start = 0;
+        uint32_t length = 0;
+        uint32_t first = 0;
+        uint32_t end = 0;
+        uint32_t last = 0; // where the model paragraph that ends it begins
+    };
+    mutable ShownParagraph m_shown;
     mutable std::unique_ptr<ZV_TableRowMemo>* m_rowMemo = nullptr;
 };
 

@@ -161,12 +161,20 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
         for (uint32_t from = at, afterBreak = 0;
              from < count && ZV_SpCharUtil::IsHardLineBreakerPresent(text.data() + from, count - from, afterBreak);
              from += afterBreak)
-            if (!inTable || text[from + afterBreak - 1] != 0x0C)
+        {
+            // A paragraph mark before the paragraph's end is a deleted one
+            // the paragraph was joined over (the provider's final view): it
+            // ends no line.
+            const unsigned short mark = text[from + afterBreak - 1];
+            if (mark == 0x2029 && static_cast<int64_t>(from + afterBreak) < maximum)
+                continue;
+            if (!inTable || mark != 0x0C)
             {
                 count = from + afterBreak;
                 ended = true;
                 break;
             }
+        }
         return true;
     };
     readMore();
