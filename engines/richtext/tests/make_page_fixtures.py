@@ -90,6 +90,9 @@ page-shared-run.fodt  headings of 14 pt bold with space before and after,
                       one empty between two (where a test joins the empty
                       one's paragraph properties to the next heading's in
                       the .doc), above lines of 12 pt text
+page-deleted-marks.fodt  paragraphs of 12 pt text, three of them with their
+                      marks deleted as tracked changes (where a test
+                      hides the changes in the .doc, each joins the next)
 """
 import base64
 import os
@@ -713,6 +716,20 @@ def shared_run():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def deleted_marks():
+    changes = ['<text:tracked-changes text:track-changes="false">']
+    paras = ['<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 14)) for i in range(2)]
+    for i in range(3):
+        changes.append('<text:changed-region xml:id="m%d" text:id="m%d"><text:deletion><office:change-info>'
+                       '<dc:creator>Tester</dc:creator><dc:date>2024-01-02T03:04:05</dc:date></office:change-info>'
+                       '<text:p/><text:p/></text:deletion></text:changed-region>' % (i, i))
+        paras.append('<text:p text:style-name="Standard">joined %d %s<text:change text:change-id="m%d"/> then %s.'
+                     '</text:p>' % (i, words(i + 3, 5), i, words(i + 4, 12)))
+    paras += ['<text:p text:style-name="Standard">after %d %s.</text:p>' % (i, words(i + 6, 14)) for i in range(3)]
+    changes.append("</text:tracked-changes>\n")
+    return document(styles("Liberation Serif", "12pt"), PAGE % "", PLAIN_MASTER, "\n".join(paras), "".join(changes))
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -727,7 +744,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,
             "page-leading-break": leading_break, "page-odd-section": odd_section,
-            "page-cell-hidden": cell_hidden, "page-shared-run": shared_run}
+            "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
+            "page-deleted-marks": deleted_marks}
 
 
 def main():

@@ -1055,6 +1055,39 @@ TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Paragraphs whose marks are tracked deletions, in a .doc saved with its
+// changes hidden (page-deleted-marks, the showing flags cleared by
+// hide_revisions.py): each joins the next, its words and the next's on
+// shared lines, as LibreOffice draws the change accepted. Each once kept
+// a paragraph of its own, and the lines below stood lower.
+TEST(DocRenderLo, DeletedMarksJoinParagraphs)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-deleted-marks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    // LibreOffice's .doc shows the changes (its PDF keeps the paragraphs, as
+    // the marks are drawn then): only its .doc is used.
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-deleted-marks.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-deleted-marks")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "hide_revisions.py", dir + "/work/doc/page-deleted-marks.doc",
+                               dir + "/page-marks-accepted.doc"});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-marks-accepted.doc"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string lines = firstPageLines(dir, "page-marks-accepted");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Text in Carlito (page-fonts: 16 pt, the face LibreOffice and the desktop
 // set for Calibri): its baseline as far below the line's top as the face's
 // Windows ascent, as LibreOffice sets it; the line gap the face puts above
