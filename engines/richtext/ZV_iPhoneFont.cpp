@@ -183,32 +183,41 @@ std::string ZV_iPhoneFont::PostScriptName(const std::string& family, bool bold, 
     return name;
 }
 
-void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int pixels, bool kerned)
+void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, double pixels, bool kerned)
 {
     release();
     m_font.reset();
     pg::FontSetting setting;
     setting.kerning = kerned;
-    m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1, pixels), setting);
+    m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1.0, pixels), setting);
 }
+
+namespace {
+
+// The pixels of a font size in twips, unrounded: a size of half points
+// (10.5 pt) is measured and drawn at its own size, not the next whole
+// pixel's (at scale 1 a pixel is a point).
+double exactPixels(uint32_t twips, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+{
+    const double scale = mapper ? static_cast<double>(mapper->GetScaleFactor()) : 1.0;
+    return static_cast<double>(std::min<uint32_t>(twips, 0x7FFFFF)) / 20.0 * scale;
+}
+
+} // namespace
 
 void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
 {
     const std::string family = font.typeface.HasName()
                                    ? ORX::ToUtf8(font.typeface.Name().m_pBuffer, font.typeface.Name().m_ulCount)
                                    : std::string();
-    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min<uint32_t>(font.size, 0x7FFFFF)),
-                                                             false)
-                              : static_cast<int>(font.size / 20);
-    load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, pixels, font.style.Kerned());
+    load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, exactPixels(font.size, mapper),
+         font.style.Kerned());
     m_capitals = font.style.Capitals();
 }
 
 void ZV_iPhoneFont::Initialize(unsigned size, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
 {
-    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min(size, 0x7FFFFFu)), false)
-                              : static_cast<int>(size / 20);
-    load("Helvetica", false, false, pixels);
+    load("Helvetica", false, false, exactPixels(size, mapper));
 }
 
 void ZV_iPhoneFont::Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)

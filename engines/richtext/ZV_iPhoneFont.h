@@ -54,7 +54,7 @@ public:
     static const int kSmallSystemFontSize = 12;
 
 private:
-    void load(const std::string& family, bool bold, bool italic, int pixels, bool kerned = true);
+    void load(const std::string& family, bool bold, bool italic, double pixels, bool kerned = true);
     // The unrounded width in pixels; characters that show nothing count 0.
     double width(const unsigned short* text, int length) const;
     // How many leading characters fit into room pixels, and their width.

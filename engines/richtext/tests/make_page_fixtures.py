@@ -93,6 +93,8 @@ page-shared-run.fodt  headings of 14 pt bold with space before and after,
 page-deleted-marks.fodt  paragraphs of 12 pt text, three of them with their
                       marks deleted as tracked changes (where a test
                       hides the changes in the .doc, each joins the next)
+page-half-points.fodt  paragraphs of text at 10.5 pt and 7.5 pt, sizes of
+                      half points
 """
 import base64
 import os
@@ -730,6 +732,15 @@ def deleted_marks():
     return document(styles("Liberation Serif", "12pt"), PAGE % "", PLAIN_MASTER, "\n".join(paras), "".join(changes))
 
 
+def half_points():
+    auto = PAGE % "" + """ <style:style style:name="PS" style:family="paragraph" style:parent-style-name="Standard">
+  <style:text-properties fo:font-size="7.5pt"/></style:style>
+"""
+    body = "\n".join('<text:p text:style-name="%s">%d %s.</text:p>' % ("PS" if i % 3 == 2 else "Standard", i,
+                                                                       words(i, 20 + 7 * i)) for i in range(9))
+    return document(styles("Liberation Serif", "10.5pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -745,7 +756,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-top-space": top_space, "page-keep-chain": keep_chain,
             "page-leading-break": leading_break, "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
-            "page-deleted-marks": deleted_marks}
+            "page-deleted-marks": deleted_marks, "page-half-points": half_points}
 
 
 def main():

@@ -1088,6 +1088,30 @@ TEST(DocRenderLo, DeletedMarksJoinParagraphs)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Text in sizes of half points (page-half-points: 10.5 pt and 7.5 pt) is
+// measured and drawn at its own size: its lines where LibreOffice's are,
+// the page within the bounds. Fonts were once loaded at whole pixels, so
+// 10.5 pt text was laid out at 11 pt (every line 0.5 px taller, words
+// wider: 34 lines against LibreOffice's 30, 17.8 / 87.0 %).
+TEST(DocRenderLo, HalfPointSizesKeepTheirSize)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-half-points");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-half-points.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string lines = firstPageLines(dir, "page-half-points");
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Text in Carlito (page-fonts: 16 pt, the face LibreOffice and the desktop
 // set for Calibri): its baseline as far below the line's top as the face's
 // Windows ascent, as LibreOffice sets it; the line gap the face puts above
