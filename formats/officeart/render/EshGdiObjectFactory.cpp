@@ -162,13 +162,19 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     }
     else if (angle != -90)
     {
-        // Turned an eighth, the colours run from one corner of the box to
-        // the opposite one: the span is the box's extent along the diagonal
-        // direction, (width + height) / sqrt 2, centred on the box.
-        m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(angle == -135 ? 45 : -45));
-        const double half = 0.5 * ((r[2] - r[0]) + (r[3] - r[1])) / std::sqrt(2.0);
+        // Any other direction turns the left-to-right run by -angle - 90
+        // degrees (an eighth for -135 and -45, the first colour then in a
+        // corner); the colours run from one corner of the box to the opposite
+        // one: the span is the box's extent along the direction,
+        // w |cos| + h |sin|, centred on the box.
+        const double turnBy = -double(angle) - 90.0;
+        m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(turnBy));
+        const double c = std::fabs(std::cos(CsMath::degToRad(turnBy)));
+        const double s = std::fabs(std::sin(CsMath::degToRad(turnBy)));
+        const double w = r[2] - r[0], h = r[3] - r[1];
+        const double along = 0.5 * (w * c + h * s), across = 0.5 * (w * s + h * c);
         const double cx = 0.5 * (r[0] + r[2]), cy = 0.5 * (r[1] + r[3]);
-        r = CsRect<double>(cx - half, cy - half, cx + half, cy + half);
+        r = CsRect<double>(cx - along, cy - across, cx + along, cy + across);
     }
     // A focus of 0 or below swaps the colours; one near 50 either way
     // mirrors the gradient about the middle (axial).

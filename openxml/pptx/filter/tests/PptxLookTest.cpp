@@ -6,7 +6,8 @@
 // pie (a preset OfficeArt has no shape type for), text hyperlinks in the
 // hyperlink colour, underlined, outer shadows of shapes (their own and
 // their theme's, also compared within the area of the shapes alone, where
-// a missing shadow shows); the links' targets in the presentation.
+// a missing shadow shows), linear gradients at angles between the eighths
+// of a turn; the links' targets in the presentation.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,12 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                                            Deck{"make_shadow_decks.py",
                                                 "shadows",
                                                 {1, 2},
-                                                {"30,80,420,200", "30,220,420,330"}}),
+                                                {"30,80,420,200", "30,220,420,330"}},
+                                           Deck{"make_gradient_decks.py", "gradients", {1}, {}}),
                          [](const ::testing::TestParamInfo<Deck>& info) {
                              const std::string name = info.param.name;
                              return name == "objects"   ? std::string("Objects")
                                     : name == "links"   ? std::string("Links")
                                     : name == "shadows" ? std::string("Shadows")
+                                    : name == "gradients" ? std::string("Gradients")
                                                         : std::string("ListsAndLines");
                          });
 
