@@ -406,16 +406,25 @@ void Context::setShiftsThinStrokes(bool on)
     m_states.back().shiftThin = on;
 }
 
+void Context::setCentresThinStrokes(bool on)
+{
+    m_states.back().centreThin = on;
+}
+
 void Context::strokeCurrentPath()
 {
-    if (m_states.back().snapThin || m_states.back().shiftThin)
+    const State& state = m_states.back();
+    if (state.snapThin || state.shiftThin || state.centreThin)
     {
         // The width in pixels along the thinner axis of the transform.
         double ux = cairo_get_line_width(m_cr), uy = 0, vx = 0, vy = ux;
         cairo_user_to_device_distance(m_cr, &ux, &uy);
         cairo_user_to_device_distance(m_cr, &vx, &vy);
         const double pixels = std::min(std::hypot(ux, uy), std::hypot(vx, vy));
-        if (pixels < 1.5 && std::isfinite(pixels))
+        // Centred at their own width only below a pixel, unless another
+        // setting takes them.
+        const bool centred = !state.snapThin && !state.shiftThin;
+        if (std::isfinite(pixels) && (centred ? pixels < 1 : pixels < 1.5))
         {
             cairo_save(m_cr);
             cairo_identity_matrix(m_cr);
@@ -423,7 +432,7 @@ void Context::strokeCurrentPath()
             cairo_new_path(m_cr);
             if (path && path->status == CAIRO_STATUS_SUCCESS)
             {
-                const bool whole = m_states.back().snapThin;
+                const bool whole = state.snapThin || centred;
                 const auto snap = [whole](double v) { return whole ? std::floor(v) + 0.5 : v + 0.5; };
                 for (int i = 0; i < path->num_data; i += path->data[i].header.length)
                 {
@@ -462,7 +471,7 @@ void Context::strokeCurrentPath()
                         l *= s;
                     cairo_set_dash(m_cr, lengths.data(), dashes, offset * s);
                 }
-                cairo_set_line_width(m_cr, 1);
+                cairo_set_line_width(m_cr, centred ? pixels : 1);
                 applyStroke();
                 cairo_stroke(m_cr);
             }

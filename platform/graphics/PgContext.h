@@ -124,6 +124,12 @@ public:
     // lie on whole coordinates, ours half a pixel further). Part of the
     // saved state; off at first; snapping to pixels wins over it.
     void setShiftsThinStrokes(bool on);
+    // Strokes thinner than a pixel are drawn at their own width through the
+    // centres of the pixels their points fall in: a line of a partial shade
+    // on one pixel, as LibreOffice draws the thin pens of a metafile, instead
+    // of a fainter one over two. Part of the saved state; off at first;
+    // snapping to whole pixels wins over it.
+    void setCentresThinStrokes(bool on);
     // A global alpha (0..1, part of the saved state) that multiplies fills,
     // strokes, images, text, linear and radial gradients and the
     // transparency layers ended under it.
@@ -225,6 +231,7 @@ private:
         bool layer = false; // saved by beginTransparencyLayer
         bool snapThin = false;
         bool shiftThin = false;
+        bool centreThin = false;
         double layerAlpha = 1;
     };
     friend class Pattern;

@@ -262,6 +262,12 @@ bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& wi
 
 MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
 {
+    return renderMetafile(bytes, size, width, height, 0, 0);
+}
+
+MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height,
+                                          uint32_t pixelWidth, uint32_t pixelHeight)
+{
     const unsigned long kind = kindOf(bytes, size);
     PictHeader header;
     const bool pict = kind == MfSniffer::NONE && pictHeader(bytes, size, header);
@@ -272,7 +278,11 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     Result result;
     // A driver of (w - 1) x (h - 1) units has w x h pixels.
     const double w = double(width) - 1, h = double(height) - 1;
-    result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h)));
+    if (pixelWidth == 0 || pixelHeight == 0)
+        result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h)));
+    else if (pixelWidth <= 32767 && pixelHeight <= 32767)
+        result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h), int32_t(pixelWidth),
+                                                                        int32_t(pixelHeight)));
     if (!result.driver || !result.driver->GetContext())
         throw CsException(1);
     // Picture units run y down from the top-left corner, the driver's
@@ -310,12 +320,22 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
             }
         }
     }
+    // Played smaller than the size asked, the picture keeps its lines'
+    // weights: a cosmetic pen covers one pixel of that size, as the picture
+    // scaled down would show it.
+    if (pixelWidth != 0 && pixelHeight != 0 && !pict)
+        result.driver->SetThinnestLine(
+            std::min(1.0, std::sqrt(double(pixelWidth) / width * (double(pixelHeight) / height))));
     context.translateCTM(0, context.height());
     context.scaleCTM(kx, -ky);
     // QuickDraw's pens cover whole pixels: its thin ones are drawn one
     // pixel wide on the pixels, as LibreOffice draws them, not blurred over
     // two.
     context.setSnapsThinStrokes(pict);
+    // Played at the size shown, lines thinner than a pixel lie on the
+    // pixels at their own shade, as LibreOffice draws a metafile's thin pens.
+    if (pixelWidth != 0 && pixelHeight != 0)
+        context.setCentresThinStrokes(true);
 
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();

@@ -27,4 +27,9 @@ public:
     // 1 when the bitmap cannot be made; the players' other codes (the PICT
     // reader's 6002 to 6006 and 1000 among them) pass through.
     static Result renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height);
+    // The same picture played as into width x height pixels, drawn into a
+    // bitmap of pixelWidth x pixelHeight (the picture at another resolution:
+    // a metafile that sets its own viewport in pixels keeps its layout).
+    static Result renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height,
+                                 uint32_t pixelWidth, uint32_t pixelHeight);
 };

@@ -290,7 +290,17 @@ MfiPhoneGdiDeviceDriver* MfiPhoneGdiDeviceDriver::CreateBitmapDriver(const CsSiz
     }
     if (w < 1 || h < 1 || w > 32767 || h > 32767)
         return nullptr;
-    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(w), int(h));
+    return CreateBitmapDriver(size, int32_t(w), int32_t(h));
+}
+
+MfiPhoneGdiDeviceDriver* MfiPhoneGdiDeviceDriver::CreateBitmapDriver(const CsSize<double>& size, int32_t width,
+                                                                     int32_t height)
+{
+    if (!std::isfinite(size[0]) || !std::isfinite(size[1]) || size[0] < 0 || size[1] < 0 || size[0] > 1e9 ||
+        size[1] > 1e9 || width < 1 || height < 1 || width > 32767 || height > 32767 ||
+        uint64_t(width) * uint64_t(height) > kMaxBitmapPixels)
+        return nullptr;
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(width), int(height));
     if (!c)
         return nullptr;
     pg::Context* raw = c.get();
@@ -338,7 +348,7 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
         // A pen of more than one unit has a width on the page and is drawn
         // at it, however thin (as LibreOffice draws grid lines of a third of
         // a pixel); a cosmetic pen (0 or 1) covers at least a device pixel.
-        m_context->setLineWidth(w > 1 ? w : iPhoneStrokeWidth(m_context->getCTM(), w));
+        m_context->setLineWidth(w > 1 ? w : std::max(w, m_thinnestLine * iPhoneStrokeWidth(m_context->getCTM(), 0)));
     }
     // Within the caller's save and restore: the flow's own strokes (text
     // underlines) keep the context's setting.
@@ -802,7 +812,7 @@ void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int3
         PatBlt(dc, x, y, w, h, rop);
         return;
     }
-    const pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
+    pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
     if (!image)
         return;
     const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), x, y, double(x) + w, double(y) + h);
@@ -811,12 +821,44 @@ void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int3
     if (ApplyContext(dc))
     {
         double bx = x, by = y, bw = w, bh = h;
-        snapToPixels(m_context->getCTM(), bx, by, bw, bh);
+        const pg::Affine ctm = m_context->getCTM();
+        snapToPixels(ctm, bx, by, bw, bh);
+        // A metafile is played at the size it takes on the target, as
+        // vectors would be drawn, instead of its bitmap being scaled.
+        if (const pg::ImageRef shown = ShownImage(bitmap, sx, sy, sw, sh, std::hypot(ctm.a, ctm.b) * std::fabs(bw),
+                                                  std::hypot(ctm.c, ctm.d) * std::fabs(bh)))
+            image = shown;
         m_context->scaleCTM(1, -1);
         m_context->translateCTM(0, -(2.0 * by + bh));
         m_context->drawImage({bx, by, bw, bh}, image.get());
     }
     m_context->restore();
+}
+
+pg::ImageRef MfiPhoneGdiDeviceDriver::ShownImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw,
+                                                 int32_t sh, double width, double height)
+{
+    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
+    const int32_t bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
+    if (!b || !b->IsScalable() || sw <= 0 || sh <= 0 || bw <= 0 || bh <= 0)
+        return nullptr;
+    // The whole picture at the scale its shown part takes.
+    const double kx = width / sw, ky = height / sh;
+    const double fw = std::round(kx * bw), fh = std::round(ky * bh);
+    if (!(fw >= 1 && fh >= 1 && fw <= 32767 && fh <= 32767))
+        return nullptr;
+    const int32_t pw = int32_t(fw), ph = int32_t(fh);
+    if (pw == bw && ph == bh)
+        return nullptr;
+    pg::ImageRef image = b->GetImageAt(pw, ph);
+    if (!image || (image->width() == bw && image->height() == bh))
+        return nullptr;
+    if (sx != 0 || sy != 0 || sw < bw || sh < bh)
+    {
+        const double ux = double(image->width()) / bw, uy = double(image->height()) / bh;
+        image = image->subImage({sx * ux, sy * uy, sw * ux, sh * uy});
+    }
+    return image;
 }
 
 pg::ImageRef MfiPhoneGdiDeviceDriver::SourceImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw,
@@ -1011,7 +1053,14 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
         // view that turns y down) as it is.
         const bool turn = h > 0;
         const pg::Rect drawn = croppedImageRect(cell, cropLeft, cropTop, cropRight, cropBottom);
-        data->setColorRef(pg::Pattern::create(cell, [image, cell, drawn, turn](pg::Context& c) {
+        // The cell's units are the target's pixels: a metafile is played at
+        // the size the whole picture takes there.
+        pg::ImageRef shown = image;
+        const double dw = std::round(std::fabs(drawn.w)), dh = std::round(std::fabs(drawn.h));
+        if (b->IsScalable() && dw >= 1 && dh >= 1 && dw <= 32767 && dh <= 32767)
+            if (const pg::ImageRef& sized = b->GetImageAt(int32_t(dw), int32_t(dh)))
+                shown = sized;
+        data->setColorRef(pg::Pattern::create(cell, [image = shown, cell, drawn, turn](pg::Context& c) {
             c.save();
             if (turn)
             {

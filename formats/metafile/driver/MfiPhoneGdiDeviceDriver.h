@@ -26,6 +26,9 @@ public:
     // cannot be made. Large sizes are drawn scaled into about 4,194,304
     // pixels; the driver still reports the size asked for.
     static MfiPhoneGdiDeviceDriver* CreateBitmapDriver(const CsSize<double>& size);
+    // The same with a bitmap of width x height pixels (at most as many as
+    // above) over the units of size; null when it cannot be made.
+    static MfiPhoneGdiDeviceDriver* CreateBitmapDriver(const CsSize<double>& size, int32_t width, int32_t height);
     static constexpr uint64_t kMaxBitmapPixels = 4194304;
 
     ~MfiPhoneGdiDeviceDriver() override;
@@ -62,6 +65,9 @@ public:
     void UnwrappedFlow() override;
     void FaceHeightFlowLines() override;
     void ShiftThinLines(bool on) override;
+    // Cosmetic pens (width 0 or 1) drawn lines of this many target pixels
+    // instead of one (a picture played smaller than its own pixels).
+    void SetThinnestLine(double pixels) { m_thinnestLine = pixels; }
     void Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
              int32_t ye) override;
     // Closed through the centre, filled then outlined.
@@ -215,6 +221,11 @@ private:
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;
     // The image of the part (sx, sy, sw, sh) of the bitmap; null when none.
     static pg::ImageRef SourceImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    // For a metafile bitmap, the part (sx, sy, sw, sh) of the picture played
+    // so that the part takes width x height target pixels; null for other
+    // bitmaps and when the bitmap's own image has that size.
+    static pg::ImageRef ShownImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                   double width, double height);
     void DrawTextLine(MfGdiDeviceContext& dc, double x, double y, const CsString& text,
                       const ChVector<int32_t>& advances);
 
@@ -225,6 +236,8 @@ private:
     CsRect<double> m_viewBox;
     bool m_emitted;
     bool m_thinLinesShifted = false;
+    // The width of a one-unit (cosmetic) pen's line in target pixels.
+    double m_thinnestLine = 1.0;
     std::unique_ptr<iPhoneTextFlow> m_flow;
     std::unique_ptr<iPhoneTextRange> m_selection;
 };

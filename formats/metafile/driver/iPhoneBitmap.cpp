@@ -130,7 +130,48 @@ void iPhoneBitmap::MakeMetafileImage(const unsigned char* data, uint32_t size, u
         ChLogFunction("picture drawn up to a malformed record", ChLogAreaDrawing, ChLogLevelWarning,
                       __FILE__, __LINE__);
     if (r.driver && r.driver->GetContext())
+    {
         SetImage(r.driver->GetContext()->snapshot());
+        if (m_image)
+        {
+            m_picture = std::make_shared<const std::vector<unsigned char>>(data, data + size);
+            m_playWidth = w;
+            m_playHeight = h;
+        }
+    }
+}
+
+const pg::ImageRef& iPhoneBitmap::GetImageAt(int32_t width, int32_t height) const
+{
+    if (!m_picture || !m_image || (width == m_width && height == m_height))
+        return GetImage();
+    if (width != m_sizedWidth || height != m_sizedHeight)
+    {
+        int32_t w = 0, h = 0;
+        if (width > 0 && height > 0)
+            DibDecode::NormalizeSize(float(width), float(height), w, h);
+        pg::ImageRef sized;
+        if (w >= 1 && h >= 1 && w <= 32767 && h <= 32767)
+        {
+            try
+            {
+                MfRender::Result r = MfRender::renderMetafile(m_picture->data(), m_picture->size(),
+                                                              uint32_t(m_playWidth), uint32_t(m_playHeight),
+                                                              uint32_t(w), uint32_t(h));
+                if (r.driver && r.driver->GetContext())
+                    sized = r.driver->GetContext()->snapshot();
+            }
+            catch (...)
+            {
+                // Played once already; a second play that fails keeps the
+                // first image.
+            }
+        }
+        m_sized = sized;
+        m_sizedWidth = width;
+        m_sizedHeight = height;
+    }
+    return m_sized ? Toned(m_sized) : GetImage();
 }
 
 void iPhoneBitmap::SetImage(const pg::ImageRef& image)
@@ -142,7 +183,11 @@ void iPhoneBitmap::SetImage(const pg::ImageRef& image)
 
 const pg::ImageRef& iPhoneBitmap::GetImage() const
 {
-    const pg::ImageRef& image = MonoImage();
+    return Toned(MonoImage());
+}
+
+const pg::ImageRef& iPhoneBitmap::Toned(const pg::ImageRef& image) const
+{
     const ChVector<CsColour>& duotone = GetDuotone();
     const bool toned = duotone.m_count == 2;
     const uint32_t opacity = static_cast<uint32_t>(GetOpacity() * 255.0 + 0.5);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "formats/metafile/MfGdiRasterBitmap.h"
 #include "platform/graphics/PgTypes.h"
 
@@ -27,6 +30,14 @@ public:
     // The image in the bitmap's current two colours when it is monochrome,
     // between the duotone's colours while one is set, at the opacity set.
     const pg::ImageRef& GetImage() const;
+    // For a metafile or PICT picture, the picture played anew into width x
+    // height pixels (the size it is shown at, so that its thin lines and
+    // edges fall on the target's own pixels instead of a scaled bitmap's),
+    // kept for the next call of that size; otherwise, or when the size is
+    // too large or the picture cannot be played again, GetImage().
+    const pg::ImageRef& GetImageAt(int32_t width, int32_t height) const;
+    // Whether GetImageAt draws the picture at the size asked.
+    bool IsScalable() const { return m_picture != nullptr; }
 
     // Largest uncompressed picture accepted.
     static constexpr uint32_t kMaxUncompressed = 64u << 20;
@@ -36,8 +47,16 @@ private:
     void MakeMetafileImage(const unsigned char* data, uint32_t size, uint32_t width, uint32_t height);
 
     const pg::ImageRef& MonoImage() const;
+    // image between the duotone's colours while one is set, at the opacity set.
+    const pg::ImageRef& Toned(const pg::ImageRef& image) const;
 
     mutable pg::ImageRef m_image;
+    // The picture's bytes (inflated) of a metafile or PICT bitmap, the size
+    // it was played at, and its last image drawn at another size.
+    std::shared_ptr<const std::vector<unsigned char>> m_picture;
+    int32_t m_playWidth = 0, m_playHeight = 0;
+    mutable pg::ImageRef m_sized;
+    mutable int32_t m_sizedWidth = 0, m_sizedHeight = 0;
     mutable ChVector<CsColour> m_drawnColours;
     // The last duotone or opacity drawn, of the image it was drawn from,
     // with its colours (or none) and its opacity in 1/255.

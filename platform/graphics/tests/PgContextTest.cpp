@@ -263,6 +263,37 @@ TEST(PgContext, ThinStrokesShiftHalfAPixel)
     EXPECT_EQ(c->pixel(6, 8), 0u);
 }
 
+TEST(PgContext, ThinStrokesCentredKeepTheirShade)
+{
+    // Centred, a line 0.5 wide at x = 10 (between two pixel columns) is
+    // drawn through the centre of column 10 at its own width: half its
+    // opacity there, nothing beside it; a line 1.2 wide is not thin and
+    // spreads as it is; a snapping context still snaps.
+    std::unique_ptr<Context> c = Context::createBitmap(40, 16);
+    ASSERT_TRUE(c);
+    c->setCentresThinStrokes(true);
+    c->setStrokeColor(kRed);
+    const auto line = [&c](double width, double x) {
+        c->setLineWidth(width);
+        c->moveTo(x, 2);
+        c->lineTo(x, 14);
+        c->strokePath();
+    };
+    line(0.5, 10);
+    line(1.2, 20);
+    c->save();
+    c->setSnapsThinStrokes(true);
+    line(0.5, 30);
+    c->restore();
+    EXPECT_NEAR(128, int(c->pixel(10, 8) >> 24), 8);
+    EXPECT_EQ(c->pixel(9, 8), 0u);
+    EXPECT_EQ(c->pixel(11, 8), 0u);
+    EXPECT_NE(c->pixel(19, 8), 0u);
+    EXPECT_NE(c->pixel(20, 8), 0u);
+    EXPECT_EQ(c->pixel(30, 8), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(31, 8), 0u);
+}
+
 TEST(PgContext, CurrentContextStack)
 {
     std::unique_ptr<Context> a = Context::createBitmap(2, 2), b = Context::createBitmap(2, 2);

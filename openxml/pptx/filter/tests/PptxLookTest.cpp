@@ -7,7 +7,9 @@
 // hyperlink colour, underlined, outer shadows of shapes (their own and
 // their theme's, also compared within the area of the shapes alone, where
 // a missing shadow shows), linear gradients at angles between the eighths
-// of a turn; the links' targets in the presentation.
+// of a turn, a metafile picture shown smaller than its own size (its thin
+// lines on the target's pixels, also compared within the picture); the
+// links' targets in the presentation.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -78,13 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                                                 "shadows",
                                                 {1, 2},
                                                 {"30,80,420,200", "30,220,420,330"}},
-                                           Deck{"make_gradient_decks.py", "gradients", {1}, {}}),
+                                           Deck{"make_gradient_decks.py", "gradients", {1}, {}},
+                                           Deck{"make_metafile_decks.py", "metafiles", {1}, {"30,35,450,350"}}),
                          [](const ::testing::TestParamInfo<Deck>& info) {
                              const std::string name = info.param.name;
                              return name == "objects"   ? std::string("Objects")
                                     : name == "links"   ? std::string("Links")
                                     : name == "shadows" ? std::string("Shadows")
                                     : name == "gradients" ? std::string("Gradients")
+                                    : name == "metafiles" ? std::string("Metafiles")
                                                         : std::string("ListsAndLines");
                          });
 
