@@ -29,6 +29,15 @@ bool isSpace(unsigned short c)
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
+// A space that stays at the end of the line a break ends, a no-break space
+// too where a word too long for the line is broken at it (tabs, line and
+// paragraph breaks do not: they have rules of their own).
+bool hangsAtBreak(unsigned short c)
+{
+    return c == 0xA0 || (isSpace(c) && c != 0x09 && c != 0x0A && c != 0x0B && c != 0x0C && c != 0x0D && c != 0x85 && c != 0x2028 &&
+           c != 0x2029);
+}
+
 // A line may end after a hyphen inside a word ("agri-food" as "agri-" and
 // "food"), not after one starting a word or before a digit ("-5", "1-2").
 bool breaksAfterHyphen(const unsigned short* text, uint32_t count, uint32_t p)
@@ -351,6 +360,10 @@ uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float
             n = p;
         else if (!breakAnywhere)
             n = 0;
+        // The spaces at the break stay on this line, past its end where
+        // they take no room: the next line starts with its word.
+        while (n < static_cast<int64_t>(count) && hangsAtBreak(text[n]))
+            ++n;
     }
     m_count += static_cast<uint32_t>(n);
     m_widthSum += wide;

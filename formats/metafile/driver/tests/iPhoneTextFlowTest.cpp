@@ -197,6 +197,16 @@ TEST(iPhoneTextFlow, LayoutRules)
         }
     }
     {
+        SCOPED_TRACE("the spaces a line wraps at stay on it when the word before them fits and they do not");
+        for (const char* fits : {"ab ", "ab  "})
+        {
+            FlowRun r("ab  cd", {{6, para()}}, {{6, chars(20)}},
+                      CsRect<int32_t>(0, 0, int32_t(widthOf(fits, 20)) - 1, 1000));
+            ASSERT_EQ(r.flow().Lines().size(), 2u) << fits;
+            EXPECT_EQ(r.line(1).first, 4u) << fits;
+        }
+    }
+    {
         SCOPED_TRACE("centred lines: the space a wrapped line ends with takes no room, one before a break does");
         MfGdiParagraphRun::PARAGRAPH_FORMAT centred = para();
         centred.m_alignment = MfGdiParagraphRun::ALIGN_CENTRE;
