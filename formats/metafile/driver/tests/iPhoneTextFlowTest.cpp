@@ -205,6 +205,12 @@ TEST(iPhoneTextFlow, LayoutRules)
             ASSERT_EQ(r.flow().Lines().size(), 2u) << fits;
             EXPECT_EQ(r.line(1).first, 4u) << fits;
         }
+        // Words joined by no-break spaces, too long for the line, break where
+        // it is full: the no-break space there ends the line.
+        FlowRun joined("abcd\xA0" "efgh", {{9, para()}}, {{9, chars(20)}},
+                       CsRect<int32_t>(0, 0, int32_t(widthOf("abcd ", 20)) - 1, 1000));
+        ASSERT_EQ(joined.flow().Lines().size(), 2u);
+        EXPECT_EQ(joined.line(1).first, 5u);
     }
     {
         SCOPED_TRACE("centred lines: the space a wrapped line ends with takes no room, one before a break does");
