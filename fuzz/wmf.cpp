@@ -1,5 +1,6 @@
 // Fuzz target: the Windows metafile reader and player, drawing into a
-// 64 x 64 bitmap.
+// 64 x 64 bitmap, and as at that size into 40 x 30 pixels (a picture shown
+// smaller than its own size).
 #include "formats/metafile/driver/MfRender.h"
 #include "foundation/base/CsException.h"
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try
     {
         MfRender::renderMetafile(data, size, 64, 64);
+        MfRender::renderMetafile(data, size, 64, 64, 40, 30);
     }
     catch (const CsException&)
     {
