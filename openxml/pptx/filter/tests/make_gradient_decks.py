@@ -30,16 +30,26 @@ def rows(angles):
     return shapes
 
 
-def main():
-    source, target = sys.argv[1], sys.argv[2]
+def write_deck(source, target, shapes, edit=None, added=()):
+    """Copies the deck source to target with shapes (XML) added to the shape tree of its first slide;
+    edit(members), when given, may change the other members (a dict of names to bytes), and added holds
+    (name, bytes) pairs of new members written after the others."""
     with zipfile.ZipFile(source) as z:
         infos = z.infolist()
         members = {i.filename: z.read(i.filename) for i in infos}
     name = 'ppt/slides/slide1.xml'
-    members[name] = members[name].decode().replace('</p:spTree>', rows((30, 200, 70)) + '</p:spTree>', 1).encode()
+    members[name] = members[name].decode().replace('</p:spTree>', shapes + '</p:spTree>', 1).encode()
+    if edit:
+        edit(members)
     with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
         for i in infos:
             out.writestr(i.filename, members[i.filename])
+        for name, data in added:
+            out.writestr(name, data)
+
+
+def main():
+    write_deck(sys.argv[1], sys.argv[2], rows((30, 200, 70)))
 
 
 if __name__ == '__main__':

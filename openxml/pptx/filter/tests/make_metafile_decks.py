@@ -10,10 +10,11 @@ lines of 12 units (about a pixel at the picture's own size, under one where it i
 table pasted from another program is, in a frame of 40 units. Every other member is copied unchanged."""
 import os
 import sys
-import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..', 'formats',
-                                'metafile', 'driver', 'tests', 'data'))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', '..', 'formats', 'metafile', 'driver', 'tests', 'data'))
+sys.path.insert(0, HERE)
+from make_gradient_decks import write_deck  # noqa: E402
 from make_wmf_files import brush, pen, rec, wmf  # noqa: E402
 
 REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
@@ -42,13 +43,7 @@ PICTURE = ('<p:pic><p:nvPicPr><p:cNvPr id="90" name="Grid"/><p:cNvPicPr/><p:nvPr
            % (30 * EMU_PER_PIXEL, 35 * EMU_PER_PIXEL, 420 * EMU_PER_PIXEL, 315 * EMU_PER_PIXEL))
 
 
-def main():
-    source, target = sys.argv[1], sys.argv[2]
-    with zipfile.ZipFile(source) as z:
-        infos = z.infolist()
-        members = {i.filename: z.read(i.filename) for i in infos}
-    name = 'ppt/slides/slide1.xml'
-    members[name] = members[name].decode().replace('</p:spTree>', PICTURE + '</p:spTree>', 1).encode()
+def relate(members):
     name = 'ppt/slides/_rels/slide1.xml.rels'
     members[name] = members[name].decode().replace(
         '</Relationships>', '<Relationship Id="rId90" Type="%simage" Target="../media/grid.wmf"/></Relationships>'
@@ -58,10 +53,10 @@ def main():
         types = types.replace('<Default Extension="xml"', '<Default Extension="wmf" ContentType="image/x-wmf"/>'
                               '<Default Extension="xml"', 1)
     members['[Content_Types].xml'] = types.encode()
-    with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
-        for i in infos:
-            out.writestr(i.filename, members[i.filename])
-        out.writestr('ppt/media/grid.wmf', grid())
+
+
+def main():
+    write_deck(sys.argv[1], sys.argv[2], PICTURE, relate, [('ppt/media/grid.wmf', grid())])
 
 
 if __name__ == '__main__':
