@@ -34,8 +34,8 @@ bool isSpace(unsigned short c)
 // paragraph breaks do not: they have rules of their own).
 bool hangsAtBreak(unsigned short c)
 {
-    return c == 0xA0 || (isSpace(c) && c != 0x09 && c != 0x0A && c != 0x0B && c != 0x0C && c != 0x0D && c != 0x85 && c != 0x2028 &&
-           c != 0x2029);
+    return c == 0xA0 || (isSpace(c) && c != 0x09 && c != 0x0A && c != 0x0B && c != 0x0C && c != 0x0D && c != 0x85 &&
+                         c != 0x2028 && c != 0x2029);
 }
 
 // A line may end after a hyphen inside a word ("agri-food" as "agri-" and
@@ -60,6 +60,12 @@ bool breaksAfterSlash(const unsigned short* text, uint32_t count, uint32_t p)
 }
 
 } // namespace
+
+bool iPhoneFont::BreaksAfter(const unsigned short* text, uint32_t count, uint32_t p)
+{
+    return text && p >= 1 && p <= count &&
+           (isSpace(text[p - 1]) || breaksAfterHyphen(text, count, p) || breaksAfterSlash(text, count, p));
+}
 
 iPhoneFont::iPhoneFont() : m_symbol(pg::SymbolFont::None), m_resolved(false), m_count(0), m_widthSum(0) {}
 

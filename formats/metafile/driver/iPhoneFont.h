@@ -73,6 +73,9 @@ public:
 
     // The PostScript name for a GDI face name, weight and slant.
     static std::string MapFaceName(const CsString& face, int32_t weight, bool italic);
+    // Whether a line may end after text[p - 1]: after a space, a hyphen
+    // inside a word or a slash before a letter (p from 1 to count).
+    static bool BreaksAfter(const unsigned short* text, uint32_t count, uint32_t p);
 
 private:
     void choose();

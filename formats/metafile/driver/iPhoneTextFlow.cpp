@@ -594,6 +594,12 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
         const uint32_t n = LayoutTextBox(static_cast<float>(remaining), pos, k, line, breakAnywhere);
         pos += n;
         m_runLeft -= n;
+        // A run whose first word does not fit may continue a word of the
+        // runs before it (a colour changing inside a word): the line ends
+        // where that word may be broken, not between the runs.
+        if (n == 0 && !breakAnywhere && pos > line.first &&
+            !iPhoneFont::BreaksAfter(m_text.m_pBuffer, m_text.m_ulCount, pos))
+            pos = StepBackToBreak(line, pos);
         if (n == 0 || n < asked || pos >= end)
         {
             FinishLine(line, pos, adj);
@@ -602,6 +608,39 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
     }
     if (!line.boxes.empty())
         FinishLine(line, pos, adj);
+}
+
+uint32_t iPhoneTextFlow::StepBackToBreak(Line& line, uint32_t pos)
+{
+    const unsigned short* text = m_text.m_pBuffer;
+    const uint32_t count = m_text.m_ulCount;
+    // A bullet's box holds no place to break at.
+    const size_t first = HasBullet(line) ? 1 : 0;
+    for (size_t i = line.boxes.size(); i-- > first;)
+    {
+        CharRunInfo& box = *line.boxes[i];
+        for (uint32_t q = std::min(box.end, count); q > box.start; --q)
+        {
+            if (q >= pos || !iPhoneFont::BreaksAfter(text, count, q))
+                continue;
+            uint64_t start = 0;
+            for (uint32_t r = 0; r < box.run && r < m_charCounts.size(); ++r)
+                start += m_charCounts[r];
+            if (box.run >= m_charCounts.size() || start > q || start + m_charCounts[box.run] < q)
+                return pos;
+            int32_t shift = 0;
+            const MfGdiFont* font = FontOfRun(box.run, shift);
+            const float wide = font ? measure(*font, text + box.start, q - box.start) : 0.0f;
+            box.end = q;
+            box.width = static_cast<uint32_t>(std::max(0.0f, wide));
+            line.boxes.resize(i + 1);
+            line.width = static_cast<uint32_t>(std::max(0.0, double(box.x) + box.width));
+            m_run = box.run;
+            m_runLeft = static_cast<uint32_t>(start + m_charCounts[box.run] - q);
+            return q;
+        }
+    }
+    return pos;
 }
 
 bool iPhoneTextFlow::HasBullet(const Line& line) const

@@ -134,6 +134,11 @@ private:
     void FinishLine(Line& line, uint32_t next, int32_t adj);
     const MfGdiFont* FontOfRun(uint32_t run, int32_t& shift);
     bool HasBullet(const Line& line) const;
+    // A line that ends at pos inside a word begun in an earlier run ends
+    // instead at the last place within it where a line may end, the rest of
+    // its boxes dropped and the runs taken up again there; returns where the
+    // line ends (pos when there is no such place).
+    uint32_t StepBackToBreak(Line& line, uint32_t pos);
     uint32_t IncludeBulletsPos(uint32_t p, const Line& line) const;
     // lineEnd: the text ends a line that wrapped, whose trailing spaces
     // are not underlined.

@@ -213,6 +213,16 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(joined.line(1).first, 5u);
     }
     {
+        SCOPED_TRACE("a word that goes on in the next run (a colour changing inside it) moves whole to the next "
+                     "line, as a word of one run does");
+        const int32_t room = int32_t(widthOf("ab cde", 20)) - 1;
+        FlowRun r("ab cdef gh", {{10, para()}}, {{5, chars(20)}, {5, chars(20)}}, CsRect<int32_t>(0, 0, room, 1000));
+        ASSERT_GE(r.flow().Lines().size(), 2u);
+        EXPECT_EQ(r.line(1).first, 3u);
+        ASSERT_EQ(r.line(0).boxes.size(), 1u);
+        EXPECT_EQ(r.line(0).boxes[0]->end, 3u);
+    }
+    {
         SCOPED_TRACE("centred lines: the space a wrapped line ends with takes no room, one before a break does");
         MfGdiParagraphRun::PARAGRAPH_FORMAT centred = para();
         centred.m_alignment = MfGdiParagraphRun::ALIGN_CENTRE;
