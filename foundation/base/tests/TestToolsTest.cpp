@@ -1,11 +1,15 @@
 // The shared test support: finding tools, the CI rule for missing ones, the
-// time limit on commands, and the office the checks of a program share.
+// time limit on commands, the office the checks of a program share, and the
+// picture comparer that stays running.
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest-spi.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace test_tools_test {
 
@@ -84,6 +88,75 @@ TEST(TestTools, EachFontSettingHasASharedOfficeOfItsOwn)
     else
         ::unsetenv("FONTCONFIG_FILE");
     EXPECT_EQ(zvtest::sharedOfficeProfile(), plain);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// The comparer that stays running answers each comparison as tools/imgdiff's
+// command line does: the same printed figures and the same exit status,
+// for pictures alike and different, each option, pictures of two sizes, a
+// missing picture and a usage error; paths relative to the folder the
+// comparison is asked from, which is not the one the comparer started in.
+TEST(TestTools, ImageDiffAnswersAsItsCommandLine)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    // a: white with a grey square; b: the square a little darker and one
+    // pixel red; c: half transparent over a; d: another size.
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys\n"
+                                     "from PIL import Image\n"
+                                     "d = sys.argv[1]\n"
+                                     "a = Image.new('RGB', (40, 30), 'white')\n"
+                                     "a.paste((128, 128, 128), (10, 10, 20, 20))\n"
+                                     "a.save(d + '/a.png')\n"
+                                     "b = a.copy()\n"
+                                     "b.paste((110, 110, 110), (10, 10, 20, 20))\n"
+                                     "b.putpixel((30, 5), (255, 0, 0))\n"
+                                     "b.save(d + '/b.png')\n"
+                                     "c = a.convert('RGBA')\n"
+                                     "c.putalpha(128)\n"
+                                     "c.save(d + '/c.png')\n"
+                                     "Image.new('RGB', (41, 30), 'white').save(d + '/d.png')\n",
+                                     dir},
+                                    dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    const std::string a = dir + "/a.png", b = dir + "/b.png";
+    const std::vector<std::vector<std::string>> cases = {
+        {a, a},
+        {a, b},
+        {a, b, "--mad", "2", "--within", "10", "--share", "0.9"},
+        {a, b, "--exact"},
+        {a, a, "--exact"},
+        {a, b, "--crop", "0,0,10,10"},
+        {a, b, "--crop", "50,50,60,60"},
+        {a, b, "--mask", "10,10,20,20", "--mask", "30,5,31,6"},
+        {a, dir + "/c.png"},
+        {a, dir + "/d.png"},
+        {a, dir + "/missing.png"},
+        {a, b, "--mad", "much"},
+        {"a.png", "b.png", "--share", "0.5"},
+    };
+    char before[PATH_MAX];
+    ASSERT_NE(nullptr, ::getcwd(before, sizeof before));
+    // The comparer starts here, in another folder than the relative case's.
+    ASSERT_EQ(0, zvtest::imageDiff({a, a}).status);
+    int k = 0;
+    for (const std::vector<std::string>& args : cases)
+    {
+        const bool relative = args[0][0] != '/';
+        std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", ZV_PYTHON,
+                                            ZV_SOURCE_DIR "/tools/imgdiff"};
+        command.insert(command.end(), args.begin(), args.end());
+        const std::string log = dir + "/cli" + std::to_string(k++);
+        const int status = zvtest::runCommand(command, log, 60, relative ? dir : "");
+        ASSERT_EQ(0, ::chdir(relative ? dir.c_str() : before));
+        const zvtest::ImageDiffResult served = zvtest::imageDiff(args);
+        ASSERT_EQ(0, ::chdir(before));
+        EXPECT_EQ(status, served.status) << args[1] << " " << served.err;
+        EXPECT_EQ(zvtest::readFile(log), served.out) << args[1];
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
@@ -91,8 +92,7 @@ TEST(PgContext, ScenesMatchIndependentPixels)
         s.draw(*c);
         const std::string mine = dir.path + "/ours-" + s.name + ".png";
         ASSERT_TRUE(c->savePng(mine));
-        const PythonOutput r =
-            runPythonScript("tools/imgdiff", dir.path + "/" + s.name + ".png " + mine + " --exact");
+        const PythonOutput r = zvtest::imageDiffOutput(dir.path + "/" + s.name + ".png " + mine + " --exact");
         EXPECT_EQ(r.status, 0) << s.name << ": " << r.out;
     }
 }

@@ -123,7 +123,7 @@ struct AccountScreensRun
                 std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
                 continue;
             }
-            const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+            const HostResult same = runImageDiff({ours, reference});
             EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
         }
     }

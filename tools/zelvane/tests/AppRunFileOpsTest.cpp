@@ -86,8 +86,7 @@ struct FileOpsRun
                 continue;
             }
             // The creation date's value is the time of the run.
-            const HostResult same = runProgram(
-                ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference, "--mask", "85,214,320,258"});
+            const HostResult same = runImageDiff({ours, reference, "--mask", "85,214,320,258"});
             EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
         }
     }

@@ -681,7 +681,7 @@ TEST(AppRunNavigation, PictureOfTheCloseSheet)
                                    std::filesystem::copy_options::overwrite_existing);
         return;
     }
-    const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/close-sheet.png", reference});
+    const HostResult same = runImageDiff({out + "/close-sheet.png", reference});
     EXPECT_EQ(same.status, 0) << same.out << same.err;
 }
 

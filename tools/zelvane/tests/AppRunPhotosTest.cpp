@@ -223,8 +223,7 @@ TEST(AppRunPhotos, AlbumsThumbnailsAndItemPreviews)
         const std::string reference = run.out + "/" + name + "-reference.png";
         run.python({ZV_SOURCE_DIR "/tools/zelvane/tests/photos_reference.py", "thumb", run.root + "/" + picture,
                     reference});
-        const HostResult same =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", run.out + "/" + name + ".png", reference});
+        const HostResult same = runImageDiff({run.out + "/" + name + ".png", reference});
         EXPECT_EQ(0, same.status) << name << ": " << same.out << same.err;
     }
 

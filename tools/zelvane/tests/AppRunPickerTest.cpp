@@ -113,8 +113,7 @@ struct PickerRun
     {
         const std::string reference = out + "/" + saved + "-pil.png";
         python({ZV_SOURCE_DIR "/tools/zelvane/tests/picker_reference.py", "decode", source, reference});
-        const HostResult same =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + saved + ".png", reference, "--exact"});
+        const HostResult same = runImageDiff({out + "/" + saved + ".png", reference, "--exact"});
         EXPECT_EQ(0, same.status) << saved << ": " << same.out << same.err;
     }
 };
@@ -227,7 +226,7 @@ TEST(AppRunPicker, LocalPhotoAndRemotePicksAreTheFilesPictures)
             fs::copy_file(ours, reference, fs::copy_options::overwrite_existing);
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+        const HostResult same = runImageDiff({ours, reference});
         EXPECT_EQ(0, same.status) << name << ": " << same.out << same.err;
     }
     // Nothing was written into the repositories: the served picture is

@@ -113,7 +113,7 @@ struct SourcesRun
                 fs::copy_file(ours, reference, fs::copy_options::overwrite_existing);
                 continue;
             }
-            const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+            const HostResult same = runImageDiff({ours, reference});
             EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
         }
     }

@@ -400,7 +400,7 @@ TEST(AppRun, PicturesOfTheHomeWindowAndTheLockScreen)
             std::ofstream(reference, std::ios::binary) << readFile(ours);
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+        const HostResult same = runImageDiff({ours, reference});
         EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
     }
 }

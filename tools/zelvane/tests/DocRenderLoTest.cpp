@@ -184,8 +184,8 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_band.py", dir + "/ours/page-1.png", dir + "/theirs.png", dir});
     ASSERT_EQ(0, r.status) << r.out << r.err;
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours-band.png", dir + "/theirs-band.png",
-                               "--mad", "12", "--within", "40", "--share", "0.88"});
+    r = runImageDiff(
+        {dir + "/ours-band.png", dir + "/theirs-band.png", "--mad", "12", "--within", "40", "--share", "0.88"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
 
     // Gridlines (208, 208, 208) in the continuous view, none on the page.
@@ -843,8 +843,7 @@ TEST(DocRenderLo, MarksPercentTablesAndPageTops)
                                          dir + "/work/pdf/page-top-space.pdf", dir + "/top-lo-2"});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string ours = dir + "/work/page-top-space-ours/page-2.png";
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, dir + "/top-lo-2.png", "--mad", "12", "--within",
-                               "48", "--share", "0.90"});
+    r = runImageDiff({ours, dir + "/top-lo-2.png", "--mad", "12", "--within", "48", "--share", "0.90"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     const char* const kFirstLines = "import sys\n"
                                     "import numpy as np\n"

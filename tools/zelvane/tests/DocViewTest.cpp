@@ -175,7 +175,7 @@ TEST(DocView, PicturesMatchTheirReferences)
             std::ofstream(reference, std::ios::binary) << in.rdbuf();
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        const HostResult same = runImageDiff({out, reference});
         EXPECT_EQ(0, same.status) << same.out << same.err;
     }
 }
@@ -518,7 +518,7 @@ TEST(DocView, InputPicturesMatchTheirReferences)
             std::ofstream(reference, std::ios::binary) << in.rdbuf();
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        const HostResult same = runImageDiff({out, reference});
         EXPECT_EQ(0, same.status) << same.out << same.err;
     }
 }

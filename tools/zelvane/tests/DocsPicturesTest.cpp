@@ -37,7 +37,7 @@ TEST(DocsPictures, AreWhatTheProgramDraws)
             std::filesystem::copy_file(ours, docs + ".png", std::filesystem::copy_options::overwrite_existing);
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, docs + ".png"});
+        const HostResult same = runImageDiff({ours, docs + ".png"});
         EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
     }
 }

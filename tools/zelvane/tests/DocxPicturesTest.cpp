@@ -71,7 +71,7 @@ TEST(DocxPictures, SavedAsADocAsShown)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-render", dir + "/lo.doc", dir + "/doc"});
     ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/docx/page-1.png", dir + "/doc/page-1.png"});
+    r = runImageDiff({dir + "/docx/page-1.png", dir + "/doc/page-1.png"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
@@ -91,7 +91,7 @@ TEST(DocxPictures, DrawnAsLibreOfficeDrawsThem)
     ASSERT_FALSE(pdf.empty());
     r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/theirs"});
     ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours/page-1.png", dir + "/theirs.png"});
+    r = runImageDiff({dir + "/ours/page-1.png", dir + "/theirs.png"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
@@ -197,7 +197,7 @@ TEST(DocxPictures, DocPicturesSavedAsParts)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-render", docx, dir + "/docx"});
     ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/doc/page-1.png", dir + "/docx/page-1.png"});
+    r = runImageDiff({dir + "/doc/page-1.png", dir + "/docx/page-1.png"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
 
     ZV_REQUIRE_TOOL("soffice");

@@ -154,9 +154,8 @@ void compareCells(const std::string& deck, const Shape* shapes, int count, const
         std::snprintf(ourName, sizeof ourName, "/ours/slide-%03d.png", slide);
         std::snprintf(mad, sizeof mad, "%g", shapes[n].mad);
         std::snprintf(share, sizeof share, "%g", shapes[n].share);
-        const HostResult diff =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + std::to_string(slide) + ".png",
-                                   out + ourName, "--crop", crop, "--mad", mad, "--within", "32", "--share", share});
+        const HostResult diff = runImageDiff({out + "/" + std::to_string(slide) + ".png", out + ourName, "--crop", crop,
+                                              "--mad", mad, "--within", "32", "--share", share});
         EXPECT_EQ(0, diff.status) << n << " " << shapes[n].name << ": " << diff.out << diff.err;
     }
 }
@@ -215,9 +214,8 @@ TEST(PptPresetsRender, UTurnArrowOfAPptxAsLibreOfficeDrawsIt)
         std::snprintf(crop, sizeof crop, "%d,%d,%d,%d", int(c.x * cm), int(c.y * cm), int((c.x + c.w) * cm),
                       int((c.y + c.h) * cm));
         std::snprintf(ourName, sizeof ourName, "/ours/slide-%03d.png", c.slide);
-        const HostResult diff =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + std::to_string(c.slide) + ".png",
-                                   out + ourName, "--crop", crop, "--mad", c.mad, "--within", "32", "--share", c.share});
+        const HostResult diff = runImageDiff({out + "/" + std::to_string(c.slide) + ".png", out + ourName, "--crop",
+                                              crop, "--mad", c.mad, "--within", "32", "--share", c.share});
         EXPECT_EQ(0, diff.status) << c.deck << ": " << diff.out << diff.err;
     }
 }

@@ -79,8 +79,8 @@ std::string rendersAsLibreOffice(const std::string& file, const std::string& dir
     {
         char name[32];
         std::snprintf(name, sizeof name, "/ours/slide-%03d.png", n);
-        const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/" + std::to_string(n) + ".png",
-                                                       dir + name, "--mad", "12", "--within", "48", "--share", "0.90"});
+        const HostResult diff = runImageDiff(
+            {dir + "/" + std::to_string(n) + ".png", dir + name, "--mad", "12", "--within", "48", "--share", "0.90"});
         EXPECT_EQ(0, diff.status) << file << " slide " << n << ": " << diff.out;
     }
     EXPECT_FALSE(fileExists(dir + "/ours/slide-00" + std::to_string(slides + 1) + ".png"));

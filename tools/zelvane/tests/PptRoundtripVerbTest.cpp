@@ -152,9 +152,8 @@ TEST(PptRoundtripVerb, LibreOfficeReadsAndDrawsTheSavedFileAsTheSource)
         for (const auto& entry : std::filesystem::directory_iterator(before))
         {
             const std::string name = entry.path().filename().string();
-            const HostResult cmp = runProgram(ZV_SOURCE_DIR "/tools/imgdiff", {before + "/" + name, after + "/" + name,
-                                                                              "--mad", "2", "--within", "16",
-                                                                              "--share", "0.99"});
+            const HostResult cmp = runImageDiff(
+                {before + "/" + name, after + "/" + name, "--mad", "2", "--within", "16", "--share", "0.99"});
             EXPECT_EQ(0, cmp.status) << name << ": " << cmp.out << cmp.err;
         }
     }

@@ -25,11 +25,10 @@ const std::string kData = ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/";
 // mask: a pixel rectangle left out, or empty.
 std::string compare(const std::string& a, const std::string& b, int* status, const std::string& mask = "")
 {
-    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/imgdiff", a, b, "--mad", "6", "--within", "32",
-                                     "--share", "0.97"};
+    std::vector<std::string> args = {a, b, "--mad", "6", "--within", "32", "--share", "0.97"};
     if (!mask.empty())
         args.insert(args.end(), {"--mask", mask});
-    const HostResult diff = runProgram(ZV_PYTHON, args);
+    const HostResult diff = runImageDiff(args);
     *status = diff.status;
     return diff.out;
 }
@@ -181,9 +180,8 @@ TEST(PptxFillsRender, LineJoinsAsLibreOfficeDrawsThem)
     };
     for (const auto& c : corners)
     {
-        const HostResult diff =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/11.png", out + "/ours/slide-011.png",
-                                   "--crop", c.crop, "--mad", c.mad, "--within", "32", "--share", c.share});
+        const HostResult diff = runImageDiff({out + "/11.png", out + "/ours/slide-011.png", "--crop", c.crop, "--mad",
+                                              c.mad, "--within", "32", "--share", c.share});
         EXPECT_EQ(0, diff.status) << c.join << ": " << diff.out << diff.err;
     }
 }

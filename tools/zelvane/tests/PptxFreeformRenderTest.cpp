@@ -34,9 +34,8 @@ TEST(PptxFreeformRender, CustomGeometriesAsLibreOfficeDrawsThem)
     {
         char name[32];
         std::snprintf(name, sizeof name, "/ours/slide-%03d.png", slide);
-        const HostResult diff =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + std::to_string(slide) + ".png",
-                                   out + name, "--mad", "6", "--within", "32", "--share", "0.97"});
+        const HostResult diff = runImageDiff({out + "/" + std::to_string(slide) + ".png", out + name, "--mad", "6",
+                                              "--within", "32", "--share", "0.97"});
         EXPECT_EQ(0, diff.status) << "slide " << slide << ": " << diff.out;
     }
 }

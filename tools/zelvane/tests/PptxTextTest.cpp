@@ -119,14 +119,12 @@ TEST(PptxText, OutlineBulletsAsLibreOfficeDrawsThem)
         const std::string ours = dir + "/" + kind;
         const HostResult drawn = runHost({"ppt-render", kTests + "data/text." + kind, ours, "--width", "960"});
         ASSERT_EQ(0, drawn.status) << drawn.err;
-        const HostResult diff = runProgram(
-            ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/lo-" + kind + "/1.png", ours + "/slide-001.png",
-                        "--crop", "35,140,64,330", "--mad", "2", "--within", "32", "--share", "0.98"});
+        const HostResult diff = runImageDiff({dir + "/lo-" + kind + "/1.png", ours + "/slide-001.png", "--crop",
+                                              "35,140,64,330", "--mad", "2", "--within", "32", "--share", "0.98"});
         EXPECT_EQ(0, diff.status) << kind << ": " << diff.out << diff.err;
     }
-    const HostResult levels =
-        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/lo-pptx/1.png", dir + "/pptx/slide-001.png",
-                               "--crop", "35,140,140,330", "--mad", "6", "--within", "32", "--share", "0.97"});
+    const HostResult levels = runImageDiff({dir + "/lo-pptx/1.png", dir + "/pptx/slide-001.png", "--crop",
+                                            "35,140,140,330", "--mad", "6", "--within", "32", "--share", "0.97"});
     EXPECT_EQ(0, levels.status) << levels.out << levels.err;
 }
 
@@ -162,9 +160,8 @@ TEST(PptxText, ATextBoxWithoutAnyColourIsDrawnAsLibreOfficeDrawsIt)
     const HostResult ours = runHost({"ppt-render", deck, dir + "/ours", "--width", "960"});
     ASSERT_EQ(0, ours.status) << ours.err;
     // Black on white (measured: mean difference 1.02, 99.20 % within 32).
-    const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/2.png",
-                                                   dir + "/ours/slide-002.png", "--mad", "4", "--within", "32",
-                                                   "--share", "0.98"});
+    const HostResult diff =
+        runImageDiff({dir + "/2.png", dir + "/ours/slide-002.png", "--mad", "4", "--within", "32", "--share", "0.98"});
     EXPECT_EQ(0, diff.status) << diff.out << diff.err;
 }
 

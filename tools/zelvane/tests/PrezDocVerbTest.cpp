@@ -80,8 +80,7 @@ TEST(PrezDocVerb, PptLoadedWithProgressAndSavedOverItself)
     EXPECT_EQ(slides, entriesOf(dir + "/after"));
     for (const std::string& name : slides)
     {
-        const HostResult cmp = runProgram(ZV_SOURCE_DIR "/tools/imgdiff",
-                                          {dir + "/before/" + name, dir + "/after/" + name, "--exact"});
+        const HostResult cmp = runImageDiff({dir + "/before/" + name, dir + "/after/" + name, "--exact"});
         EXPECT_EQ(0, cmp.status) << name << ": " << cmp.out << cmp.err;
     }
 }

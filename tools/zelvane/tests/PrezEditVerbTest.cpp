@@ -93,8 +93,7 @@ TEST(PrezEditVerb, ScriptThroughTheControllerReadBackByUsAndLibreOffice)
     // The slide drawn through the controller is ppt-render's of the file.
     const HostResult rendered = runHost({"ppt-render", out, dir + "/theirs"});
     ASSERT_EQ(0, rendered.status) << rendered.err;
-    const HostResult same =
-        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours.png", dir + "/theirs/slide-003.png", "--exact"});
+    const HostResult same = runImageDiff({dir + "/ours.png", dir + "/theirs/slide-003.png", "--exact"});
     EXPECT_EQ(0, same.status) << same.out << same.err;
 
     ZV_REQUIRE_TOOL("soffice");
@@ -200,8 +199,7 @@ TEST(PrezEditVerb, ShapeCommandsReadBackByUsAndLibreOffice)
     EXPECT_NE(std::string::npos, runs.out.find("1\t2\t4\tBoxe text\n" + formatted)) << runs.out;
     const HostResult rendered = runHost({"ppt-render", out, dir + "/theirs"});
     ASSERT_EQ(0, rendered.status) << rendered.err;
-    const HostResult same =
-        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours.png", dir + "/theirs/slide-001.png", "--exact"});
+    const HostResult same = runImageDiff({dir + "/ours.png", dir + "/theirs/slide-001.png", "--exact"});
     EXPECT_EQ(0, same.status) << same.out << same.err;
 
     ZV_REQUIRE_TOOL("soffice");

@@ -28,9 +28,8 @@ TEST(RenderOfficeArt, ExtrudedShapesLookAsLibreOfficeDrawsThem)
     const HostResult r = runHost({"render-officeart", data + "/extrusion.ppt", work + "/ours", "--width", "960"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Drawing 4 is the slide's.
-    const HostResult diff = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/tools/imgdiff", png,
-                                                   work + "/ours/drawing-4.png", "--mad", "16", "--within", "64",
-                                                   "--share", "0.85"});
+    const HostResult diff =
+        runImageDiff({png, work + "/ours/drawing-4.png", "--mad", "16", "--within", "64", "--share", "0.85"});
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }

@@ -34,8 +34,8 @@ TEST(RenderOfficeArt, BordersAndShadowsLookAsLibreOfficeDrawsThem)
         ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/formats/officeart/render/tests/fodp_lines_shadows.py",
                     data + "/lines_shadows.fodp", "--masks", "960"});
     ASSERT_EQ(boxes.status, 0) << boxes.err;
-    std::vector<std::string> args = {std::string(ZV_SOURCE_DIR) + "/tools/imgdiff", png, work + "/ours/drawing-4.png",
-                                     "--mad", "10", "--within", "48", "--share", "0.93"};
+    std::vector<std::string> args = {png,   work + "/ours/drawing-4.png", "--mad", "10", "--within", "48", "--share",
+                                     "0.93"};
     std::istringstream in(boxes.out);
     std::string box;
     int masked = 0;
@@ -47,7 +47,7 @@ TEST(RenderOfficeArt, BordersAndShadowsLookAsLibreOfficeDrawsThem)
     }
     EXPECT_EQ(masked, 4);
     // Drawing 4 is the slide's.
-    const HostResult diff = runProgram(ZV_PYTHON, args);
+    const HostResult diff = runImageDiff(args);
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }

@@ -81,9 +81,8 @@ TEST(RenderOfficeArt, SlideLooksAsLibreOfficeDrawsIt)
                                   std::string(ZV_SOURCE_DIR) + "/formats/officeart/tests/data/groups.ppt", work + "/ours"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Drawing 4 is the slide's.
-    const HostResult diff = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/tools/imgdiff", png,
-                                                   work + "/ours/drawing-4.png", "--mad", "10", "--within", "48",
-                                                   "--share", "0.92"});
+    const HostResult diff =
+        runImageDiff({png, work + "/ours/drawing-4.png", "--mad", "10", "--within", "48", "--share", "0.92"});
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
 }
 
@@ -112,9 +111,8 @@ void compareGradientVariants(const std::string& name, const std::vector<std::str
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* box : {"259,37,427,152", "482,37,650,152", "705,37,873,152", "36,190,204,306", "259,190,427,306"})
     {
-        const HostResult diff =
-            runProgram(ZV_PYTHON, {source + "/tools/imgdiff", png, work + "/ours/drawing-4.png", "--crop", box, "--mad",
-                                   "12", "--within", "48", "--share", "0.90"});
+        const HostResult diff = runImageDiff(
+            {png, work + "/ours/drawing-4.png", "--crop", box, "--mad", "12", "--within", "48", "--share", "0.90"});
         EXPECT_EQ(diff.status, 0) << box << ": " << diff.out << diff.err;
         std::printf("%s: %s", box, diff.out.c_str());
     }

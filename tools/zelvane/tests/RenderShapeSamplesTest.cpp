@@ -27,9 +27,8 @@ TEST(RenderOfficeArt, PresetOutlinesLookAsLibreOfficeDrawsThem)
     // Every drawing, the slide's included, draws without a failure.
     ASSERT_EQ(r.status, 0) << r.err;
     // Drawing 4 is the slide's (the document's, its masters' come first).
-    const HostResult diff = runProgram(ZV_PYTHON, {source + "/tools/imgdiff", work + "/lo/slide-1.png",
-                                                   work + "/ours/drawing-4.png", "--mad", "10", "--within", "48",
-                                                   "--share", "0.93"});
+    const HostResult diff = runImageDiff(
+        {work + "/lo/slide-1.png", work + "/ours/drawing-4.png", "--mad", "10", "--within", "48", "--share", "0.93"});
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }

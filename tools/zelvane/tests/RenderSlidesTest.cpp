@@ -35,9 +35,14 @@ TEST(RenderOfficeArt, EverySlideLooksAsLibreOfficeDrawsIt)
             runProgram(ZV_PYTHON, {tests + "/make_slides.py", "--masks", std::to_string(slide), "960"});
         ASSERT_EQ(boxes.status, 0) << boxes.err;
         // Drawings 1 to 3 are the document's drawing group and its masters.
-        std::vector<std::string> args = {source + "/tools/imgdiff", work + "/lo/slide-" + std::to_string(slide) + ".png",
-                                         work + "/ours/drawing-" + std::to_string(slide + 3) + ".png", "--mad", "10",
-                                         "--within", "48", "--share", "0.92"};
+        std::vector<std::string> args = {work + "/lo/slide-" + std::to_string(slide) + ".png",
+                                         work + "/ours/drawing-" + std::to_string(slide + 3) + ".png",
+                                         "--mad",
+                                         "10",
+                                         "--within",
+                                         "48",
+                                         "--share",
+                                         "0.92"};
         std::istringstream in(boxes.out);
         std::string box;
         while (in >> box)
@@ -45,7 +50,7 @@ TEST(RenderOfficeArt, EverySlideLooksAsLibreOfficeDrawsIt)
             args.push_back("--mask");
             args.push_back(box);
         }
-        const HostResult diff = runProgram(ZV_PYTHON, args);
+        const HostResult diff = runImageDiff(args);
         EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
         std::printf("slide %d: %s", slide, diff.out.c_str());
     }

@@ -1,3 +1,4 @@
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -122,6 +123,16 @@ HostResult spawnCaptured(const std::string& program, const std::vector<std::stri
 HostResult runProgram(const std::string& program, const std::vector<std::string>& args)
 {
     return spawnCaptured(program, args, nullptr);
+}
+
+HostResult runImageDiff(const std::vector<std::string> &args)
+{
+    const zvtest::ImageDiffResult d = zvtest::imageDiff(args);
+    HostResult r;
+    r.status = d.status;
+    r.out = d.out;
+    r.err = d.err;
+    return r;
 }
 
 const char* hostProgram()

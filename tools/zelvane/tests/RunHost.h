@@ -33,3 +33,7 @@ HostResult runHostProgram(const std::vector<std::string>& args);
 
 // Runs any program with arguments (used to call /usr/bin/python3 and unzip).
 HostResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// tools/imgdiff ARGS, answered by the test program's one comparer
+// (foundation/base/tests/ImageDiff.h) as the command line would answer.
+HostResult runImageDiff(const std::vector<std::string>& args);

@@ -95,7 +95,7 @@ TEST(SheetRender, PicturesMatchReferences)
             std::ifstream made(out, std::ios::binary);
             std::ofstream(reference, std::ios::binary) << made.rdbuf();
         }
-        const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", reference, out});
+        const HostResult diff = runImageDiff({reference, out});
         EXPECT_EQ(0, diff.status) << c.reference << ": " << diff.out << diff.err;
     }
 }

@@ -114,7 +114,7 @@ TEST(UiScriptKit, HelpersPanelsAndIndicatorsPicture)
             std::ofstream(reference, std::ios::binary) << in.rdbuf();
             continue;
         }
-        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        const HostResult same = runImageDiff({out, reference});
         EXPECT_EQ(same.status, 0) << scale << "x: " << same.out << same.err;
     }
 }

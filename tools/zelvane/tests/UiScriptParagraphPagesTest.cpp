@@ -204,7 +204,7 @@ TEST(UiScriptParagraphPages, PagePictures)
         const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
         if (update && std::string(update) == "1")
             std::system(("cp " + out + " " + reference).c_str());
-        const HostResult d = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", "--exact", out, reference});
+        const HostResult d = runImageDiff({"--exact", out, reference});
         EXPECT_EQ(d.status, 0) << t.name << ": " << d.out << d.err;
     }
 }

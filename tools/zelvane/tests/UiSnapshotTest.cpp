@@ -199,8 +199,7 @@ TEST(UiSnapshot, ScenesMatchAnIndependentRedrawing)
         ASSERT_EQ(r.status, 0) << r.err;
         r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/platform/ui/tests/redraw_scene.py", script, theirs});
         ASSERT_EQ(r.status, 0) << r.err;
-        r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, theirs, "--mad", "1", "--within", "24",
-                                   "--share", "0.995"});
+        r = runImageDiff({ours, theirs, "--mad", "1", "--within", "24", "--share", "0.995"});
         EXPECT_EQ(r.status, 0) << scene << r.out << r.err;
         ++n;
     }
@@ -237,8 +236,7 @@ TEST(UiSnapshot, LayerShadowsPastTheBounds)
     ASSERT_EQ(r.status, 0) << r.err;
     r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/platform/ui/tests/redraw_scene.py", script, theirs});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, theirs, "--mad", "1", "--within", "24", "--share",
-                               "0.995"});
+    r = runImageDiff({ours, theirs, "--mad", "1", "--within", "24", "--share", "0.995"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/shadows.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
@@ -248,7 +246,7 @@ TEST(UiSnapshot, LayerShadowsPastTheBounds)
         std::ofstream(reference, std::ios::binary) << in.rdbuf();
         return;
     }
-    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+    r = runImageDiff({ours, reference});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 

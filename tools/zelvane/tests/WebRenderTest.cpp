@@ -38,7 +38,7 @@ TEST(WebRender, PdfPageMatchesPdftoppm)
     const std::string ours = dir.path + "/ours.png";
     HostResult r = runHost({"web-render", pdf, ours, "--width", "596", "--height", "842", "--capture"});
     ASSERT_EQ(r.status, 0) << r.err;
-    HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, dir.path + "/ref.png"});
+    HostResult same = runImageDiff({ours, dir.path + "/ref.png"});
     EXPECT_EQ(same.status, 0) << same.out << same.err;
 
     // The whole page: as wide, and as high as the page fitted to the width

@@ -24,6 +24,7 @@
 #include "engines/presentation/ppt/tests/PptFileTestSupport.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshBlip.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -379,8 +380,8 @@ TEST(NewSlidesOnReadFilesTest, MetafilesFromBuffersSavedAndDrawnByLibreOffice)
     for (int n = 1; n <= std::atoi(pages.c_str()); ++n)
     {
         const std::string png = "/" + std::to_string(n) + ".png";
-        const PythonOutput diff = runPythonScript("tools/imgdiff", dir + "/theirs" + png + " " + dir + "/ours" + png +
-                                                                       " --mad 1 --within 8 --share 0.999");
+        const PythonOutput diff = zvtest::imageDiffOutput(dir + "/theirs" + png + " " + dir + "/ours" + png +
+                                                          " --mad 1 --within 8 --share 0.999");
         EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
     }
 }

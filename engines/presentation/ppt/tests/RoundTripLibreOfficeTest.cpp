@@ -21,6 +21,7 @@
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -181,8 +182,8 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         for (const auto& entry : std::filesystem::directory_iterator(before))
         {
             const std::string png = "/" + entry.path().filename().string();
-            const PythonOutput diff = runPythonScript("tools/imgdiff", before + png + " " + after + png +
-                                                                           " --mad 2 --within 16 --share 0.99");
+            const PythonOutput diff =
+                zvtest::imageDiffOutput(before + png + " " + after + png + " --mad 2 --within 16 --share 0.99");
             EXPECT_EQ(0, diff.status) << png << ": " << diff.out;
             ++compared;
         }

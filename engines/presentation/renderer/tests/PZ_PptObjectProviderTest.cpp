@@ -16,6 +16,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/officeart/EshBlip.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -243,9 +244,8 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
     ASSERT_EQ(0, lo.status) << lo.out;
     for (const char* stem : {"emf", "wmf"})
     {
-        const PythonOutput diff =
-            runPythonScript("tools/imgdiff", work + "/" + stem + ".png " + work + "/ours-" + stem +
-                                                 ".png --mad 4 --within 32 --share 0.98");
+        const PythonOutput diff = zvtest::imageDiffOutput(work + "/" + stem + ".png " + work + "/ours-" + stem +
+                                                          ".png --mad 4 --within 32 --share 0.98");
         EXPECT_EQ(0, diff.status) << stem << ": " << diff.out;
         std::printf("%s: %s", stem, diff.out.c_str());
     }

@@ -29,6 +29,7 @@
 #include "formats/powerpoint/PptTextRulerAtom.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -680,9 +681,8 @@ TEST(PptEshRenderer, SlidesWithoutTextLookAsLibreOfficeDrawsThem)
             // (green centred at 4.23 x 10.87 cm there and here, at 4.1 x
             // 11.25 cm in its picture). That region is left out.
             const std::string mask = stem == "shapes" ? " --mask 50,220,400,520" : "";
-            const PythonOutput diff =
-                runPythonScript("tools/imgdiff", theirs + "/" + std::to_string(n + 1) + ".png " + ours +
-                                                     " --mad 6 --within 32 --share 0.97" + mask);
+            const PythonOutput diff = zvtest::imageDiffOutput(theirs + "/" + std::to_string(n + 1) + ".png " + ours +
+                                                              " --mad 6 --within 32 --share 0.97" + mask);
             EXPECT_EQ(0, diff.status) << "slide " << n + 1 << ": " << diff.out;
             std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
         }

@@ -26,6 +26,7 @@
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -781,9 +782,8 @@ TEST(PptFlowLayout, ABulletedTextDrawsAsItsReferencePicture)
     const std::string ours = keep && *keep ? std::string(keep) : work + "/bullets-flow.png";
     ASSERT_TRUE(pg::savePng(*driver->GetContext(), ours));
     driver->Done(dc);
-    const PythonOutput diff =
-        runPythonScript("tools/imgdiff", renderertest::kRendererData + "bullets-flow.png " + ours +
-                                             " --mad 2 --within 16 --share 0.99");
+    const PythonOutput diff = zvtest::imageDiffOutput(renderertest::kRendererData + "bullets-flow.png " + ours +
+                                                      " --mad 2 --within 16 --share 0.99");
     EXPECT_EQ(0, diff.status) << diff.out;
 }
 

@@ -18,6 +18,7 @@
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -262,7 +263,7 @@ TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
             ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
             const std::string mask = stem == "shapes" ? " --mask 50,220,400,520 --mask 0,630,960,700" : "";
             const PythonOutput diff =
-                runPythonScript("tools/imgdiff", theirs + "/" + std::to_string(n + 1) + ".png " + ours + mask);
+                zvtest::imageDiffOutput(theirs + "/" + std::to_string(n + 1) + ".png " + ours + mask);
             EXPECT_EQ(0, diff.status) << "slide " << n + 1 << ": " << diff.out;
             std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
         }

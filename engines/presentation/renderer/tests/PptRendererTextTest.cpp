@@ -36,6 +36,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -618,9 +619,8 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
             ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
             // shapes.ppt: the rotated group LibreOffice misplaces is left out.
             const std::string mask = stem == "shapes" ? " --mask 50,220,400,520" : "";
-            const PythonOutput diff = runPythonScript("tools/imgdiff", theirs + "/" + std::to_string(n + 1) +
-                                                                           ".png " + ours + mask +
-                                                                           " --mad 8 --within 32 --share 0.95");
+            const PythonOutput diff = zvtest::imageDiffOutput(theirs + "/" + std::to_string(n + 1) + ".png " + ours +
+                                                              mask + " --mad 8 --within 32 --share 0.95");
             EXPECT_EQ(0, diff.status) << "slide " << n + 1 << ": " << diff.out;
             std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
         }

@@ -23,6 +23,7 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -201,9 +202,8 @@ TEST_P(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
                               std::to_string(n) + ".png";
                     ASSERT_TRUE(drawSeeded(document, *seeded, n - 1, width, height, picture));
                 }
-                const PythonOutput diff = runPythonScript(
-                    "tools/imgdiff", work + "/lo-" + f.stem + "/" + std::to_string(n) + ".png " + picture +
-                                         kBounds + f.masks);
+                const PythonOutput diff = zvtest::imageDiffOutput(work + "/lo-" + f.stem + "/" + std::to_string(n) +
+                                                                  ".png " + picture + kBounds + f.masks);
                 std::printf("%s slide %d %s: %s", f.stem.c_str(), n, named.second, diff.out.c_str());
                 const double share = shareWithin(diff.out);
                 if (fault == Fault::None)
@@ -293,9 +293,9 @@ TEST(SlideBoxPictures, BoxesLookAsLibreOfficeDrawsThem)
         std::snprintf(name, sizeof name, "/slide-%03d.png", s.slide);
         for (const Box& box : s.boxes)
         {
-            const PythonOutput diff = runPythonScript(
-                "tools/imgdiff", work + "/lo-" + s.stem + "/" + std::to_string(s.slide) + ".png " + ours + name +
-                                     " --crop " + box.crop + " --mad 12 --within 48 --share 0.90");
+            const PythonOutput diff =
+                zvtest::imageDiffOutput(work + "/lo-" + s.stem + "/" + std::to_string(s.slide) + ".png " + ours + name +
+                                        " --crop " + box.crop + " --mad 12 --within 48 --share 0.90");
             std::printf("%s slide %d %s: %s", s.stem, s.slide, box.what, diff.out.c_str());
             EXPECT_EQ(0, diff.status) << s.stem << " " << box.what << ": " << diff.out;
         }

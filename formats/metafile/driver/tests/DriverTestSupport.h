@@ -8,6 +8,7 @@
 
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgContext.h"
 
@@ -51,7 +52,7 @@ inline PythonOutput compareScene(const std::string& dir, const std::string& name
     PythonOutput r;
     if (!renderToPng(*c.driver, mine))
         return r;
-    r = runPythonScript("tools/imgdiff", dir + "/" + name + ".png " + mine);
+    r = zvtest::imageDiffOutput(dir + "/" + name + ".png " + mine);
     std::printf("%s: %s", name.c_str(), r.out.c_str());
     return r;
 }

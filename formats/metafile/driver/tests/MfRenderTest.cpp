@@ -17,6 +17,7 @@
 #include "formats/metafile/tests/WmfBuilder.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/ExceptionCode.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -65,9 +66,8 @@ TEST(MfRender, LibreOfficePicturesMatchLibreOfficeRendering)
     ASSERT_EQ(lo.status, 0) << lo.out;
     for (const char* name : kDrawings)
     {
-        const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + name + ".png " + dir.path +
-                                                                       "/mine_" + name +
-                                                                       ".png --mad 8 --within 48 --share 0.95");
+        const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/" + name + ".png " + dir.path + "/mine_" + name +
+                                                          ".png --mad 8 --within 48 --share 0.95");
         EXPECT_EQ(diff.status, 0) << name << ": " << diff.out;
     }
 }
@@ -114,13 +114,13 @@ TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
     for (const Picture& p : pictures)
     {
         const std::string mine = dir.path + "/mine_" + p.name + ".png";
-        PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + p.name + ".png " + mine +
-                                                                 " --mad 8 --within 48 --share 0.95");
+        PythonOutput diff =
+            zvtest::imageDiffOutput(dir.path + "/" + p.name + ".png " + mine + " --mad 8 --within 48 --share 0.95");
         EXPECT_EQ(diff.status, 0) << p.name << " against LibreOffice: " << diff.out;
         if (!p.libwmf)
             continue;
-        diff = runPythonScript("tools/imgdiff",
-                               dir.path + "/gd_" + p.name + ".png " + mine + " --mad 12 --within 48 --share 0.90");
+        diff =
+            zvtest::imageDiffOutput(dir.path + "/gd_" + p.name + ".png " + mine + " --mad 12 --within 48 --share 0.90");
         EXPECT_EQ(diff.status, 0) << p.name << " against libwmf: " << diff.out;
     }
     // Regions: drawn without error (neither peer draws them as GDI does).
@@ -155,9 +155,8 @@ TEST(MfRender, TextPicturesMatchLibreOfficeRendering)
         ASSERT_EQ(lo.status, 0) << lo.out;
         for (const char* stem : {"text", "textstyles"})
         {
-            const PythonOutput diff =
-                runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path + "/mine_" + stem +
-                                                     ".png --mad 10 --within 64 --share 0.93");
+            const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/" + stem + ".png " + dir.path + "/mine_" +
+                                                              stem + ".png --mad 10 --within 64 --share 0.93");
             std::printf("%s%s: %s", stem, format, diff.out.c_str());
             EXPECT_EQ(diff.status, 0) << stem << format << ": " << diff.out;
         }
@@ -202,9 +201,8 @@ TEST(MfRender, RecordPicturesMatchLibreOfficeRendering)
     ASSERT_EQ(lo.status, 0) << lo.out;
     for (const std::string& stem : pictures)
     {
-        const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path +
-                                                                       "/mine_" + stem +
-                                                                       ".png --mad 12 --within 48 --share 0.90");
+        const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/" + stem + ".png " + dir.path + "/mine_" + stem +
+                                                          ".png --mad 12 --within 48 --share 0.90");
         std::printf("%s: %s", stem.c_str(), diff.out.c_str());
         EXPECT_EQ(diff.status, 0) << stem << ": " << diff.out;
     }
@@ -243,9 +241,8 @@ TEST(MfRender, TextRecordPicturesMatchLibreOfficeRendering)
     ASSERT_EQ(lo.status, 0) << lo.out;
     for (const std::string& stem : pictures)
     {
-        const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path +
-                                                                       "/mine_" + stem +
-                                                                       ".png --mad 12 --within 48 --share 0.90");
+        const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/" + stem + ".png " + dir.path + "/mine_" + stem +
+                                                          ".png --mad 12 --within 48 --share 0.90");
         std::printf("%s: %s", stem.c_str(), diff.out.c_str());
         EXPECT_EQ(diff.status, 0) << stem << ": " << diff.out;
     }
@@ -324,8 +321,8 @@ TEST(MfRender, QuickDrawFrameAndTextMatchLibreOffice)
     const PythonOutput lo =
         runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/framed.pict:72:72");
     ASSERT_EQ(lo.status, 0) << lo.out;
-    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/framed.png " + dir.path +
-                                                                   "/mine_framed.png --mad 12 --within 48 --share 0.90");
+    const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/framed.png " + dir.path +
+                                                      "/mine_framed.png --mad 12 --within 48 --share 0.90");
     std::printf("framed: %s", diff.out.c_str());
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
@@ -356,8 +353,8 @@ TEST(MfRender, EmfFrameOfNonSquarePixelsFillsItsBitmapAsLibreOfficeDoes)
     const PythonOutput lo =
         runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/paper.emf:400:298");
     ASSERT_EQ(lo.status, 0) << lo.out;
-    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/paper.png " + dir.path +
-                                                                   "/mine_paper.png --mad 4 --within 48 --share 0.97");
+    const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/paper.png " + dir.path +
+                                                      "/mine_paper.png --mad 4 --within 48 --share 0.97");
     std::printf("paper: %s", diff.out.c_str());
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
@@ -423,8 +420,8 @@ TEST(MfRender, PensNarrowerThanAPixelKeepTheirWidthAsLibreOfficeDrawsThem)
     const PythonOutput lo =
         runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/thin.emf:100:100");
     ASSERT_EQ(lo.status, 0) << lo.out;
-    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/thin.png " + dir.path +
-                                                                   "/mine_thin.png --mad 4.5 --within 48 --share 0.96");
+    const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/thin.png " + dir.path +
+                                                      "/mine_thin.png --mad 4.5 --within 48 --share 0.96");
     std::printf("thin: %s", diff.out.c_str());
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
@@ -453,8 +450,8 @@ TEST(MfRender, StretchedBitmapsAreSmoothInEveryStretchMode)
     const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py",
                                             dir.path + " " + dir.path + "/stretch.emf:96:96");
     ASSERT_EQ(lo.status, 0) << lo.out;
-    const PythonOutput diff = runPythonScript(
-        "tools/imgdiff", dir.path + "/stretch.png " + dir.path + "/mine_stretch.png --mad 4 --within 48 --share 0.97");
+    const PythonOutput diff = zvtest::imageDiffOutput(dir.path + "/stretch.png " + dir.path +
+                                                      "/mine_stretch.png --mad 4 --within 48 --share 0.97");
     std::printf("stretch: %s", diff.out.c_str());
     EXPECT_EQ(diff.status, 0) << diff.out;
 }

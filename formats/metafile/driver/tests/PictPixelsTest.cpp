@@ -8,6 +8,7 @@
 
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -64,7 +65,7 @@ TEST(PictPixels, GeneratedPicturesShowTheirPixels)
     {
         const std::string mine = dir.path + "/" + c.name + ".png";
         ASSERT_TRUE(render(c.name, mine)) << c.name;
-        const PythonOutput diff = runPythonScript("tools/imgdiff", kData + c.name + ".png " + mine + c.limits);
+        const PythonOutput diff = zvtest::imageDiffOutput(kData + c.name + ".png " + mine + c.limits);
         EXPECT_EQ(diff.status, 0) << c.name << ": " << diff.out;
     }
 }

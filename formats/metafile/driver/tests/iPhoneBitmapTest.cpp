@@ -17,6 +17,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/tests/EmfBuilder.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -411,7 +412,7 @@ TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
             c->drawImage({0, 0, double(w), double(h)}, b->GetImage().get());
             const std::string mine = dir + "/" + name + ".png";
             ASSERT_TRUE(pg::savePng(*c, mine));
-            const PythonOutput diff = runPythonScript("tools/imgdiff", data + name + ".png " + mine + " --exact");
+            const PythonOutput diff = zvtest::imageDiffOutput(data + name + ".png " + mine + " --exact");
             EXPECT_EQ(diff.status, 0) << name << (compressed ? " compressed: " : ": ") << diff.out;
             if (compressed || std::strcmp(name, "bitmap_v1") == 0)
                 continue;
@@ -421,7 +422,7 @@ TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
             const std::string in = dir + "/" + name + ".pict", theirs = dir + "/" + name + "-im.png";
             std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(headed.data()), headed.size());
             ASSERT_EQ(zvtest::runCommand({"convert-im6.q16", in, theirs}), 0) << name;
-            const PythonOutput im = runPythonScript("tools/imgdiff", theirs + " " + mine);
+            const PythonOutput im = zvtest::imageDiffOutput(theirs + " " + mine);
             EXPECT_EQ(im.status, 0) << name << " against ImageMagick: " << im.out;
         }
     }

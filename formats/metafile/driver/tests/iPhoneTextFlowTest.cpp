@@ -14,6 +14,7 @@
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhoneTextFlow.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/graphics/tests/PgTestSupport.h"
@@ -1045,7 +1046,7 @@ TEST(iPhoneTextFlow, DrawnTextMatchesPil)
                         "draw " + theirs + " 300 200 /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf 16 " +
                             dir.path + "/lines.txt");
     ASSERT_EQ(ref.status, 0) << ref.out;
-    const PythonOutput cmp = runPythonScript("tools/imgdiff", theirs + " " + ours + " --mad 8 --within 40 --share 0.95");
+    const PythonOutput cmp = zvtest::imageDiffOutput(theirs + " " + ours + " --mad 8 --within 40 --share 0.95");
     EXPECT_EQ(cmp.status, 0) << cmp.out;
     std::printf("drawn text: %s", cmp.out.c_str());
 }

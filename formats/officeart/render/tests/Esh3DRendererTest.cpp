@@ -16,6 +16,7 @@
 #include "formats/officeart/render/EshRendererContext.h"
 #include "formats/officeart/render/tests/RenderTestSupport.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -425,8 +426,7 @@ TEST(Esh3DRenderer, PaintedFacesMatchADepthBuffer)
         const PythonOutput z = runPythonScript("formats/officeart/render/tests/zbuffer_faces.py",
                                                faces + " " + theirs + " " + std::to_string(W) + " " + std::to_string(H));
         ASSERT_EQ(z.status, 0) << z.out;
-        const PythonOutput diff =
-            runPythonScript("tools/imgdiff", theirs + " " + ours + " --mad 4 --within 40 --share 0.98");
+        const PythonOutput diff = zvtest::imageDiffOutput(theirs + " " + ours + " --mad 4 --within 40 --share 0.98");
         EXPECT_EQ(diff.status, 0) << diff.out;
         std::printf("%s: %s", c.name, diff.out.c_str());
     }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -59,14 +60,15 @@ TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
     {
         char ourName[32];
         std::snprintf(ourName, sizeof ourName, "/slide-%03d.png", n);
-        const PythonOutput diff = runPythonScript("tools/imgdiff", lo + "/" + std::to_string(n) + ".png " + ours +
-                                                                       ourName + " --mad 12 --within 48 --share 0.90");
+        const PythonOutput diff = zvtest::imageDiffOutput(lo + "/" + std::to_string(n) + ".png " + ours + ourName +
+                                                          " --mad 12 --within 48 --share 0.90");
         EXPECT_EQ(0, diff.status) << d.name << " slide " << n << ": " << diff.out;
         for (const std::string& crop : d.crops)
         {
-            const PythonOutput part = runPythonScript("tools/imgdiff", lo + "/" + std::to_string(n) + ".png " + ours +
-                                                                           ourName + " --mad 12 --within 48 "
-                                                                                     "--share 0.90 --crop " + crop);
+            const PythonOutput part = zvtest::imageDiffOutput(lo + "/" + std::to_string(n) + ".png " + ours + ourName +
+                                                              " --mad 12 --within 48 "
+                                                              "--share 0.90 --crop " +
+                                                              crop);
             EXPECT_EQ(0, part.status) << d.name << " slide " << n << " within " << crop << ": " << part.out;
         }
     }
