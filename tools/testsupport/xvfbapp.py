@@ -26,6 +26,8 @@ import sys
 import threading
 import time
 
+import zvtools
+
 # The bound of every single wait. A step takes well under a second on an idle
 # machine; a loaded machine under the sanitizer builds takes a few seconds.
 WAIT_SECONDS = 60
@@ -84,8 +86,7 @@ def same_picture(imgdiff, window, shot, reference, tries=50):
     result = None
     for _ in range(tries):
         run(["import", "-window", window, shot])
-        result = subprocess.run([sys.executable, imgdiff, "--exact", shot, reference], capture_output=True,
-                                text=True, timeout=WAIT_SECONDS)
+        result = zvtools.imgdiff(imgdiff, ["--exact", shot, reference])
         if result.returncode == 0:
             break
         time.sleep(0.1)

@@ -94,7 +94,7 @@ def fixture(name):
 
 
 def same(imgdiff, a, b):
-    run = subprocess.run([sys.executable, imgdiff, "--exact", a, b], capture_output=True, text=True)
+    run = zvtools.imgdiff(imgdiff, ["--exact", a, b])
     return run.returncode == 0, (run.stdout + run.stderr).strip()
 
 

@@ -476,8 +476,7 @@ def main():
                     failures.append("%s: the log differs\n--- got\n%s--- expected\n%s" % (name, log, expected))
                 for shot in shots:
                     ref = os.path.join(HERE, "apprun", name + "-" + os.path.basename(shot))
-                    same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, ref], capture_output=True,
-                                          text=True)
+                    same = zvtools.imgdiff(args.imgdiff, ["--exact", shot, ref])
                     if same.returncode != 0:
                         failures.append("%s: %s differs from its reference: %s%s" %
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
