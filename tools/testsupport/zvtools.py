@@ -14,11 +14,10 @@ Import it from a script with:
 import fcntl
 import functools
 import importlib
-import importlib.machinery
-import importlib.util
 import itertools
 import os
 import re
+import runpy
 import shutil
 import signal
 import subprocess
@@ -617,19 +616,15 @@ def _end_office_of_this_process(share):
 
 
 @functools.lru_cache(maxsize=None)
-def _imgdiff_module(path):
-    loader = importlib.machinery.SourceFileLoader("zv_imgdiff", path)
-    spec = importlib.util.spec_from_loader("zv_imgdiff", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+def _imgdiff_functions(path):
+    return runpy.run_path(path, run_name="zv_imgdiff")
 
 
 def imgdiff(path, args):
     """tools/imgdiff (the script at path) on the command line args, run in this process: a start of Python
     with numpy and PIL costs several times a comparison. A subprocess.CompletedProcess with the status and
     the two outputs (text) the command would give."""
-    status, out, err = _imgdiff_module(os.path.abspath(path)).run_request(list(args))
+    status, out, err = _imgdiff_functions(os.path.abspath(path))["run_request"](list(args))
     return subprocess.CompletedProcess([path] + list(args), status, out, err)
 
 

@@ -104,11 +104,17 @@ private:
         }
     }
 
-    bool writeAll(const std::string& data)
+    bool writeAll(const std::string& data) { return moveAll(const_cast<char*>(data.data()), data.size(), true); }
+
+    bool readExactly(char* to, size_t size) { return moveAll(to, size, false); }
+
+    // Sends or receives all of size bytes, over short transfers and signals.
+    bool moveAll(char* data, size_t size, bool sending)
     {
-        for (size_t done = 0; done < data.size();)
+        for (size_t done = 0; done < size;)
         {
-            const ssize_t n = ::send(m_socket, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+            const ssize_t n = sending ? ::send(m_socket, data + done, size - done, MSG_NOSIGNAL)
+                                      : ::recv(m_socket, data + done, size - done, 0);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -138,20 +144,6 @@ private:
         if ((outLength && !readExactly(&r.out[0], outLength)) || (errLength && !readExactly(&r.err[0], errLength)))
             return false;
         r.status = static_cast<int>(status);
-        return true;
-    }
-
-    bool readExactly(char* to, size_t size)
-    {
-        for (size_t done = 0; done < size;)
-        {
-            const ssize_t n = ::read(m_socket, to + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
         return true;
     }
 
