@@ -132,8 +132,13 @@ Request parseName(const std::string& name)
 // allocates for it outlives the process's own references.
 FcConfig* g_config = nullptr;
 
+bool g_released = false;
+
 void releaseConfig()
 {
+    if (g_released)
+        return;
+    g_released = true;
     if (g_config)
     {
         FcConfigDestroy(g_config);
@@ -310,6 +315,11 @@ std::string styledFamilyName(const std::string& family, bool bold, bool italic)
 bool loadFontConfiguration()
 {
     return config() != nullptr;
+}
+
+void releaseFontConfiguration()
+{
+    releaseConfig();
 }
 
 Font::Impl::~Impl()

@@ -103,4 +103,11 @@ std::string styledFamilyName(const std::string& family, bool bold, bool italic);
 // no configuration can be loaded.
 bool loadFontConfiguration();
 
+// Releases that configuration as the exit does. For a process that ends
+// without its exit handlers (a forked child ending with _exit): called before
+// its leak check, as the exit calls it before the check at exit, so that the
+// checker does not take for lost what fontconfig still refers to by offsets
+// instead of pointers. No font may be asked for afterwards.
+void releaseFontConfiguration();
+
 } // namespace pg

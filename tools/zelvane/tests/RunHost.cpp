@@ -2,6 +2,7 @@
 #include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
 
+#include "platform/graphics/PgFont.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -193,6 +194,11 @@ HostResult runHost(const std::vector<std::string>& args, const char* outputPath,
         std::cerr.flush();
         std::fflush(nullptr);
 #ifdef ZV_HOST_LEAK_CHECK
+        // The program's exit releases the font configuration before its
+        // leak check; without that, the blocks fontconfig refers to by
+        // offsets are matched against the suppressions, which starts the
+        // symbolizer on this whole program in every child.
+        pg::releaseFontConfiguration();
         __lsan_do_leak_check();
 #endif
         ::_exit(status);
