@@ -90,6 +90,29 @@ std::string firstPageLines(const std::string& dir, const std::string& name)
     return r.status == 0 ? r.out : "lines: " + r.err;
 }
 
+// Fixture FIXTURE's .doc as LibreOffice wrote it, changed by the script
+// SCRIPT (in the layout tests' folder) into CHANGED.doc: our first page
+// against LibreOffice's drawing of the changed file, within the bounds and
+// line for line.
+void expectChangedDocLooksAlike(const std::string& fixture, const std::string& script, const std::string& changed)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-render-" + changed);
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/" + fixture + ".fodt"});
+    ASSERT_NE(std::string::npos, r.out.find(fixture)) << r.out << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + script, dir + "/work/doc/" + fixture + ".doc", dir + "/" + changed + ".doc"});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/" + changed + ".doc"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string lines = firstPageLines(dir, changed);
+    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace
 
 // At least 80% of the pages must have all their lines start where
@@ -1037,21 +1060,7 @@ TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
     ZV_REQUIRE_TOOL("python3-olefile");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
-    const std::string dir = zvtest::makeTempDir("zvtest-render-joined-run");
-    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
-    ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON,
-                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-shared-run.fodt"});
-    ASSERT_NE(std::string::npos, r.out.find("page-shared-run")) << r.out << r.err;
-    r = runProgram(ZV_PYTHON, {kLayoutTests + "join_paragraph_runs.py", dir + "/work/doc/page-shared-run.doc",
-                               dir + "/page-joined-run.doc"});
-    ASSERT_EQ(0, r.status) << r.out << r.err;
-    r = runProgram(ZV_PYTHON,
-                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-joined-run.doc"});
-    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    const std::string lines = firstPageLines(dir, "page-joined-run");
-    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
-    zvtest::runCommand({"rm", "-rf", dir});
+    expectChangedDocLooksAlike("page-shared-run", "join_paragraph_runs.py", "page-joined-run");
 }
 
 // Paragraphs whose marks are tracked deletions, in a .doc saved with its
@@ -1068,23 +1077,9 @@ TEST(DocRenderLo, DeletedMarksJoinParagraphs)
     ZV_REQUIRE_TOOL("python3-olefile");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
-    const std::string dir = zvtest::makeTempDir("zvtest-render-deleted-marks");
-    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
-    ASSERT_EQ(0, r.status) << r.err;
     // LibreOffice's .doc shows the changes (its PDF keeps the paragraphs, as
     // the marks are drawn then): only its .doc is used.
-    r = runProgram(ZV_PYTHON,
-                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-deleted-marks.fodt"});
-    ASSERT_NE(std::string::npos, r.out.find("page-deleted-marks")) << r.out << r.err;
-    r = runProgram(ZV_PYTHON, {kLayoutTests + "hide_revisions.py", dir + "/work/doc/page-deleted-marks.doc",
-                               dir + "/page-marks-accepted.doc"});
-    ASSERT_EQ(0, r.status) << r.out << r.err;
-    r = runProgram(ZV_PYTHON,
-                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-marks-accepted.doc"});
-    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    const std::string lines = firstPageLines(dir, "page-marks-accepted");
-    EXPECT_NE(std::string::npos, lines.find("same")) << lines;
-    zvtest::runCommand({"rm", "-rf", dir});
+    expectChangedDocLooksAlike("page-deleted-marks", "hide_revisions.py", "page-marks-accepted");
 }
 
 // Text in sizes of half points (page-half-points: 10.5 pt and 7.5 pt) is
