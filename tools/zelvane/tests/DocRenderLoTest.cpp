@@ -93,9 +93,16 @@ std::string firstPageLines(const std::string& dir, const std::string& name)
 // Fixture FIXTURE's .doc as LibreOffice wrote it, changed by the script
 // SCRIPT (in the layout tests' folder) into CHANGED.doc: our first page
 // against LibreOffice's drawing of the changed file, within the bounds and
-// line for line.
+// line for line, with the test fonts.
 void expectChangedDocLooksAlike(const std::string& fixture, const std::string& script, const std::string& changed)
 {
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-" + changed);
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
@@ -1053,13 +1060,6 @@ TEST(DocRenderLo, ExactlySpacedLinesSitLow)
 // every line below stood 12 px higher than LibreOffice's.
 TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
 {
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("pdftoppm");
-    ZV_REQUIRE_TOOL("python3-PIL");
-    ZV_REQUIRE_TOOL("python3-numpy");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
-    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
     expectChangedDocLooksAlike("page-shared-run", "join_paragraph_runs.py", "page-joined-run");
 }
 
@@ -1070,13 +1070,6 @@ TEST(DocRenderLo, EachMarkOfAJoinedRunEndsAParagraph)
 // a paragraph of its own, and the lines below stood lower.
 TEST(DocRenderLo, DeletedMarksJoinParagraphs)
 {
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("pdftoppm");
-    ZV_REQUIRE_TOOL("python3-PIL");
-    ZV_REQUIRE_TOOL("python3-numpy");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
-    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
     // LibreOffice's .doc shows the changes (its PDF keeps the paragraphs, as
     // the marks are drawn then): only its .doc is used.
     expectChangedDocLooksAlike("page-deleted-marks", "hide_revisions.py", "page-marks-accepted");
