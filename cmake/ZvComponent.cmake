@@ -66,11 +66,13 @@ function(zv_component)
 
   add_library(${ZV_NAME} STATIC ${sources})
   zv_use_std_pch(${ZV_NAME})
-  # Sources are compiled in batches of eight, one compile per batch, as the
-  # test files are: most of a source file's compile is the headers it shares
-  # with its neighbours. Functions and constants local to one file therefore
-  # need names that no other file of the component gives a different meaning.
-  set_target_properties(${ZV_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Sources are compiled in batches (ZV_UNITY_BATCH files), one compile per
+  # batch, as the test files are: most of a source file's compile is the
+  # headers it shares with its neighbours and the inline functions and
+  # templates they all use, which a batch parses and generates once. Functions
+  # and constants local to one file therefore need names that no other file of
+  # the component gives a different meaning.
+  set_target_properties(${ZV_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
   target_link_libraries(${ZV_NAME} PUBLIC ${ZV_DEPS} ${ZV_LIBS})
   set_property(GLOBAL APPEND PROPERTY ZV_ALL_LIBS ${ZV_NAME})
 
@@ -198,11 +200,11 @@ function(zv_add_gtest target)
   if(ZV_SANITIZE OR ZV_TSAN)
     target_compile_options(${target} PRIVATE -O0)
   endif()
-  # Test files are compiled in batches of eight, one compile per batch: most of
+  # Test files are compiled in batches of ZV_UNITY_BATCH, one compile per batch: most of
   # a test file's compile is the test framework's and the standard library's
   # headers, which a batch reads and compiles once. Helpers of one test file
   # therefore need names of their own (or a shared test-support header).
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
   # Every test program shares one LibreOffice among its checks that drive it
   # over python3-uno (started on first use, ended with the program).
   target_link_libraries(${target} PRIVATE zv_test_office)

@@ -16,7 +16,7 @@ namespace {
 // Objects of a Windows metafile take the first free entry.
 constexpr uint32_t kAnyIndex = MfGdiObjectTable::kFirstFree;
 
-CsColour colour(const MfGdiGraphicsDevice& device, uint32_t ref)
+CsColour wmfColour(const MfGdiGraphicsDevice& device, uint32_t ref)
 {
     CsColour c(0u);
     device.GetColour(ref, c);
@@ -172,7 +172,7 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
     case 521:
     {
         need(size, 10);
-        const CsColour c = colour(d, u32(r + 6));
+        const CsColour c = wmfColour(d, u32(r + 6));
         if (function == 513)
             d.SetBkColour(c);
         else
@@ -220,7 +220,7 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
         break;
     case 762:
         need(size, 16);
-        d.CreatePen(u16(r + 6), int32_t(u16(r + 8)), colour(d, u32(r + 12)), ChVector<double>(), kAnyIndex);
+        d.CreatePen(u16(r + 6), int32_t(u16(r + 8)), wmfColour(d, u32(r + 12)), ChVector<double>(), kAnyIndex);
         break;
     case 764:
         playCreateBrushIndirect(size, r);

@@ -16,14 +16,14 @@ namespace {
 
 enum : uint16_t
 {
-    kShapeContainer = 0xF004,
+    kShapeContainerType = 0xF004,
     kRoot = 1,
     kEndOfContainer = 3,
-    kShapeDefaults = 4,
-    kPatriarch = 5,
-    kGroup = 6,
-    kShape = 7,
-    kBackground = 12,
+    kDefaultsKind = 4,
+    kPatriarchKind = 5,
+    kGroupKind = 6,
+    kShapeKind = 7,
+    kBackgroundKind = 12,
 };
 
 enum : EshOpt::PID
@@ -35,7 +35,7 @@ enum : EshOpt::PID
 };
 
 template <class T>
-T& as(EshObject& object)
+T& typedAs(EshObject& object)
 {
     T* typed = dynamic_cast<T*>(&object);
     if (!typed)
@@ -90,21 +90,21 @@ void EshBinaryWriter::write(EshObject& object)
     if (EshIsRecordType(type))
     {
         if (object.isAtom())
-            writeAtom(as<EshAtom>(object));
+            writeAtom(typedAs<EshAtom>(object));
         else
-            beginContainer(type, as<EshRecord>(object).getInstance(), static_cast<int32_t>(object.getNumChildren()));
+            beginContainer(type, typedAs<EshRecord>(object).getInstance(), static_cast<int32_t>(object.getNumChildren()));
     }
     else
     {
         switch (type)
         {
-        case kRoot: writeRoot(as<EshRoot>(object)); break;
+        case kRoot: writeRoot(typedAs<EshRoot>(object)); break;
         case kEndOfContainer: endContainer(); break;
-        case kShapeDefaults: writeObject(as<EshShapeDefaults>(object)); break;
-        case kPatriarch: writeObject(as<EshPatriarch>(object)); break;
-        case kGroup: writeObject(as<EshGroup>(object)); break;
-        case kShape: writeObject(as<EshShape>(object)); break;
-        case kBackground: writeObject(as<EshBackground>(object)); break;
+        case kDefaultsKind: writeObject(typedAs<EshShapeDefaults>(object)); break;
+        case kPatriarchKind: writeObject(typedAs<EshPatriarch>(object)); break;
+        case kGroupKind: writeObject(typedAs<EshGroup>(object)); break;
+        case kShapeKind: writeObject(typedAs<EshShape>(object)); break;
+        case kBackgroundKind: writeObject(typedAs<EshBackground>(object)); break;
         default: throw CsException(1004);
         }
     }
@@ -183,7 +183,7 @@ void EshBinaryWriter::writeObject(EshPatriarch& patriarch)
     sp.setFlag(EshSp::Patriarch, true);
     EshSpgr group;
     group.setBounds(0, 0, 0, 0);
-    beginContainer(kShapeContainer, 0, 0);
+    beginContainer(kShapeContainerType, 0, 0);
     writeAtom(group);
     writeAtom(sp);
     endContainer();
@@ -196,7 +196,7 @@ void EshBinaryWriter::writeObject(EshGroup& group)
     sp.setFlag(EshSp::Group, true);
     sp.setFlag(EshSp::HaveAnchor, true);
     sp.setFlag(EshSp::Child, isChildGroup());
-    beginContainer(kShapeContainer, 0, 0);
+    beginContainer(kShapeContainerType, 0, 0);
     writeGroupRecords(group);
     writeClientData(group);
     endContainer();
@@ -229,7 +229,7 @@ void EshBinaryWriter::writeObject(EshShape& shape)
     sp.setFlag(EshSp::HaveMaster, data.getPrimary().isPropertySet(kMasterShape));
     sp.setFlag(EshSp::Connector, shapeType >= 32 && shapeType <= 40);
     sp.setFlag(EshSp::HaveAnchor, true);
-    beginContainer(kShapeContainer, 0, 0);
+    beginContainer(kShapeContainerType, 0, 0);
     writeAtom(sp);
     writeOptIfNotEmpty(data.getPrimary());
     writeOptIfNotEmpty(data.getTertiary());
@@ -255,7 +255,7 @@ void EshBinaryWriter::writeObject(EshBackground& background)
         data.getPrimary().setBoolProperty(kLineOn, false);
         data.getPrimary().setBoolProperty(kBackgroundShape, true);
     }
-    beginContainer(kShapeContainer, 0, 0);
+    beginContainer(kShapeContainerType, 0, 0);
     writeAtom(sp);
     writeAtom(data.getPrimary());
     writeOptIfNotEmpty(data.getTertiary());

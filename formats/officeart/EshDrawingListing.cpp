@@ -20,11 +20,11 @@ const uint32_t kMaxDepth = 128;
 
 enum : uint16_t
 {
-    kShapeRecord = 0xF00A,
-    kOpaqueContainer = 0x36B3,
+    kShapeRecordType = 0xF00A,
+    kOpaqueContainerType = 0x36B3,
 };
 
-uint64_t endOf(const EshHeader& h)
+uint64_t recordEnd(const EshHeader& h)
 {
     return static_cast<uint64_t>(h.m_offset) + EshHeader::Size +
            static_cast<uint64_t>(h.m_dataLength < 0 ? 0 : h.m_dataLength);
@@ -32,7 +32,7 @@ uint64_t endOf(const EshHeader& h)
 
 bool entered(const EshHeader& h)
 {
-    return h.m_version == EshHeader::ContainerVersion && h.m_recordType != kOpaqueContainer;
+    return h.m_version == EshHeader::ContainerVersion && h.m_recordType != kOpaqueContainerType;
 }
 
 // The records inside a container, listed from their headers: each must
@@ -47,7 +47,7 @@ void listInside(EshParserVisitor& parser, const EshHeader& container, uint32_t d
         uint64_t end;
         uint32_t depth;
     };
-    std::vector<Level> levels{{static_cast<uint64_t>(container.m_offset) + EshHeader::Size, endOf(container), depth}};
+    std::vector<Level> levels{{static_cast<uint64_t>(container.m_offset) + EshHeader::Size, recordEnd(container), depth}};
     while (!levels.empty())
     {
         Level& level = levels.back();
@@ -61,7 +61,7 @@ void listInside(EshParserVisitor& parser, const EshHeader& container, uint32_t d
         EshListedRecord r;
         r.depth = level.depth;
         parser.visit(r.header, static_cast<int32_t>(level.position));
-        const uint64_t end = endOf(r.header);
+        const uint64_t end = recordEnd(r.header);
         if (r.header.m_dataLength < 0 || end > level.end || (level.end != end && level.end - end < EshHeader::Size))
             throw CsException(7013);
         level.position = end;
@@ -185,11 +185,11 @@ void EshListDrawing(EshBinaryReader& reader, EshObjectFactory& factory, const Es
         {
             onRecord(r);
             // The tertiary table joined to the primary one.
-            if (endOf(child) > endOf(r.header))
+            if (recordEnd(child) > recordEnd(r.header))
             {
                 EshListedRecord tertiary;
                 tertiary.depth = depth;
-                parser.visit(tertiary.header, static_cast<int32_t>(endOf(r.header)));
+                parser.visit(tertiary.header, static_cast<int32_t>(recordEnd(r.header)));
                 onRecord(tertiary);
             }
             continue;

@@ -23,7 +23,7 @@ bool isOfficeArtType(uint16_t type)
     return type >= 0xF000 && type <= 0xF122;
 }
 
-bool isSemanticKind(uint16_t type)
+bool isSemanticRecordKind(uint16_t type)
 {
     return type >= 2 && type <= 28;
 }
@@ -204,7 +204,7 @@ void PptBinaryWriter::write(EshObject& object)
     ensureSemanticObjectOrderMaintained(object.getType());
     if (object.isContainer())
         writeContainer(object);
-    else if (isSemanticKind(object.getType()))
+    else if (isSemanticRecordKind(object.getType()))
         m_esh->write(object);
     else if (object.isAtom())
         writeAtom(object);
@@ -218,7 +218,7 @@ void PptBinaryWriter::writeContainer(EshObject& object)
         if (PptReferenceable* r = referenceable(object))
             if (r->hasId())
                 m_documentId = r->getId();
-    const bool officeArt = isOfficeArtType(type) || isSemanticKind(type);
+    const bool officeArt = isOfficeArtType(type) || isSemanticRecordKind(type);
     if (officeArt && type != 0xF00D && type != 0xF011)
         m_esh->write(object);
     else
@@ -232,7 +232,7 @@ void PptBinaryWriter::writeAtom(EshObject& object)
 {
     addToPersistPtrIncrAtom(object);
     const uint16_t type = object.getType();
-    if (!isOfficeArtType(type) && !isSemanticKind(type))
+    if (!isOfficeArtType(type) && !isSemanticRecordKind(type))
     {
         EshAtom& atom = dynamic_cast<EshAtom&>(object);
         EshHeader header = atom.getHeader();
@@ -256,7 +256,7 @@ void PptBinaryWriter::writeAtom(EshObject& object)
 
 void PptBinaryWriter::addToPersistPtrIncrAtom(EshObject& object)
 {
-    if (!m_inDocument || !m_directory || isOfficeArtType(object.getType()) || isSemanticKind(object.getType()))
+    if (!m_inDocument || !m_directory || isOfficeArtType(object.getType()) || isSemanticRecordKind(object.getType()))
         return;
     PptReferenceable* r = referenceable(object);
     if (r && r->hasId())

@@ -15,7 +15,7 @@
 namespace {
 
 const uint16_t kUserEdit = 0x0FF5;
-const uint16_t kPersistDirectory = 0x1772;
+const uint16_t kPersistDirectoryType = 0x1772;
 // The body of a user edit without the optional encryption reference.
 const uint32_t kUserEditSize = 28;
 // The largest persist reference an entry word can hold.
@@ -75,7 +75,7 @@ bool PptPersistDir::readEdit(int64_t offset, uint32_t streamSize, bool tolerant)
     if (newest && (edit.m_persistIdSeed > kMaxReference || edit.m_persistIdSeed > streamSize / 8))
         return false;
     EshHeader directoryHeader;
-    if (!headerAt(static_cast<int64_t>(edit.m_directoryOffset), kPersistDirectory, directoryHeader))
+    if (!headerAt(static_cast<int64_t>(edit.m_directoryOffset), kPersistDirectoryType, directoryHeader))
         return false;
     std::unique_ptr<PptPersistPtrIncrAtom> fragment(new PptPersistPtrIncrAtom(directoryHeader));
     fragment->accept(*m_parser);

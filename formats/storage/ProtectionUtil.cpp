@@ -60,7 +60,7 @@ inline unsigned rotate15(unsigned v)
     return ((v >> 14) & 1) | ((v << 1) & 0x7FFF);
 }
 
-void storeLE32(unsigned char* p, uint32_t v)
+void putLE32(unsigned char* p, uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
         p[k] = static_cast<unsigned char>(v >> (8 * k));
@@ -167,7 +167,7 @@ int ProtectionUtil::CalculateMs2007Hash(const ORX::zvstring& password, const uns
     sha.Final(h);
     unsigned char counter[4];
     for (uint32_t i = 0; i < 50000; ++i) {
-        storeLE32(counter, i);
+        putLE32(counter, i);
         sha.Update(h, 20);
         sha.Update(counter, 4);
         sha.Final(h);

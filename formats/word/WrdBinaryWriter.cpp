@@ -30,7 +30,7 @@ const unsigned short kWordDocument[] = {'W', 'o', 'r', 'd', 'D', 'o', 'c', 'u', 
 const unsigned short kTable0[] = {'0', 'T', 'a', 'b', 'l', 'e', 0};
 const unsigned short kTable1[] = {'1', 'T', 'a', 'b', 'l', 'e', 0};
 const unsigned short kData[] = {'D', 'a', 't', 'a', 0};
-const unsigned short kMacros[] = {'M', 'a', 'c', 'r', 'o', 's', 0};
+const unsigned short kMacrosName[] = {'M', 'a', 'c', 'r', 'o', 's', 0};
 const unsigned short kObjectPool[] = {'O', 'b', 'j', 'e', 'c', 't', 'P', 'o', 'o', 'l', 0};
 const unsigned short kDocumentSummary[] = {5,   'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 'S', 'u', 'm', 'm', 'a',
                                            'r', 'y', 'I', 'n', 'f', 'o', 'r', 'm', 'a', 't', 'i', 'o', 'n', 0};
@@ -364,7 +364,7 @@ void WrdBinaryWriter::write(const OcMacros& macros)
     SsrwOORootStorage* root = getRootStorage();
     if (!root)
         throw CsException(1003);
-    SsrwOOStorage* storage = root->createStorage(kMacros);
+    SsrwOOStorage* storage = root->createStorage(kMacrosName);
     try {
         writeMacrosBinary(macros, storage);
     } catch (...) {
@@ -387,7 +387,7 @@ void WrdBinaryWriter::write(const OcMsoEnvelope& envelope)
 
 void WrdBinaryWriter::copyUninteresting(OcBinaryReader& source)
 {
-    const unsigned short* keep[] = {kWordDocument, kMacros, kObjectPool,       kTable0, kTable1,
+    const unsigned short* keep[] = {kWordDocument, kMacrosName, kObjectPool,       kTable0, kTable1,
                                     kData,         kDocumentSummary, kSummary, nullptr};
     OcBinaryWriter::copyUninteresting(keep, source);
 }

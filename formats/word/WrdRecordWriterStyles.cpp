@@ -23,7 +23,7 @@ const uint32_t kFixedPart = 18;
 // A conditional modifier's length byte covers the mask and the modifiers.
 const uint32_t kMostPartModifiers = 253;
 
-void put16(char* at, uint16_t v)
+void putStyle16(char* at, uint16_t v)
 {
     at[0] = static_cast<char>(v & 0xFF);
     at[1] = static_cast<char>(v >> 8);
@@ -49,9 +49,9 @@ uint32_t partModifiers(uint16_t opcode, Has has, Write writeSet, char* at, bool 
             throw CsException(2001);
         if (write) {
             char* out = at + size;
-            put16(out, opcode);
+            putStyle16(out, opcode);
             out[2] = static_cast<char>(n + 2);
-            put16(out + 3, static_cast<uint16_t>(1u << part));
+            putStyle16(out + 3, static_cast<uint16_t>(1u << part));
             writeSet(p, out + 5, true);
         }
         size += 5 + n;
@@ -115,7 +115,7 @@ uint32_t writeGroup(char* at, bool write, const WrdStyle& style, GroupKind kind,
     case kParagraph: {
         const WrdParagraphProperties& set = primary ? style.getPrimaryParaProps() : style.getResolvedParaProps();
         if (write)
-            put16(body, set.getParagraphStyleIndex());
+            putStyle16(body, set.getParagraphStyleIndex());
         content = 2u + (primary ? WrdPapSprmWriter::writeSPRMs(set, write ? body + 2 : nullptr, write)
                                 : WrdPapSprmWriter::writeSPRMs(style, write ? body + 2 : nullptr, write));
         break;
@@ -131,7 +131,7 @@ uint32_t writeGroup(char* at, bool write, const WrdStyle& style, GroupKind kind,
     if (content > 0xFFFF)
         throw CsException(2001);
     if (write)
-        put16(at, static_cast<uint16_t>(content));
+        putStyle16(at, static_cast<uint16_t>(content));
     return 2u + content + (content & 1u);
 }
 
@@ -172,10 +172,10 @@ uint32_t WrdRecordWriter::writeUPXs(WrdStyle& style, char* at, bool write)
         group(kCharacter, true);
         if (write) {
             char* out = at + block;
-            put16(out, static_cast<uint16_t>(size - block - 2));
-            put16(out + 2, 6);
+            putStyle16(out, static_cast<uint16_t>(size - block - 2));
+            putStyle16(out + 2, 6);
             writeBuffer(style.getRevisionDate(), out + 4, true);
-            put16(out + 8, style.revisionAuthor);
+            putStyle16(out + 8, style.revisionAuthor);
         }
     }
     return size;
@@ -189,10 +189,10 @@ uint32_t WrdRecordWriter::writeBuffer(WrdStyle& style, char* at, bool write)
     if (n > 0xFFFE)
         throw CsException(2001);
     if (write) {
-        put16(at, static_cast<uint16_t>(n));
+        putStyle16(at, static_cast<uint16_t>(n));
         for (uint32_t i = 0; i < n; ++i)
-            put16(at + 2 + 2 * i, style.name.m_pBuffer[i]);
-        put16(at + 2 + 2 * n, 0);
+            putStyle16(at + 2 + 2 * i, style.name.m_pBuffer[i]);
+        putStyle16(at + 2 + 2 * n, 0);
     }
     const uint32_t name = 2u + 2u * (n + 1u);
     return name + writeUPXs(style, write ? at + name : nullptr, write);
@@ -240,13 +240,13 @@ void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limi
     const std::vector<uint8_t>& kept = style.fixedPartAsRead;
     if (!kept.empty())
         std::memcpy(fixed, kept.data(), kept.size() < base ? kept.size() : base);
-    put16(fixed, static_cast<uint16_t>((get16(kept, 0) & 0xF000u) | (style.builtInIdentifier & 0x0FFFu)));
-    put16(fixed + 2, static_cast<uint16_t>((style.styleType & 0xFu) | (style.basedOn << 4)));
-    put16(fixed + 4, static_cast<uint16_t>((cupx & 0xFu) | (style.nextStyle << 4)));
-    put16(fixed + 6, static_cast<uint16_t>(cbStd));
-    put16(fixed + 8, static_cast<uint16_t>((get16(kept, 8) & ~0x0301u) | (style.autoRedefine ? 1u : 0u) |
+    putStyle16(fixed, static_cast<uint16_t>((get16(kept, 0) & 0xF000u) | (style.builtInIdentifier & 0x0FFFu)));
+    putStyle16(fixed + 2, static_cast<uint16_t>((style.styleType & 0xFu) | (style.basedOn << 4)));
+    putStyle16(fixed + 4, static_cast<uint16_t>((cupx & 0xFu) | (style.nextStyle << 4)));
+    putStyle16(fixed + 6, static_cast<uint16_t>(cbStd));
+    putStyle16(fixed + 8, static_cast<uint16_t>((get16(kept, 8) & ~0x0301u) | (style.autoRedefine ? 1u : 0u) |
                                            (style.hidden ? 0x100u : 0u) | (style.locked ? 0x200u : 0u)));
-    put16(fixed + 10, static_cast<uint16_t>((get16(kept, 10) & ~0x1000u) | (style.revised ? 0x1000u : 0u)));
+    putStyle16(fixed + 10, static_cast<uint16_t>((get16(kept, 10) & ~0x1000u) | (style.revised ? 0x1000u : 0u)));
     std::vector<char> variable(n);
     writeBuffer(style, variable.data(), true);
     stream.writeLEword(static_cast<uint16_t>(cbStd));
@@ -279,23 +279,23 @@ void WrdRecordWriter::write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB
         lsdSize = header.size() >= 22 ? get16(kept, 20) : 0;
     } else {
         header.assign(646, 0);
-        put16(&header[4], 1);
-        put16(&header[6], 156);
-        put16(&header[8], 15);
-        put16(&header[10], 4);
-        put16(&header[20], 4);
+        putStyle16(&header[4], 1);
+        putStyle16(&header[6], 156);
+        putStyle16(&header[8], 15);
+        putStyle16(&header[10], 4);
+        putStyle16(&header[20], 4);
     }
     if (header.size() > 0xFFFF)
         throw CsException(2001);
-    put16(&header[0], static_cast<uint16_t>(sheet.getNumberOfStyles()));
+    putStyle16(&header[0], static_cast<uint16_t>(sheet.getNumberOfStyles()));
     // Descriptions read with a longer fixed part keep it.
     const uint16_t base = sheet.baseSize > kFixedPart ? sheet.baseSize : kFixedPart;
-    put16(&header[2], base);
-    put16(&header[12], sheet.defaultAsciiFont);
-    put16(&header[14], sheet.defaultEastAsianFont);
-    put16(&header[16], sheet.defaultOtherFont);
+    putStyle16(&header[2], base);
+    putStyle16(&header[12], sheet.defaultAsciiFont);
+    putStyle16(&header[14], sheet.defaultEastAsianFont);
+    putStyle16(&header[16], sheet.defaultOtherFont);
     if (header.size() >= 20)
-        put16(&header[18], sheet.defaultComplexScriptFont);
+        putStyle16(&header[18], sheet.defaultComplexScriptFont);
     for (int32_t i = 0; i < eNumberOfPredefinedStyles && lsdSize != 0; ++i) {
         const size_t at = 22u + size_t(lsdSize) * i;
         if (at + 4 > header.size())

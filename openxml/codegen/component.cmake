@@ -3,8 +3,8 @@
 # tests run the generator on bad tables and compare the enumerations with the
 # copied ECMA-376 schemas.
 add_library(zv_openxml_codegen_sample STATIC)
-# Its generated sources compile in batches of eight, as the libraries' do.
-set_target_properties(zv_openxml_codegen_sample PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+# Its generated sources compile in batches, as the libraries' do.
+set_target_properties(zv_openxml_codegen_sample PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
 target_link_libraries(zv_openxml_codegen_sample PUBLIC zv_foundation)
 zv_bindgen(TABLE ${CMAKE_CURRENT_LIST_DIR}/tests/sample.tab
   STATES zv_openxml_codegen_sample ECHO zv_openxml_codegen_sample)

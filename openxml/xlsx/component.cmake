@@ -13,6 +13,6 @@ add_custom_command(
 target_sources(${ZV_TARGET} PRIVATE ${zv_xlsx_template})
 # The theme reader reads the DrawingML bindings, whose builder names are the
 # same as the spreadsheet bindings' that its neighbours bring into scope: it
-# is compiled on its own, outside the batches of eight.
+# is compiled on its own, outside the batches.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/XlsxTheme.cpp TARGET_DIRECTORY ${ZV_TARGET}
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -14,7 +14,7 @@ namespace pf {
 
 namespace {
 constexpr double kDefaultRowHeight = 44;
-constexpr double kGap = 4; // between wheels
+constexpr double kWheelGap = 4; // between wheels
 } // namespace
 
 // One component: a vertical scroll view whose rows pass the band; its own
@@ -293,9 +293,9 @@ void PickerView::build()
         else
             ++free;
     }
-    const double room = b.w - 4 * kGap - kGap * std::max(0, n - 1);
+    const double room = b.w - 4 * kWheelGap - kWheelGap * std::max(0, n - 1);
     const double share = free ? std::max(0.0, (room - fixed) / free) : 0;
-    double x = kGap * 2;
+    double x = kWheelGap * 2;
     Ref<PickerView> self = std::static_pointer_cast<PickerView>(shared_from_this());
     for (int c = 0; c < n; ++c)
     {
@@ -306,7 +306,7 @@ void PickerView::build()
         wheel->rows = std::max(0, src->pickerViewNumberOfRowsInComponent(*this, c));
         const double h = del ? del->pickerViewRowHeightForComponent(*this, c) : -1;
         wheel->rowHeight = h > 0 && std::isfinite(h) ? h : kDefaultRowHeight;
-        wheel->setFrame(pg::Rect{x, kGap * 2, w, std::max(0.0, b.h - kGap * 4)});
+        wheel->setFrame(pg::Rect{x, kWheelGap * 2, w, std::max(0.0, b.h - kWheelGap * 4)});
         wheel->setBackgroundColor(Color{1, 1, 1, 1});
         wheel->setShowsVerticalScrollIndicator(false);
         wheel->setShowsHorizontalScrollIndicator(false);
@@ -320,7 +320,7 @@ void PickerView::build()
         addSubview(wheel);
         wheel->setContentOffset(pg::Point{0, wheel->offsetFor(std::max(0, wheel->selected))});
         m_wheels.push_back(wheel);
-        x += w + kGap;
+        x += w + kWheelGap;
     }
     setNeedsLayout();
 }

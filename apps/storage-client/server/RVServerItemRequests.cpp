@@ -42,7 +42,7 @@ ZVError replyError(const pf::Ref<RVServerJSONResponse>& response, int64_t code, 
     return ZVError::errorWithDomain(kRVServerConnectErrorDomain, code, RVLocalizedString(description), reason);
 }
 
-ZVError posixError(int code)
+ZVError serverPosixError(int code)
 {
     return ZVError::errorWithDomain(pf::kPosixErrorDomain, code, RVUtf16(std::strerror(code)), std::nullopt);
 }
@@ -269,7 +269,7 @@ bool RVServerDownloadItemRequest::createPartialFile()
     const std::string folder = slash == std::string::npos ? std::string(".") : m_path.substr(0, slash);
     if (m_path.empty() || m_path.back() == '/')
     {
-        m_openError = posixError(EISDIR);
+        m_openError = serverPosixError(EISDIR);
         return false;
     }
     std::random_device random;
@@ -288,11 +288,11 @@ bool RVServerDownloadItemRequest::createPartialFile()
         }
         if (errno != EEXIST)
         {
-            m_openError = posixError(errno);
+            m_openError = serverPosixError(errno);
             return false;
         }
     }
-    m_openError = posixError(EEXIST);
+    m_openError = serverPosixError(EEXIST);
     return false;
 }
 
@@ -334,7 +334,7 @@ void RVServerDownloadItemRequest::connectionDidReceiveData(pf::UrlConnection& c,
             continue;
         if (n <= 0)
         {
-            m_writeError = posixError(n < 0 ? errno : ENOSPC);
+            m_writeError = serverPosixError(n < 0 ? errno : ENOSPC);
             const pf::Ref<pf::Object> keep = shared_from_this();
             c.cancel();
             handleConnectionFailure(&c, m_writeError);
@@ -384,13 +384,13 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
     if (m_fd < 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0)
     {
         m_fd = -1;
-        handleConnectionFailure(connection, posixError(errno ? errno : EIO));
+        handleConnectionFailure(connection, serverPosixError(errno ? errno : EIO));
         return;
     }
     m_fd = -1;
     if (::rename(m_partialPath.c_str(), m_path.c_str()) != 0)
     {
-        handleConnectionFailure(connection, posixError(errno));
+        handleConnectionFailure(connection, serverPosixError(errno));
         return;
     }
     m_partialPath.clear();

@@ -32,7 +32,7 @@ const char* const kXmlQuoted = "text/xml; charset=\"utf-8\"";
 const char* const kXmlPlain = "text/xml; charset=utf-8";
 const char* const kPageType = "text/html; charset=\"utf-8\"";
 
-std::string upper(std::string s)
+std::string upperCased(std::string s)
 {
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -325,7 +325,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
     // beside its target, so that a rename puts it in place whole.
     Context c;
     c.request = request;
-    c.method = upper(request->method());
+    c.method = upperCased(request->method());
     c.peer = peerText(connection.clientAddress());
     if (pf::Ref<HTTPResponse> early = checkRequest(c))
         return early;
@@ -454,7 +454,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForRequest(const pf::Ref<HTTPR
 {
     Context c;
     c.request = request;
-    c.method = upper(request->method());
+    c.method = upperCased(request->method());
     c.peer = peer;
     if (c.method == HTTP_METHOD_OPTIONS)
         return responseForOptionsRequest(c);

@@ -109,7 +109,7 @@ void insertRecord(PZ_Object& box, EshObject* record, uint32_t index)
     object.release();
 }
 
-void appendRecord(PZ_Object& box, EshObject* record)
+void appendTextRecord(PZ_Object& box, EshObject* record)
 {
     insertRecord(box, record, box.NumChildren());
 }
@@ -263,7 +263,7 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
         record.release();
         PptTextHeaderAtom* header = new PptTextHeaderAtom;
         header->m_textType = OtherTextType;
-        appendRecord(*made, header);
+        appendTextRecord(*made, header);
         AppendChild(*made);
         box = made.release();
     }
@@ -335,7 +335,7 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
     }
     else if (!at.style.record)
     {
-        appendRecord(*box, style.release());
+        appendTextRecord(*box, style.release());
         box->ReorderChild(charsAt, box->NumChildren() - 2);
     }
     else
@@ -392,7 +392,7 @@ void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vecto
     {
         PptSlideNumberMCAtom* number = new PptSlideNumberMCAtom;
         number->m_position = position;
-        appendRecord(box, number);
+        appendTextRecord(box, number);
     }
 }
 

@@ -32,7 +32,7 @@ constexpr int64_t kTimeOnlyShift = 2209075200LL;
 // Earliest instant the date formatter handles; used as the Gregorian change
 // so that its calendar is proleptic Gregorian like ours.
 constexpr double kEarliestMillis = -184303902528000000.0;
-constexpr int kNumError = 22535;
+constexpr int kTimeNumError = 22535;
 
 bool g_clockPinned = false;
 int64_t g_pinnedUnix = 0;
@@ -330,13 +330,13 @@ TB_Time::TB_Time(double serial, CWorkbook::TDateSystem system) : m_impl(new TB_T
     if (!std::isfinite(serial))
     {
         delete m_impl;
-        throw CsException(kNumError);
+        throw CsException(kTimeNumError);
     }
     const double whole = std::trunc(serial);
     if (whole > static_cast<double>(INT32_MAX) || whole < static_cast<double>(INT32_MIN))
     {
         delete m_impl;
-        throw CsException(kNumError);
+        throw CsException(kTimeNumError);
     }
     const double micro = std::round((serial - whole) * 86400000000.0);
     *m_impl = GetOleEpoc(serial, system).Impl();

@@ -18,7 +18,7 @@ namespace SCEngine {
 
 namespace {
 
-const unsigned short kFieldEnd = 0x15;
+const unsigned short kInsertedFieldEnd = 0x15;
 
 struct Insertion
 {
@@ -82,7 +82,7 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
         if (run.NumChars() == 0)
         {
             // An empty result: the end mark follows its code at once.
-            code.units.push_back(kFieldEnd);
+            code.units.push_back(kInsertedFieldEnd);
             endPiece.offset = static_cast<uint32_t>(data->code.size());
             code.runs.push_back(endPiece);
             code.descriptors.push_back(data->endDescriptor.get());
@@ -90,7 +90,7 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
             continue;
         }
         insertions.push_back(std::move(code));
-        insertions.push_back(Insertion{run.EndPos(), 0, -static_cast<int64_t>(run.Anchor()), data, {kFieldEnd},
+        insertions.push_back(Insertion{run.EndPos(), 0, -static_cast<int64_t>(run.Anchor()), data, {kInsertedFieldEnd},
                                        {endPiece}, false, {data->endDescriptor.get()}});
     }
     if (insertions.empty())
@@ -103,7 +103,7 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
         return a.tie < b.tie;
     });
     for (const auto& p : placeholders)
-        SC_SingleCharReplacer()(document, 0, p.first, kFieldEnd);
+        SC_SingleCharReplacer()(document, 0, p.first, kInsertedFieldEnd);
     for (auto it = insertions.rbegin(); it != insertions.rend(); ++it)
     {
         CsString units;

@@ -9,7 +9,7 @@ namespace ORX {
 namespace SCEngine {
 
 namespace {
-WrdParagraphProperties* newWordSet()
+WrdParagraphProperties* newParagraphWordSet()
 {
     WrdObjectFactory factory;
     WrdObject* made = factory.createObject(eWrdParagraphProperties);
@@ -28,7 +28,7 @@ const uint32_t kNoList = 0;
 const uint32_t kNoListToo = 2047;
 } // namespace
 
-SC_ParagraphProperties::SC_ParagraphProperties() : m_properties(newWordSet()), m_owns(true)
+SC_ParagraphProperties::SC_ParagraphProperties() : m_properties(newParagraphWordSet()), m_owns(true)
 {
 }
 

@@ -44,7 +44,7 @@ void copyBorder(WrdBorder& to, const ORX::Smart_ptr<SC_Border>& from)
         to = from->getVeltrixObject();
 }
 
-WrdTableProperties* newWordSet()
+WrdTableProperties* newTableWordSet()
 {
     WrdObjectFactory factory;
     WrdObject* made = factory.createObject(eWrdTableProperties);
@@ -55,7 +55,7 @@ WrdTableProperties* newWordSet()
 } // namespace
 
 SC_TableProperties::SC_TableProperties()
-    : m_properties(newWordSet()), m_owns(true), m_gridBefore(0), m_gridAfter(0), m_tblLook(0)
+    : m_properties(newTableWordSet()), m_owns(true), m_gridBefore(0), m_gridAfter(0), m_tblLook(0)
 {
     SetDefaultProps();
     m_tblLook = getSchemaTableLook(*m_properties);

@@ -13,10 +13,10 @@ namespace SCEngine {
 
 namespace {
 
-const uint8_t kLevels = 9;
+const uint8_t kListLevels = 9;
 // fHybrid, bit 0x10 of the definition's flag byte, kept shifted down by one.
-const uint8_t kHybridListFlag = 0x10 >> 1;
-const int32_t kBulletFormat = 23;
+const uint8_t kListHybridFlag = 0x10 >> 1;
+const int32_t kListBulletFormat = 23;
 
 CsString symbolName()
 {
@@ -27,10 +27,10 @@ CsString symbolName()
 
 bool isBulletedList(const WrdListFormat& list, int32_t symbol)
 {
-    if (list.levelCount != kLevels || (list.listFlags & kHybridListFlag) == 0 || !list.hasLevel(0))
+    if (list.levelCount != kListLevels || (list.listFlags & kListHybridFlag) == 0 || !list.hasLevel(0))
         return false;
     const WrdListLevelFormat& level = *list.getListLevel(0);
-    if (level.numberFormat != kBulletFormat || level.startAt != 1 || level.getNumberTextLength() != 1 ||
+    if (level.numberFormat != kListBulletFormat || level.startAt != 1 || level.getNumberTextLength() != 1 ||
         !level.getNumberText())
         return false;
     const unsigned short bullet = level.getNumberText()[0];

@@ -23,7 +23,7 @@ namespace SCEngine {
 
 namespace {
 
-const uint32_t kLevels = 9;
+const uint32_t kNumberingLevels = 9;
 
 // Where paragraphs of the given properties stand in a numbered list: its
 // index and level, or none.
@@ -50,7 +50,7 @@ ListPlace listPlaceOf(Scribent_DOM& document, const SC_ParagraphProperties& own)
             return place;
         const uint32_t index = p->GetListFormatOverrideIndex();
         const uint32_t level = p->GetListLevel();
-        if (level >= kLevels || index == 0 || index > lists.Overrides().Count() || !lists.IsNumbered(index, level))
+        if (level >= kNumberingLevels || index == 0 || index > lists.Overrides().Count() || !lists.IsNumbered(index, level))
             return place;
         place.numbered = true;
         place.index = index;
@@ -153,7 +153,7 @@ void SC_Numbering::CalculateNumbering(Scribent_DOM& document, Story_t story, uin
         return;
     const SC_ListData& lists = document.ListData();
     const uint32_t index = item->listFormatOverrideIndex;
-    if (item->level >= kLevels || index == 0 || index > lists.Overrides().Count())
+    if (item->level >= kNumberingLevels || index == 0 || index > lists.Overrides().Count())
         return;
     const WrdListFormatOverrideTable& overrides = *lists.Overrides().getVeltrixObject();
     const WrdListFormatTable& formats = *lists.FormatTable().getVeltrixObject();

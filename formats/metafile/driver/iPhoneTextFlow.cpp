@@ -16,7 +16,7 @@
 namespace {
 
 // Alpha above 255 (full opacity of a drawing object) is opaque.
-double alphaOf(const CsColour& c)
+double textAlphaOf(const CsColour& c)
 {
     return (c.alpha > 255 ? 255 : c.alpha) / 255.0;
 }
@@ -27,12 +27,12 @@ pg::Rgba mix(const CsColour& c, double mr, double mg, double mb)
     auto one = [](double v, double m) {
         return std::floor(((v / 255) * 0.7490196078431373 + (m / 255) * 0.25098039215686274) * 255) / 255;
     };
-    return {one(c.red & 0xFF, mr), one(c.green & 0xFF, mg), one(c.blue & 0xFF, mb), alphaOf(c)};
+    return {one(c.red & 0xFF, mr), one(c.green & 0xFF, mg), one(c.blue & 0xFF, mb), textAlphaOf(c)};
 }
 
-pg::Rgba plain(const CsColour& c)
+pg::Rgba plainRgba(const CsColour& c)
 {
-    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, alphaOf(c)};
+    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, textAlphaOf(c)};
 }
 
 bool endsSegment(unsigned short c)
@@ -842,10 +842,10 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         const double luminance = 0.299 * (t.red & 0xFF) + 0.587 * (t.green & 0xFF) + 0.114 * (t.blue & 0xFF);
         const double grey = luminance < 8 ? 192.0 / 255 : 0.0;
         font.DrawText(c, text, drawn, origin.x + offset, origin.y + pf.ascender() + offset,
-                      {grey, grey, grey, alphaOf(t)});
+                      {grey, grey, grey, textAlphaOf(t)});
     }
     font.DrawText(c, text, drawn, origin.x, origin.y + pf.ascender(),
-                  selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
+                  selected ? mix(f.m_textColour, 255, 255, 255) : plainRgba(f.m_textColour));
     // The spaces a wrapped line ends with are not underlined (as
     // LibreOffice draws them: they hang past the line's end).
     double underlined = size[0];
@@ -871,7 +871,7 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         c.setLineWidth(width);
         c.setLineCap(pg::LineCap::Square);
         c.setLineDash(0, {});
-        c.setStrokeColor(plain(f.m_underlineColourSet ? f.m_underlineColour : f.m_textColour));
+        c.setStrokeColor(plainRgba(f.m_underlineColourSet ? f.m_underlineColour : f.m_textColour));
         c.beginPath();
         c.moveTo(origin.x, ly);
         c.lineTo(origin.x + underlined, ly);

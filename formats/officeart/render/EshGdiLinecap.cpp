@@ -6,6 +6,7 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/officeart/render/EshGdiObjectFactory.h"
+#include "formats/officeart/render/EshPathArithmetic.h"
 #include "foundation/geometry/CsMatrix2D.h"
 
 const float EshGdiLinecap::s_fWidth[3] = {2.0f, 3.0f, 5.0f};
@@ -16,17 +17,6 @@ namespace {
 int32_t sizeClass(int32_t c)
 {
     return c < 0 ? 0 : c > 2 ? 2 : c;
-}
-
-int32_t truncate32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(v);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kPathPi = 3.14159265358979323846;
 
 bool finite(const CsPoint<double>& p)
 {
@@ -97,10 +97,10 @@ uint32_t EshPathRenderer::valuesPerRepetition(uint32_t type)
 double EshPathRenderer::direction(const CsPoint<double>& a, const CsPoint<double>& b)
 {
     if (a[0] == b[0])
-        return b[1] > a[1] ? kPi / 2 : 3 * kPi / 2;
+        return b[1] > a[1] ? kPathPi / 2 : 3 * kPathPi / 2;
     double angle = std::atan((b[1] - a[1]) / (b[0] - a[0]));
     if (b[0] < a[0])
-        angle += kPi;
+        angle += kPathPi;
     return angle;
 }
 
@@ -200,7 +200,7 @@ void EshPathRenderer::walk(const EshShape& shape, EshGdiLinecap& startCap, EshGd
                     const int32_t s = startCap.getSetBack();
                     if (s != 0)
                     {
-                        startCap.setPlacement(current, a + kPi);
+                        startCap.setPlacement(current, a + kPathPi);
                         if (m_drawing)
                             m_driver.MoveTo(*m_dc, current[0] + s * std::cos(a), current[1] + s * std::sin(a));
                     }
@@ -240,7 +240,7 @@ void EshPathRenderer::walk(const EshShape& shape, EshGdiLinecap& startCap, EshGd
                         if (!setBackBezier(pts, 0.0, true, startCap, s))
                         {
                             s = pts.m_vector[0];
-                            placeUnshortened(startCap, s, m_lastAngle + kPi);
+                            placeUnshortened(startCap, s, m_lastAngle + kPathPi);
                         }
                         if (m_drawing)
                             m_driver.MoveTo(*m_dc, s);
@@ -321,7 +321,7 @@ void EshPathRenderer::walk(const EshShape& shape, EshGdiLinecap& startCap, EshGd
                         const CsPoint<double> from = current;
                         startCap.setPlacement(from, 0);
                         if (!setBackEllipticalArc(box, from, clockwise, startCap, current))
-                            placeUnshortened(startCap, from, m_lastAngle + kPi);
+                            placeUnshortened(startCap, from, m_lastAngle + kPathPi);
                         m_driver.MoveTo(*m_dc, current);
                     }
                     m_startCapDone = true;
@@ -437,7 +437,7 @@ void EshPathRenderer::drawArc(CsPoint<double>& current, bool newFigure, int32_t 
             const CsPoint<double> from = a;
             startCap.setPlacement(from, 0);
             if (!setBackEllipticalArc(box, from, clockwise, startCap, a))
-                placeUnshortened(startCap, from, m_lastAngle + kPi);
+                placeUnshortened(startCap, from, m_lastAngle + kPathPi);
         }
         m_startCapDone = true;
     }
@@ -519,12 +519,12 @@ bool EshPathRenderer::setBackEllipticalArc(CsRect<int32_t> box, const CsPoint<do
     solver.r = cap.getSetBack();
     double theta0;
     if (std::fabs(solver.qx) < 1e-9)
-        theta0 = solver.qy > 0 ? kPi / 2 : -kPi / 2;
+        theta0 = solver.qy > 0 ? kPathPi / 2 : -kPathPi / 2;
     else
     {
         theta0 = std::atan(solver.qy * solver.rx / (solver.qx * solver.ry));
         if (solver.qx < 0)
-            theta0 += kPi;
+            theta0 += kPathPi;
     }
     double step = solver.r / ((solver.rx + solver.ry) * 0.5);
     if (!clockwise)
@@ -536,12 +536,12 @@ bool EshPathRenderer::setBackEllipticalArc(CsRect<int32_t> box, const CsPoint<do
     const double num = p[1] - result[1], den = p[0] - result[0];
     double angle;
     if (den == 0)
-        angle = num >= 0 ? kPi / 2 : -kPi / 2;
+        angle = num >= 0 ? kPathPi / 2 : -kPathPi / 2;
     else
     {
         angle = std::atan(num / den);
         if (result[0] > p[0])
-            angle += kPi;
+            angle += kPathPi;
     }
     if (!CsMath::isFinite(angle))
         return false;
@@ -584,12 +584,12 @@ bool EshPathRenderer::setBackBezier(const ChVector<CsPoint<double> >& points, do
         result = forward ? p2 : p0;
     double angle;
     if (std::fabs(q[0] - result[0]) < 1e-9)
-        angle = q[1] > result[1] ? kPi / 2 : 3 * kPi / 2;
+        angle = q[1] > result[1] ? kPathPi / 2 : 3 * kPathPi / 2;
     else
     {
         angle = std::atan((q[1] - result[1]) / (q[0] - result[0]));
         if (result[0] > q[0])
-            angle += kPi;
+            angle += kPathPi;
     }
     out = result;
     cap.setPlacement(q, angle);

@@ -26,16 +26,16 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kShapePi = 3.14159265358979323846;
 
 template <class T>
-T* cloneTable(const T* table)
+T* cloneShapeTable(const T* table)
 {
     return table ? static_cast<T*>(table->clone()) : new T();
 }
 
 // The geometry owns the table from then on; a refused one is deleted.
-void install(EshGeometryProperties& g, uint16_t id, EshPropVal* table)
+void installShapeTable(EshGeometryProperties& g, uint16_t id, EshPropVal* table)
 {
     if (!g.setComplexProperty(id, table))
         delete table;
@@ -114,14 +114,14 @@ void EshShapeRenderer::line(EshRendererContext& ctx, EshGdiLinecap& startCap, Es
     CsPoint<double> p1(ctx.m_anchor[0], ctx.m_anchor[1]);
     CsPoint<double> p2(ctx.m_anchor[2], ctx.m_anchor[3]);
     const double theta =
-        std::fabs(p1[0] - p2[0]) < 1e-9 ? kPi / 2 : std::atan((p2[1] - p1[1]) / (p2[0] - p1[0]));
+        std::fabs(p1[0] - p2[0]) < 1e-9 ? kShapePi / 2 : std::atan((p2[1] - p1[1]) / (p2[0] - p1[0]));
     if (ctx.m_margin != 0)
     {
         const double m = ctx.m_margin;
         p1 = CsPoint<double>(p1[0] - m * std::sin(theta), p1[1] + m * std::cos(theta));
         p2 = CsPoint<double>(p2[0] - m * std::sin(theta), p2[1] + m * std::cos(theta));
     }
-    startCap.setPlacement(p1, theta + kPi);
+    startCap.setPlacement(p1, theta + kShapePi);
     endCap.setPlacement(p2, theta);
     const int32_t s = startCap.getSetBack();
     if (s == 0)
@@ -351,12 +351,12 @@ void EshShapeRenderer::path(const EshShape& s, EshRendererContext& ctx, EshGdiLi
     m_geometry = nullptr;
     m_geometry = new EshGeometryProperties();
     const EshPath& own = s.getPath();
-    install(*m_geometry, EshGeometryProperties::SegmentInfo,
-            cloneTable(own.isCommandsSet() ? own.getCommands() : nullptr));
-    install(*m_geometry, EshGeometryProperties::Guides, cloneTable(own.isFormulasSet() ? own.getFormulas() : nullptr));
-    install(*m_geometry, EshGeometryProperties::Vertices, cloneTable(own.isParamsSet() ? own.getParams() : nullptr));
+    installShapeTable(*m_geometry, EshGeometryProperties::SegmentInfo,
+            cloneShapeTable(own.isCommandsSet() ? own.getCommands() : nullptr));
+    installShapeTable(*m_geometry, EshGeometryProperties::Guides, cloneShapeTable(own.isFormulasSet() ? own.getFormulas() : nullptr));
+    installShapeTable(*m_geometry, EshGeometryProperties::Vertices, cloneShapeTable(own.isParamsSet() ? own.getParams() : nullptr));
     if (own.isTextBoxRectsSet() && own.getTextBoxRects())
-        install(*m_geometry, EshGeometryProperties::Inscribe, new EshTablePropVal<EshComputedRect>());
+        installShapeTable(*m_geometry, EshGeometryProperties::Inscribe, new EshTablePropVal<EshComputedRect>());
     if (own.isLimoXSet())
         m_geometry->setSimpleProperty(EshGeometryProperties::LimoX, uint32_t(own.getLimoX()));
     if (own.isLimoYSet())

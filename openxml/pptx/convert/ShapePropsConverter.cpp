@@ -608,15 +608,15 @@ int32_t TruncateSaturated(double value)
 }
 
 // The low 32 bits of an extent, as a signed number.
-int32_t Low32(uint64_t value)
+int32_t LowWord32(uint64_t value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 void DimensionsOf(const PZX_Transform2D& xfrm, int32_t& ss, int32_t& w, int32_t& h)
 {
-    w = Low32(xfrm.ext.cx);
-    h = Low32(xfrm.ext.cy);
+    w = LowWord32(xfrm.ext.cx);
+    h = LowWord32(xfrm.ext.cy);
     ss = h < w ? h : w;
 }
 

@@ -32,7 +32,7 @@ boost::shared_ptr<DashTable> copyOf(const boost::shared_ptr<DashTable>& table)
 }
 
 template <class T>
-void mergeOptional(PZ_Utils::OptionalImpl<T>& dest, const PZ_Utils::OptionalImpl<T>& src, bool override)
+void mergeStrokeOptional(PZ_Utils::OptionalImpl<T>& dest, const PZ_Utils::OptionalImpl<T>& src, bool override)
 {
     if (override ? src.IsSet() : !dest.IsSet())
         dest = src;
@@ -191,20 +191,20 @@ void PptStrokeInfoProviderImpl::Merge(const PptStrokeInfoProviderImpl& other, bo
     }
     if (override)
         m_presetDash = other.m_presetDash;
-    mergeOptional(m_dashStyle, other.m_dashStyle, override);
+    mergeStrokeOptional(m_dashStyle, other.m_dashStyle, override);
     if (override ? bool(other.m_customDash) : !m_customDash)
         m_customDash = copyOf(other.m_customDash);
-    mergeOptional(m_join, other.m_join, override);
-    mergeOptional(m_miterLimit, other.m_miterLimit, override);
-    mergeOptional(m_startArrow, other.m_startArrow, override);
-    mergeOptional(m_startArrowWidth, other.m_startArrowWidth, override);
-    mergeOptional(m_startArrowLength, other.m_startArrowLength, override);
-    mergeOptional(m_endArrow, other.m_endArrow, override);
-    mergeOptional(m_endArrowWidth, other.m_endArrowWidth, override);
-    mergeOptional(m_endArrowLength, other.m_endArrowLength, override);
-    mergeOptional(m_weight, other.m_weight, override);
-    mergeOptional(m_cap, other.m_cap, override);
-    mergeOptional(m_lineStyle, other.m_lineStyle, override);
+    mergeStrokeOptional(m_join, other.m_join, override);
+    mergeStrokeOptional(m_miterLimit, other.m_miterLimit, override);
+    mergeStrokeOptional(m_startArrow, other.m_startArrow, override);
+    mergeStrokeOptional(m_startArrowWidth, other.m_startArrowWidth, override);
+    mergeStrokeOptional(m_startArrowLength, other.m_startArrowLength, override);
+    mergeStrokeOptional(m_endArrow, other.m_endArrow, override);
+    mergeStrokeOptional(m_endArrowWidth, other.m_endArrowWidth, override);
+    mergeStrokeOptional(m_endArrowLength, other.m_endArrowLength, override);
+    mergeStrokeOptional(m_weight, other.m_weight, override);
+    mergeStrokeOptional(m_cap, other.m_cap, override);
+    mergeStrokeOptional(m_lineStyle, other.m_lineStyle, override);
 }
 
 boost::shared_ptr<PptStrokeInfoProviderImpl> PptStrokeInfoConverter::Convert(const PZX_LineProps& line)

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace file_list_item_test {
+
 namespace {
 
 using Attributes = FileListItem::Attributes;
@@ -231,3 +233,5 @@ TEST(FileListItemTypes, IconsAndViewableByCategory)
     EXPECT_TRUE(FileListItem::isViewable(0, "com.example.bundle", true));
     EXPECT_TRUE(FileListItem::isViewable(11, "public.zip-archive", true));
 }
+
+} // namespace file_list_item_test

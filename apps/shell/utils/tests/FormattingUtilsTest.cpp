@@ -20,6 +20,8 @@
 #include <random>
 #include <sstream>
 
+namespace formatting_utils_test {
+
 namespace {
 
 std::string python(const std::string& script, const std::string& folder)
@@ -287,3 +289,5 @@ TEST(ZVTableViewAdditions, FlashIsNSelectionsAndDeselectionsOnTheClock)
     pf::RunLoop::main().runUntilIdle();
     pf::Clock::install(nullptr);
 }
+
+} // namespace formatting_utils_test

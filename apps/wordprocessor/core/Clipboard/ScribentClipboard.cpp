@@ -60,7 +60,7 @@ struct CheckedPaste
     std::vector<CheckedParagraph> paragraphs;
 };
 
-CsString toCsString(const std::u16string& text)
+CsString clipboardCsString(const std::u16string& text)
 {
     CsString out;
     out.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<unsigned long>(text.size()));
@@ -128,7 +128,7 @@ CheckedPaste checkPaste(SCEngine::Scribent_DOM& document, const ClipRichTextBase
         {
             const std::optional<std::u16string>& name = c->fontName();
             bool keep = name && !name->empty() && name->size() <= ClipboardHandler::kMaxFontNameLength && fonts;
-            if (keep && fonts->FontIndex(toCsString(*name)) < 0 && !newFonts.count(*name))
+            if (keep && fonts->FontIndex(clipboardCsString(*name)) < 0 && !newFonts.count(*name))
             {
                 if (newFonts.size() < ClipboardHandler::kMaxNewFontsPerPaste)
                     newFonts.insert(*name);
@@ -228,7 +228,7 @@ void insertText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const
         SC_Operations::SC_ResolveDocDrawState()(document, story, SC_CursorRange(lower, lower));
     SC_Operations::SC_CharInsertHelper::insertTextNormal(
         document, story, lower, shown ? SCEngine::SC_CharUpdateProps(*shown) : SCEngine::SC_CharUpdateProps(),
-        toCsString(text));
+        clipboardCsString(text));
 }
 
 void insertCharacterRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,

@@ -28,7 +28,7 @@ const double kOutset = 4.5;
 // handles across it away.
 const double kMinShown = 27;
 
-bool noRange(const TCellRange& r)
+bool noSelectedRange(const TCellRange& r)
 {
     return r.topLeft.row < 0 || r.topLeft.col < 0 || r.bottomRight.row < 0 || r.bottomRight.col < 0;
 }
@@ -134,7 +134,7 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     // Edges off screen are drawn just outside the clip.
     const pg::Rect bound{-4, -4, a.w + 8, a.h + 8};
     auto shown = [&](const TCellRange& r, pg::Rect& out) {
-        if (noRange(r))
+        if (noSelectedRange(r))
             return false;
         out = pf::rectIntersection(v.GetCellsRect(r, a), bound);
         return !pf::rectIsEmpty(out);
@@ -155,7 +155,7 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     }
     positionMarkers();
 
-    if (noRange(copy))
+    if (noSelectedRange(copy))
         stopRedrawTimer();
     else if (shown(copy, q))
     {
@@ -191,7 +191,7 @@ void DataContentSel::positionMarkers()
     if (!model || !superview())
         return;
     const TCellRange s = model->GetSelectedRange();
-    if (noRange(s))
+    if (noSelectedRange(s))
         return;
     const double z = m_sheetView->zoomRate() > 0 ? m_sheetView->zoomRate() : 1;
     const pg::Rect f = DataContentView::placeOf(superview());
