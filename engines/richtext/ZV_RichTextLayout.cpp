@@ -17,7 +17,7 @@ namespace RTEngine {
 
 namespace {
 
-ZV_RichTextLeafRectangle* asLeaf(ZV_RichTextLayoutSegment* segment)
+ZV_RichTextLeafRectangle* layoutLeaf(ZV_RichTextLayoutSegment* segment)
 {
     return segment && segment->isLeaf() ? static_cast<ZV_RichTextLeafRectangle*>(segment) : nullptr;
 }
@@ -436,7 +436,7 @@ ZV_RichTextLayoutSegment* ZV_RichTextLayout::findRectangleByPaginatedPoint(const
 
 unsigned ZV_RichTextLayout::getCharPos(const Point<kPaginatedSpace>& p) const
 {
-    ZV_RichTextLeafRectangle* leaf = asLeaf(findRectangleByPaginatedPoint(p));
+    ZV_RichTextLeafRectangle* leaf = layoutLeaf(findRectangleByPaginatedPoint(p));
     if (!leaf)
         return 0;
     const int begin = leaf->GetAbsBegCharPos();

@@ -510,7 +510,7 @@ private:
 };
 
 // One sheet of a load side by side: what its thread leaves for the turn.
-struct SheetSlot
+struct ArchiveSheetSlot
 {
     std::unique_ptr<SheetTableWrites> writes;
     SheetLoadNotes notes;
@@ -558,7 +558,7 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
     // The shared strings go into the tables before the first sheet's
     // entries; a sheet writes nothing when they failed.
     SheetTurns turns([&indices] { return indices.strings.WaitEnd(); });
-    std::vector<SheetSlot> slots(parts.size());
+    std::vector<ArchiveSheetSlot> slots(parts.size());
     for (size_t k = 0; k < parts.size(); ++k)
         slots[k].writes.reset(new SheetTableWrites(workbook, &turns, k));
     std::mutex mutex;
@@ -571,7 +571,7 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
             const size_t k = next.fetch_add(1);
             if (k >= parts.size() || stop.load())
                 break;
-            SheetSlot& slot = slots[k];
+            ArchiveSheetSlot& slot = slots[k];
             SheetTableWrites* writes = slot.writes.get();
             try
             {
@@ -649,7 +649,7 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
     std::exception_ptr failure;
     for (size_t k = 0; k < parts.size() && !failure; ++k)
     {
-        SheetSlot& slot = slots[k];
+        ArchiveSheetSlot& slot = slots[k];
         {
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&slot] { return slot.done; });

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace numfmt_verb {
 
 const char* const kUsage = "usage: numfmt CODE | --compose TYPE [NAME=VALUE]... [--locale L] [--sample N]...";
 
@@ -218,4 +218,4 @@ const zelvane::VerbRegistrar registerNumfmt({"numfmt",
                                              "the number-format model of a code: type, parameters, code, sample",
                                              runNumfmt});
 
-} // namespace
+} // namespace numfmt_verb

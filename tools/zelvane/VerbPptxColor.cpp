@@ -23,7 +23,7 @@
 #include <memory>
 #include <new>
 
-namespace {
+namespace pptx_color_verb {
 
 using namespace ORX::PZX_Engine;
 
@@ -145,4 +145,4 @@ zelvane::VerbRegistrar registerPptxColor({"pptx-color", "XML [--theme FILE [--ma
                                           "transforms, a scheme colour through a page's colour map and theme",
                                           runPptxColor});
 
-} // namespace
+} // namespace pptx_color_verb

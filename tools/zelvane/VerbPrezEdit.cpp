@@ -93,7 +93,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace prez_edit_verb {
 
 using namespace ORX;
 using namespace ORX::PZ_App;
@@ -856,4 +856,4 @@ zelvane::VerbRegistrar registerPrezEdit({"prez-edit", "IN OUT SCRIPT",
                                          "edit a .ppt through its document controller with a script and save it",
                                          runPrezEdit});
 
-} // namespace
+} // namespace prez_edit_verb

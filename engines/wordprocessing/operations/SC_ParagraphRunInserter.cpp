@@ -19,7 +19,7 @@ namespace SCEngine {
 
 namespace {
 
-void addCommand(Scribent_DOM& document, SC_Command* command)
+void addInsertCommand(Scribent_DOM& document, SC_Command* command)
 {
     document.GetTransactionManager().AddCommand(ORX::Smart_ptr<SC_Command>(command));
 }
@@ -35,7 +35,7 @@ void SC_ParagraphRunInserter::operator()(Scribent_DOM& document, Story_t story, 
     const uint32_t last = p->EndPos() - 1;
     const bool listed = p->GetListItemData() != nullptr;
     if (listed)
-        addCommand(document, new SC_UpdateListItemDataOnUndo(story));
+        addInsertCommand(document, new SC_UpdateListItemDataOnUndo(story));
     SC_SplitRunCommand* split = new SC_SplitRunCommand(paragraphs, p, offset);
     ORX::Smart_ptr<SC_Command> hold(split);
     document.GetTransactionManager().AddCommand(hold);
@@ -58,7 +58,7 @@ void SC_ParagraphRunInserter::operator()(Scribent_DOM& document, Story_t story, 
             UpdatePropsForInnerTableCell(document, story, offset - 1);
     }
     if (listed)
-        addCommand(document, new SC_UpdateListItemDataOnApplyRedo(story));
+        addInsertCommand(document, new SC_UpdateListItemDataOnApplyRedo(story));
 }
 
 void SC_ParagraphRunInserter::operator()(Scribent_DOM& document, Story_t story, uint32_t offset,
@@ -70,17 +70,17 @@ void SC_ParagraphRunInserter::operator()(Scribent_DOM& document, Story_t story, 
     {
         const uint32_t anchor = p->Anchor(), length = p->NumChars();
         if (anchor == offset)
-            addCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor + 1, static_cast<int32_t>(length - 1)));
+            addInsertCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor + 1, static_cast<int32_t>(length - 1)));
         else if (p->EndPos() == offset + 1)
-            addCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor, static_cast<int32_t>(length - 1)));
+            addInsertCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor, static_cast<int32_t>(length - 1)));
         else
         {
-            addCommand(document, new SC_SplitRunCommand(paragraphs, p, offset + 1));
-            addCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor, static_cast<int32_t>(offset - anchor)));
+            addInsertCommand(document, new SC_SplitRunCommand(paragraphs, p, offset + 1));
+            addInsertCommand(document, new SC_ChangeRunOffsetsCommand(p, paragraphs, anchor, static_cast<int32_t>(offset - anchor)));
         }
     }
     paragraph->SetTextOffsets2(offset, 1);
-    addCommand(document, new SC_InsertRunCommand(paragraphs, paragraph));
+    addInsertCommand(document, new SC_InsertRunCommand(paragraphs, paragraph));
 }
 
 // The paragraph holding offset stops being the end of an inner table cell.
@@ -92,7 +92,7 @@ void SC_ParagraphRunInserter::UpdatePropsForInnerTableCell(Scribent_DOM& documen
         return;
     SC_ParaUpdateProps update;
     update.SetInnerTableCell(false);
-    addCommand(document, new SC_UpdateParagraphPropsCommand(story, update, p));
+    addInsertCommand(document, new SC_UpdateParagraphPropsCommand(story, update, p));
 }
 
 } // namespace SCEngine

@@ -35,11 +35,11 @@ bool RowOf(const ORX::zvstring* text, const Named (&rows)[N], int& value)
     return false;
 }
 
-unsigned int Code(const char* local) { return LocalNameCode(local); }
+unsigned int LocalCode(const char* local) { return LocalNameCode(local); }
 
 const ORX::zvstring* Val(const XmlNode& e)
 {
-    static const unsigned int val = Code("val");
+    static const unsigned int val = LocalCode("val");
     return WmlAttribute(e, val);
 }
 
@@ -60,7 +60,7 @@ uint16_t ClampU16(int64_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 6553
 // fiftieths of a percent, 0 automatic.
 bool Width(const XmlNode& e, uint32_t& unit, int64_t& value)
 {
-    static const unsigned int w = Code("w"), type = Code("type");
+    static const unsigned int w = LocalCode("w"), type = LocalCode("type");
     static const Named units[] = {{"dxa", 2}, {"pct", 1}, {"auto", 0}, {"nil", -1}};
     int u = 2;
     if (const ORX::zvstring* t = WmlAttribute(e, type))
@@ -99,8 +99,8 @@ struct MarginSide
 template <class T, class U>
 void ReadMargins(const XmlNode& e, T& target, const MarginSide<T, U> (&sides)[4])
 {
-    static const unsigned int top = Code("top"), left = Code("left"), start = Code("start"),
-                              bottom = Code("bottom"), right = Code("right"), end = Code("end");
+    static const unsigned int top = LocalCode("top"), left = LocalCode("left"), start = LocalCode("start"),
+                              bottom = LocalCode("bottom"), right = LocalCode("right"), end = LocalCode("end");
     for (const XmlNode::Child& s : e.Children())
     {
         uint32_t unit = 0;
@@ -234,15 +234,15 @@ void SetCellWidth(uint8_t cell, SC_TableProperties& row, uint32_t span)
 
 void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t, const Scribent_DOM* document)
 {
-    static const unsigned int tblStyle = Code("tblStyle"), bidiVisual = Code("bidiVisual"), tblW = Code("tblW"),
-                              jc = Code("jc"), tblCellSpacing = Code("tblCellSpacing"), tblInd = Code("tblInd"),
-                              tblBorders = Code("tblBorders"), shd = Code("shd"), tblCellMar = Code("tblCellMar"),
-                              tblLook = Code("tblLook"), top = Code("top"), left = Code("left"),
-                              start = Code("start"), bottom = Code("bottom"), right = Code("right"),
-                              end = Code("end"), insideH = Code("insideH"), insideV = Code("insideV"),
-                              fill = Code("fill"), firstRow = Code("firstRow"), lastRow = Code("lastRow"),
-                              firstColumn = Code("firstColumn"), lastColumn = Code("lastColumn"),
-                              noHBand = Code("noHBand"), noVBand = Code("noVBand");
+    static const unsigned int tblStyle = LocalCode("tblStyle"), bidiVisual = LocalCode("bidiVisual"), tblW = LocalCode("tblW"),
+                              jc = LocalCode("jc"), tblCellSpacing = LocalCode("tblCellSpacing"), tblInd = LocalCode("tblInd"),
+                              tblBorders = LocalCode("tblBorders"), shd = LocalCode("shd"), tblCellMar = LocalCode("tblCellMar"),
+                              tblLook = LocalCode("tblLook"), top = LocalCode("top"), left = LocalCode("left"),
+                              start = LocalCode("start"), bottom = LocalCode("bottom"), right = LocalCode("right"),
+                              end = LocalCode("end"), insideH = LocalCode("insideH"), insideV = LocalCode("insideV"),
+                              fill = LocalCode("fill"), firstRow = LocalCode("firstRow"), lastRow = LocalCode("lastRow"),
+                              firstColumn = LocalCode("firstColumn"), lastColumn = LocalCode("lastColumn"),
+                              noHBand = LocalCode("noHBand"), noVBand = LocalCode("noVBand");
     for (const XmlNode::Child& c : tblPr)
     {
         if (!IsWml(c.first))
@@ -368,10 +368,10 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
 
 void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
 {
-    static const unsigned int cnfStyle = Code("cnfStyle"), gridBefore = Code("gridBefore"),
-                              gridAfter = Code("gridAfter"), trHeight = Code("trHeight"),
-                              tblHeader = Code("tblHeader"), tblCellSpacing = Code("tblCellSpacing"),
-                              jc = Code("jc"), hRule = Code("hRule");
+    static const unsigned int cnfStyle = LocalCode("cnfStyle"), gridBefore = LocalCode("gridBefore"),
+                              gridAfter = LocalCode("gridAfter"), trHeight = LocalCode("trHeight"),
+                              tblHeader = LocalCode("tblHeader"), tblCellSpacing = LocalCode("tblCellSpacing"),
+                              jc = LocalCode("jc"), hRule = LocalCode("hRule");
     for (const XmlNode::Child& c : trPr)
     {
         if (!IsWml(c.first))
@@ -429,12 +429,12 @@ void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
 void ReadCellProperties(const XmlNode::ChildList& tcPr, uint8_t cell, SC_TableProperties& row,
                         SC_TableCellDescriptor& d)
 {
-    static const unsigned int cnfStyle = Code("cnfStyle"), tcW = Code("tcW"), gridSpan = Code("gridSpan"),
-                              vMerge = Code("vMerge"), tcBorders = Code("tcBorders"), shd = Code("shd"),
-                              noWrap = Code("noWrap"), tcMar = Code("tcMar"), textDirection = Code("textDirection"),
-                              tcFitText = Code("tcFitText"), vAlign = Code("vAlign"), top = Code("top"),
-                              left = Code("left"), start = Code("start"), bottom = Code("bottom"),
-                              right = Code("right"), end = Code("end"), color = Code("color"), fill = Code("fill");
+    static const unsigned int cnfStyle = LocalCode("cnfStyle"), tcW = LocalCode("tcW"), gridSpan = LocalCode("gridSpan"),
+                              vMerge = LocalCode("vMerge"), tcBorders = LocalCode("tcBorders"), shd = LocalCode("shd"),
+                              noWrap = LocalCode("noWrap"), tcMar = LocalCode("tcMar"), textDirection = LocalCode("textDirection"),
+                              tcFitText = LocalCode("tcFitText"), vAlign = LocalCode("vAlign"), top = LocalCode("top"),
+                              left = LocalCode("left"), start = LocalCode("start"), bottom = LocalCode("bottom"),
+                              right = LocalCode("right"), end = LocalCode("end"), color = LocalCode("color"), fill = LocalCode("fill");
     for (const XmlNode::Child& c : tcPr)
     {
         if (!IsWml(c.first))

@@ -157,7 +157,7 @@ void PartLines(const char* name, const PZX_TablePartStyle& part, std::string& ou
     }
 }
 
-std::string Hex(const ZV_Color& c)
+std::string tableStyleHex(const ZV_Color& c)
 {
     char hex[16];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.alpha, c.red, c.green, c.blue);
@@ -169,7 +169,7 @@ std::string Shown(const PZX_ColorSpec& color, const PZX_CommonSlide& page)
 {
     try
     {
-        return Hex(PptxColorOnPage(color, page));
+        return tableStyleHex(PptxColorOnPage(color, page));
     }
     catch (const CsException& e)
     {
