@@ -45,6 +45,12 @@ public:
     // change's element again.
     int changeKind = 0;
     uint16_t change = 0;
+    // A start marker never closed, kept at the part's end: its place in the
+    // reading (from 1) and the kept elements read before it at its offset,
+    // so that it is written where it was read among the markers and field
+    // characters there. 0 for every other kept element.
+    uint32_t markerRead = 0;
+    uint32_t markerKeptBefore = 0;
 };
 
 // The attributes of one tracked insertion or deletion (w:ins, w:del) as

@@ -45,8 +45,8 @@ ORX::zvstring IdOf(const NamedNode& node)
 }
 
 // Tags the kept element as read in the run.
-void KeepAsRead(SC_Story& story, uint32_t position, NamedNode&& node, bool betweenBlocks,
-                const Smart_ptr<SC_OpaqueRun>& inside, std::vector<Smart_ptr<SC_OpaqueRun>>& out)
+KeptElement& KeepAsRead(SC_Story& story, uint32_t position, NamedNode&& node, bool betweenBlocks,
+                        const Smart_ptr<SC_OpaqueRun>& inside, std::vector<Smart_ptr<SC_OpaqueRun>>& out)
 {
     Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocxKept));
     KeptElement* kept = new KeptElement(node.first, std::move(node.second));
@@ -57,6 +57,7 @@ void KeepAsRead(SC_Story& story, uint32_t position, NamedNode&& node, bool betwe
     run->SetExpandable(false);
     (void)story;
     out.push_back(run);
+    return *kept;
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void CT_MarkupRange_BuilderHelperContainer::Start(ORX_DATATYPE type, NamedNode&&
     if (m_finished)
         return;
     const uint32_t at = m_story.GetDocText().GetNumChars();
-    m_open[KindOf(type)][IdOf(node)].push_back(Open{at, std::move(node), betweenBlocks, Inside(), keptAtEnd()});
+    m_open[KindOf(type)][IdOf(node)].push_back(Open{at, std::move(node), betweenBlocks, Inside(), keptAtEnd(), ++m_read});
 }
 
 void CT_MarkupRange_BuilderHelperContainer::End(ORX_DATATYPE type, NamedNode&& node, bool betweenBlocks)
@@ -98,6 +99,8 @@ void CT_MarkupRange_BuilderHelperContainer::End(ORX_DATATYPE type, NamedNode&& n
     data->endInside = Inside();
     data->startKeptBefore = start.keptBefore;
     data->endKeptBefore = keptAtEnd();
+    data->startRead = start.read;
+    data->endRead = ++m_read;
     Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(type));
     run->SetData(data);
     run->SetTextOffsets2(start.position, at - start.position);
@@ -130,6 +133,7 @@ void CT_MarkupRange_BuilderHelperContainer::FieldRun(NamedNode&& run)
     piece.run.reset(new NamedNode(std::move(run)));
     piece.keptBefore = keptAtEnd();
     piece.inside = Inside();
+    piece.read = ++m_read;
     const NamedNode& node = *piece.run;
     for (const NamedNode& c : node.second.Children())
     {
@@ -258,7 +262,15 @@ void CT_MarkupRange_BuilderHelperContainer::Finish()
     for (auto& kind : m_open)
         for (auto& id : kind)
             for (Open& o : id.second)
-                KeepAsRead(m_story, o.position, std::move(o.node), o.betweenBlocks, o.inside, added);
+            {
+                KeptElement& kept =
+                    KeepAsRead(m_story, o.position, std::move(o.node), o.betweenBlocks, o.inside, added);
+                if (!o.betweenBlocks)
+                {
+                    kept.markerRead = o.read;
+                    kept.markerKeptBefore = o.keptBefore;
+                }
+            }
     // A field never ended: its runs kept as read where they stood.
     for (OpenField& f : m_fields)
     {
@@ -327,6 +339,16 @@ StoryContent CollectStoryContent(SC_Story& story)
             const KeptElement* e = KeptElementOf(run);
             if (!e || !e->inParagraph)
                 break;
+            if (e->markerRead)
+            {
+                // A start never closed: among the markers, where it was read
+                // (it was no kept element then, so it is not counted as one).
+                content.inlines.push_back(InlineEntry{run.Anchor(), &e->element, e->inside.get(),
+                                                      2 * e->markerKeptBefore, 3, MarkerAt{0, order, false}, 0,
+                                                      false, e->changeKind, e->change});
+                content.inlines.back().read = e->markerRead;
+                break;
+            }
             if (run.Anchor() != keptOffset)
             {
                 keptOffset = run.Anchor();
@@ -350,13 +372,19 @@ StoryContent CollectStoryContent(SC_Story& story)
             if (data->startBetweenBlocks)
                 content.blocks.push_back(BlockMarker{run.Anchor(), data->start.get(), 2});
             else
+            {
                 content.inlines.push_back(InlineEntry{run.Anchor(), data->start.get(), data->startInside.get(),
                                                       2 * data->startKeptBefore, empty ? 0 : 3, start, 0, false});
+                content.inlines.back().read = data->startRead;
+            }
             if (data->endBetweenBlocks)
                 content.blocks.push_back(BlockMarker{run.EndPos(), data->end.get(), 0});
             else
+            {
                 content.inlines.push_back(InlineEntry{run.EndPos(), data->end.get(), data->endInside.get(),
                                                       2 * data->endKeptBefore, empty ? 4 : 1, end, 0, false});
+                content.inlines.back().read = data->endRead;
+            }
             break;
         }
         case eOpaqueDocxComplexField:
@@ -376,6 +404,7 @@ StoryContent CollectStoryContent(SC_Story& story)
                 content.inlines.push_back(InlineEntry{at, p.run.get(), p.inside.get(), 2 * p.keptBefore,
                                                       empty ? 0 : 3, MarkerAt{run.NumChars(), order, false}, sub,
                                                       false});
+                content.inlines.back().read = p.read;
             }
             if (data->end.run)
             {
@@ -383,6 +412,7 @@ StoryContent CollectStoryContent(SC_Story& story)
                 content.inlines.push_back(InlineEntry{run.EndPos(), data->end.run.get(), data->end.inside.get(),
                                                       2 * data->end.keptBefore, empty ? 4 : 1,
                                                       MarkerAt{run.NumChars(), order, true}, 0, false});
+                content.inlines.back().read = data->end.read;
             }
             break;
         }
@@ -401,6 +431,13 @@ StoryContent CollectStoryContent(SC_Story& story)
             return a.offset < b.offset;
         if (a.slot != b.slot)
             return a.slot < b.slot;
+        // Markers and field runs that were read come back in the order they
+        // were read: the reading followed the text, so the order holds
+        // whatever an edit did around them. The others follow them, in the
+        // order below.
+        const uint32_t none = UINT32_MAX;
+        if ((a.read ? a.read : none) != (b.read ? b.read : none))
+            return (a.read ? a.read : none) < (b.read ? b.read : none);
         if (a.group != b.group)
             return a.group < b.group;
         if (a.group == 2)

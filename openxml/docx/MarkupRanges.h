@@ -56,6 +56,10 @@ public:
     // read before it: it is written after them again.
     uint32_t startKeptBefore = 0;
     uint32_t endKeptBefore = 0;
+    // Each marker's place in the reading of the part (from 1): markers and
+    // field characters at one offset are written in the order they were read.
+    uint32_t startRead = 0;
+    uint32_t endRead = 0;
 };
 
 // The payload of a bookmark or comment range with both its markers, else
@@ -77,6 +81,8 @@ public:
         std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> run;
         uint32_t delta = 0;
         uint32_t keptBefore = 0;
+        // The piece's place in the reading of the part (from 1).
+        uint32_t read = 0;
         ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun> inside;
     };
     std::vector<Piece> code;
@@ -134,7 +140,10 @@ private:
         bool betweenBlocks;
         ORX::Smart_ptr<SCEngine::SC_OpaqueRun> inside;
         uint32_t keptBefore;
+        uint32_t read;
     };
+    // The markers and field runs read so far.
+    uint32_t m_read = 0;
     // The number of elements kept in the paragraph at the story's end.
     uint32_t keptAtEnd() const;
     // keptAtEnd's last answer: the story's length and the opaque list's size
@@ -194,6 +203,8 @@ struct InlineEntry
     // number (0: none).
     int changeKind = 0;
     uint16_t change = 0;
+    // A marker's or field run's place in the reading of the part (0: none).
+    uint32_t read = 0;
 };
 
 // A marker written between blocks, at the paragraph edge of its offset.

@@ -428,6 +428,26 @@ TEST(DocxMarks, FixturesAsLibreOfficeReadsThem)
     }
 }
 
+// LibreOffice's form check boxes: the bookmarks it writes after each box's
+// separator, one of them never ended, come back where they were read among
+// the field's characters, not moved before the field or after its end.
+TEST(DocxMarks, CheckBoxBookmarksOfLibreOfficeWrittenWhereRead)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxcheckbox");
+    const std::string source = kData + "checkbox-lo.docx";
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    const std::string out = dir + "/checkbox.docx";
+    Save(*document, out, source);
+    const std::string diff = out + ".diff";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", source, out}, diff))
+        << zvtest::readFile(diff);
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Marks(*document), Marks(*again));
+}
+
 // Tracked changes keep their authors and dates from one format to the other,
 // as LibreOffice reads them: LibreOffice's .docx saved as a .doc, and that
 // .doc (read back by our reader) saved as a .docx.

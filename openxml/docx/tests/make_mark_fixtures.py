@@ -11,6 +11,10 @@ data/marks-source.fodt, written by this script:
                    deletion by another
   comments-lo.docx the same with a comment over two words and one over
                    no text
+By LibreOffice from the committed data/checkbox-source.fodt:
+  checkbox-lo.docx two form check boxes, each followed by an empty
+                   bookmark: LibreOffice writes each box's own bookmarks
+                   (one never ended) after the field's separator
 By python3-lxml, from marks-lo.docx:
   marks-edit.docx  a smart tag around two runs; a simple field (DATE) with
                    a hyperlink inside it; a hyperlink with history, a
@@ -202,6 +206,7 @@ def main():
         shutil.copy(source, os.path.join(work, "comments-lo.fodt"))
         out = zvtools.convert(os.path.join(work, "comments-lo.fodt"), "docx:MS Word 2007 XML", work)
         shutil.copy(out, os.path.join(DATA, "comments-lo.docx"))
+        checkbox(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -213,6 +218,36 @@ COMMENT = FODT.replace("""   <text:p>Noted two words end.</text:p>""", """   <te
      <dc:date>2026-03-01T09:00:00</dc:date><text:p>A remark</text:p></office:annotation>two words<office:annotation-end office:name="c1"/> end.</text:p>
    <text:p>Also <office:annotation office:name="c2"><dc:creator>Bob Builder</dc:creator>
      <dc:date>2026-03-02T09:00:00</dc:date><text:p>Empty range</text:p></office:annotation><office:annotation-end office:name="c2"/>here.</text:p>""")
+
+
+CHECKBOX = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:field="urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:style style:name="Standard" style:family="paragraph"/>
+ </office:styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="Standard">Insured: <field:fieldmark text:name="Box1"
+    field:type="vnd.oasis.opendocument.field.FORMCHECKBOX"/><text:bookmark text:name="Box1Mark"/> Yes <field:fieldmark
+    text:name="Box2" field:type="vnd.oasis.opendocument.field.FORMCHECKBOX"><field:param field:name="Checkbox_State"
+    field:value="true"/></field:fieldmark><text:bookmark text:name="Box2Mark"/> No</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def checkbox(work):
+    source = os.path.join(DATA, "checkbox-source.fodt")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(CHECKBOX)
+    shutil.copy(source, os.path.join(work, "checkbox-lo.fodt"))
+    out = zvtools.convert(os.path.join(work, "checkbox-lo.fodt"), "docx:MS Word 2007 XML", work)
+    shutil.copy(out, os.path.join(DATA, "checkbox-lo.docx"))
 
 
 if __name__ == "__main__":
