@@ -162,11 +162,30 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
 
 void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& writer)
 {
+    const ORX::PropertyTable<SC_SectionProperties>& table = document.SectionPropertyTable();
     for (const SC_BaseRunList::RunPtr& base : document.SectionList())
     {
-        WrdSectionTextRun* run = static_cast<const SC_Section&>(*base).getVeltrixObject();
-        if (run)
+        const SC_Section& section = static_cast<const SC_Section&>(*base);
+        WrdSectionTextRun* run = section.getVeltrixObject();
+        if (!run)
+            continue;
+        // The section's page, margins and columns are those of the document's
+        // table: a .docx read keeps them there only, its run holding none. A
+        // .doc's run holds what its table entry holds.
+        const uint32_t index = section.OriginalPropertiesIndex();
+        const SC_SectionProperties* properties = index != 0 && index < table.Count() ? table.Retrieve(index) : nullptr;
+        const WrdSectionProperties* own = properties ? properties->getVeltrixObject() : nullptr;
+        if (!own || own == run->sectionProperties)
+        {
             writer.write(*run);
+            continue;
+        }
+        std::unique_ptr<WrdSectionTextRun> copy(run->clone());
+        if (copy->sectionProperties)
+            *copy->sectionProperties = *own;
+        else
+            copy->sectionProperties = own->clone();
+        writer.write(*copy);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
@@ -778,6 +779,45 @@ TEST(DocxSections, FixturesAsPython3DocxAndLibreOfficeReadThem)
         for (const std::string& label : labels[i])
             EXPECT_NE(std::string::npos, a.find(label)) << label << " in\n" << a;
     }
+}
+
+// The sections of LibreOffice's .docx saved as a .doc: the .doc read back
+// holds each section's page, orientation, margins, columns and break as the
+// .docx gave them (the .doc once held no section properties at all, every
+// page the default one).
+TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxsectdoc");
+    const auto listing = [](Scribent_DOM& document) {
+        std::vector<std::string> out;
+        for (auto it = document.SectionList().begin(); it != document.SectionList().end(); ++it)
+        {
+            const SC_Section& section = static_cast<const SC_Section&>(**it);
+            const SC_SectionProperties& p = *SC_SectionPropsRetriever::GetProperties(document, section);
+            out.push_back("section " + std::to_string(section.Anchor()) + "+" + std::to_string(section.NumChars()) +
+                          " page " + std::to_string(p.getPageWidth()) + "x" + std::to_string(p.getPageHeight()) +
+                          (p.getPageOrientation() == 2 ? " landscape" : " portrait") + " margins " +
+                          std::to_string(p.getTopMargin()) + " " + std::to_string(p.getRightMargin()) + " " +
+                          std::to_string(p.getBottomMargin()) + " " + std::to_string(p.getLeftMargin()) +
+                          " columns " + std::to_string(p.getNumberOfColumnsMinusOne() + 1) + " gap " +
+                          std::to_string(p.getDistanceBetweenColumns()) + " break " + std::to_string(p.getBreak()));
+        }
+        return out;
+    };
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "sections-lo.docx");
+    ASSERT_TRUE(document);
+    const std::vector<std::string> read = listing(*document);
+    ASSERT_EQ(2u, read.size());
+    // The fixture's two sections differ in every listed value but the break.
+    EXPECT_NE(read[0].substr(read[0].find(" page")), read[1].substr(read[1].find(" page")));
+    const std::string doc = dir + "/sections.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(read, listing(*fromDoc));
 }
 
 // A .doc's lists and sections saved over the blank package: LibreOffice
