@@ -24,6 +24,8 @@ namespace SCEngine {
 namespace {
 
 const uint32_t kNumberingLevels = 9;
+// The number format of a level that shows no number.
+const NumberFormatEnums kNumberingNoNumber = static_cast<NumberFormatEnums>(255);
 
 // Where paragraphs of the given properties stand in a numbered list: its
 // index and level, or none.
@@ -208,6 +210,9 @@ void SC_Numbering::CalculateNumbering(Scribent_DOM& document, Story_t story, uin
                 break;
             case eNumberFormatLowerLetter:
                 append_letter_number(text, value, true);
+                break;
+            case kNumberingNoNumber:
+                // A level without a number shows only the text around it.
                 break;
             default:
                 append_arabic_number(text, value);

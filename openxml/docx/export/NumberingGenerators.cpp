@@ -195,6 +195,11 @@ NamedNode LevelElement(Scribent_DOM& document, const WrdListLevelFormat& level, 
                 NumberingSet(leaf.second, "val", text);
             made.push_back(std::move(leaf));
         }
+        else if (row == "suff")
+            // A tab, the default, is written only where the file had it.
+            keptOrModelled("suff", level.followCharacter,
+                           level.followCharacter ? LevelSuffixName(level.followCharacter) : nullptr, LevelSuffixOf,
+                           made);
         else if (row == "lvlJc")
             keptOrModelled("lvlJc", level.alignment, LevelJustificationName(level.alignment), LevelJustificationOf,
                            made);

@@ -43,7 +43,11 @@ const NumberingRow kNumberFormats[] = {
     {"decimalEnclosedCircleChinese", 29}, {"taiwaneseCounting", 33}, {"taiwaneseCountingThousand", 34},
     {"taiwaneseDigital", 35}, {"hebrew1", 45},           {"hebrew2", 47},
     {"arabicAlpha", 46},      {"arabicAbjad", 48},       {"numberInDash", 57},
+    {"none", 255},
 };
+
+// What follows a level's number: the values a Word level stores.
+const NumberingRow kLevelSuffixes[] = {{"tab", 0}, {"space", 1}, {"nothing", 2}};
 
 const NumberingRow kLevelJustifications[] = {{"left", 0},       {"center", 1}, {"right", 2},
                                       {"both", 3},       {"distribute", 4}, {"numTab", 6}};
@@ -100,6 +104,7 @@ WrdListLevelFormat* ReadLevel(Scribent_DOM& document, const XmlNode& lvl)
 {
     static const unsigned int start = LocalNameCode("start"), numFmt = LocalNameCode("numFmt"),
                               lvlText = LocalNameCode("lvlText"), lvlJc = LocalNameCode("lvlJc"),
+                              suff = LocalNameCode("suff"),
                               pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr");
     std::unique_ptr<WrdListLevelFormat> level(MadeWordObject<WrdListLevelFormat>(eWrdListLevelFormat));
     int64_t v = 0;
@@ -110,6 +115,12 @@ WrdListLevelFormat* ReadLevel(Scribent_DOM& document, const XmlNode& lvl)
         const int format = NumberFormatOf(*f);
         if (format >= 0)
             level->numberFormat = static_cast<NumberFormatEnums>(format);
+    }
+    if (const ORX::zvstring* f = NumberingChildValue(lvl, suff))
+    {
+        const int follow = LevelSuffixOf(*f);
+        if (follow >= 0)
+            level->followCharacter = follow;
     }
     if (const ORX::zvstring* j = NumberingChildValue(lvl, lvlJc))
     {
@@ -146,6 +157,8 @@ int NumberFormatOf(const ORX::zvstring& name) { return NumberingValueOf(name, kN
 const char* NumberFormatName(int value) { return NumberingNameOf(value, kNumberFormats); }
 int LevelJustificationOf(const ORX::zvstring& name) { return NumberingValueOf(name, kLevelJustifications); }
 const char* LevelJustificationName(int value) { return NumberingNameOf(value, kLevelJustifications); }
+int LevelSuffixOf(const ORX::zvstring& name) { return NumberingValueOf(name, kLevelSuffixes); }
+const char* LevelSuffixName(int value) { return NumberingNameOf(value, kLevelSuffixes); }
 
 void ReadNumbering(Scribent_DOM& document, DocxDocumentRecord& record, const OfficeOpenXML::XmlName& name,
                    const XmlNode& numbering)

@@ -24,12 +24,14 @@ void ReadNumbering(SCEngine::Scribent_DOM& document, DocxDocumentRecord& record,
 // value: 0 for 0 (no list), -1 when no list read has that id.
 int32_t ListOfNumberingId(const SCEngine::Scribent_DOM& document, int64_t numId);
 
-// The number formats and level justifications by name: the engine's value,
+// The number formats, level justifications and level suffixes by name: the engine's value,
 // or -1 for a name without one; the name of an engine value, or null.
 int NumberFormatOf(const ORX::zvstring& name);
 const char* NumberFormatName(int value);
 int LevelJustificationOf(const ORX::zvstring& name);
 const char* LevelJustificationName(int value);
+int LevelSuffixOf(const ORX::zvstring& name);
+const char* LevelSuffixName(int value);
 
 } // namespace ZavOFilter
 } // namespace ORX

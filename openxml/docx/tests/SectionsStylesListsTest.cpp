@@ -544,6 +544,43 @@ TEST(DocxNumbering, LevelTextBothWays)
     EXPECT_EQ(ORX::FromUtf8(many), ORX::ZavOFilter::LevelTextToFile(engine.data(), engine.size()));
 }
 
+// LibreOffice's levels without a number (its heading outline) and without
+// a tab after the number: read as the number format "none" and the suffix
+// "nothing", kept when saved as a .doc, and the heading shows no number.
+TEST(DocxNumbering, LevelsWithoutNumberOrTabKeptAsDoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxnumdoc");
+    const auto levels = [](Scribent_DOM& document) {
+        std::vector<std::string> out;
+        const WrdListFormatTable* table = document.ListData().FormatTable().getVeltrixObject();
+        for (uint32_t i = 0; table && i < table->count(); ++i)
+        {
+            const WrdListFormat& list = *table->getList(i);
+            for (uint8_t l = 0; l < 1 && list.hasLevel(l); ++l)
+                out.push_back("list " + std::to_string(i) + " level " + std::to_string(l) + " format " +
+                              std::to_string(static_cast<int>(list.getListLevel(l)->numberFormat)) + " follow " +
+                              std::to_string(list.getListLevel(l)->followCharacter));
+        }
+        return out;
+    };
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "lo.docx");
+    ASSERT_TRUE(document);
+    const std::vector<std::string> read = levels(*document);
+    // The outline (no number, nothing after it) and the bullets (nothing
+    // after the bullet).
+    const std::vector<std::string> expected = {"list 0 level 0 format 255 follow 2",
+                                               "list 1 level 0 format 23 follow 2"};
+    EXPECT_EQ(expected, read);
+    const std::string doc = dir + "/lists.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(read, levels(*fromDoc));
+}
+
 const char* const kNumbering =
     "<w:abstractNum w:abstractNumId=\"7\"><w:nsid w:val=\"0A0B0C0D\"/><w:multiLevelType "
     "w:val=\"hybridMultilevel\"/><w:tmpl w:val=\"1234ABCD\"/>"

@@ -273,6 +273,20 @@ TEST(SC_Numbering, NumberTexts)
     SC_Numbering::CreateListItemData(*doc, 0);
     EXPECT_EQ("1.|1.3.1", numbers(*doc));
 
+    // A level without a number (format 255) keeps only the text around its
+    // place; its own number still counts for the level below.
+    doc = paragraphs({"a", "b"});
+    const uint32_t none = addNumberedList(*doc);
+    setNumberText(levelOf(*doc, none, 0), {'[', 0, ']'});
+    levelOf(*doc, none, 0).levelNumberPositions[0] = 2;
+    levelOf(*doc, none, 0).numberFormat = static_cast<NumberFormatEnums>(255);
+    setNumberText(levelOf(*doc, none, 1), {1, '.'});
+    levelOf(*doc, none, 1).levelNumberPositions[0] = 1;
+    setList(*doc, 0, none, 0);
+    setList(*doc, 1, none, 1);
+    SC_Numbering::CreateListItemData(*doc, 0);
+    EXPECT_EQ("[]|1.", numbers(*doc));
+
     // Level 9 and an index naming no list: no list item data, no number.
     doc = paragraphs({"a", "b", "c"});
     const uint32_t one = addNumberedList(*doc);
