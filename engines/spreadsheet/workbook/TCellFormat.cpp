@@ -62,6 +62,7 @@ void TCellFormat::Clear()
     mergeCell = false;
     applyProtection = false;
     pivotButton = false;
+    usedParts = 0;
 }
 
 bool TCellFormat::operator==(const TCellFormat& o) const

@@ -110,6 +110,20 @@ public:
     bool mergeCell;
     bool applyProtection;
     bool pivotButton;
+    // The parts a file's cell format said it sets itself rather than takes
+    // from its named style, as read (kPartsRead marks that there were any):
+    // saved back so that a reader sees the same parts set. Not part of the
+    // format's value: equal formats with other flags are the same look.
+    enum UsedPart : uint8_t
+    {
+        kUsesNumberFormat = 1,
+        kUsesFont = 2,
+        kUsesAlignment = 4,
+        kUsesBorders = 8,
+        kUsesPattern = 16,
+        kPartsRead = 0x80
+    };
+    uint8_t usedParts;
 };
 
 // The read policy of the cell-format table: copies of the built-in style

@@ -252,6 +252,10 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
         f.SetExtraRoundtrippingSettings(xf.rotation, xf.parent, xf.indent, xf.readingOrder, xf.locked != 0,
                                         xf.hidden != 0, xf.style != 0, xf.prefix != 0, xf.justifyLast != 0,
                                         xf.shrink != 0, xf.merge != 0, xf.usesProtection != 0, xf.pivotButton != 0);
+        f.usedParts = static_cast<uint8_t>(
+            TCellFormat::kPartsRead | (xf.usesNumberFormat ? TCellFormat::kUsesNumberFormat : 0) |
+            (xf.usesFont ? TCellFormat::kUsesFont : 0) | (xf.usesAlignment ? TCellFormat::kUsesAlignment : 0) |
+            (xf.usesBorders ? TCellFormat::kUsesBorders : 0) | (xf.usesPattern ? TCellFormat::kUsesPattern : 0));
         maps.xfs[static_cast<int>(i)] = table.AppendL(f);
     }
     maps.cellFormatOfXf.assign(xfs.size(), 0);

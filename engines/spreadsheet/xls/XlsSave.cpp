@@ -763,6 +763,61 @@ void PopulateExcelContentFormatMap(XlContentFormatTable& table, const CWorkbook&
     }
 }
 
+namespace {
+
+// A format read from a file says again which parts it sets itself: a cell
+// format keeps each part it was read with and adds every part that now
+// differs from its named style (an edit made since), so that a reader takes
+// from the style just what it took before; a style's own flags come back as
+// read.
+void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workbook)
+{
+    if (!(format.usedParts & TCellFormat::kPartsRead))
+        return;
+    const uint8_t kept = format.usedParts;
+    auto part = [&](TCellFormat::UsedPart bit, bool differs) -> uint8_t {
+        return (kept & bit) || differs ? 1 : 0;
+    };
+    if (format.isStyle)
+    {
+        xf.usesNumberFormat = (kept & TCellFormat::kUsesNumberFormat) ? 1 : 0;
+        xf.usesFont = (kept & TCellFormat::kUsesFont) ? 1 : 0;
+        xf.usesAlignment = (kept & TCellFormat::kUsesAlignment) ? 1 : 0;
+        xf.usesBorders = (kept & TCellFormat::kUsesBorders) ? 1 : 0;
+        xf.usesPattern = (kept & TCellFormat::kUsesPattern) ? 1 : 0;
+        return;
+    }
+    const TCellFormatTable& table = workbook.CellFormatTable();
+    const int p = format.parentIndex;
+    if (!format.hasExtraSettings || p < 0 || p >= table.Count() || !table.GetLForOutput(p).isStyle)
+        return;
+    const TCellFormat& style = table.GetLForOutput(p);
+    xf.usesNumberFormat = part(TCellFormat::kUsesNumberFormat, format.contentFormatIndex != style.contentFormatIndex);
+    xf.usesFont = part(TCellFormat::kUsesFont, format.fontIndex != style.fontIndex);
+    xf.usesAlignment = part(TCellFormat::kUsesAlignment,
+                            format.horAlign != style.horAlign || format.verAlign != style.verAlign ||
+                                format.wrapText != style.wrapText || format.rotation != style.rotation ||
+                                format.indent != style.indent || format.shrinkToFit != style.shrinkToFit ||
+                                format.readingOrder != style.readingOrder ||
+                                format.justifyLastLine != style.justifyLastLine);
+    const bool borders =
+        format.hasBorders != style.hasBorders ||
+        (format.hasBorders &&
+         (format.leftBorderStyle != style.leftBorderStyle || format.rightBorderStyle != style.rightBorderStyle ||
+          format.topBorderStyle != style.topBorderStyle || format.bottomBorderStyle != style.bottomBorderStyle ||
+          format.diagonalBorderStyle != style.diagonalBorderStyle || format.diagonalKind != style.diagonalKind ||
+          !(format.leftBorderColor == style.leftBorderColor) || !(format.rightBorderColor == style.rightBorderColor) ||
+          !(format.topBorderColor == style.topBorderColor) || !(format.bottomBorderColor == style.bottomBorderColor) ||
+          !(format.diagonalBorderColor == style.diagonalBorderColor)));
+    xf.usesBorders = part(TCellFormat::kUsesBorders, borders);
+    const bool pattern = format.fillPattern != style.fillPattern ||
+                         (format.fillPattern != 0 && (!(format.patternColor == style.patternColor) ||
+                                                      !(format.patternBackColor == style.patternBackColor)));
+    xf.usesPattern = part(TCellFormat::kUsesPattern, pattern);
+}
+
+} // namespace
+
 void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, const CWorkbook& workbook,
                                           const SaveMaps& maps)
 {
@@ -878,6 +933,7 @@ void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, c
         xf.parent = 0;
         xf.usesProtection = 0;
     }
+    keepUsedParts(xf, format, workbook);
 }
 
 void PopulateExcelCellFormatTable(XlCellFormatTable& table, const CWorkbook& workbook, SaveMaps& maps)
@@ -958,15 +1014,27 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
         info->lastColumn = static_cast<int16_t>(last);
         const int size = run.info.size >= 0 ? run.info.size : sheet.DefaultColumnWidth();
         info->width = ColumnWidthForFile(size, units);
-        // The source's own width when it loads to the same engine width:
-        // the engine's unit is coarser than the file's.
+        // A width of its own is one the user set, unless the source says
+        // otherwise below.
+        info->customWidth = size != sheet.DefaultColumnWidth() ? 1 : 0;
+        // The source's own width when it loads to the same engine width (the
+        // engine's unit is coarser than the file's), with its flags: set by
+        // the user, fitted to the contents. A last run reaching the last
+        // column keeps the end it was stored with (past it, where other
+        // suites' wider sheets take it as the width of every further column).
         for (uint32_t i = 0; source && i < source->records.count(); ++i)
         {
             const XlColInfo* c = dynamic_cast<const XlColInfo*>(source->records.at(i));
             if (c && c->firstColumn <= run.first && run.first <= c->lastColumn)
             {
                 if (units.XlsWidthToTwips(c->width) == size)
+                {
                     info->width = c->width;
+                    info->customWidth = c->customWidth;
+                    info->bestFit = c->bestFit;
+                    if (last == 255 && c->lastColumn > 255 && c->firstColumn <= run.first)
+                        info->lastColumn = c->lastColumn;
+                }
                 break;
             }
         }
@@ -1204,8 +1272,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
             units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != sheet.DefaultColumnWidth())
             properties.standardWidth = units.XlsWidthForTwips(sheet.DefaultColumnWidth());
     }
+    // The default height's flag that it no longer fits the default font
+    // comes back as read while the height is the one read.
+    const bool keptHeight = from && properties.defaultRowHeight == sheet.DefaultRowHeight();
     properties.defaultRowHeight = static_cast<uint16_t>(sheet.DefaultRowHeight());
-    properties.defaultRowCustomHeight = sheet.DefaultRowHeight() != 240 ? 1 : 0;
+    if (!keptHeight)
+        properties.defaultRowCustomHeight = sheet.DefaultRowHeight() != 240 ? 1 : 0;
     properties.defaultRowZeroHeight = sheet.UndefinedRowsHidden() ? 1 : 0;
     writer.write(properties);
     placeAfter(writer, from, W::kSheetProperties);
