@@ -800,15 +800,19 @@ void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workboo
                                 format.indent != style.indent || format.shrinkToFit != style.shrinkToFit ||
                                 format.readingOrder != style.readingOrder ||
                                 format.justifyLastLine != style.justifyLastLine);
+    // Borders as drawn: a format without borders of its own has none.
+    auto sameLine = [](const TCellFormat& a, const TCellFormat& b, int32_t TCellFormat::*line,
+                       TB_Color TCellFormat::*color) {
+        const int32_t x = a.hasBorders ? a.*line : 0, y = b.hasBorders ? b.*line : 0;
+        return x == y && (x == 0 || a.*color == b.*color);
+    };
     const bool borders =
-        format.hasBorders != style.hasBorders ||
-        (format.hasBorders &&
-         (format.leftBorderStyle != style.leftBorderStyle || format.rightBorderStyle != style.rightBorderStyle ||
-          format.topBorderStyle != style.topBorderStyle || format.bottomBorderStyle != style.bottomBorderStyle ||
-          format.diagonalBorderStyle != style.diagonalBorderStyle || format.diagonalKind != style.diagonalKind ||
-          !(format.leftBorderColor == style.leftBorderColor) || !(format.rightBorderColor == style.rightBorderColor) ||
-          !(format.topBorderColor == style.topBorderColor) || !(format.bottomBorderColor == style.bottomBorderColor) ||
-          !(format.diagonalBorderColor == style.diagonalBorderColor)));
+        !sameLine(format, style, &TCellFormat::leftBorderStyle, &TCellFormat::leftBorderColor) ||
+        !sameLine(format, style, &TCellFormat::rightBorderStyle, &TCellFormat::rightBorderColor) ||
+        !sameLine(format, style, &TCellFormat::topBorderStyle, &TCellFormat::topBorderColor) ||
+        !sameLine(format, style, &TCellFormat::bottomBorderStyle, &TCellFormat::bottomBorderColor) ||
+        !sameLine(format, style, &TCellFormat::diagonalBorderStyle, &TCellFormat::diagonalBorderColor) ||
+        (format.hasBorders ? format.diagonalKind : 0) != (style.hasBorders ? style.diagonalKind : 0);
     xf.usesBorders = part(TCellFormat::kUsesBorders, borders);
     const bool pattern = format.fillPattern != style.fillPattern ||
                          (format.fillPattern != 0 && (!(format.patternColor == style.patternColor) ||

@@ -310,6 +310,65 @@ TEST(XlsSaveVerb, FittedRowsKeepTheirHeights)
     }
 }
 
+// What a workbook's records say of themselves comes back when it is edited
+// and saved: which parts each cell format sets itself rather than takes from
+// its style, a column's user-set and fitted flags and the end of a last run
+// stored past column IV, the default row height's flag (stored_flags.py).
+// LibreOffice read every saved cell with other explicit attributes and every
+// column past IV at the default width. A part an edit makes differ from the
+// style (B1 made bold, its format taking the font from the style) is set.
+TEST(XlsSaveVerb, FormatColumnAndDefaultRowFlagsComeBackAsRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-flags");
+    std::ofstream(dir + "/edit.txt") << "select A1\nactive A1\ntype 7\nselect B1\nactive B1\nbold\n";
+    auto facts = [&](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {kTests + "stored_flags.py", path});
+        EXPECT_EQ(0, r.status) << r.err;
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    auto kept = [](const std::vector<std::string>& lines, size_t xfs) {
+        std::vector<std::string> out;
+        size_t xf = 0;
+        for (const std::string& l : lines)
+            if ((l.rfind("xf ", 0) == 0 && xf++ < xfs) || l.rfind("colinfo ", 0) == 0 ||
+                l.rfind("defaultrow ", 0) == 0)
+                out.push_back(l);
+        return out;
+    };
+    for (const char* name : {"validation", "styles97", "filters_gnumeric", "settings"})
+    {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".xls", out = dir + "/" + name + ".xls";
+        const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const std::vector<std::string> before = facts(in), after = facts(out);
+        const size_t xfs = static_cast<size_t>(std::count_if(
+            before.begin(), before.end(), [](const std::string& l) { return l.rfind("xf ", 0) == 0; }));
+        EXPECT_EQ(kept(before, xfs), kept(after, xfs));
+        if (std::string(name) != "validation")
+            continue;
+        // B1's new format: its font flag set (the parts, number format first).
+        std::string b1;
+        for (const std::string& l : after)
+            if (l.rfind("cellxf 0 0 1 ", 0) == 0)
+                b1 = "xf " + l.substr(13) + " 0 ";
+        ASSERT_FALSE(b1.empty());
+        bool found = false;
+        for (const std::string& l : after)
+            if (l.rfind(b1, 0) == 0)
+            {
+                found = true;
+                EXPECT_EQ('1', l[b1.size() + 1]) << l;
+            }
+        EXPECT_TRUE(found) << b1;
+    }
+}
+
 // The same workbook saved under a German locale in Tokyo and under the C
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the
