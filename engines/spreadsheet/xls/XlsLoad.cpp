@@ -597,15 +597,14 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
                 // the height it was stored with, as both other suites show it,
                 // and saved as fitted again while it keeps that height.
                 info.size = p.height;
-                state.data->fittedRows[p.row] = p.height;
+                info.fittedSize = p.height;
             }
             if (p.formatted)
                 info.cellFormatIndex = maps.xfs.Retrieve(p.xf);
             info.outlineLevel = p.outlineLevel;
+            info.collapsed = p.collapsed != 0;
             if (!info.IsDefault())
                 sheet.Rows().Set(p.row, info);
-            if (p.collapsed)
-                state.data->collapsedRows.insert(p.row);
         }
         runs.put(plain, plainEnd, INT64_MAX, room, used);
     }
@@ -617,7 +616,7 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
     sheet.SetCellsL(room, used);
 }
 
-void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state,
+void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
                   const ColumnWidthUnits& units)
 {
     for (uint32_t i = 0; i < columns.records.count(); ++i)
@@ -631,12 +630,8 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
         info.cellFormatIndex = c->xf >= 0 && maps.xfs.Contains(c->xf) ? maps.xfs.Retrieve(c->xf) : -1;
         info.hidden = c->hidden != 0;
         info.outlineLevel = c->outlineLevel;
+        info.collapsed = c->collapsed != 0;
         sheet.Columns().Set(c->firstColumn, last, info);
-        if (c->collapsed)
-        {
-            for (int column = c->firstColumn; column <= last; ++column)
-                state.data->collapsedColumns.insert(column);
-        }
     }
 }
 
@@ -808,7 +803,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             SheetState state;
             XlColumnTable columns;
             reader.read(columns);
-            applyColumns(columns, *sheet, maps, state, units);
+            applyColumns(columns, *sheet, maps, units);
             // One block for all: the reader reuses the cells of the last.
             XlRowBlock block;
             while (reader.hasMoreRows())

@@ -291,7 +291,7 @@ void buildCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, con
     attachFormula(record, cell, *formula, data, lent);
 }
 
-void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info, const XlsSheetData* data,
+void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info,
                       const SaveMaps& maps, int defaultHeight)
 {
     p.row = static_cast<uint16_t>(row);
@@ -306,8 +306,7 @@ void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info, cons
     {
         p.height = static_cast<uint16_t>(std::min(info->size, 0x7FFF));
         // A row read as fitted to its text stays so while it has that height.
-        const bool fitted = data && data->fittedRows.count(row) && data->fittedRows.at(row) == info->size;
-        p.customHeight = fitted ? 0 : 1;
+        p.customHeight = info->IsFitted() ? 0 : 1;
     }
     if (info->cellFormatIndex != -1)
     {
@@ -318,7 +317,7 @@ void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info, cons
     if (info->hidden)
         p.zeroHeight = 1;
     p.outlineLevel = static_cast<uint8_t>(std::min(std::max(info->outlineLevel, 0), 7));
-    if (data && data->collapsedRows.count(row))
+    if (info->collapsed)
         p.collapsed = 1;
 }
 
@@ -568,7 +567,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         for (const BandRow& r : rows)
         {
             XlRowProperties p;
-            setRowProperties(p, r.row, sheet.Rows().Find(r.row), data, maps, sheet.DefaultRowHeight());
+            setRowProperties(p, r.row, sheet.Rows().Find(r.row), maps, sheet.DefaultRowHeight());
             p.firstColumn = static_cast<int16_t>(r.last >= 0 ? r.first : 0);
             p.columnLimit = static_cast<int16_t>(r.last >= 0 ? r.last + 1 : 0);
             writer.writeRowRecord(p);
@@ -1006,7 +1005,6 @@ void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const CWorkbook& workb
 void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, const XlObjectToTBObjectMap& cellFormats,
                               const XlColumnTable* source)
 {
-    const XlsSheetData* data = sheetDataOf(sheet);
     const ColumnWidthUnits units(sheet.Workbook());
     for (const auto& run : sheet.Columns())
     {
@@ -1049,8 +1047,7 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
         }
         info->hidden = run.info.hidden ? 1 : 0;
         info->outlineLevel = static_cast<uint8_t>(std::min(std::max(run.info.outlineLevel, 0), 7));
-        if (data && data->collapsedColumns.count(run.first))
-            info->collapsed = 1;
+        info->collapsed = run.info.collapsed ? 1 : 0;
         table.append(info.release());
     }
 }

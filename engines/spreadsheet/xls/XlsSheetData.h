@@ -32,16 +32,7 @@ public:
     // one for the same anchor replaces the first.
     void keep(int row, int column, XlRecord* record);
     const XlRecord* block(int row, int column) const;
-    bool empty() const
-    {
-        return m_blocks.empty() && collapsedRows.empty() && collapsedColumns.empty() && fittedRows.empty();
-    }
-
-    std::set<int> collapsedRows;
-    std::set<int> collapsedColumns;
-    // The rows stored with a height of their own that is not a custom one
-    // (the height that fits their text), by row: their height as read.
-    std::map<int, int> fittedRows;
+    bool empty() const { return m_blocks.empty(); }
 
 private:
     std::map<int, std::unique_ptr<XlRecord>> m_blocks;

@@ -369,6 +369,58 @@ TEST(XlsSaveVerb, FormatColumnAndDefaultRowFlagsComeBackAsRead)
     }
 }
 
+// The rows of a workbook LibreOffice made (row_flags.xls: two rows fitted to
+// a larger font, one set by hand, a collapsed group) keep their heights and
+// flags on the rows they belong to when the editor inserts or deletes a row
+// above them: fitted rows were kept by row number and came back on the wrong
+// rows, custom where they were fitted and fitted where they were custom.
+TEST(XlsSaveVerb, RowFlagsMoveWithInsertedAndDeletedRows)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-rowflags");
+    const char* rows = "import olefile, struct, sys\n"
+                       "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                       "p = 0\n"
+                       "while p + 4 <= len(d):\n"
+                       "    t, l = struct.unpack_from('<HH', d, p)\n"
+                       "    if t == 0x0208:\n"
+                       "        r, h = struct.unpack_from('<H', d, p + 4)[0], struct.unpack_from('<H', d, p + 10)[0]\n"
+                       "        f = struct.unpack_from('<I', d, p + 16)[0]\n"
+                       "        print(r + int(sys.argv[2]), h, 'custom' if f & 0x40 else 'fitted', f & 7, "
+                       "'hidden' if f & 0x20 else 'shown', 'collapsed' if f & 0x10 else '-')\n"
+                       "    p += 4 + l\n";
+    const std::string in = kTests + "data/row_flags.xls";
+    // Row 1 stays; every row below it moves by one.
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        int shift;
+    };
+    for (const Case& c : {Case{"insert", "select 2:2\nactive A2\ninsert-rows before\n", 1},
+                          Case{"delete", "select 2:2\nactive A2\ndelete-rows\n", -1}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/" + c.name + ".xls", script = dir + "/" + c.name + ".txt";
+        std::ofstream(script) << c.script;
+        const HostResult edited = runHost({"sheet-edit", in, out, script});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const HostResult before = runProgram(ZV_PYTHON, {"-c", rows, in, std::to_string(c.shift)});
+        const HostResult after = runProgram(ZV_PYTHON, {"-c", rows, out, "0"});
+        ASSERT_EQ(0, before.status) << before.err;
+        ASSERT_EQ(0, after.status) << after.err;
+        EXPECT_NE(std::string::npos, before.out.find(" 489 fitted "));
+        // The moved rows of the source, rows 3 to 10 (the deleted or new row 2 aside).
+        std::istringstream moved(before.out);
+        std::string expected;
+        int line = 0;
+        for (std::string l; std::getline(moved, l); ++line)
+            if (line >= 2)
+                expected += l + "\n";
+        EXPECT_NE(std::string::npos, after.out.find(expected)) << after.out;
+    }
+}
+
 // The same workbook saved under a German locale in Tokyo and under the C
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the

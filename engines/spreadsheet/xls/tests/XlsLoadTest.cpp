@@ -589,7 +589,7 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     EXPECT_EQ(progress.values.front(), 0u);
     EXPECT_EQ(progress.values.back(), 100u);
 
-    // Outline levels in the engine, collapsed groups with the filter.
+    // Outline levels and collapsed groups in the engine.
     const TRowColInfo* column = sheet.Columns().Find(3);
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->size, 1109); // ten 111-twip characters, less half a twip
@@ -598,11 +598,12 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     const TRowColInfo* topRow = sheet.Rows().Find(0);
     ASSERT_NE(topRow, nullptr);
     EXPECT_EQ(topRow->outlineLevel, 1);
-    const auto* data = static_cast<const ORX::XlsFilter::XlsSheetData*>(
-        sheet.GetOpaqueFilterData(ORX::XlsFilter::XlsSheetData::kFilterId));
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->collapsedColumns, std::set<int>({2, 3}));
-    EXPECT_EQ(data->collapsedRows, std::set<int>({0}));
+    EXPECT_TRUE(topRow->collapsed);
+    for (int c = 0; c < 6; ++c)
+    {
+        const TRowColInfo* info = sheet.Columns().Find(c);
+        EXPECT_EQ(c == 2 || c == 3, info && info->collapsed) << c;
+    }
 }
 
 namespace {
