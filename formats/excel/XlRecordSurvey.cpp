@@ -67,6 +67,7 @@ int16_t globalsGroup(uint16_t type)
     case 0x0443:
         return W::kCellFormats;
     case 0x0293:
+    case 0x0892: // STYLEEXT, which belongs right after its STYLE
         return W::kStyles;
     case 0x00B8: // DOCROUTE, RECIPNAME
     case 0x00B9:

@@ -421,6 +421,34 @@ TEST(XlsSaveVerb, RowFlagsMoveWithInsertedAndDeletedRows)
     }
 }
 
+// Each built-in style's STYLEEXT stays right after its STYLE through an edit
+// and save (style_ext.xls: a LibreOffice workbook given the records by
+// make_style_ext.py): they were written all together after the styles, and
+// LibreOffice, which reads a STYLEEXT with the STYLE before it, then listed
+// the spreadsheet program's unused built-in styles as styles of their own.
+TEST(XlsSaveVerb, StyleExtensionsStayBesideTheirStyles)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-styleext");
+    std::ofstream(dir + "/edit.txt") << "select A1\nactive A1\ntype 7\n";
+    const char* styles = "import olefile, struct, sys\n"
+                         "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                         "p = 0\n"
+                         "while p + 4 <= len(d):\n"
+                         "    t, l = struct.unpack_from('<HH', d, p)\n"
+                         "    if t in (0x0293, 0x0892):\n"
+                         "        print('%04x' % t, d[p + 4:p + 4 + l].hex())\n"
+                         "    p += 4 + l\n";
+    const std::string in = kTests + "data/style_ext.xls", out = dir + "/out.xls";
+    const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult before = runProgram(ZV_PYTHON, {"-c", styles, in});
+    const HostResult after = runProgram(ZV_PYTHON, {"-c", styles, out});
+    ASSERT_EQ(0, before.status) << before.err;
+    EXPECT_NE(std::string::npos, before.out.find("0892 "));
+    EXPECT_EQ(before.out, after.out);
+}
+
 // The same workbook saved under a German locale in Tokyo and under the C
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the
