@@ -204,7 +204,7 @@ void XlBinaryWriter::write(XlContentFormatTable& formats)
             continue;
         }
         const char* text = XlContentFormatTable::builtInText(id);
-        if (!text)
+        if (!text || !formats.addBuiltIns)
             continue;
         XlFormat f;
         f.id = static_cast<int16_t>(id);

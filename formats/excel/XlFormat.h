@@ -42,6 +42,11 @@ public:
     // The built-in text of an id, or null.
     static const char* builtInText(long id);
 
+    // Whether the writer adds a FORMAT with the built-in text for each id
+    // 0-49 that holds no record (a new workbook's list); false writes only the
+    // records held, as a workbook saved again lists what it was read with.
+    bool addBuiltIns = true;
+
 private:
     OcText m_builtIn[36];
 };

@@ -821,6 +821,33 @@ void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workboo
 
 } // namespace
 
+namespace {
+
+void keepBuiltInFormats(XlContentFormatTable& table, XlBinaryCopyingReader& source)
+{
+    // The built-in ids come back just where the source stored them, with its
+    // texts: a reader takes an id without a record in its own locale's form
+    // (a date's four-digit year), and one with a record as that record says.
+    XlContentFormatTable held;
+    source.read(held);
+    for (uint32_t i = 0; i < held.records.count(); ++i)
+    {
+        const XlFormat* f = dynamic_cast<const XlFormat*>(held.records.at(i));
+        if (!f || f->id < 0 || f->id >= 50 || !f->string || table.getIndex(f->id) >= 0)
+            continue;
+        std::unique_ptr<XlFormat> copy(new XlFormat);
+        copy->id = f->id;
+        XlString* text = new XlString();
+        *text = *f->string;
+        copy->setString(text);
+        copy->getHeader()->length = copy->getPersistLength();
+        table.append(copy.release());
+    }
+    table.addBuiltIns = false;
+}
+
+} // namespace
+
 void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, const CWorkbook& workbook,
                                           const SaveMaps& maps)
 {
@@ -1371,6 +1398,8 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     PopulateExcelColorTable(*colors, workbook, maps.colors);
     PopulateExcelFontTable(*fonts, workbook, maps.fonts, maps.colors);
     PopulateExcelContentFormatMap(*formats, workbook, maps.formats);
+    if (source)
+        keepBuiltInFormats(*formats, *source);
     PopulateExcelCellFormatTable(*xfs, workbook, maps);
 
     if (source)

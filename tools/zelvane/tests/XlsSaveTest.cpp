@@ -449,6 +449,37 @@ TEST(XlsSaveVerb, StyleExtensionsStayBesideTheirStyles)
     EXPECT_EQ(before.out, after.out);
 }
 
+// A workbook saved again lists the number formats it was read with: the
+// built-in ids it stored no FORMAT for (14, a date, in most files) were all
+// written out with their texts, and LibreOffice then showed every date of
+// format 14 with a two-digit year where it had shown its locale's four.
+TEST(XlsSaveVerb, NumberFormatsComeBackAsStored)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-formats");
+    std::ofstream(dir + "/edit.txt") << "select A1\nactive A1\ntype 7\n";
+    const char* formats = "import olefile, struct, sys\n"
+                          "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                          "p, out = 0, []\n"
+                          "while p + 4 <= len(d):\n"
+                          "    t, l = struct.unpack_from('<HH', d, p)\n"
+                          "    if t == 0x041E:\n"
+                          "        out.append(d[p + 4:p + 4 + l].hex())\n"
+                          "    p += 4 + l\n"
+                          "print('\\n'.join(sorted(out)))\n";
+    for (const char* name : {"validation", "styles97", "gnumeric", "xlwt"})
+    {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".xls", out = dir + "/" + name + ".xls";
+        const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const HostResult before = runProgram(ZV_PYTHON, {"-c", formats, in});
+        const HostResult after = runProgram(ZV_PYTHON, {"-c", formats, out});
+        ASSERT_EQ(0, before.status) << before.err;
+        EXPECT_EQ(before.out, after.out);
+    }
+}
+
 // The same workbook saved under a German locale in Tokyo and under the C
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the
