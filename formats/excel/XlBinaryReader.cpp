@@ -875,6 +875,15 @@ uint32_t XlBinaryReader::getSheetType(long sheet) const
     return m_sheets->getSheetType(static_cast<unsigned>(sheet));
 }
 
+uint32_t XlBinaryReader::getSheetHiddenState(long sheet) const
+{
+    if (!m_sheets || m_sheets->records.count() == 0)
+        throw CsException(8008);
+    if (sheet < 0)
+        throw CsException(1005);
+    return m_sheets->getSheetHiddenState(static_cast<unsigned>(sheet));
+}
+
 uint32_t XlBinaryReader::getSheetPosition(long sheet) const
 {
     if (!m_sheets || m_sheets->records.count() == 0)

@@ -145,6 +145,8 @@ public:
     // The sheets of the workbook (8008 when it has no BOUNDSHEET).
     long getSheetCount() const;
     uint32_t getSheetType(long sheet) const;
+    // 0 visible, 1 hidden, 2 very hidden; 8008 and 1005 as getSheetType.
+    uint32_t getSheetHiddenState(long sheet) const;
     // Where the sheet's BOF stands in the workbook stream (as BOUNDSHEET
     // gives it); 8008 and 1005 as getSheetType.
     uint32_t getSheetPosition(long sheet) const;

@@ -879,6 +879,7 @@ void XlsXArchive::Read(FILE* file)
             SheetOpaqueFilterData* record = new SheetOpaqueFilterData;
             record->relationshipId = info.relationshipId;
             record->state = info.state;
+            sheet->SetVisibilityState(info.state);
             sheet->SetOpaqueFilterData(record);
             if (chart)
                 sheet->SetSheetType(ISpreadSheet::EChartSheet);
@@ -1142,7 +1143,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             SheetInfo& entry = p.entry;
             entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
                               sheet->Name().m_pBuffer ? sheet->Name().m_ulCount : 0);
-            entry.state = record ? record->state : 0;
+            entry.state = record ? record->state : sheet->VisibilityState();
             entry.engineIndex = j;
             if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
             {

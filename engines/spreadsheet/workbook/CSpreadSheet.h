@@ -28,6 +28,8 @@ public:
     const TRowColRuns& Rows() const override { return m_rows; }
     bool UndefinedRowsHidden() const override { return m_undefinedRowsHidden; }
     void SetUndefinedRowsHidden(bool hidden) override { m_undefinedRowsHidden = hidden; }
+    uint32_t VisibilityState() const override { return m_visibilityState; }
+    void SetVisibilityState(uint32_t state) override { m_visibilityState = state <= 2 ? state : 0; }
     // 22545 for a position outside the sheet.
     bool IsCellEmpty(int row, int col) const override;
     bool GetCellCopy(TCell& cell) const override;
@@ -105,6 +107,7 @@ private:
     int m_numCopiedCols;
     TCellRef m_clipboardDataOffset;
     bool m_undefinedRowsHidden;
+    uint32_t m_visibilityState = 0;
     TPane m_freezePane;
     TSelection* m_selections[4];
     OpaqueFilterData* m_opaqueFilterData;

@@ -45,6 +45,10 @@ public:
     virtual const TRowColRuns& Rows() const = 0;
     virtual bool UndefinedRowsHidden() const = 0;
     virtual void SetUndefinedRowsHidden(bool hidden) = 0;
+    // Whether the sheet's tab is shown: 0 visible, 1 hidden, 2 very hidden
+    // (shown again only by a macro), as the file said.
+    virtual uint32_t VisibilityState() const = 0;
+    virtual void SetVisibilityState(uint32_t state) = 0;
     virtual bool IsCellEmpty(int row, int col) const = 0;
     virtual bool GetCellCopy(TCell& cell) const = 0;
     virtual void ResetL(int rows, int cols) = 0;

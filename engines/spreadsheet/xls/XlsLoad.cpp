@@ -778,6 +778,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             std::unique_ptr<CsString> name(textOf(sheetNames[static_cast<uint32_t>(i)]));
             sheet->SetNameL(*name);
         }
+        sheet->SetVisibilityState(reader.getSheetHiddenState(i));
         const bool cells = type == 0 || type == 1;
         if (cells)
         {

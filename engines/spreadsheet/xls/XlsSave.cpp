@@ -1024,6 +1024,8 @@ void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const CWorkbook& workb
                 record->sheetType = 2;
             record->hiddenState = sourceSheets->getSheetHiddenState(at);
         }
+        else
+            record->hiddenState = sheet->VisibilityState();
         record->getHeader()->length = record->getPersistLength();
         table.append(record.release());
     }

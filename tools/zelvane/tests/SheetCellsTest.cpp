@@ -194,4 +194,30 @@ TEST(SheetCells, PasswordsAndFailures)
     rmdir(dir.c_str());
 }
 
+// A hidden sheet stays hidden when a workbook is saved as the other kind
+// (settings.xls, made by LibreOffice, hides its third sheet): the .xlsx
+// written from an .xls listed it as shown, and so did the .xls written
+// back from that .xlsx.
+TEST(SheetCells, HiddenSheetsStayHiddenInTheOtherKind)
+{
+    std::string pattern = zvtest::tempPattern("zv-sheetcells-hidden-");
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    const std::string dir = pattern;
+    const std::string in = ZV_SOURCE_DIR "/formats/excel/tests/data/settings.xls";
+    const HostResult toXlsx = runHost({"sheet-cells", in, "--range", "A1", "--save", dir + "/as.xlsx", "--as", "xlsx"});
+    ASSERT_EQ(toXlsx.status, 0) << toXlsx.err;
+    const HostResult toXls =
+        runHost({"sheet-cells", dir + "/as.xlsx", "--range", "A1", "--save", dir + "/back.xls", "--as", "xls"});
+    ASSERT_EQ(toXls.status, 0) << toXls.err;
+    const std::string script = "import sys, xlrd, openpyxl\n"
+                               "for n in (sys.argv[1], sys.argv[2] + '/back.xls'):\n"
+                               "    print([(s.name, s.visibility) for s in xlrd.open_workbook(n).sheets()])\n"
+                               "w = openpyxl.load_workbook(sys.argv[2] + '/as.xlsx')\n"
+                               "print([(s.title, s.sheet_state) for s in w.worksheets])\n";
+    const HostResult py = runProgram(ZV_PYTHON, {"-c", script, in, dir});
+    ASSERT_EQ(py.status, 0) << py.err;
+    const std::string xls = "[('Layout', 0), ('Plain', 0), ('Hidden', 1)]\n";
+    EXPECT_EQ(py.out, xls + xls + "[('Layout', 'visible'), ('Plain', 'visible'), ('Hidden', 'hidden')]\n");
+}
+
 } // namespace sheet_cells_test
