@@ -504,6 +504,14 @@ class office(office_context):
         return ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
 
+def prop(name, value):
+    """A com.sun.star.beans.PropertyValue of that name and value (for loading and storing documents)."""
+    from com.sun.star.beans import PropertyValue
+    p = PropertyValue()
+    p.Name, p.Value = name, value
+    return p
+
+
 def each_document(paths, prefix="zvtest-lo-docs-"):
     """Yields (path, document) for each path in turn: one LibreOffice opens a private copy of each in a
     hidden window (load_component); a document is closed when the caller takes the next, and the copies

@@ -11,7 +11,6 @@ import os
 import sys
 
 import uno
-from com.sun.star.beans import PropertyValue
 from com.sun.star.table import CellRangeAddress
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,15 +20,9 @@ import zvtools  # noqa: E402
 OUT = os.path.join(HERE, "data", "row_flags.xls")
 
 
-def prop(name, value):
-    p = PropertyValue()
-    p.Name, p.Value = name, value
-    return p
-
-
 def main():
     with zvtools.office() as desktop:
-        doc = zvtools.load_component(desktop, "private:factory/scalc", (prop("Hidden", True),))
+        doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
         sheet = doc.Sheets.getByIndex(0)
         sheet.Name = "Rows"
         for r in range(10):
@@ -44,7 +37,7 @@ def main():
         group.Sheet, group.StartColumn, group.EndColumn, group.StartRow, group.EndRow = 0, 0, 0, 4, 5
         sheet.group(group, uno.Enum("com.sun.star.table.TableOrientation", "ROWS"))
         sheet.hideDetail(group)
-        doc.storeToURL(uno.systemPathToFileUrl(OUT), (prop("FilterName", "MS Excel 97"),))
+        doc.storeToURL(uno.systemPathToFileUrl(OUT), (zvtools.prop("FilterName", "MS Excel 97"),))
         doc.close(True)
 
 
