@@ -25,7 +25,7 @@ int16_t limited(int16_t count)
 
 } // namespace
 
-uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* at, bool write)
+uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* at, bool write, TabForm form)
 {
     const int16_t added = limited(p.getNumberOfTabStopsAdded());
     const int16_t deleted = limited(p.getNumberOfTabStopsDeleted());
@@ -33,8 +33,8 @@ uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* a
     // 0xC60D, the form both other suites read there (they pass 0xC615 over,
     // and every tab stop of a saved document was lost); 0xC615, which adds a
     // tolerance to each deleted position, only where a tolerance is set (as
-    // read from a 0xC615 of the source).
-    bool tolerances = false;
+    // read from a 0xC615 of the source). A list level's are always 0xC615.
+    bool tolerances = form == eListLevelTabs;
     for (int16_t i = 0; i < deleted && !tolerances; ++i)
         tolerances = p.getTabDeletionTolerance(i) != 0;
     const uint32_t length = 5u + deleted * (tolerances ? 4u : 2u) + added * 3u;
@@ -61,7 +61,7 @@ uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* a
     return static_cast<uint16_t>(out.size());
 }
 
-uint16_t WrdPapSprmWriter::writeSPRMs(const WrdParagraphProperties& p, char* at, bool write)
+uint16_t WrdPapSprmWriter::writeSPRMs(const WrdParagraphProperties& p, char* at, bool write, TabForm tabs)
 {
     const WrdParagraphProperties::WrdParagraphPropertiesOverridden& f = p.getOverridden();
     WrdGrpprlOut out(at, write);
@@ -231,7 +231,7 @@ uint16_t WrdPapSprmWriter::writeSPRMs(const WrdParagraphProperties& p, char* at,
         out.add(WrdRecordWriter::writeANLD80(p.getAutoNumberListDescriptor(), out.here(), write));
     }
     if (f.Tabs)
-        out.add(writeTabSprm(p, out.here(), write));
+        out.add(writeTabSprm(p, out.here(), write, tabs));
     if (f.NumberRevisionMarkData) {
         out.var(0xC645, 128);
         out.add(WrdRecordWriter::write(p.getNumberRevisionMarkData(), out.here(), write));

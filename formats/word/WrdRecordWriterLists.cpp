@@ -59,11 +59,12 @@ void WrdRecordWriter::write(const WrdListFormat& list, SsrwOOStream& stream)
 void WrdRecordWriter::write(const WrdListLevelFormat& level, SsrwOOStream& stream)
 {
     const uint32_t characterSize = WrdChpSprmWriter::writeSPRMs(level.getCharacterProperties(), nullptr, false);
-    const uint32_t paragraphSize = WrdPapSprmWriter::writeSPRMs(level.getParagraphProperties(), nullptr, false);
+    const WrdPapSprmWriter::TabForm tabs = WrdPapSprmWriter::eListLevelTabs;
+    const uint32_t paragraphSize = WrdPapSprmWriter::writeSPRMs(level.getParagraphProperties(), nullptr, false, tabs);
     if (characterSize > 255 || paragraphSize > 255)
         throw CsException(2001);
     std::vector<char> paragraph(paragraphSize + 1u), character(characterSize + 1u);
-    WrdPapSprmWriter::writeSPRMs(level.getParagraphProperties(), paragraph.data(), true);
+    WrdPapSprmWriter::writeSPRMs(level.getParagraphProperties(), paragraph.data(), true, tabs);
     WrdChpSprmWriter::writeSPRMs(level.getCharacterProperties(), character.data(), true);
 
     stream.writeLElong(level.startAt);
