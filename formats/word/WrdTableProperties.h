@@ -93,6 +93,7 @@ enum TableAlignmentEnums : int32_t { eTableAlignStart = 0, eTableAlignCenter = 1
     X(VAL, int16_t, DefaultTableOuterBottomCellSpacing, 0)                                                             \
     X(VAL, int16_t, DefaultTableOuterRightCellSpacing, 0)                                                              \
     X(VAL, uint8_t, CantSplit, 0)                                                                                      \
+    X(VAL, uint8_t, CantSplit90, 0)                                                                                    \
     X(VAL, uint8_t, TableHeader, 0)                                                                                    \
     X(VAL, uint8_t, BiDirectional, 0)                                                                                  \
     X(VAL, uint8_t, RightToLeft, 0)                                                                                    \
@@ -116,8 +117,10 @@ enum TableAlignmentEnums : int32_t { eTableAlignStart = 0, eTableAlignCenter = 1
     X(WrdDateTime, DttmRevisionMark)
 
 // The 96 overridden flags by ordinal. Cells stands for the cell
-// descriptors, PositionOfCells for the boundaries; Spare51 and Spare93-95
-// belong to no property.
+// descriptors, PositionOfCells for the boundaries; Spare51, Spare94 and
+// Spare95 belong to no property. CantSplit is a row's "cannot split" of
+// 0x3403, CantSplit90 that of 0x3466, which later readers take in its place:
+// each is kept as it was read.
 #define ZV_WRD_TAP_FLAGS(X)                                                                                            \
     X(RevisionMark) X(AuthorIDForRevision) X(DttmRevisionMark) X(TableAutoformatLookSpecifier) X(Shading)              \
     X(TopBorder) X(LeftBorder) X(BottomBorder) X(RightBorder) X(InnerHorizontalBorder) X(InnerVerticalBorder)         \
@@ -144,7 +147,7 @@ enum TableAlignmentEnums : int32_t { eTableAlignStart = 0, eTableAlignCenter = 1
     X(DefaultTableOuterRightCellPadding) X(DefaultTableOuterTopCellSpacing) X(DefaultTableOuterLeftCellSpacing)       \
     X(DefaultTableOuterBottomCellSpacing) X(DefaultTableOuterRightCellSpacing) X(CantSplit) X(TableHeader)            \
     X(BiDirectional) X(RightToLeft) X(DoNotAllowOverlap) X(DoNotWrapText) X(NumberOfRowsInRowBand)                    \
-    X(NumberOfColumnsInColumnBand) X(TableBordersGiven) X(TableStyleIndex) X(Spare93) X(Spare94) X(Spare95)
+    X(NumberOfColumnsInColumnBand) X(TableBordersGiven) X(TableStyleIndex) X(CantSplit90) X(Spare94) X(Spare95)
 
 class WrdTableProperties : public WrdProperty, public WrdObject
 {

@@ -209,8 +209,8 @@ void WrdTapParser::applySprm(WrdTableProperties& t, const WrdProperty::SPRM& spr
     auto holds = [need](uint32_t bytes) { return need >= bytes; };
     switch (sprm.opcode) {
     // Table-wide values.
-    case 0x3403:
-    case 0x3466: t.setCantSplit(b); return;
+    case 0x3403: t.setCantSplit(b); return;
+    case 0x3466: t.setCantSplit90(b); return;
     case 0x3404: t.setTableHeader(b); return;
     case 0x3465: t.setDoNotAllowOverlap(b); return;
     case 0x347C: t.setVerticalCellAlignment(static_cast<VerticalCellAlignmentEnums>(b)); return;

@@ -394,10 +394,10 @@ uint16_t WrdTapSprmWriter::writeSPRMs(const WrdTableProperties& t, char* at, boo
         warn("Unimplemented writing of invalid auto fit property\n");
     if (f.TableVerticalTextFlow)
         warn("Unimplemented writing of vertical text flow property\n");
-    if (f.CantSplit) {
+    if (f.CantSplit)
         out.byte(0x3403, t.getCantSplit());
-        out.byte(0x3466, t.getCantSplit());
-    }
+    if (f.CantSplit90)
+        out.byte(0x3466, t.getCantSplit90());
     if (f.TableHeader)
         out.byte(0x3404, t.getTableHeader());
     if (f.BiDirectional)

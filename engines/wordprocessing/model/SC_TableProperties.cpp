@@ -424,6 +424,9 @@ bool SC_TableProperties::isDoNotWrapText() const
 
 uint8_t SC_TableProperties::getCantSplit() const
 {
+    // The later form of the flag, where the row has it, stands for the row.
+    if (m_properties->getOverridden().CantSplit90)
+        return m_properties->getCantSplit90();
     return m_properties->getCantSplit();
 }
 

@@ -426,9 +426,13 @@ TEST(WordTableModifiers, WrittenInOrder)
         {[](Tap& t) {
              t.setTableStyleIndex(2);
              t.setCantSplit(1);
+             t.setCantSplit90(1);
              t.setRevisionMark(1);
          },
          "67 D6 07 01 00 00 00 00 00 00 68 36 01 3A 56 02 00 03 34 01 66 34 01"},
+        // Each form of "cannot split" alone, as it was read.
+        {[](Tap& t) { t.setCantSplit(1); }, "03 34 01"},
+        {[](Tap& t) { t.setCantSplit90(0); }, "66 34 00"},
         {[](Tap& t) {
              t.setDefaultTableLeftCellPadding(100);
              t.setDefaultTableLeftCellPaddingUnit(eUnitTwips);
@@ -606,6 +610,7 @@ TEST(WordTableModifiers, RandomRowsRoundTrip)
             t.setNeverBeenAutoFit(bit());
         },
         [&](Tap& t) { t.setCantSplit(u8()); },
+        [&](Tap& t) { t.setCantSplit90(u8()); },
         [&](Tap& t) { t.setTableHeader(u8()); },
         [&](Tap& t) {
             t.setBiDirectional(bit());
