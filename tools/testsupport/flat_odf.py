@@ -61,7 +61,7 @@ def rename(root, names):
     for e in root.iter():
         if isinstance(e.tag, str):
             for k, v in list(e.attrib.items()):
-                if v in names and (k.endswith("name") or k.endswith("-names")):
+                if v in names and "name" in k.split("}")[-1]:
                     e.set(k, names[v])
 
 
