@@ -241,20 +241,25 @@ void EshBinaryWriter::writeObject(EshShape& shape)
     endContainer();
 }
 
-void EshBinaryWriter::writeObject(EshBackground& background)
+void EshBinaryWriter::markBackground(EshBackground& background)
 {
     EshContentData& data = background.getContentData();
     EshSp& sp = data.getSp();
     sp.setFlag(EshSp::Background, true);
     sp.setFlag(EshSp::HaveShapeType, true);
     sp.setInstance(1);
-    // A background read from a file keeps the table the file gave it; one
-    // made here is marked as a background without a line.
     if (!data.getPrimary().getAsRead())
     {
         data.getPrimary().setBoolProperty(kLineOn, false);
         data.getPrimary().setBoolProperty(kBackgroundShape, true);
     }
+}
+
+void EshBinaryWriter::writeObject(EshBackground& background)
+{
+    markBackground(background);
+    EshContentData& data = background.getContentData();
+    EshSp& sp = data.getSp();
     beginContainer(kShapeContainerType, 0, 0);
     writeAtom(sp);
     writeAtom(data.getPrimary());

@@ -80,6 +80,10 @@ public:
     uint32_t getOpenContainerCount() const { return m_openContainers.count; }
 
 protected:
+    // Marks a background's shape record and, for a background made here, its
+    // table (a background without a line); one read from a file keeps the
+    // table the file gave it.
+    static void markBackground(EshBackground& background);
     // The open levels, innermost on top: the children each still expects
     // and its header. A format writer may push levels of its own.
     ChStack<int32_t>& pendingChildren() { return m_pendingChildren; }

@@ -201,13 +201,9 @@ void PptEshBinaryWriter::writeObject(EshGroup& group)
 
 void PptEshBinaryWriter::writeObject(EshBackground& background)
 {
+    markBackground(background);
     EshContentData& data = background.getContentData();
     EshSp& sp = data.getSp();
-    sp.setFlag(EshSp::HaveShapeType, true);
-    sp.setFlag(EshSp::Background, true);
-    sp.setInstance(1);
-    data.getPrimary().setBoolProperty(kLineOn, false);
-    data.getPrimary().setBoolProperty(kBackgroundShape, true);
     EshBinaryWriter::beginContainer(kShapeContainer, 0, 0);
     writeAtom(sp);
     writeAtom(data.getPrimary());

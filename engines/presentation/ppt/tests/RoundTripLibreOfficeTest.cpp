@@ -260,3 +260,36 @@ TEST(IndependentChecks, NewTextKeepsOneHyperlinkAndDropsTheOther)
 }
 
 } // namespace edited_text_saved_test
+
+namespace edited_text_saved_test {
+
+// What LibreOffice reads from a round trip beyond what the slides show: the
+// notes master's background keeps the line properties its table holds
+// (LibreOffice lists them with the line off), which a save once replaced by
+// a line set off explicitly.
+TEST(IndependentChecks, RoundTripKeepsWhatLibreOfficeReadsOfTheNotesMaster)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zvroundtripflat");
+    const std::string source = ppttest::kRecordData + "factory.ppt";
+    const std::string saved = dir + "/saved-factory.ppt";
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    {
+        ORX::PptFilter::PptRoundTrip trip(in);
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        trip.save(out);
+        std::fclose(out);
+    }
+    std::fclose(in);
+    const std::string log = dir + "/flat.log";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/testsupport/flat_odf.py", dir + "/flat", source,
+                                     saved, "style:graphic-properties", "draw:rect"},
+                                    log, 600))
+        << zvtest::readFile(log);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace edited_text_saved_test
