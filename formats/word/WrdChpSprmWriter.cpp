@@ -126,12 +126,8 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
         out.word(0x4873, static_cast<uint32_t>(p.getLanguageIDForDefaultText()));
         out.word(0x486D, static_cast<uint32_t>(p.getLanguageIDForDefaultText()));
     }
-    // Both forms, as for the default text's: LibreOffice takes the East
-    // Asian language from 0x486E alone.
-    if (f.LanguageIDForFarEastAsianText) {
+    if (f.LanguageIDForFarEastAsianText)
         out.word(0x4874, static_cast<uint32_t>(p.getLanguageIDForFarEastAsianText()));
-        out.word(0x486E, static_cast<uint32_t>(p.getLanguageIDForFarEastAsianText()));
-    }
     if (f.LanguageIDForBiText)
         out.word(0x485F, static_cast<uint32_t>(p.getLanguageIDForBiText()));
     if (f.NoProof)

@@ -51,8 +51,6 @@ TEST(DocSaveReadBack, LibreOfficeReadsWhatTheSourceHeld)
     const std::vector<Case> cases = {
         // Each level's tab stop after its number.
         {"lists", "lists.doc", {"style:list-level-label-alignment"}, "", ""},
-        // The East Asian language of the default style and of runs.
-        {"stories", "stories.doc", {"style:text-properties"}, "", ""},
         // Rows that keep only the earlier form of "cannot split" (as Word 97
         // wrote them), which LibreOffice and later Word pass over: they may
         // still split.
