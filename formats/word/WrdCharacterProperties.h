@@ -57,6 +57,7 @@ enum LanguageIDEnums : int32_t { eLanguageNone = 0, eLanguageNoProofing = 0x0400
     X(TOG, PropertyModifierEnums, RightToLeft, eOff)                                                                   \
     X(VAL, LanguageIDEnums, LanguageIDForDefaultText, eLanguageNoProofing)                                             \
     X(VAL, LanguageIDEnums, LanguageIDForFarEastAsianText, eLanguageNoProofing)                                        \
+    X(VAL, uint8_t, FarEastLanguageForms, 0)                                                                           \
     X(VAL, LanguageIDEnums, LanguageIDForBiText, eLanguageNone)                                                        \
     X(VAL, CharacterEncodingEnums, CodePageForPreUnicodeFiles, 0)                                                      \
     X(VAL, uint16_t, FontIndexForASCIIText, 0)                                                                         \
@@ -127,6 +128,10 @@ enum LanguageIDEnums : int32_t { eLanguageNone = 0, eLanguageNoProofing = 0x0400
     X(VAL, uint8_t, XmlTag, 0)
 
 // The overridden flags in their stored order; SpareFlagN belong to no property.
+// The East Asian language is read from either of its modifiers, 0x4874 and
+// 0x486E (the one LibreOffice reads); FarEastLanguageForms tells which the
+// file gave (1: 0x4874, 2: 0x486E) so that the same go back; it is noted
+// only where 0x486E was, and a language without it is written as 0x4874.
 #define ZV_WRD_CHP_FLAGS(X)                                                                                            \
     X(UseParagraphStylesProperties) X(Bold) X(Italic) X(RevisionMarkDelete) X(Outline) X(Hidden) X(RevisionMark)       \
     X(Strikethrough) X(Shadow) X(Embossed) X(Engraved) X(DoubleStrikethrough) X(FontSize) X(FontIndexForASCIIText)    \
@@ -148,7 +153,7 @@ enum LanguageIDEnums : int32_t { eLanguageNone = 0, eLanguageNoProofing = 0x0400
     X(ConflictOtherDeleted) X(IndexToConflictText) X(IndexToAuthorIDOfConflict) X(SpareFlag3) X(RevisionListNumber)    \
     X(IndexToAuthorIDOfRevisionListNumber) X(RevisionListNumberDateTime) X(SpareFlag4) X(OffsetToOLEObjectData)        \
     X(FitTextWidth) X(RevisionEdit) X(RevisionDelete) X(FitTextID) X(LineBreak) X(FarEastLayoutID)                     \
-    X(UsePageSetupLinePitch) X(XmlTag)
+    X(UsePageSetupLinePitch) X(XmlTag) X(FarEastLanguageForms)
 
 class WrdCharacterProperties : public WrdProperty, public WrdObject
 {

@@ -249,8 +249,19 @@ void WrdChpParser::applySprm(WrdCharacterProperties& target, WrdCharacterPropert
         return;
     case 0x486E:
     case 0x4874:
+    {
+        // The forms are noted once 0x486E is met (0x4874 alone is what a
+        // language set without them is written as).
+        const auto& f = target.getOverridden();
+        if (sprm.opcode == 0x486E)
+            target.setFarEastLanguageForms(static_cast<uint8_t>(
+                2u | (f.FarEastLanguageForms ? target.getFarEastLanguageForms()
+                                             : (f.LanguageIDForFarEastAsianText ? 1u : 0u))));
+        else if (f.FarEastLanguageForms)
+            target.setFarEastLanguageForms(static_cast<uint8_t>(target.getFarEastLanguageForms() | 1u));
         target.setLanguageIDForFarEastAsianText(static_cast<LanguageIDEnums>(word(operand)));
         return;
+    }
     case 0x4888:
         target.setListCharacterPictureBullet(word(operand) != 0);
         return;

@@ -126,8 +126,13 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
         out.word(0x4873, static_cast<uint32_t>(p.getLanguageIDForDefaultText()));
         out.word(0x486D, static_cast<uint32_t>(p.getLanguageIDForDefaultText()));
     }
-    if (f.LanguageIDForFarEastAsianText)
-        out.word(0x4874, static_cast<uint32_t>(p.getLanguageIDForFarEastAsianText()));
+    if (f.LanguageIDForFarEastAsianText) {
+        const uint8_t forms = f.FarEastLanguageForms && p.getFarEastLanguageForms() ? p.getFarEastLanguageForms() : 1u;
+        if (forms & 1u)
+            out.word(0x4874, static_cast<uint32_t>(p.getLanguageIDForFarEastAsianText()));
+        if (forms & 2u)
+            out.word(0x486E, static_cast<uint32_t>(p.getLanguageIDForFarEastAsianText()));
+    }
     if (f.LanguageIDForBiText)
         out.word(0x485F, static_cast<uint32_t>(p.getLanguageIDForBiText()));
     if (f.NoProof)

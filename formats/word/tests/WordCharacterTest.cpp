@@ -752,6 +752,11 @@ TEST(WordCharacterModifiers, RandomSetsRoundTrip)
             p.setListCharacterPictureBullet(bit());
         },
         [&](Chp& p) { p.setXmlTag(u8()); },
+        // The East Asian language in the later form alone or in both.
+        [&](Chp& p) {
+            p.setLanguageIDForFarEastAsianText(static_cast<LanguageIDEnums>(u16()));
+            p.setFarEastLanguageForms(static_cast<uint8_t>(2 + bit()));
+        },
     };
     int failures = 0;
     for (int i = 0; i < 5000 && failures < 5; ++i) {

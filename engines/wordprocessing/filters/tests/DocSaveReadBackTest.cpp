@@ -51,6 +51,12 @@ TEST(DocSaveReadBack, LibreOfficeReadsWhatTheSourceHeld)
     const std::vector<Case> cases = {
         // Each level's tab stop after its number.
         {"lists", "lists.doc", {"style:list-level-label-alignment"}, "", ""},
+        // The East Asian language of the default style and of runs (both
+        // forms, which LibreOffice's .doc holds).
+        {"stories", "stories.doc", {"style:text-properties"}, "", ""},
+        // Only the earlier form, as Word's own files hold it: LibreOffice
+        // reads no East Asian language from it, and none is added.
+        {"stories97", "stories.doc", {"style:text-properties"}, std::string("\x6E\x48", 2), std::string("\x74\x48", 2)},
         // Rows that keep only the earlier form of "cannot split" (as Word 97
         // wrote them), which LibreOffice and later Word pass over: they may
         // still split.
