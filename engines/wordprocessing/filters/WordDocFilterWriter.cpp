@@ -68,14 +68,77 @@ WrdTableProperties* wordSet(SC_TableProperties* properties)
     return properties ? properties->getVeltrixObject() : nullptr;
 }
 
-void writeAttrRun(Scribent_DOM& document, WrdWriter& writer, Story_t story, const SC_AttributeRun& run)
+bool sameSet(const WrdCharacterProperties* a, const WrdCharacterProperties* b)
 {
-    WrdCharacterTextRun out(WordDocFilterWriter::TextTypeOf(story), run.Anchor(),
-                            wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)),
-                            wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run)), false);
-    out.length = run.NumChars();
-    writer.write(out);
+    return a == b || (a && b && *a == *b);
 }
+
+// Whether a run is special characters over ordinary text alone (no picture,
+// object, field mark or note reference): such characters each got a run of
+// their own when read, and may share one again.
+bool specialOverText(const SC_DocumentText& text, const WrdCharacterTextRun& run)
+{
+    if (!run.characterProperties || !run.characterProperties->isSpecialCharacter())
+        return false;
+    const uint32_t n = text.GetNumChars();
+    for (uint32_t i = run.cp; i < run.cp + run.length; ++i)
+        if (i >= n || text.GetChar(i) < 0x20)
+            return false;
+    return true;
+}
+
+// Writes the character runs of a story handed over one by one, joining a run
+// of special characters over ordinary text to the one before it where both
+// carry the same properties: the reader split them into one run a character,
+// and LibreOffice reads formatting split so otherwise than the same
+// formatting over the whole text (a paragraph whose text is all alike no
+// longer takes that text's formatting for its mark).
+class CharacterRunWriter
+{
+public:
+    CharacterRunWriter(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+        : m_document(document), m_writer(writer), m_story(story), m_pending(eMainText, 0, nullptr, nullptr, false)
+    {
+    }
+
+    void add(const SC_AttributeRun& run)
+    {
+        WrdCharacterTextRun next(WordDocFilterWriter::TextTypeOf(m_story), run.Anchor(),
+                                 wordSet(SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run)),
+                                 wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run)), false);
+        next.length = run.NumChars();
+        const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
+        if (m_held && m_pending.cp + m_pending.length == next.cp && specialOverText(text, m_pending) &&
+            specialOverText(text, next) && sameSet(m_pending.characterProperties, next.characterProperties) &&
+            sameSet(m_pending.characterRevisionProperties, next.characterRevisionProperties))
+        {
+            m_pending.length += next.length;
+            return;
+        }
+        flush();
+        // The sets are the document's own: the pending run points at them.
+        m_pending.textType = next.textType;
+        m_pending.cp = next.cp;
+        m_pending.length = next.length;
+        m_pending.characterProperties = next.characterProperties;
+        m_pending.characterRevisionProperties = next.characterRevisionProperties;
+        m_held = true;
+    }
+
+    void flush()
+    {
+        if (m_held)
+            m_writer.write(m_pending);
+        m_held = false;
+    }
+
+private:
+    Scribent_DOM& m_document;
+    WrdWriter& m_writer;
+    Story_t m_story;
+    WrdCharacterTextRun m_pending;
+    bool m_held = false;
+};
 
 // The field type a code names by its first word; unknown when none matches.
 FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
@@ -135,14 +198,16 @@ void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, S
 void WordDocFilterWriter::WriteCharacterRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
 {
     uint32_t previousEnd = 0;
+    CharacterRunWriter runs(document, writer, story);
     for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).RunList())
     {
         const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
         if (run.Anchor() > previousEnd)
-            writeAttrRun(document, writer, story, SC_AttributeRun(previousEnd, run.Anchor() - previousEnd));
-        writeAttrRun(document, writer, story, run);
+            runs.add(SC_AttributeRun(previousEnd, run.Anchor() - previousEnd));
+        runs.add(run);
         previousEnd = run.Anchor() + run.NumChars();
     }
+    runs.flush();
 }
 
 void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
