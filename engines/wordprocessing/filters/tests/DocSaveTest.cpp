@@ -210,3 +210,57 @@ TEST(DocSave, RefusesSourcesThatNoLongerServe)
 }
 
 } // namespace doc_save_test
+
+namespace doc_save_test {
+
+// Special characters over ordinary text, each given a run of its own when
+// read, are saved as one run where they carry the same properties: forms.doc
+// with its form field's result "Anna" (characters 19 to 22) made special
+// characters, as Word marks the blanks of its form fields. The run before
+// it (the field separator) is special with nothing else: its properties are
+// pointed at by the result's run entry of the character disk page.
+TEST(DocSave, SpecialCharactersOverTextShareOneRun)
+{
+    std::string bytes = zvtest::readFile(kWordData + "forms.doc");
+    std::string fcs;
+    for (uint32_t fc : {2048u, 2060u, 2062u, 2082u, 2084u, 2086u, 2094u})
+        for (int b = 0; b < 4; ++b)
+            fcs.push_back(static_cast<char>((fc >> (8 * b)) & 0xFF));
+    const size_t page = bytes.find(fcs);
+    ASSERT_NE(page, std::string::npos);
+    ASSERT_EQ(page % 512, 0u);
+    const size_t runs = static_cast<unsigned char>(bytes[page + 511]);
+    ASSERT_GT(runs, 6u);
+    const size_t offsets = page + 4 * (runs + 1);
+    ASSERT_EQ(bytes[offsets + 5], 0); // "Anna": no properties of its own
+    bytes[offsets + 5] = bytes[offsets + 4];
+
+    const std::string dir = zvtest::makeTempDir("zvtest-docsave-special");
+    const std::string source = dir + "/forms-special.doc";
+    writeFile(source, bytes);
+    std::unique_ptr<Scribent_DOM> document = DocLoad(source);
+    ASSERT_TRUE(document);
+    const std::string out = saved([&](FILE* f) { DocSave(*document, f, source, ORX::zvstring()); });
+    zvtest::runCommand({"rm", "-rf", dir});
+    FILE* f = fmemopen(const_cast<char*>(out.data()), out.size(), "rb");
+    WrdBinaryReader reader;
+    ASSERT_EQ(0, reader.start(f, static_cast<const unsigned short*>(nullptr)));
+    WrdCharacterTextRun run(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+    std::string special;
+    for (int guard = 0; guard < 200; ++guard)
+    {
+        run.length = 0;
+        reader.read(run);
+        if (run.length == 0)
+            break;
+        if (run.cp + run.length > 19 && run.cp < 23)
+            special += std::to_string(run.cp) + "+" + std::to_string(run.length) +
+                       (run.characterProperties->isSpecialCharacter() ? "S " : " ");
+        run.cp += run.length;
+    }
+    reader.finish();
+    std::fclose(f);
+    EXPECT_EQ("19+4S ", special);
+}
+
+} // namespace doc_save_test
