@@ -138,6 +138,26 @@ TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice
 // come back without the fit-to-text flag the file does not set).
 // big.ppt is not drawn here: a hundred slides twice take LibreOffice many
 // minutes.
+// Loads source through the .ppt round trip and saves it as saved.
+bool savedThroughRoundTrip(const std::string& source, const std::string& saved)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return false;
+    bool written = false;
+    {
+        ORX::PptFilter::PptRoundTrip trip(in);
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        if (out)
+        {
+            trip.save(out);
+            written = std::fclose(out) == 0;
+        }
+    }
+    std::fclose(in);
+    return written;
+}
+
 TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSource)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -148,16 +168,7 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         SCOPED_TRACE(name);
         const std::string source = ppttest::kRecordData + name;
         const std::string saved = dir + "/" + name;
-        FILE* in = std::fopen(source.c_str(), "rb");
-        ASSERT_NE(nullptr, in);
-        {
-            ORX::PptFilter::PptRoundTrip trip(in);
-            FILE* out = std::fopen(saved.c_str(), "w+b");
-            ASSERT_NE(nullptr, out);
-            trip.save(out);
-            std::fclose(out);
-        }
-        std::fclose(in);
+        ASSERT_TRUE(savedThroughRoundTrip(source, saved));
         const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + source);
         const PythonOutput ours = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + saved);
         ASSERT_EQ(0, theirs.status) << theirs.out;
@@ -274,16 +285,7 @@ TEST(IndependentChecks, RoundTripKeepsWhatLibreOfficeReadsOfTheNotesMaster)
     const std::string dir = zvtest::makeTempDir("zvroundtripflat");
     const std::string source = ppttest::kRecordData + "factory.ppt";
     const std::string saved = dir + "/saved-factory.ppt";
-    FILE* in = std::fopen(source.c_str(), "rb");
-    ASSERT_NE(nullptr, in);
-    {
-        ORX::PptFilter::PptRoundTrip trip(in);
-        FILE* out = std::fopen(saved.c_str(), "w+b");
-        ASSERT_NE(nullptr, out);
-        trip.save(out);
-        std::fclose(out);
-    }
-    std::fclose(in);
+    ASSERT_TRUE(savedThroughRoundTrip(source, saved));
     const std::string log = dir + "/flat.log";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/testsupport/flat_odf.py", dir + "/flat", source,
                                      saved, "style:graphic-properties", "draw:rect"},
