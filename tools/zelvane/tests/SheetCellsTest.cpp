@@ -200,9 +200,8 @@ TEST(SheetCells, PasswordsAndFailures)
 // back from that .xlsx.
 TEST(SheetCells, HiddenSheetsStayHiddenInTheOtherKind)
 {
-    std::string pattern = zvtest::tempPattern("zv-sheetcells-hidden-");
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = zvtest::makeTempDir("zv-sheetcells-hidden");
+    ASSERT_FALSE(dir.empty());
     const std::string in = ZV_SOURCE_DIR "/formats/excel/tests/data/settings.xls";
     const HostResult toXlsx = runHost({"sheet-cells", in, "--range", "A1", "--save", dir + "/as.xlsx", "--as", "xlsx"});
     ASSERT_EQ(toXlsx.status, 0) << toXlsx.err;
