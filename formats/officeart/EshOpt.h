@@ -58,8 +58,11 @@ public:
         EshRawPropVal m_data; // the complex bytes
     };
 
-    // One value of any type; the bytes a type does not use are zero.
-    struct Value
+    // One value of any type; the bytes a type does not use are zero. The
+    // bytes are aligned as a pointer: an owned string or complex value kept
+    // here is then where a memory checker looks for references, and the
+    // entry holding it is not taken for a leak while the table lives.
+    struct alignas(void*) Value
     {
         unsigned char m_bytes[8];
 

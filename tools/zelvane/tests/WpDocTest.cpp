@@ -1,6 +1,7 @@
 // zelvane wp-doc: the listing of a document opened as the word processor
 // does, its saves and searches, and one line for each file it cannot open.
 #include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/Verb.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,30 @@ TEST(WpDoc, ListsSavesAndFinds)
     const HostResult empty = runHost({"wp-doc", dir + "/empty.doc"});
     ASSERT_EQ(empty.status, 0) << empty.err;
     EXPECT_EQ(empty.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << empty.out;
+}
+
+// A .docx with pictures saved as .doc ends as the program ends (the quick
+// end, with its leak check while the document is still held): every block
+// the pictures' property tables own is still found referenced, and the .doc
+// opens.
+TEST(WpDoc, DocxPicturesSavedAsDocEndWithoutLeaks)
+{
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-pictures");
+    const std::string inputs[] = {
+        ZV_SOURCE_DIR "/openxml/docx/tests/data/pictures-lo.docx",
+        ZV_SOURCE_DIR "/openxml/wordprocessingml/tests/data/libreoffice-drawings.docx",
+    };
+    for (const std::string& input : inputs)
+    {
+        const std::string out = dir + "/saved.doc";
+        const HostResult saved =
+            runHost({"wp-doc", input, "--save", out, "--as", "doc"}, nullptr, [] { zelvane::allowQuickEnd(); });
+        ASSERT_EQ(saved.status, 0) << input << "\n" << saved.err;
+        EXPECT_EQ(saved.err, "") << input;
+        const HostResult back = runHost({"wp-doc", out});
+        ASSERT_EQ(back.status, 0) << input << "\n" << back.err;
+        EXPECT_EQ(back.out.compare(0, 43, "type com.microsoft.word.doc\nfilter doc\nchar"), 0) << back.out;
+    }
 }
 
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
