@@ -29,6 +29,7 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/import/SettingsBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
@@ -64,6 +65,9 @@ const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.wo
 const wchar_t kNumberingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
 const wchar_t kStrictNumberingRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/numbering";
 const wchar_t kNumberingType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+const wchar_t kSettingsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+const wchar_t kStrictSettingsRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/settings";
+const wchar_t kSettingsType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 
 // Root builders that record the part's root element whole into a node
 // (and its name): the element builders below are asked for nothing else.
@@ -385,6 +389,25 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
     return name.GetLocalName() != 0;
 }
 
+void ZavoArchive::readSettings(const zvstring& part)
+{
+    if (part.empty())
+        return;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return;
+    try
+    {
+        ORX::ZavOFilter::ReadSettings(stream, m_document);
+    }
+    catch (const CsException&)
+    {
+        // The settings the engine models are few and the part is carried on
+        // save as it is: one that cannot be read leaves the defaults.
+        warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
+    }
+}
+
 void ZavoArchive::readTextRoad(const zvstring& mainPart, const zvstring& stylesPart, ParsingState* textState)
 {
     using namespace ORX::SCEngine;
@@ -530,6 +553,7 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     divisor.increment(2000);
     root = XmlNode();
     ORX::ZavOFilter::SetParagraphDefaults(m_document);
+    readSettings(partRelatedTo(mainPart, kSettingsRel, kStrictSettingsRel, kSettingsType));
     const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
     if (textState)
     {

@@ -374,6 +374,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteListData(document, writer, nullptr);
     progress.Update(95);
     WordDocFilterWriter::WriteFontTable(document, writer);
+    WordDocFilterWriter::WriteDocumentSettings(document, writer);
     progress.Update(100);
     writer.finish();
     WordDocFilterWriter::UpdatePicturePositions(document, nullptr);

@@ -26,6 +26,8 @@
 #include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
@@ -313,6 +315,19 @@ void WordDocFilterWriter::WriteDocProperties(Scribent_DOM& document, WrdWriter& 
     defaults.version = eWord2003;
     defaults.language = 1033;
     writer.write(defaults);
+}
+
+void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWriter& writer)
+{
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdDocumentProperties> dop(
+        static_cast<WrdDocumentProperties*>(factory.createObject(eWrdDocumentProperties)));
+    if (!dop)
+        throw CsException(1004);
+    Smart_ptr<SC_DocProperties> properties = document.GetDocumentProperties();
+    if (properties && properties->getDefaultTabWidth() > 0)
+        dop->dxaTab = properties->getDefaultTabWidth();
+    writer.write(*dop);
 }
 
 void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,

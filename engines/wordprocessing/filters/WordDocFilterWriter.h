@@ -47,6 +47,9 @@ public:
     static void WriteRevisionAuthors(Scribent_DOM& document, WrdWriter& writer);
     // The format record (kind and language).
     static void WriteDocProperties(Scribent_DOM& document, WrdWriter& writer);
+    // The Word document properties of a new file: the defaults, with the
+    // document's default tab width.
+    static void WriteDocumentSettings(Scribent_DOM& document, WrdWriter& writer);
     // The bookmarks of the main and header stories from their runs; with a
     // source reader, the source's bookmarks of the other stories too (moved
     // as the note stories are trimmed, those in left-out notes dropped).

@@ -4,6 +4,7 @@
 // and the committed LibreOffice and python3-docx fixtures as python3-docx
 // and LibreOffice read them before and after a save.
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
@@ -855,6 +856,83 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
     std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(read, listing(*fromDoc));
+}
+
+// The default tab stop of tabs-lo.docx (LibreOffice's, 0.75 in: 1080
+// twips) is the document's default tab width, a .doc saved from it holds it,
+// and LibreOffice reads the same distance from that .doc as from the .docx.
+TEST(DocxSettings, DefaultTabStopReadAndSavedAsDoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docxtabs");
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "tabs-lo.docx");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(1080, document->GetDocumentProperties()->getDefaultTabWidth());
+    const std::string doc = dir + "/tabs.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(1080, fromDoc->GetDocumentProperties()->getDefaultTabWidth());
+
+    ASSERT_EQ(0, zvtest::runCommand({"cp", kData + "tabs-lo.docx", dir + "/in-tabs.docx"}));
+    const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice({dir + "/in-tabs.docx", doc}, "fodt", dir + "/lo");
+    ASSERT_EQ(2u, flat.size());
+    // The distance of the paragraphs' default style.
+    const auto distance = [](const std::string& path) {
+        const std::string text = zvtest::readFile(path);
+        const size_t style = text.find("<style:default-style style:family=\"paragraph\"");
+        const size_t at = text.find("style:tab-stop-distance=\"", style);
+        return style == std::string::npos || at == std::string::npos ? std::string("none")
+                                                                      : text.substr(at, text.find('"', at + 25) - at + 1);
+    };
+    EXPECT_EQ("style:tab-stop-distance=\"0.75in\"", distance(flat[0]));
+    EXPECT_EQ(distance(flat[0]), distance(flat[1]));
+}
+
+// The first default tab stop of the settings part is read; one that gives
+// no width of 1 to 65535 twips leaves the default of 720 twips.
+TEST(DocxSettings, DefaultTabStopValues)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtabvalues");
+    const std::string head = std::string("<?xml version=\"1.0\"?><w:settings ") + kRoot + ">";
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        int width;
+    } cases[] = {
+        {"twips", head + "<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"567\"/></w:settings>", 567},
+        {"first", head + "<w:defaultTabStop w:val=\"360\"/><w:defaultTabStop w:val=\"900\"/></w:settings>", 360},
+        {"largest", head + "<w:defaultTabStop w:val=\"65535\"/></w:settings>", 65535},
+        {"none", head + "</w:settings>", 720},
+        {"zero", head + "<w:defaultTabStop w:val=\"0\"/></w:settings>", 720},
+        {"negative", head + "<w:defaultTabStop w:val=\"-360\"/></w:settings>", 720},
+        {"too-large", head + "<w:defaultTabStop w:val=\"65536\"/></w:settings>", 720},
+        {"text", head + "<w:defaultTabStop w:val=\"wide\"/></w:settings>", 720},
+        {"no-value", head + "<w:defaultTabStop/></w:settings>", 720},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string settings = dir + "/" + c.name + ".xml", in = dir + "/" + c.name + ".docx";
+        std::ofstream(settings, std::ios::binary) << c.settings;
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "src = zipfile.ZipFile(sys.argv[1])\n"
+                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                         "for i in src.infolist():\n"
+                                         "    out.writestr(i, open(sys.argv[3], 'rb').read()\n"
+                                         "                 if i.filename == 'word/settings.xml' else src.read(i.filename))\n"
+                                         "out.close()\n",
+                                         kData + "tabs-lo.docx", in, settings}));
+        std::unique_ptr<Scribent_DOM> document = Load(in);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(c.width, document->GetDocumentProperties()->getDefaultTabWidth());
+        EXPECT_EQ(Text(*document).substr(0, 3), "one");
+    }
 }
 
 // A .doc's lists and sections saved over the blank package: LibreOffice

@@ -21,6 +21,13 @@ python3-docx has no call for them):
                     exist; styles based on and followed by styles defined
                     after them
 
+By LibreOffice from the committed data/tabs-source.fodt, written by
+tabs() (run alone by: make_section_fixtures.py tabs):
+  tabs-lo.docx      a document whose default tab stops are 0.75 in apart
+                    (w:defaultTabStop 1080, not the usual 720), with
+                    paragraphs of tab-separated words and no tab stops of
+                    their own
+
 Run by hand: /usr/bin/python3 make_section_fixtures.py (the outputs are
 committed).
 """
@@ -235,7 +242,46 @@ def python_docx(path):
             raise SystemExit("python3-docx's template has no numbering part")
 
 
+TABS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:default-style style:family="paragraph">
+   <style:paragraph-properties style:tab-stop-distance="0.75in"/>
+  </style:default-style>
+  <style:style style:name="Standard" style:family="paragraph"/>
+ </office:styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="Standard">one<text:tab/>two<text:tab/>three</text:p>
+   <text:p text:style-name="Standard"><text:tab/>indented<text:tab/><text:tab/>twice</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def tabs():
+    os.makedirs(DATA, exist_ok=True)
+    source = os.path.join(DATA, "tabs-source.fodt")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(TABS)
+    work = tempfile.mkdtemp(prefix="zvtest-docx-")
+    try:
+        shutil.copyfile(source, os.path.join(work, "tabs-lo.fodt"))
+        out = zvtools.convert(os.path.join(work, "tabs-lo.fodt"), "docx:MS Word 2007 XML", work)
+        shutil.copyfile(out, os.path.join(DATA, "tabs-lo.docx"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
+    if sys.argv[1:] == ["tabs"]:
+        tabs()
+        return
     os.makedirs(DATA, exist_ok=True)
     source = os.path.join(DATA, "sections-source.fodt")
     with open(source, "w", encoding="utf-8") as f:
@@ -247,6 +293,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     python_docx(os.path.join(DATA, "sections-pd.docx"))
+    tabs()
 
 
 if __name__ == "__main__":
