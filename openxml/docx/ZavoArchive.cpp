@@ -26,6 +26,8 @@
 #include "openxml/docx/export/DocumentGenerators.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
+#include "openxml/docx/export/SettingsGenerators.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
@@ -406,6 +408,26 @@ void ZavoArchive::readSettings(const zvstring& part)
         // save as it is: one that cannot be read leaves the defaults.
         warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
     }
+}
+
+void ZavoArchive::writeDefaultTabStop(const zvstring& part)
+{
+    const ORX::Smart_ptr<SCEngine::SC_DocProperties> properties = m_document.GetDocumentProperties();
+    if (part.empty() || !properties || properties->getDefaultTabWidth() == 0)
+        return;
+    std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(part, false));
+    if (!stream)
+        return;
+    std::string settings;
+    unsigned char chunk[16384];
+    for (int32_t got; (got = stream->ReadBytes(chunk, sizeof chunk)) > 0;)
+        settings.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+    stream.reset();
+    if (!ORX::ZavOFilter::SetDefaultTabStop(settings, properties->getDefaultTabWidth()))
+        return;
+    const zvstring full = m_workingFolder + part;
+    ensurePathExists(full);
+    WriteFile(full, settings.data(), static_cast<int>(settings.size()));
 }
 
 void ZavoArchive::readTextRoad(const zvstring& mainPart, const zvstring& stylesPart, ParsingState* textState)
@@ -827,6 +849,12 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             relationshipsChanged = true;
         }
     }
+    // A package saved over keeps its settings part, which holds what the
+    // load read; the blank package's holds the default tab stop of 720
+    // twips, and a document of another width (one read from a .doc) gets
+    // its own.
+    if (!source)
+        writeDefaultTabStop(partRelatedTo(mainPart, kSettingsRel, kStrictSettingsRel, kSettingsType));
     if (relationshipsChanged)
     {
         if (m_documentRelationships.empty())

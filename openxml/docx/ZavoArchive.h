@@ -79,6 +79,9 @@ private:
     // The settings part's default tab stop into the document's properties;
     // a part that cannot be read gives a warning and changes nothing.
     void readSettings(const zvstring& part);
+    // The blank package's settings part with the document's default tab
+    // width, written when it holds another.
+    void writeDefaultTabStop(const zvstring& part);
     // The part the main document relates to by either relationship type,
     // else the first of the content type; empty when there is none.
     zvstring partRelatedTo(const zvstring& mainPart, const wchar_t* type, const wchar_t* strictType,

@@ -860,8 +860,9 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
 
 // The default tab stop of tabs-lo.docx (LibreOffice's, 0.75 in: 1080
 // twips) is the document's default tab width, a .doc saved from it holds it,
-// and LibreOffice reads the same distance from that .doc as from the .docx.
-TEST(DocxSettings, DefaultTabStopReadAndSavedAsDoc)
+// and so does that .doc saved over the blank package; LibreOffice reads the
+// same distance from both as from the .docx.
+TEST(DocxSettings, DefaultTabStopSavedAsDocAndBack)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-docxtabs");
@@ -876,10 +877,17 @@ TEST(DocxSettings, DefaultTabStopReadAndSavedAsDoc)
     std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(1080, fromDoc->GetDocumentProperties()->getDefaultTabWidth());
+    const std::string back = dir + "/back.docx";
+    Save(*fromDoc, back, std::string());
+    EXPECT_NE(std::string::npos, Member(back, "word/settings.xml").find("<w:defaultTabStop w:val=\"1080\"/>"));
+    std::unique_ptr<Scribent_DOM> fromBack = Load(back);
+    ASSERT_TRUE(fromBack);
+    EXPECT_EQ(1080, fromBack->GetDocumentProperties()->getDefaultTabWidth());
 
     ASSERT_EQ(0, zvtest::runCommand({"cp", kData + "tabs-lo.docx", dir + "/in-tabs.docx"}));
-    const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice({dir + "/in-tabs.docx", doc}, "fodt", dir + "/lo");
-    ASSERT_EQ(2u, flat.size());
+    const std::vector<std::string> flat =
+        zvtest::convertAllWithLibreOffice({dir + "/in-tabs.docx", doc, back}, "fodt", dir + "/lo");
+    ASSERT_EQ(3u, flat.size());
     // The distance of the paragraphs' default style.
     const auto distance = [](const std::string& path) {
         const std::string text = zvtest::readFile(path);
@@ -890,6 +898,7 @@ TEST(DocxSettings, DefaultTabStopReadAndSavedAsDoc)
     };
     EXPECT_EQ("style:tab-stop-distance=\"0.75in\"", distance(flat[0]));
     EXPECT_EQ(distance(flat[0]), distance(flat[1]));
+    EXPECT_EQ(distance(flat[0]), distance(flat[2]));
 }
 
 // The first default tab stop of the settings part is read; one that gives
