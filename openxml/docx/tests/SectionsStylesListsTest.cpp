@@ -110,6 +110,18 @@ void Save(Scribent_DOM& document, const std::string& out, const std::string& sou
     ASSERT_EQ(0, std::fclose(f));
 }
 
+// The document saved as a new .doc at path, read back by the .doc reader.
+std::unique_ptr<Scribent_DOM> ThroughDoc(Scribent_DOM& document, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "w+b");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    ORX::WrdFilter::DocSave(document, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    return ORX::WrdFilter::DocLoad(path);
+}
+
 // The part's XML with the writer's line ends between elements dropped and
 // empty elements in their short form.
 std::string Compact(const std::string& xml)
@@ -573,11 +585,7 @@ TEST(DocxNumbering, LevelsWithoutNumberOrTabKeptAsDoc)
                                                "list 1 level 0 format 23 follow 2"};
     EXPECT_EQ(expected, read);
     const std::string doc = dir + "/lists.doc";
-    FILE* f = std::fopen(doc.c_str(), "w+b");
-    ASSERT_NE(nullptr, f);
-    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
-    std::fclose(f);
-    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(read, levels(*fromDoc));
 }
@@ -849,11 +857,7 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
     // The fixture's two sections differ in every listed value but the break.
     EXPECT_NE(read[0].substr(read[0].find(" page")), read[1].substr(read[1].find(" page")));
     const std::string doc = dir + "/sections.doc";
-    FILE* f = std::fopen(doc.c_str(), "w+b");
-    ASSERT_NE(nullptr, f);
-    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
-    std::fclose(f);
-    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(read, listing(*fromDoc));
 }
@@ -870,11 +874,7 @@ TEST(DocxSettings, DefaultTabStopSavedAsDocAndBack)
     ASSERT_TRUE(document);
     EXPECT_EQ(1080, document->GetDocumentProperties()->getDefaultTabWidth());
     const std::string doc = dir + "/tabs.doc";
-    FILE* f = std::fopen(doc.c_str(), "w+b");
-    ASSERT_NE(nullptr, f);
-    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
-    std::fclose(f);
-    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(1080, fromDoc->GetDocumentProperties()->getDefaultTabWidth());
     const std::string back = dir + "/back.docx";
