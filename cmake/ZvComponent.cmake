@@ -1,5 +1,5 @@
 # zv_component(NAME <lib> DIRS <folder>... [DEPS <lib>...] [LIBS <external>...]
-#              [TESTS_PER_DIR] [TEST_DEPS <lib>...])
+#              [TESTS_PER_DIR] [UNOPTIMISED] [TEST_DEPS <lib>...])
 #
 # Builds one static library from the *.cpp and *.c files of the given folders
 # (relative to the calling CMakeLists.txt) and one GoogleTest executable,
@@ -26,13 +26,25 @@ if((ZV_SANITIZE OR ZV_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # every build folder, so compiles that use it stay cacheable.
   target_compile_options(zv_std_pch PRIVATE -Xclang -fno-pch-timestamp)
   target_precompile_headers(zv_std_pch PRIVATE ${ZV_STD_HEADERS})
+  if(ZV_SANITIZE)
+    # The same headers for the libraries compiled without optimisation (UNOPTIMISED below).
+    add_library(zv_std_pch_unoptimised OBJECT ${CMAKE_SOURCE_DIR}/cmake/ZvStdPch.cpp)
+    target_compile_options(zv_std_pch_unoptimised PRIVATE -O0 -Xclang -fno-pch-timestamp)
+    target_precompile_headers(zv_std_pch_unoptimised PRIVATE ${ZV_STD_HEADERS})
+  endif()
 endif()
 
 # Compiles the C++ sources of a library with the precompiled standard headers
 # where the build has them (C sources and sources with options of their own
-# are compiled without).
+# are compiled without); UNOPTIMISED: the library is compiled without
+# optimisation in the sanitizer build (see zv_component).
 function(zv_use_std_pch target)
-  if(NOT TARGET zv_std_pch)
+  set(pch zv_std_pch)
+  if(ARGV1 STREQUAL "UNOPTIMISED" AND ZV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+    set(pch zv_std_pch_unoptimised)
+  endif()
+  if(NOT TARGET ${pch})
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -41,11 +53,11 @@ function(zv_use_std_pch target)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
-  target_precompile_headers(${target} REUSE_FROM zv_std_pch)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
 function(zv_component)
-  cmake_parse_arguments(ZV "TESTS_PER_DIR" "NAME" "DIRS;DEPS;LIBS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ZV "TESTS_PER_DIR;UNOPTIMISED" "NAME" "DIRS;DEPS;LIBS;TEST_DEPS" ${ARGN})
   set(sources "")
   set(test_sources "")
   foreach(dir IN LISTS ZV_DIRS)
@@ -65,7 +77,18 @@ function(zv_component)
   endif()
 
   add_library(${ZV_NAME} STATIC ${sources})
-  zv_use_std_pch(${ZV_NAME})
+  # UNOPTIMISED: a library of screens and their models that the tests drive
+  # only lightly is compiled without optimisation in the sanitizer build, as
+  # the test sources are: an optimised instrumented compile of it takes two
+  # and a half times as long, while the tests' time goes to the engines,
+  # formats and drawing below it, which stay optimised. Measured per library
+  # (its own tests and the app-run scripts over it); the other builds are
+  # unchanged.
+  if(ZV_UNOPTIMISED)
+    zv_use_std_pch(${ZV_NAME} UNOPTIMISED)
+  else()
+    zv_use_std_pch(${ZV_NAME})
+  endif()
   # Sources are compiled in batches (ZV_UNITY_BATCH files), one compile per
   # batch, as the test files are: most of a source file's compile is the
   # headers it shares with its neighbours and the inline functions and
