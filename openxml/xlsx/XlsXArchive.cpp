@@ -22,6 +22,7 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
+#include "openxml/xlsx/XlsxPageLayout.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
@@ -370,6 +371,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         state->SetBuilder(NewWorksheetRootBuilder(*sheet, workbook, indices, *record, notes, std::move(sheetProgress),
                                                   writes));
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
+        // The engine's form of what the part kept, for a save as .xls.
+        XlsxPageLayout::Read(*record, sheet->PageLayout());
     }
     else
         ++notes.missingParts;

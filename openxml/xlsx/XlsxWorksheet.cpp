@@ -26,6 +26,7 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsStates.h"
 #include "openxml/xlsx/XlsxFormulaShapes.h"
+#include "openxml/xlsx/XlsxPageLayout.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
@@ -3180,7 +3181,13 @@ public:
         m_declarations.emplace_back(zvstring(L"r"),
                                     zvstring(L"http://schemas.openxmlformats.org/officeDocument/2006/relationships"));
         if (!record)
+        {
+            // A sheet read from an .xls file: its merged cells and page
+            // layout become the part's elements.
+            m_fromLayout.reset(new SheetOpaqueFilterData);
+            XlsxPageLayout::Write(sheet.PageLayout(), *m_fromLayout);
             return;
+        }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
             if (slot)
@@ -3331,7 +3338,10 @@ public:
     }
 
 private:
-    const XmlNode* node(SheetSlot slot) const { return m_record ? m_record->sheet[slot].get() : nullptr; }
+    const XmlNode* node(SheetSlot slot) const
+    {
+        return m_record ? m_record->sheet[slot].get() : m_fromLayout ? m_fromLayout->sheet[slot].get() : nullptr;
+    }
     template <class G>
     G* kept(SheetSlot slot)
     {
@@ -3341,6 +3351,7 @@ private:
 
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData* m_record;
+    std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;
     size_t m_declared = 0;

@@ -72,6 +72,8 @@ public:
     OpaqueFilterData* GetOpaqueFilterData(int id) override;
     const OpaqueFilterData* GetOpaqueFilterData(int id) const override;
     void SetOpaqueFilterData(OpaqueFilterData* data) override;
+    SheetPageLayout& PageLayout() override { return m_pageLayout; }
+    const SheetPageLayout& PageLayout() const override { return m_pageLayout; }
     bool CanInsertRow() const override { return GetNumNonEmptyRows() < GetNumRows(); }
     bool CanInsertColumn() const override { return GetNumNonEmptyCols() < GetNumCols(); }
     bool IsSheetSelected() const override { return m_sheetSelected; }
@@ -111,6 +113,7 @@ private:
     TPane m_freezePane;
     TSelection* m_selections[4];
     OpaqueFilterData* m_opaqueFilterData;
+    SheetPageLayout m_pageLayout;
     bool m_sheetSelected;
     TB_Charts* m_charts;
 };

@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/SparseRunCollection.h"
+#include "engines/spreadsheet/workbook/SheetPageLayout.h"
 
 class CsString;
 
@@ -95,6 +96,9 @@ public:
     virtual OpaqueFilterData* GetOpaqueFilterData(int id) = 0;
     virtual const OpaqueFilterData* GetOpaqueFilterData(int id) const = 0;
     virtual void SetOpaqueFilterData(OpaqueFilterData* data) = 0;
+    // The merged cells and page layout as the file read gave them.
+    virtual SheetPageLayout& PageLayout() = 0;
+    virtual const SheetPageLayout& PageLayout() const = 0;
     virtual bool CanInsertRow() const = 0;
     virtual bool CanInsertColumn() const = 0;
     virtual bool IsSheetSelected() const = 0;

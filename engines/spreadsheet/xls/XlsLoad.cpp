@@ -3,6 +3,7 @@
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
+#include "engines/spreadsheet/xls/XlsPageLayout.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -28,8 +29,10 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlFormulaProcessor.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlObjectFactory.h"
+#include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetPresentation.h"
@@ -798,6 +801,16 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                     ? units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth))
                     : units.XlsDefaultWidthToTwips(static_cast<uint16_t>(properties.defaultColumnWidth)));
             sheet->SetDefaultRowHeight(properties.defaultRowHeight);
+            if (cells)
+            {
+                // Kept in the engine's form for a save as the other kind;
+                // a save as .xls carries the records themselves.
+                XlMergeTable merges;
+                reader.read(merges);
+                XlPageProperties page;
+                reader.read(page);
+                XlsPageLayout::Read(merges, page, properties, sheet->PageLayout());
+            }
         }
         if (cells)
         {

@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/xls/XlsSave.h"
 
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsPageLayout.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -1309,10 +1310,18 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (!keptHeight)
         properties.defaultRowCustomHeight = sheet.DefaultRowHeight() != 240 ? 1 : 0;
     properties.defaultRowZeroHeight = sheet.UndefinedRowsHidden() ? 1 : 0;
+    // Without a source sheet the merged cells, page layout and breaks come
+    // from the engine's layout (a workbook read from a package).
+    XlMergeTable merges;
+    XlPageProperties page;
+    if (!from)
+        XlsPageLayout::Write(sheet.PageLayout(), merges, page, properties);
     writer.write(properties);
     placeAfter(writer, from, W::kSheetProperties);
 
     carryOver<XlPageProperties, kXlPageProperties>(writer, from);
+    if (!from && sheet.PageLayout().hasPage)
+        writer.write(page);
     if (from)
     {
         writer.copyBackground(*from);
@@ -1375,6 +1384,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     }
     carryOver<XlCustomViewTable, kXlCustomViewTable>(writer, from);
     carryOver<XlMergeTable, kXlMergeTable>(writer, from);
+    if (!from && merges.regions.m_count > 0)
+        writer.write(merges);
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
     carryOver<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from);
     carryOver<XlHyperlinkTable, kXlHyperlinkTable>(writer, from);

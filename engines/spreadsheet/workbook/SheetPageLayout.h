@@ -1,0 +1,52 @@
+#pragma once
+// A sheet's merged cells and page layout in a form of the engine's own: each
+// kind's reader fills it from its records or elements, and a writer takes it
+// where it has nothing of its own kind to carry (a workbook saved as the
+// other kind). A save of the kind read writes back what it carried instead.
+#include "foundation/base/CsString.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ORX {
+namespace TB_Engine {
+
+struct TMergedRange
+{
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
+
+struct SheetPageLayout
+{
+    std::vector<TMergedRange> merges;
+
+    // The rest holds only when hasPage (the file had page settings).
+    bool hasPage = false;
+    // Inches.
+    double leftMargin = 0.75, rightMargin = 0.75, topMargin = 1.0, bottomMargin = 1.0;
+    double headerMargin = 0.5, footerMargin = 0.5;
+    enum Orientation : uint8_t
+    {
+        EDefaultOrientation,
+        EPortrait,
+        ELandscape
+    };
+    Orientation orientation = EDefaultOrientation;
+    int paperSize = 0; // the printer's paper code; 0: not given
+    int scale = 100;   // percent
+    bool fitToPage = false;
+    int fitWidth = 1, fitHeight = 1; // pages; 0: as many as needed
+    bool useFirstPageNumber = false;
+    int firstPageNumber = 1;
+    bool centreHorizontally = false, centreVertically = false;
+    bool printGridlines = false, printHeadings = false;
+    // The header and footer texts with their section and field codes
+    // ("&L", "&P", ...), the same in both kinds.
+    bool hasHeader = false, hasFooter = false;
+    CsString header, footer;
+    // Manual page breaks: the first row or column of each new page.
+    std::vector<int> rowBreaks, columnBreaks;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

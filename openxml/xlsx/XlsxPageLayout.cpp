@@ -1,0 +1,323 @@
+#include "openxml/xlsx/XlsxPageLayout.h"
+
+#include "engines/spreadsheet/workbook/SheetPageLayout.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace ORX {
+namespace XlsXFilter {
+
+using ORX::OfficeOpenXML::XmlName;
+using ORX::OfficeOpenXML::XmlNode;
+using TB_Engine::SheetPageLayout;
+
+namespace {
+
+const char16_t kMainNamespace[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// The child name of the worksheet's namespace.
+XmlName mainName(const char16_t* local)
+{
+    std::u16string name(kMainNamespace);
+    name.push_back(u'\n');
+    name += local;
+    return PlainName(name.c_str());
+}
+
+bool layoutFlag(const XmlNode& node, const char16_t* name)
+{
+    const zvstring* v = FindAttribute(node, name);
+    return v && (*v == zvstring(L"1") || *v == zvstring(L"true"));
+}
+
+bool layoutNumber(const XmlNode& node, const char16_t* name, double& value)
+{
+    const zvstring* v = FindAttribute(node, name);
+    if (!v || v->empty() || v->size() > 64)
+        return false;
+    std::string text;
+    for (char16_t c : *v)
+    {
+        if (c > 0x7F)
+            return false;
+        text.push_back(static_cast<char>(c));
+    }
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (!end || *end != 0 || !(d >= -1e9 && d <= 1e9))
+        return false;
+    value = d;
+    return true;
+}
+
+bool layoutInteger(const XmlNode& node, const char16_t* name, int& value)
+{
+    double d = 0;
+    if (!layoutNumber(node, name, d) || d != static_cast<double>(static_cast<long long>(d)) || d < -2147483647.0 ||
+        d > 2147483647.0)
+        return false;
+    value = static_cast<int>(d);
+    return true;
+}
+
+const XmlNode* childNamed(const XmlNode& node, const char16_t* local)
+{
+    const XmlName wanted = mainName(local);
+    for (const XmlNode::Child& c : node.Children())
+        if (c.first.GetLocalName() == wanted.GetLocalName() && c.first.GetNamespace() == wanted.GetNamespace())
+            return &c.second;
+    return nullptr;
+}
+
+void readBreaks(const XmlNode* node, int limit, std::vector<int>& out)
+{
+    out.clear();
+    if (!node)
+        return;
+    const XmlName brk = mainName(u"brk");
+    for (const XmlNode::Child& c : node->Children())
+    {
+        int id = 0;
+        if (c.first.GetLocalName() != brk.GetLocalName() || !layoutInteger(c.second, u"id", id) || id <= 0 ||
+            id > limit)
+            continue;
+        const zvstring* manual = FindAttribute(c.second, u"man");
+        if (manual && !layoutFlag(c.second, u"man"))
+            continue;
+        out.push_back(id);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+zvstring numberText(double value)
+{
+    char buffer[40];
+    for (int digits = 15; digits <= 17; ++digits)
+    {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return zvstring(buffer, buffer + std::char_traits<char>::length(buffer));
+}
+
+zvstring integerText(int value)
+{
+    const std::string text = std::to_string(value);
+    return zvstring(text.begin(), text.end());
+}
+
+zvstring csText(const CsString& text)
+{
+    return text.m_pBuffer ? zvstring(text.m_pBuffer, text.m_pBuffer + text.m_ulCount) : zvstring();
+}
+
+XmlNode* newSlot(SheetOpaqueFilterData& record, SheetSlot slot)
+{
+    record.sheet[slot].reset(new XmlNode);
+    return record.sheet[slot].get();
+}
+
+void writeBreaks(const std::vector<int>& breaks, int max, SheetOpaqueFilterData& record, SheetSlot slot)
+{
+    if (breaks.empty())
+        return;
+    XmlNode* node = newSlot(record, slot);
+    SetAttribute(*node, u"count", integerText(static_cast<int>(breaks.size())));
+    SetAttribute(*node, u"manualBreakCount", integerText(static_cast<int>(breaks.size())));
+    for (int at : breaks)
+    {
+        XmlNode brk;
+        SetAttribute(brk, u"id", integerText(at));
+        SetAttribute(brk, u"max", integerText(max));
+        SetAttribute(brk, u"man", zvstring(L"1"));
+        node->Children().emplace_back(mainName(u"brk"), std::move(brk));
+    }
+}
+
+} // namespace
+
+void XlsxPageLayout::Read(const SheetOpaqueFilterData& record, SheetPageLayout& layout)
+{
+    layout = SheetPageLayout();
+    if (const XmlNode* merges = record.sheet[kSheetMergeCells].get())
+    {
+        const XmlName mergeCell = mainName(u"mergeCell");
+        for (const XmlNode::Child& c : merges->Children())
+        {
+            const zvstring* ref = c.first.GetLocalName() == mergeCell.GetLocalName() ? FindAttribute(c.second, u"ref")
+                                                                                     : nullptr;
+            if (!ref)
+                continue;
+            const size_t colon = ref->find(':');
+            if (colon == zvstring::npos)
+                continue;
+            const TB_Engine::TCellRef first = CellRefFromText(ref->substr(0, colon));
+            const TB_Engine::TCellRef last = CellRefFromText(ref->substr(colon + 1));
+            if (first.row < 0 || first.col < 0 || last.row < first.row || last.col < first.col)
+                continue;
+            TB_Engine::TMergedRange range;
+            range.firstRow = first.row;
+            range.firstColumn = first.col;
+            range.lastRow = last.row;
+            range.lastColumn = last.col;
+            layout.merges.push_back(range);
+        }
+    }
+    const XmlNode* margins = record.sheet[kSheetPageMargins].get();
+    const XmlNode* setup = record.sheet[kSheetPageSetup].get();
+    const XmlNode* options = record.sheet[kSheetPrintOptions].get();
+    const XmlNode* headerFooter = record.sheet[kSheetHeaderFooter].get();
+    layout.hasPage = margins || setup || options || headerFooter;
+    if (margins)
+    {
+        layoutNumber(*margins, u"left", layout.leftMargin);
+        layoutNumber(*margins, u"right", layout.rightMargin);
+        layoutNumber(*margins, u"top", layout.topMargin);
+        layoutNumber(*margins, u"bottom", layout.bottomMargin);
+        layoutNumber(*margins, u"header", layout.headerMargin);
+        layoutNumber(*margins, u"footer", layout.footerMargin);
+    }
+    if (setup)
+    {
+        if (const zvstring* o = FindAttribute(*setup, u"orientation"))
+            layout.orientation = *o == zvstring(L"portrait")
+                                     ? SheetPageLayout::EPortrait
+                                     : *o == zvstring(L"landscape") ? SheetPageLayout::ELandscape
+                                                                    : SheetPageLayout::EDefaultOrientation;
+        int value = 0;
+        if (layoutInteger(*setup, u"paperSize", value) && value > 0)
+            layout.paperSize = value;
+        if (layoutInteger(*setup, u"scale", value) && value >= 10 && value <= 400)
+            layout.scale = value;
+        if (layoutInteger(*setup, u"fitToWidth", value) && value >= 0)
+            layout.fitWidth = value;
+        if (layoutInteger(*setup, u"fitToHeight", value) && value >= 0)
+            layout.fitHeight = value;
+        if (layoutInteger(*setup, u"firstPageNumber", value))
+            layout.firstPageNumber = value;
+        layout.useFirstPageNumber = layoutFlag(*setup, u"useFirstPageNumber");
+    }
+    if (options)
+    {
+        layout.centreHorizontally = layoutFlag(*options, u"horizontalCentered");
+        layout.centreVertically = layoutFlag(*options, u"verticalCentered");
+        layout.printGridlines = layoutFlag(*options, u"gridLines");
+        layout.printHeadings = layoutFlag(*options, u"headings");
+    }
+    if (headerFooter)
+    {
+        // The odd pages' texts are those of every page unless the sheet
+        // asks for others.
+        if (const XmlNode* header = childNamed(*headerFooter, u"oddHeader"))
+        {
+            layout.hasHeader = !header->Text().empty();
+            layout.header.append(header->Text().data(), static_cast<uint32_t>(header->Text().size()));
+        }
+        if (const XmlNode* footer = childNamed(*headerFooter, u"oddFooter"))
+        {
+            layout.hasFooter = !footer->Text().empty();
+            layout.footer.append(footer->Text().data(), static_cast<uint32_t>(footer->Text().size()));
+        }
+    }
+    if (const XmlNode* properties = record.sheet[kSheetPr].get())
+        if (const XmlNode* pageSetUp = childNamed(*properties, u"pageSetUpPr"))
+            layout.fitToPage = layoutFlag(*pageSetUp, u"fitToPage");
+    readBreaks(record.sheet[kSheetRowBreaks].get(), TB_Engine::kMaxRow, layout.rowBreaks);
+    readBreaks(record.sheet[kSheetColBreaks].get(), TB_Engine::kMaxCol, layout.columnBreaks);
+}
+
+void XlsxPageLayout::Write(const SheetPageLayout& layout, SheetOpaqueFilterData& record)
+{
+    if (!layout.merges.empty())
+    {
+        XmlNode* merges = newSlot(record, kSheetMergeCells);
+        SetAttribute(*merges, u"count", integerText(static_cast<int>(layout.merges.size())));
+        for (const TB_Engine::TMergedRange& range : layout.merges)
+        {
+            XmlNode cell;
+            zvstring ref = CellRefToString(TB_Engine::TCellRef(range.firstRow, range.firstColumn));
+            ref.push_back(':');
+            ref += CellRefToString(TB_Engine::TCellRef(range.lastRow, range.lastColumn));
+            SetAttribute(cell, u"ref", ref);
+            merges->Children().emplace_back(mainName(u"mergeCell"), std::move(cell));
+        }
+    }
+    // Page breaks span the whole sheet of the other kind: the largest
+    // column or row index there.
+    writeBreaks(layout.rowBreaks, 16383, record, kSheetRowBreaks);
+    writeBreaks(layout.columnBreaks, 1048575, record, kSheetColBreaks);
+    if (!layout.hasPage)
+        return;
+    if (layout.centreHorizontally || layout.centreVertically || layout.printGridlines || layout.printHeadings)
+    {
+        XmlNode* options = newSlot(record, kSheetPrintOptions);
+        if (layout.centreHorizontally)
+            SetAttribute(*options, u"horizontalCentered", zvstring(L"1"));
+        if (layout.centreVertically)
+            SetAttribute(*options, u"verticalCentered", zvstring(L"1"));
+        if (layout.printHeadings)
+            SetAttribute(*options, u"headings", zvstring(L"1"));
+        if (layout.printGridlines)
+            SetAttribute(*options, u"gridLines", zvstring(L"1"));
+    }
+    XmlNode* margins = newSlot(record, kSheetPageMargins);
+    SetAttribute(*margins, u"left", numberText(layout.leftMargin));
+    SetAttribute(*margins, u"right", numberText(layout.rightMargin));
+    SetAttribute(*margins, u"top", numberText(layout.topMargin));
+    SetAttribute(*margins, u"bottom", numberText(layout.bottomMargin));
+    SetAttribute(*margins, u"header", numberText(layout.headerMargin));
+    SetAttribute(*margins, u"footer", numberText(layout.footerMargin));
+    XmlNode setup;
+    if (layout.paperSize > 0)
+        SetAttribute(setup, u"paperSize", integerText(layout.paperSize));
+    if (layout.scale != 100)
+        SetAttribute(setup, u"scale", integerText(layout.scale));
+    if (layout.useFirstPageNumber || layout.firstPageNumber != 1)
+        SetAttribute(setup, u"firstPageNumber", integerText(layout.firstPageNumber));
+    if (layout.fitWidth != 1)
+        SetAttribute(setup, u"fitToWidth", integerText(layout.fitWidth));
+    if (layout.fitHeight != 1)
+        SetAttribute(setup, u"fitToHeight", integerText(layout.fitHeight));
+    if (layout.orientation != SheetPageLayout::EDefaultOrientation)
+        SetAttribute(setup, u"orientation",
+                     zvstring(layout.orientation == SheetPageLayout::EPortrait ? L"portrait" : L"landscape"));
+    if (layout.useFirstPageNumber)
+        SetAttribute(setup, u"useFirstPageNumber", zvstring(L"1"));
+    if (!setup.Attributes().empty())
+        *newSlot(record, kSheetPageSetup) = std::move(setup);
+    if (layout.hasHeader || layout.hasFooter)
+    {
+        XmlNode* headerFooter = newSlot(record, kSheetHeaderFooter);
+        if (layout.hasHeader)
+        {
+            XmlNode text;
+            text.Text() = csText(layout.header);
+            headerFooter->Children().emplace_back(mainName(u"oddHeader"), std::move(text));
+        }
+        if (layout.hasFooter)
+        {
+            XmlNode text;
+            text.Text() = csText(layout.footer);
+            headerFooter->Children().emplace_back(mainName(u"oddFooter"), std::move(text));
+        }
+    }
+    if (layout.fitToPage)
+    {
+        XmlNode* properties = newSlot(record, kSheetPr);
+        XmlNode pageSetUp;
+        SetAttribute(pageSetUp, u"fitToPage", zvstring(L"1"));
+        properties->Children().emplace_back(mainName(u"pageSetUpPr"), std::move(pageSetUp));
+    }
+}
+
+} // namespace XlsXFilter
+} // namespace ORX
