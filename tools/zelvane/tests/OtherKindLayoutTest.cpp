@@ -1,0 +1,115 @@
+// A workbook saved as the other kind keeps what its printed pages show: the
+// merged cells, page breaks, margins, orientation, scale and fit to pages,
+// centring, printed grid and headings, and header and footer texts. The
+// workbook is a flat file LibreOffice exports as .xls and as .xlsx; each is
+// saved as the other kind by xlsx-save or xls-save and by the spreadsheet
+// screen's save-as (sheet-cells --save --as), and LibreOffice reads from ours
+// what it reads from its own export of that kind.
+#include "foundation/base/tests/LibreOfficeBatch.h"
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace other_kind_layout_test {
+
+// Two sheets: "Print" with a merge across and one down, a row break, fit to
+// 2 by 3 pages, centred both ways, grid and headings printed, a header of
+// three regions with a page field and a footer; "Wide" landscape at 65 %,
+// centred across, with a merge of two rows and columns and neither header
+// nor footer.
+const char kLayout[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:automatic-styles>\n"
+    "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"auto\"/></style:style>\n"
+    "<style:style style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"page\"/></style:style>\n"
+    "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Print\"><style:table-properties table:display=\"true\"/></style:style>\n"
+    "<style:style style:name=\"ta2\" style:family=\"table\" style:master-page-name=\"Wide\"><style:table-properties table:display=\"true\"/></style:style>\n"
+    "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"21.59cm\" fo:page-height=\"27.94cm\" style:print-orientation=\"portrait\" fo:margin-top=\"1.8cm\" fo:margin-bottom=\"2.2cm\" fo:margin-left=\"1.2cm\" fo:margin-right=\"0.9cm\" style:scale-to-X=\"2\" style:scale-to-Y=\"3\" style:table-centering=\"both\" style:print=\"grid headers\"/>\n"
+    "<style:header-style><style:header-footer-properties fo:min-height=\"0.6cm\" fo:margin-bottom=\"0.25cm\"/></style:header-style>\n"
+    "<style:footer-style><style:header-footer-properties fo:min-height=\"0.6cm\" fo:margin-top=\"0.25cm\"/></style:footer-style></style:page-layout>\n"
+    "<style:page-layout style:name=\"pm2\"><style:page-layout-properties fo:page-width=\"29.7cm\" fo:page-height=\"21cm\" style:print-orientation=\"landscape\" fo:margin-top=\"1cm\" fo:margin-bottom=\"1cm\" fo:margin-left=\"3cm\" fo:margin-right=\"3cm\" style:scale-to=\"65%\" style:table-centering=\"horizontal\"/></style:page-layout>\n"
+    "</office:automatic-styles>\n"
+    "<office:master-styles>\n"
+    "<style:master-page style:name=\"Print\" style:page-layout-name=\"pm1\"><style:header><style:region-left><text:p>Team &amp; plan</text:p></style:region-left><style:region-center><text:p>Page <text:page-number>1</text:page-number></text:p></style:region-center><style:region-right><text:p>Draft</text:p></style:region-right></style:header><style:footer><style:region-center><text:p>Confidential</text:p></style:region-center></style:footer></style:master-page>\n"
+    "<style:master-page style:name=\"Wide\" style:page-layout-name=\"pm2\"><style:header style:display=\"false\"/><style:footer style:display=\"false\"/></style:master-page>\n"
+    "</office:master-styles>\n"
+    "<office:body><office:spreadsheet>\n"
+    "<table:table table:name=\"Print\" table:style-name=\"ta1\"><table:table-column table:number-columns-repeated=\"4\"/>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell><table:table-cell table:number-rows-spanned=\"3\" office:value-type=\"string\"><text:p>Tall</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell/><table:covered-table-cell/></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell></table:table-row>\n"
+    "</table:table>\n"
+    "<table:table table:name=\"Wide\" table:style-name=\"ta2\"><table:table-column table:number-columns-repeated=\"5\"/>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:covered-table-cell table:number-columns-repeated=\"2\"/></table:table-row>\n"
+    "</table:table>\n"
+    "</office:spreadsheet></office:body></office:document>\n";
+
+TEST(OtherKindLayout, MergesPageLayoutHeadersAndBreaksReadAsInTheOtherKindsExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-other-kind-layout");
+    ASSERT_FALSE(dir.empty());
+    const std::string flat = dir + "/layout.fods";
+    std::ofstream(flat, std::ios::binary) << kLayout;
+    const std::string xls = zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls");
+    const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
+    ASSERT_FALSE(xls.empty());
+    ASSERT_FALSE(xlsx.empty());
+    struct Save
+    {
+        std::vector<std::string> args;
+        std::string out;
+        const std::string* like; // LibreOffice's export of the kind saved
+    };
+    const Save saves[] = {
+        {{"xlsx-save", xls, dir + "/verb-from-xls.xlsx"}, dir + "/verb-from-xls.xlsx", &xlsx},
+        {{"xls-save", xlsx, dir + "/verb-from-xlsx.xls"}, dir + "/verb-from-xlsx.xls", &xls},
+        {{"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
+         dir + "/screen-from-xls.xlsx", &xlsx},
+        {{"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
+         dir + "/screen-from-xlsx.xls", &xls},
+    };
+    std::vector<std::string> inputs = {xls, xlsx};
+    for (const Save& s : saves)
+    {
+        const HostResult r = runHost(s.args);
+        ASSERT_EQ(r.status, 0) << s.args[0] << " " << s.out << ": " << r.err;
+        inputs.push_back(s.out);
+    }
+    // The two exports share a name: the .xlsx one goes in under another.
+    const std::string xlsxCopy = dir + "/lo-layout.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
+    inputs[1] = xlsxCopy;
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
+    ASSERT_EQ(flats.size(), inputs.size());
+    std::vector<std::string> listings;
+    for (size_t i = 0; i < flats.size(); ++i)
+    {
+        ASSERT_FALSE(flats[i].empty()) << inputs[i];
+        const HostResult r =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_page_layout.py", flats[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        listings.push_back(r.out);
+    }
+    // The exports hold what the flat file says.
+    for (const std::string& listing : {listings[0], listings[1]})
+        for (const char* fact : {"merge A1:C1\nmerge B3:B5\nbreak row 5\n", "page scale-to-X 2\npage scale-to-Y 3\n",
+                                 "page table-centering both\n", "grid headers",
+                                 "header Team & plan|Page 1|Draft\nfooter |Confidential|\n", "merge D1:E2\n",
+                                 "page print-orientation landscape\npage scale-to 65%\n"})
+            EXPECT_NE(listing.find(fact), std::string::npos) << fact << " in\n" << listing;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(listings[2 + i], listings[saves[i].like == &xls ? 0 : 1]) << saves[i].out;
+}
+
+} // namespace other_kind_layout_test
