@@ -22,8 +22,8 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
-#include "openxml/xlsx/XlsxPageLayout.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
@@ -372,7 +372,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
                                                   writes));
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
         // The engine's form of what the part kept, for a save as .xls.
-        XlsxPageLayout::Read(*record, sheet->PageLayout());
+        XlsxSheetFeatures::Read(*record, sheet->Features());
     }
     else
         ++notes.missingParts;
@@ -1277,6 +1277,15 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         kept = present;
                     }
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
+                }
+                else if (!record)
+                {
+                    // A sheet read from an .xls file: the targets of its
+                    // hyperlinks.
+                    MsoxRelationshipList links;
+                    XlsxSheetFeatures::WriteRelationships(jobs[p.job].sheet->Features(), links);
+                    if (!links.empty())
+                        WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), links);
                 }
                 InsertOverride(zvstring(L"/") + p.part, zvstring(kWorksheetType));
             }

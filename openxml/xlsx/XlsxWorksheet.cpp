@@ -26,8 +26,8 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsStates.h"
 #include "openxml/xlsx/XlsxFormulaShapes.h"
-#include "openxml/xlsx/XlsxPageLayout.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxValues.h"
@@ -3185,7 +3185,7 @@ public:
             // A sheet read from an .xls file: its merged cells and page
             // layout become the part's elements.
             m_fromLayout.reset(new SheetOpaqueFilterData);
-            XlsxPageLayout::Write(sheet.PageLayout(), *m_fromLayout);
+            XlsxSheetFeatures::Write(sheet.Features(), *m_fromLayout);
             return;
         }
         std::map<unsigned, unsigned> prefixes;

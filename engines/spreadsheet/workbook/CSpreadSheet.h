@@ -72,8 +72,8 @@ public:
     OpaqueFilterData* GetOpaqueFilterData(int id) override;
     const OpaqueFilterData* GetOpaqueFilterData(int id) const override;
     void SetOpaqueFilterData(OpaqueFilterData* data) override;
-    SheetPageLayout& PageLayout() override { return m_pageLayout; }
-    const SheetPageLayout& PageLayout() const override { return m_pageLayout; }
+    SheetFeatures& Features() override { return m_features; }
+    const SheetFeatures& Features() const override { return m_features; }
     bool CanInsertRow() const override { return GetNumNonEmptyRows() < GetNumRows(); }
     bool CanInsertColumn() const override { return GetNumNonEmptyCols() < GetNumCols(); }
     bool IsSheetSelected() const override { return m_sheetSelected; }
@@ -113,7 +113,7 @@ private:
     TPane m_freezePane;
     TSelection* m_selections[4];
     OpaqueFilterData* m_opaqueFilterData;
-    SheetPageLayout m_pageLayout;
+    SheetFeatures m_features;
     bool m_sheetSelected;
     TB_Charts* m_charts;
 };

@@ -4,7 +4,7 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/SparseRunCollection.h"
-#include "engines/spreadsheet/workbook/SheetPageLayout.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 
 class CsString;
 
@@ -97,8 +97,8 @@ public:
     virtual const OpaqueFilterData* GetOpaqueFilterData(int id) const = 0;
     virtual void SetOpaqueFilterData(OpaqueFilterData* data) = 0;
     // The merged cells and page layout as the file read gave them.
-    virtual SheetPageLayout& PageLayout() = 0;
-    virtual const SheetPageLayout& PageLayout() const = 0;
+    virtual SheetFeatures& Features() = 0;
+    virtual const SheetFeatures& Features() const = 0;
     virtual bool CanInsertRow() const = 0;
     virtual bool CanInsertColumn() const = 0;
     virtual bool IsSheetSelected() const = 0;

@@ -3,8 +3,8 @@
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
-#include "engines/spreadsheet/xls/XlsPageLayout.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -28,6 +28,7 @@
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlFormulaProcessor.h"
+#include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
@@ -809,7 +810,10 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 reader.read(merges);
                 XlPageProperties page;
                 reader.read(page);
-                XlsPageLayout::Read(merges, page, properties, sheet->PageLayout());
+                XlsSheetFeatures::Read(merges, page, properties, sheet->Features());
+                XlHyperlinkTable links;
+                reader.read(links);
+                XlsSheetFeatures::ReadLinks(links, sheet->Features());
             }
         }
         if (cells)

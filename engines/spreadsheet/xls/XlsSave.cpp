@@ -6,8 +6,8 @@
 #include "engines/spreadsheet/xls/XlsSave.h"
 
 #include "engines/spreadsheet/xls/TblFilter.h"
-#include "engines/spreadsheet/xls/XlsPageLayout.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -1315,12 +1315,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     if (!from)
-        XlsPageLayout::Write(sheet.PageLayout(), merges, page, properties);
+        XlsSheetFeatures::Write(sheet.Features(), merges, page, properties);
     writer.write(properties);
     placeAfter(writer, from, W::kSheetProperties);
 
     carryOver<XlPageProperties, kXlPageProperties>(writer, from);
-    if (!from && sheet.PageLayout().hasPage)
+    if (!from && sheet.Features().hasPage)
         writer.write(page);
     if (from)
     {
@@ -1389,6 +1389,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
     carryOver<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from);
     carryOver<XlHyperlinkTable, kXlHyperlinkTable>(writer, from);
+    if (!from && !sheet.Features().hyperlinks.empty())
+    {
+        XlHyperlinkTable links;
+        XlsSheetFeatures::WriteLinks(sheet.Features(), links);
+        writer.write(links);
+    }
     carryOver<XlDataValidityTable, kXlDataValidityTable>(writer, from);
     keepUnplaced(writer, from, unplaced);
 }

@@ -1,6 +1,7 @@
-// A workbook saved as the other kind keeps what its printed pages show: the
-// merged cells, page breaks, margins, orientation, scale and fit to pages,
-// centring, printed grid and headings, and header and footer texts. The
+// A workbook saved as the other kind keeps its merged cells, hyperlinks and
+// what its printed pages show: page breaks, margins, orientation, scale and
+// fit to pages, centring, printed grid and headings, and header and footer
+// texts. The
 // workbook is a flat file LibreOffice exports as .xls and as .xlsx; each is
 // saved as the other kind by xlsx-save or xls-save and by the spreadsheet
 // screen's save-as (sheet-cells --save --as), and LibreOffice reads from ours
@@ -19,12 +20,13 @@ namespace other_kind_layout_test {
 
 // Two sheets: "Print" with a merge across and one down, a row break, fit to
 // 2 by 3 pages, centred both ways, grid and headings printed, a header of
-// three regions with a page field and a footer; "Wide" landscape at 65 %,
+// three regions with a page field and a footer, a link to a web page and
+// one to a cell of the other sheet; "Wide" landscape at 65 %,
 // centred across, with a merge of two rows and columns and neither header
 // nor footer.
 const char kLayout[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
     "<office:automatic-styles>\n"
     "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"auto\"/></style:style>\n"
     "<style:style style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"page\"/></style:style>\n"
@@ -46,7 +48,7 @@ const char kLayout[] =
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell><table:table-cell table:number-rows-spanned=\"3\" office:value-type=\"string\"><text:p>Tall</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell/><table:covered-table-cell/></table:table-row>\n"
     "<table:table-row table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a?b=1&amp;c=2\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"#Wide.D1\" xlink:type=\"simple\">Jump</text:a></text:p></table:table-cell></table:table-row>\n"
     "</table:table>\n"
     "<table:table table:name=\"Wide\" table:style-name=\"ta2\"><table:table-column table:number-columns-repeated=\"5\"/>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
@@ -54,7 +56,7 @@ const char kLayout[] =
     "</table:table>\n"
     "</office:spreadsheet></office:body></office:document>\n";
 
-TEST(OtherKindLayout, MergesPageLayoutHeadersAndBreaksReadAsInTheOtherKindsExport)
+TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKindsExport)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-other-kind-layout");
@@ -106,7 +108,8 @@ TEST(OtherKindLayout, MergesPageLayoutHeadersAndBreaksReadAsInTheOtherKindsExpor
         for (const char* fact : {"merge A1:C1\nmerge B3:B5\nbreak row 5\n", "page scale-to-X 2\npage scale-to-Y 3\n",
                                  "page table-centering both\n", "grid headers",
                                  "header Team & plan|Page 1|Draft\nfooter |Confidential|\n", "merge D1:E2\n",
-                                 "page print-orientation landscape\npage scale-to 65%\n"})
+                                 "page print-orientation landscape\npage scale-to 65%\n",
+                                 "link B6 https://example.org/a?b=1&c=2 Site\nlink C6 #Wide.D1 Jump\n"})
             EXPECT_NE(listing.find(fact), std::string::npos) << fact << " in\n" << listing;
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(listings[2 + i], listings[saves[i].like == &xls ? 0 : 1]) << saves[i].out;

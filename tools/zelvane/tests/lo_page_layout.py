@@ -9,6 +9,7 @@ One line each, per sheet in order:
   page KEY VALUE               margins (cm, two decimals), orientation,
                                scale, fit, centring, printed grid and headers
   header TEXT | footer TEXT    the texts shown, regions joined by "|"
+  link A1 TARGET TEXT          each hyperlink of a cell, its target and text
 """
 import re
 import sys
@@ -20,6 +21,7 @@ NS = {
     "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
     "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
     "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    "xlink": "http://www.w3.org/1999/xlink",
 }
 
 
@@ -84,6 +86,9 @@ def main():
                 if c.tag == q("table", "table-cell") and (span_c > 1 or span_r > 1):
                     print("merge %s%d:%s%d" % (column_name(col), row + 1, column_name(col + span_c - 1),
                                                row + span_r))
+                for a in c.iter(q("text", "a")):
+                    print("link %s%d %s %s" % (column_name(col), row + 1, a.get(q("xlink", "href")),
+                                               "".join(a.itertext())))
                 col += int(c.get(q("table", "number-columns-repeated"), "1"))
             row += repeat
             if row > 70000:

@@ -1,8 +1,9 @@
 #pragma once
-// A sheet's merged cells and page layout in a form of the engine's own: each
-// kind's reader fills it from its records or elements, and a writer takes it
-// where it has nothing of its own kind to carry (a workbook saved as the
-// other kind). A save of the kind read writes back what it carried instead.
+// A sheet's merged cells, page layout and hyperlinks in a form of the
+// engine's own: each kind's reader fills it from its records or elements,
+// and a writer takes it where it has nothing of its own kind to carry (a
+// workbook saved as the other kind). A save of the kind read writes back
+// what it carried instead.
 #include "foundation/base/CsString.h"
 
 #include <cstdint>
@@ -11,14 +12,14 @@
 namespace ORX {
 namespace TB_Engine {
 
-struct TMergedRange
+struct TSheetArea
 {
     int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
 };
 
-struct SheetPageLayout
+struct SheetFeatures
 {
-    std::vector<TMergedRange> merges;
+    std::vector<TSheetArea> merges;
 
     // The rest holds only when hasPage (the file had page settings).
     bool hasPage = false;
@@ -46,6 +47,16 @@ struct SheetPageLayout
     CsString header, footer;
     // Manual page breaks: the first row or column of each new page.
     std::vector<int> rowBreaks, columnBreaks;
+
+    // A link over an area: to a target outside the workbook (a URL or a
+    // file path) and to a place in it ("Sheet2!A1" or a name), either or
+    // both, with the text shown for it and its tip; each text optional.
+    struct Hyperlink
+    {
+        TSheetArea area;
+        CsString target, location, display, tooltip;
+    };
+    std::vector<Hyperlink> hyperlinks;
 };
 
 } // namespace TB_Engine

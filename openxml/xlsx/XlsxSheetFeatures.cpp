@@ -1,7 +1,8 @@
-#include "openxml/xlsx/XlsxPageLayout.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 
-#include "engines/spreadsheet/workbook/SheetPageLayout.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -16,11 +17,13 @@ namespace XlsXFilter {
 
 using ORX::OfficeOpenXML::XmlName;
 using ORX::OfficeOpenXML::XmlNode;
-using TB_Engine::SheetPageLayout;
+using TB_Engine::SheetFeatures;
 
 namespace {
 
 const char16_t kMainNamespace[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char16_t kRelationshipId[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
+const wchar_t kHyperlinkRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 // The child name of the worksheet's namespace.
 XmlName mainName(const char16_t* local)
@@ -143,11 +146,49 @@ void writeBreaks(const std::vector<int>& breaks, int max, SheetOpaqueFilterData&
     }
 }
 
+// The area of a reference ("B2" or "B2:C4"); false for anything else.
+bool areaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
+{
+    const size_t colon = ref.find(':');
+    const TB_Engine::TCellRef first = CellRefFromText(ref.substr(0, colon));
+    const TB_Engine::TCellRef last = colon == zvstring::npos ? first : CellRefFromText(ref.substr(colon + 1));
+    if (first.row < 0 || first.col < 0 || last.row < first.row || last.col < first.col)
+        return false;
+    area.firstRow = first.row;
+    area.firstColumn = first.col;
+    area.lastRow = last.row;
+    area.lastColumn = last.col;
+    return true;
+}
+
+zvstring refOfArea(const TB_Engine::TSheetArea& area)
+{
+    zvstring ref = CellRefToString(TB_Engine::TCellRef(area.firstRow, area.firstColumn));
+    if (area.lastRow != area.firstRow || area.lastColumn != area.firstColumn)
+    {
+        ref.push_back(':');
+        ref += CellRefToString(TB_Engine::TCellRef(area.lastRow, area.lastColumn));
+    }
+    return ref;
+}
+
+void putText(const zvstring* text, CsString& out)
+{
+    if (text && !text->empty())
+        out.append(text->data(), static_cast<uint32_t>(text->size()));
+}
+
+// Whether the link has a target outside the workbook (a relationship).
+bool linksOut(const SheetFeatures::Hyperlink& h)
+{
+    return h.target.m_pBuffer && h.target.m_ulCount > 0;
+}
+
 } // namespace
 
-void XlsxPageLayout::Read(const SheetOpaqueFilterData& record, SheetPageLayout& layout)
+void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures& layout)
 {
-    layout = SheetPageLayout();
+    layout = SheetFeatures();
     if (const XmlNode* merges = record.sheet[kSheetMergeCells].get())
     {
         const XmlName mergeCell = mainName(u"mergeCell");
@@ -155,20 +196,9 @@ void XlsxPageLayout::Read(const SheetOpaqueFilterData& record, SheetPageLayout& 
         {
             const zvstring* ref = c.first.GetLocalName() == mergeCell.GetLocalName() ? FindAttribute(c.second, u"ref")
                                                                                      : nullptr;
-            if (!ref)
+            TB_Engine::TSheetArea range;
+            if (!ref || ref->find(':') == zvstring::npos || !areaOfRef(*ref, range))
                 continue;
-            const size_t colon = ref->find(':');
-            if (colon == zvstring::npos)
-                continue;
-            const TB_Engine::TCellRef first = CellRefFromText(ref->substr(0, colon));
-            const TB_Engine::TCellRef last = CellRefFromText(ref->substr(colon + 1));
-            if (first.row < 0 || first.col < 0 || last.row < first.row || last.col < first.col)
-                continue;
-            TB_Engine::TMergedRange range;
-            range.firstRow = first.row;
-            range.firstColumn = first.col;
-            range.lastRow = last.row;
-            range.lastColumn = last.col;
             layout.merges.push_back(range);
         }
     }
@@ -190,9 +220,9 @@ void XlsxPageLayout::Read(const SheetOpaqueFilterData& record, SheetPageLayout& 
     {
         if (const zvstring* o = FindAttribute(*setup, u"orientation"))
             layout.orientation = *o == zvstring(L"portrait")
-                                     ? SheetPageLayout::EPortrait
-                                     : *o == zvstring(L"landscape") ? SheetPageLayout::ELandscape
-                                                                    : SheetPageLayout::EDefaultOrientation;
+                                     ? SheetFeatures::EPortrait
+                                     : *o == zvstring(L"landscape") ? SheetFeatures::ELandscape
+                                                                    : SheetFeatures::EDefaultOrientation;
         int value = 0;
         if (layoutInteger(*setup, u"paperSize", value) && value > 0)
             layout.paperSize = value;
@@ -233,15 +263,38 @@ void XlsxPageLayout::Read(const SheetOpaqueFilterData& record, SheetPageLayout& 
             layout.fitToPage = layoutFlag(*pageSetUp, u"fitToPage");
     readBreaks(record.sheet[kSheetRowBreaks].get(), TB_Engine::kMaxRow, layout.rowBreaks);
     readBreaks(record.sheet[kSheetColBreaks].get(), TB_Engine::kMaxCol, layout.columnBreaks);
+    if (const XmlNode* links = record.sheet[kSheetHyperlinks].get())
+    {
+        const XmlName hyperlink = mainName(u"hyperlink");
+        const XmlName relationship(reinterpret_cast<const unsigned short*>(kRelationshipId));
+        for (const XmlNode::Child& c : links->Children())
+        {
+            const zvstring* ref = c.first.GetLocalName() == hyperlink.GetLocalName() ? FindAttribute(c.second, u"ref")
+                                                                                    : nullptr;
+            SheetFeatures::Hyperlink h;
+            if (!ref || !areaOfRef(*ref, h.area))
+                continue;
+            for (const auto& a : c.second.Attributes())
+                if (a.first.GetLocalName() == relationship.GetLocalName() &&
+                    a.first.GetNamespace() == relationship.GetNamespace() && record.relationships)
+                    putText(record.relationships->getTargetFromId(a.second), h.target);
+            putText(FindAttribute(c.second, u"location"), h.location);
+            putText(FindAttribute(c.second, u"display"), h.display);
+            putText(FindAttribute(c.second, u"tooltip"), h.tooltip);
+            if (h.target.m_ulCount == 0 && h.location.m_ulCount == 0)
+                continue;
+            layout.hyperlinks.push_back(h);
+        }
+    }
 }
 
-void XlsxPageLayout::Write(const SheetPageLayout& layout, SheetOpaqueFilterData& record)
+void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData& record)
 {
     if (!layout.merges.empty())
     {
         XmlNode* merges = newSlot(record, kSheetMergeCells);
         SetAttribute(*merges, u"count", integerText(static_cast<int>(layout.merges.size())));
-        for (const TB_Engine::TMergedRange& range : layout.merges)
+        for (const TB_Engine::TSheetArea& range : layout.merges)
         {
             XmlNode cell;
             zvstring ref = CellRefToString(TB_Engine::TCellRef(range.firstRow, range.firstColumn));
@@ -249,6 +302,26 @@ void XlsxPageLayout::Write(const SheetPageLayout& layout, SheetOpaqueFilterData&
             ref += CellRefToString(TB_Engine::TCellRef(range.lastRow, range.lastColumn));
             SetAttribute(cell, u"ref", ref);
             merges->Children().emplace_back(mainName(u"mergeCell"), std::move(cell));
+        }
+    }
+    if (!layout.hyperlinks.empty())
+    {
+        XmlNode* links = newSlot(record, kSheetHyperlinks);
+        int relationship = 0;
+        for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
+        {
+            XmlNode link;
+            SetAttribute(link, u"ref", refOfArea(h.area));
+            if (linksOut(h))
+                link.Attributes().emplace_back(PlainName(kRelationshipId),
+                                               zvstring(L"rId") + integerText(++relationship));
+            if (h.location.m_ulCount > 0)
+                SetAttribute(link, u"location", csText(h.location));
+            if (h.tooltip.m_ulCount > 0)
+                SetAttribute(link, u"tooltip", csText(h.tooltip));
+            if (h.display.m_ulCount > 0)
+                SetAttribute(link, u"display", csText(h.display));
+            links->Children().emplace_back(mainName(u"hyperlink"), std::move(link));
         }
     }
     // Page breaks span the whole sheet of the other kind: the largest
@@ -287,9 +360,9 @@ void XlsxPageLayout::Write(const SheetPageLayout& layout, SheetOpaqueFilterData&
         SetAttribute(setup, u"fitToWidth", integerText(layout.fitWidth));
     if (layout.fitHeight != 1)
         SetAttribute(setup, u"fitToHeight", integerText(layout.fitHeight));
-    if (layout.orientation != SheetPageLayout::EDefaultOrientation)
+    if (layout.orientation != SheetFeatures::EDefaultOrientation)
         SetAttribute(setup, u"orientation",
-                     zvstring(layout.orientation == SheetPageLayout::EPortrait ? L"portrait" : L"landscape"));
+                     zvstring(layout.orientation == SheetFeatures::EPortrait ? L"portrait" : L"landscape"));
     if (layout.useFirstPageNumber)
         SetAttribute(setup, u"useFirstPageNumber", zvstring(L"1"));
     if (!setup.Attributes().empty())
@@ -317,6 +390,17 @@ void XlsxPageLayout::Write(const SheetPageLayout& layout, SheetOpaqueFilterData&
         SetAttribute(pageSetUp, u"fitToPage", zvstring(L"1"));
         properties->Children().emplace_back(mainName(u"pageSetUpPr"), std::move(pageSetUp));
     }
+}
+
+void XlsxSheetFeatures::WriteRelationships(const SheetFeatures& layout,
+                                           ORX::OfficeOpenXML::MsoxRelationshipList& relationships)
+{
+    int32_t number = 0;
+    for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
+        if (linksOut(h))
+            relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(new ORX::OfficeOpenXML::MsoxRelationship(
+                ++number, new zvstring(kHyperlinkRelationship), new zvstring(csText(h.target)),
+                ORX::OfficeOpenXML::MsoxRelationship::External)));
 }
 
 } // namespace XlsXFilter

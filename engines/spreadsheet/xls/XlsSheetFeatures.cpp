@@ -1,0 +1,300 @@
+#include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlRef.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlWorksheetProperties.h"
+#include "formats/storage/OcText.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ORX {
+namespace XlsFilter {
+
+using TB_Engine::SheetFeatures;
+
+namespace {
+
+// The break positions of a list, in order, without repeats.
+void readBreakList(const ChVector<XlBrk*>& breaks, std::vector<int>& out)
+{
+    out.clear();
+    for (uint32_t i = 0; i < breaks.m_count; ++i)
+        if (breaks[i] && breaks[i]->position > 0)
+            out.push_back(static_cast<uint16_t>(breaks[i]->position));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void layoutText(const OcText* text, bool& has, CsString& out)
+{
+    has = text && text->m_length > 0;
+    out = CsString();
+    if (has)
+        CreateCsStringFromOcText(*text, out);
+}
+
+CsString linkText(const XlString* text)
+{
+    CsString out;
+    if (text)
+        CreateCsStringFromXlString(*text, out);
+    return out;
+}
+
+XlString* linkString(const CsString& text)
+{
+    return text.m_pBuffer && text.m_ulCount > 0 ? CreateNonReferenceXlStringFromCsString(text) : nullptr;
+}
+
+XlRef* areaRef(const TB_Engine::TSheetArea& area)
+{
+    XlRef* r = new XlRef;
+    r->firstRow = static_cast<int16_t>(area.firstRow);
+    r->lastRow = static_cast<int16_t>(area.lastRow);
+    r->firstColumn = static_cast<int16_t>(area.firstColumn);
+    r->lastColumn = static_cast<int16_t>(area.lastColumn);
+    return r;
+}
+
+bool areaInSheet(const TB_Engine::TSheetArea& range)
+{
+    return range.firstRow >= 0 && range.lastRow <= TB_Engine::kMaxRow && range.firstColumn >= 0 &&
+           range.lastColumn <= TB_Engine::kMaxCol && range.lastRow >= range.firstRow &&
+           range.lastColumn >= range.firstColumn;
+}
+
+// Whether a target names its scheme ("https:", "mailto:"): a URL moniker
+// holds it; any other target is a file path.
+bool hasScheme(const CsString& text)
+{
+    uint32_t i = 0;
+    for (; i < text.m_ulCount; ++i)
+    {
+        const unsigned short c = text.m_pBuffer[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!(letter || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))))
+            break;
+    }
+    // One letter before the colon is a drive ("C:").
+    return i > 1 && i < text.m_ulCount && text.m_pBuffer[i] == ':';
+}
+
+bool asciiOnly(const CsString& text)
+{
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        if (text.m_pBuffer[i] == 0 || text.m_pBuffer[i] > 0x7E)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)
+{
+    layout.hyperlinks.clear();
+    bool lastRead = false;
+    for (uint32_t i = 0; i < links.records.count(); ++i)
+    {
+        const XlRecord* record = links.records[i];
+        if (const XlHLink* link = dynamic_cast<const XlHLink*>(record))
+        {
+            lastRead = false;
+            if (link->raw || !link->area)
+                continue;
+            SheetFeatures::Hyperlink h;
+            h.area.firstRow = static_cast<uint16_t>(link->area->firstRow);
+            h.area.lastRow = static_cast<uint16_t>(link->area->lastRow);
+            h.area.firstColumn = static_cast<uint16_t>(link->area->firstColumn);
+            h.area.lastColumn = static_cast<uint16_t>(link->area->lastColumn);
+            if (!areaInSheet(h.area))
+                continue;
+            if (link->type == kXlHLinkUrl || link->type == kXlHLinkString)
+                h.target = linkText(link->path);
+            else if (link->type == kXlHLinkFile)
+            {
+                // The long path when there is one; each level up as "..\".
+                for (uint16_t up = 0; up < link->upLevelCount && up < 256; ++up)
+                    h.target.append("..\\");
+                CsString path = linkText(link->path ? link->path : link->shortPath);
+                if (path.m_pBuffer)
+                    h.target.append(path.m_pBuffer, path.m_ulCount);
+            }
+            h.location = linkText(link->textMark);
+            h.display = linkText(link->description);
+            if (h.target.m_ulCount == 0 && h.location.m_ulCount == 0)
+                continue;
+            layout.hyperlinks.push_back(h);
+            lastRead = true;
+        }
+        else if (const XlHLinkToolTip* tip = dynamic_cast<const XlHLinkToolTip*>(record))
+        {
+            if (lastRead)
+                layout.hyperlinks.back().tooltip = linkText(tip->text);
+            lastRead = false;
+        }
+    }
+}
+
+void XlsSheetFeatures::WriteLinks(const SheetFeatures& layout, XlHyperlinkTable& links)
+{
+    links.records.clear();
+    for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
+    {
+        if (!areaInSheet(h.area) || (h.target.m_ulCount == 0 && h.location.m_ulCount == 0))
+            continue;
+        XlHeader header(0x01B8, 0, 0);
+        std::unique_ptr<XlHLink> link(new XlHLink(header));
+        link->setHyperlinkArea(areaRef(h.area));
+        if (h.target.m_ulCount > 0)
+        {
+            if (hasScheme(h.target) || !asciiOnly(h.target))
+            {
+                link->type = kXlHLinkUrl;
+                link->absolute = 1;
+                link->setPath(linkString(h.target));
+            }
+            else
+            {
+                link->type = kXlHLinkFile;
+                link->setPathDOS(linkString(h.target));
+            }
+        }
+        link->setTextMark(linkString(h.location));
+        link->setDescription(linkString(h.display));
+        links.append(link.release());
+        if (h.tooltip.m_ulCount > 0)
+        {
+            XlHeader tipHeader(0x0800, 0, 0);
+            std::unique_ptr<XlHLinkToolTip> tip(new XlHLinkToolTip(tipHeader));
+            tip->setToolTipArea(areaRef(h.area));
+            tip->setToolTipText(linkString(h.tooltip));
+            links.append(tip.release());
+        }
+    }
+}
+
+void XlsSheetFeatures::Read(const XlMergeTable& merges, const XlPageProperties& page,
+                         const XlWorksheetProperties& properties, SheetFeatures& layout)
+{
+    layout = SheetFeatures();
+    for (uint32_t i = 0; i < merges.regions.m_count; ++i)
+    {
+        const XlRef* r = merges.regions[i];
+        if (!r)
+            continue;
+        TB_Engine::TSheetArea range;
+        range.firstRow = static_cast<uint16_t>(r->firstRow);
+        range.lastRow = static_cast<uint16_t>(r->lastRow);
+        range.firstColumn = static_cast<uint16_t>(r->firstColumn);
+        range.lastColumn = static_cast<uint16_t>(r->lastColumn);
+        if (!areaInSheet(range))
+            continue;
+        layout.merges.push_back(range);
+    }
+    layout.hasPage = true;
+    layout.leftMargin = page.leftMargin;
+    layout.rightMargin = page.rightMargin;
+    layout.topMargin = page.topMargin;
+    layout.bottomMargin = page.bottomMargin;
+    layout.headerMargin = page.setup.headerMargin;
+    layout.footerMargin = page.setup.footerMargin;
+    // Without printer data the paper, scale and orientation are not given.
+    if (!page.setup.noPrinterData)
+    {
+        if (!page.setup.noOrientation)
+            layout.orientation = page.setup.portrait ? SheetFeatures::EPortrait : SheetFeatures::ELandscape;
+        layout.paperSize = page.setup.paperSize > 0 ? page.setup.paperSize : 0;
+        if (page.setup.scale >= 10 && page.setup.scale <= 400)
+            layout.scale = page.setup.scale;
+    }
+    layout.fitToPage = properties.fitToPage != 0;
+    layout.fitWidth = std::max<int>(0, page.setup.fitWidth);
+    layout.fitHeight = std::max<int>(0, page.setup.fitHeight);
+    layout.useFirstPageNumber = page.setup.useFirstPageNumber != 0;
+    layout.firstPageNumber = page.setup.firstPageNumber;
+    layout.centreHorizontally = page.centreHorizontally != 0;
+    layout.centreVertically = page.centreVertically != 0;
+    layout.printGridlines = properties.printGridlines != 0;
+    layout.printHeadings = properties.printHeadings != 0;
+    layoutText(page.headerText, layout.hasHeader, layout.header);
+    layoutText(page.footerText, layout.hasFooter, layout.footer);
+    readBreakList(properties.horizontalBreaks, layout.rowBreaks);
+    readBreakList(properties.verticalBreaks, layout.columnBreaks);
+}
+
+void XlsSheetFeatures::Write(const SheetFeatures& layout, XlMergeTable& merges, XlPageProperties& page,
+                          XlWorksheetProperties& properties)
+{
+    merges.clear();
+    for (const TB_Engine::TSheetArea& range : layout.merges)
+    {
+        if (!areaInSheet(range))
+            continue;
+        merges.appendMergeRegion(areaRef(range));
+    }
+    properties.clearHorizPageBreaks();
+    properties.clearVertPageBreaks();
+    const auto addBreaks = [&properties](const std::vector<int>& breaks, bool rows) {
+        for (int at : breaks)
+        {
+            if (at <= 0 || at > (rows ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+                continue;
+            XlBrk* b = new XlBrk;
+            b->position = static_cast<int16_t>(at);
+            // A row break spans every column, a column break every row.
+            b->first = 0;
+            b->last = static_cast<int16_t>(rows ? TB_Engine::kMaxCol : TB_Engine::kMaxRow);
+            if (rows)
+                properties.appendHorizPageBreak(b);
+            else
+                properties.appendVertPageBreak(b);
+        }
+    };
+    addBreaks(layout.rowBreaks, true);
+    addBreaks(layout.columnBreaks, false);
+    if (!layout.hasPage)
+        return;
+    properties.fitToPage = layout.fitToPage ? 1 : 0;
+    properties.printGridlines = layout.printGridlines ? 1 : 0;
+    properties.printHeadings = layout.printHeadings ? 1 : 0;
+    page.setDefault();
+    page.leftMargin = layout.leftMargin;
+    page.rightMargin = layout.rightMargin;
+    page.topMargin = layout.topMargin;
+    page.bottomMargin = layout.bottomMargin;
+    page.setup.headerMargin = layout.headerMargin;
+    page.setup.footerMargin = layout.footerMargin;
+    page.centreHorizontally = layout.centreHorizontally ? 1 : 0;
+    page.centreVertically = layout.centreVertically ? 1 : 0;
+    page.setup.noPrinterData = 0;
+    page.setup.noOrientation = layout.orientation == SheetFeatures::EDefaultOrientation ? 1 : 0;
+    page.setup.portrait = layout.orientation != SheetFeatures::ELandscape ? 1 : 0;
+    page.setup.paperSize = static_cast<int16_t>(std::min(std::max(layout.paperSize, 0), 0x7FFF));
+    page.setup.scale = static_cast<int16_t>(std::min(std::max(layout.scale, 10), 400));
+    page.setup.fitWidth = static_cast<int16_t>(std::min(std::max(layout.fitWidth, 0), 0x7FFF));
+    page.setup.fitHeight = static_cast<int16_t>(std::min(std::max(layout.fitHeight, 0), 0x7FFF));
+    page.setup.useFirstPageNumber = layout.useFirstPageNumber ? 1 : 0;
+    page.setup.firstPageNumber = static_cast<int16_t>(std::min(std::max(layout.firstPageNumber, -0x8000), 0x7FFF));
+    const auto setText = [](const CsString& text, bool has, OcText* (XlPageProperties::*get)(), XlPageProperties& p) {
+        OcText* target = (p.*get)();
+        if (!has || !text.m_pBuffer || text.m_ulCount == 0)
+            return;
+        // A header or footer holds at most 255 characters.
+        CsString kept;
+        kept.append(text.m_pBuffer, std::min<uint32_t>(text.m_ulCount, 255));
+        std::unique_ptr<XlString> s(CreateNonReferenceXlStringFromCsString(kept));
+        *target = s->text;
+    };
+    setText(layout.header, layout.hasHeader, &XlPageProperties::getHeaderString, page);
+    setText(layout.footer, layout.hasFooter, &XlPageProperties::getFooterString, page);
+}
+
+} // namespace XlsFilter
+} // namespace ORX

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's merged cells, page layout and hyperlinks of a sheet to and
+// from the BIFF8 tables that hold them: read at load from every sheet,
+// written by a save that has no source sheet to carry the records from (a
+// workbook read from the other kind).
+class XlHyperlinkTable;
+class XlMergeTable;
+class XlPageProperties;
+class XlWorksheetProperties;
+
+namespace ORX {
+namespace TB_Engine {
+struct SheetFeatures;
+}
+namespace XlsFilter {
+
+class XlsSheetFeatures
+{
+public:
+    static void Read(const XlMergeTable& merges, const XlPageProperties& page, const XlWorksheetProperties& properties,
+                     TB_Engine::SheetFeatures& layout);
+    // Fills the tables from the layout; properties keeps its other fields.
+    // The page table is set only when the layout has a page.
+    static void Write(const TB_Engine::SheetFeatures& layout, XlMergeTable& merges, XlPageProperties& page,
+                      XlWorksheetProperties& properties);
+    // The links of HLINK records whose body was read whole, with the tips
+    // of the HLINKTOOLTIP records that follow them.
+    static void ReadLinks(const XlHyperlinkTable& links, TB_Engine::SheetFeatures& layout);
+    static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
+};
+
+} // namespace XlsFilter
+} // namespace ORX

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's merged cells, page layout and hyperlinks of a sheet to and
+// from the worksheet part's elements (mergeCells, printOptions, pageMargins,
+// pageSetup, headerFooter, rowBreaks, colBreaks, sheetPr's fitToPage and
+// hyperlinks, with the part's relationships of their targets):
+// read from what the sheet's record kept at load, and made into a record's
+// slots for a sheet that has none to write back (a workbook read from an
+// .xls file).
+namespace ORX {
+namespace OfficeOpenXML {
+class MsoxRelationshipList;
+}
+namespace TB_Engine {
+struct SheetFeatures;
+}
+namespace XlsXFilter {
+
+class SheetOpaqueFilterData;
+
+class XlsxSheetFeatures
+{
+public:
+    static void Read(const SheetOpaqueFilterData& record, TB_Engine::SheetFeatures& layout);
+    // Fills the record's slots of those elements the layout has.
+    static void Write(const TB_Engine::SheetFeatures& layout, SheetOpaqueFilterData& record);
+    // The relationships of the part Write makes: one for each hyperlink
+    // with a target, numbered as Write numbers them.
+    static void WriteRelationships(const TB_Engine::SheetFeatures& layout,
+                                   ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+};
+
+} // namespace XlsXFilter
+} // namespace ORX
