@@ -161,6 +161,12 @@ bool areaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
     return true;
 }
 
+bool wholeArea(const TB_Engine::TSheetArea& area)
+{
+    return area.firstRow >= 0 && area.firstColumn >= 0 && area.lastRow >= area.firstRow &&
+           area.lastColumn >= area.firstColumn;
+}
+
 zvstring refOfArea(const TB_Engine::TSheetArea& area)
 {
     zvstring ref = CellRefToString(TB_Engine::TCellRef(area.firstRow, area.firstColumn));
@@ -290,11 +296,15 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures&
 
 void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData& record)
 {
-    if (!layout.merges.empty())
+    std::vector<TB_Engine::TSheetArea> whole;
+    for (const TB_Engine::TSheetArea& range : layout.merges)
+        if (wholeArea(range))
+            whole.push_back(range);
+    if (!whole.empty())
     {
         XmlNode* merges = newSlot(record, kSheetMergeCells);
-        SetAttribute(*merges, u"count", integerText(static_cast<int>(layout.merges.size())));
-        for (const TB_Engine::TSheetArea& range : layout.merges)
+        SetAttribute(*merges, u"count", integerText(static_cast<int>(whole.size())));
+        for (const TB_Engine::TSheetArea& range : whole)
         {
             XmlNode cell;
             zvstring ref = CellRefToString(TB_Engine::TCellRef(range.firstRow, range.firstColumn));
@@ -304,25 +314,25 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
             merges->Children().emplace_back(mainName(u"mergeCell"), std::move(cell));
         }
     }
-    if (!layout.hyperlinks.empty())
+    XmlNode* links = nullptr;
+    int relationship = 0;
+    for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
     {
-        XmlNode* links = newSlot(record, kSheetHyperlinks);
-        int relationship = 0;
-        for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
-        {
-            XmlNode link;
-            SetAttribute(link, u"ref", refOfArea(h.area));
-            if (linksOut(h))
-                link.Attributes().emplace_back(PlainName(kRelationshipId),
-                                               zvstring(L"rId") + integerText(++relationship));
-            if (h.location.m_ulCount > 0)
-                SetAttribute(link, u"location", csText(h.location));
-            if (h.tooltip.m_ulCount > 0)
-                SetAttribute(link, u"tooltip", csText(h.tooltip));
-            if (h.display.m_ulCount > 0)
-                SetAttribute(link, u"display", csText(h.display));
-            links->Children().emplace_back(mainName(u"hyperlink"), std::move(link));
-        }
+        if (!wholeArea(h.area))
+            continue;
+        if (!links)
+            links = newSlot(record, kSheetHyperlinks);
+        XmlNode link;
+        SetAttribute(link, u"ref", refOfArea(h.area));
+        if (linksOut(h))
+            link.Attributes().emplace_back(PlainName(kRelationshipId), zvstring(L"rId") + integerText(++relationship));
+        if (h.location.m_ulCount > 0)
+            SetAttribute(link, u"location", csText(h.location));
+        if (h.tooltip.m_ulCount > 0)
+            SetAttribute(link, u"tooltip", csText(h.tooltip));
+        if (h.display.m_ulCount > 0)
+            SetAttribute(link, u"display", csText(h.display));
+        links->Children().emplace_back(mainName(u"hyperlink"), std::move(link));
     }
     // Page breaks span the whole sheet of the other kind: the largest
     // column or row index there.
@@ -397,7 +407,7 @@ void XlsxSheetFeatures::WriteRelationships(const SheetFeatures& layout,
 {
     int32_t number = 0;
     for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
-        if (linksOut(h))
+        if (wholeArea(h.area) && linksOut(h))
             relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(new ORX::OfficeOpenXML::MsoxRelationship(
                 ++number, new zvstring(kHyperlinkRelationship), new zvstring(csText(h.target)),
                 ORX::OfficeOpenXML::MsoxRelationship::External)));

@@ -1,0 +1,212 @@
+// The engine's form of a sheet's merged cells, page layout and hyperlinks
+// through both kinds' translators: what the .xls tables and the worksheet
+// elements made from it read back as the same form, and values that are out
+// of range or malformed are left out rather than carried.
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlWorksheetProperties.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace xlsx_sheet_features_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::XlsXFilter;
+using ORX::OfficeOpenXML::XmlNode;
+
+CsString text(const char* utf8)
+{
+    const ORX::zvstring units = ORX::FromUtf8(utf8);
+    CsString s;
+    s.append(units.data(), static_cast<uint32_t>(units.size()));
+    return s;
+}
+
+std::string utf8(const CsString& s)
+{
+    return s.m_pBuffer ? ORX::ToUtf8(s.m_pBuffer, s.m_ulCount) : std::string();
+}
+
+// One line per field, for comparing and for showing a difference.
+std::string describe(const SheetFeatures& f)
+{
+    std::ostringstream out;
+    for (const TSheetArea& a : f.merges)
+        out << "merge " << a.firstRow << "," << a.firstColumn << ":" << a.lastRow << "," << a.lastColumn << "\n";
+    out << "page " << f.hasPage << " margins " << f.leftMargin << " " << f.rightMargin << " " << f.topMargin << " "
+        << f.bottomMargin << " " << f.headerMargin << " " << f.footerMargin << "\n"
+        << "orientation " << static_cast<int>(f.orientation) << " paper " << f.paperSize << " scale " << f.scale
+        << " fit " << f.fitToPage << " " << f.fitWidth << "x" << f.fitHeight << " first " << f.useFirstPageNumber
+        << " " << f.firstPageNumber << "\n"
+        << "centre " << f.centreHorizontally << f.centreVertically << " grid " << f.printGridlines << " headings "
+        << f.printHeadings << "\n"
+        << "header " << f.hasHeader << " " << utf8(f.header) << "\nfooter " << f.hasFooter << " " << utf8(f.footer)
+        << "\n";
+    for (int r : f.rowBreaks)
+        out << "row break " << r << "\n";
+    for (int c : f.columnBreaks)
+        out << "column break " << c << "\n";
+    for (const SheetFeatures::Hyperlink& h : f.hyperlinks)
+        out << "link " << h.area.firstRow << "," << h.area.firstColumn << ":" << h.area.lastRow << ","
+            << h.area.lastColumn << " [" << utf8(h.target) << "] [" << utf8(h.location) << "] [" << utf8(h.display)
+            << "] [" << utf8(h.tooltip) << "]\n";
+    return out.str();
+}
+
+SheetFeatures sample()
+{
+    SheetFeatures f;
+    f.merges = {{1, 2, 1, 2}, {8, 8, 0, 2}, {65535, 65535, 254, 255}};
+    f.hasPage = true;
+    f.leftMargin = 0.5;
+    f.rightMargin = 0.25;
+    f.topMargin = 1.125;
+    f.bottomMargin = 0.6;
+    f.headerMargin = 0.2;
+    f.footerMargin = 0.3;
+    f.orientation = SheetFeatures::ELandscape;
+    f.paperSize = 9;
+    f.scale = 85;
+    f.fitToPage = true;
+    f.fitWidth = 2;
+    f.fitHeight = 0;
+    f.useFirstPageNumber = true;
+    f.firstPageNumber = 7;
+    f.centreHorizontally = true;
+    f.printGridlines = true;
+    f.printHeadings = true;
+    f.hasHeader = true;
+    f.header = text("&L\xC3\x9C" "ber & unter&C&P of &N");
+    f.hasFooter = true;
+    f.footer = text("&RDraft");
+    f.rowBreaks = {5, 40};
+    f.columnBreaks = {3};
+    f.hyperlinks.push_back({{0, 0, 0, 0}, text("https://example.org/?a=1&b=2"), CsString(), text("Site"),
+                            text("Open the site")});
+    f.hyperlinks.push_back({{2, 2, 1, 1}, CsString(), text("'Other sheet'!B3"), text("Jump"), CsString()});
+    f.hyperlinks.push_back({{3, 3, 0, 0}, text("..\\report.xls"), text("Sheet1!A1"), CsString(), CsString()});
+    f.hyperlinks.push_back({{4, 4, 0, 0}, text("file:///tmp/r\xC3\xA9sum\xC3\xA9.txt"), CsString(), CsString(),
+                            CsString()});
+    return f;
+}
+
+TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
+{
+    const SheetFeatures start = sample();
+
+    XlMergeTable merges;
+    XlPageProperties page;
+    XlWorksheetProperties properties;
+    XlHyperlinkTable links;
+    ORX::XlsFilter::XlsSheetFeatures::Write(start, merges, page, properties);
+    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(start, links);
+    SheetFeatures fromXls;
+    ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, fromXls);
+    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, fromXls);
+    EXPECT_EQ(describe(fromXls), describe(start));
+
+    SheetOpaqueFilterData record;
+    XlsxSheetFeatures::Write(start, record);
+    record.relationships.reset(new ORX::OfficeOpenXML::MsoxRelationshipList);
+    XlsxSheetFeatures::WriteRelationships(start, *record.relationships);
+    EXPECT_EQ(record.relationships->size(), 3u);
+    SheetFeatures fromXlsx;
+    XlsxSheetFeatures::Read(record, fromXlsx);
+    EXPECT_EQ(describe(fromXlsx), describe(start));
+
+    // Nothing at all gives no element and no page.
+    SheetOpaqueFilterData none;
+    XlsxSheetFeatures::Write(SheetFeatures(), none);
+    for (const auto& slot : none.sheet)
+        EXPECT_FALSE(slot);
+}
+
+XmlNode withAttributes(std::initializer_list<std::pair<const char16_t*, const char*>> attributes)
+{
+    XmlNode node;
+    for (const auto& a : attributes)
+        SetAttribute(node, a.first, ORX::FromUtf8(a.second));
+    return node;
+}
+
+TEST(SheetFeaturesTranslators, MalformedOrOutOfRangeValuesAreLeftOut)
+{
+    // Worksheet elements: each bad merge and break is dropped, each bad
+    // page value keeps its default.
+    SheetOpaqueFilterData record;
+    XmlNode* merges = (record.sheet[kSheetMergeCells].reset(new XmlNode), record.sheet[kSheetMergeCells].get());
+    const auto mergeCell = PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nmergeCell");
+    for (const char* ref : {"B2:C3", "C3:B2", "A1", "", ":", "A0:B1", "3:4", "B2:"})
+        merges->Children().emplace_back(mergeCell, withAttributes({{u"ref", ref}}));
+    merges->Children().emplace_back(mergeCell, XmlNode());
+    record.sheet[kSheetPageSetup].reset(new XmlNode(withAttributes(
+        {{u"scale", "abc"}, {u"paperSize", "-3"}, {u"orientation", "sideways"}, {u"fitToWidth", "1.5"},
+         {u"fitToHeight", "-2"}, {u"firstPageNumber", "99999999999"}})));
+    record.sheet[kSheetPageMargins].reset(
+        new XmlNode(withAttributes({{u"left", "1e400"}, {u"right", "0.4in"}, {u"top", "0.9"}})));
+    const auto brk = PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nbrk");
+    record.sheet[kSheetRowBreaks].reset(new XmlNode);
+    for (const char* id : {"0", "-1", "65536", "x", "12"})
+        record.sheet[kSheetRowBreaks]->Children().emplace_back(brk, withAttributes({{u"id", id}}));
+    record.sheet[kSheetRowBreaks]->Children().emplace_back(brk, withAttributes({{u"id", "20"}, {u"man", "0"}}));
+    // A link whose relationship is missing and that names no place is none.
+    const auto hyperlink = PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nhyperlink");
+    record.sheet[kSheetHyperlinks].reset(new XmlNode);
+    XmlNode dangling = withAttributes({{u"ref", "A1"}});
+    dangling.Attributes().emplace_back(
+        PlainName(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr"), ORX::FromUtf8("rId9"));
+    record.sheet[kSheetHyperlinks]->Children().emplace_back(hyperlink, dangling);
+    record.sheet[kSheetHyperlinks]->Children().emplace_back(hyperlink,
+                                                            withAttributes({{u"ref", "Q"}, {u"location", "A1"}}));
+    SheetFeatures read;
+    XlsxSheetFeatures::Read(record, read);
+    SheetFeatures expected;
+    expected.merges = {{1, 2, 1, 2}};
+    expected.hasPage = true;
+    expected.topMargin = 0.9;
+    expected.rowBreaks = {12};
+    EXPECT_EQ(describe(read), describe(expected));
+
+    // BIFF8 tables: areas and breaks outside its sheet are left out, texts
+    // longer than a record holds are cut, and a link with neither target
+    // nor place is none.
+    SheetFeatures big;
+    big.merges = {{70000, 70001, 0, 1}, {0, 1, 250, 300}, {-1, 0, 0, 0}, {2, 3, 4, 5}};
+    big.rowBreaks = {70000, 0, 9};
+    big.columnBreaks = {256, 4};
+    big.hasPage = true;
+    big.hasHeader = true;
+    big.header = text(std::string(300, 'h').c_str());
+    big.scale = 1000;
+    big.hyperlinks.push_back({{80000, 0, 80000, 0}, text("https://example.org/"), CsString(), CsString(), CsString()});
+    big.hyperlinks.push_back({{0, 0, 0, 0}, CsString(), CsString(), text("Nothing"), CsString()});
+    XlMergeTable merges8;
+    XlPageProperties page;
+    XlWorksheetProperties properties;
+    XlHyperlinkTable links;
+    ORX::XlsFilter::XlsSheetFeatures::Write(big, merges8, page, properties);
+    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(big, links);
+    SheetFeatures back;
+    ORX::XlsFilter::XlsSheetFeatures::Read(merges8, page, properties, back);
+    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, back);
+    ASSERT_EQ(back.merges.size(), 1u);
+    EXPECT_EQ(back.merges[0].firstRow, 2);
+    EXPECT_EQ(back.rowBreaks, std::vector<int>{9});
+    EXPECT_EQ(back.columnBreaks, std::vector<int>{4});
+    EXPECT_EQ(back.header.m_ulCount, 255u);
+    EXPECT_EQ(back.scale, 400);
+    EXPECT_TRUE(back.hyperlinks.empty());
+}
+
+} // namespace xlsx_sheet_features_test
