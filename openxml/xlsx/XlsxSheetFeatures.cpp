@@ -241,6 +241,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures&
         if (layoutInteger(*setup, u"firstPageNumber", value))
             layout.firstPageNumber = value;
         layout.useFirstPageNumber = layoutFlag(*setup, u"useFirstPageNumber");
+        const zvstring* notes = FindAttribute(*setup, u"cellComments");
+        layout.printNotes = notes && *notes != zvstring(L"none");
     }
     if (options)
     {
@@ -373,6 +375,8 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     if (layout.orientation != SheetFeatures::EDefaultOrientation)
         SetAttribute(setup, u"orientation",
                      zvstring(layout.orientation == SheetFeatures::EPortrait ? L"portrait" : L"landscape"));
+    if (layout.printNotes)
+        SetAttribute(setup, u"cellComments", zvstring(L"asDisplayed"));
     if (layout.useFirstPageNumber)
         SetAttribute(setup, u"useFirstPageNumber", zvstring(L"1"));
     if (!setup.Attributes().empty())

@@ -41,6 +41,7 @@ struct SheetFeatures
     int firstPageNumber = 1;
     bool centreHorizontally = false, centreVertically = false;
     bool printGridlines = false, printHeadings = false;
+    bool printNotes = false; // the cells' notes, as shown
     // The header and footer texts with their section and field codes
     // ("&L", "&P", ...), the same in both kinds.
     bool hasHeader = false, hasFooter = false;

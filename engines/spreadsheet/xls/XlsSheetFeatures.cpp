@@ -223,6 +223,7 @@ void XlsSheetFeatures::Read(const XlMergeTable& merges, const XlPageProperties& 
     layout.centreVertically = page.centreVertically != 0;
     layout.printGridlines = properties.printGridlines != 0;
     layout.printHeadings = properties.printHeadings != 0;
+    layout.printNotes = page.setup.printNotes != 0;
     layoutText(page.headerText, layout.hasHeader, layout.header);
     layoutText(page.footerText, layout.hasFooter, layout.footer);
     readBreakList(properties.horizontalBreaks, layout.rowBreaks);
@@ -273,7 +274,13 @@ void XlsSheetFeatures::Write(const SheetFeatures& layout, XlMergeTable& merges, 
     page.setup.footerMargin = layout.footerMargin;
     page.centreHorizontally = layout.centreHorizontally ? 1 : 0;
     page.centreVertically = layout.centreVertically ? 1 : 0;
-    page.setup.noPrinterData = 0;
+    // Paper, scale and orientation all unset are a page without printer
+    // data, as they were read from one.
+    page.setup.noPrinterData = layout.paperSize <= 0 && layout.scale == 100 &&
+                                       layout.orientation == SheetFeatures::EDefaultOrientation
+                                   ? 1
+                                   : 0;
+    page.setup.printNotes = layout.printNotes ? 1 : 0;
     page.setup.noOrientation = layout.orientation == SheetFeatures::EDefaultOrientation ? 1 : 0;
     page.setup.portrait = layout.orientation != SheetFeatures::ELandscape ? 1 : 0;
     page.setup.paperSize = static_cast<int16_t>(std::min(std::max(layout.paperSize, 0), 0x7FFF));

@@ -50,7 +50,7 @@ std::string describe(const SheetFeatures& f)
         << " fit " << f.fitToPage << " " << f.fitWidth << "x" << f.fitHeight << " first " << f.useFirstPageNumber
         << " " << f.firstPageNumber << "\n"
         << "centre " << f.centreHorizontally << f.centreVertically << " grid " << f.printGridlines << " headings "
-        << f.printHeadings << "\n"
+        << f.printHeadings << " notes " << f.printNotes << "\n"
         << "header " << f.hasHeader << " " << utf8(f.header) << "\nfooter " << f.hasFooter << " " << utf8(f.footer)
         << "\n";
     for (int r : f.rowBreaks)
@@ -86,6 +86,7 @@ SheetFeatures sample()
     f.centreHorizontally = true;
     f.printGridlines = true;
     f.printHeadings = true;
+    f.printNotes = true;
     f.hasHeader = true;
     f.header = text("&L\xC3\x9C" "ber & unter&C&P of &N");
     f.hasFooter = true;
@@ -101,20 +102,26 @@ SheetFeatures sample()
     return f;
 }
 
-TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
+// The form written into the BIFF8 tables and read back from them.
+SheetFeatures throughXls(const SheetFeatures& features)
 {
-    const SheetFeatures start = sample();
-
     XlMergeTable merges;
     XlPageProperties page;
     XlWorksheetProperties properties;
     XlHyperlinkTable links;
-    ORX::XlsFilter::XlsSheetFeatures::Write(start, merges, page, properties);
-    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(start, links);
-    SheetFeatures fromXls;
-    ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, fromXls);
-    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, fromXls);
-    EXPECT_EQ(describe(fromXls), describe(start));
+    ORX::XlsFilter::XlsSheetFeatures::Write(features, merges, page, properties);
+    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(features, links);
+    SheetFeatures back;
+    ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, back);
+    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, back);
+    return back;
+}
+
+TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
+{
+    const SheetFeatures start = sample();
+
+    EXPECT_EQ(describe(throughXls(start)), describe(start));
 
     SheetOpaqueFilterData record;
     XlsxSheetFeatures::Write(start, record);
@@ -191,15 +198,7 @@ TEST(SheetFeaturesTranslators, MalformedOrOutOfRangeValuesAreLeftOut)
     big.scale = 1000;
     big.hyperlinks.push_back({{80000, 0, 80000, 0}, text("https://example.org/"), CsString(), CsString(), CsString()});
     big.hyperlinks.push_back({{0, 0, 0, 0}, CsString(), CsString(), text("Nothing"), CsString()});
-    XlMergeTable merges8;
-    XlPageProperties page;
-    XlWorksheetProperties properties;
-    XlHyperlinkTable links;
-    ORX::XlsFilter::XlsSheetFeatures::Write(big, merges8, page, properties);
-    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(big, links);
-    SheetFeatures back;
-    ORX::XlsFilter::XlsSheetFeatures::Read(merges8, page, properties, back);
-    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, back);
+    const SheetFeatures back = throughXls(big);
     ASSERT_EQ(back.merges.size(), 1u);
     EXPECT_EQ(back.merges[0].firstRow, 2);
     EXPECT_EQ(back.rowBreaks, std::vector<int>{9});
