@@ -24,6 +24,8 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
+#include "openxml/docx/export/FieldGenerators.h"
+#include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/SettingsGenerators.h"
@@ -66,6 +68,10 @@ const wchar_t kStrictStylesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/r
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 const wchar_t kNumberingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
 const wchar_t kStrictNumberingRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/numbering";
+const wchar_t kHeaderRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+const wchar_t kFooterRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
+const wchar_t kHeaderType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
+const wchar_t kFooterType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
 const wchar_t kNumberingType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 const wchar_t kSettingsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 const wchar_t kStrictSettingsRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/settings";
@@ -413,7 +419,7 @@ void ZavoArchive::readSettings(const zvstring& part)
 void ZavoArchive::writeDefaultTabStop(const zvstring& part)
 {
     const ORX::Smart_ptr<SCEngine::SC_DocProperties> properties = m_document.GetDocumentProperties();
-    if (part.empty() || !properties || properties->getDefaultTabWidth() == 0)
+    if (part.empty() || !properties)
         return;
     std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(part, false));
     if (!stream)
@@ -423,7 +429,13 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     for (int32_t got; (got = stream->ReadBytes(chunk, sizeof chunk)) > 0;)
         settings.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
     stream.reset();
-    if (!ORX::ZavOFilter::SetDefaultTabStop(settings, properties->getDefaultTabWidth()))
+    bool changed = properties->getDefaultTabWidth() != 0 &&
+                   ORX::ZavOFilter::SetDefaultTabStop(settings, properties->getDefaultTabWidth());
+    // Different headers and footers on odd and even pages (a .doc's facing
+    // pages).
+    if (properties->getFacingPages())
+        changed = ORX::ZavOFilter::SetEvenAndOddHeaders(settings) || changed;
+    if (!changed)
         return;
     const zvstring full = m_workingFolder + part;
     ensurePathExists(full);
@@ -670,6 +682,77 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     return found;
 }
 
+bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
+                                         std::vector<std::vector<ORX::ZavOFilter::HeaderReference>>& references,
+                                         ORX::ZavOFilter::ExportNotes& notes)
+{
+    using namespace ORX::SCEngine;
+    typedef uint32_t (SC_HeadersAndFootersStory::*Piece)(uint16_t, uint32_t&) const;
+    // The pieces of a section in the story's order, each with the part kind
+    // and w:type it is written as.
+    static const struct
+    {
+        Piece piece;
+        bool footer;
+        int type;
+    } kPieces[] = {
+        {&SC_HeadersAndFootersStory::GetEvenPageHeader, false, 0},
+        {&SC_HeadersAndFootersStory::GetOddPageHeader, false, 1},
+        {&SC_HeadersAndFootersStory::GetEvenPageFooter, true, 0},
+        {&SC_HeadersAndFootersStory::GetOddPageFooter, true, 1},
+        {&SC_HeadersAndFootersStory::GetFirstPageHeader, false, 2},
+        {&SC_HeadersAndFootersStory::GetFirstPageFooter, true, 2},
+    };
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    const size_t sections = std::min<size_t>(story.GetNumberOfSections(), m_document.SectionList().size());
+    references.assign(sections, std::vector<ORX::ZavOFilter::HeaderReference>());
+    const std::map<uint32_t, const SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
+    const ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
+    ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
+    context.textFields = &fields;
+    const size_t slash = mainPart.rfind('/');
+    const zvstring folder = slash == zvstring::npos ? zvstring() : mainPart.substr(0, slash + 1);
+    bool added = false;
+    uint32_t headers = 0, footers = 0;
+    for (size_t s = 0; s < sections; ++s)
+        for (const auto& p : kPieces)
+        {
+            uint32_t start = 0;
+            uint32_t length = (story.*p.piece)(static_cast<uint16_t>(s), start);
+            if (!length)
+                continue;
+            // A piece ends with an empty paragraph that is not shown (its
+            // guard): it ends at the mark before it.
+            const SC_DocumentText& text = story.GetDocText();
+            if (length >= 2 && text.GetChar(start + length - 1) == 0x2029 && text.GetChar(start + length - 2) == 0x2029)
+                --length;
+            const uint32_t number = p.footer ? ++footers : ++headers;
+            const zvstring target =
+                zvstring(p.footer ? L"footer" : L"header") + zvstring(std::to_wstring(number).c_str()) + zvstring(L".xml");
+            const zvstring part = folder + target;
+            const zvstring full = m_workingFolder + part;
+            ensurePathExists(full);
+            if (p.footer)
+            {
+                ZavO::WML::ftr_Writer writer(ORX::ZavOFilter::NewFooterGenerator(context, start, start + length));
+                XmlBaseWriter(full).Write(writer);
+            }
+            else
+            {
+                ZavO::WML::hdr_Writer writer(ORX::ZavOFilter::NewHeaderGenerator(context, start, start + length));
+                XmlBaseWriter(full).Write(writer);
+            }
+            UpdateTempFile(full);
+            const zvstring* id =
+                m_documentRelationships.AddRelationship(zvstring(p.footer ? kFooterRel : kHeaderRel), target);
+            m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(p.footer ? kFooterType : kHeaderType);
+            references[s].push_back(ORX::ZavOFilter::HeaderReference{p.footer, p.type, id ? *id : zvstring()});
+            added = true;
+        }
+    return added;
+}
+
 void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
 {
     using namespace ORX::SCEngine;
@@ -724,30 +807,42 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     const zvstring propertiesPart = hasProperties ? LocatePropertiesPart(*this) : zvstring();
     divisor.increment(5);
     (void)record;
+    bool relationshipsChanged = false;
 
-    // Header and footer parts are carried from the source as they are; a
-    // headers story the engine holds (from another format) is not written.
+    // Header and footer parts of a package are carried from the source as
+    // they are; the headers story the engine holds for another format (a
+    // .doc's) is written part by part, each section naming its own.
+    ORX::ZavOFilter::ExportNotes notes;
+    std::vector<std::vector<ORX::ZavOFilter::HeaderReference>> headerReferences;
     if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
-        warn("zelvane: the headers and footers are left out");
+    {
+        if (record)
+            warn("zelvane: the headers and footers are left out");
+        else
+            relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes) || relationshipsChanged;
+    }
 
     // The main document. A document without a package of its own takes the
     // blank package's final section.
     std::unique_ptr<NamedNode> finalSection;
     if (!source)
         finalSection = readFinalSection(mainPart);
-    ORX::ZavOFilter::ExportNotes notes;
     ProgressDivisor paragraphProgress = divisor;
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
-    const ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    // A .doc's fields: their codes and end marks as runs of their own.
+    std::deque<NamedNode> fieldRuns;
+    ORX::ZavOFilter::AddKeptFieldRuns(story, content, fieldRuns);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
+    context.headerReferences = &headerReferences;
     // New revision ids are given above those kept.
     if (const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document))
         for (const ORX::ZavOFilter::DocxRevision& r : record->revisions)
             if (r.hasId && r.id >= context.revisions && r.id < std::numeric_limits<int>::max())
                 context.revisions = r.id + 1;
     std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
-    bool relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures);
+    relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures) || relationshipsChanged;
     context.pictures = &pictures;
     // New drawings are numbered above the kept ones: their ids are looked
     // for only when there is one.

@@ -18,7 +18,7 @@
 
 namespace ORX {
 class ProgressUpdater;
-namespace ZavOFilter { struct PictureOut; }
+namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; }
 namespace SCEngine { class Scribent_DOM; }
 namespace OfficeOpenXML {
 
@@ -80,7 +80,8 @@ private:
     // a part that cannot be read gives a warning and changes nothing.
     void readSettings(const zvstring& part);
     // The blank package's settings part with the document's default tab
-    // width, written when it holds another.
+    // width and its different odd and even pages, written when they differ
+    // from what it holds.
     void writeDefaultTabStop(const zvstring& part);
     // The part the main document relates to by either relationship type,
     // else the first of the content type; empty when there is none.
@@ -102,6 +103,14 @@ private:
     // relationships were added.
     bool AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
                           std::map<uint32_t, ZavOFilter::PictureOut>& plan);
+    // Writes each header and footer of the engine's headers story (a .doc's)
+    // as a part of its own beside the main part, with its relationship and
+    // content type; references gets, by section, the parts it names (a
+    // piece without text names none: it takes the previous section's).
+    // True when relationships were added.
+    bool writeHeadersAndFooters(const zvstring& mainPart,
+                                std::vector<std::vector<ZavOFilter::HeaderReference>>& references,
+                                ZavOFilter::ExportNotes& notes);
     // The final section of the package's main part (the blank package's on
     // a save without source); null when it has none.
     std::unique_ptr<std::pair<XmlName, XmlNode>> readFinalSection(const zvstring& mainPart);

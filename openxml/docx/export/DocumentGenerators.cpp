@@ -13,6 +13,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/Opaque.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
@@ -55,6 +56,25 @@ bool IsSectPr(const NamedNode& e)
 }
 
 typedef std::shared_ptr<std::deque<NamedNode>> SectionElements;
+
+// The section's header and footer references, first among its children as
+// the schema orders them.
+void AddHeaderReferences(const std::vector<HeaderReference>& references, OfficeOpenXML::XmlNode& section)
+{
+    static const char* const kTypes[] = {"even", "default", "first"};
+    std::vector<NamedNode> made;
+    for (const HeaderReference& r : references)
+    {
+        NamedNode e(WmlName(r.footer ? "footerReference" : "headerReference"), OfficeOpenXML::XmlNode());
+        e.second.Attributes().emplace_back(WmlName("type"), TextOf(kTypes[r.type >= 0 && r.type <= 2 ? r.type : 1]));
+        ORX::zvstring id = TextOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr");
+        id.push_back(0);
+        e.second.Attributes().emplace_back(OfficeOpenXML::XmlName::FromParser(id.c_str()), r.id);
+        made.push_back(std::move(e));
+    }
+    auto& children = section.Children();
+    children.insert(children.begin(), made.begin(), made.end());
+}
 
 class BodyGenerator : public iCT_Body_Generator
 {
@@ -117,6 +137,8 @@ public:
                     continue;
                 }
                 sections->push_back(SectionElement(*properties));
+                if (context.headerReferences && index < context.headerReferences->size())
+                    AddHeaderReferences((*context.headerReferences)[index], sections->back().second);
                 if (index + 1 == count && (!m_record || m_record->finalSection))
                     lastSection = &sections->back();
                 else
@@ -128,10 +150,7 @@ public:
         for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
         {
             const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-            // A .doc's field codes and custom XML ranges have no place here
-            // yet (a field's result stays as text): counted.
-            if (context.notes && run.DataTypeId() == eOpaqueDocField)
-                ++context.notes->fields;
+            // A .doc's custom XML ranges have no place here yet: counted.
             if (context.notes && static_cast<int>(run.DataTypeId()) == 5)
                 ++context.notes->xmlRanges;
             if (const KeptElement* e = KeptElementOf(run))

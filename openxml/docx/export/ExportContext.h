@@ -20,6 +20,7 @@ namespace ZavOFilter {
 
 struct StoryContent;
 struct KeptLayout;
+struct TextFieldMarks;
 
 // Content of another source the .docx export leaves out, by kind.
 struct ExportNotes
@@ -42,6 +43,15 @@ struct ExportNotes
 struct PictureOut
 {
     bool kept = false;
+    ORX::zvstring id;
+};
+
+// A header or footer part a section names: its kind (the w:type values:
+// 0 even pages, 1 default, 2 first page) and relationship id.
+struct HeaderReference
+{
+    bool footer;
+    int type;
     ORX::zvstring id;
 };
 
@@ -76,6 +86,12 @@ struct ExportContext
     // The last id given to a new drawing: each takes the next, above every
     // id of the drawings kept.
     mutable uint32_t drawingIds = 0;
+    // The field marks the story holds in its text (a .doc's headers and
+    // footers), written as field characters; may be null.
+    const TextFieldMarks* textFields = nullptr;
+    // The header and footer parts each section names, by section; may be
+    // null (a section without any inherits those of the one before).
+    const std::vector<std::vector<HeaderReference>>* headerReferences = nullptr;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

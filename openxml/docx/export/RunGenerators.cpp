@@ -12,6 +12,7 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
 #include "openxml/docx/import/RunBuilders.h"
@@ -80,6 +81,21 @@ BreakGenerator* BreakOf(unsigned short c, const SCEngine::SC_OpaqueRun* run)
     }
     return new BreakGenerator(type);
 }
+
+// A field mark of the text: w:fldChar of its type.
+class FieldCharGenerator : public iCT_FldChar_Generator
+{
+public:
+    explicit FieldCharGenerator(int type) : m_type(type) {}
+    ORX::ObjectOrNothing<ST_FldCharType::Values> Get_fldCharType_Attribute() override
+    {
+        return static_cast<ST_FldCharType::Values>(m_type);
+    }
+    bool ForceStart() override { return true; }
+
+private:
+    int m_type;
+};
 
 class FontsGenerator : public iCT_Fonts_Generator
 {
@@ -612,12 +628,13 @@ public:
             m_text.resize(context.story->GetDocText().CopyText(anchor, &m_text[0], length));
         // A package made without a source package has none of the source's
         // styles: the run's effective properties are written in full.
-        if (context.newDocument && length && context.story == &context.document->MainTextStory())
+        const bool headers = context.story == &context.document->HeadersAndFootersStory();
+        if (context.newDocument && length && (headers || context.story == &context.document->MainTextStory()))
         {
             uint32_t holds = 0;
             bool inserted = false, deleted = false;
-            SCEngine::SC_RunResolver::ResolveChars(*context.document, 0, anchor, m_resolved, holds, inserted,
-                                                   deleted);
+            SCEngine::SC_RunResolver::ResolveChars(*context.document, headers ? 1 : 0, anchor, m_resolved, holds,
+                                                   inserted, deleted);
             if (m_resolved)
                 m_properties = m_resolved.get();
         }
@@ -666,6 +683,11 @@ public:
                 ++m_at;
                 continue;
             }
+            if (const int* mark = fieldMarkAt(m_at))
+            {
+                ++m_at;
+                return new EG_RunInnerContent_Choice_fldChar(new FieldCharGenerator(*mark));
+            }
             if (c < 0x20 || c == 0x2028)
             {
                 ++m_at;
@@ -693,9 +715,16 @@ public:
             // Text up to the next element; characters left out inside it
             // do not cut it.
             ORX::zvstring piece;
+            // A field's code (in a story holding its marks) is its
+            // instruction: a piece of its own.
+            const bool code = m_context.textFields && m_context.textFields->InCode(m_anchor + static_cast<uint32_t>(m_at));
             while (m_at < m_text.size())
             {
                 const unsigned short d = m_text[m_at];
+                if (fieldMarkAt(m_at) ||
+                    (m_context.textFields &&
+                     m_context.textFields->InCode(m_anchor + static_cast<uint32_t>(m_at)) != code))
+                    break;
                 if (d == 9 || d == 0x0B || d == 0x0C || d == 0x0E || d == 0x2028)
                     break;
                 // A picture the package stores is an element of its own.
@@ -714,6 +743,8 @@ public:
             }
             if (piece.empty())
                 continue;
+            if (code)
+                return new EG_RunInnerContent_Choice_instrText(new TextGenerator(std::move(piece)));
             if (m_revision.deleted)
                 return new EG_RunInnerContent_Choice_delText(new TextGenerator(std::move(piece)));
             return new EG_RunInnerContent_Choice_t(new TextGenerator(std::move(piece)));
@@ -722,6 +753,16 @@ public:
     }
 
 private:
+    // The type of the field mark of the story's text at index i of the
+    // run's text (one that pairs), or null.
+    const int* fieldMarkAt(size_t i) const
+    {
+        if (!m_context.textFields)
+            return nullptr;
+        const auto found = m_context.textFields->marks.find(m_anchor + static_cast<uint32_t>(i));
+        return found == m_context.textFields->marks.end() ? nullptr : &found->second;
+    }
+
     const ExportContext& m_context;
     const SC_CharacterProperties* m_properties;
     uint32_t m_anchor;

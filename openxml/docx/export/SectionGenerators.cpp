@@ -196,6 +196,13 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
             SectionSet(child, names, "linePitch", SectionNumber(properties.getLinePitch()));
             SectionSet(child, names, "charSpace", SectionNumber(properties.getCharacterGridUnit()));
         }
+        else if (name == "titlePg" && !kept)
+        {
+            // A section of another source: its first page's own header
+            // and footer.
+            if (!properties.getTitlePage())
+                return false;
+        }
         else
             return false;
         e.Children().emplace_back(names(local), std::move(child));

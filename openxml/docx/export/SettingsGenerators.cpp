@@ -1,5 +1,7 @@
 #include "openxml/docx/export/SettingsGenerators.h"
 
+#include <cstring>
+
 namespace ORX { namespace ZavOFilter {
 
 bool SetDefaultTabStop(std::string& settings, uint32_t twips)
@@ -20,6 +22,27 @@ bool SetDefaultTabStop(std::string& settings, uint32_t twips)
     if (settings.compare(first, last - first, text) == 0)
         return false;
     settings.replace(first, last - first, text);
+    return true;
+}
+
+bool SetEvenAndOddHeaders(std::string& settings)
+{
+    if (settings.find("<w:evenAndOddHeaders") != std::string::npos)
+        return false;
+    const size_t element = settings.find("<w:defaultTabStop ");
+    const size_t end = element == std::string::npos ? element : settings.find('>', element);
+    if (end == std::string::npos)
+        return false;
+    // The element closes itself (the blank package's) or has its end tag.
+    size_t after = end + 1;
+    if (settings[end - 1] != '/')
+    {
+        const size_t close = settings.find("</w:defaultTabStop>", end);
+        if (close == std::string::npos)
+            return false;
+        after = close + std::strlen("</w:defaultTabStop>");
+    }
+    settings.insert(after, "<w:evenAndOddHeaders/>");
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Document settings of the .docx export: the settings part is carried as it
 // was read (or as the blank package has it); what the engine models of it,
-// the default tab stop, is written into that part's text.
+// the default tab stop and the different odd and even pages, is written into that part's text.
 #include <cstdint>
 #include <string>
 
@@ -12,5 +12,11 @@ namespace ORX { namespace ZavOFilter {
 // the text unchanged, when the part has no such element or already holds
 // that value.
 bool SetDefaultTabStop(std::string& settings, uint32_t twips);
+
+// Adds w:evenAndOddHeaders after the first w:defaultTabStop (the blank
+// package's settings have nothing between them in the schema's order);
+// false, the text unchanged, when it is there already or the part has no
+// default tab stop.
+bool SetEvenAndOddHeaders(std::string& settings);
 
 } } // namespace ORX::ZavOFilter

@@ -796,6 +796,20 @@ std::unique_ptr<BlockWalk> BlockWalk::Body(const ExportContext& context, uint32_
     return std::unique_ptr<BlockWalk>(new BlockWalk(context, data, std::move(blocks)));
 }
 
+std::unique_ptr<BlockWalk> BlockWalk::Range(const ExportContext& context, uint32_t start, uint32_t end)
+{
+    std::shared_ptr<BlockWalkData> data = Gather(*context.story, context.content);
+    const auto from = std::lower_bound(data->paragraphs.begin(), data->paragraphs.end(), start,
+                                       [](const ParagraphInfo& p, uint32_t o) { return p.anchor < o; });
+    const auto to = std::lower_bound(from, data->paragraphs.end(), end,
+                                     [](const ParagraphInfo& p, uint32_t o) { return p.anchor < o; });
+    std::vector<Block> blocks;
+    Walk(context, *data, static_cast<size_t>(from - data->paragraphs.begin()),
+         static_cast<size_t>(to - data->paragraphs.begin()), 0,
+         [start, end](const KeptInfo& k) { return k.offset >= start && k.offset < end; }, blocks);
+    return std::unique_ptr<BlockWalk>(new BlockWalk(context, data, std::move(blocks)));
+}
+
 uint32_t BlockWalk::PlainTables() const { return m_data->plain; }
 
 EG_BlockLevelElts_Choice* BlockWalk::Next()

@@ -32,6 +32,10 @@ public:
     // the writing).
     static std::unique_ptr<BlockWalk> Body(const ExportContext& context, uint32_t count,
                                            std::map<uint32_t, const OfficeOpenXML::NamedNode*>& sectionEnds);
+    // The walk of one stretch of the story: its paragraphs that start in
+    // [start, end) (a header or footer of a story holding them all), with
+    // the kept blocks of level 0 inside it.
+    static std::unique_ptr<BlockWalk> Range(const ExportContext& context, uint32_t start, uint32_t end);
     ~BlockWalk();
 
     // The next block, null at the end; owned by the writer.
