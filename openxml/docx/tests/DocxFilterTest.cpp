@@ -483,7 +483,7 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
         {"lists.doc", {}, nullptr},
         {"stories.doc", {}, "3 notes and comments, 1 picture or shape"},
         {"tables.doc", {}, nullptr},
-        {"fields.doc", {}, "field codes"},
+        {"fields.doc", {}, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -563,6 +563,57 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, normalise, "lo", texts[1]}, dir + "/b.text"));
     EXPECT_EQ(zvtest::readFile(dir + "/a.text"), zvtest::readFile(dir + "/b.text"));
     EXPECT_NE("", zvtest::readFile(dir + "/a.text"));
+}
+
+// A .doc's headers and footers (each section's, first-page and even-page
+// ones too), its fields (in the text and in a footer) and its check box:
+// LibreOffice reads the same of the .docx they are saved as as of the .doc,
+// the parts are valid, and no field code is said to be left out.
+TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxheads");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> facts;
+    };
+    const Case cases[] = {
+        {"heads.doc",
+         {"header header-first TwoFirst first header", "header footer-first TwoFirst first footer",
+          "header header-left Two even header", "header footer Two odd footer", "header header OneFirst first header"}},
+        {"headfield.doc", {"header header Page #header", "field page-number"}},
+        {"fields.doc", {"field date", "field bookmark-ref", "header footer Footer page #"}},
+        {"forms.doc", {"checkbox true"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + c.file);
+        ASSERT_TRUE(document) << c.file;
+        const std::string stem = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        const std::string out = dir + "/" + stem + ".docx";
+        std::vector<std::string> warnings;
+        Save(*document, out, std::string(), DocxKind::Document, &warnings);
+        for (const std::string& w : warnings)
+        {
+            EXPECT_EQ(std::string::npos, w.find("field code")) << c.file << ": " << w;
+            EXPECT_EQ(std::string::npos, w.find("headers and footers")) << c.file << ": " << w;
+        }
+        const std::string facts = dir + "/" + stem + ".facts";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "doc_headers_check.py", dir + "/lo-" + stem, word + c.file,
+                                         out},
+                                        facts))
+            << c.file << ":\n" << zvtest::readFile(facts);
+        const std::vector<std::string> lines = Lines(facts);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
+        const std::string valid = dir + "/" + stem + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << c.file << ": " << zvtest::readFile(valid);
+    }
 }
 
 // Control characters are elements (tab, page, column and line breaks) or

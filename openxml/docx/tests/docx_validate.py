@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Checks the main document part of a package: docx_validate.py PACKAGE.
+"""Checks the main document part of a package and the header and footer
+parts it relates to: docx_validate.py PACKAGE.
 Prints "well-formed" when lxml parses it and "valid" when it validates
 against wml.xsd (xmllint, through echo_check.py's schema wrapping), else
 the complaint; exit status 1 on either failure."""
@@ -21,18 +22,25 @@ def main():
     rels = etree.fromstring(z.read("_rels/.rels"))
     part = next(posixpath.normpath(r.get("Target").lstrip("/")) for r in rels
                 if r.get("Type", "").endswith("/officeDocument"))
-    data = z.read(part)
-    try:
-        etree.fromstring(data)
-    except etree.XMLSyntaxError as e:
-        print("malformed", e)
-        return 1
+    parts = [part]
+    own = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+    if own in z.namelist():
+        for r in etree.fromstring(z.read(own)):
+            if r.get("Type", "").endswith(("/header", "/footer")):
+                parts.append(posixpath.normpath(posixpath.join(posixpath.dirname(part), r.get("Target"))))
+    for name in parts:
+        data = z.read(name)
+        try:
+            etree.fromstring(data)
+        except etree.XMLSyntaxError as e:
+            print("malformed", name, e)
+            return 1
+        with tempfile.TemporaryDirectory() as work:
+            complaint = echo_check.validate(data, work)
+        if complaint:
+            print("invalid", name, complaint)
+            return 1
     print("well-formed")
-    with tempfile.TemporaryDirectory() as work:
-        complaint = echo_check.validate(data, work)
-    if complaint:
-        print("invalid", complaint)
-        return 1
     print("valid")
     return 0
 
