@@ -205,6 +205,10 @@ struct InlineEntry
     uint16_t change = 0;
     // A marker's or field run's place in the reading of the part (0: none).
     uint32_t read = 0;
+    // A run of a .doc field's marks and code, written with the properties
+    // of the text at propertiesAt.
+    bool fieldRun = false;
+    uint32_t propertiesAt = 0;
 };
 
 // A marker written between blocks, at the paragraph edge of its offset.

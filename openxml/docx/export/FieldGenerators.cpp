@@ -260,6 +260,10 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
         entry.node = e.node;
         entry.inside = nullptr;
         entry.done = false;
+        entry.fieldRun = true;
+        // The properties of the result's text (an end those of its last
+        // character).
+        entry.propertiesAt = e.rank == 0 && e.offset > 0 ? e.offset - 1 : e.offset;
         merged.push_back(entry);
     }
     while (k < content.inlines.size())

@@ -554,6 +554,11 @@ public:
         std::vector<std::pair<size_t, const NamedNode*>> kept;
         if (const InlineEntry* entry = entryAt(m_at, nested))
         {
+            if (entry->fieldRun)
+            {
+                entry->done = true;
+                return new EG_PContent_Choice_r(NewFieldRunGenerator(m_context, *entry->node, entry->propertiesAt));
+            }
             if (!entry->change || nested || m_at >= m_end || !changeStartsHere(entry->changeKind, entry->change))
             {
                 entry->done = true;

@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "openxml/docx/KeptXml.h"
@@ -772,9 +773,63 @@ private:
     size_t m_at = 0;
 };
 
+// The run of a field's marks and code: the kept children, with the
+// properties of the text the field stands at.
+class FieldRunGenerator : public iCT_R_Generator
+{
+public:
+    FieldRunGenerator(const ExportContext& context, const OfficeOpenXML::NamedNode& run, uint32_t offset)
+        : m_context(context), m_run(run)
+    {
+        SCEngine::SC_Story& story = *context.story;
+        if (offset >= story.GetDocText().GetNumChars())
+            return;
+        try
+        {
+            if (context.newDocument)
+            {
+                uint32_t holds = 0;
+                bool inserted = false, deleted = false;
+                SCEngine::SC_RunResolver::ResolveChars(
+                    *context.document, &story == &context.document->HeadersAndFootersStory() ? 1 : 0, offset,
+                    m_resolved, holds, inserted, deleted);
+                m_properties = m_resolved.get();
+            }
+            else if (const ORX::Smart_ptr<SCEngine::SC_AttributeRun> at = story.RunList().GetAttributeRunFromTextOffset(offset))
+                m_properties = story.CharacterPropertiesTable().Retrieve(at->PropertiesIndex());
+        }
+        catch (const CsException&)
+        {
+            m_properties = nullptr;
+        }
+    }
+    iCT_RPr_Generator* Get_rPr_Generator() override
+    {
+        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties) : nullptr;
+    }
+    EG_RunInnerContent_Choice* Get_EG_RunInnerContent_Choice_Generator() override
+    {
+        const auto& children = m_run.second.Children();
+        return m_at < children.size() ? new KeptInlineChoice(children[m_at++]) : nullptr;
+    }
+
+private:
+    const ExportContext& m_context;
+    const OfficeOpenXML::NamedNode& m_run;
+    ORX::Smart_ptr<SC_CharacterProperties> m_resolved;
+    const SC_CharacterProperties* m_properties = nullptr;
+    size_t m_at = 0;
+};
+
 #undef WORD_TOGGLE
 
 } // namespace
+
+iCT_R_Generator* NewFieldRunGenerator(const ExportContext& context, const OfficeOpenXML::NamedNode& run,
+                                      uint32_t offset)
+{
+    return new FieldRunGenerator(context, run, offset);
+}
 
 std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story)
 {

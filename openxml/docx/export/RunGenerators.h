@@ -29,6 +29,13 @@ ZavO::WML::iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32
                                             const SCEngine::SC_CharacterProperties* properties,
                                             RunRevision revision = RunRevision());
 
+// A run of a field's marks and code kept as the element run (a w:r of
+// w:fldChar and w:instrText children), with the character properties of
+// the story's text at offset (effective ones for a new package). Owned by
+// the writer that takes it.
+ZavO::WML::iCT_R_Generator* NewFieldRunGenerator(const ExportContext& context, const OfficeOpenXML::NamedNode& run,
+                                                 uint32_t offset);
+
 // The character properties set on the run (those left to the style, and
 // toggles relative to it, are not written); null when none is set.
 ZavO::WML::iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context,
