@@ -48,28 +48,31 @@ private:
     size_t m_declared = 0;
 };
 
-class HeaderGenerator : public ihdr_Generator
+// What a header's or a footer's root writer takes: the stretch to walk.
+class HeaderStretch
 {
 public:
-    HeaderGenerator(const ExportContext& context, uint32_t start, uint32_t end)
+    HeaderStretch(const ExportContext& context, uint32_t start, uint32_t end)
         : m_context(context), m_start(start), m_end(end) {}
-    iCT_HdrFtr_Generator* Get_hdr_Generator() override { return new HeaderElementGenerator(m_context, m_start, m_end); }
+    iCT_HdrFtr_Generator* Element() { return new HeaderElementGenerator(m_context, m_start, m_end); }
 
 private:
     ExportContext m_context;
     uint32_t m_start, m_end;
 };
 
-class FooterGenerator : public iftr_Generator
+class HeaderGenerator : public ihdr_Generator, private HeaderStretch
 {
 public:
-    FooterGenerator(const ExportContext& context, uint32_t start, uint32_t end)
-        : m_context(context), m_start(start), m_end(end) {}
-    iCT_HdrFtr_Generator* Get_ftr_Generator() override { return new HeaderElementGenerator(m_context, m_start, m_end); }
+    using HeaderStretch::HeaderStretch;
+    iCT_HdrFtr_Generator* Get_hdr_Generator() override { return Element(); }
+};
 
-private:
-    ExportContext m_context;
-    uint32_t m_start, m_end;
+class FooterGenerator : public iftr_Generator, private HeaderStretch
+{
+public:
+    using HeaderStretch::HeaderStretch;
+    iCT_HdrFtr_Generator* Get_ftr_Generator() override { return Element(); }
 };
 
 } // namespace
