@@ -3,6 +3,7 @@
 // the package read and over the blank package, checked through our own
 // reader, python3-docx, lxml and LibreOffice.
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
@@ -614,6 +615,69 @@ TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
             << c.file << ": " << zvtest::readFile(valid);
     }
+}
+
+// A .doc field kept out of the text: its code (with a field nested in it,
+// whose result stays text) before its result and its end mark after it, as
+// field characters and instruction text; fields in a row at one offset
+// close before the next opens.
+TEST(DocxSave, KeptFieldCodesAsFieldCharacters)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxfields");
+    std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder().Paragraph("Page 7 now 9").Build();
+    SC_Story& story = document->MainTextStory();
+    struct FieldCase
+    {
+        uint32_t from, length;
+        std::u16string code;
+    };
+    const FieldCase fields[] = {
+        {5, 1, u"\x13 IF \x13 PAGE \x14" u"1\x15 = 1 \x14"},
+        {11, 1, u"\x13 NUMPAGES \x14"},
+        {12, 0, u"\x13 DATE \x14"},
+    };
+    for (const FieldCase& f : fields)
+    {
+        ORX::Smart_ptr<WordFieldData> data(new WordFieldData());
+        data->code.assign(f.code.begin(), f.code.end());
+        ORX::Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocField));
+        run->SetTextOffsets2(f.from, f.length);
+        run->SetData(data.get());
+        story.OpaqueList().InsertRun(run);
+    }
+    const std::string out = dir + "/fields.docx";
+    std::vector<std::string> warnings;
+    Save(*document, out, std::string(), DocxKind::Document, &warnings);
+    for (const std::string& w : warnings)
+        EXPECT_EQ(std::string::npos, w.find("field code")) << w;
+    std::string part = Member(out, "word/document.xml", dir);
+    // The pieces in order, each element's name and text.
+    std::string seen;
+    for (size_t at = part.find("<w:"); at != std::string::npos; at = part.find("<w:", at + 1))
+    {
+        const size_t end = part.find_first_of(" >", at);
+        const std::string name = part.substr(at + 3, end - at - 3);
+        if (name == "fldChar")
+        {
+            const size_t type = part.find("w:fldCharType=\"", at) + 15;
+            seen += "[" + part.substr(type, part.find('"', type) - type) + "]";
+        }
+        else if (name == "instrText" || name == "t")
+        {
+            const size_t text = part.find('>', at) + 1;
+            seen += (name == "t" ? "'" : "{") + part.substr(text, part.find('<', text) - text) +
+                    (name == "t" ? "'" : "}");
+        }
+    }
+    EXPECT_EQ("'Page '[begin]{ IF }[begin]{ PAGE }[separate]'1'[end]{ = 1 }[separate]'7'[end]' now '"
+              "[begin]{ NUMPAGES }[separate]'9'[end][begin]{ DATE }[separate][end]",
+              seen)
+        << part;
+    const std::string valid = dir + "/fields.valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
 }
 
 // Control characters are elements (tab, page, column and line breaks) or
