@@ -733,6 +733,16 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
             const zvstring part = folder + target;
             const zvstring full = m_workingFolder + part;
             ensurePathExists(full);
+            // Its pictures: parts of their own, named by this part's
+            // relationships.
+            MsoxRelationshipList own;
+            std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
+            AssignPictureIds(story, start, start + length, part, own,
+                             zvstring(L"media/") + zvstring(p.footer ? L"footer" : L"header") +
+                                 zvstring(std::to_wstring(number).c_str()) + zvstring(L"-image-"),
+                             false, pictures);
+            context.pictures = &pictures;
+            context.drawingIds = 0;
             if (p.footer)
             {
                 ZavO::WML::ftr_Writer writer(ORX::ZavOFilter::NewFooterGenerator(context, start, start + length));
@@ -744,6 +754,9 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
                 XmlBaseWriter(full).Write(writer);
             }
             UpdateTempFile(full);
+            context.pictures = nullptr;
+            if (!own.empty())
+                WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
             const zvstring* id =
                 m_documentRelationships.AddRelationship(zvstring(p.footer ? kFooterRel : kHeaderRel), target);
             m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(p.footer ? kFooterType : kHeaderType);

@@ -19,7 +19,7 @@
 namespace ORX {
 class ProgressUpdater;
 namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; }
-namespace SCEngine { class Scribent_DOM; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; }
 namespace OfficeOpenXML {
 
 // What a package holds, by the content type of its main document.
@@ -102,6 +102,12 @@ private:
     // picture left out of the plan is left out of the document. True when
     // relationships were added.
     bool AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
+                          std::map<uint32_t, ZavOFilter::PictureOut>& plan);
+    // The same for the pictures at [from, to) of a story written into the
+    // part, with its relationships; a new picture's member is named by the
+    // stem (relative to the part) and its relationship's number.
+    bool AssignPictureIds(SCEngine::SC_Story& story, uint32_t from, uint32_t to, const zvstring& part,
+                          MsoxRelationshipList& relationships, const zvstring& stem, bool sourcePackage,
                           std::map<uint32_t, ZavOFilter::PictureOut>& plan);
     // Writes each header and footer of the engine's headers story (a .doc's)
     // as a part of its own beside the main part, with its relationship and

@@ -302,15 +302,22 @@ std::vector<unsigned char> PictureFileBytes(SC_PictureData& data)
 bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
                                    std::map<uint32_t, ZavOFilter::PictureOut>& plan)
 {
+    return AssignPictureIds(m_document.MainTextStory(), 0, UINT32_MAX, mainPart, m_documentRelationships,
+                            zvstring(L"media/image-"), sourcePackage, plan);
+}
+
+bool ZavoArchive::AssignPictureIds(SC_Story& story, uint32_t from, uint32_t to, const zvstring& mainPart,
+                                   MsoxRelationshipList& relationships, const zvstring& stem, bool sourcePackage,
+                                   std::map<uint32_t, ZavOFilter::PictureOut>& plan)
+{
     bool added = false;
-    SC_Story& story = m_document.MainTextStory();
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     // A picture of the package saved over whose relationship the package
     // lacks (its relationships part missing or damaged) has no bytes to
     // store anew: it goes back as it was read, naming the same id, and no
     // new relationship may take that id.
     const auto unresolved = [&](const SC_PictureAccessorKeyW2007* key) {
-        return key && sourcePackage && !m_documentRelationships.getTargetFromId(key->getId()) &&
+        return key && sourcePackage && !relationships.getTargetFromId(key->getId()) &&
                !(access && access->readPictureData(*key));
     };
     for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
@@ -318,19 +325,19 @@ bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
         const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(**it);
         const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run.getKey());
         if (run.NumChars() == 1 && unresolved(key))
-            m_documentRelationships.reserveId(key->getId());
+            relationships.reserveId(key->getId());
     }
     for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
     {
         SC_PictureProperties& run = static_cast<SC_PictureProperties&>(**it);
-        if (!run.getKey() || run.NumChars() != 1)
+        if (!run.getKey() || run.NumChars() != 1 || run.Anchor() < from || run.Anchor() >= to)
             continue;
         run.setXmlId(0);
         const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run.getKey());
         // A picture of the package saved over: its part is there already
         // (or was missing from the package already).
         if (key && sourcePackage &&
-            (m_documentRelationships.getTargetFromId(key->getId()) || unresolved(key)))
+            (relationships.getTargetFromId(key->getId()) || unresolved(key)))
         {
             ZavOFilter::PictureOut out;
             out.kept = run.getXmlNode() && key->unchangedSinceRead();
@@ -355,12 +362,12 @@ bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
         data = Smart_ptr<SC_PictureData>();
         if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
             continue;
-        const int32_t n = m_documentRelationships.previewNextID();
+        const int32_t n = relationships.previewNextID();
         const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
-        const zvstring target = zvstring(L"media/image-") + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
+        const zvstring target = stem + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
         const zvstring member = ResolveTarget(mainPart, target);
         WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
-        const zvstring* id = m_documentRelationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
+        const zvstring* id = relationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
         run.setXmlId(n);
         if (!m_contentTypes.defaults.count(ext))
             m_contentTypes.defaults[ext] = zvstring(type);
