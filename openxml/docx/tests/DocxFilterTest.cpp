@@ -567,7 +567,8 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
 }
 
 // A .doc's headers and footers (each section's, first-page and even-page
-// ones too), its fields (in the text and in a footer) and its check box:
+// ones too, a picture in one), its fields (in the text and in a footer) and
+// its check box:
 // LibreOffice reads the same of the .docx they are saved as as of the .doc,
 // the parts are valid, and no field code is said to be left out.
 TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
@@ -589,6 +590,7 @@ TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
         {"headfield.doc", {"header header Page #header", "field page-number"}},
         {"fields.doc", {"field date", "field bookmark-ref", "header footer Footer page #"}},
         {"forms.doc", {"checkbox true"}},
+        {"pictures.doc", {"picture header", "header header Header picture"}},
     };
     for (const Case& c : cases)
     {

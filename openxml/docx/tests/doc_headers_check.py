@@ -5,7 +5,8 @@ the .docx it was saved as.
     doc_headers_check.py OUTDIR DOC DOCX
 
 converts both to flat ODF with one start of LibreOffice and prints, for each, its facts (one a
-line, sorted): "header KIND TEXT" for every header and footer with text of every page style
+line, sorted): "header KIND TEXT" for every header and footer with text of every page style and
+"picture KIND" for every picture in one
 (KIND: header, header-left, header-first, footer, ...; a page number shown as "#"), "field NAME" for every field (page
 number, page count, date, reference, ...) anywhere in the text or the page styles, "checkbox
 CHECKED" for every check box. Prints "same" and exits 0 when the two agree, else the facts of
@@ -23,6 +24,7 @@ TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
 STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 FIELD = "urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0"
 FORM = "urn:oasis:names:tc:opendocument:xmlns:form:1.0"
+DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
 KINDS = ("header", "header-left", "header-first", "footer", "footer-left", "footer-first")
 FIELDS = ("page-number", "page-count", "date", "time", "bookmark-ref", "reference-ref", "sequence",
           "table-of-content", "author-name", "title", "file-name", "chapter", "word-count")
@@ -32,6 +34,9 @@ def facts(path):
     from lxml import etree
     root = etree.parse(path, etree.XMLParser(huge_tree=True)).getroot()
     out = []
+    # A picture's bytes are no text.
+    for data in root.iter("{urn:oasis:names:tc:opendocument:xmlns:office:1.0}binary-data"):
+        data.text = ""
     # A page number's value is the one shown where it was laid out: "#".
     for name in ("page-number", "page-count"):
         for e in root.iter("{%s}%s" % (TEXT, name)):
@@ -47,8 +52,13 @@ def facts(path):
         for kind in KINDS:
             for e in page.findall("{%s}%s" % (STYLE, kind)):
                 text = " ".join("".join(e.itertext()).split())
-                if e.get("{%s}display" % STYLE) != "false" and text:
-                    out.append("header %s %s" % (kind + "-first" if first and "-" not in kind else kind, text))
+                if e.get("{%s}display" % STYLE) == "false":
+                    continue
+                named = kind + "-first" if first and "-" not in kind else kind
+                if text:
+                    out.append("header %s %s" % (named, text))
+                for _ in e.iter("{%s}image" % DRAW):
+                    out.append("picture " + named)
     for name in FIELDS:
         for _ in root.iter("{%s}%s" % (TEXT, name)):
             out.append("field " + name)
