@@ -97,6 +97,19 @@ WrdStyle& WrdStyleSheet::addStyle()
     return *style.release();
 }
 
+WrdStyle& WrdStyleSheet::renewStyle(uint16_t index)
+{
+    if (index >= m_styles.m_count)
+        throw CsException(1005);
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdStyle> style(static_cast<WrdStyle*>(factory.createObject(eWrdStyle)));
+    if (!style)
+        throw CsException(1004);
+    delete m_styles.m_vector[index];
+    m_styles.m_vector[index] = style.get();
+    return *style.release();
+}
+
 uint8_t WrdStyleSheet::getPredefinedStyleInfo(PredefinedStylesEnums style) const
 {
     if (style < 0 || style >= eNumberOfPredefinedStyles)

@@ -49,6 +49,9 @@ public:
     void setNumberOfStyles(uint16_t count);
     // Appends a fresh style (type 1, no links, not defined) and returns it.
     WrdStyle& addStyle();
+    // Puts a fresh style (as addStyle makes) in the slot, in place of what
+    // it held, and returns it; throws 1005 for an index past the slots.
+    WrdStyle& renewStyle(uint16_t index);
     // The byte of a built-in identifier below 156 (others: 1005).
     uint8_t getPredefinedStyleInfo(PredefinedStylesEnums style) const;
     uint8_t& getPredefinedStyleInfoReference(PredefinedStylesEnums style);

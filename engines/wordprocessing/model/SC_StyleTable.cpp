@@ -54,6 +54,11 @@ ORX::Smart_ptr<SC_Style> SC_StyleTable::AddStyle()
     return ORX::Smart_ptr<SC_Style>(new SC_Style(&m_sheet->addStyle()));
 }
 
+ORX::Smart_ptr<SC_Style> SC_StyleTable::RenewStyle(uint32_t index)
+{
+    return ORX::Smart_ptr<SC_Style>(new SC_Style(&m_sheet->renewStyle(static_cast<uint16_t>(index))));
+}
+
 int32_t SC_StyleTable::GetStyleIdIndex(const ORX::zvstring& id) const
 {
     auto it = m_styleIds.find(id);

@@ -38,6 +38,8 @@ public:
     uint16_t GetStyleCount() const;
     ORX::Smart_ptr<SC_Style> GetStyleFromIndex(uint32_t index) const;
     ORX::Smart_ptr<SC_Style> AddStyle();
+    // A fresh style in place of the one at the index (which must exist).
+    ORX::Smart_ptr<SC_Style> RenewStyle(uint32_t index);
 
     // .docx style ids.
     int32_t GetStyleIdIndex(const ORX::zvstring& id) const;

@@ -154,7 +154,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               val = LocalNameCode("val"), pStyle = LocalNameCode("pStyle"),
                               numPr = LocalNameCode("numPr"), numId = LocalNameCode("numId"),
                               ilvl = LocalNameCode("ilvl"), widowControl = LocalNameCode("widowControl"),
-                              keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines");
+                              keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
+                              outlineLvl = LocalNameCode("outlineLvl");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -191,6 +192,15 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         {
             if (const ORX::zvstring* v = WmlAttribute(c.second, val))
                 p.SetCnfStyle(*v);
+        }
+        else if (local == outlineLvl)
+        {
+            // 0-8 the heading levels, 9 body text; a save carries the
+            // element itself, a .doc the level.
+            const ORX::zvstring* v = WmlAttribute(c.second, val);
+            int64_t level = 0;
+            if (v && DecimalValue(*v, level) && level >= 0 && level <= 9)
+                p.getVeltrixObject()->setOutlineLevel(static_cast<uint8_t>(level));
         }
         else if (local == numPr && document)
         {

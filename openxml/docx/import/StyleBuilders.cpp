@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdBuiltInStyles.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyle.h"
@@ -103,6 +104,9 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
     if (!styles)
         return;
     std::vector<PendingLinks> pending;
+    // The built-in identifiers a style of the part has taken: a second style
+    // of the same name is the user's own.
+    std::vector<bool> builtInTaken(WrdBuiltInStyles::kNamedStyles, false);
     for (const XmlNode::Child& c : root.Children())
     {
         if (!IsWml(c.first))
@@ -115,21 +119,37 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         }
         if (c.first.GetLocalName() != style || styles->GetStyleCount() >= kStyleLimit)
             continue;
-        ORX::Smart_ptr<SC_Style> s = styles->AddStyle();
-        const uint32_t index = styles->GetStyleCount() - 1u;
-        s->setDefined();
+        uint32_t styleType = WrdStyle::eParagraphStyle;
         if (const ORX::zvstring* t = WmlAttribute(e, type))
         {
             static const char* const kTypes[] = {"paragraph", "character", "table", "numbering"};
             for (uint32_t i = 0; i < 4; ++i)
                 if (TextIs(*t, kTypes[i]))
-                    s->SetStyleType(i + 1);
+                    styleType = i + 1;
         }
+        const ORX::zvstring* n = StyleValueOf(e, name);
+        // A built-in style by its name and type keeps its identifier, and the
+        // first one of a built-in slot takes that slot in place of the empty
+        // style a new sheet has there: a .doc reader sees the document's
+        // Normal and headings as the built-in ones.
+        int32_t builtIn = n ? WrdBuiltInStyles::identifierOfName(n->c_str(), static_cast<uint32_t>(n->size())) : -1;
+        if (builtIn >= 0 && (WrdBuiltInStyles::typeOf(builtIn) != styleType || builtInTaken[size_t(builtIn)]))
+            builtIn = -1;
+        if (builtIn >= 0)
+            builtInTaken[size_t(builtIn)] = true;
+        const int32_t slot = WrdBuiltInStyles::slotOf(builtIn);
+        const bool inSlot = slot >= 0 && static_cast<uint32_t>(slot) < styles->GetStyleCount();
+        ORX::Smart_ptr<SC_Style> s = inSlot ? styles->RenewStyle(static_cast<uint32_t>(slot)) : styles->AddStyle();
+        const uint32_t index = inSlot ? static_cast<uint32_t>(slot) : styles->GetStyleCount() - 1u;
+        s->setDefined();
+        s->SetStyleType(styleType);
+        s->getVeltrixObject()->builtInIdentifier =
+            builtIn >= 0 ? static_cast<uint16_t>(builtIn) : WrdBuiltInStyles::kUserStyle;
         // A second style with an id already used keeps its style, not the id.
         if (const ORX::zvstring* id = WmlAttribute(e, styleId))
             if (styles->GetStyleIdIndex(*id) < 0)
                 styles->SetStyleIdIndex(*id, index);
-        if (const ORX::zvstring* n = StyleValueOf(e, name))
+        if (n)
         {
             CsString text;
             text.append(n->c_str(), static_cast<uint32_t>(n->size()));
@@ -223,6 +243,28 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
             continue;
         base[p.index] = b;
         styles->GetStyleFromIndex(p.index)->SetBaseStyleIndex(static_cast<uint32_t>(b));
+    }
+
+    // A paragraph style that takes itself out of its base's list keeps the
+    // outline level it inherits, stated as its own: a .doc reader such as
+    // LibreOffice's drops the inherited level with the list, and a heading
+    // of such a style would leave the outline and the tables of contents.
+    for (uint32_t i = 0; i < base.size(); ++i)
+    {
+        WrdParagraphProperties& own = styles->GetStyleFromIndex(i)->getVeltrixObject()->getResolvedParaPropsReference();
+        if (!own.isIndexToListOverridden() || own.getIndexToList() != 0 || own.isOutlineLevelOverridden())
+            continue;
+        size_t steps = 0;
+        for (int32_t at = base[i]; at >= 0 && steps <= base.size(); at = base[static_cast<size_t>(at)], ++steps)
+        {
+            const WrdParagraphProperties& from =
+                styles->GetStyleFromIndex(static_cast<uint32_t>(at))->getVeltrixObject()->getResolvedParaProps();
+            if (!from.isOutlineLevelOverridden())
+                continue;
+            if (from.getOutlineLevel() < 9)
+                own.setOutlineLevel(from.getOutlineLevel());
+            break;
+        }
     }
 }
 
