@@ -43,16 +43,22 @@ int32_t SC_Picture::getHeightInTwips() const
     return m_properties ? m_properties->getGoalSize(eCsCoordVertical) : 0;
 }
 
+// The header's scale applies to what its crop leaves of the picture (a crop
+// that leaves nothing is not taken).
 int32_t SC_Picture::getFinalWidthInTwips() const
 {
     const int32_t scale = m_properties ? m_properties->scaleX : 1000;
-    return scale * getWidthInTwips() / 1000;
+    const int32_t left = m_properties ? m_properties->cropLeft + m_properties->cropRight : 0;
+    const int32_t shown = getWidthInTwips() - left;
+    return scale * (shown > 0 ? shown : getWidthInTwips()) / 1000;
 }
 
 int32_t SC_Picture::getFinalHeightInTwips() const
 {
     const int32_t scale = m_properties ? m_properties->scaleY : 1000;
-    return scale * getHeightInTwips() / 1000;
+    const int32_t left = m_properties ? m_properties->cropTop + m_properties->cropBottom : 0;
+    const int32_t shown = getHeightInTwips() - left;
+    return scale * (shown > 0 ? shown : getHeightInTwips()) / 1000;
 }
 
 int32_t SC_Picture::getUncroppedWidthInTwips() const

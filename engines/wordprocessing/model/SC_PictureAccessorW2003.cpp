@@ -208,14 +208,28 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_Pictur
 void SC_PictureAccessorW2003::SetCropping(const WrdPicture& word, SC_Picture& picture)
 {
     const EshShape* shape = word.getPictureGlobals() ? dynamic_cast<const EshShape*>(word.getShape()) : nullptr;
-    if (!shape)
+    if (shape)
+    {
+        const EshShapeImageData& image = shape->getImageData();
+        if (image.isCropTopSet() || image.isCropBottomSet() || image.isCropLeftSet() || image.isCropRightSet())
+        {
+            picture.setCropping(cropFraction(image.isCropLeftSet(), image.getCropLeft()),
+                                cropFraction(image.isCropTopSet(), image.getCropTop()),
+                                cropFraction(image.isCropRightSet(), image.getCropRight()),
+                                cropFraction(image.isCropBottomSet(), image.getCropBottom()));
+            return;
+        }
+    }
+    // Without the shape's crop, the header's: twips of the unscaled picture.
+    const WrdPictureProperties* header = word.getWrdPictureProperties();
+    if (!header || (!header->cropLeft && !header->cropTop && !header->cropRight && !header->cropBottom))
         return;
-    const EshShapeImageData& image = shape->getImageData();
-    if (image.isCropTopSet() || image.isCropBottomSet() || image.isCropLeftSet() || image.isCropRightSet())
-        picture.setCropping(cropFraction(image.isCropLeftSet(), image.getCropLeft()),
-                            cropFraction(image.isCropTopSet(), image.getCropTop()),
-                            cropFraction(image.isCropRightSet(), image.getCropRight()),
-                            cropFraction(image.isCropBottomSet(), image.getCropBottom()));
+    const int32_t width = header->getGoalSize(eCsCoordHorizontal), height = header->getGoalSize(eCsCoordVertical);
+    if (width <= 0 || height <= 0 || header->cropLeft + header->cropRight >= width ||
+        header->cropTop + header->cropBottom >= height)
+        return;
+    picture.setCropping(double(header->cropLeft) / width, double(header->cropTop) / height,
+                        double(header->cropRight) / width, double(header->cropBottom) / height);
 }
 
 ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC_PictureAccessorKey& key)

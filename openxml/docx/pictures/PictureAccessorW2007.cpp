@@ -4,7 +4,10 @@
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshSp.h"
 #include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "foundation/base/CsException.h"
 #include "foundation/zip/ZipLimits.h"
 #include "foundation/zip/ZipReader.h"
@@ -45,6 +48,20 @@ uint32_t PicPixels(int64_t length, int64_t unitsPerInch)
     const int64_t pixels = (length * 96 + unitsPerInch / 2) / unitsPerInch;
     return pixels > 0 && pixels <= 0x7FFFFFFF ? static_cast<uint32_t>(pixels) : 0;
 }
+
+// A 16.16 crop fraction of a side of the given twips, in twips; the header
+// holds 16 bits.
+int16_t PicCropTwips(int32_t fraction, int32_t side)
+{
+    const double v = static_cast<double>(fraction) * side / 65536.0;
+    const double rounded = v < 0 ? v - 0.5 : v + 0.5;
+    return static_cast<int16_t>(std::max(-32768.0, std::min(32767.0, rounded)));
+}
+
+// The ids the pictures of a saved document's text take: those of the first
+// drawing's block of ids, as Word numbers shapes.
+const uint32_t kPicFirstShapeId = 1025;
+const uint32_t kPicShapeIds = 1u << 20;
 
 } // namespace
 
@@ -423,17 +440,40 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_P
         const int64_t v = static_cast<int64_t>(size * 1000.0 / natural + 0.5);
         return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(v, 0x7FFFFFFF)));
     };
+    const bool cropped = shown.getCropTop() || shown.getCropBottom() || shown.getCropLeft() || shown.getCropRight();
+    WrdPictureProperties& header = *word->getWrdPictureProperties();
     if (naturalWidth > 0 && naturalHeight > 0)
     {
-        helper.setScaleFactorX(scale(shown.getWidthInTwips(), naturalWidth));
-        helper.setScaleFactorY(scale(shown.getHeightInTwips(), naturalHeight));
+        // The header's crop is in twips of the unscaled picture and the
+        // scale applies to what is left, so the picture keeps the size the
+        // document shows it at.
+        const int16_t left = PicCropTwips(shown.getCropLeft(), naturalWidth),
+                      right = PicCropTwips(shown.getCropRight(), naturalWidth),
+                      top = PicCropTwips(shown.getCropTop(), naturalHeight),
+                      bottom = PicCropTwips(shown.getCropBottom(), naturalHeight);
+        const int32_t width = naturalWidth - left - right, height = naturalHeight - top - bottom;
+        if (cropped && width > 0 && height > 0)
+        {
+            header.cropLeft = left;
+            header.cropRight = right;
+            header.cropTop = top;
+            header.cropBottom = bottom;
+            helper.setScaleFactorX(scale(shown.getWidthInTwips(), width));
+            helper.setScaleFactorY(scale(shown.getHeightInTwips(), height));
+        }
+        else
+        {
+            helper.setScaleFactorX(scale(shown.getWidthInTwips(), naturalWidth));
+            helper.setScaleFactorY(scale(shown.getHeightInTwips(), naturalHeight));
+        }
     }
     else
     {
         helper.setWidthInTwips(shown.getWidthInTwips());
         helper.setHeightInTwips(shown.getHeightInTwips());
     }
-    if (shown.getCropTop() || shown.getCropBottom() || shown.getCropLeft() || shown.getCropRight())
+    // The shape's crop says the same for readers that take it from there.
+    if (cropped)
     {
         helper.setCropLeft(shown.getCropLeft());
         helper.setCropTop(shown.getCropTop());
@@ -441,6 +481,16 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_P
         helper.setCropBottom(shown.getCropBottom());
     }
     shown.copyBordersTo(helper);
+    // A picture's shape needs an id of its own and its type stated: a reader
+    // such as LibreOffice's takes a shape of id 0 for none and shows the
+    // picture whole at its natural size.
+    if (EshShape* shape = word->getPictureGlobals() ? dynamic_cast<EshShape*>(word->getShape()) : nullptr)
+    {
+        EshSp& sp = shape->getContentData().getSp();
+        if (sp.getShapeId() == 0)
+            sp.setShapeId(kPicFirstShapeId + (m_pictureShapes++ % kPicShapeIds));
+        sp.setFlag(EshSp::HaveShapeType, true);
+    }
     return word;
 }
 

@@ -151,6 +151,8 @@ public:
 private:
     FILE* m_file;
     std::unique_ptr<OfficeOpenXML::ZavoArchiveNoDOM> m_archive;
+    // The pictures given a shape id so far.
+    uint32_t m_pictureShapes = 0;
 };
 
 } // namespace SCEngine
