@@ -377,6 +377,112 @@ TEST(DocxStyles, ReadWithForwardLinksAndCarried)
     EXPECT_EQ("zelvane: style changes are not saved (the package keeps its styles part)", warnings[0]);
 }
 
+// Styles named as Word's built-in ones (case aside) and of their type keep
+// the built-in identifier; Normal, the headings, Default Paragraph Font,
+// Table Normal and No List take their fixed slots. Links follow the new
+// slots, and all of it comes back from the .doc the document is saved as.
+TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxbuiltin");
+    const std::string styles =
+        "<w:style w:type=\"paragraph\" w:styleId=\"Mine\"><w:name w:val=\"My Style\"/><w:basedOn "
+        "w:val=\"H1\"/><w:next w:val=\"N\"/><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:name w:val=\"Normal\"/><w:rPr><w:sz "
+        "w:val=\"20\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"Heading 1\"/><w:basedOn w:val=\"N\"/>"
+        "<w:next w:val=\"N\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"H2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"H1\"/>"
+        "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+        "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DPF\"><w:name w:val=\"Default Paragraph "
+        "Font\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Link\"><w:name w:val=\"Hyperlink\"/><w:basedOn "
+        "w:val=\"DPF\"/><w:rPr><w:u w:val=\"single\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"PLink\"><w:name w:val=\"Hyperlink\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"N2\"><w:name w:val=\"normal\"/></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"TN\"><w:name w:val=\"Normal Table\"/></w:style>"
+        "<w:style w:type=\"numbering\" w:styleId=\"NL\"><w:name w:val=\"No List\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"LP\"><w:name w:val=\"List Paragraph\"/><w:basedOn "
+        "w:val=\"N\"/></w:style>";
+    const std::string in = Package(dir, "builtin.docx",
+                                   "<w:p><w:r><w:t>plain</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"H2\"/>"
+                                   "</w:pPr><w:r><w:rPr><w:rStyle w:val=\"Link\"/></w:rPr><w:t>two</w:t></w:r></w:p>"
+                                   "<w:p><w:pPr><w:pStyle w:val=\"Mine\"/></w:pPr><w:r><w:t>mine</w:t></w:r></w:p>"
+                                   "<w:sectPr/>",
+                                   styles);
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    SC_StyleTable& table = *document->GetStyleTable();
+    const auto index = [&](const char* id) {
+        return table.GetStyleIdIndex(ORX::zvstring(id, id + std::char_traits<char>::length(id)));
+    };
+    // The appended styles follow the 15 slots of a new sheet in the part's
+    // order; -1: any slot past them.
+    struct Case
+    {
+        const char* id;
+        int32_t slot;
+        uint16_t sti;
+    };
+    const Case cases[] = {
+        {"N", 0, 0},         {"H1", 1, 1},        {"H2", 2, 2},   {"DPF", 10, 65},   {"TN", 11, 105},
+        {"NL", 12, 107},     {"Mine", -1, 0x0FFE}, {"Link", -1, 85}, {"PLink", -1, 0x0FFE}, {"N2", -1, 0x0FFE},
+        {"LP", -1, 0x0FFE},
+    };
+    const auto listing = [&](const WrdStyleSheet& sheet, const std::map<std::string, int32_t>& at) {
+        std::vector<std::string> out;
+        for (const auto& entry : at)
+        {
+            const WrdStyle& st = sheet.getStyle(static_cast<uint16_t>(entry.second));
+            const WrdParagraphProperties& p = st.getResolvedParaProps();
+            out.push_back(entry.first + " " + std::to_string(entry.second) + " sti " +
+                          std::to_string(st.builtInIdentifier) + " type " + std::to_string(st.styleType) + " " +
+                          ORX::ToUtf8(st.name.m_pBuffer, st.name.m_ulCount) + " base " + std::to_string(st.basedOn) +
+                          " next " + std::to_string(st.nextStyle) + " outline " +
+                          (p.isOutlineLevelOverridden() ? std::to_string(p.getOutlineLevel()) : "-"));
+        }
+        return out;
+    };
+    std::map<std::string, int32_t> at;
+    for (const Case& c : cases)
+    {
+        at[c.id] = index(c.id);
+        ASSERT_GE(at[c.id], 0) << c.id;
+        if (c.slot >= 0)
+            EXPECT_EQ(c.slot, at[c.id]) << c.id;
+        else
+            EXPECT_GE(at[c.id], 15) << c.id;
+        EXPECT_EQ(c.sti, table.getVeltrixObject()->getStyle(static_cast<uint16_t>(at[c.id])).builtInIdentifier)
+            << c.id;
+    }
+    const WrdStyleSheet& sheet = *table.getVeltrixObject();
+    const WrdStyle& mine = sheet.getStyle(static_cast<uint16_t>(at["Mine"]));
+    EXPECT_EQ(1, mine.basedOn);
+    EXPECT_EQ(0, mine.nextStyle);
+    // Out of its base's list, the style states the level it inherits.
+    ASSERT_TRUE(mine.getResolvedParaProps().isOutlineLevelOverridden());
+    EXPECT_EQ(0, mine.getResolvedParaProps().getOutlineLevel());
+    EXPECT_EQ(1, sheet.getStyle(2).getResolvedParaProps().getOutlineLevel());
+    EXPECT_EQ(10, sheet.getStyle(static_cast<uint16_t>(at["Link"])).basedOn);
+    // A paragraph without a style is in the document's Normal: its size.
+    ORX::Smart_ptr<SC_CharacterProperties> resolved;
+    uint32_t length = 0;
+    bool inserted = false, deleted = false;
+    SC_RunResolver::ResolveChars(*document, 0, 0, resolved, length, inserted, deleted);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(200u, resolved->GetFontHeight());
+
+    const std::vector<std::string> read = listing(sheet, at);
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/builtin.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(read, listing(*fromDoc->GetStyleTable()->getVeltrixObject(), at));
+    SC_Story& story = fromDoc->MainTextStory();
+    std::vector<uint32_t> paragraphStyles;
+    for (const auto& p : story.ParagraphList())
+        paragraphStyles.push_back(
+            story.ParagraphPropertyTable().Retrieve(static_cast<const SC_Paragraph&>(*p).PropertiesIndex())->GetBaseStyleIndex());
+    EXPECT_EQ((std::vector<uint32_t>{0, 2, static_cast<uint32_t>(at["Mine"])}), paragraphStyles);
+}
+
 // Widow control is off in a .docx unless its defaults, a style or the
 // paragraph turn it on (a .doc paragraph has it on by default); keep with
 // next and keep together come from the paragraph's properties.

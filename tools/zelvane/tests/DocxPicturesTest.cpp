@@ -66,12 +66,39 @@ TEST(DocxPictures, SavedAsADocAsShown)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-pictures", dir + "/lo.doc"});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("goal 1800x1200 scale 1600,1200")) << r.out;
+    // The JPEG's crop (10 % left, 5 % top) in twips of its natural size, the
+    // scale over what is left; the shape has an id.
+    EXPECT_NE(std::string::npos, r.out.find("goal 1800x1200 scale 1791,1268 crop 192,64,0,0 ")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find(" shape 0\n")) << r.out;
     r = runHost({"doc-render", Data("pictures-lo.docx"), dir + "/docx"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-render", dir + "/lo.doc", dir + "/doc"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runImageDiff({dir + "/docx/page-1.png", dir + "/doc/page-1.png"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
+// LibreOffice reads the .doc saved from a .docx as it reads the .docx: its
+// paragraph styles by name with their parents and outline levels (Normal and
+// the headings as the built-in ones, a style of its own based on Heading 1
+// out of the heading list), the headings of the text, the picture cropped on
+// all four sides at its size, and the page its PDF export draws. First run:
+// mean differences 5.2, 6.2, 6.7, 95.9 % of the pixels within 48 (the table
+// of contents, which the .doc leaves out, makes the difference).
+TEST(DocxPictures, SavedAsADocLibreOfficeReadsStylesAndCropAsFromTheDocx)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-docsave");
+    HostResult r = runHost({"doc-save", Data("docsave-lo.docx"), dir + "/docsave.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-pictures", dir + "/docsave.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("goal 3000x1500 scale 1011,1011 crop 288,144,432,216 ")) << r.out;
+    r = runProgram(ZV_PYTHON, {kDocx + "docsave_check.py", dir + "/check", Data("docsave-lo.docx"),
+                               dir + "/docsave.doc"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""What LibreOffice reads from a .docx and from the .doc saved from it, compared.
+
+    docsave_check.py OUTDIR DOCX DOC
+
+Converts both files with LibreOffice (to flat ODF and to PDF, one office start each) and
+compares: every paragraph style by name, with its parent style and its outline level (its own
+or its parents'); the outline levels of the headings of the text; each picture frame's size and
+crop (to 0.01 inch); the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
+tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
+differences and the drawing figures; exits 1 when anything differs."""
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+NS = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+      "draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
+      "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0",
+      "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}
+
+
+def a(element, prefix, name):
+    return element.get("{%s}%s" % (NS[prefix], name))
+
+
+def inches(text):
+    """A length of ODF as inches, rounded to 0.01."""
+    m = re.match(r"^(-?[\d.]+)(in|cm|mm|pt)$", text or "")
+    if not m:
+        return text
+    v = float(m.group(1)) / {"in": 1, "cm": 2.54, "mm": 25.4, "pt": 72}[m.group(2)]
+    return "%.2f" % v
+
+
+def facts(path):
+    from lxml import etree
+    root = etree.parse(path).getroot()
+    styles = {}
+    for s in root.iter("{%s}style" % NS["style"]):
+        if a(s, "style", "family") != "paragraph" or s.getparent().tag != "{%s}styles" % NS["office"]:
+            continue
+        styles[a(s, "style", "name")] = s
+    out = []
+
+    def outline(name, seen=()):
+        s = styles.get(name)
+        if s is None or name in seen:
+            return ""
+        level = a(s, "style", "default-outline-level")
+        if level is not None:
+            return level
+        return outline(a(s, "style", "parent-style-name"), seen + (name,))
+
+    for name in sorted(styles):
+        s = styles[name]
+        display = a(s, "style", "display-name") or name
+        parent = a(s, "style", "parent-style-name") or "-"
+        parent = a(styles[parent], "style", "display-name") or parent if parent in styles else parent
+        out.append("style %s parent %s outline %s" % (display, parent, outline(name) or "-"))
+    body = root.find("{%s}body" % NS["office"])
+    for h in body.iter("{%s}h" % NS["text"]):
+        out.append("heading %s %s" % (a(h, "text", "outline-level"), "".join(h.itertext()).strip()))
+    automatic = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
+                 if a(s, "style", "family") == "graphic"}
+    for frame in body.iter("{%s}frame" % NS["draw"]):
+        clip = "-"
+        style = automatic.get(a(frame, "draw", "style-name"))
+        if style is not None:
+            for p in style.iter("{%s}graphic-properties" % NS["style"]):
+                if a(p, "fo", "clip"):
+                    clip = ",".join(inches(v.strip()) for v in a(p, "fo", "clip")[5:-1].split(","))
+        out.append("frame %sx%s clip %s" % (inches(a(frame, "svg", "width")), inches(a(frame, "svg", "height")),
+                                            clip))
+    return out
+
+
+def pages(pdf, stem):
+    subprocess.run(["/usr/bin/pdftoppm", "-r", "72", "-png", pdf, stem], check=True)
+    folder = os.path.dirname(stem)
+    base = os.path.basename(stem)
+    return sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.startswith(base + "-"))
+
+
+def main():
+    outdir, docx, doc = sys.argv[1:4]
+    os.makedirs(outdir, exist_ok=True)
+    flat = zvtools.convert_all([docx, doc], "fodt", os.path.join(outdir, "flat"))
+    pdf = zvtools.convert_all([docx, doc], "pdf", os.path.join(outdir, "pdf"))
+    status = 0
+    theirs, ours = facts(flat[0]), facts(flat[1])
+    for line in sorted(set(theirs) ^ set(ours)):
+        print(("docx: " if line in theirs else "doc:  ") + line)
+        status = 1
+    a_pages = pages(pdf[0], os.path.join(outdir, "docx"))
+    b_pages = pages(pdf[1], os.path.join(outdir, "doc"))
+    if len(a_pages) != len(b_pages):
+        print("pages: %d from the .docx, %d from the .doc" % (len(a_pages), len(b_pages)))
+        return 1
+    for x, y in zip(a_pages, b_pages):
+        r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "imgdiff"), x, y, "--mad", "12",
+                            "--within", "48", "--share", "0.90"], capture_output=True, text=True)
+        print("page %s: %s" % (os.path.basename(y), r.stdout.strip()))
+        if r.returncode != 0:
+            print(r.stderr.strip())
+            status = 1
+    return status
+
+
+if __name__ == "__main__":
+    zvtools.run_main(main)
