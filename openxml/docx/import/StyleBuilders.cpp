@@ -99,7 +99,8 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
                               next = LocalNameCode("next"), autoRedefine = LocalNameCode("autoRedefine"),
                               hidden = LocalNameCode("hidden"), rsid = LocalNameCode("rsid"),
                               pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr"), val = LocalNameCode("val"),
-                              tblPr = LocalNameCode("tblPr"), trPr = LocalNameCode("trPr");
+                              tblPr = LocalNameCode("tblPr"), trPr = LocalNameCode("trPr"),
+                              aliases = LocalNameCode("aliases");
     SC_StyleTable* styles = document.GetStyleTable();
     if (!styles)
         return;
@@ -151,8 +152,16 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
                 styles->SetStyleIdIndex(*id, index);
         if (n)
         {
+            // A .doc style's name holds its aliases after commas, as Word
+            // writes them.
             CsString text;
             text.append(n->c_str(), static_cast<uint32_t>(n->size()));
+            const ORX::zvstring* other = StyleValueOf(e, aliases);
+            if (other && !other->empty())
+            {
+                text.append(static_cast<unsigned short>(','));
+                text.append(other->c_str(), static_cast<uint32_t>(other->size()));
+            }
             s->SetStyleName(text);
         }
         bool on = false;

@@ -378,7 +378,8 @@ TEST(DocxStyles, ReadWithForwardLinksAndCarried)
 }
 
 // Styles named as Word's built-in ones (case aside) and of their type keep
-// the built-in identifier; Normal, the headings, Default Paragraph Font,
+// the built-in identifier (a second one of a name, or one of another type,
+// is the user's own); Normal, the headings, Default Paragraph Font,
 // Table Normal and No List take their fixed slots. Links follow the new
 // slots, and all of it comes back from the .doc the document is saved as.
 TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
@@ -389,7 +390,7 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
         "w:val=\"H1\"/><w:next w:val=\"N\"/><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr></w:style>"
         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:name w:val=\"Normal\"/><w:rPr><w:sz "
         "w:val=\"20\"/></w:rPr></w:style>"
-        "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"Heading 1\"/><w:basedOn w:val=\"N\"/>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"Heading 1\"/><w:aliases w:val=\"H1,Head\"/><w:basedOn w:val=\"N\"/>"
         "<w:next w:val=\"N\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>"
         "<w:style w:type=\"paragraph\" w:styleId=\"H2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"H1\"/>"
         "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
@@ -463,6 +464,9 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
     EXPECT_EQ(0, mine.getResolvedParaProps().getOutlineLevel());
     EXPECT_EQ(1, sheet.getStyle(2).getResolvedParaProps().getOutlineLevel());
     EXPECT_EQ(10, sheet.getStyle(static_cast<uint16_t>(at["Link"])).basedOn);
+    // The aliases follow the name after a comma, as in a .doc.
+    const CsString& aliased = sheet.getStyle(1).name;
+    EXPECT_EQ("Heading 1,H1,Head", ORX::ToUtf8(aliased.m_pBuffer, aliased.m_ulCount));
     // A paragraph without a style is in the document's Normal: its size.
     ORX::Smart_ptr<SC_CharacterProperties> resolved;
     uint32_t length = 0;
