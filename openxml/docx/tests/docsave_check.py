@@ -4,8 +4,8 @@
     docsave_check.py OUTDIR DOCX DOC
 
 Converts both files with LibreOffice (to flat ODF and to PDF, one office start each) and
-compares: every paragraph style by name, with its parent style and its outline level (its own
-or its parents'); the outline levels of the headings of the text; each picture frame's size and
+compares: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
+style and outline level (its own or its parents'); the outline levels of the headings of the text; each picture frame's size and
 crop (to 0.01 inch); the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
 tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
 differences and the drawing figures; exits 1 when anything differs."""
@@ -59,13 +59,31 @@ def facts(path):
             return level
         return outline(a(s, "style", "parent-style-name"), seen + (name,))
 
-    for name in sorted(styles):
+    # The styles the text is in (an automatic style stands for its parent),
+    # and their parents: LibreOffice adds styles of its own that nothing uses.
+    body = root.find("{%s}body" % NS["office"])
+    automatic_paragraphs = {a(s, "style", "name"): a(s, "style", "parent-style-name")
+                            for s in root.iter("{%s}style" % NS["style"])
+                            if a(s, "style", "family") == "paragraph" and s.getparent().tag ==
+                            "{%s}automatic-styles" % NS["office"]}
+    used = set()
+    for tag in ("p", "h"):
+        for p in body.iter("{%s}%s" % (NS["text"], tag)):
+            # Text in shapes and text boxes is a drawing's, which a .doc saved
+            # from a .docx leaves out.
+            if any(x.tag.startswith("{%s}" % NS["draw"]) for x in p.iterancestors()):
+                continue
+            name = a(p, "text", "style-name")
+            name = automatic_paragraphs.get(name, name)
+            while name in styles and name not in used:
+                used.add(name)
+                name = a(styles[name], "style", "parent-style-name")
+    for name in sorted(used):
         s = styles[name]
         display = a(s, "style", "display-name") or name
         parent = a(s, "style", "parent-style-name") or "-"
         parent = a(styles[parent], "style", "display-name") or parent if parent in styles else parent
         out.append("style %s parent %s outline %s" % (display, parent, outline(name) or "-"))
-    body = root.find("{%s}body" % NS["office"])
     for h in body.iter("{%s}h" % NS["text"]):
         out.append("heading %s %s" % (a(h, "text", "outline-level"), "".join(h.itertext()).strip()))
     automatic = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])

@@ -84,7 +84,8 @@ TEST(DocxPictures, SavedAsADocAsShown)
 // out of the heading list), the headings of the text, the picture cropped on
 // all four sides at its size, and the page its PDF export draws. First run:
 // mean differences 5.2, 6.2, 6.7, 95.9 % of the pixels within 48 (the table
-// of contents, which the .doc leaves out, makes the difference).
+// of contents, which the .doc leaves out, makes the difference); the VML
+// picture of pictures-vml.docx, cropped at the top, the same.
 TEST(DocxPictures, SavedAsADocLibreOfficeReadsStylesAndCropAsFromTheDocx)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -92,14 +93,27 @@ TEST(DocxPictures, SavedAsADocLibreOfficeReadsStylesAndCropAsFromTheDocx)
     ZV_REQUIRE_TOOL("python3-lxml");
     ZV_REQUIRE_TOOL("python3-numpy");
     const std::string dir = zvtest::makeTempDir("zvtest-docx-docsave");
-    HostResult r = runHost({"doc-save", Data("docsave-lo.docx"), dir + "/docsave.doc"});
-    ASSERT_EQ(0, r.status) << r.err;
-    r = runHost({"doc-pictures", dir + "/docsave.doc"});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("goal 3000x1500 scale 1011,1011 crop 288,144,432,216 ")) << r.out;
-    r = runProgram(ZV_PYTHON, {kDocx + "docsave_check.py", dir + "/check", Data("docsave-lo.docx"),
-                               dir + "/docsave.doc"});
-    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // The crop in twips of the unscaled picture, the scale over what is left:
+    // a DrawingML crop on all four sides, a VML one at the top.
+    const struct
+    {
+        const char* docx;
+        const char* header;
+    } cases[] = {
+        {"docsave-lo.docx", "goal 3000x1500 scale 1011,1011 crop 288,144,432,216 "},
+        {"pictures-vml.docx", "goal 1500x750 scale 960,1067 crop 0,75,0,0 "},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string doc = dir + "/" + c.docx + ".doc";
+        HostResult r = runHost({"doc-save", Data(c.docx), doc});
+        ASSERT_EQ(0, r.status) << c.docx << r.err;
+        r = runHost({"doc-pictures", doc});
+        ASSERT_EQ(0, r.status) << c.docx << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(c.header)) << c.docx << r.out;
+        r = runProgram(ZV_PYTHON, {kDocx + "docsave_check.py", dir + "/" + c.docx, Data(c.docx), doc});
+        EXPECT_EQ(0, r.status) << c.docx << r.out << r.err;
+    }
 }
 
 // The first page of pictures-lo.docx against LibreOffice's at 72 pixels an
