@@ -144,6 +144,9 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         const uint32_t index = inSlot ? static_cast<uint32_t>(slot) : styles->GetStyleCount() - 1u;
         s->setDefined();
         s->SetStyleType(styleType);
+        // The paragraph set of a style names the style itself, as a .doc's do.
+        if (styleType != WrdStyle::eCharacterStyle)
+            s->getVeltrixObject()->getPrimaryParaPropsReference().setParagraphStyleIndex(static_cast<uint16_t>(index));
         s->getVeltrixObject()->builtInIdentifier =
             builtIn >= 0 ? static_cast<uint16_t>(builtIn) : WrdBuiltInStyles::kUserStyle;
         // A second style with an id already used keeps its style, not the id.

@@ -439,7 +439,8 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
                           std::to_string(st.builtInIdentifier) + " type " + std::to_string(st.styleType) + " " +
                           ORX::ToUtf8(st.name.m_pBuffer, st.name.m_ulCount) + " base " + std::to_string(st.basedOn) +
                           " next " + std::to_string(st.nextStyle) + " outline " +
-                          (p.isOutlineLevelOverridden() ? std::to_string(p.getOutlineLevel()) : "-"));
+                          (p.isOutlineLevelOverridden() ? std::to_string(p.getOutlineLevel()) : "-") + " names " +
+                          (p.isParagraphStyleIndexOverridden() ? std::to_string(p.getParagraphStyleIndex()) : "-"));
         }
         return out;
     };
@@ -457,6 +458,8 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
     }
     const WrdStyleSheet& sheet = *table.getVeltrixObject();
     const WrdStyle& mine = sheet.getStyle(static_cast<uint16_t>(at["Mine"]));
+    // A style's paragraph set names the style itself.
+    EXPECT_EQ(at["Mine"], mine.getResolvedParaProps().getParagraphStyleIndex());
     EXPECT_EQ(1, mine.basedOn);
     EXPECT_EQ(0, mine.nextStyle);
     // Out of its base's list, the style states the level it inherits.
