@@ -144,6 +144,8 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         const uint32_t index = inSlot ? static_cast<uint32_t>(slot) : styles->GetStyleCount() - 1u;
         s->setDefined();
         s->SetStyleType(styleType);
+        // Without a w:next, the paragraph after one of the style is in it too.
+        s->SetNextStyleIndex(index);
         // The paragraph set of a style names the style itself, as a .doc's do.
         if (styleType != WrdStyle::eCharacterStyle)
             s->getVeltrixObject()->getPrimaryParaPropsReference().setParagraphStyleIndex(static_cast<uint16_t>(index));

@@ -467,6 +467,8 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
     EXPECT_EQ(0, mine.getResolvedParaProps().getOutlineLevel());
     EXPECT_EQ(1, sheet.getStyle(2).getResolvedParaProps().getOutlineLevel());
     EXPECT_EQ(10, sheet.getStyle(static_cast<uint16_t>(at["Link"])).basedOn);
+    // Without a w:next, a style is its own next style.
+    EXPECT_EQ(2, sheet.getStyle(2).nextStyle);
     // The aliases follow the name after a comma, as in a .doc.
     const CsString& aliased = sheet.getStyle(1).name;
     EXPECT_EQ("Heading 1,H1,Head", ORX::ToUtf8(aliased.m_pBuffer, aliased.m_ulCount));
