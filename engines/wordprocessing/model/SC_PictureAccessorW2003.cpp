@@ -220,8 +220,10 @@ void SC_PictureAccessorW2003::SetCropping(const WrdPicture& word, SC_Picture& pi
             return;
         }
     }
-    // Without the shape's crop, the header's: twips of the unscaled picture.
-    const WrdPictureProperties* header = word.getWrdPictureProperties();
+    // Without the shape's crop, the header's: twips of the unscaled picture
+    // (the picture holds the header once it is read).
+    const WrdPictureProperties* header =
+        picture.getPictureProperties() ? picture.getPictureProperties() : word.getWrdPictureProperties();
     if (!header || (!header->cropLeft && !header->cropTop && !header->cropRight && !header->cropBottom))
         return;
     const int32_t width = header->getGoalSize(eCsCoordHorizontal), height = header->getGoalSize(eCsCoordVertical);

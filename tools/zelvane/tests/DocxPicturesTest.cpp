@@ -116,6 +116,52 @@ TEST(DocxPictures, SavedAsADocLibreOfficeReadsStylesAndCropAsFromTheDocx)
     }
 }
 
+// A picture whose crop only its header holds (as Word 97 wrote them) is
+// drawn cropped at the size the header gives: the .doc saved from
+// docsave-lo.docx with its shape's crop taken out draws as it was.
+TEST(DocxPictures, HeaderCropAloneIsDrawn)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-headercrop");
+    HostResult r = runHost({"doc-save", Data("docsave-lo.docx"), dir + "/both.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The first picture's shape crop (properties 0x100-0x103) turned into
+    // its text margins (0x81-0x84), which a picture has no use for.
+    r = runProgram(ZV_PYTHON,
+                   {"-c",
+                    "import olefile, shutil, struct, sys\n"
+                    "shutil.copyfile(sys.argv[1], sys.argv[2])\n"
+                    "with olefile.OleFileIO(sys.argv[2], write_mode=True) as ole:\n"
+                    "    d = bytearray(ole.openstream('Data').read())\n"
+                    "    at, end, n = 68, struct.unpack_from('<I', d, 0)[0], 0\n"
+                    "    while at + 8 <= end:\n"
+                    "        ver, kind, size = struct.unpack_from('<HHI', d, at)\n"
+                    "        if kind == 0xF004:\n"
+                    "            at += 8\n"
+                    "            continue\n"
+                    "        if kind == 0xF00B:\n"
+                    "            for i in range(ver >> 4):\n"
+                    "                pid = struct.unpack_from('<H', d, at + 8 + 6 * i)[0]\n"
+                    "                if pid & 0x3FFF in range(0x100, 0x104):\n"
+                    "                    struct.pack_into('<HI', d, at + 8 + 6 * i, pid - 0x100 + 0x81, 0)\n"
+                    "                    n += 1\n"
+                    "        at += 8 + size\n"
+                    "    ole.write_stream('Data', bytes(d))\n"
+                    "print(n)\n",
+                    dir + "/both.doc", dir + "/header.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("4\n", r.out);
+    for (const char* name : {"both", "header"})
+    {
+        r = runHost({"doc-render", dir + "/" + name + ".doc", dir + "/" + name});
+        ASSERT_EQ(0, r.status) << name << r.err;
+    }
+    r = runImageDiff({dir + "/both/page-1.png", dir + "/header/page-1.png", "--exact"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
 // The first page of pictures-lo.docx against LibreOffice's at 72 pixels an
 // inch (the anchored picture, which we show in its line, included). First
 // run: mean differences 2.6, 2.7, 3.0, 98.1 % of the pixels within 40.
