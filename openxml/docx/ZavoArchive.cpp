@@ -29,6 +29,7 @@
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/SettingsGenerators.h"
+#include "openxml/docx/export/StyleGenerators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "openxml/docx/import/NumberingBuilders.h"
@@ -711,6 +712,8 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
     const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
     context.textFields = &fields;
+    if (!m_styleIds.empty())
+        context.styleIds = &m_styleIds;
     const size_t slash = mainPart.rfind('/');
     const zvstring folder = slash == zvstring::npos ? zvstring() : mainPart.substr(0, slash + 1);
     bool added = false;
@@ -822,6 +825,22 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     (void)record;
     bool relationshipsChanged = false;
 
+    // A document without a package of its own whose styles the blank
+    // package lacks (one read from a .doc) gets a styles part of its own,
+    // written after the text that names its ids.
+    m_styleIds.clear();
+    const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
+    bool ownStyles = false;
+    if (!source && !record)
+    {
+        XmlName stylesName;
+        XmlNode styles;
+        readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, stylesName, styles);
+        ownStyles = !stylesPart.empty() && ORX::ZavOFilter::StylesChanged(m_document, record, styles);
+        if (ownStyles)
+            m_styleIds = ORX::ZavOFilter::MakeStyleIds(m_document);
+    }
+
     // Header and footer parts of a package are carried from the source as
     // they are; the headers story the engine holds for another format (a
     // .doc's) is written part by part, each section naming its own.
@@ -848,6 +867,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::AddKeptFieldRuns(story, content, fieldRuns);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
+    if (!m_styleIds.empty())
+        context.styleIds = &m_styleIds;
     context.headerReferences = &headerReferences;
     // New revision ids are given above those kept.
     if (const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document))
@@ -970,17 +991,25 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         else
             WriteRelsFile(m_workingFolder + documentRels, m_documentRelationships);
     }
-    // The styles part is carried as it is: styles changed in the document,
-    // or another source's styles the blank package lacks, are not saved.
+    // The styles part of a package is carried as it is: styles changed in
+    // the document are not saved. A document without a package of its own
+    // has its style sheet written over the blank package's part.
+    if (ownStyles)
+    {
+        const std::string text = ORX::ZavOFilter::StylesPartText(context, m_styleIds);
+        const zvstring full = m_workingFolder + stylesPart;
+        WriteFile(full, text.data(), static_cast<int>(text.size()));
+    }
+    else
     {
         XmlName stylesName;
         XmlNode styles;
         if (!source)
-            readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(
-                partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType), stylesName, styles);
+            readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, stylesName, styles);
         if (ORX::ZavOFilter::StylesChanged(m_document, record, styles))
             warn("zelvane: style changes are not saved (the package keeps its styles part)");
     }
+    m_styleIds.clear();
 
     m_contentTypes.overrides[zvstring(L"/") + mainPart] = zvstring(DocumentContentType(kind));
     WriteContentTypesFile();

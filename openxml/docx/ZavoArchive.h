@@ -126,6 +126,9 @@ private:
     MsoxRelationshipList m_documentRelationships;
     std::vector<std::string>* m_warnings = nullptr;
     bool m_newDocument = false;
+    // The ids of the styles part written for a document without a package
+    // of its own, by style index; empty when the package's part is kept.
+    std::vector<zvstring> m_styleIds;
 };
 
 } // namespace OfficeOpenXML

@@ -92,6 +92,10 @@ struct ExportContext
     // The header and footer parts each section names, by section; may be
     // null (a section without any inherits those of the one before).
     const std::vector<std::vector<HeaderReference>>* headerReferences = nullptr;
+    // The ids the written styles part gives the styles, by style index (a
+    // document without a package of its own); null: the ids the style
+    // table records.
+    const std::vector<ORX::zvstring>* styleIds = nullptr;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

@@ -878,6 +878,8 @@ iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context, const
 
 ORX::zvstring StyleIdOf(const ExportContext& context, uint32_t index)
 {
+    if (context.styleIds)
+        return index < context.styleIds->size() ? (*context.styleIds)[index] : ORX::zvstring();
     const SCEngine::SC_StyleTable* styles = context.document->GetStyleTable();
     return styles ? styles->GetStyleId(index) : ORX::zvstring();
 }
