@@ -1,9 +1,11 @@
 #include "openxml/docx/export/ParagraphGenerators.h"
 
+#include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -11,6 +13,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/Opaque.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
@@ -333,10 +336,62 @@ public:
         static const unsigned int local = LocalNameCode("ind");
         return m_kept.Covers(local) ? nullptr : new IndentGenerator(m_p);
     }
+    // The keeps and the page break a .doc paragraph or style sets.
+    ORX::ObjectOrNothing<bool> Get_keepNext_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("keepNext"), w.isKeepFollowingParagraphOverridden(), w.getKeepFollowingParagraph());
+    }
+    ORX::ObjectOrNothing<bool> Get_keepLines_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("keepLines"), w.isKeepOnOnePageOverridden(), w.getKeepOnOnePage());
+    }
+    ORX::ObjectOrNothing<bool> Get_pageBreakBefore_Leaf() override
+    {
+        return flag(LocalNameCode("pageBreakBefore"), m_p.IsPageBreakBeforeOverridden(), m_p.GetPageBreakBefore());
+    }
+    // The paragraph's border lines, each side that has one with its
+    // distance from the text in points.
+    iCT_PBdr_Generator* Get_pBdr_Generator() override
+    {
+        static const unsigned int local = LocalNameCode("pBdr");
+        if (m_kept.Covers(local))
+            return nullptr;
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        const struct
+        {
+            const char* side;
+            bool set;
+            const WrdBorder& border;
+        } sides[] = {{"top", w.isBorderTopOverridden(), w.getBorderTop()},
+                     {"left", w.isBorderLeftOverridden(), w.getBorderLeft()},
+                     {"bottom", w.isBorderBottomOverridden(), w.getBorderBottom()},
+                     {"right", w.isBorderRightOverridden(), w.getBorderRight()},
+                     {"between", w.isBorderBetweenOverridden(), w.getBorderBetween()}};
+        m_borders.reset(new OfficeOpenXML::XmlNode());
+        for (const auto& s : sides)
+        {
+            if (!s.set || s.border.borderType == 0 || s.border.borderType == WrdBorder::kNilBorder)
+                continue;
+            const SC_Border line(s.border);
+            OfficeOpenXML::XmlNode e = WriteBorderLine(line);
+            e.Attributes().emplace_back(WmlName("space"), TextOf(std::to_string(s.border.space).c_str()));
+            m_borders->Children().emplace_back(WmlName(s.side), std::move(e));
+        }
+        if (m_borders->Children().empty())
+            return nullptr;
+        return new OfficeOpenXML::OpaqueGenerator<iCT_PBdr_Generator>(*m_borders);
+    }
     ORX::ObjectOrNothing<ST_Jc::Values> Get_jc_Leaf() override
     {
         static const unsigned int local = LocalNameCode("jc");
-        if (!m_p.JustificationOverridden() || m_kept.Covers(local))
+        // A .doc may state the alignment only in its newer form, which
+        // GetJustification reads when the older one is not set.
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        const bool set = m_p.JustificationOverridden() ||
+                         (w.isJustificationV8Overridden() && !m_p.IsBiDiOverridden());
+        if (!set || m_kept.Covers(local))
             return ORX::ObjectOrNothing<ST_Jc::Values>();
         switch (m_p.GetJustification())
         {
@@ -359,10 +414,19 @@ public:
     }
 
 private:
+    ORX::ObjectOrNothing<bool> flag(unsigned int local, bool set, bool value)
+    {
+        if (!set || m_kept.Covers(local))
+            return ORX::ObjectOrNothing<bool>();
+        return ORX::ObjectOrNothing<bool>(value);
+    }
+
     const ExportContext& m_context;
     const SC_ParagraphProperties& m_p;
     const OfficeOpenXML::XmlNode* m_section;
     std::unique_ptr<SC_ParagraphProperties> m_read;
+    // The border lines written, kept while the writer writes them.
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_borders;
     // Where the kept children go: made once per interned set, as what
     // decides it (the same values) is.
     std::shared_ptr<const KeptLayout> layout()

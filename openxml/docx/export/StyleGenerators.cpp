@@ -162,13 +162,19 @@ std::string StylesPartText(const ExportContext& context, const std::vector<ORX::
             out += "<w:autoRedefine/>";
         if (w.hidden)
             out += "<w:hidden/>";
+        // The properties the style sets itself; the rest it takes from the
+        // style it is based on.
         if (type == 1 || type == 2)
         {
+            WrdStyle& own = *s->getVeltrixObject();
             if (type == 1)
+            {
+                SC_ParagraphProperties paragraph(&own.getPrimaryParaPropsReference(), false);
                 out += StylePropertiesText<ZavO::WML::CT_PPr_Writer>(
-                    NewParagraphPropertiesGenerator(plain, *s->GetParagraphProperties()), L"pPr");
-            out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(
-                NewRunPropertiesGenerator(plain, *s->GetCharacterProperties()), L"rPr");
+                    NewParagraphPropertiesGenerator(plain, paragraph), L"pPr");
+            }
+            SC_CharacterProperties character(&own.getPrimaryCharPropsReference(), false);
+            out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(NewRunPropertiesGenerator(plain, character), L"rPr");
         }
         out += "</w:style>";
     }

@@ -619,6 +619,34 @@ TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
     }
 }
 
+// A .doc LibreOffice makes (two paragraph styles with fonts and sizes of
+// their own, a paragraph with a border, a bordered table with shaded
+// cells): LibreOffice reads the same fonts, sizes, borders and shading of
+// the .docx it is saved as, its first page looks the same, and the styles
+// are no longer said to be left out.
+TEST(DocxSave, StylesAndBordersOfADoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxstyles");
+    const std::string check = kChecks + "doc_styles_check.py";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(dir + "/styles.doc");
+    ASSERT_TRUE(document);
+    const std::string out = dir + "/saved.docx";
+    std::vector<std::string> warnings;
+    Save(*document, out, std::string(), DocxKind::Document, &warnings);
+    for (const std::string& w : warnings)
+        EXPECT_EQ(std::string::npos, w.find("style")) << w;
+    const std::string facts = dir + "/facts";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", dir + "/styles.doc", out}, facts))
+        << zvtest::readFile(facts);
+    const std::string valid = dir + "/valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+}
+
 // A .doc field kept out of the text: its code (with a field nested in it,
 // whose result stays text) before its result and its end mark after it, as
 // field characters and instruction text; fields in a row at one offset
