@@ -31,6 +31,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ORX { namespace ZavOFilter {
@@ -281,14 +282,51 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
     return false;
 }
 
+// The paragraph mark's character properties (w:pPr/w:rPr): the same
+// children as a run's, asked of a run's properties generator.
+#define ZV_MARK_PROPERTIES(X) X(Get_rStyle_Leaf) X(Get_rFonts_Generator) X(Get_b_Leaf) X(Get_bCs_Leaf) X(Get_i_Leaf)   \
+    X(Get_iCs_Leaf) X(Get_caps_Leaf) X(Get_smallCaps_Leaf) X(Get_strike_Leaf) X(Get_dstrike_Leaf)                      \
+    X(Get_outline_Leaf) X(Get_shadow_Leaf) X(Get_emboss_Leaf) X(Get_imprint_Leaf) X(Get_noProof_Leaf)                  \
+    X(Get_snapToGrid_Leaf) X(Get_vanish_Leaf) X(Get_webHidden_Leaf) X(Get_color_Generator) X(Get_spacing_Leaf)         \
+    X(Get_w_Leaf) X(Get_kern_Leaf) X(Get_position_Leaf) X(Get_sz_Leaf) X(Get_szCs_Leaf) X(Get_highlight_Leaf)          \
+    X(Get_u_Generator) X(Get_effect_Leaf) X(Get_bdr_Generator) X(Get_shd_Generator) X(Get_fitText_Generator)           \
+    X(Get_vertAlign_Leaf) X(Get_rtl_Leaf) X(Get_cs_Leaf) X(Get_em_Leaf) X(Get_lang_Generator)                          \
+    X(Get_eastAsianLayout_Generator) X(Get_specVanish_Leaf) X(Get_oMath_Leaf)
+
+class MarkPropertiesGenerator : public iCT_ParaRPr_Generator
+{
+public:
+    explicit MarkPropertiesGenerator(iCT_RPr_Generator* run) : m_run(run) {}
+#define ZV_MARK_FORWARD(name)                                                                                          \
+    auto name()->decltype(std::declval<iCT_RPrOriginal_Generator&>().name()) override { return m_run->name(); }
+    ZV_MARK_PROPERTIES(ZV_MARK_FORWARD)
+#undef ZV_MARK_FORWARD
+
+private:
+    std::unique_ptr<iCT_RPr_Generator> m_run;
+};
+#undef ZV_MARK_PROPERTIES
+
 class ParagraphPropertiesGenerator : public iCT_PPr_Generator
 {
 public:
     ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p,
-                                 const OfficeOpenXML::XmlNode* section)
-        : m_context(context), m_p(p), m_section(section),
+                                 const OfficeOpenXML::XmlNode* section, const SC_CharacterProperties* mark)
+        : m_context(context), m_p(p), m_section(section), m_mark(mark),
           m_kept(layout())
     {
+    }
+    // The mark's own formatting, which sets the height of an empty
+    // paragraph's line; written for a document of another format whose
+    // style sheet the save writes (a .doc's). A package's is kept with the
+    // paragraph's properties.
+    iCT_ParaRPr_Generator* Get_rPr_Generator() override
+    {
+        if (!m_mark || !m_context.styleIds || m_kept.Covers(LocalNameCode("rPr")) ||
+            DocxRecordOf(*m_context.document))
+            return nullptr;
+        iCT_RPr_Generator* run = NewRunPropertiesGenerator(m_context, *m_mark);
+        return run ? new MarkPropertiesGenerator(run) : nullptr;
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
@@ -424,6 +462,7 @@ private:
     const ExportContext& m_context;
     const SC_ParagraphProperties& m_p;
     const OfficeOpenXML::XmlNode* m_section;
+    const SC_CharacterProperties* m_mark;
     std::unique_ptr<SC_ParagraphProperties> m_read;
     // The border lines written, kept while the writer writes them.
     std::unique_ptr<OfficeOpenXML::XmlNode> m_borders;
@@ -1008,6 +1047,7 @@ public:
     ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                        const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
         : m_context(context), m_properties(properties), m_section(section),
+          m_mark(length ? MarkProperties(context, anchor + length - 1) : nullptr),
           m_walk(context, anchor, length ? anchor + length - 1 : anchor, nullptr)
     {
     }
@@ -1016,16 +1056,34 @@ public:
         if (!m_properties && m_section)
         {
             m_defaults.reset(new SC_ParagraphProperties);
-            return NewParagraphPropertiesGenerator(m_context, *m_defaults, m_section);
+            return new ParagraphPropertiesGenerator(m_context, *m_defaults, m_section, m_mark);
         }
-        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties, m_section) : nullptr;
+        return m_properties ? new ParagraphPropertiesGenerator(m_context, *m_properties, m_section, m_mark) : nullptr;
     }
     EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
 
 private:
     const ExportContext& m_context;
+    // The character properties at the paragraph mark; null when none.
+    static const SC_CharacterProperties* MarkProperties(const ExportContext& context, uint32_t offset)
+    {
+        SCEngine::SC_Story& story = *context.story;
+        const ORX::Smart_ptr<SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(offset);
+        if (!run || run->EndPos() <= offset)
+            return nullptr;
+        try
+        {
+            return story.CharacterPropertiesTable().Retrieve(run->PropertiesIndex());
+        }
+        catch (const CsException&)
+        {
+            return nullptr;
+        }
+    }
+
     const SC_ParagraphProperties* m_properties;
     const OfficeOpenXML::XmlNode* m_section;
+    const SC_CharacterProperties* m_mark;
     std::unique_ptr<SC_ParagraphProperties> m_defaults;
     ContentWalk m_walk;
 };
@@ -1042,7 +1100,7 @@ iCT_PPr_Generator* NewParagraphPropertiesGenerator(const ExportContext& context,
                                                    const SC_ParagraphProperties& properties,
                                                    const OfficeOpenXML::XmlNode* section)
 {
-    return new ParagraphPropertiesGenerator(context, properties, section);
+    return new ParagraphPropertiesGenerator(context, properties, section, nullptr);
 }
 
 } } // namespace ORX::ZavOFilter

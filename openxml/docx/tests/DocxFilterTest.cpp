@@ -495,16 +495,13 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
         const std::string out = dir + "/" + stem + ".docx";
         std::vector<std::string> warnings;
         Save(*document, out, std::string(), DocxKind::Document, &warnings);
-        // Lists and sections are written; the styles the blank package
-        // lacks are said to be left out.
-        bool styles = false;
+        // Lists, sections and the document's own styles are written.
         for (const std::string& w : warnings)
         {
             EXPECT_EQ(std::string::npos, w.find("numbering")) << c.file << ": " << w;
             EXPECT_EQ(std::string::npos, w.find("section")) << c.file << ": " << w;
-            styles = styles || w == "zelvane: style changes are not saved (the package keeps its styles part)";
+            EXPECT_EQ(std::string::npos, w.find("style")) << c.file << ": " << w;
         }
-        EXPECT_TRUE(styles) << c.file;
         if (c.warning)
         {
             bool found = false;

@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """What LibreOffice reads of a .doc's styles and borders, for the .doc and the .docx it was saved as.
 
-    doc_styles_check.py make DIR          writes DIR/styles.fodt (two paragraph styles with fonts and
-                                          sizes of their own, a bordered paragraph, a bordered table
-                                          with shaded cells) and its LibreOffice .doc export, DIR/styles.doc
+    doc_styles_check.py make DIR
     doc_styles_check.py check DIR DOC DOCX
+
+make writes DIR/styles.fodt (two paragraph styles with fonts and sizes of their own, a bordered
+paragraph, an empty one of a large font, a bordered table with shaded cells) and its LibreOffice .doc
+export, DIR/styles.doc, and prints its path.
 
 check converts both files to flat ODF and to PDF with one start of LibreOffice and prints, for each,
 one fact a line: "para TEXT FONT SIZE BORDER" for every paragraph with text (its font and size as its
-style chain resolves them; BORDER "border" when it has one), "cell TEXT BORDER BACKGROUND" for every
-table cell. Then the first pages at 40 dpi through tools/imgdiff (mean <= 12, 90 % of pixels within
-48). Prints "same" and exits 0 when the facts agree and the pages match, else both and exits 1."""
+style chain resolves them; BORDER "border" when it has one), "empty SIZE" for every empty one, "cell
+TEXT BORDER BACKGROUND" for every table cell. Then the first pages at 40 dpi through tools/imgdiff
+(mean <= 12, 90 % of pixels within 48). Prints "same" and exits 0 when the facts agree and the pages
+match, else both and exits 1."""
 import glob
 import os
 import subprocess
@@ -48,6 +51,9 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="Boxed" style:family="paragraph" style:parent-style-name="Small">
    <style:paragraph-properties fo:border="1.5pt solid #000000" fo:padding="0.05in"/>
   </style:style>
+  <style:style style:name="Tall" style:family="paragraph" style:parent-style-name="Small">
+   <style:text-properties fo:font-size="36pt"/>
+  </style:style>
   <style:style style:name="Grid" style:family="table">
    <style:table-properties style:width="4in" table:align="left"/>
   </style:style>
@@ -62,6 +68,7 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
   <text:p text:style-name="Big">A large serif heading line</text:p>
   <text:p text:style-name="Small">Small fixed text under the heading, long enough to run over the width of a line of the page and wrap.</text:p>
   <text:p text:style-name="Boxed">A paragraph inside its border</text:p>
+  <text:p text:style-name="Tall"/>
   <table:table table:name="T" table:style-name="Grid">
    <table:table-column table:number-columns-repeated="2"/>
    <table:table-row>
@@ -120,9 +127,11 @@ def facts(path):
     out = []
     for p in root.iter("{%s}p" % TEXT, "{%s}h" % TEXT):
         text = " ".join("".join(p.itertext()).split())
-        if not text:
-            continue
         name = p.get("{%s}style-name" % TEXT)
+        if not text:
+            # An empty line is as high as its mark's font.
+            out.append("empty %s" % first("paragraph", name, "text-properties", "{%s}font-size" % FO))
+            continue
         font = first("paragraph", name, "text-properties", "{%s}font-name" % STYLE)
         size = first("paragraph", name, "text-properties", "{%s}font-size" % FO)
         border = any(bordered(first("paragraph", name, "paragraph-properties", "{%s}%s" % (FO, side)))
