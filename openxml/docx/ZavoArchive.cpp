@@ -825,9 +825,9 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     (void)record;
     bool relationshipsChanged = false;
 
-    // A document without a package of its own whose styles the blank
-    // package lacks (one read from a .doc) gets a styles part of its own,
-    // written after the text that names its ids.
+    // A document without a package of its own whose styles were read from
+    // a .doc, or that has styles the blank package lacks, gets a styles
+    // part of its own, written after the text that names its ids.
     m_styleIds.clear();
     const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
     bool ownStyles = false;
@@ -836,7 +836,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         XmlName stylesName;
         XmlNode styles;
         readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, stylesName, styles);
-        ownStyles = !stylesPart.empty() && ORX::ZavOFilter::StylesChanged(m_document, record, styles);
+        ownStyles = !stylesPart.empty() && (ORX::ZavOFilter::StylesReadFromDoc(m_document) ||
+                                             ORX::ZavOFilter::StylesChanged(m_document, record, styles));
         if (ownStyles)
             m_styleIds = ORX::ZavOFilter::MakeStyleIds(m_document);
     }

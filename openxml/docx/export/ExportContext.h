@@ -92,9 +92,11 @@ struct ExportContext
     // The header and footer parts each section names, by section; may be
     // null (a section without any inherits those of the one before).
     const std::vector<std::vector<HeaderReference>>* headerReferences = nullptr;
-    // The ids the written styles part gives the styles, by style index (a
-    // document without a package of its own); null: the ids the style
-    // table records.
+    // The ids the written styles part gives the styles, by style index;
+    // null: the ids the style table records. Set for a document of another
+    // format whose own style sheet the save writes (one read from a .doc),
+    // whose paragraph marks and cell borders are written as that format
+    // means them.
     const std::vector<ORX::zvstring>* styleIds = nullptr;
 };
 

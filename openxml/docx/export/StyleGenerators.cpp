@@ -75,6 +75,18 @@ std::string StyleAttributeText(const ORX::zvstring& text)
 
 } // namespace
 
+bool StylesReadFromDoc(Scribent_DOM& document)
+{
+    SC_StyleTable* styles = document.GetStyleTable();
+    for (uint32_t i = 0; styles && i < styles->GetStyleCount(); ++i)
+    {
+        const ORX::Smart_ptr<SC_Style> s = styles->GetStyleFromIndex(i);
+        if (s && !s->getVeltrixObject()->fixedPartAsRead.empty())
+            return true;
+    }
+    return false;
+}
+
 std::vector<ORX::zvstring> MakeStyleIds(Scribent_DOM& document)
 {
     std::vector<ORX::zvstring> ids;

@@ -14,6 +14,10 @@ namespace ZavOFilter {
 
 struct ExportContext;
 
+// Whether the document's style sheet was read from a .doc (a style keeps
+// the description it was read from).
+bool StylesReadFromDoc(SCEngine::Scribent_DOM& document);
+
 // An id for each defined, named style of the document's sheet, by style
 // index (empty for a slot with no style): its name's letters and digits,
 // made unique ("Heading 1" gives "Heading1").

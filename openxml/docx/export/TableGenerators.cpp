@@ -449,7 +449,8 @@ public:
                   uint8_t index, const Smart_ptr<SC_TableProperties>& row, uint32_t level,
                   const Smart_ptr<SC_TableProperties>& above,
                   const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells)
-        : m_descriptor(cell.GetTableCellDesc()), m_index(index), m_row(row), m_above(above), m_aboveCells(aboveCells)
+        : m_descriptor(cell.GetTableCellDesc()), m_index(index), m_row(row), m_above(above), m_aboveCells(aboveCells),
+          m_tableLines(context.styleIds != nullptr)
     {
         const uint32_t start = cell.Anchor(), end = cell.EndPos();
         const std::vector<ParagraphInfo>& ps = data->paragraphs;
@@ -470,7 +471,7 @@ public:
         if (!m_descriptor)
             return nullptr;
         return new ElementGenerator<iCT_TcPr_Generator>(
-            CellPropertiesElement(*m_descriptor, m_index, *m_row, m_above.get(), m_aboveCells),
+            CellPropertiesElement(*m_descriptor, m_index, *m_row, m_above.get(), m_aboveCells, m_tableLines),
             !m_descriptor->GetKeptXml().Empty());
     }
     EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override { return m_walk->Next(); }
@@ -481,6 +482,9 @@ private:
     Smart_ptr<SC_TableProperties> m_row;
     Smart_ptr<SC_TableProperties> m_above;
     const std::vector<Smart_ptr<SC_TableCellDescriptor>>& m_aboveCells;
+    // A document of another format (a .doc): its cells' sides without a
+    // line show the table's borders.
+    bool m_tableLines;
     std::unique_ptr<BlockWalk> m_walk;
 };
 

@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdTableProperties.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
@@ -251,7 +252,7 @@ Built RowChildren(const SC_TableProperties& r)
 // above: the row before the cell's in its table (null: none, or not to be
 // looked at); a merge going on below no merged cell of it starts one.
 Built CellChildren(const SC_TableCellDescriptor& d, uint8_t index, const SC_TableProperties& row,
-                   const std::function<bool()>& mergedAbove = nullptr)
+                   const std::function<bool()>& mergedAbove = nullptr, bool tableLines = false)
 {
     Built out;
     const auto add = [&out](const char* local, NamedNode&& n) { out.emplace_back(RowIndex(kCellRows, LocalNameCode(local)), std::move(n)); };
@@ -272,10 +273,22 @@ Built CellChildren(const SC_TableCellDescriptor& d, uint8_t index, const SC_Tabl
                                          ? "restart"
                                          : "continue"));
     XmlNode borders;
-    AddBorders(borders, "top", d.isTopBorderOverridden(), [&] { return d.GetBorder_Top(); });
-    AddBorders(borders, "left", d.isLeftBorderOverridden(), [&] { return d.GetBorder_Left(); });
-    AddBorders(borders, "bottom", d.isBottomBorderOverridden(), [&] { return d.GetBorder_Bottom(); });
-    AddBorders(borders, "right", d.isRightBorderOverridden(), [&] { return d.GetBorder_Right(); });
+    const auto cellSide = [&](const char* side, bool set, Smart_ptr<SC_Border> b) {
+        if (!tableLines)
+            AddBorders(borders, side, set, [&] { return b; });
+        else if (set && b && b->GetStyle() == WrdBorder::kNilBorder)
+        {
+            XmlNode nil;
+            nil.Attributes().emplace_back(WmlName("val"), TextOf("nil"));
+            borders.Children().emplace_back(WmlName(side), std::move(nil));
+        }
+        else if (set && b && b->GetStyle() != 0)
+            AddBorders(borders, side, true, [&] { return b; });
+    };
+    cellSide("top", d.isTopBorderOverridden(), d.GetBorder_Top());
+    cellSide("left", d.isLeftBorderOverridden(), d.GetBorder_Left());
+    cellSide("bottom", d.isBottomBorderOverridden(), d.GetBorder_Bottom());
+    cellSide("right", d.isRightBorderOverridden(), d.GetBorder_Right());
     if (!borders.Children().empty())
         add("tcBorders", NamedNode(WmlName("tcBorders"), std::move(borders)));
     if (d.IsShadingOverridden())
@@ -362,7 +375,8 @@ XmlNode RowPropertiesElement(const SC_TableProperties& r)
 }
 
 XmlNode CellPropertiesElement(const SC_TableCellDescriptor& d, uint8_t index, const SC_TableProperties& row,
-                              const SC_TableProperties* above, const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells)
+                              const SC_TableProperties* above, const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells,
+                              bool tableLines)
 {
     const SC_KeptXml& kept = d.GetKeptXml();
     Built fresh;
@@ -389,7 +403,7 @@ XmlNode CellPropertiesElement(const SC_TableCellDescriptor& d, uint8_t index, co
                 return aboveCells[i] && aboveCells[i]->GetIsVerticallyMergedCell();
         return false;
     };
-    Built model = CellChildren(d, index, row, mergedAbove);
+    Built model = CellChildren(d, index, row, mergedAbove, tableLines && !read);
     const Built& m = model;
     static const unsigned int tcW = LocalNameCode("tcW");
     return Merge(kept, read, kCellRows, std::move(model), [&](unsigned int local) {

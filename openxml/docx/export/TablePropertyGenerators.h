@@ -28,11 +28,14 @@ OfficeOpenXML::XmlNode RowPropertiesElement(const SCEngine::SC_TableProperties& 
 // index: the cell's in its row; the row holds the table's grid; above: the
 // properties of the row before in the table (null: none) with its cells'
 // descriptors: a vertical merge going on below no merged cell is written as
-// one that starts there.
+// one that starts there. tableLines: a side of no line (a .doc cell's) is
+// left out, so that it shows the table's border, and one of no border at
+// all ("nil") is written so.
 OfficeOpenXML::XmlNode CellPropertiesElement(const SCEngine::SC_TableCellDescriptor& cell, uint8_t index,
                                              const SCEngine::SC_TableProperties& row,
                                              const SCEngine::SC_TableProperties* above,
-                                             const std::vector<ORX::Smart_ptr<SCEngine::SC_TableCellDescriptor>>& aboveCells);
+                                             const std::vector<ORX::Smart_ptr<SCEngine::SC_TableCellDescriptor>>& aboveCells,
+                                             bool tableLines = false);
 
 // The number of grid columns the cell covers, counted from the row's
 // boundaries (relative to the table's left position) against the grid; the

@@ -5,8 +5,8 @@
     doc_styles_check.py check DIR DOC DOCX
 
 make writes DIR/styles.fodt (two paragraph styles with fonts and sizes of their own, a bordered
-paragraph, an empty one of a large font, a bordered table with shaded cells) and its LibreOffice .doc
-export, DIR/styles.doc, and prints its path.
+paragraph, an empty one of a large font, a bordered table with shaded cells and one without lines)
+and its LibreOffice .doc export, DIR/styles.doc, and prints its path.
 
 check converts both files to flat ODF and to PDF with one start of LibreOffice and prints, for each,
 one fact a line: "para TEXT FONT SIZE BORDER" for every paragraph with text (its font and size as its
@@ -60,6 +60,9 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="Shaded" style:family="table-cell">
    <style:table-cell-properties fo:background-color="#a0a0a0" fo:border="1.5pt solid #000000" fo:padding="0.04in"/>
   </style:style>
+  <style:style style:name="Bare" style:family="table-cell">
+   <style:table-cell-properties fo:border="none" fo:padding="0.04in"/>
+  </style:style>
   <style:style style:name="Plain" style:family="table-cell">
    <style:table-cell-properties fo:border="1.5pt solid #000000" fo:padding="0.04in"/>
   </style:style>
@@ -76,7 +79,7 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
     <table:table-cell table:style-name="Plain"><text:p text:style-name="Small">Plain one</text:p></table:table-cell>
    </table:table-row>
    <table:table-row>
-    <table:table-cell table:style-name="Plain"><text:p text:style-name="Small">Plain two</text:p></table:table-cell>
+    <table:table-cell table:style-name="Bare"><text:p text:style-name="Small">Bare two</text:p></table:table-cell>
     <table:table-cell table:style-name="Shaded"><text:p text:style-name="Big">Shaded two</text:p></table:table-cell>
    </table:table-row>
   </table:table>
