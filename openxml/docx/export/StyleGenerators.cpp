@@ -8,6 +8,7 @@
 #include "formats/word/WrdStyle.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/WritingState.h"
 #include "openxml/docx/export/ExportContext.h"
@@ -46,31 +47,17 @@ std::string StylePropertiesText(Generator* generator, const wchar_t* name)
     return text;
 }
 
-// Text for an attribute value: the markup characters escaped, code units
-// XML does not allow left out.
-std::string StyleAttributeText(const unsigned short* units, size_t count)
-{
-    ORX::zvstring kept;
-    for (size_t i = 0; i < count; ++i)
-        if (units[i] >= 0x20 || units[i] == 0x9)
-            kept.push_back(units[i] >= 0xFFFE ? 0xFFFD : units[i]);
-    const std::string utf8 = ORX::ToUtf8(kept);
-    std::string out;
-    for (char c : utf8)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    return out;
-}
-
+// Text for an attribute value, escaped as the XML writers escape it.
 std::string StyleAttributeText(const ORX::zvstring& text)
 {
-    return StyleAttributeText(text.c_str(), text.size());
+    ORX::zvstring escaped;
+    ORX::AppendEscapedXmlText(escaped, text, true);
+    return ORX::ToUtf8(escaped);
+}
+
+std::string StyleAttributeText(const unsigned short* units, size_t count)
+{
+    return StyleAttributeText(ORX::zvstring(units, units + count));
 }
 
 } // namespace
