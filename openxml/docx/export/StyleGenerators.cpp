@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdStyle.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -17,6 +18,7 @@
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
+#include <memory>
 #include <set>
 
 namespace ORX { namespace ZavOFilter {
@@ -58,6 +60,51 @@ std::string StyleAttributeText(const ORX::zvstring& text)
 std::string StyleAttributeText(const unsigned short* units, size_t count)
 {
     return StyleAttributeText(ORX::zvstring(units, units + count));
+}
+
+// The value a toggle has in the style of the index: its chain of based-on
+// styles walked from the top (off there), each setting it on or off, the
+// same as or the opposite of its base. get gives -1 where a style leaves
+// the toggle alone.
+template <class Get>
+bool StyleToggleOf(SC_StyleTable& styles, uint32_t index, Get get)
+{
+    std::vector<int> chain;
+    for (uint32_t at = index; at < styles.GetStyleCount() && chain.size() < 64;)
+    {
+        const ORX::Smart_ptr<SC_Style> s = styles.GetStyleFromIndex(at);
+        if (!s)
+            break;
+        chain.push_back(get(s->getVeltrixObject()->getPrimaryCharProps()));
+        at = s->getVeltrixObject()->basedOn;
+    }
+    bool on = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (*it == WrdCharacterProperties::eOn || *it == WrdCharacterProperties::eOff)
+            on = *it == WrdCharacterProperties::eOn;
+        else if (*it == WrdCharacterProperties::eOppositeOfBase)
+            on = !on;
+    return on;
+}
+
+// A .doc style's toggle may say "the opposite of the style it is based
+// on" (or the same) rather than on or off; a .docx style states the value.
+void ResolveStyleToggles(SC_StyleTable& styles, uint32_t index, WrdCharacterProperties& own)
+{
+#define ZV_STYLE_TOGGLE(name)                                                                                          \
+    {                                                                                                                  \
+        const auto get = [](const WrdCharacterProperties& p) {                                                         \
+            return p.getOverridden().name ? static_cast<int>(p.get##name()) : -1;                                      \
+        };                                                                                                             \
+        const int v = get(own);                                                                                        \
+        if (v == WrdCharacterProperties::eSameAsBase || v == WrdCharacterProperties::eOppositeOfBase)                  \
+            own.set##name(StyleToggleOf(styles, index, get) ? WrdCharacterProperties::eOn                              \
+                                                             : WrdCharacterProperties::eOff);                          \
+    }
+    ZV_STYLE_TOGGLE(Bold) ZV_STYLE_TOGGLE(Italic) ZV_STYLE_TOGGLE(Outline) ZV_STYLE_TOGGLE(Strikethrough)
+    ZV_STYLE_TOGGLE(SmallCaps) ZV_STYLE_TOGGLE(Caps) ZV_STYLE_TOGGLE(Hidden) ZV_STYLE_TOGGLE(Shadow)
+    ZV_STYLE_TOGGLE(Embossed) ZV_STYLE_TOGGLE(Engraved) ZV_STYLE_TOGGLE(BoldBi) ZV_STYLE_TOGGLE(ItalicBi)
+#undef ZV_STYLE_TOGGLE
 }
 
 } // namespace
@@ -172,8 +219,10 @@ std::string StylesPartText(const ExportContext& context, const std::vector<ORX::
                 out += StylePropertiesText<ZavO::WML::CT_PPr_Writer>(
                     NewParagraphPropertiesGenerator(plain, paragraph), L"pPr");
             }
-            SC_CharacterProperties character(&own.getPrimaryCharPropsReference(), false);
-            out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(NewRunPropertiesGenerator(plain, character), L"rPr");
+            const SC_CharacterProperties primary(&own.getPrimaryCharPropsReference(), false);
+            const std::unique_ptr<SC_CharacterProperties> character(primary.Clone());
+            ResolveStyleToggles(*styles, i, *character->getVeltrixObject());
+            out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(NewRunPropertiesGenerator(plain, *character), L"rPr");
         }
         out += "</w:style>";
     }

@@ -4,15 +4,15 @@
     doc_styles_check.py make DIR
     doc_styles_check.py check DIR DOC DOCX
 
-make writes DIR/styles.fodt (two paragraph styles with fonts and sizes of their own, a bordered
+make writes DIR/styles.fodt (two paragraph styles with fonts and sizes of their own, one bold, a bordered
 paragraph, an empty one of a large font, a bordered table with shaded cells and one without lines)
 and its LibreOffice .doc export, DIR/styles.doc, and prints its path.
 
 check converts both files to flat ODF and to PDF with one start of LibreOffice and prints, for each,
-one fact a line: "para TEXT FONT SIZE BORDER" for every paragraph with text (its font and size as its
-style chain resolves them; BORDER "border" when it has one), "empty SIZE" for every empty one, "cell
-TEXT BORDER BACKGROUND" for every table cell. Then the first pages at 40 dpi through tools/imgdiff
-(mean <= 12, 90 % of pixels within 48). Prints "same" and exits 0 when the facts agree and the pages
+one fact a line: "para TEXT FONT SIZE WEIGHT BORDER" for every paragraph with text (its font, size and
+weight as its style chain resolves them; BORDER "border" when it has one), "empty SIZE" for every
+empty one, "cell TEXT BORDER BACKGROUND" for every table cell. Then the first pages at 40 dpi through
+tools/imgdiff (mean <= 12, 90 % of pixels within 48). Prints "same" and exits 0 when the facts agree and the pages
 match, else both and exits 1."""
 import glob
 import os
@@ -41,7 +41,7 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
  <office:styles>
   <style:style style:name="Big" style:family="paragraph" style:parent-style-name="Standard">
    <style:paragraph-properties fo:margin-bottom="0.1in"/>
-   <style:text-properties style:font-name="DejaVu Serif" fo:font-size="20pt"/>
+   <style:text-properties style:font-name="DejaVu Serif" fo:font-size="20pt" fo:font-weight="bold"/>
   </style:style>
   <style:style style:name="Small" style:family="paragraph" style:parent-style-name="Standard">
    <style:text-properties style:font-name="DejaVu Sans Mono" fo:font-size="8pt"/>
@@ -142,7 +142,8 @@ def facts(path):
         cell = p.getparent()
         if border and cell.tag == "{%s}table-cell" % TABLE:
             border = False  # a cell's border is the cell's
-        out.append("para %s %s %s%s" % (text, font, size, " border" if border else ""))
+        weight = first("paragraph", name, "text-properties", "{%s}font-weight" % FO) or "normal"
+        out.append("para %s %s %s %s%s" % (text, font, size, weight, " border" if border else ""))
     for c in root.iter("{%s}table-cell" % TABLE):
         text = " ".join("".join(c.itertext()).split())
         name = c.get("{%s}style-name" % TABLE)
