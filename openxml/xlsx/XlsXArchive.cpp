@@ -62,6 +62,8 @@ const wchar_t kSharedStringsType[] =
     L"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
+const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
@@ -1226,6 +1228,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // The sheets that a failure met here follows when the sheets are written
     // one after another: a failed part among them is the failure reported.
     size_t through = 0;
+    int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
     try
     {
         for (PlacedSheet& p : placed)
@@ -1283,7 +1286,34 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     // A sheet read from an .xls file: the targets of its
                     // hyperlinks.
                     MsoxRelationshipList links;
-                    XlsxSheetFeatures::WriteRelationships(jobs[p.job].sheet->Features(), links);
+                    const ORX::TB_Engine::SheetFeatures& features = jobs[p.job].sheet->Features();
+                    XlsxSheetFeatures::WriteRelationships(features, links);
+                    // Its notes: a comments part and the drawing that shows
+                    // them, under the first number free for both.
+                    if (!features.notes.empty())
+                    {
+                        const std::string comments = XlsxSheetFeatures::CommentsPart(features);
+                        zvstring commentsPart, drawingPart;
+                        for (;; ++notesNumber)
+                        {
+                            const std::string n = std::to_string(notesNumber);
+                            commentsPart = Text(("xl/comments" + n + ".xml").c_str());
+                            drawingPart = Text(("xl/drawings/vmlDrawing" + n + ".vml").c_str());
+                            if (!memberExists(commentsPart) && !memberExists(drawingPart))
+                                break;
+                        }
+                        const std::string drawing = XlsxSheetFeatures::NotesDrawingPart(features, notesNumber);
+                        WriteFile(m_workingFolder + commentsPart, comments.data(), static_cast<int>(comments.size()));
+                        WriteFile(m_workingFolder + drawingPart, drawing.data(), static_cast<int>(drawing.size()));
+                        InsertOverride(zvstring(L"/") + commentsPart, zvstring(kCommentsType));
+                        InsertOverride(zvstring(L"/") + drawingPart, zvstring(kNotesDrawingType));
+                        const bool inWorksheets = p.part.compare(0, 14, zvstring(L"xl/worksheets/")) == 0 &&
+                                                  p.part.find('/', 14) == zvstring::npos;
+                        XlsxSheetFeatures::WriteNotesRelationships(
+                            features, inWorksheets ? zvstring(L"..") + commentsPart.substr(2) : zvstring(L"/") + commentsPart,
+                            inWorksheets ? zvstring(L"..") + drawingPart.substr(2) : zvstring(L"/") + drawingPart, links);
+                        ++notesNumber;
+                    }
                     if (!links.empty())
                         WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), links);
                 }

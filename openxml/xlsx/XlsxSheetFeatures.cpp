@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace ORX {
@@ -24,6 +26,9 @@ namespace {
 const char16_t kMainNamespace[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char16_t kRelationshipId[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
 const wchar_t kHyperlinkRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+const wchar_t kCommentsRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+const wchar_t kNotesDrawingRelationship[] =
+    L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 
 // The child name of the worksheet's namespace.
 XmlName mainName(const char16_t* local)
@@ -190,7 +195,147 @@ bool linksOut(const SheetFeatures::Hyperlink& h)
     return h.target.m_pBuffer && h.target.m_ulCount > 0;
 }
 
+bool noteInSheet(const SheetFeatures::Note& n)
+{
+    return n.row >= 0 && n.column >= 0 && n.row <= 1048575 && n.column <= 16383;
+}
+
+int linksOutCount(const SheetFeatures& layout)
+{
+    int count = 0;
+    for (const SheetFeatures::Hyperlink& h : layout.hyperlinks)
+        if (wholeArea(h.area) && linksOut(h))
+            ++count;
+    return count;
+}
+
+bool hasNotes(const SheetFeatures& layout)
+{
+    for (const SheetFeatures::Note& n : layout.notes)
+        if (noteInSheet(n))
+            return true;
+    return false;
+}
+
+// Text as XML character data or an attribute value in UTF-8: markup
+// characters escaped, code units XML does not allow (and unpaired
+// surrogates) as U+FFFD.
+void appendEscaped(std::string& out, const CsString& text)
+{
+    std::u16string kept;
+    kept.reserve(text.m_ulCount);
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+    {
+        char16_t c = text.m_pBuffer[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.m_ulCount && text.m_pBuffer[i + 1] >= 0xDC00 &&
+            text.m_pBuffer[i + 1] <= 0xDFFF)
+        {
+            kept.push_back(c);
+            kept.push_back(text.m_pBuffer[++i]);
+            continue;
+        }
+        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+            c == 0xFFFF)
+            c = 0xFFFD;
+        kept.push_back(c);
+    }
+    const std::string utf8 = ToUtf8(reinterpret_cast<const unsigned short*>(kept.data()), kept.size());
+    for (char c : utf8)
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out.push_back(c);
+        }
+}
+
 } // namespace
+
+std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
+{
+    std::map<std::u16string, int> authorIds;
+    std::vector<const CsString*> authors;
+    for (const SheetFeatures::Note& n : layout.notes)
+    {
+        const std::u16string key(reinterpret_cast<const char16_t*>(n.author.m_pBuffer), n.author.m_ulCount);
+        if (noteInSheet(n) && authorIds.emplace(key, static_cast<int>(authors.size())).second)
+            authors.push_back(&n.author);
+    }
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors>";
+    for (const CsString* a : authors)
+    {
+        out += "<author>";
+        appendEscaped(out, *a);
+        out += "</author>";
+    }
+    out += "</authors><commentList>";
+    for (const SheetFeatures::Note& n : layout.notes)
+    {
+        if (!noteInSheet(n))
+            continue;
+        const std::u16string key(reinterpret_cast<const char16_t*>(n.author.m_pBuffer), n.author.m_ulCount);
+        out += "<comment ref=\"" + ToUtf8(refOfArea({n.row, n.row, n.column, n.column})) + "\" authorId=\"" +
+               std::to_string(authorIds[key]) + "\"><text><t xml:space=\"preserve\">";
+        appendEscaped(out, n.text);
+        out += "</t></text></comment>";
+    }
+    out += "</commentList></comments>";
+    return out;
+}
+
+std::string XlsxSheetFeatures::NotesDrawingPart(const SheetFeatures& layout, int drawing)
+{
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"" +
+        std::to_string(drawing) +
+        "\"/></o:shapelayout>"
+        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
+        "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>";
+    int shape = drawing * 1024;
+    for (const SheetFeatures::Note& n : layout.notes)
+    {
+        if (!noteInSheet(n))
+            continue;
+        // The box stands right of the cell, a row above it where there is
+        // one: columns, offsets and rows of its corners.
+        const int top = n.row > 0 ? n.row - 1 : 0;
+        ++shape;
+        out += "<v:shape id=\"_x0000_s" + std::to_string(shape) +
+               "\" type=\"#_x0000_t202\" style=\"position:absolute;width:108pt;height:59.25pt;z-index:" +
+               std::to_string(shape - drawing * 1024) + (n.shown ? "" : ";visibility:hidden") +
+               "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
+               "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
+               "<v:textbox style=\"mso-direction-alt:auto\"/>"
+               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
+               std::to_string(n.column + 1) + ", 15, " + std::to_string(top) + ", 10, " +
+               std::to_string(n.column + 3) + ", 15, " + std::to_string(top + 4) +
+               ", 4</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(n.row) + "</x:Row><x:Column>" +
+               std::to_string(n.column) + "</x:Column>" + (n.shown ? "<x:Visible/>" : "") + "</x:ClientData></v:shape>";
+    }
+    out += "</xml>";
+    return out;
+}
+
+void XlsxSheetFeatures::WriteNotesRelationships(const SheetFeatures& layout, const zvstring& commentsTarget,
+                                                const zvstring& drawingTarget,
+                                                ORX::OfficeOpenXML::MsoxRelationshipList& relationships)
+{
+    if (!hasNotes(layout))
+        return;
+    using ORX::OfficeOpenXML::MsoxRelationship;
+    const int32_t first = linksOutCount(layout) + 1;
+    relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(new MsoxRelationship(
+        first, new zvstring(kCommentsRelationship), new zvstring(commentsTarget), MsoxRelationship::Internal)));
+    relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(new MsoxRelationship(
+        first + 1, new zvstring(kNotesDrawingRelationship), new zvstring(drawingTarget), MsoxRelationship::Internal)));
+}
 
 void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures& layout)
 {
@@ -335,6 +480,13 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         if (h.display.m_ulCount > 0)
             SetAttribute(link, u"display", csText(h.display));
         links->Children().emplace_back(mainName(u"hyperlink"), std::move(link));
+    }
+    if (hasNotes(layout))
+    {
+        // The drawing's relationship follows the comments part's.
+        XmlNode* drawing = newSlot(record, kSheetLegacyDrawing);
+        drawing->Attributes().emplace_back(PlainName(kRelationshipId),
+                                           zvstring(L"rId") + integerText(linksOutCount(layout) + 2));
     }
     // Page breaks span the whole sheet of the other kind: the largest
     // column or row index there.

@@ -1,11 +1,15 @@
 #pragma once
 // The engine's merged cells, page layout and hyperlinks of a sheet to and
 // from the worksheet part's elements (mergeCells, printOptions, pageMargins,
-// pageSetup, headerFooter, rowBreaks, colBreaks, sheetPr's fitToPage and
-// hyperlinks, with the part's relationships of their targets):
+// pageSetup, headerFooter, rowBreaks, colBreaks, sheetPr's fitToPage,
+// hyperlinks and the notes' legacyDrawing, with the part's relationships of their targets):
 // read from what the sheet's record kept at load, and made into a record's
 // slots for a sheet that has none to write back (a workbook read from an
 // .xls file).
+#include "foundation/engine/zvstring.h"
+
+#include <string>
+
 namespace ORX {
 namespace OfficeOpenXML {
 class MsoxRelationshipList;
@@ -27,6 +31,17 @@ public:
     // with a target, numbered as Write numbers them.
     static void WriteRelationships(const TB_Engine::SheetFeatures& layout,
                                    ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+    // The notes' parts of a sheet that has notes: the comments part with
+    // its authors and the VML drawing that shows them, as UTF-8 bytes. The
+    // drawing's shapes are numbered from the block `drawing` (1, 2, ...),
+    // one a sheet. Their relationships follow the hyperlinks' (Write
+    // gives the drawing's to the sheet's legacyDrawing), to the targets
+    // given.
+    static std::string CommentsPart(const TB_Engine::SheetFeatures& layout);
+    static std::string NotesDrawingPart(const TB_Engine::SheetFeatures& layout, int drawing);
+    static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
+                                        const ORX::zvstring& drawingTarget,
+                                        ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
 };
 
 } // namespace XlsXFilter

@@ -1,5 +1,5 @@
 #pragma once
-// A sheet's merged cells, page layout and hyperlinks in a form of the
+// A sheet's merged cells, page layout, hyperlinks and notes in a form of the
 // engine's own: each kind's reader fills it from its records or elements,
 // and a writer takes it where it has nothing of its own kind to carry (a
 // workbook saved as the other kind). A save of the kind read writes back
@@ -58,6 +58,16 @@ struct SheetFeatures
         CsString target, location, display, tooltip;
     };
     std::vector<Hyperlink> hyperlinks;
+
+    // A cell's note: its plain text (lines split by line feeds), its author
+    // and whether it is shown beside the cell or only on pointing at it.
+    struct Note
+    {
+        int row = 0, column = 0;
+        CsString text, author;
+        bool shown = false;
+    };
+    std::vector<Note> notes;
 };
 
 } // namespace TB_Engine

@@ -831,6 +831,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 helper.FinishedRow();
             }
             skipped += state.skipped;
+            XlsSheetFeatures::ReadNotes(reader, sheet->Features());
             if (!state.data->empty())
                 sheet->SetOpaqueFilterData(state.data.release());
         }

@@ -3,8 +3,10 @@
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlString.h"
@@ -12,6 +14,7 @@
 #include "formats/storage/OcText.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace ORX {
@@ -177,6 +180,44 @@ void XlsSheetFeatures::WriteLinks(const SheetFeatures& layout, XlHyperlinkTable&
             tip->setToolTipText(linkString(h.tooltip));
             links.append(tip.release());
         }
+    }
+}
+
+void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout)
+{
+    layout.notes.clear();
+    XlNoteTable notes;
+    reader.read(notes);
+    if (notes.records.count() == 0)
+        return;
+    // The texts of the sheet's note objects (OBJ of type 0x19 and its TXO),
+    // by object id.
+    std::map<uint16_t, CsString> texts;
+    for (uint32_t step = 0; step < 0x10000; ++step)
+    {
+        XlGraphicsInfo graphic;
+        reader.read(graphic);
+        if (graphic.getStateElementCount() == 0 && !graphic.hasText && !graphic.hasPicture && graphic.chartLength == 0)
+            break;
+        if (graphic.objectType == 0x19 && graphic.hasText && graphic.text)
+            CreateCsStringFromXlString(*graphic.text, texts[graphic.objectId]);
+    }
+    for (uint32_t i = 0; i < notes.records.count(); ++i)
+    {
+        const XlNote* note = dynamic_cast<const XlNote*>(notes.records[i]);
+        if (!note || note->row > TB_Engine::kMaxRow || note->column > TB_Engine::kMaxCol)
+            continue;
+        SheetFeatures::Note n;
+        n.row = note->row;
+        n.column = note->column;
+        n.shown = note->shown != 0;
+        n.author = linkText(note->author);
+        const auto text = texts.find(note->objectId);
+        if (text != texts.end())
+            n.text = text->second;
+        else if (note->comment)
+            n.text = linkText(note->comment); // the older layout holds the text itself
+        layout.notes.push_back(n);
     }
 }
 

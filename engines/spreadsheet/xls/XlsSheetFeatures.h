@@ -1,8 +1,9 @@
 #pragma once
-// The engine's merged cells, page layout and hyperlinks of a sheet to and
+// The engine's merged cells, page layout, hyperlinks and notes of a sheet to and
 // from the BIFF8 tables that hold them: read at load from every sheet,
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind).
+class XlBinaryReader;
 class XlHyperlinkTable;
 class XlMergeTable;
 class XlPageProperties;
@@ -27,6 +28,9 @@ public:
     // of the HLINKTOOLTIP records that follow them.
     static void ReadLinks(const XlHyperlinkTable& links, TB_Engine::SheetFeatures& layout);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
+    // The notes of the reader's current sheet: each NOTE record's cell,
+    // author and shown flag with the text of the note object it names.
+    static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout);
 };
 
 } // namespace XlsFilter
