@@ -1,0 +1,92 @@
+// A workbook read from an .xls and saved as an .xlsx keeps its notes: their
+// cells, texts, authors and whether each is shown. The workbook is a flat
+// file LibreOffice exports as .xls and as .xlsx; the .xls is saved as .xlsx
+// by xlsx-save and by the spreadsheet screen's save-as, and LibreOffice
+// reads from ours the notes it reads from its own .xlsx export.
+#include "foundation/base/tests/LibreOfficeBatch.h"
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace other_kind_notes_test {
+
+// "Notes": a hidden note on a number, a shown one of two lines on a text and
+// a hidden one with a markup character on an empty cell, two by one author;
+// "Plain" has none.
+const char kNotes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:body><office:spreadsheet>\n"
+    "<table:table table:name=\"Notes\"><table:table-column table:number-columns-repeated=\"4\"/>\n"
+    "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"><office:annotation><dc:creator>Ann Lee</dc:creator><text:p>Check this</text:p></office:annotation><text:p>1</text:p></table:table-cell><table:table-cell/><table:table-cell office:value-type=\"string\"><office:annotation office:display=\"true\"><dc:creator>Bo</dc:creator><text:p>Shown note</text:p><text:p>second line</text:p></office:annotation><text:p>x</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row><table:table-cell/></table:table-row>\n"
+    "<table:table-row><table:table-cell/><table:table-cell><office:annotation><dc:creator>Ann Lee</dc:creator><text:p>Empty cell &amp; note</text:p></office:annotation></table:table-cell></table:table-row>\n"
+    "</table:table>\n"
+    "<table:table table:name=\"Plain\"><table:table-row><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row></table:table>\n"
+    "</office:spreadsheet></office:body></office:document>\n";
+
+// The comments part's authors and each comment's cell, author and text, as
+// lines "A1 Ann Lee: Check this".
+const char kComments[] = R"py(
+import re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    text = z.read("xl/comments1.xml").decode("utf-8")
+authors = re.findall(r"<author>(.*?)</author>", text)
+for ref, author, body in re.findall(r'<comment ref="(\w+)" authorId="(\d+)"[^>]*>(.*?)</comment>', text, re.S):
+    print("%s %s: %s" % (ref, authors[int(author)], "".join(re.findall(r"<t(?: [^>]*)?>(.*?)</t>", body, re.S))))
+)py";
+
+TEST(OtherKindNotes, NotesOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-other-kind-notes");
+    ASSERT_FALSE(dir.empty());
+    const std::string flat = dir + "/notes.fods";
+    std::ofstream(flat, std::ios::binary) << kNotes;
+    const std::string xls = zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls");
+    const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
+    ASSERT_FALSE(xls.empty());
+    ASSERT_FALSE(xlsx.empty());
+    const std::vector<std::vector<std::string>> saves = {
+        {"xlsx-save", xls, dir + "/verb.xlsx"},
+        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen.xlsx", "--as", "xlsx"},
+    };
+    std::vector<std::string> inputs = {xlsx, dir + "/verb.xlsx", dir + "/screen.xlsx"};
+    for (const std::vector<std::string>& s : saves)
+    {
+        const HostResult r = runHost(s);
+        ASSERT_EQ(r.status, 0) << s[0] << ": " << r.err;
+    }
+    // The authors, which LibreOffice's flat file leaves out, are those of the
+    // .xls.
+    for (size_t i = 1; i < inputs.size(); ++i)
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", kComments, inputs[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "A1 Ann Lee: Check this\nB3 Ann Lee: Empty cell &amp; note\nC1 Bo: Shown note\nsecond line\n")
+            << inputs[i];
+    }
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
+    ASSERT_EQ(flats.size(), inputs.size());
+    std::vector<std::string> listings;
+    for (size_t i = 0; i < flats.size(); ++i)
+    {
+        ASSERT_FALSE(flats[i].empty()) << inputs[i];
+        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_sheet_notes.py", flats[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        listings.push_back(r.out);
+    }
+    EXPECT_NE(listings[0].find("note A1 hidden : Check this\nnote C1 shown : Shown note/second line\n"
+                               "note B3 hidden : Empty cell & note\nsheet Plain\n"),
+              std::string::npos)
+        << listings[0];
+    EXPECT_EQ(listings[1], listings[0]);
+    EXPECT_EQ(listings[2], listings[0]);
+}
+
+} // namespace other_kind_notes_test
