@@ -22,6 +22,7 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
+#include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
@@ -375,6 +376,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
         // The engine's form of what the part kept, for a save as .xls.
         XlsxSheetFeatures::Read(*record, sheet->Features());
+        if (record->relationships)
+            XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
     }
     else
         ++notes.missingParts;

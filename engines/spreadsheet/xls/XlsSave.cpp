@@ -7,6 +7,7 @@
 
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "engines/spreadsheet/xls/XlsNotesDrawing.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -1260,7 +1261,7 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
 
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
-                std::vector<uint16_t>& unplaced)
+                std::vector<uint16_t>& unplaced, int notesDrawing)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -1364,6 +1365,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.copyGraphics(*from);
         writer.stateWritten(*from, W::kGraphics);
     }
+    else
+        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing, writer);
     carryOver<XlNoteTable, kXlNoteTable>(writer, from);
     // Every pivot table of the sheet goes out with its records.
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
@@ -1476,6 +1479,20 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         writer.copyGraphics(*source);
         writer.stateWritten(*source, W::kGraphics);
     }
+    // Without a source the sheets' notes get drawings of their own, one
+    // each, numbered from 1.
+    std::vector<int> notesDrawings(static_cast<size_t>(std::max(workbook.SheetCount(), 0)), 0);
+    if (!source)
+    {
+        std::vector<size_t> perDrawing;
+        for (size_t i = 0; i < notesDrawings.size(); ++i)
+            if (const size_t notes = XlsNotesDrawing::NoteCount(workbook.Sheet(static_cast<int>(i))->Features()))
+            {
+                perDrawing.push_back(notes);
+                notesDrawings[i] = static_cast<int>(perDrawing.size());
+            }
+        XlsNotesDrawing::WriteGroup(perDrawing, writer);
+    }
     {
         XlStringTable strings;
         PopulateExcelStringTable(strings, workbook, maps.strings);
@@ -1494,7 +1511,8 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     const PlainCellTables plain(workbook, maps);
     for (int i = 0; i < n; ++i)
     {
-        WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced);
+        WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced,
+                   notesDrawings[static_cast<size_t>(i)]);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);

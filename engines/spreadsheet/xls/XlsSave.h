@@ -99,10 +99,11 @@ void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::
 // The XF and shared-string place of the plain cells, looked up once for
 // the sheets of one save (the maps must be complete).
 class PlainCellTables;
-// One sheet; active: the workbook's active sheet.
+// One sheet; active: the workbook's active sheet; notesDrawing: the number
+// of the drawing that holds its notes when it has no source sheet (0: none).
 void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine::ISpreadSheet& sheet,
                 XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps,
-                const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced);
+                const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced, int notesDrawing = 0);
 // With the source sheet's columns, a column keeps its file width when that
 // loads to the engine's width.
 void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,

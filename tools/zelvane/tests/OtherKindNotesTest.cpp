@@ -1,8 +1,9 @@
-// A workbook read from an .xls and saved as an .xlsx keeps its notes: their
-// cells, texts, authors and whether each is shown. The workbook is a flat
-// file LibreOffice exports as .xls and as .xlsx; the .xls is saved as .xlsx
-// by xlsx-save and by the spreadsheet screen's save-as, and LibreOffice
-// reads from ours the notes it reads from its own .xlsx export.
+// A workbook saved as the other kind keeps its notes: their cells, texts,
+// authors and whether each is shown. The workbook is a flat file
+// LibreOffice exports as .xls and as .xlsx; each is saved as the other kind
+// by xlsx-save or xls-save and by the spreadsheet screen's save-as, and
+// LibreOffice reads from ours the notes it reads from its own export of
+// that kind.
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -41,9 +42,19 @@ for ref, author, body in re.findall(r'<comment ref="(\w+)" authorId="(\d+)"[^>]*
     print("%s %s: %s" % (ref, authors[int(author)], "".join(re.findall(r"<t(?: [^>]*)?>(.*?)</t>", body, re.S))))
 )py";
 
-TEST(OtherKindNotes, NotesOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
+// Each note of an .xls as xlrd reads it: "A1 Ann Lee hidden: Check this".
+const char kXlsNotes[] = R"py(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for sheet in book.sheets():
+    for (row, col), note in sorted(sheet.cell_note_map.items(), key=lambda i: (i[0][1], i[0][0])):
+        print("%s %s %s: %s" % (xlrd.cellname(row, col), note.author, "shown" if note.show else "hidden", note.text))
+)py";
+
+TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
 {
     ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-xlrd");
     const std::string dir = zvtest::makeTempDir("zv-other-kind-notes");
     ASSERT_FALSE(dir.empty());
     const std::string flat = dir + "/notes.fods";
@@ -53,10 +64,16 @@ TEST(OtherKindNotes, NotesOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
     ASSERT_FALSE(xls.empty());
     ASSERT_FALSE(xlsx.empty());
     const std::vector<std::vector<std::string>> saves = {
-        {"xlsx-save", xls, dir + "/verb.xlsx"},
-        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen.xlsx", "--as", "xlsx"},
+        {"xlsx-save", xls, dir + "/verb-from-xls.xlsx"},
+        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
+        {"xls-save", xlsx, dir + "/verb-from-xlsx.xls"},
+        {"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
     };
-    std::vector<std::string> inputs = {xlsx, dir + "/verb.xlsx", dir + "/screen.xlsx"};
+    // The two exports share a name: the .xlsx one goes in under another.
+    const std::string xlsxCopy = dir + "/lo-notes.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
+    std::vector<std::string> inputs = {xlsxCopy, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx",
+                                       xls,      dir + "/verb-from-xlsx.xls", dir + "/screen-from-xlsx.xls"};
     for (const std::vector<std::string>& s : saves)
     {
         const HostResult r = runHost(s);
@@ -64,11 +81,19 @@ TEST(OtherKindNotes, NotesOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
     }
     // The authors, which LibreOffice's flat file leaves out, are those of the
     // .xls.
-    for (size_t i = 1; i < inputs.size(); ++i)
+    for (size_t i = 1; i < 3; ++i)
     {
         const HostResult r = runProgram(ZV_PYTHON, {"-c", kComments, inputs[i]});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "A1 Ann Lee: Check this\nB3 Ann Lee: Empty cell &amp; note\nC1 Bo: Shown note\nsecond line\n")
+            << inputs[i];
+    }
+    for (size_t i = 3; i < 6; ++i)
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", kXlsNotes, inputs[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "A1 Ann Lee hidden: Check this\nB3 Ann Lee hidden: Empty cell & note\n"
+                         "C1 Bo shown: Shown note\nsecond line\n")
             << inputs[i];
     }
     const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
@@ -85,8 +110,11 @@ TEST(OtherKindNotes, NotesOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
                                "note B3 hidden : Empty cell & note\nsheet Plain\n"),
               std::string::npos)
         << listings[0];
-    EXPECT_EQ(listings[1], listings[0]);
-    EXPECT_EQ(listings[2], listings[0]);
+    // LibreOffice shows only the shown note of its own .xls export, and of
+    // ours the same.
+    EXPECT_NE(listings[3].find("note C1 shown : Shown note/second line\n"), std::string::npos) << listings[3];
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
 }
 
 } // namespace other_kind_notes_test

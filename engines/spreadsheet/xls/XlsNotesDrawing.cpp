@@ -1,0 +1,257 @@
+#include "engines/spreadsheet/xls/XlsNotesDrawing.h"
+
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "formats/excel/XlBinaryWriter.h"
+#include "formats/excel/XlDrawingRecords.h"
+#include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlWriterVisitor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace ORX {
+namespace XlsFilter {
+
+using TB_Engine::SheetFeatures;
+
+namespace {
+
+// OfficeArt records of the drawings.
+const uint16_t kDggContainer = 0xF000, kFdgg = 0xF006, kFopt = 0xF00B, kDgContainer = 0xF002, kFdg = 0xF008,
+               kSpgrContainer = 0xF003, kSpContainer = 0xF004, kFspgr = 0xF009, kFsp = 0xF00A,
+               kClientAnchor = 0xF010, kClientData = 0xF011;
+// A note shape: its FSP, six properties, anchor and client data, and the
+// client text box that follows its OBJ.
+const uint32_t kNoteProperties = 6;
+const uint32_t kNoteShape = (8 + 8) + (8 + 6 * kNoteProperties) + (8 + 18) + 8 + 8;
+// The group shape that holds the others.
+const uint32_t kGroupShape = (8 + 16) + (8 + 8);
+const uint32_t kShapesPerDrawing = 1024;
+
+class NoteBytes
+{
+public:
+    void u16(uint32_t v)
+    {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    }
+    void u32(uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    void header(uint32_t version, uint32_t instance, uint16_t type, uint32_t length)
+    {
+        u16((version & 0xF) | (instance << 4));
+        u16(type);
+        u32(length);
+    }
+    void property(uint16_t id, uint32_t value)
+    {
+        u16(id);
+        u32(value);
+    }
+    // Writes the bytes as one MSODRAWING or MSODRAWINGGROUP record (with
+    // its continuations) and starts over.
+    template <class Record>
+    void flush(XlBinaryWriter& writer)
+    {
+        Record record;
+        unsigned char* copy = new unsigned char[bytes.size()];
+        std::copy(bytes.begin(), bytes.end(), copy);
+        record.getHeader()->length = static_cast<uint32_t>(bytes.size());
+        (record.*setter<Record>())(copy, static_cast<unsigned long>(bytes.size()));
+        record.accept(*writer.getVisitor());
+        bytes.clear();
+    }
+
+    std::vector<unsigned char> bytes;
+
+private:
+    template <class Record>
+    static void (Record::*setter())(unsigned char*, unsigned long);
+};
+
+template <>
+void (XlMsoDrawing::*NoteBytes::setter<XlMsoDrawing>())(unsigned char*, unsigned long)
+{
+    return &XlMsoDrawing::setDrawing;
+}
+
+template <>
+void (XlMsoDrawingGroup::*NoteBytes::setter<XlMsoDrawingGroup>())(unsigned char*, unsigned long)
+{
+    return &XlMsoDrawingGroup::setDrawingGroup;
+}
+
+bool noteFits(const SheetFeatures::Note& n)
+{
+    return n.row >= 0 && n.column >= 0 && n.row <= TB_Engine::kMaxRow && n.column <= TB_Engine::kMaxCol;
+}
+
+CsString truncated(const CsString& text, uint32_t most)
+{
+    CsString out;
+    if (text.m_pBuffer && text.m_ulCount > 0)
+        out.append(text.m_pBuffer, std::min(text.m_ulCount, most));
+    return out;
+}
+
+// An OBJ sub-record of the given bytes.
+void addSubRecord(XlGraphicsInfo& graphic, int32_t type, const std::vector<unsigned char>& data)
+{
+    std::unique_ptr<XlGraphicsInfo::XlObjData> element(new XlGraphicsInfo::XlObjData());
+    element->subRecordType = type;
+    element->declaredLength = static_cast<uint16_t>(data.size());
+    element->dataLength = static_cast<uint16_t>(data.size());
+    if (!data.empty())
+    {
+        element->data = new unsigned char[data.size()];
+        std::copy(data.begin(), data.end(), element->data);
+    }
+    graphic.appendStateElement(element.release());
+}
+
+} // namespace
+
+size_t XlsNotesDrawing::NoteCount(const SheetFeatures& layout)
+{
+    const size_t n = static_cast<size_t>(std::count_if(layout.notes.begin(), layout.notes.end(), noteFits));
+    // A drawing numbers its shapes within one block, the group shape first.
+    return std::min<size_t>(n, kShapesPerDrawing - 2);
+}
+
+void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlBinaryWriter& writer)
+{
+    if (notesPerDrawing.empty())
+        return;
+    const uint32_t drawings = static_cast<uint32_t>(notesPerDrawing.size());
+    uint32_t shapes = 0;
+    for (size_t n : notesPerDrawing)
+        shapes += static_cast<uint32_t>(n) + 1;
+    NoteBytes b;
+    const uint32_t fdgg = 16 + 8 * drawings;
+    const uint32_t options = 6 * 3;
+    b.header(0xF, 0, kDggContainer, (8 + fdgg) + (8 + options));
+    b.header(0, 0, kFdgg, fdgg);
+    b.u32(drawings * kShapesPerDrawing + static_cast<uint32_t>(notesPerDrawing.back()) + 2); // past the last shape id
+    b.u32(drawings + 1); // clusters, plus one
+    b.u32(shapes);
+    b.u32(drawings);
+    for (uint32_t d = 0; d < drawings; ++d)
+    {
+        b.u32(d + 1);                                              // the drawing of the cluster
+        b.u32(static_cast<uint32_t>(notesPerDrawing[d]) + 2);      // its next free id within the cluster
+    }
+    // The defaults of new shapes: text fitted to the shape, and the fill and
+    // line colours.
+    b.header(3, 3, kFopt, options);
+    b.property(0x00BF, 0x00080008);
+    b.property(0x0181, 0x08000041);
+    b.property(0x01C0, 0x08000040);
+    b.flush<XlMsoDrawingGroup>(writer);
+}
+
+void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, XlBinaryWriter& writer)
+{
+    const uint32_t count = static_cast<uint32_t>(NoteCount(layout));
+    if (count == 0 || drawing <= 0)
+        return;
+    writer.ensureSemanticObjectOrderMaintained(XlBinaryWriter::kGraphics);
+    const uint32_t firstId = static_cast<uint32_t>(drawing) * kShapesPerDrawing;
+    NoteBytes b;
+    const uint32_t shapes = (8 + kGroupShape) + count * (8 + kNoteShape);
+    b.header(0xF, 0, kDgContainer, (8 + 8) + (8 + shapes));
+    b.header(0, static_cast<uint32_t>(drawing), kFdg, 8);
+    b.u32(count + 1);
+    b.u32(firstId + count);
+    b.header(0xF, 0, kSpgrContainer, shapes);
+    b.header(0xF, 0, kSpContainer, kGroupShape);
+    b.header(1, 0, kFspgr, 16);
+    for (int i = 0; i < 4; ++i)
+        b.u32(0);
+    b.header(2, 0, kFsp, 8);
+    b.u32(firstId);
+    b.u32(0x0005); // the group that is the drawing's root
+    XlNoteTable notes;
+    uint32_t written = 0;
+    for (const SheetFeatures::Note& n : layout.notes)
+    {
+        if (!noteFits(n) || written == count)
+            continue;
+        ++written;
+        b.header(0xF, 0, kSpContainer, kNoteShape);
+        b.header(2, 202, kFsp, 8); // a text box
+        b.u32(firstId + written);
+        b.u32(0x0A00); // it has an anchor and a shape type
+        b.header(3, kNoteProperties, kFopt, 6 * kNoteProperties);
+        b.property(0x0080, 0);          // the text's id
+        b.property(0x0181, 0x08000050); // filled with the tip colour
+        b.property(0x0183, 0x08000050);
+        b.property(0x0201, 0);          // a black shadow
+        b.property(0x023F, 0x00030003);
+        b.property(0x03BF, n.shown ? 0x00020000 : 0x00020002); // hidden unless shown
+        // Right of the cell, from a row above it, three columns wide and
+        // four rows high.
+        const uint32_t top = n.row > 0 ? static_cast<uint32_t>(n.row) - 1 : 0;
+        const uint32_t left = static_cast<uint32_t>(std::min(n.column + 1, TB_Engine::kMaxCol));
+        b.header(0, 0, kClientAnchor, 18);
+        b.u16(0x0003);
+        b.u16(left);
+        b.u16(0x00F0);
+        b.u16(top);
+        b.u16(0x001E);
+        b.u16(std::min<uint32_t>(left + 2, TB_Engine::kMaxCol));
+        b.u16(0x00F0);
+        b.u16(std::min<uint32_t>(top + 4, TB_Engine::kMaxRow));
+        b.u16(0x001E);
+        b.header(0, 0, kClientData, 0);
+        b.flush<XlMsoDrawing>(writer);
+
+        // The note object: its common part (type 0x19, id, locked and
+        // printed), the note's own part and the end.
+        XlGraphicsInfo graphic;
+        graphic.objectType = 0x19;
+        graphic.objectId = static_cast<uint16_t>(written);
+        std::vector<unsigned char> common = {0x19, 0x00, 0, 0, 0x11, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        common[2] = static_cast<unsigned char>(written);
+        common[3] = static_cast<unsigned char>(written >> 8);
+        addSubRecord(graphic, 0x0015, common);
+        addSubRecord(graphic, 0x000D, std::vector<unsigned char>(22, 0));
+        addSubRecord(graphic, 0x0000, {});
+        // The text, left and top aligned, in one run of the default font.
+        graphic.hasText = 1;
+        graphic.horizontalAlignment = 1;
+        graphic.verticalAlignment = 0;
+        graphic.lockText = 1;
+        // A text box holds at most 32767 characters.
+        const CsString text = truncated(n.text, 0x7FFF);
+        if (text.m_ulCount > 0)
+        {
+            XlString* s = CreateNonReferenceXlStringFromCsString(text);
+            s->clearRichText();
+            s->appendRun(0, 0);
+            s->appendRun(static_cast<unsigned short>(text.m_ulCount), 0);
+            graphic.takeText(s);
+        }
+        writer.write(graphic);
+
+        XlHeader header(0x001C, 0, 0);
+        std::unique_ptr<XlNote> note(new XlNote(header));
+        note->row = static_cast<uint16_t>(n.row);
+        note->column = static_cast<uint16_t>(n.column);
+        note->shown = n.shown ? 1 : 0;
+        note->objectId = static_cast<uint16_t>(written);
+        note->setAuthor(CreateNonReferenceXlStringFromCsString(truncated(n.author, 0xFF)));
+        notes.append(note.release());
+    }
+    writer.write(notes);
+}
+
+} // namespace XlsFilter
+} // namespace ORX

@@ -1,0 +1,31 @@
+#pragma once
+// The notes of a sheet that has no source sheet to carry its drawing from
+// (a workbook read from a package), written as BIFF8 holds them: the
+// workbook's drawing group with one drawing a sheet, and in the sheet a
+// drawing of one text box shape each, its note object (OBJ) and text (TXO),
+// then one NOTE record each with the cell, author and shown flag.
+#include <vector>
+
+class XlBinaryWriter;
+
+namespace ORX {
+namespace TB_Engine {
+struct SheetFeatures;
+}
+namespace XlsFilter {
+
+class XlsNotesDrawing
+{
+public:
+    // The notes a sheet's drawing holds: those in the sheet.
+    static size_t NoteCount(const TB_Engine::SheetFeatures& layout);
+    // The MSODRAWINGGROUP record of drawings 1, 2, ... with that many notes
+    // each (written where the globals' drawing group goes).
+    static void WriteGroup(const std::vector<size_t>& notesPerDrawing, XlBinaryWriter& writer);
+    // The sheet's drawing number `drawing` of the group, its objects and its
+    // NOTE records, at the sheet's drawing objects.
+    static void WriteSheet(const TB_Engine::SheetFeatures& layout, int drawing, XlBinaryWriter& writer);
+};
+
+} // namespace XlsFilter
+} // namespace ORX
