@@ -122,8 +122,14 @@ void addSubRecord(XlGraphicsInfo& graphic, int32_t type, const std::vector<unsig
 size_t XlsNotesDrawing::NoteCount(const SheetFeatures& layout)
 {
     const size_t n = static_cast<size_t>(std::count_if(layout.notes.begin(), layout.notes.end(), noteFits));
-    // A drawing numbers its shapes within one block, the group shape first.
-    return std::min<size_t>(n, kShapesPerDrawing - 2);
+    // Note objects are numbered by 16 bits.
+    return std::min<size_t>(n, 0xFFFF);
+}
+
+int XlsNotesDrawing::Clusters(size_t notes)
+{
+    // The group shape and the notes, 1024 shape ids a cluster.
+    return static_cast<int>((notes + 1 + kShapesPerDrawing - 1) / kShapesPerDrawing);
 }
 
 void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlBinaryWriter& writer)
@@ -131,22 +137,33 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlB
     if (notesPerDrawing.empty())
         return;
     const uint32_t drawings = static_cast<uint32_t>(notesPerDrawing.size());
-    uint32_t shapes = 0;
+    uint32_t shapes = 0, clusters = 0;
     for (size_t n : notesPerDrawing)
+    {
         shapes += static_cast<uint32_t>(n) + 1;
+        clusters += static_cast<uint32_t>(Clusters(n));
+    }
     NoteBytes b;
-    const uint32_t fdgg = 16 + 8 * drawings;
+    const uint32_t fdgg = 16 + 8 * clusters;
     const uint32_t options = 6 * 3;
     b.header(0xF, 0, kDggContainer, (8 + fdgg) + (8 + options));
     b.header(0, 0, kFdgg, fdgg);
-    b.u32(drawings * kShapesPerDrawing + static_cast<uint32_t>(notesPerDrawing.back()) + 2); // past the last shape id
-    b.u32(drawings + 1); // clusters, plus one
+    const uint32_t lastUsed = static_cast<uint32_t>((notesPerDrawing.back() + 1) % kShapesPerDrawing);
+    b.u32(clusters * kShapesPerDrawing + (lastUsed ? lastUsed : kShapesPerDrawing)); // past the last shape id
+    b.u32(clusters + 1); // clusters, plus one
     b.u32(shapes);
     b.u32(drawings);
+    // Each cluster: its drawing and the ids it uses.
     for (uint32_t d = 0; d < drawings; ++d)
     {
-        b.u32(d + 1);                                              // the drawing of the cluster
-        b.u32(static_cast<uint32_t>(notesPerDrawing[d]) + 2);      // its next free id within the cluster
+        uint32_t left = static_cast<uint32_t>(notesPerDrawing[d]) + 1;
+        for (int c = 0; c < Clusters(notesPerDrawing[d]); ++c)
+        {
+            const uint32_t used = std::min(left, kShapesPerDrawing);
+            b.u32(d + 1);
+            b.u32(used);
+            left -= used;
+        }
     }
     // The defaults of new shapes: text fitted to the shape, and the fill and
     // line colours.
@@ -157,13 +174,13 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlB
     b.flush<XlMsoDrawingGroup>(writer);
 }
 
-void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, XlBinaryWriter& writer)
+void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int firstCluster, XlBinaryWriter& writer)
 {
     const uint32_t count = static_cast<uint32_t>(NoteCount(layout));
-    if (count == 0 || drawing <= 0)
+    if (count == 0 || drawing <= 0 || firstCluster <= 0)
         return;
     writer.ensureSemanticObjectOrderMaintained(XlBinaryWriter::kGraphics);
-    const uint32_t firstId = static_cast<uint32_t>(drawing) * kShapesPerDrawing;
+    const uint32_t firstId = static_cast<uint32_t>(firstCluster) * kShapesPerDrawing;
     NoteBytes b;
     const uint32_t shapes = (8 + kGroupShape) + count * (8 + kNoteShape);
     b.header(0xF, 0, kDgContainer, (8 + 8) + (8 + shapes));

@@ -1261,7 +1261,7 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
 
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
-                std::vector<uint16_t>& unplaced, int notesDrawing)
+                std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -1366,7 +1366,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.stateWritten(*from, W::kGraphics);
     }
     else
-        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing, writer);
+        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, writer);
     carryOver<XlNoteTable, kXlNoteTable>(writer, from);
     // Every pivot table of the sheet goes out with its records.
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
@@ -1481,15 +1481,17 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     }
     // Without a source the sheets' notes get drawings of their own, one
     // each, numbered from 1.
-    std::vector<int> notesDrawings(static_cast<size_t>(std::max(workbook.SheetCount(), 0)), 0);
+    std::vector<std::pair<int, int>> notesDrawings(static_cast<size_t>(std::max(workbook.SheetCount(), 0)));
     if (!source)
     {
         std::vector<size_t> perDrawing;
+        int cluster = 1;
         for (size_t i = 0; i < notesDrawings.size(); ++i)
             if (const size_t notes = XlsNotesDrawing::NoteCount(workbook.Sheet(static_cast<int>(i))->Features()))
             {
                 perDrawing.push_back(notes);
-                notesDrawings[i] = static_cast<int>(perDrawing.size());
+                notesDrawings[i] = {static_cast<int>(perDrawing.size()), cluster};
+                cluster += XlsNotesDrawing::Clusters(notes);
             }
         XlsNotesDrawing::WriteGroup(perDrawing, writer);
     }

@@ -100,10 +100,12 @@ void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::
 // the sheets of one save (the maps must be complete).
 class PlainCellTables;
 // One sheet; active: the workbook's active sheet; notesDrawing: the number
-// of the drawing that holds its notes when it has no source sheet (0: none).
+// of the drawing that holds its notes when it has no source sheet (0: none)
+// and the first cluster of its shape ids.
 void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine::ISpreadSheet& sheet,
                 XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps,
-                const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced, int notesDrawing = 0);
+                const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced,
+                std::pair<int, int> notesDrawing = {0, 0});
 // With the source sheet's columns, a column keeps its file width when that
 // loads to the engine's width.
 void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,
