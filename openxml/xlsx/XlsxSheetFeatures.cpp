@@ -481,6 +481,58 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
             SetAttribute(link, u"display", csText(h.display));
         links->Children().emplace_back(mainName(u"hyperlink"), std::move(link));
     }
+    XmlNode* validations = nullptr;
+    for (const SheetFeatures::Validation& v : layout.validations)
+    {
+        zvstring areas;
+        for (const TB_Engine::TSheetArea& a : v.areas)
+            if (wholeArea(a))
+                areas += (areas.empty() ? zvstring() : zvstring(L" ")) + refOfArea(a);
+        if (areas.empty() || v.type > SheetFeatures::Validation::ECustom || v.comparison > 7 || v.errorStyle > 2)
+            continue;
+        if (!validations)
+            validations = newSlot(record, kSheetDataValidations);
+        static const wchar_t* const types[] = {L"none", L"whole", L"decimal", L"list", L"date", L"time", L"textLength",
+                                               L"custom"};
+        static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
+                                                     L"lessThan", L"greaterThanOrEqual", L"lessThanOrEqual"};
+        static const wchar_t* const styles[] = {L"stop", L"warning", L"information"};
+        XmlNode check;
+        if (v.type != SheetFeatures::Validation::EAny)
+            SetAttribute(check, u"type", zvstring(types[v.type]));
+        if (v.errorStyle != 0)
+            SetAttribute(check, u"errorStyle", zvstring(styles[v.errorStyle]));
+        if (v.comparison != 0)
+            SetAttribute(check, u"operator", zvstring(comparisons[v.comparison]));
+        if (v.allowBlank)
+            SetAttribute(check, u"allowBlank", zvstring(L"1"));
+        // The attribute's name says the opposite of what it does: set, the
+        // list has no drop-down.
+        if (v.noDropDown)
+            SetAttribute(check, u"showDropDown", zvstring(L"1"));
+        if (v.showPrompt)
+            SetAttribute(check, u"showInputMessage", zvstring(L"1"));
+        if (v.showError)
+            SetAttribute(check, u"showErrorMessage", zvstring(L"1"));
+        const std::pair<const char16_t*, const CsString*> texts[] = {
+            {u"errorTitle", &v.errorTitle}, {u"error", &v.error}, {u"promptTitle", &v.promptTitle}, {u"prompt", &v.prompt}};
+        for (const auto& t : texts)
+            if (t.second->m_ulCount > 0)
+                SetAttribute(check, t.first, csText(*t.second));
+        SetAttribute(check, u"sqref", areas);
+        const std::pair<const char16_t*, const CsString*> formulas[] = {{u"formula1", &v.formula1},
+                                                                        {u"formula2", &v.formula2}};
+        for (const auto& f : formulas)
+            if (f.second->m_ulCount > 0)
+            {
+                XmlNode formula;
+                formula.Text() = csText(*f.second);
+                check.Children().emplace_back(mainName(f.first), std::move(formula));
+            }
+        validations->Children().emplace_back(mainName(u"dataValidation"), std::move(check));
+    }
+    if (validations)
+        SetAttribute(*validations, u"count", integerText(static_cast<int>(validations->Children().size())));
     if (hasNotes(layout))
     {
         // The drawing's relationship follows the comments part's.

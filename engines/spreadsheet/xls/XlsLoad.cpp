@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "formats/excel/XlDataValidityTable.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -814,6 +815,19 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 XlHyperlinkTable links;
                 reader.read(links);
                 XlsSheetFeatures::ReadLinks(links, sheet->Features());
+                // Records the engine does not model otherwise: one it cannot
+                // read leaves its part of the form out, not the workbook
+                // unread (a save as .xls carries the records as they are).
+                try
+                {
+                    XlDataValidityTable validations;
+                    reader.read(validations);
+                    XlsSheetFeatures::ReadValidations(validations, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().validations.clear();
+                }
             }
         }
         if (cells)
@@ -831,7 +845,14 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 helper.FinishedRow();
             }
             skipped += state.skipped;
-            XlsSheetFeatures::ReadNotes(reader, sheet->Features());
+            try
+            {
+                XlsSheetFeatures::ReadNotes(reader, sheet->Features());
+            }
+            catch (const CsException&)
+            {
+                sheet->Features().notes.clear();
+            }
             if (!state.data->empty())
                 sheet->SetOpaqueFilterData(state.data.release());
         }

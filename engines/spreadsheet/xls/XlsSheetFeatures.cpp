@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "formats/excel/XlBinaryReader.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectRecords.h"
@@ -14,7 +15,9 @@
 #include "formats/storage/OcText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 
 namespace ORX {
@@ -97,7 +100,196 @@ bool asciiOnly(const CsString& text)
     return true;
 }
 
+// A DV text: an empty one is stored as one NUL.
+CsString validityText(const XlString* text)
+{
+    CsString out = linkText(text);
+    if (out.m_ulCount == 1 && out.m_pBuffer[0] == 0)
+        return CsString();
+    return out;
+}
+
+void appendValidityAscii(CsString& out, const std::string& text)
+{
+    for (char c : text)
+    {
+        const unsigned short u = static_cast<unsigned char>(c);
+        out.append(&u, 1);
+    }
+}
+
+std::string validityColumnName(unsigned column)
+{
+    std::string name;
+    for (unsigned n = column + 1; n > 0; n = (n - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+// A cell of a reference token: the row and the column word with its flags
+// (bit 15 the row relative, bit 14 the column).
+std::string validityCellText(uint16_t row, uint16_t column)
+{
+    return ((column & 0x4000) ? "" : "$") + validityColumnName(column & 0xFF) + ((column & 0x8000) ? "" : "$") +
+           std::to_string(row + 1u);
+}
+
+// The text of a check's formula tokens; false for a token other than a
+// number, a text, a truth value, a reference or area of the sheet, or a
+// leading minus. A text that is a list (items split by NULs) becomes one
+// quoted text of items split by commas.
+bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
+{
+    out = CsString();
+    if (!formula || !formula->tokens || formula->size == 0)
+        return true;
+    const unsigned char* p = formula->tokens;
+    const size_t n = formula->size;
+    size_t at = 0;
+    std::string text;
+    bool minus = false;
+    const auto u16 = [&](size_t i) { return static_cast<uint16_t>(p[i] | (p[i + 1] << 8)); };
+    std::vector<unsigned short> units;
+    bool isText = false;
+    while (at < n)
+    {
+        const unsigned char token = p[at++];
+        if (!text.empty() || isText)
+        {
+            // One operand, then at most a minus after it.
+            if (token == 0x13 && !minus && at == n)
+            {
+                minus = true;
+                continue;
+            }
+            return false;
+        }
+        switch (token)
+        {
+        case 0x1E:
+            if (at + 2 > n)
+                return false;
+            text = std::to_string(u16(at));
+            at += 2;
+            break;
+        case 0x1F:
+        {
+            if (at + 8 > n)
+                return false;
+            double d = 0;
+            std::memcpy(&d, p + at, 8);
+            at += 8;
+            char buffer[40];
+            std::snprintf(buffer, sizeof buffer, "%.15g", d);
+            text = buffer;
+            break;
+        }
+        case 0x1D:
+            if (at + 1 > n)
+                return false;
+            text = p[at++] ? "TRUE" : "FALSE";
+            break;
+        case 0x17:
+        {
+            if (at + 2 > n)
+                return false;
+            const size_t count = p[at];
+            const bool wide = p[at + 1] & 1;
+            at += 2;
+            if (at + count * (wide ? 2 : 1) > n)
+                return false;
+            for (size_t i = 0; i < count; ++i)
+                units.push_back(wide ? u16(at + 2 * i) : p[at + i]);
+            at += count * (wide ? 2 : 1);
+            isText = true;
+            break;
+        }
+        case 0x24:
+        case 0x44:
+        case 0x64:
+            if (at + 4 > n)
+                return false;
+            text = validityCellText(u16(at), u16(at + 2));
+            at += 4;
+            break;
+        case 0x25:
+        case 0x45:
+        case 0x65:
+            if (at + 8 > n)
+                return false;
+            text = validityCellText(u16(at), u16(at + 4)) + ":" + validityCellText(u16(at + 2), u16(at + 6));
+            at += 8;
+            break;
+        default:
+            return false;
+        }
+    }
+    if (minus)
+    {
+        if (isText)
+            return false;
+        text = "-" + text;
+    }
+    if (isText)
+    {
+        const unsigned short quote = '"', comma = ',';
+        out.append(&quote, 1);
+        for (unsigned short u : units)
+        {
+            const unsigned short c = list && u == 0 ? comma : u;
+            out.append(&c, 1);
+            if (c == quote)
+                out.append(&quote, 1);
+        }
+        out.append(&quote, 1);
+    }
+    else
+        appendValidityAscii(out, text);
+    return true;
+}
+
 } // namespace
+
+void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, SheetFeatures& layout)
+{
+    layout.validations.clear();
+    for (uint32_t i = 0; i < validations.records.count(); ++i)
+    {
+        const XlDV* dv = dynamic_cast<const XlDV*>(validations.records[i]);
+        if (!dv || dv->valueType > 7 || dv->comparison < 1 || dv->comparison > 8 || dv->errorStyle > 2)
+            continue;
+        SheetFeatures::Validation v;
+        for (uint32_t k = 0; k < dv->ranges.m_count; ++k)
+        {
+            const XlRef* r = dv->ranges[k];
+            if (!r)
+                continue;
+            TB_Engine::TSheetArea area;
+            area.firstRow = static_cast<uint16_t>(r->firstRow);
+            area.lastRow = static_cast<uint16_t>(r->lastRow);
+            area.firstColumn = static_cast<uint16_t>(r->firstColumn);
+            area.lastColumn = static_cast<uint16_t>(r->lastColumn);
+            if (areaInSheet(area))
+                v.areas.push_back(area);
+        }
+        v.type = static_cast<SheetFeatures::Validation::Type>(dv->valueType);
+        const bool list = v.type == SheetFeatures::Validation::EList && dv->listInFormula;
+        if (v.areas.empty() || !validityFormula(dv->minFormula, list, v.formula1) ||
+            !validityFormula(dv->maxFormula, false, v.formula2))
+            continue;
+        v.comparison = static_cast<uint8_t>(dv->comparison - 1);
+        v.errorStyle = static_cast<uint8_t>(dv->errorStyle);
+        v.allowBlank = dv->allowBlank != 0;
+        v.noDropDown = dv->suppressDropDown != 0;
+        v.showPrompt = dv->showInputMessage != 0;
+        v.showError = dv->showErrorMessage != 0;
+        v.promptTitle = validityText(dv->promptTitle);
+        v.prompt = validityText(dv->prompt);
+        v.errorTitle = validityText(dv->errorTitle);
+        v.error = validityText(dv->error);
+        layout.validations.push_back(v);
+    }
+}
 
 void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)
 {

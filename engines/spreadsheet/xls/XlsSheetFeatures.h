@@ -4,6 +4,7 @@
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind).
 class XlBinaryReader;
+class XlDataValidityTable;
 class XlHyperlinkTable;
 class XlMergeTable;
 class XlPageProperties;
@@ -31,6 +32,9 @@ public:
     // The notes of the reader's current sheet: each NOTE record's cell,
     // author and shown flag with the text of the note object it names.
     static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout);
+    // The checks of the DV records whose formulas are constants, lists and
+    // references of the sheet; one of any other formula is left out.
+    static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout);
 };
 
 } // namespace XlsFilter

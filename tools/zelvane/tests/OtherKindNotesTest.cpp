@@ -1,5 +1,6 @@
 // A workbook saved as the other kind keeps its notes: their cells, texts,
-// authors and whether each is shown. The workbook is a flat file
+// authors and whether each is shown; one read from an .xls keeps its
+// validity checks in the .xlsx. The workbook is a flat file
 // LibreOffice exports as .xls and as .xlsx; each is saved as the other kind
 // by xlsx-save or xls-save and by the spreadsheet screen's save-as, and
 // LibreOffice reads from ours the notes it reads from its own export of
@@ -115,6 +116,68 @@ TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
     EXPECT_NE(listings[3].find("note C1 shown : Shown note/second line\n"), std::string::npos) << listings[3];
     for (size_t i = 1; i < 6; ++i)
         EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
+}
+
+// "Checks": whole numbers from 1 to 10 with a prompt and a warning, a list
+// of three colours that allows no blank, decimals of at least 2.5 and a list
+// from a range of the sheet.
+const char kChecks[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:body><office:spreadsheet>\n"
+    "<table:content-validations>\n"
+    "<table:content-validation table:name=\"v1\" table:condition=\"cell-content-is-whole-number() and cell-content-is-between(1,10)\" table:allow-empty-cell=\"true\" table:base-cell-address=\"Checks.A1\"><table:help-message table:title=\"Count\" table:display=\"true\"><text:p>From 1 to 10</text:p></table:help-message><table:error-message table:message-type=\"warning\" table:title=\"Out of range\" table:display=\"true\"><text:p>Give 1 to 10</text:p></table:error-message></table:content-validation>\n"
+    "<table:content-validation table:name=\"v2\" table:condition=\"cell-content-is-in-list(&quot;red&quot;;&quot;green&quot;;&quot;blue&quot;)\" table:allow-empty-cell=\"false\" table:display-list=\"unsorted\" table:base-cell-address=\"Checks.B1\"><table:error-message table:message-type=\"stop\" table:display=\"true\"><text:p>Pick a colour</text:p></table:error-message></table:content-validation>\n"
+    "<table:content-validation table:name=\"v3\" table:condition=\"cell-content-is-decimal-number() and cell-content()&gt;=2.5\" table:allow-empty-cell=\"true\" table:base-cell-address=\"Checks.C1\"/>\n"
+    "<table:content-validation table:name=\"v4\" table:condition=\"cell-content-is-in-list([.$E$1:.$E$3])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Checks.D1\"/>\n"
+    "</table:content-validations>\n"
+    "<table:table table:name=\"Checks\"><table:table-column table:number-columns-repeated=\"5\"/>\n"
+    "<table:table-row><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v2\" office:value-type=\"string\"><text:p>red</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v3\"/><table:table-cell table:content-validation-name=\"v4\"/><table:table-cell office:value-type=\"string\"><text:p>one</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:content-validation-name=\"v2\"/><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>two</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell/><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>three</text:p></table:table-cell></table:table-row>\n"
+    "</table:table>\n"
+    "</office:spreadsheet></office:body></office:document>\n";
+
+TEST(OtherKindValidations, ChecksOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-other-kind-checks");
+    ASSERT_FALSE(dir.empty());
+    const std::string flat = dir + "/checks.fods";
+    std::ofstream(flat, std::ios::binary) << kChecks;
+    const std::string xls = zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls");
+    const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
+    ASSERT_FALSE(xls.empty());
+    ASSERT_FALSE(xlsx.empty());
+    const std::vector<std::vector<std::string>> saves = {
+        {"xlsx-save", xls, dir + "/verb-from-xls.xlsx"},
+        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
+    };
+    for (const std::vector<std::string>& s : saves)
+    {
+        const HostResult r = runHost(s);
+        ASSERT_EQ(r.status, 0) << s[0] << ": " << r.err;
+    }
+    const std::vector<std::string> inputs = {xlsx, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx"};
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
+    ASSERT_EQ(flats.size(), inputs.size());
+    std::vector<std::string> listings;
+    for (size_t i = 0; i < flats.size(); ++i)
+    {
+        ASSERT_FALSE(flats[i].empty()) << inputs[i];
+        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_sheet_notes.py", flats[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        listings.push_back(r.out);
+    }
+    for (const char* fact :
+         {"valid A1:A3 of:cell-content-is-whole-number() and cell-content-is-between(1,10) blank prompt Count: From 1 "
+          "to 10 error warning Out of range: Give 1 to 10\n",
+          "valid B1:B2 of:cell-content-is-in-list(\"red\";\"green\";\"blue\") error stop : Pick a colour\n",
+          "valid C1 of:cell-content-is-decimal-number() and cell-content()>=2.5 blank\n",
+          "valid D1 of:cell-content-is-in-list([.$E$1:.$E$3]) blank\n"})
+        EXPECT_NE(listings[0].find(fact), std::string::npos) << fact << " in\n" << listings[0];
+    EXPECT_EQ(listings[1], listings[0]);
+    EXPECT_EQ(listings[2], listings[0]);
 }
 
 } // namespace other_kind_notes_test
