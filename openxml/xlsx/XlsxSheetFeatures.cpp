@@ -195,6 +195,71 @@ bool linksOut(const SheetFeatures::Hyperlink& h)
     return h.target.m_pBuffer && h.target.m_ulCount > 0;
 }
 
+// The checks of dataValidations, each with its areas; a check whose kind,
+// comparison or error style is not one of the known names is left out.
+void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>& out)
+{
+    static const wchar_t* const types[] = {L"none", L"whole", L"decimal", L"list", L"date", L"time", L"textLength",
+                                           L"custom"};
+    static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
+                                                 L"lessThan", L"greaterThanOrEqual", L"lessThanOrEqual"};
+    static const wchar_t* const styles[] = {L"stop", L"warning", L"information"};
+    const auto pick = [](const zvstring* value, const wchar_t* const* names, int count, int& index) {
+        index = 0;
+        if (!value)
+            return true;
+        for (int i = 0; i < count; ++i)
+            if (*value == zvstring(names[i]))
+            {
+                index = i;
+                return true;
+            }
+        return false;
+    };
+    const XmlName check = mainName(u"dataValidation");
+    for (const XmlNode::Child& c : node.Children())
+    {
+        const zvstring* sqref = c.first.GetLocalName() == check.GetLocalName() ? FindAttribute(c.second, u"sqref")
+                                                                               : nullptr;
+        if (!sqref)
+            continue;
+        SheetFeatures::Validation v;
+        int type = 0, comparison = 0, style = 0;
+        if (!pick(FindAttribute(c.second, u"type"), types, 8, type) ||
+            !pick(FindAttribute(c.second, u"operator"), comparisons, 8, comparison) ||
+            !pick(FindAttribute(c.second, u"errorStyle"), styles, 3, style))
+            continue;
+        for (size_t start = 0; start < sqref->size();)
+        {
+            size_t end = sqref->find(' ', start);
+            if (end == zvstring::npos)
+                end = sqref->size();
+            TB_Engine::TSheetArea area;
+            if (end > start && areaOfRef(sqref->substr(start, end - start), area))
+                v.areas.push_back(area);
+            start = end + 1;
+        }
+        if (v.areas.empty())
+            continue;
+        v.type = static_cast<SheetFeatures::Validation::Type>(type);
+        v.comparison = static_cast<uint8_t>(comparison);
+        v.errorStyle = static_cast<uint8_t>(style);
+        v.allowBlank = layoutFlag(c.second, u"allowBlank");
+        v.noDropDown = layoutFlag(c.second, u"showDropDown");
+        v.showPrompt = layoutFlag(c.second, u"showInputMessage");
+        v.showError = layoutFlag(c.second, u"showErrorMessage");
+        putText(FindAttribute(c.second, u"promptTitle"), v.promptTitle);
+        putText(FindAttribute(c.second, u"prompt"), v.prompt);
+        putText(FindAttribute(c.second, u"errorTitle"), v.errorTitle);
+        putText(FindAttribute(c.second, u"error"), v.error);
+        if (const XmlNode* f = childNamed(c.second, u"formula1"))
+            putText(&f->Text(), v.formula1);
+        if (const XmlNode* f = childNamed(c.second, u"formula2"))
+            putText(&f->Text(), v.formula2);
+        out.push_back(v);
+    }
+}
+
 bool noteInSheet(const SheetFeatures::Note& n)
 {
     return n.row >= 0 && n.column >= 0 && n.row <= 1048575 && n.column <= 16383;
@@ -439,6 +504,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures&
             layout.hyperlinks.push_back(h);
         }
     }
+    if (const XmlNode* checks = record.sheet[kSheetDataValidations].get())
+        readValidations(*checks, layout.validations);
 }
 
 void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData& record)

@@ -1399,6 +1399,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.write(links);
     }
     carryOver<XlDataValidityTable, kXlDataValidityTable>(writer, from);
+    if (!from && !sheet.Features().validations.empty())
+    {
+        XlDataValidityTable validations;
+        XlsSheetFeatures::WriteValidations(sheet.Features(), validations);
+        writer.write(validations);
+    }
     keepUnplaced(writer, from, unplaced);
 }
 

@@ -15,6 +15,7 @@
 #include "formats/storage/OcText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -248,7 +249,202 @@ bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
     return true;
 }
 
+// A column and row of a cell's text ("$B$3", "c7"), from at; false for
+// anything else.
+bool validityCell(const std::u16string& text, size_t& at, uint16_t& row, uint16_t& column)
+{
+    const auto upper = [](char16_t c) { return static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c); };
+    column = 0x4000 | 0x8000;
+    if (at < text.size() && text[at] == '$')
+    {
+        column &= ~0x4000;
+        ++at;
+    }
+    unsigned col = 0;
+    size_t letters = 0;
+    for (; at < text.size() && upper(text[at]) >= 'A' && upper(text[at]) <= 'Z' && letters < 3; ++at, ++letters)
+        col = col * 26 + (upper(text[at]) - 'A' + 1);
+    if (letters == 0 || col == 0 || col - 1 > TB_Engine::kMaxCol)
+        return false;
+    if (at < text.size() && text[at] == '$')
+    {
+        column &= ~0x8000;
+        ++at;
+    }
+    unsigned r = 0;
+    size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 6; ++at, ++digits)
+        r = r * 10 + (text[at] - '0');
+    if (digits == 0 || r == 0 || r - 1 > static_cast<unsigned>(TB_Engine::kMaxRow))
+        return false;
+    row = static_cast<uint16_t>(r - 1);
+    column = static_cast<uint16_t>(column | (col - 1));
+    return true;
+}
+
+// The tokens of a check's formula text of the kinds validityFormula reads:
+// a number, a quoted text (a list's items split by commas become NULs),
+// TRUE or FALSE, a cell or an area of the sheet. False for any other.
+bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla>& out)
+{
+    out.reset();
+    std::u16string text(reinterpret_cast<const char16_t*>(formula.m_pBuffer ? formula.m_pBuffer : nullptr),
+                        formula.m_pBuffer ? formula.m_ulCount : 0);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ')
+        ++lead;
+    text = text.substr(lead);
+    if (!text.empty() && text[0] == '=')
+        text = text.substr(1);
+    if (text.empty())
+        return true;
+    std::vector<unsigned char> bytes;
+    const auto u16 = [&bytes](uint32_t v) {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    if (text.size() >= 2 && text[0] == '"' && text.back() == '"')
+    {
+        std::u16string items;
+        for (size_t i = 1; i + 1 < text.size(); ++i)
+        {
+            if (text[i] == '"')
+            {
+                if (i + 2 >= text.size() || text[i + 1] != '"')
+                    return false;
+                ++i;
+            }
+            items.push_back(list && text[i] == ',' ? u'\0' : text[i]);
+        }
+        if (items.size() > 255)
+            return false;
+        bytes.push_back(0x17);
+        bytes.push_back(static_cast<unsigned char>(items.size()));
+        bytes.push_back(1);
+        for (char16_t c : items)
+            u16(c);
+    }
+    else if (text == u"TRUE" || text == u"FALSE")
+    {
+        bytes.push_back(0x1D);
+        bytes.push_back(text == u"TRUE" ? 1 : 0);
+    }
+    else if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '.')
+    {
+        std::string ascii;
+        for (char16_t c : text)
+        {
+            if (c > 0x7F)
+                return false;
+            ascii.push_back(static_cast<char>(c));
+        }
+        char* end = nullptr;
+        const double d = std::strtod(ascii.c_str(), &end);
+        if (!end || *end != 0 || !(d >= -1e308 && d <= 1e308))
+            return false;
+        if (d >= 0 && d <= 65535 && d == static_cast<double>(static_cast<int>(d)))
+        {
+            bytes.push_back(0x1E);
+            u16(static_cast<uint32_t>(d));
+        }
+        else
+        {
+            bytes.push_back(0x1F);
+            unsigned char b[8];
+            std::memcpy(b, &d, 8);
+            bytes.insert(bytes.end(), b, b + 8);
+        }
+    }
+    else
+    {
+        size_t at = 0;
+        uint16_t row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+        if (!validityCell(text, at, row1, col1))
+            return false;
+        if (at == text.size())
+        {
+            bytes.push_back(0x24);
+            u16(row1);
+            u16(col1);
+        }
+        else
+        {
+            if (text[at] != ':' || !validityCell(text, ++at, row2, col2) || at != text.size())
+                return false;
+            bytes.push_back(0x25);
+            u16(row1);
+            u16(row2);
+            u16(col1);
+            u16(col2);
+        }
+    }
+    out.reset(XlSxFmla::make(static_cast<uint16_t>(bytes.size())));
+    unsigned char* tokens = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), tokens);
+    out->setFmla(tokens, static_cast<uint16_t>(bytes.size()));
+    return true;
+}
+
+// A DV text: at most 255 characters, an empty one as one NUL.
+XlString* validityString(const CsString& text, uint32_t most)
+{
+    CsString kept;
+    if (text.m_pBuffer && text.m_ulCount > 0)
+        kept.append(text.m_pBuffer, std::min(text.m_ulCount, most));
+    else
+    {
+        const unsigned short nul = 0;
+        kept.append(&nul, 1);
+    }
+    return CreateNonReferenceXlStringFromCsString(kept);
+}
+
 } // namespace
+
+void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValidityTable& validations)
+{
+    validations.reset();
+    for (const SheetFeatures::Validation& v : layout.validations)
+    {
+        if (v.type > SheetFeatures::Validation::ECustom || v.comparison > 7 || v.errorStyle > 2)
+            continue;
+        const bool list = v.type == SheetFeatures::Validation::EList;
+        std::unique_ptr<XlSxFmla> first, second;
+        if (!validityTokens(v.formula1, list, first) || !validityTokens(v.formula2, false, second))
+            continue;
+        XlHeader header(0x01BE, 0, 0);
+        std::unique_ptr<XlDV> dv(new XlDV(header));
+        for (const TB_Engine::TSheetArea& area : v.areas)
+            if (areaInSheet(area) && dv->ranges.m_count < 0xFFFF)
+                dv->appendRef(areaRef(area));
+        if (dv->ranges.m_count == 0)
+            continue;
+        dv->valueType = v.type;
+        dv->errorStyle = v.errorStyle;
+        dv->listInFormula = list && v.formula1.m_ulCount > 0 && v.formula1.m_pBuffer[0] == '"' ? 1 : 0;
+        dv->allowBlank = v.allowBlank ? 1 : 0;
+        dv->suppressDropDown = v.noDropDown ? 1 : 0;
+        dv->showInputMessage = v.showPrompt ? 1 : 0;
+        dv->showErrorMessage = v.showError ? 1 : 0;
+        dv->comparison = v.comparison + 1u;
+        // Titles hold at most 32 characters, the texts 255.
+        dv->setPromptTitle(validityString(v.promptTitle, 32));
+        dv->setErrorTitle(validityString(v.errorTitle, 32));
+        dv->setPrompt(validityString(v.prompt, 255));
+        dv->setError(validityString(v.error, 255));
+        dv->setMinFmla(first.release());
+        dv->setMaxFmla(second.release());
+        validations.append(dv.release());
+    }
+    if (validations.records.count() == 0)
+        return;
+    XlHeader header(0x01B2, 18, 0);
+    std::unique_ptr<XlDVal> head(new XlDVal(header));
+    head->dropDownId = -1; // no drop-down object yet
+    validations.takeDataValidityList(head.release());
+}
 
 void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, SheetFeatures& layout)
 {

@@ -35,6 +35,9 @@ public:
     // The checks of the DV records whose formulas are constants, lists and
     // references of the sheet; one of any other formula is left out.
     static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout);
+    // The DVAL and DV records of the checks in the sheet whose formulas are
+    // of that kind; nothing for none.
+    static void WriteValidations(const TB_Engine::SheetFeatures& layout, XlDataValidityTable& validations);
 };
 
 } // namespace XlsFilter

@@ -1,6 +1,5 @@
 // A workbook saved as the other kind keeps its notes: their cells, texts,
-// authors and whether each is shown; one read from an .xls keeps its
-// validity checks in the .xlsx. The workbook is a flat file
+// authors and whether each is shown, and its validity checks. The workbook is a flat file
 // LibreOffice exports as .xls and as .xlsx; each is saved as the other kind
 // by xlsx-save or xls-save and by the spreadsheet screen's save-as, and
 // LibreOffice reads from ours the notes it reads from its own export of
@@ -138,7 +137,7 @@ const char kChecks[] =
     "</table:table>\n"
     "</office:spreadsheet></office:body></office:document>\n";
 
-TEST(OtherKindValidations, ChecksOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
+TEST(OtherKindValidations, ChecksReadInTheOtherKindAsInLibreOfficesExport)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-other-kind-checks");
@@ -152,13 +151,19 @@ TEST(OtherKindValidations, ChecksOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
     const std::vector<std::vector<std::string>> saves = {
         {"xlsx-save", xls, dir + "/verb-from-xls.xlsx"},
         {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
+        {"xls-save", xlsx, dir + "/verb-from-xlsx.xls"},
+        {"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
     };
     for (const std::vector<std::string>& s : saves)
     {
         const HostResult r = runHost(s);
         ASSERT_EQ(r.status, 0) << s[0] << ": " << r.err;
     }
-    const std::vector<std::string> inputs = {xlsx, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx"};
+    // The two exports share a name: the .xlsx one goes in under another.
+    const std::string xlsxCopy = dir + "/lo-checks.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
+    const std::vector<std::string> inputs = {xlsxCopy, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx",
+                                             xls,      dir + "/verb-from-xlsx.xls", dir + "/screen-from-xlsx.xls"};
     const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
     ASSERT_EQ(flats.size(), inputs.size());
     std::vector<std::string> listings;
@@ -175,9 +180,10 @@ TEST(OtherKindValidations, ChecksOfAnXlsReadInTheXlsxAsInLibreOfficesExport)
           "valid B1:B2 of:cell-content-is-in-list(\"red\";\"green\";\"blue\") error stop : Pick a colour\n",
           "valid C1 of:cell-content-is-decimal-number() and cell-content()>=2.5 blank\n",
           "valid D1 of:cell-content-is-in-list([.$E$1:.$E$3]) blank\n"})
-        EXPECT_NE(listings[0].find(fact), std::string::npos) << fact << " in\n" << listings[0];
-    EXPECT_EQ(listings[1], listings[0]);
-    EXPECT_EQ(listings[2], listings[0]);
+        for (size_t i : {0, 3})
+            EXPECT_NE(listings[i].find(fact), std::string::npos) << fact << " in\n" << listings[i];
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
 }
 
 } // namespace other_kind_notes_test
