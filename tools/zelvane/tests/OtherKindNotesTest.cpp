@@ -51,14 +51,21 @@ for sheet in book.sheets():
         print("%s %s %s: %s" % (xlrd.cellname(row, col), note.author, "shown" if note.show else "hidden", note.text))
 )py";
 
-TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
+// The workbooks of one flat file: LibreOffice's .xlsx and .xls exports and,
+// after each, ours of the other made from it by xlsx-save or xls-save and
+// by the screen's save-as, with what lo_sheet_notes.py lists of each as
+// LibreOffice reads it.
+struct OtherKindSaves
 {
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-xlrd");
-    const std::string dir = zvtest::makeTempDir("zv-other-kind-notes");
+    std::vector<std::string> files, listings;
+};
+
+void saveAsTheOtherKind(const char* fods, const std::string& name, OtherKindSaves& out)
+{
+    const std::string dir = zvtest::makeTempDir(("zv-other-kind-" + name).c_str());
     ASSERT_FALSE(dir.empty());
-    const std::string flat = dir + "/notes.fods";
-    std::ofstream(flat, std::ios::binary) << kNotes;
+    const std::string flat = dir + "/" + name + ".fods";
+    std::ofstream(flat, std::ios::binary) << fods;
     const std::string xls = zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls");
     const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
     ASSERT_FALSE(xls.empty());
@@ -69,16 +76,35 @@ TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
         {"xls-save", xlsx, dir + "/verb-from-xlsx.xls"},
         {"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
     };
-    // The two exports share a name: the .xlsx one goes in under another.
-    const std::string xlsxCopy = dir + "/lo-notes.xlsx";
-    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
-    std::vector<std::string> inputs = {xlsxCopy, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx",
-                                       xls,      dir + "/verb-from-xlsx.xls", dir + "/screen-from-xlsx.xls"};
     for (const std::vector<std::string>& s : saves)
     {
         const HostResult r = runHost(s);
         ASSERT_EQ(r.status, 0) << s[0] << ": " << r.err;
     }
+    // The two exports share a name: the .xlsx one goes in under another.
+    const std::string xlsxCopy = dir + "/lo-" + name + ".xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
+    out.files = {xlsxCopy, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx",
+                 xls,      dir + "/verb-from-xlsx.xls", dir + "/screen-from-xlsx.xls"};
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(out.files, "fods", dir + "/read");
+    ASSERT_EQ(flats.size(), out.files.size());
+    for (size_t i = 0; i < flats.size(); ++i)
+    {
+        ASSERT_FALSE(flats[i].empty()) << out.files[i];
+        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_sheet_notes.py", flats[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        out.listings.push_back(r.out);
+    }
+}
+
+TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    OtherKindSaves saved;
+    ASSERT_NO_FATAL_FAILURE(saveAsTheOtherKind(kNotes, "notes", saved));
+    const std::vector<std::string>& inputs = saved.files;
+    const std::vector<std::string>& listings = saved.listings;
     // The authors, which LibreOffice's flat file leaves out, are those of the
     // .xls.
     for (size_t i = 1; i < 3; ++i)
@@ -95,16 +121,6 @@ TEST(OtherKindNotes, NotesReadInTheOtherKindAsInLibreOfficesExport)
         EXPECT_EQ(r.out, "A1 Ann Lee hidden: Check this\nB3 Ann Lee hidden: Empty cell & note\n"
                          "C1 Bo shown: Shown note\nsecond line\n")
             << inputs[i];
-    }
-    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
-    ASSERT_EQ(flats.size(), inputs.size());
-    std::vector<std::string> listings;
-    for (size_t i = 0; i < flats.size(); ++i)
-    {
-        ASSERT_FALSE(flats[i].empty()) << inputs[i];
-        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_sheet_notes.py", flats[i]});
-        ASSERT_EQ(r.status, 0) << r.err;
-        listings.push_back(r.out);
     }
     EXPECT_NE(listings[0].find("note A1 hidden : Check this\nnote C1 shown : Shown note/second line\n"
                                "note B3 hidden : Empty cell & note\nsheet Plain\n"),
@@ -140,40 +156,10 @@ const char kChecks[] =
 TEST(OtherKindValidations, ChecksReadInTheOtherKindAsInLibreOfficesExport)
 {
     ZV_REQUIRE_TOOL("soffice");
-    const std::string dir = zvtest::makeTempDir("zv-other-kind-checks");
-    ASSERT_FALSE(dir.empty());
-    const std::string flat = dir + "/checks.fods";
-    std::ofstream(flat, std::ios::binary) << kChecks;
-    const std::string xls = zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls");
-    const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
-    ASSERT_FALSE(xls.empty());
-    ASSERT_FALSE(xlsx.empty());
-    const std::vector<std::vector<std::string>> saves = {
-        {"xlsx-save", xls, dir + "/verb-from-xls.xlsx"},
-        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
-        {"xls-save", xlsx, dir + "/verb-from-xlsx.xls"},
-        {"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
-    };
-    for (const std::vector<std::string>& s : saves)
-    {
-        const HostResult r = runHost(s);
-        ASSERT_EQ(r.status, 0) << s[0] << ": " << r.err;
-    }
-    // The two exports share a name: the .xlsx one goes in under another.
-    const std::string xlsxCopy = dir + "/lo-checks.xlsx";
-    ASSERT_EQ(0, zvtest::runCommand({"cp", xlsx, xlsxCopy}));
-    const std::vector<std::string> inputs = {xlsxCopy, dir + "/verb-from-xls.xlsx", dir + "/screen-from-xls.xlsx",
-                                             xls,      dir + "/verb-from-xlsx.xls", dir + "/screen-from-xlsx.xls"};
-    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
-    ASSERT_EQ(flats.size(), inputs.size());
-    std::vector<std::string> listings;
-    for (size_t i = 0; i < flats.size(); ++i)
-    {
-        ASSERT_FALSE(flats[i].empty()) << inputs[i];
-        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_sheet_notes.py", flats[i]});
-        ASSERT_EQ(r.status, 0) << r.err;
-        listings.push_back(r.out);
-    }
+    OtherKindSaves saved;
+    ASSERT_NO_FATAL_FAILURE(saveAsTheOtherKind(kChecks, "checks", saved));
+    const std::vector<std::string>& inputs = saved.files;
+    const std::vector<std::string>& listings = saved.listings;
     for (const char* fact :
          {"valid A1:A3 of:cell-content-is-whole-number() and cell-content-is-between(1,10) blank prompt Count: From 1 "
           "to 10 error warning Out of range: Give 1 to 10\n",

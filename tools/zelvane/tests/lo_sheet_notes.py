@@ -9,8 +9,12 @@ lo_sheet_notes.py FODS. One line each, per sheet in order:
 and once for the workbook:
   filter RANGE [buttons]                   each database range with filter buttons
 """
+import os
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lo_page_layout import column_name  # noqa: E402
 
 NS = {
     "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
@@ -22,15 +26,6 @@ NS = {
 
 def q(prefix, name):
     return "{%s}%s" % (NS[prefix], name)
-
-
-def column_name(n):
-    s = ""
-    n += 1
-    while n:
-        n, r = divmod(n - 1, 26)
-        s = chr(65 + r) + s
-    return s
 
 
 def paragraphs(element):
