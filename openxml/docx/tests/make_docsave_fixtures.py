@@ -16,7 +16,6 @@ Run by hand: /usr/bin/python3 make_docsave_fixtures.py (the outputs are
 committed).
 """
 import base64
-import io
 import os
 import shutil
 import sys
@@ -27,18 +26,11 @@ DATA = os.path.join(HERE, "data")
 ROOT = os.path.join(HERE, "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
+import make_picture_fixtures  # noqa: E402
 
 
 def png_bytes():
-    from PIL import Image
-    im = Image.new("RGB", (200, 100))
-    colours = [(220, 40, 40), (40, 160, 40), (40, 40, 220), (230, 200, 30)]
-    for x in range(200):
-        for y in range(100):
-            im.putpixel((x, y), colours[(x >= 100) + 2 * (y >= 50)])
-    out = io.BytesIO()
-    im.save(out, "PNG", dpi=(96, 96))
-    return out.getvalue()
+    return make_picture_fixtures.png_bytes(200, 100, dpi=96)
 
 
 FODT = """<?xml version="1.0" encoding="UTF-8"?>

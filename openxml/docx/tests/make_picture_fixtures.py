@@ -42,14 +42,20 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
 
 
-def png_bytes():
+def png_bytes(width=100, height=50, dpi=None):
+    """A PNG of four coloured quarters (red, green / blue, yellow); dpi, when
+    given, is stored as its resolution."""
     from PIL import Image
-    im = Image.new("RGB", (100, 50))
-    for x in range(100):
-        for y in range(50):
-            im.putpixel((x, y), [(220, 40, 40), (40, 160, 40), (40, 40, 220), (230, 200, 30)][(x >= 50) + 2 * (y >= 25)])
+    im = Image.new("RGB", (width, height))
+    colours = [(220, 40, 40), (40, 160, 40), (40, 40, 220), (230, 200, 30)]
+    for x in range(width):
+        for y in range(height):
+            im.putpixel((x, y), colours[(x >= width // 2) + 2 * (y >= height // 2)])
     out = io.BytesIO()
-    im.save(out, "PNG")
+    if dpi:
+        im.save(out, "PNG", dpi=(dpi, dpi))
+    else:
+        im.save(out, "PNG")
     return out.getvalue()
 
 
