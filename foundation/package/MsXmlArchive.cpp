@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORX {
 namespace OfficeOpenXML {
@@ -164,6 +165,51 @@ zvstring MsXmlArchive::ResolveTarget(const zvstring& sourcePart, const zvstring&
         start = end + 1;
     }
     return path;
+}
+
+zvstring MsXmlArchive::ResolveRelativeTarget(const zvstring& sourcePart, const zvstring& target)
+{
+    zvstring path;
+    if (!target.empty() && target[0] == '/')
+        path = target.substr(1);
+    else
+    {
+        const size_t slash = sourcePart.rfind('/');
+        if (slash != zvstring::npos)
+            path = sourcePart.substr(0, slash + 1);
+        path += target;
+    }
+    std::vector<zvstring> segments;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = path.find('/', start);
+        const zvstring segment = path.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
+        // "a//b", a trailing "/" and a target of "//" name no part.
+        if (segment.empty())
+            throw CsException(1);
+        if (segment == zvstring(L".."))
+        {
+            if (segments.empty())
+                throw CsException(1);
+            segments.pop_back();
+        }
+        else if (segment != zvstring(L"."))
+            segments.push_back(segment);
+        if (end == zvstring::npos)
+            break;
+        start = end + 1;
+    }
+    zvstring joined;
+    for (size_t i = 0; i < segments.size(); ++i)
+    {
+        if (i)
+            joined.push_back('/');
+        joined += segments[i];
+    }
+    // What is left is checked as any part name: a backslash or a NUL is
+    // refused there.
+    return ResolveTarget(zvstring(), joined);
 }
 
 zvstring MsXmlArchive::RelationshipsPartOf(const zvstring& part)

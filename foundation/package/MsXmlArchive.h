@@ -70,6 +70,12 @@ public:
     // without leading "/". CsException 1 for a target that would leave the
     // package (an empty, "." or ".." segment, a backslash, a NUL).
     static zvstring ResolveTarget(const zvstring& sourcePart, const zvstring& target);
+    // A relationship target as its parts write it ("../comments1.xml",
+    // "./media/a.png", "/xl/styles.xml"), resolved as ResolveTarget does
+    // after "." segments are dropped and each ".." takes back the segment
+    // before it. A ".." above the package's root throws CsException 1, as
+    // any segment ResolveTarget refuses does.
+    static zvstring ResolveRelativeTarget(const zvstring& sourcePart, const zvstring& target);
     // The relationships part of a part: "a/b.xml" gives "a/_rels/b.xml.rels",
     // a part at the root "_rels/b.xml.rels".
     static zvstring RelationshipsPartOf(const zvstring& part);

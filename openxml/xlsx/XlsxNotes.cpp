@@ -64,45 +64,6 @@ const XmlNode* noteChild(const XmlNode& node, const char16_t* local)
     return nullptr;
 }
 
-// A relationship target as a part name: from the package root after a
-// leading "/", else from the sheet part's folder, with "." and ".." as
-// whole segments (the parts of a sheet stand beside its folder, as
-// "../comments1.xml"). Leaving the package throws CsException 1, as any
-// other bad segment does.
-zvstring notesPartName(const zvstring& sheetPart, const zvstring& target)
-{
-    std::vector<zvstring> segments;
-    size_t start = 0;
-    zvstring path = target;
-    if (!path.empty() && path[0] == '/')
-        path = path.substr(1);
-    else
-    {
-        const size_t slash = sheetPart.rfind('/');
-        path = (slash == zvstring::npos ? zvstring() : sheetPart.substr(0, slash + 1)) + path;
-    }
-    for (;;)
-    {
-        const size_t end = path.find('/', start);
-        const zvstring segment = path.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
-        if (segment == zvstring(L".."))
-        {
-            if (segments.empty())
-                throw CsException(1);
-            segments.pop_back();
-        }
-        else if (segment != zvstring(L"."))
-            segments.push_back(segment);
-        if (end == zvstring::npos)
-            break;
-        start = end + 1;
-    }
-    zvstring joined(L"/");
-    for (size_t i = 0; i < segments.size(); ++i)
-        joined += (i ? zvstring(L"/") : zvstring()) + segments[i];
-    return ORX::OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), joined);
-}
-
 // The part a relationship of the type names, read whole; false when there
 // is none or it does not parse.
 bool readPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
@@ -116,7 +77,7 @@ bool readPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPa
             continue;
         try
         {
-            const zvstring part = notesPartName(sheetPart, *r->getTarget());
+            const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
             ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
             if (!stream)
                 return false;

@@ -60,45 +60,12 @@ bool IsInternalRelationship(const MsoxRelationship& r, const char* segment)
 }
 
 // The target of a relationship resolved against the folder of its source
-// part: "." segments dropped, each ".." taking back the segment before it (a
-// package's parts point at their neighbours as "../slideLayouts/..."). The
-// part name that comes out is checked as CONVENTIONS asks of paths from
-// documents: one that climbs out of the package, or has an empty segment, a
-// backslash or a NUL, throws CsException 1.
+// part (a package's parts point at their neighbours as
+// "../slideLayouts/..."). One that climbs out of the package, or has an
+// empty segment, a backslash or a NUL, throws CsException 1.
 zvstring Target(const MsoxRelationship& r, const zvstring& sourcePart)
 {
-    const zvstring& target = *r.getTarget();
-    zvstring joined;
-    if (!target.empty() && target[0] == '/')
-        joined = target.substr(1);
-    else
-    {
-        const std::size_t slash = sourcePart.rfind('/');
-        joined = (slash == zvstring::npos ? zvstring() : zvstring(sourcePart.substr(0, slash + 1))) + target;
-    }
-    std::vector<zvstring> segments;
-    std::size_t start = 0;
-    for (;;)
-    {
-        const std::size_t end = joined.find('/', start);
-        const zvstring segment = joined.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
-        if (segment == zvstring(L".."))
-        {
-            if (segments.empty())
-                throw CsException(1);
-            segments.pop_back();
-        }
-        else if (segment != zvstring(L"."))
-            segments.push_back(segment);
-        if (end == zvstring::npos)
-            break;
-        start = end + 1;
-    }
-    zvstring part;
-    for (const zvstring& segment : segments)
-        part += (part.empty() ? zvstring() : zvstring(L"/")) + segment;
-    // What is left is checked as any part name.
-    return ORX::XlsXFilter::XlsXArchive::ResolveTarget(zvstring(), part);
+    return ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sourcePart, *r.getTarget());
 }
 
 // The part that the first relationship of the kind names; empty when none.

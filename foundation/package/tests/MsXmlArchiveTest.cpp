@@ -249,6 +249,57 @@ TEST(MsXmlArchive, EnsurePathExistsLeavesTheWorkingFolderAlone)
     EXPECT_EQ(utf8(MsXmlArchive::convertIdToString(2147483647)), "rId2147483647");
 }
 
+// Relative targets as parts write them, against the folder of their source
+// part; what stays is checked as ResolveTarget checks a part name.
+TEST(MsXmlArchive, RelativeTargetsResolveInsideThePackage)
+{
+    const struct
+    {
+        const char* source;
+        const char* target;
+        const char* part; // null: refused with 1
+    } cases[] = {
+        {"xl/workbook.xml", "worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
+        {"xl/worksheets/sheet1.xml", "../comments1.xml", "xl/comments1.xml"},
+        {"ppt/slides/slide1.xml", "../slideLayouts/slideLayout1.xml", "ppt/slideLayouts/slideLayout1.xml"},
+        {"xl/worksheets/sheet1.xml", "./sheet2.xml", "xl/worksheets/sheet2.xml"},
+        {"xl/worksheets/sheet1.xml", "a/./b/../c.xml", "xl/worksheets/a/c.xml"},
+        {"xl/worksheets/sheet1.xml", "/xl/drawings/vmlDrawing1.vml", "xl/drawings/vmlDrawing1.vml"},
+        {"xl/worksheets/sheet1.xml", "/xl/../x.xml", "x.xml"},
+        {"ppt/presentation.xml", "./media/a..b.png", "ppt/media/a..b.png"},
+        {"", "xl/workbook.xml", "xl/workbook.xml"},
+        {"workbook.xml", "media", "media"},
+        {"xl/worksheets/sheet1.xml", "../../x.xml", "x.xml"},
+        {"xl/worksheets/sheet1.xml", "../../../x.xml", nullptr},
+        {"xl/worksheets/sheet1.xml", "/../x.xml", nullptr},
+        {"", "../x.xml", nullptr},
+        {"xl/workbook.xml", "..", nullptr},
+        {"xl/workbook.xml", "", nullptr},
+        {"", "", nullptr},
+        {"xl/workbook.xml", "/", nullptr},
+        {"xl/workbook.xml", "//xl/x.xml", nullptr},
+        {"xl/workbook.xml", "a//b.xml", nullptr},
+        {"xl/workbook.xml", "media/", nullptr},
+        {"xl/workbook.xml", "media\\a.png", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.source) + " " + c.target);
+        zvstring part;
+        const int32_t code = codeOf([&] { part = MsXmlArchive::ResolveRelativeTarget(zv(c.source), zv(c.target)); });
+        if (c.part)
+        {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(utf8(part), c.part);
+        }
+        else
+            EXPECT_EQ(code, 1);
+    }
+    zvstring withNul = zv("a.xml");
+    withNul.insert(withNul.begin() + 1, 0);
+    EXPECT_EQ(codeOf([&] { MsXmlArchive::ResolveRelativeTarget(zvstring(), withNul); }), 1);
+}
+
 } // namespace
 
 }  // namespace ms_xml_archive_test

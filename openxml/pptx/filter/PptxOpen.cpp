@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/PptxOpen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -47,55 +48,10 @@ unsigned int PptxNameCode(const char* ascii)
 
 zvstring ResolvePptxTarget(const zvstring& sourcePart, const zvstring& target)
 {
-    zvstring joined;
-    for (unsigned short c : target)
-    {
-        if (c == 0)
-            throw CsException(1);
-        joined.push_back(c == '\\' ? '/' : c);
-    }
-    if (!joined.empty() && joined[0] == '/')
-        joined.erase(0, 1);
-    else
-    {
-        const std::size_t slash = sourcePart.rfind('/');
-        if (slash != zvstring::npos)
-            joined.insert(0, sourcePart.substr(0, slash + 1));
-    }
-    std::vector<zvstring> segments;
-    std::size_t start = 0;
-    for (;;)
-    {
-        const std::size_t end = joined.find('/', start);
-        const zvstring segment = joined.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
-        if (segment.size() == 2 && segment[0] == '.' && segment[1] == '.')
-        {
-            if (segments.empty())
-                throw CsException(1);
-            segments.pop_back();
-        }
-        else if (segment.empty() || (segment.size() == 1 && segment[0] == '.'))
-        {
-            // "a//b" and a trailing "/" name no part.
-            if (segment.empty())
-                throw CsException(1);
-        }
-        else
-            segments.push_back(segment);
-        if (end == zvstring::npos)
-            break;
-        start = end + 1;
-    }
-    if (segments.empty())
-        throw CsException(1);
-    zvstring part;
-    for (const zvstring& segment : segments)
-    {
-        if (!part.empty())
-            part.push_back('/');
-        part += segment;
-    }
-    return part;
+    // Some writers of presentations put Windows separators in targets.
+    zvstring joined(target);
+    std::replace(joined.begin(), joined.end(), static_cast<unsigned short>('\\'), static_cast<unsigned short>('/'));
+    return MsXmlArchive::ResolveRelativeTarget(sourcePart, joined);
 }
 
 void ReadPptxViewProperties(XmlByteSource* source, PZX_Presentation& presentation)
