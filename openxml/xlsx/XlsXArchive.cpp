@@ -375,7 +375,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
                                                   writes));
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
         // The engine's form of what the part kept, for a save as .xls.
-        XlsxSheetFeatures::Read(*record, sheet->Features());
+        const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
+        XlsxSheetFeatures::Read(*record, book ? book->dxfs.get() : nullptr, sheet->Features());
         if (record->relationships)
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
     }

@@ -1,5 +1,7 @@
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/Utf8.h"
@@ -260,6 +262,375 @@ void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>
     }
 }
 
+// The areas of a space-separated list of references ("A1:B2 D4").
+void areasOfList(const zvstring& list, std::vector<TB_Engine::TSheetArea>& out)
+{
+    for (size_t start = 0; start < list.size();)
+    {
+        size_t end = list.find(' ', start);
+        if (end == zvstring::npos)
+            end = list.size();
+        TB_Engine::TSheetArea area;
+        if (end > start && areaOfRef(list.substr(start, end - start), area))
+            out.push_back(area);
+        start = end + 1;
+    }
+}
+
+zvstring listOfAreas(const std::vector<TB_Engine::TSheetArea>& areas)
+{
+    zvstring list;
+    for (const TB_Engine::TSheetArea& a : areas)
+        if (wholeArea(a))
+            list += (list.empty() ? zvstring() : zvstring(L" ")) + refOfArea(a);
+    return list;
+}
+
+bool isMainChild(const XmlNode::Child& c, const char16_t* local)
+{
+    const XmlName wanted = mainName(local);
+    return c.first.GetLocalName() == wanted.GetLocalName() && c.first.GetNamespace() == wanted.GetNamespace();
+}
+
+// The names of a filter's comparisons, by their number in the form.
+const wchar_t* const kFilterComparisons[] = {nullptr,       L"lessThan", L"equal",
+                                             L"lessThanOrEqual", L"greaterThan", L"notEqual",
+                                             L"greaterThanOrEqual"};
+
+// A filtered column of autoFilter: up to two values picked (filters) or up
+// to two conditions (customFilters). False for any other filter, which
+// the other kind cannot hold.
+bool readFilterColumn(const XmlNode& node, SheetFeatures::FilterColumn& column)
+{
+    if (!layoutInteger(node, u"colId", column.column) || column.column < 0 || column.column > 16383)
+        return false;
+    const XmlNode::Child* only = nullptr;
+    for (const XmlNode::Child& c : node.Children())
+    {
+        if (only)
+            return false;
+        only = &c;
+    }
+    if (!only)
+        return false;
+    const XmlNode& filter = only->second;
+    if (isMainChild(*only, u"filters"))
+    {
+        if (layoutFlag(filter, u"blank") || FindAttribute(filter, u"calendarType"))
+            return false;
+        column.picked = true;
+        for (const XmlNode::Child& c : filter.Children())
+        {
+            const zvstring* value = isMainChild(c, u"filter") ? FindAttribute(c.second, u"val") : nullptr;
+            if (!value || column.conditions.size() == 2)
+                return false;
+            SheetFeatures::FilterCondition condition;
+            putText(value, condition.value);
+            column.conditions.push_back(condition);
+        }
+    }
+    else if (isMainChild(*only, u"customFilters"))
+    {
+        column.joinAnd = layoutFlag(filter, u"and");
+        for (const XmlNode::Child& c : filter.Children())
+        {
+            const zvstring* value = isMainChild(c, u"customFilter") ? FindAttribute(c.second, u"val") : nullptr;
+            if (!value || column.conditions.size() == 2)
+                return false;
+            SheetFeatures::FilterCondition condition;
+            const zvstring* comparison = FindAttribute(c.second, u"operator");
+            int found = comparison ? 0 : SheetFeatures::FilterCondition::EEqual;
+            for (int i = 1; i <= 6 && !found; ++i)
+                if (*comparison == zvstring(kFilterComparisons[i]))
+                    found = i;
+            if (!found)
+                return false;
+            condition.comparison = static_cast<SheetFeatures::FilterCondition::Comparison>(found);
+            putText(value, condition.value);
+            column.conditions.push_back(condition);
+        }
+    }
+    else
+        return false;
+    return !column.conditions.empty();
+}
+
+void readAutoFilter(const XmlNode& node, SheetFeatures& layout)
+{
+    const zvstring* ref = FindAttribute(node, u"ref");
+    if (!ref || !areaOfRef(*ref, layout.autoFilter))
+        return;
+    layout.hasAutoFilter = true;
+    for (const XmlNode::Child& c : node.Children())
+    {
+        if (!isMainChild(c, u"filterColumn"))
+            continue;
+        SheetFeatures::FilterColumn column;
+        if (readFilterColumn(c.second, column) &&
+            column.column <= layout.autoFilter.lastColumn - layout.autoFilter.firstColumn)
+            layout.filterColumns.push_back(column);
+        else
+            ++layout.filterColumnsLeftOut;
+    }
+}
+
+// A colour of a dxf part ("FFFF0000" or "FF0000" as rgb); false for a
+// theme or palette colour, which the form does not hold.
+bool readColour(const XmlNode* node, uint32_t& colour)
+{
+    const zvstring* rgb = node ? FindAttribute(*node, u"rgb") : nullptr;
+    if (!rgb || (rgb->size() != 8 && rgb->size() != 6))
+        return false;
+    uint32_t value = 0;
+    for (char16_t c : *rgb)
+    {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    colour = value & 0xFFFFFF;
+    return true;
+}
+
+// Whether a font's b or i element is there, and set.
+void readToggle(const XmlNode& font, const char16_t* local, bool& has, bool& on)
+{
+    const XmlNode* toggle = childNamed(font, local);
+    has = toggle != nullptr;
+    on = has && (!FindAttribute(*toggle, u"val") || layoutFlag(*toggle, u"val"));
+}
+
+// What the rule's dxf sets of the font and the fill.
+void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    if (const XmlNode* font = childNamed(dxf, u"font"))
+    {
+        readToggle(*font, u"b", rule.hasBold, rule.bold);
+        readToggle(*font, u"i", rule.hasItalic, rule.italic);
+        rule.hasFontColour = readColour(childNamed(*font, u"color"), rule.fontColour);
+    }
+    const XmlNode* fill = childNamed(dxf, u"fill");
+    const XmlNode* pattern = fill ? childNamed(*fill, u"patternFill") : nullptr;
+    if (!pattern)
+        return;
+    const zvstring* type = FindAttribute(*pattern, u"patternType");
+    if (type && *type != zvstring(L"solid"))
+        return;
+    // A solid fill of a dxf has its colour as the background; some
+    // writers give it as the foreground only.
+    rule.hasFill = readColour(childNamed(*pattern, u"bgColor"), rule.fillColour) ||
+                   readColour(childNamed(*pattern, u"fgColor"), rule.fillColour);
+}
+
+// The conditionalFormatting elements' cellIs and expression rules, each
+// format's in order of priority, with what their dxfs set; other rules are
+// counted as left out.
+void readConditionalFormats(const std::vector<XmlNode>& formats, const XmlNode* dxfs, SheetFeatures& layout)
+{
+    static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
+                                                 L"lessThan", L"greaterThanOrEqual", L"lessThanOrEqual"};
+    std::vector<const XmlNode*> differential;
+    if (dxfs)
+        for (const XmlNode::Child& c : dxfs->Children())
+            if (isMainChild(c, u"dxf"))
+                differential.push_back(&c.second);
+    for (const XmlNode& node : formats)
+    {
+        SheetFeatures::ConditionalFormat format;
+        if (const zvstring* sqref = FindAttribute(node, u"sqref"))
+            areasOfList(*sqref, format.areas);
+        std::vector<std::pair<int, SheetFeatures::ConditionalFormat::Rule>> rules;
+        int left = 0;
+        for (const XmlNode::Child& c : node.Children())
+        {
+            if (!isMainChild(c, u"cfRule"))
+                continue;
+            ++left;
+            const zvstring* type = FindAttribute(c.second, u"type");
+            SheetFeatures::ConditionalFormat::Rule rule;
+            if (!type || (*type != zvstring(L"cellIs") && *type != zvstring(L"expression")))
+                continue;
+            rule.formulaRule = *type == zvstring(L"expression");
+            if (!rule.formulaRule)
+            {
+                const zvstring* comparison = FindAttribute(c.second, u"operator");
+                int found = -1;
+                for (int i = 0; i < 8 && comparison && found < 0; ++i)
+                    if (*comparison == zvstring(comparisons[i]))
+                        found = i;
+                if (found < 0)
+                    continue;
+                rule.comparison = static_cast<uint8_t>(found);
+            }
+            int formulas = 0;
+            for (const XmlNode::Child& f : c.second.Children())
+                if (isMainChild(f, u"formula"))
+                    putText(&f.second.Text(), ++formulas == 1 ? rule.formula1 : rule.formula2);
+            const int wanted = rule.formulaRule || rule.comparison > 1 ? 1 : 2;
+            if (formulas != wanted || rule.formula1.m_ulCount == 0)
+                continue;
+            int dxf = -1;
+            if (FindAttribute(c.second, u"dxfId") &&
+                (!layoutInteger(c.second, u"dxfId", dxf) || dxf < 0 ||
+                 static_cast<size_t>(dxf) >= differential.size()))
+                continue;
+            if (dxf >= 0)
+                readDifferentialFormat(*differential[static_cast<size_t>(dxf)], rule);
+            int priority = 0;
+            if (!layoutInteger(c.second, u"priority", priority))
+                priority = 0;
+            rules.emplace_back(priority, rule);
+            --left;
+        }
+        std::stable_sort(rules.begin(), rules.end(),
+                         [](const std::pair<int, SheetFeatures::ConditionalFormat::Rule>& a,
+                            const std::pair<int, SheetFeatures::ConditionalFormat::Rule>& b) {
+                             return a.first < b.first;
+                         });
+        for (auto& r : rules)
+            format.rules.push_back(r.second);
+        if (format.areas.empty() || format.rules.empty())
+            left += static_cast<int>(format.rules.size());
+        else
+            layout.conditionalFormats.push_back(format);
+        layout.formatRulesLeftOut += left;
+    }
+}
+
+// A rule Write writes: of a format with areas, with the formulas its
+// comparison needs.
+bool ruleWritten(const SheetFeatures::ConditionalFormat& format, const SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    return !listOfAreas(format.areas).empty() && rule.comparison <= 7 && rule.formula1.m_ulCount > 0 &&
+           (rule.formulaRule || rule.comparison > 1 || rule.formula2.m_ulCount > 0);
+}
+
+zvstring colourText(uint32_t colour)
+{
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "FF%06X", static_cast<unsigned>(colour & 0xFFFFFF));
+    return zvstring(buffer, buffer + 8);
+}
+
+XmlNode colourNode(uint32_t colour)
+{
+    XmlNode node;
+    SetAttribute(node, u"rgb", colourText(colour));
+    return node;
+}
+
+XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    XmlNode dxf;
+    if (rule.hasBold || rule.hasItalic || rule.hasFontColour)
+    {
+        XmlNode font;
+        const std::pair<bool, bool> toggles[] = {{rule.hasBold, rule.bold}, {rule.hasItalic, rule.italic}};
+        const char16_t* const names[] = {u"b", u"i"};
+        for (int i = 0; i < 2; ++i)
+            if (toggles[i].first)
+            {
+                XmlNode toggle;
+                if (!toggles[i].second)
+                    SetAttribute(toggle, u"val", zvstring(L"0"));
+                font.Children().emplace_back(mainName(names[i]), std::move(toggle));
+            }
+        if (rule.hasFontColour)
+            font.Children().emplace_back(mainName(u"color"), colourNode(rule.fontColour));
+        dxf.Children().emplace_back(mainName(u"font"), std::move(font));
+    }
+    if (rule.hasFill)
+    {
+        XmlNode pattern;
+        SetAttribute(pattern, u"patternType", zvstring(L"solid"));
+        pattern.Children().emplace_back(mainName(u"fgColor"), colourNode(rule.fillColour));
+        pattern.Children().emplace_back(mainName(u"bgColor"), colourNode(rule.fillColour));
+        XmlNode fill;
+        fill.Children().emplace_back(mainName(u"patternFill"), std::move(pattern));
+        dxf.Children().emplace_back(mainName(u"fill"), std::move(fill));
+    }
+    return dxf;
+}
+
+void writeAutoFilter(const SheetFeatures& layout, SheetOpaqueFilterData& record)
+{
+    if (!layout.hasAutoFilter || !wholeArea(layout.autoFilter))
+        return;
+    XmlNode* filter = newSlot(record, kSheetAutoFilter);
+    SetAttribute(*filter, u"ref", refOfArea(layout.autoFilter));
+    for (const SheetFeatures::FilterColumn& column : layout.filterColumns)
+    {
+        if (column.column < 0 || column.column > layout.autoFilter.lastColumn - layout.autoFilter.firstColumn ||
+            column.conditions.empty() || column.conditions.size() > 2)
+            continue;
+        XmlNode conditions;
+        if (column.picked)
+            for (const SheetFeatures::FilterCondition& c : column.conditions)
+            {
+                XmlNode value;
+                SetAttribute(value, u"val", csText(c.value));
+                conditions.Children().emplace_back(mainName(u"filter"), std::move(value));
+            }
+        else
+        {
+            if (column.joinAnd && column.conditions.size() == 2)
+                SetAttribute(conditions, u"and", zvstring(L"1"));
+            for (const SheetFeatures::FilterCondition& c : column.conditions)
+            {
+                if (c.comparison < 1 || c.comparison > 6)
+                    break;
+                XmlNode condition;
+                if (c.comparison != SheetFeatures::FilterCondition::EEqual)
+                    SetAttribute(condition, u"operator", zvstring(kFilterComparisons[c.comparison]));
+                SetAttribute(condition, u"val", csText(c.value));
+                conditions.Children().emplace_back(mainName(u"customFilter"), std::move(condition));
+            }
+            if (conditions.Children().size() != column.conditions.size())
+                continue;
+        }
+        XmlNode node;
+        SetAttribute(node, u"colId", integerText(column.column));
+        node.Children().emplace_back(mainName(column.picked ? u"filters" : u"customFilters"), std::move(conditions));
+        filter->Children().emplace_back(mainName(u"filterColumn"), std::move(node));
+    }
+}
+
+void writeConditionalFormats(const SheetFeatures& layout, int firstDxf, SheetOpaqueFilterData& record)
+{
+    static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
+                                                 L"lessThan", L"greaterThanOrEqual", L"lessThanOrEqual"};
+    int priority = 0;
+    for (const SheetFeatures::ConditionalFormat& format : layout.conditionalFormats)
+    {
+        XmlNode node;
+        SetAttribute(node, u"sqref", listOfAreas(format.areas));
+        for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
+        {
+            if (!ruleWritten(format, rule))
+                continue;
+            XmlNode r;
+            SetAttribute(r, u"type", zvstring(rule.formulaRule ? L"expression" : L"cellIs"));
+            SetAttribute(r, u"dxfId", integerText(firstDxf++));
+            SetAttribute(r, u"priority", integerText(++priority));
+            if (!rule.formulaRule)
+                SetAttribute(r, u"operator", zvstring(comparisons[rule.comparison]));
+            const CsString* formulas[] = {&rule.formula1, &rule.formula2};
+            const int count = rule.formulaRule || rule.comparison > 1 ? 1 : 2;
+            for (int i = 0; i < count; ++i)
+            {
+                XmlNode formula;
+                formula.Text() = csText(*formulas[i]);
+                r.Children().emplace_back(mainName(u"formula"), std::move(formula));
+            }
+            node.Children().emplace_back(mainName(u"cfRule"), std::move(r));
+        }
+        if (!node.Children().empty())
+            record.conditionalFormatting.push_back(std::move(node));
+    }
+}
+
 bool noteInSheet(const SheetFeatures::Note& n)
 {
     return n.row >= 0 && n.column >= 0 && n.row <= 1048575 && n.column <= 16383;
@@ -402,7 +773,7 @@ void XlsxSheetFeatures::WriteNotesRelationships(const SheetFeatures& layout, con
         first + 1, new zvstring(kNotesDrawingRelationship), new zvstring(drawingTarget), MsoxRelationship::Internal)));
 }
 
-void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures& layout)
+void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout)
 {
     layout = SheetFeatures();
     if (const XmlNode* merges = record.sheet[kSheetMergeCells].get())
@@ -506,10 +877,77 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, SheetFeatures&
     }
     if (const XmlNode* checks = record.sheet[kSheetDataValidations].get())
         readValidations(*checks, layout.validations);
+    layout.hasAutoFilter = false;
+    layout.filterColumns.clear();
+    layout.filterColumnsLeftOut = 0;
+    if (const XmlNode* filter = record.sheet[kSheetAutoFilter].get())
+        readAutoFilter(*filter, layout);
+    layout.conditionalFormats.clear();
+    layout.formatRulesLeftOut = 0;
+    readConditionalFormats(record.conditionalFormatting, dxfs, layout);
 }
 
-void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData& record)
+namespace {
+
+// Whether the sheet is written from its form (it has no record of a part
+// it came from), and so the dxfs of its rules are made at the save.
+bool formsDifferentialFormats(const TB_Engine::ISpreadSheet& sheet)
 {
+    return !dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+}
+
+int keptDifferentialFormats(const TB_Engine::CWorkbook& workbook)
+{
+    const BookOpaqueFilterData* book =
+        dynamic_cast<const BookOpaqueFilterData*>(const_cast<TB_Engine::CWorkbook&>(workbook).GetOpaqueFilterData(0));
+    int count = 0;
+    if (book && book->dxfs)
+        for (const XmlNode::Child& c : book->dxfs->Children())
+            count += isMainChild(c, u"dxf") ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+int XlsxSheetFeatures::FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet)
+{
+    int first = keptDifferentialFormats(workbook);
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
+        if (!other || other == &sheet)
+            break;
+        if (formsDifferentialFormats(*other))
+            for (const SheetFeatures::ConditionalFormat& format : other->Features().conditionalFormats)
+                for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
+                    first += ruleWritten(format, rule) ? 1 : 0;
+    }
+    return first;
+}
+
+bool XlsxSheetFeatures::WriteDifferentialFormats(const TB_Engine::CWorkbook& workbook, XmlNode& dxfs)
+{
+    bool any = false;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* sheet = workbook.Sheet(i);
+        if (!sheet || !formsDifferentialFormats(*sheet))
+            continue;
+        for (const SheetFeatures::ConditionalFormat& format : sheet->Features().conditionalFormats)
+            for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
+                if (ruleWritten(format, rule))
+                {
+                    dxfs.Children().emplace_back(mainName(u"dxf"), differentialFormat(rule));
+                    any = true;
+                }
+    }
+    return any;
+}
+
+void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData& record, int firstDxf)
+{
+    writeAutoFilter(layout, record);
+    writeConditionalFormats(layout, firstDxf, record);
     std::vector<TB_Engine::TSheetArea> whole;
     for (const TB_Engine::TSheetArea& range : layout.merges)
         if (wholeArea(range))

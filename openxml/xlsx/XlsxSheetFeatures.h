@@ -1,8 +1,10 @@
 #pragma once
-// The engine's merged cells, page layout and hyperlinks of a sheet to and
-// from the worksheet part's elements (mergeCells, printOptions, pageMargins,
-// pageSetup, headerFooter, rowBreaks, colBreaks, sheetPr's fitToPage,
-// hyperlinks and the notes' legacyDrawing, with the part's relationships of their targets):
+// The engine's merged cells, page layout, hyperlinks, checks, autofilter
+// and conditional formats of a sheet to and from the worksheet part's
+// elements (mergeCells, printOptions, pageMargins, pageSetup, headerFooter,
+// rowBreaks, colBreaks, sheetPr's fitToPage, hyperlinks, dataValidations,
+// autoFilter, conditionalFormatting with the styles part's dxfs, and the
+// notes' legacyDrawing, with the part's relationships of their targets):
 // read from what the sheet's record kept at load, and made into a record's
 // slots for a sheet that has none to write back (a workbook read from an
 // .xls file).
@@ -13,8 +15,11 @@
 namespace ORX {
 namespace OfficeOpenXML {
 class MsoxRelationshipList;
+class XmlNode;
 }
 namespace TB_Engine {
+class CWorkbook;
+class ISpreadSheet;
 struct SheetFeatures;
 }
 namespace XlsXFilter {
@@ -24,9 +29,20 @@ class SheetOpaqueFilterData;
 class XlsxSheetFeatures
 {
 public:
-    static void Read(const SheetOpaqueFilterData& record, TB_Engine::SheetFeatures& layout);
-    // Fills the record's slots of those elements the layout has.
-    static void Write(const TB_Engine::SheetFeatures& layout, SheetOpaqueFilterData& record);
+    // The conditional formats' rules take what they set from the styles
+    // part's dxfs (null: none).
+    static void Read(const SheetOpaqueFilterData& record, const ORX::OfficeOpenXML::XmlNode* dxfs,
+                     TB_Engine::SheetFeatures& layout);
+    // Fills the record's slots of those elements the layout has; the
+    // conditional formats' rules refer to the dxfs from firstDxf on, one
+    // each, that WriteDifferentialFormats appends.
+    static void Write(const TB_Engine::SheetFeatures& layout, SheetOpaqueFilterData& record, int firstDxf = 0);
+    // The dxfs of the rules of the sheets written from their form (those
+    // without a record of a part they came from), in sheet order, appended
+    // to dxfs after the styles part's own; false for none. The first of
+    // them that a sheet's rules refer to.
+    static bool WriteDifferentialFormats(const TB_Engine::CWorkbook& workbook, ORX::OfficeOpenXML::XmlNode& dxfs);
+    static int FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet);
     // The relationships of the part Write makes: one for each hyperlink
     // with a target, numbered as Write numbers them.
     static void WriteRelationships(const TB_Engine::SheetFeatures& layout,

@@ -13,6 +13,8 @@
 #include "openxml/spreadsheetml/SmlChoice.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxValues.h"
 
 #include <map>
@@ -675,7 +677,14 @@ public:
     }
     iCT_Dxfs_Generator* Get_dxfs_Generator() override
     {
-        return m_record && m_record->dxfs ? new OpaqueGenerator<iCT_Dxfs_Generator>(*m_record->dxfs) : nullptr;
+        // The dxfs read, then those of the conditional formats of sheets
+        // read from the other kind.
+        m_dxfs.reset(new XmlNode(m_record && m_record->dxfs ? *m_record->dxfs : XmlNode()));
+        if (!XlsxSheetFeatures::WriteDifferentialFormats(m_workbook, *m_dxfs))
+            return m_record && m_record->dxfs ? new OpaqueGenerator<iCT_Dxfs_Generator>(*m_record->dxfs) : nullptr;
+        const std::string count = std::to_string(m_dxfs->Children().size());
+        SetAttribute(*m_dxfs, u"count", ORX::zvstring(count.begin(), count.end()));
+        return new OpaqueGenerator<iCT_Dxfs_Generator>(*m_dxfs);
     }
     iCT_TableStyles_Generator* Get_tableStyles_Generator() override
     {
@@ -698,6 +707,7 @@ public:
 private:
     const CWorkbook& m_workbook;
     const BookOpaqueFilterData* m_record;
+    std::unique_ptr<XmlNode> m_dxfs; // what the dxfs generator writes, when made here
     StylesWriteReport& m_report;
     StyleMaps m_maps;
 };

@@ -3185,7 +3185,8 @@ public:
             // A sheet read from an .xls file: its merged cells and page
             // layout become the part's elements.
             m_fromLayout.reset(new SheetOpaqueFilterData);
-            XlsxSheetFeatures::Write(sheet.Features(), *m_fromLayout);
+            XlsxSheetFeatures::Write(sheet.Features(), *m_fromLayout,
+                                     XlsxSheetFeatures::FirstDifferentialFormat(sheet.Workbook(), sheet));
             return;
         }
         std::map<unsigned, unsigned> prefixes;
@@ -3266,9 +3267,10 @@ public:
     iCT_PhoneticPr_Generator* Get_phoneticPr_Generator() override { return kept<iCT_PhoneticPr_Generator>(kSheetPhoneticPr); }
     iCT_ConditionalFormatting_Generator* Get_conditionalFormatting_Generator() override
     {
-        if (!m_record || m_conditional >= m_record->conditionalFormatting.size())
+        const SheetOpaqueFilterData* from = m_record ? m_record : m_fromLayout.get();
+        if (!from || m_conditional >= from->conditionalFormatting.size())
             return nullptr;
-        return new OpaqueGenerator<iCT_ConditionalFormatting_Generator>(m_record->conditionalFormatting[m_conditional++]);
+        return new OpaqueGenerator<iCT_ConditionalFormatting_Generator>(from->conditionalFormatting[m_conditional++]);
     }
     iCT_DataValidations_Generator* Get_dataValidations_Generator() override
     {

@@ -1,5 +1,6 @@
 #pragma once
-// A sheet's merged cells, page layout, hyperlinks and notes in a form of the
+// A sheet's merged cells, page layout, hyperlinks, notes, validity checks,
+// autofilter and conditional formats in a form of the
 // engine's own: each kind's reader fills it from its records or elements,
 // and a writer takes it where it has nothing of its own kind to carry (a
 // workbook saved as the other kind). A save of the kind read writes back
@@ -98,6 +99,63 @@ struct SheetFeatures
         CsString promptTitle, prompt, errorTitle, error;
     };
     std::vector<Validation> validations;
+
+    // The autofilter: the area it stands over (its first row holds the
+    // buttons) and the columns filtered there. A column keeps either the
+    // shown values picked from its list (equal conditions joined by or) or
+    // one or two conditions joined by and or or. A value is the text the
+    // file holds: a number in its plain form, a text with "?" and "*" as
+    // wild cards.
+    struct FilterCondition
+    {
+        enum Comparison : uint8_t
+        {
+            ELess = 1,
+            EEqual,
+            ELessOrEqual,
+            EGreater,
+            ENotEqual,
+            EGreaterOrEqual
+        };
+        Comparison comparison = EEqual;
+        CsString value;
+    };
+    struct FilterColumn
+    {
+        int column = 0; // from the area's first column
+        bool picked = false;
+        bool joinAnd = false;
+        std::vector<FilterCondition> conditions; // one or two
+    };
+    bool hasAutoFilter = false;
+    TSheetArea autoFilter;
+    std::vector<FilterColumn> filterColumns;
+
+    // A conditional format: its areas and its rules in order of priority.
+    // A rule compares the cell's value with its formulas (the second for
+    // between and not between) or, as a formula rule, holds where its
+    // first formula is true. Formulas are written as the validity checks'
+    // are, their relative references as seen from the top-left cell of the
+    // first area. A rule sets what its differential format has: the font's
+    // colour, bold and italic, and a solid fill.
+    struct ConditionalFormat
+    {
+        std::vector<TSheetArea> areas;
+        struct Rule
+        {
+            bool formulaRule = false;
+            uint8_t comparison = 0; // as a validity check's
+            CsString formula1, formula2;
+            bool hasFontColour = false, hasBold = false, hasItalic = false, hasFill = false;
+            bool bold = false, italic = false;
+            uint32_t fontColour = 0, fillColour = 0; // 0xRRGGBB
+        };
+        std::vector<Rule> rules;
+    };
+    std::vector<ConditionalFormat> conditionalFormats;
+    // What a reader met of those two and could not put in this form: a
+    // filtered column, a rule (a format whose rules all went counts too).
+    int filterColumnsLeftOut = 0, formatRulesLeftOut = 0;
 };
 
 } // namespace TB_Engine

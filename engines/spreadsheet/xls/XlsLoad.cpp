@@ -5,6 +5,8 @@
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlDataValidityTable.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -747,6 +749,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             workbook.SetActiveSheetIndex(windows.windows[0]->selectedTab);
     }
     XlFormulaProcessor processor(names, sheetNames, links);
+    // The colours of the conditional formats' rules, for the engine's form.
+    const std::vector<uint32_t> palette = XlsSheetFeatures::Palette(workbook);
     processor.init(9);
 
     const long count = reader.getSheetCount();
@@ -827,6 +831,27 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 catch (const CsException&)
                 {
                     sheet->Features().validations.clear();
+                }
+                try
+                {
+                    XlAutoFilterTable filters;
+                    reader.read(filters);
+                    XlsSheetFeatures::ReadAutoFilter(names, static_cast<int>(i), filters, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().hasAutoFilter = false;
+                    sheet->Features().filterColumns.clear();
+                }
+                try
+                {
+                    XlConditionalFormatTable conditional;
+                    reader.read(conditional);
+                    XlsSheetFeatures::ReadConditionalFormats(conditional, palette, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().conditionalFormats.clear();
                 }
             }
         }

@@ -1261,7 +1261,7 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
 
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
-                std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing)
+                std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing, int* rulesLeftOut)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -1346,6 +1346,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     carryOver<XlSortInfo, kXlSortInfo>(writer, from);
     carryOver<XlScenarioTable, kXlScenarioTable>(writer, from);
     carryOver<XlAutoFilterTable, kXlAutoFilterTable>(writer, from);
+    if (!from && sheet.Features().hasAutoFilter)
+    {
+        XlAutoFilterTable filters;
+        XlsSheetFeatures::WriteAutoFilter(sheet.Features(), filters);
+        if (filters.dropDownCount > 0)
+            writer.write(filters);
+    }
 
     {
         XlCellTableInfo range;
@@ -1391,6 +1398,16 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.write(merges);
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
     carryOver<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from);
+    if (!from && !sheet.Features().conditionalFormats.empty())
+    {
+        XlConditionalFormatTable formats;
+        const int left =
+            XlsSheetFeatures::WriteConditionalFormats(sheet.Features(), XlsSheetFeatures::Palette(workbook), formats);
+        if (rulesLeftOut)
+            *rulesLeftOut += left;
+        if (formats.groups.m_count > 0)
+            writer.write(formats);
+    }
     carryOver<XlHyperlinkTable, kXlHyperlinkTable>(writer, from);
     if (!from && !sheet.Features().hyperlinks.empty())
     {
@@ -1469,13 +1486,15 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     progress.Update(30);
     {
         std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+        std::unique_ptr<XlNameTable> names(workbook.NameTable().generateXlNameTableCopy());
+        // Without a source, a sheet's autofilter needs its _FilterDatabase
+        // name for the records to stand over an area.
+        if (!source && links && names)
+            XlsSheetFeatures::AddFilterNames(workbook, *links, *names);
         if (links)
             writer.write(*links);
         placeAfter(writer, source, W::kLinks);
-    }
-    progress.Update(35);
-    {
-        std::unique_ptr<XlNameTable> names(workbook.NameTable().generateXlNameTableCopy());
+        progress.Update(35);
         if (names)
             writer.write(*names);
         placeAfter(writer, source, W::kNames);
@@ -1517,15 +1536,18 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     const int n = workbook.SheetCount();
     const int activeSheet = workbook.GetActiveSheetIndex();
     const PlainCellTables plain(workbook, maps);
+    int rulesLeftOut = 0;
     for (int i = 0; i < n; ++i)
     {
         WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced,
-                   notesDrawings[static_cast<size_t>(i)]);
+                   notesDrawings[static_cast<size_t>(i)], &rulesLeftOut);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);
     if (!unplaced.empty())
         warn(progress, describeUnplaced(unplaced));
+    if (rulesLeftOut > 0)
+        warn(progress, std::to_string(rulesLeftOut) + " conditional format rules left out");
 }
 
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,

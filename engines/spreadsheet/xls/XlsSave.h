@@ -101,11 +101,12 @@ void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::
 class PlainCellTables;
 // One sheet; active: the workbook's active sheet; notesDrawing: the number
 // of the drawing that holds its notes when it has no source sheet (0: none)
-// and the first cluster of its shape ids.
+// and the first cluster of its shape ids; rulesLeftOut, when given, counts
+// up the conditional format rules the records could not hold.
 void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine::ISpreadSheet& sheet,
                 XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps,
                 const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced,
-                std::pair<int, int> notesDrawing = {0, 0});
+                std::pair<int, int> notesDrawing = {0, 0}, int* rulesLeftOut = nullptr);
 // With the source sheet's columns, a column keeps its file width when that
 // loads to the engine's width.
 void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,

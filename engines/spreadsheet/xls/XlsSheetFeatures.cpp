@@ -3,10 +3,19 @@
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBinaryReader.h"
+#include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlSupBook.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlRef.h"
@@ -15,11 +24,13 @@
 #include "formats/storage/OcText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <memory>
+#include <vector>
 
 namespace ORX {
 namespace XlsFilter {
@@ -135,42 +146,73 @@ std::string validityCellText(uint16_t row, uint16_t column)
            std::to_string(row + 1u);
 }
 
-// The text of a check's formula tokens; false for a token other than a
-// number, a text, a truth value, a reference or area of the sheet, or a
-// leading minus. A text that is a list (items split by NULs) becomes one
-// quoted text of items split by commas.
-bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
+// The comparisons a formula may hold between two operands, by token.
+const char* const kComparisonTexts[] = {"<", "<=", "=", ">=", ">", "<>"};
+constexpr unsigned char kFirstComparison = 0x09;
+
+// The text of a check's or a rule's formula tokens; false for a token other
+// than a number, a text, a truth value, a reference or area of the sheet,
+// a minus after a number or a reference, or (with `compare`, for a rule)
+// one comparison between two of those. A text that is a list (items split
+// by NULs) becomes one quoted text of items split by commas. A rule's
+// references of the relative form are taken from `base`, the top-left cell
+// of its first area.
+bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, const TB_Engine::TSheetArea& base,
+                 CsString& out)
 {
     out = CsString();
-    if (!formula || !formula->tokens || formula->size == 0)
+    if (!p || n == 0)
         return true;
-    const unsigned char* p = formula->tokens;
-    const size_t n = formula->size;
     size_t at = 0;
-    std::string text;
-    bool minus = false;
     const auto u16 = [&](size_t i) { return static_cast<uint16_t>(p[i] | (p[i + 1] << 8)); };
-    std::vector<unsigned short> units;
-    bool isText = false;
+    // The operands read, each with whether it may take a minus.
+    std::vector<std::pair<std::u16string, bool>> operands;
+    bool compared = false;
+    const auto relative = [&](uint16_t row, uint16_t column, uint16_t& r, uint16_t& c) {
+        // Offsets from the base where the flags make them relative.
+        const int baseRow = base.firstRow, baseColumn = base.firstColumn;
+        int rr = row, cc = column & 0xFF;
+        if (column & 0x8000)
+            rr = static_cast<int16_t>(row) + baseRow;
+        if (column & 0x4000)
+            cc = static_cast<int8_t>(column & 0xFF) + baseColumn;
+        if (rr < 0 || rr > TB_Engine::kMaxRow || cc < 0 || cc > TB_Engine::kMaxCol)
+            return false;
+        r = static_cast<uint16_t>(rr);
+        c = static_cast<uint16_t>((column & 0xC000) | cc);
+        return true;
+    };
+    const auto ascii = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
     while (at < n)
     {
         const unsigned char token = p[at++];
-        if (!text.empty() || isText)
+        if (token == 0x13)
         {
-            // One operand, then at most a minus after it.
-            if (token == 0x13 && !minus && at == n)
-            {
-                minus = true;
-                continue;
-            }
-            return false;
+            if (operands.empty() || !operands.back().second || operands.back().first[0] == '-')
+                return false;
+            operands.back().first.insert(operands.back().first.begin(), u'-');
+            continue;
         }
+        if (token >= kFirstComparison && token < kFirstComparison + 6)
+        {
+            if (!compare || compared || operands.size() != 2)
+                return false;
+            operands[0].first += ascii(kComparisonTexts[token - kFirstComparison]) + operands[1].first;
+            operands[0].second = false;
+            operands.pop_back();
+            compared = true;
+            continue;
+        }
+        if (operands.size() == (compare && !compared ? 2u : 1u))
+            return false;
+        std::u16string text;
+        bool number = true;
         switch (token)
         {
         case 0x1E:
             if (at + 2 > n)
                 return false;
-            text = std::to_string(u16(at));
+            text = ascii(std::to_string(u16(at)));
             at += 2;
             break;
         case 0x1F:
@@ -182,13 +224,14 @@ bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
             at += 8;
             char buffer[40];
             std::snprintf(buffer, sizeof buffer, "%.15g", d);
-            text = buffer;
+            text = ascii(buffer);
             break;
         }
         case 0x1D:
             if (at + 1 > n)
                 return false;
-            text = p[at++] ? "TRUE" : "FALSE";
+            text = p[at++] ? u"TRUE" : u"FALSE";
+            number = false;
             break;
         case 0x17:
         {
@@ -199,54 +242,71 @@ bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
             at += 2;
             if (at + count * (wide ? 2 : 1) > n)
                 return false;
+            text.push_back(u'"');
             for (size_t i = 0; i < count; ++i)
-                units.push_back(wide ? u16(at + 2 * i) : p[at + i]);
+            {
+                const char16_t u = wide ? u16(at + 2 * i) : p[at + i];
+                const char16_t c = list && u == 0 ? u',' : u;
+                text.push_back(c);
+                if (c == u'"')
+                    text.push_back(c);
+            }
+            text.push_back(u'"');
             at += count * (wide ? 2 : 1);
-            isText = true;
+            number = false;
             break;
         }
         case 0x24:
         case 0x44:
         case 0x64:
+        case 0x2C:
+        case 0x4C:
+        case 0x6C:
+        {
             if (at + 4 > n)
                 return false;
-            text = validityCellText(u16(at), u16(at + 2));
+            uint16_t row = u16(at), column = u16(at + 2);
+            if ((token & 0x0F) == 0x0C && (!compare || !relative(row, column, row, column)))
+                return false;
+            text = ascii(validityCellText(row, column));
             at += 4;
             break;
+        }
         case 0x25:
         case 0x45:
         case 0x65:
+        case 0x2D:
+        case 0x4D:
+        case 0x6D:
+        {
             if (at + 8 > n)
                 return false;
-            text = validityCellText(u16(at), u16(at + 4)) + ":" + validityCellText(u16(at + 2), u16(at + 6));
+            uint16_t row1 = u16(at), row2 = u16(at + 2), column1 = u16(at + 4), column2 = u16(at + 6);
+            if ((token & 0x0F) == 0x0D && (!compare || !relative(row1, column1, row1, column1) ||
+                                           !relative(row2, column2, row2, column2)))
+                return false;
+            text = ascii(validityCellText(row1, column1) + ":" + validityCellText(row2, column2));
             at += 8;
             break;
+        }
         default:
             return false;
         }
+        operands.emplace_back(text, number);
     }
-    if (minus)
-    {
-        if (isText)
-            return false;
-        text = "-" + text;
-    }
-    if (isText)
-    {
-        const unsigned short quote = '"', comma = ',';
-        out.append(&quote, 1);
-        for (unsigned short u : units)
-        {
-            const unsigned short c = list && u == 0 ? comma : u;
-            out.append(&c, 1);
-            if (c == quote)
-                out.append(&quote, 1);
-        }
-        out.append(&quote, 1);
-    }
-    else
-        appendValidityAscii(out, text);
+    if (operands.size() != 1)
+        return false;
+    out.append(reinterpret_cast<const unsigned short*>(operands[0].first.data()),
+               static_cast<uint32_t>(operands[0].first.size()));
     return true;
+}
+
+bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
+{
+    out = CsString();
+    if (!formula || !formula->tokens || formula->size == 0)
+        return true;
+    return formulaText(formula->tokens, formula->size, list, false, TB_Engine::TSheetArea(), out);
 }
 
 // A column and row of a cell's text ("$B$3", "c7"), from at; false for
@@ -282,29 +342,17 @@ bool validityCell(const std::u16string& text, size_t& at, uint16_t& row, uint16_
     return true;
 }
 
-// The tokens of a check's formula text of the kinds validityFormula reads:
-// a number, a quoted text (a list's items split by commas become NULs),
-// TRUE or FALSE, a cell or an area of the sheet. False for any other.
-bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla>& out)
+// The tokens of one operand's text of the kinds formulaText reads: a
+// number, a quoted text (a list's items split by commas become NULs), TRUE
+// or FALSE, a cell or an area of the sheet. False for any other.
+bool operandTokens(const std::u16string& text, bool list, std::vector<unsigned char>& bytes)
 {
-    out.reset();
-    std::u16string text(reinterpret_cast<const char16_t*>(formula.m_pBuffer ? formula.m_pBuffer : nullptr),
-                        formula.m_pBuffer ? formula.m_ulCount : 0);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    size_t lead = 0;
-    while (lead < text.size() && text[lead] == ' ')
-        ++lead;
-    text = text.substr(lead);
-    if (!text.empty() && text[0] == '=')
-        text = text.substr(1);
-    if (text.empty())
-        return true;
-    std::vector<unsigned char> bytes;
     const auto u16 = [&bytes](uint32_t v) {
         bytes.push_back(static_cast<unsigned char>(v));
         bytes.push_back(static_cast<unsigned char>(v >> 8));
     };
+    if (text.empty())
+        return false;
     if (text.size() >= 2 && text[0] == '"' && text.back() == '"')
     {
         std::u16string items;
@@ -380,6 +428,70 @@ bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla
             u16(col2);
         }
     }
+    return true;
+}
+
+std::u16string trimmedFormula(const std::u16string& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The tokens of a check's or a rule's formula text (a leading "=" allowed),
+// of the kinds formulaText reads; with `compare`, one comparison between
+// two operands too. Empty bytes for an empty text; false for any other.
+bool formulaTokens(const CsString& formula, bool list, bool compare, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    std::u16string text = trimmedFormula(std::u16string(
+        reinterpret_cast<const char16_t*>(formula.m_pBuffer ? formula.m_pBuffer : nullptr),
+        formula.m_pBuffer ? formula.m_ulCount : 0));
+    if (!text.empty() && text[0] == '=')
+        text = trimmedFormula(text.substr(1));
+    if (text.empty())
+        return true;
+    if (compare)
+    {
+        // The first comparison outside quotes splits the two operands.
+        bool quoted = false;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == '"')
+                quoted = !quoted;
+            if (quoted || (text[i] != '<' && text[i] != '>' && text[i] != '='))
+                continue;
+            size_t length = 1;
+            if (i + 1 < text.size() && (text[i + 1] == '=' || (text[i] == '<' && text[i + 1] == '>')))
+                length = 2;
+            const std::string op(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                 text.begin() + static_cast<std::ptrdiff_t>(i + length));
+            int code = -1;
+            for (int k = 0; k < 6; ++k)
+                if (op == kComparisonTexts[k])
+                    code = k;
+            if (code < 0 || !operandTokens(trimmedFormula(text.substr(0, i)), false, bytes) ||
+                !operandTokens(trimmedFormula(text.substr(i + length)), false, bytes))
+                return false;
+            bytes.push_back(static_cast<unsigned char>(kFirstComparison + code));
+            return true;
+        }
+    }
+    return operandTokens(text, list, bytes);
+}
+
+// The tokens of a check's formula text, in a holder; false as formulaTokens.
+bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla>& out)
+{
+    out.reset();
+    std::vector<unsigned char> bytes;
+    if (!formulaTokens(formula, list, false, bytes))
+        return false;
+    if (bytes.empty())
+        return true;
     out.reset(XlSxFmla::make(static_cast<uint16_t>(bytes.size())));
     unsigned char* tokens = new unsigned char[bytes.size()];
     std::copy(bytes.begin(), bytes.end(), tokens);
@@ -485,6 +597,498 @@ void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, S
         v.error = validityText(dv->error);
         layout.validations.push_back(v);
     }
+}
+
+namespace {
+
+// The area of a sheet's _FilterDatabase name: its 3-D reference or area.
+bool filterDatabaseArea(const XlNameTable& names, int sheet, TB_Engine::TSheetArea& area)
+{
+    for (uint32_t i = 0; i < names.records.count(); ++i)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(names.records.at(i));
+        if (!name || !name->builtIn || name->builtInIndex != 13 || name->sheet != sheet + 1 || !name->formula ||
+            name->cce <= 0 || name->cce > name->formulaLength)
+            continue;
+        const unsigned char* p = name->formula;
+        const size_t n = static_cast<size_t>(name->cce);
+        const auto u16 = [p](size_t k) { return static_cast<uint16_t>(p[k] | (p[k + 1] << 8)); };
+        const unsigned char token = p[0];
+        if ((token == 0x3B || token == 0x5B || token == 0x7B) && n >= 11)
+        {
+            area.firstRow = u16(3);
+            area.lastRow = u16(5);
+            area.firstColumn = u16(7) & 0xFF;
+            area.lastColumn = u16(9) & 0xFF;
+        }
+        else if ((token == 0x3A || token == 0x5A || token == 0x7A) && n >= 7)
+        {
+            area.firstRow = area.lastRow = u16(3);
+            area.firstColumn = area.lastColumn = u16(5) & 0xFF;
+        }
+        else
+            continue;
+        return areaInSheet(area);
+    }
+    return false;
+}
+
+// A DOPER's value as the form holds it; false for a kind it does not hold
+// (a truth value, an error, blanks, non-blanks).
+bool filterValue(const XlDoper& d, CsString& value)
+{
+    value = CsString();
+    if (d.valueType == 2 || d.valueType == 4)
+    {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.15g", d.number);
+        appendValidityAscii(value, buffer);
+        return true;
+    }
+    if (d.valueType == 6 && d.string)
+    {
+        CreateCsStringFromXlString(*d.string, value);
+        return true;
+    }
+    return false;
+}
+
+// A number in the plain form the file gives ("12", "-0.5", "1e3"), for
+// the DOPER that holds a number rather than a text.
+bool plainNumber(const CsString& text, double& number)
+{
+    if (!text.m_pBuffer || text.m_ulCount == 0 || text.m_ulCount > 64)
+        return false;
+    std::string ascii;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+    {
+        const unsigned short c = text.m_pBuffer[i];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+            return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    char* end = nullptr;
+    number = std::strtod(ascii.c_str(), &end);
+    return end && *end == 0 && number >= -1e308 && number <= 1e308;
+}
+
+XlDoper* filterDoper(const SheetFeatures::FilterCondition& c)
+{
+    std::unique_ptr<XlDoper> d(new XlDoper);
+    d->comparison = c.comparison;
+    double number = 0;
+    if (plainNumber(c.value, number))
+    {
+        d->valueType = 4;
+        d->number = number;
+    }
+    else
+    {
+        CsString kept;
+        if (c.value.m_pBuffer)
+            kept.append(c.value.m_pBuffer, std::min<uint32_t>(c.value.m_ulCount, 255));
+        d->valueType = 6;
+        d->stringLength = static_cast<uint8_t>(kept.m_ulCount);
+        if (kept.m_ulCount > 0)
+            d->setString(CreateNonReferenceXlStringFromCsString(kept));
+    }
+    return d.release();
+}
+
+// The default palette's colours (0xRRGGBB), from index 0 on.
+std::vector<uint32_t> defaultPalette()
+{
+    static const uint32_t fixed[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+    std::vector<uint32_t> out(fixed, fixed + 8);
+    XlColorTable table;
+    table.init();
+    table.setDefault();
+    for (int16_t i = 8; i < table.getSize(); ++i)
+        out.push_back(static_cast<uint32_t>(table.getRed(i)) << 16 | static_cast<uint32_t>(table.getGreen(i)) << 8 |
+                      table.getBlue(i));
+    return out;
+}
+
+// The palette index of the colour, or of the nearest one it has.
+int16_t paletteIndex(const std::vector<uint32_t>& palette, uint32_t colour)
+{
+    int16_t best = 8;
+    long bestDistance = -1;
+    for (size_t i = 8; i < palette.size() && i < 64; ++i)
+    {
+        long distance = 0;
+        for (int shift : {0, 8, 16})
+        {
+            const long d = static_cast<long>((palette[i] >> shift) & 0xFF) - static_cast<long>((colour >> shift) & 0xFF);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance)
+        {
+            best = static_cast<int16_t>(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool paletteColour(const std::vector<uint32_t>& palette, uint32_t index, uint32_t& colour)
+{
+    if (index >= palette.size() || index >= 64)
+        return false;
+    colour = palette[index];
+    return true;
+}
+
+// A rule's formula bytes of a CF record, as text.
+bool ruleFormula(const unsigned char* p, int16_t size, const TB_Engine::TSheetArea& base, CsString& out)
+{
+    return formulaText(p, p && size > 0 ? static_cast<size_t>(size) : 0, false, true, base, out);
+}
+
+// What a CF record's differential format sets that the form holds.
+void readRuleFormat(const XlDXf& dxf, const std::vector<uint32_t>& palette, SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    if ((dxf.header[3] & XlDXf::kFontBit) && dxf.font)
+    {
+        const XlDXfFont& f = *dxf.font;
+        rule.hasFontColour = f.values[0] != 0xFFFFFFFFu && paletteColour(palette, f.values[0], rule.fontColour);
+        // The not-changed flags: of italic in the style's, and of the weight.
+        rule.hasItalic = !(f.values[2] & 0x02);
+        rule.italic = rule.hasItalic && (f.style & 0x02);
+        rule.hasBold = f.values[5] == 0;
+        rule.bold = rule.hasBold && f.weight >= 600;
+    }
+    // A pattern whose kind is not left as it was and is solid: its
+    // background colour, or its foreground where only that is set.
+    if ((dxf.header[3] & XlDXf::kPatternBit) && dxf.pattern && !(dxf.header[2] & 0x01) && dxf.pattern->pattern == 1)
+    {
+        const bool background = !(dxf.header[2] & 0x04), foreground = !(dxf.header[2] & 0x02);
+        rule.hasFill = (background && paletteColour(palette, static_cast<uint16_t>(dxf.pattern->background),
+                                                    rule.fillColour)) ||
+                       (foreground && paletteColour(palette, static_cast<uint16_t>(dxf.pattern->foreground),
+                                                    rule.fillColour));
+    }
+}
+
+XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std::vector<uint32_t>& palette)
+{
+    std::unique_ptr<XlDXf> dxf(new XlDXf);
+    // Every part not given is left as it was: the alignment, protection
+    // and border flags of the first word, and the pattern's three.
+    dxf->header[0] = 0xFF;
+    dxf->header[1] = 0xFF;
+    dxf->header[2] = 0x3F; // the pattern, its two colours, the number format and the font
+    if (rule.hasFontColour || rule.hasBold || rule.hasItalic)
+    {
+        std::unique_ptr<XlDXfFont> font(new XlDXfFont);
+        font->height = 0xFFFFFFFFu;
+        font->style = rule.hasItalic && rule.italic ? 0x02 : 0;
+        font->weight = static_cast<int16_t>(rule.hasBold && rule.bold ? 700 : 400);
+        font->values[0] = rule.hasFontColour ? static_cast<uint32_t>(paletteIndex(palette, rule.fontColour)) : 0xFFFFFFFFu;
+        font->values[2] = rule.hasItalic ? 0x80 : 0x82; // strike-through is never set
+        font->values[3] = 1;
+        font->values[4] = 1;
+        font->values[5] = rule.hasBold ? 0 : 1;
+        font->fontIndex = 1;
+        dxf->setFontChanges(font.release());
+    }
+    if (rule.hasFill)
+    {
+        std::unique_ptr<XlDXfPattern> pattern(new XlDXfPattern);
+        pattern->pattern = 1;
+        pattern->foreground = pattern->background = paletteIndex(palette, rule.fillColour);
+        dxf->setPatternChanges(pattern.release());
+        dxf->header[2] &= static_cast<unsigned char>(~0x07);
+    }
+    return dxf.release();
+}
+
+unsigned char* copiedBytes(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    unsigned char* p = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), p);
+    return p;
+}
+
+} // namespace
+
+void XlsSheetFeatures::ReadAutoFilter(const XlNameTable& names, int sheet, const XlAutoFilterTable& filters,
+                                      SheetFeatures& layout)
+{
+    layout.hasAutoFilter = false;
+    layout.filterColumns.clear();
+    layout.filterColumnsLeftOut = 0;
+    if (filters.dropDownCount <= 0 || !filterDatabaseArea(names, sheet, layout.autoFilter))
+        return;
+    layout.hasAutoFilter = true;
+    const int width = layout.autoFilter.lastColumn - layout.autoFilter.firstColumn;
+    for (uint32_t i = 0; i < filters.filters.m_count; ++i)
+    {
+        const XlAutoFilter* f = filters.filters[i];
+        if (!f)
+            continue;
+        SheetFeatures::FilterColumn column;
+        column.column = f->columnIndex;
+        column.joinAnd = !f->joinOr;
+        bool kept = !f->topN && column.column <= width;
+        for (const XlDoper* d : {f->firstCondition, f->secondCondition})
+        {
+            if (!d || d->valueType == 0)
+                continue;
+            SheetFeatures::FilterCondition c;
+            if (d->comparison < 1 || d->comparison > 6 || !filterValue(*d, c.value))
+                kept = false;
+            c.comparison = static_cast<SheetFeatures::FilterCondition::Comparison>(d->comparison);
+            column.conditions.push_back(c);
+        }
+        // Values picked from the list are equal conditions joined by or,
+        // marked simple.
+        column.picked = f->firstSimple && !column.conditions.empty() &&
+                        (column.conditions.size() == 1 || (f->secondSimple && f->joinOr));
+        for (const SheetFeatures::FilterCondition& c : column.conditions)
+            if (c.comparison != SheetFeatures::FilterCondition::EEqual)
+                column.picked = false;
+        if (column.picked)
+            column.joinAnd = false;
+        if (kept && !column.conditions.empty())
+            layout.filterColumns.push_back(column);
+        else
+            ++layout.filterColumnsLeftOut;
+    }
+}
+
+void XlsSheetFeatures::AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names)
+{
+    for (int i = 0; i < workbook.SheetCount() && i < 0x7FFF; ++i)
+    {
+        const TB_Engine::ISpreadSheet* sheet = workbook.Sheet(i);
+        TB_Engine::TSheetArea kept;
+        if (!sheet || !sheet->Features().hasAutoFilter || !areaInSheet(sheet->Features().autoFilter) ||
+            filterDatabaseArea(names, i, kept))
+            continue;
+        // The EXTERNSHEET entry of the sheet in this workbook, made when
+        // missing (with the workbook's own SUPBOOK).
+        int xti = -1;
+        int self = -1;
+        for (uint32_t k = 0; k < links.links.m_count && self < 0; ++k)
+            if (links.links[k] && links.links[k]->kind == XlSupBook::kSelf)
+                self = static_cast<int>(k);
+        for (uint32_t k = 0; self >= 0 && k < links.lookup.entries.m_count && xti < 0; ++k)
+        {
+            const XlXti* e = links.lookup.entries[k];
+            if (e && e->book == self && e->firstSheet == i && e->lastSheet == i)
+                xti = static_cast<int>(k);
+        }
+        if (xti < 0)
+        {
+            if (self < 0)
+            {
+                std::unique_ptr<XlLink> link(new XlLink);
+                link->kind = XlSupBook::kSelf;
+                link->sheetCount = static_cast<int16_t>(workbook.SheetCount());
+                links.appendLink(link.release());
+                self = static_cast<int>(links.links.m_count - 1);
+            }
+            if (links.lookup.entries.m_count >= 0xFFFF)
+                continue;
+            links.lookup.appendExternRef(
+                new XlXti(static_cast<int16_t>(self), static_cast<int16_t>(i), static_cast<int16_t>(i)));
+            xti = static_cast<int>(links.lookup.entries.m_count - 1);
+        }
+        const TB_Engine::TSheetArea& area = sheet->Features().autoFilter;
+        const uint16_t words[] = {static_cast<uint16_t>(xti), static_cast<uint16_t>(area.firstRow),
+                                  static_cast<uint16_t>(area.lastRow), static_cast<uint16_t>(area.firstColumn),
+                                  static_cast<uint16_t>(area.lastColumn)};
+        unsigned char* formula = new unsigned char[11];
+        formula[0] = 0x3B;
+        for (int k = 0; k < 5; ++k)
+        {
+            formula[1 + 2 * k] = static_cast<unsigned char>(words[k]);
+            formula[2 + 2 * k] = static_cast<unsigned char>(words[k] >> 8);
+        }
+        XlHeader header(0x0018, 0, 0);
+        std::unique_ptr<XlName> name(new XlName(header));
+        name->builtIn = 1;
+        name->builtInIndex = 13;
+        name->hidden = 1;
+        name->sheet = static_cast<int16_t>(i + 1);
+        name->setFormula(formula, 11);
+        name->cce = 11;
+        names.append(name.release());
+    }
+}
+
+void XlsSheetFeatures::WriteAutoFilter(const SheetFeatures& layout, XlAutoFilterTable& filters)
+{
+    filters.clear();
+    filters.dropDownCount = 0;
+    filters.filterMode = 0;
+    if (!layout.hasAutoFilter || !areaInSheet(layout.autoFilter))
+        return;
+    filters.dropDownCount = static_cast<int16_t>(layout.autoFilter.lastColumn - layout.autoFilter.firstColumn + 1);
+    for (const SheetFeatures::FilterColumn& column : layout.filterColumns)
+    {
+        if (column.column < 0 || column.column >= filters.dropDownCount || column.conditions.empty() ||
+            column.conditions.size() > 2)
+            continue;
+        bool known = true;
+        for (const SheetFeatures::FilterCondition& c : column.conditions)
+            known = known && c.comparison >= 1 && c.comparison <= 6 && (!column.picked || c.comparison == 2);
+        if (!known)
+            continue;
+        XlHeader header(0x009E, 0, 0);
+        std::unique_ptr<XlAutoFilter> f(new XlAutoFilter(header));
+        f->columnIndex = static_cast<uint16_t>(column.column);
+        f->joinOr = column.picked || !column.joinAnd ? 1 : 0;
+        if (column.conditions.size() == 1)
+            f->joinOr = 0;
+        f->firstSimple = column.picked ? 1 : 0;
+        f->secondSimple = column.picked && column.conditions.size() == 2 ? 1 : 0;
+        f->setFirstCondDoper(filterDoper(column.conditions[0]));
+        if (column.conditions.size() == 2)
+            f->setSecondCondDoper(filterDoper(column.conditions[1]));
+        else
+            f->setSecondCondDoper(new XlDoper);
+        f->secondCondition->comparison = column.conditions.size() == 2 ? column.conditions[1].comparison : 0;
+        filters.appendAutoFilter(f.release());
+    }
+    filters.filterMode = filters.filters.m_count > 0 ? 1 : 0;
+}
+
+std::vector<uint32_t> XlsSheetFeatures::Palette(const TB_Engine::CWorkbook& workbook)
+{
+    std::vector<uint32_t> palette = defaultPalette();
+    const TB_Engine::TColorTable& colours = workbook.ColorTable();
+    for (int i = 8; i < colours.Count() && static_cast<size_t>(i) < palette.size(); ++i)
+    {
+        unsigned value = 0;
+        if (!colours.IsValid(i))
+            continue;
+        colours.GetL(i, value);
+        // The engine keeps red in the low byte.
+        palette[static_cast<size_t>(i)] = (value & 0xFF) << 16 | (value & 0xFF00) | ((value >> 16) & 0xFF);
+    }
+    return palette;
+}
+
+void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& formats,
+                                              const std::vector<uint32_t>& palette, SheetFeatures& layout)
+{
+    layout.conditionalFormats.clear();
+    layout.formatRulesLeftOut = 0;
+    for (uint32_t i = 0; i < formats.groups.m_count; ++i)
+    {
+        const XlConditionalFormat* group = formats.groups[i];
+        if (!group || !group->rangeInfo)
+            continue;
+        SheetFeatures::ConditionalFormat format;
+        for (uint32_t k = 0; k < group->rangeInfo->ranges.m_count; ++k)
+        {
+            const XlRef* r = group->rangeInfo->ranges[k];
+            if (!r)
+                continue;
+            TB_Engine::TSheetArea area;
+            area.firstRow = static_cast<uint16_t>(r->firstRow);
+            area.lastRow = static_cast<uint16_t>(r->lastRow);
+            area.firstColumn = static_cast<uint16_t>(r->firstColumn);
+            area.lastColumn = static_cast<uint16_t>(r->lastColumn);
+            if (areaInSheet(area))
+                format.areas.push_back(area);
+        }
+        int left = 0;
+        for (uint32_t k = 0; k < group->records.count(); ++k)
+        {
+            const XlCf* cf = dynamic_cast<const XlCf*>(group->records.at(k));
+            if (!cf)
+                continue;
+            SheetFeatures::ConditionalFormat::Rule rule;
+            rule.formulaRule = cf->conditionType == 2;
+            const bool known = (cf->conditionType == 1 && cf->comparison >= 1 && cf->comparison <= 8) ||
+                               cf->conditionType == 2;
+            if (!known || format.areas.empty() ||
+                !ruleFormula(cf->firstFormula, cf->firstFormulaSize, format.areas[0], rule.formula1) ||
+                !ruleFormula(cf->secondFormula, cf->secondFormulaSize, format.areas[0], rule.formula2) ||
+                rule.formula1.m_ulCount == 0)
+            {
+                ++left;
+                continue;
+            }
+            rule.comparison = rule.formulaRule ? 0 : static_cast<uint8_t>(cf->comparison - 1);
+            if (rule.formulaRule)
+                rule.formula2 = CsString();
+            if (!rule.formulaRule && rule.comparison <= 1 && rule.formula2.m_ulCount == 0)
+            {
+                ++left;
+                continue;
+            }
+            if (cf->format)
+                readRuleFormat(*cf->format, palette, rule);
+            format.rules.push_back(rule);
+        }
+        if (!format.rules.empty())
+            layout.conditionalFormats.push_back(format);
+        layout.formatRulesLeftOut += left;
+    }
+}
+
+int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const std::vector<uint32_t>& palette,
+                                             XlConditionalFormatTable& formats)
+{
+    formats.clear();
+    int left = 0;
+    for (const SheetFeatures::ConditionalFormat& format : layout.conditionalFormats)
+    {
+        std::vector<TB_Engine::TSheetArea> areas;
+        for (const TB_Engine::TSheetArea& a : format.areas)
+            if (areaInSheet(a) && areas.size() < 0x7FFF)
+                areas.push_back(a);
+        std::unique_ptr<XlConditionalFormat> group(new XlConditionalFormat);
+        for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
+        {
+            std::vector<unsigned char> first, second;
+            const int formulas = rule.formulaRule || rule.comparison > 1 ? 1 : 2;
+            // A CONDFMT holds at most three rules.
+            if (areas.empty() || rule.comparison > 7 || group->records.count() == 3 ||
+                !formulaTokens(rule.formula1, false, true, first) || first.empty() ||
+                (formulas == 2 && (!formulaTokens(rule.formula2, false, true, second) || second.empty())) ||
+                first.size() > 0x7FFF || second.size() > 0x7FFF)
+            {
+                ++left;
+                continue;
+            }
+            XlHeader header(0x01B1, 0, 0);
+            std::unique_ptr<XlCf> cf(new XlCf(header));
+            cf->conditionType = rule.formulaRule ? 2 : 1;
+            cf->comparison = rule.formulaRule ? 0 : rule.comparison + 1u;
+            cf->setDifferentialFormat(ruleFormat(rule, palette));
+            cf->firstFormulaSize = static_cast<int16_t>(first.size());
+            cf->setFirstFmla(copiedBytes(first));
+            cf->secondFormulaSize = static_cast<int16_t>(second.size());
+            cf->setSecondFmla(copiedBytes(second));
+            group->append(cf.release());
+        }
+        if (group->records.count() == 0)
+            continue;
+        XlHeader header(0x01B0, 0, 0);
+        std::unique_ptr<XlCondFmt> head(new XlCondFmt(header));
+        TB_Engine::TSheetArea bounds = areas[0];
+        for (const TB_Engine::TSheetArea& a : areas)
+        {
+            bounds.firstRow = std::min(bounds.firstRow, a.firstRow);
+            bounds.lastRow = std::max(bounds.lastRow, a.lastRow);
+            bounds.firstColumn = std::min(bounds.firstColumn, a.firstColumn);
+            bounds.lastColumn = std::max(bounds.lastColumn, a.lastColumn);
+            head->appendCellRange(areaRef(a));
+        }
+        head->setAreaBounds(areaRef(bounds));
+        head->ruleCount = static_cast<int16_t>(group->records.count());
+        head->toughRecalc = 1;
+        group->takeRangeInfo(head.release());
+        formats.append(group.release());
+    }
+    return left;
 }
 
 void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)

@@ -1,17 +1,26 @@
 #pragma once
-// The engine's merged cells, page layout, hyperlinks and notes of a sheet to and
-// from the BIFF8 tables that hold them: read at load from every sheet,
+// The engine's merged cells, page layout, hyperlinks, notes, checks,
+// autofilter and conditional formats of a sheet to and from the BIFF8
+// tables that hold them: read at load from every sheet,
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind).
+#include <cstdint>
+#include <vector>
+
+class XlAutoFilterTable;
 class XlBinaryReader;
+class XlConditionalFormatTable;
 class XlDataValidityTable;
 class XlHyperlinkTable;
+class XlLinkTable;
 class XlMergeTable;
+class XlNameTable;
 class XlPageProperties;
 class XlWorksheetProperties;
 
 namespace ORX {
 namespace TB_Engine {
+class CWorkbook;
 struct SheetFeatures;
 }
 namespace XlsFilter {
@@ -38,6 +47,30 @@ public:
     // The DVAL and DV records of the checks in the sheet whose formulas are
     // of that kind; nothing for none.
     static void WriteValidations(const TB_Engine::SheetFeatures& layout, XlDataValidityTable& validations);
+    // The autofilter of sheet (from 0): the area of its _FilterDatabase
+    // name with the AUTOFILTER records' columns; a top-10 filter or a
+    // condition on truth values, errors or blanks is left out and counted.
+    static void ReadAutoFilter(const XlNameTable& names, int sheet, const XlAutoFilterTable& filters,
+                               TB_Engine::SheetFeatures& layout);
+    // The AUTOFILTERINFO count and AUTOFILTER records of the autofilter
+    // (its name is the workbook's); nothing without one.
+    static void WriteAutoFilter(const TB_Engine::SheetFeatures& layout, XlAutoFilterTable& filters);
+    // The _FilterDatabase name of each sheet with an autofilter that has
+    // none (a workbook whose names came from a file without one), appended
+    // with the EXTERNSHEET entry of its sheet where that is missing.
+    static void AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names);
+    // The workbook's palette as colours 0xRRGGBB by index (64 of them).
+    static std::vector<uint32_t> Palette(const TB_Engine::CWorkbook& workbook);
+    // The CONDFMT groups and their CF rules whose formulas the form holds,
+    // with the font colour, bold, italic and solid fill of their formats;
+    // other rules are left out and counted.
+    static void ReadConditionalFormats(const XlConditionalFormatTable& formats, const std::vector<uint32_t>& palette,
+                                       TB_Engine::SheetFeatures& layout);
+    // The CONDFMT and CF records of the formats, colours at the nearest of
+    // the palette's; gives the count of rules left out (a formula the
+    // records cannot hold, a fourth rule of a format).
+    static int WriteConditionalFormats(const TB_Engine::SheetFeatures& layout, const std::vector<uint32_t>& palette,
+                                       XlConditionalFormatTable& formats);
 };
 
 } // namespace XlsFilter

@@ -1,8 +1,10 @@
-// A sheet's notes and validity checks in the engine's form through a save of
-// each kind from a workbook that has no source file, and the load of what
-// was saved: every note comes back with its cell, text, author and shown
-// flag, past the 1024 shape ids of one drawing cluster too, and every check
-// with its kind, comparison, formulas, texts and areas.
+// A sheet's notes, validity checks, autofilter and conditional formats in
+// the engine's form through a save of each kind from a workbook that has no
+// source file, and the load of what was saved: every note comes back with
+// its cell, text, author and shown flag, past the 1024 shape ids of one
+// drawing cluster too, every check with its kind, comparison, formulas,
+// texts and areas, the filter with its columns' conditions and every rule
+// with its formulas and what its format sets.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -63,6 +65,38 @@ std::string describe(const SheetFeatures& f)
             out << " [" << (t->m_pBuffer ? ORX::ToUtf8(t->m_pBuffer, t->m_ulCount) : "") << "]";
         for (const TSheetArea& a : v.areas)
             out << " " << a.firstRow << "," << a.firstColumn << ":" << a.lastRow << "," << a.lastColumn;
+        out << "\n";
+    }
+    const auto str = [](const CsString& t) { return t.m_pBuffer ? ORX::ToUtf8(t.m_pBuffer, t.m_ulCount) : ""; };
+    for (const SheetFeatures::ConditionalFormat& c : f.conditionalFormats)
+    {
+        out << "format";
+        for (const TSheetArea& a : c.areas)
+            out << " " << a.firstRow << "," << a.firstColumn << ":" << a.lastRow << "," << a.lastColumn;
+        out << "\n";
+        for (const SheetFeatures::ConditionalFormat::Rule& r : c.rules)
+        {
+            out << " rule " << (r.formulaRule ? "formula" : std::to_string(r.comparison)) << " [" << str(r.formula1)
+                << "] [" << str(r.formula2) << "]";
+            if (r.hasFontColour)
+                out << " colour " << std::hex << r.fontColour << std::dec;
+            if (r.hasBold)
+                out << (r.bold ? " bold" : " not-bold");
+            if (r.hasItalic)
+                out << (r.italic ? " italic" : " not-italic");
+            if (r.hasFill)
+                out << " fill " << std::hex << r.fillColour << std::dec;
+            out << "\n";
+        }
+    }
+    if (f.hasAutoFilter)
+        out << "filter " << f.autoFilter.firstRow << "," << f.autoFilter.firstColumn << ":" << f.autoFilter.lastRow
+            << "," << f.autoFilter.lastColumn << "\n";
+    for (const SheetFeatures::FilterColumn& c : f.filterColumns)
+    {
+        out << " column " << c.column << (c.picked ? " picked" : c.joinAnd ? " and" : " or");
+        for (const SheetFeatures::FilterCondition& k : c.conditions)
+            out << " " << static_cast<int>(k.comparison) << "[" << str(k.value) << "]";
         out << "\n";
     }
     return out.str();
@@ -169,6 +203,85 @@ TEST(SheetNotes, EachKindLoadsTheChecksItSavedFromTheEngineForm)
     std::string capitals = expected;
     capitals.replace(capitals.find("[c7]"), 4, "[C7]");
     EXPECT_EQ(throughFile(xls, *book.workbook, dir + "/checks.xls"), capitals);
+}
+
+TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheet-formats");
+    ASSERT_FALSE(dir.empty());
+    NotesBook book;
+    SheetFeatures& features = book.workbook->Sheet(0)->Features();
+    using F = SheetFeatures::ConditionalFormat;
+    const auto rule = [](bool formula, uint8_t comparison, const char* f1, const char* f2) {
+        F::Rule r;
+        r.formulaRule = formula;
+        r.comparison = comparison;
+        r.formula1 = text(f1);
+        r.formula2 = text(f2);
+        return r;
+    };
+    // Every comparison with the kinds of formula both hold, each part of a
+    // format alone and together, colours of the palette; a formula rule of
+    // one comparison with a relative reference and a text, and one of a
+    // cell alone.
+    F values;
+    values.areas = {{1, 4, 1, 1}, {7, 7, 2, 3}};
+    values.rules.push_back(rule(false, 0, "1", "10.5"));
+    values.rules.back().hasFontColour = values.rules.back().hasBold = values.rules.back().bold = true;
+    values.rules.back().fontColour = 0xFF0000;
+    values.rules.back().hasFill = true;
+    values.rules.back().fillColour = 0xFFFF00;
+    values.rules.push_back(rule(false, 1, "-3", "$C$1"));
+    values.rules.back().hasItalic = values.rules.back().italic = true;
+    values.rules.push_back(rule(false, 4, "\"high\"", ""));
+    values.rules.back().hasBold = true;
+    features.conditionalFormats.push_back(values);
+    for (uint8_t comparison = 2; comparison <= 7; ++comparison)
+    {
+        F one;
+        one.areas = {{10 + comparison, 10 + comparison, 0, 0}};
+        one.rules.push_back(rule(false, comparison, "TRUE", ""));
+        one.rules.back().hasFill = true;
+        one.rules.back().fillColour = 0x0000FF;
+        features.conditionalFormats.push_back(one);
+    }
+    F formulas;
+    formulas.areas = {{1, 4, 2, 2}};
+    formulas.rules.push_back(rule(true, 0, "$A2=\"east\"", ""));
+    formulas.rules.back().hasFontColour = formulas.rules.back().hasItalic = formulas.rules.back().italic = true;
+    formulas.rules.back().fontColour = 0x0000FF;
+    formulas.rules.push_back(rule(true, 0, "B2<>-2", ""));
+    formulas.rules.push_back(rule(true, 0, "$E$1", ""));
+    features.conditionalFormats.push_back(formulas);
+    // A filter of values picked and of two conditions joined each way.
+    features.hasAutoFilter = true;
+    features.autoFilter = {0, 4, 0, 2};
+    SheetFeatures::FilterColumn picked;
+    picked.picked = true;
+    picked.conditions = {{SheetFeatures::FilterCondition::EEqual, text("east")},
+                         {SheetFeatures::FilterCondition::EEqual, text("s\xC3\xBC" "d")}};
+    features.filterColumns.push_back(picked);
+    SheetFeatures::FilterColumn between;
+    between.column = 1;
+    between.joinAnd = true;
+    between.conditions = {{SheetFeatures::FilterCondition::EGreaterOrEqual, text("5")},
+                          {SheetFeatures::FilterCondition::ELess, text("20.5")}};
+    features.filterColumns.push_back(between);
+    SheetFeatures::FilterColumn either;
+    either.column = 2;
+    either.conditions = {{SheetFeatures::FilterCondition::ENotEqual, text("f*")},
+                         {SheetFeatures::FilterCondition::EGreater, text("-1")}};
+    features.filterColumns.push_back(either);
+    const std::string expected = describe(features);
+
+    ORX::XlsXFilter::TblXFilter xlsx(false);
+    EXPECT_EQ(throughFile(xlsx, *book.workbook, dir + "/formats.xlsx"), expected);
+    // A format's fourth rule and a rule whose formula the records cannot
+    // hold are left out of the .xls.
+    features.conditionalFormats[0].rules.push_back(rule(true, 0, "1", ""));
+    features.conditionalFormats[1].rules.push_back(rule(true, 0, "SUM(A1:A3)>2", ""));
+    ORX::XlsFilter::TblFilter xls;
+    EXPECT_EQ(throughFile(xls, *book.workbook, dir + "/formats.xls"), expected);
 }
 
 } // namespace sheet_notes_test

@@ -129,7 +129,7 @@ TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
     XlsxSheetFeatures::WriteRelationships(start, *record.relationships);
     EXPECT_EQ(record.relationships->size(), 3u);
     SheetFeatures fromXlsx;
-    XlsxSheetFeatures::Read(record, fromXlsx);
+    XlsxSheetFeatures::Read(record, nullptr, fromXlsx);
     EXPECT_EQ(describe(fromXlsx), describe(start));
 
     // Nothing at all gives no element and no page.
@@ -177,7 +177,7 @@ TEST(SheetFeaturesTranslators, MalformedOrOutOfRangeValuesAreLeftOut)
     record.sheet[kSheetHyperlinks]->Children().emplace_back(hyperlink,
                                                             withAttributes({{u"ref", "Q"}, {u"location", "A1"}}));
     SheetFeatures read;
-    XlsxSheetFeatures::Read(record, read);
+    XlsxSheetFeatures::Read(record, nullptr, read);
     SheetFeatures expected;
     expected.merges = {{1, 2, 1, 2}};
     expected.hasPage = true;
@@ -206,6 +206,91 @@ TEST(SheetFeaturesTranslators, MalformedOrOutOfRangeValuesAreLeftOut)
     EXPECT_EQ(back.header.m_ulCount, 255u);
     EXPECT_EQ(back.scale, 400);
     EXPECT_TRUE(back.hyperlinks.empty());
+}
+
+XmlNode element(std::initializer_list<std::pair<const char16_t*, const char*>> attributes,
+               std::initializer_list<std::pair<const char16_t*, XmlNode>> children = {}, const char* text = nullptr)
+{
+    XmlNode node = withAttributes(attributes);
+    for (const auto& c : children)
+    {
+        std::u16string name(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\n");
+        name += c.first;
+        node.Children().emplace_back(PlainName(name.c_str()), c.second);
+    }
+    if (text)
+        node.Text() = ORX::FromUtf8(text);
+    return node;
+}
+
+// Rules and filtered columns the other kind cannot hold, or that are
+// malformed, are left out of the form and counted; what is left keeps its
+// order of priority and what its dxf sets.
+TEST(SheetFeaturesTranslators, FormatsAndFiltersTheFormCannotHoldAreCounted)
+{
+    const XmlNode formula = element({}, {}, "5");
+    SheetOpaqueFilterData record;
+    record.conditionalFormatting.push_back(element(
+        {{u"sqref", "B2:B9 D1"}},
+        {{u"cfRule", element({{u"type", "colorScale"}, {u"priority", "1"}})},
+         {u"cfRule", element({{u"type", "containsText"}, {u"priority", "2"}, {u"text", "a"}}, {{u"formula", formula}})},
+         {u"cfRule", element({{u"type", "cellIs"}, {u"operator", "beside"}, {u"priority", "3"}}, {{u"formula", formula}})},
+         {u"cfRule", element({{u"type", "cellIs"}, {u"operator", "between"}, {u"priority", "4"}}, {{u"formula", formula}})},
+         {u"cfRule", element({{u"type", "cellIs"}, {u"operator", "equal"}, {u"priority", "5"}, {u"dxfId", "7"}},
+                             {{u"formula", formula}})},
+         {u"cfRule", element({{u"type", "expression"}, {u"priority", "9"}, {u"dxfId", "0"}},
+                             {{u"formula", element({}, {}, "$A2>1")}})},
+         {u"cfRule", element({{u"type", "cellIs"}, {u"operator", "lessThan"}, {u"priority", "6"}},
+                             {{u"formula", formula}})}}));
+    // A format without areas leaves its one rule out.
+    record.conditionalFormatting.push_back(element(
+        {{u"sqref", "?"}},
+        {{u"cfRule", element({{u"type", "cellIs"}, {u"operator", "equal"}}, {{u"formula", formula}})}}));
+    const XmlNode dxfs = element(
+        {}, {{u"dxf", element({}, {{u"font", element({}, {{u"b", element({{u"val", "0"}})},
+                                                           {u"color", element({{u"rgb", "FF00FF00"}})}})},
+                                   {u"fill", element({}, {{u"patternFill",
+                                                           element({}, {{u"bgColor", element({{u"theme", "4"}})}})}})}})}});
+    record.sheet[kSheetAutoFilter].reset(new XmlNode(element(
+        {{u"ref", "A1:C9"}},
+        {{u"filterColumn",
+          element({{u"colId", "0"}}, {{u"filters", element({}, {{u"filter", element({{u"val", "a"}})},
+                                                                {u"filter", element({{u"val", "b"}})},
+                                                                {u"filter", element({{u"val", "c"}})}})}})},
+         {u"filterColumn", element({{u"colId", "1"}}, {{u"top10", element({{u"val", "3"}})}})},
+         {u"filterColumn", element({{u"colId", "7"}}, {{u"filters", element({}, {{u"filter", element({{u"val", "a"}})}})}})},
+         {u"filterColumn", element({{u"colId", "2"}}, {{u"filters", element({{u"blank", "1"}})}})},
+         {u"filterColumn",
+          element({{u"colId", "1"}},
+                  {{u"customFilters", element({{u"and", "1"}}, {{u"customFilter", element({{u"operator", "greaterThan"}, {u"val", "4"}})},
+                                                               {u"customFilter", element({{u"val", "x?"}})}})}})}})));
+    SheetFeatures read;
+    XlsxSheetFeatures::Read(record, &dxfs, read);
+    EXPECT_EQ(read.formatRulesLeftOut, 6);
+    ASSERT_EQ(read.conditionalFormats.size(), 1u);
+    const SheetFeatures::ConditionalFormat& kept = read.conditionalFormats[0];
+    ASSERT_EQ(kept.areas.size(), 2u);
+    EXPECT_EQ(kept.areas[1].firstColumn, 3);
+    ASSERT_EQ(kept.rules.size(), 2u);
+    EXPECT_EQ(kept.rules[0].comparison, 5); // less than, of priority 6
+    EXPECT_FALSE(kept.rules[0].hasBold || kept.rules[0].hasFontColour || kept.rules[0].hasFill);
+    EXPECT_TRUE(kept.rules[1].formulaRule);
+    EXPECT_EQ(utf8(kept.rules[1].formula1), "$A2>1");
+    EXPECT_TRUE(kept.rules[1].hasBold);
+    EXPECT_FALSE(kept.rules[1].bold);
+    EXPECT_TRUE(kept.rules[1].hasFontColour);
+    EXPECT_EQ(kept.rules[1].fontColour, 0x00FF00u);
+    EXPECT_FALSE(kept.rules[1].hasFill); // a theme colour
+    EXPECT_TRUE(read.hasAutoFilter);
+    EXPECT_EQ(read.filterColumnsLeftOut, 4);
+    ASSERT_EQ(read.filterColumns.size(), 1u);
+    const SheetFeatures::FilterColumn& column = read.filterColumns[0];
+    EXPECT_EQ(column.column, 1);
+    EXPECT_TRUE(column.joinAnd);
+    ASSERT_EQ(column.conditions.size(), 2u);
+    EXPECT_EQ(column.conditions[0].comparison, SheetFeatures::FilterCondition::EGreater);
+    EXPECT_EQ(column.conditions[1].comparison, SheetFeatures::FilterCondition::EEqual);
+    EXPECT_EQ(utf8(column.conditions[1].value), "x?");
 }
 
 } // namespace xlsx_sheet_features_test

@@ -1,5 +1,6 @@
 // A workbook saved as the other kind keeps its notes: their cells, texts,
-// authors and whether each is shown, and its validity checks. The workbook is a flat file
+// authors and whether each is shown, its validity checks, its autofilter
+// and its conditional formats. The workbook is a flat file
 // LibreOffice exports as .xls and as .xlsx; each is saved as the other kind
 // by xlsx-save or xls-save and by the spreadsheet screen's save-as, and
 // LibreOffice reads from ours the notes it reads from its own export of
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -168,6 +170,45 @@ TEST(OtherKindValidations, ChecksReadInTheOtherKindAsInLibreOfficesExport)
           "valid D1 of:cell-content-is-in-list([.$E$1:.$E$3]) blank\n"})
         for (size_t i : {0, 3})
             EXPECT_NE(listings[i].find(fact), std::string::npos) << fact << " in\n" << listings[i];
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
+}
+
+// "Data": an autofilter over A1:C5 showing the rows whose region is
+// "east", a greater-than format in red bold on yellow over the amounts and
+// a formula format in blue italic over the notes of the east rows.
+const char kFilters[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:styles>\n"
+    "<style:style style:name=\"Default\" style:family=\"table-cell\"/>\n"
+    "<style:style style:name=\"Hot\" style:family=\"table-cell\" style:parent-style-name=\"Default\"><style:table-cell-properties fo:background-color=\"#ffff00\"/><style:text-properties fo:color=\"#ff0000\" fo:font-weight=\"bold\"/></style:style>\n"
+    "<style:style style:name=\"Flag\" style:family=\"table-cell\" style:parent-style-name=\"Default\"><style:text-properties fo:color=\"#0000ff\" fo:font-style=\"italic\"/></style:style>\n"
+    "</office:styles>\n"
+    "<office:body><office:spreadsheet>\n"
+    "<table:table table:name=\"Data\"><table:table-column table:number-columns-repeated=\"3\"/>\n"
+    "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>region</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>amount</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>note</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>east</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"12\"><text:p>12</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>first</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\"><table:table-cell office:value-type=\"string\"><text:p>west</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>second</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>east</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"20\"><text:p>20</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>third</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\"><table:table-cell office:value-type=\"string\"><text:p>north</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"8\"><text:p>8</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>fourth</text:p></table:table-cell></table:table-row>\n"
+    "<calcext:conditional-formats>\n"
+    "<calcext:conditional-format calcext:target-range-address=\"Data.B2:Data.B5\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"&gt;10\" calcext:base-cell-address=\"Data.B2\"/></calcext:conditional-format>\n"
+    "<calcext:conditional-format calcext:target-range-address=\"Data.C2:Data.C5\"><calcext:condition calcext:apply-style-name=\"Flag\" calcext:value=\"formula-is($A2=&quot;east&quot;)\" calcext:base-cell-address=\"Data.C2\"/></calcext:conditional-format>\n"
+    "</calcext:conditional-formats>\n"
+    "</table:table>\n"
+    "<table:database-ranges><table:database-range table:name=\"__Anonymous_Sheet_DB__0\" table:target-range-address=\"Data.A1:Data.C5\" table:display-filter-buttons=\"true\"><table:filter><table:filter-condition table:field-number=\"0\" table:value=\"east\" table:operator=\"=\"/></table:filter></table:database-range></table:database-ranges>\n"
+    "</office:spreadsheet></office:body></office:document>\n";
+
+TEST(OtherKindFilters, AutofilterAndFormatsReadInTheOtherKindAsInLibreOfficesExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    OtherKindSaves saved;
+    ASSERT_NO_FATAL_FAILURE(saveAsTheOtherKind(kFilters, "filters", saved));
+    const std::vector<std::string>& inputs = saved.files;
+    const std::vector<std::string>& listings = saved.listings;
+    for (size_t i = 0; i < 6; ++i)
+        std::fprintf(stderr, "%s\n%s\n", inputs[i].c_str(), listings[i].c_str());
     for (size_t i = 1; i < 6; ++i)
         EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
 }

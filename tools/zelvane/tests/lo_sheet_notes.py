@@ -1,13 +1,18 @@
 #!/usr/bin/python3
-"""Lists what LibreOffice shows of each sheet's notes, validity checks and
-filtered ranges, from its flat ODF (.fods) conversion of a workbook:
-lo_sheet_notes.py FODS. One line each, per sheet in order:
+"""Lists what LibreOffice shows of each sheet's notes, validity checks,
+conditional formats and filtered ranges, from its flat ODF (.fods)
+conversion of a workbook: lo_sheet_notes.py FODS. One line each, per sheet
+in order:
   sheet NAME
   note A1 shown|hidden AUTHOR: TEXT        lines of the text joined by "/"
   valid A1:A3 CONDITION [blank] [list N] [prompt TITLE: TEXT] [error KIND TITLE: TEXT]
                                            each check over the areas that have it
+  format RANGES                            each conditional format, then its rules:
+    if CONDITION at BASE: PROPERTIES       the font colour, weight and style and the
+                                           background of the style it applies
 and once for the workbook:
-  filter RANGE [buttons]                   each database range with filter buttons
+  filter RANGE buttons                     each database range with filter buttons,
+    KIND ATTRIBUTE=VALUE...                then what its filter holds, in order
 """
 import os
 import sys
@@ -21,6 +26,9 @@ NS = {
     "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
     "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
     "dc": "http://purl.org/dc/elements/1.1/",
+    "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+    "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
+    "calcext": "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0",
 }
 
 
@@ -39,6 +47,26 @@ def message(element, kind):
     if kind == "error":
         head += " " + element.get(q("table", "message-type"), "stop")
     return " %s %s: %s" % (head, element.get(q("table", "title"), ""), paragraphs(element))
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def style_properties(root, name):
+    """What a cell style sets of the font and the background."""
+    for style in root.iter(q("style", "style")):
+        if style.get(q("style", "name")) != name:
+            continue
+        out = []
+        for kind, attrs in (("text-properties", ("color", "font-weight", "font-style")),
+                            ("table-cell-properties", ("background-color",))):
+            props = style.find("style:" + kind, NS)
+            for a in attrs:
+                if props is not None and props.get(q("fo", a)) is not None:
+                    out.append("%s=%s" % (a, props.get(q("fo", a))))
+        return " ".join(out)
+    return "no style " + str(name)
 
 
 def areas(cells):
@@ -100,9 +128,23 @@ def main():
                 break
         for line in sorted(checked, key=lambda l: sorted(checked[l])[0][::-1]):
             print("valid", areas(checked[line]), line)
+        for f in table.iter(q("calcext", "conditional-format")):
+            print("format", f.get(q("calcext", "target-range-address")))
+            for c in f:
+                if c.tag != q("calcext", "condition"):
+                    print("  " + local(c.tag))
+                    continue
+                print("  if %s at %s: %s" % (c.get(q("calcext", "value")), c.get(q("calcext", "base-cell-address")),
+                                             style_properties(root, c.get(q("calcext", "apply-style-name")))))
     for d in root.iter(q("table", "database-range")):
         if d.get(q("table", "display-filter-buttons")) == "true":
             print("filter", d.get(q("table", "target-range-address")), "buttons")
+            for f in d.findall("table:filter", NS):
+                for e in f.iter():
+                    if e is f:
+                        continue
+                    print("  " + local(e.tag), " ".join(
+                        "%s=%s" % (local(k), v) for k, v in sorted(e.attrib.items())))
 
 
 if __name__ == "__main__":
