@@ -1101,6 +1101,21 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             m_warnings->push_back(
                 Text((std::to_string(report.borderStyles) + " border styles written as thin").c_str()));
     }
+    // What the other kind's reader could not put in the engine's form, of
+    // the sheets written from it.
+    {
+        int rules = 0, filters = 0;
+        for (int i = 0; i < workbook.SheetCount(); ++i)
+            if (!dynamic_cast<const SheetOpaqueFilterData*>(workbook.Sheet(i)->GetOpaqueFilterData(0)))
+            {
+                rules += workbook.Sheet(i)->Features().formatRulesLeftOut;
+                filters += workbook.Sheet(i)->Features().filterColumnsLeftOut;
+            }
+        if (rules > 0 && m_warnings)
+            m_warnings->push_back(Text((std::to_string(rules) + " conditional format rules left out").c_str()));
+        if (filters > 0 && m_warnings)
+            m_warnings->push_back(Text((std::to_string(filters) + " filtered columns left out").c_str()));
+    }
     step(firstStep);
     // Formula text in the file is in the en_US form whatever the locale.
     FileFormulaSyntax syntax;

@@ -1546,8 +1546,17 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     progress.Update(100);
     if (!unplaced.empty())
         warn(progress, describeUnplaced(unplaced));
+    // What the other kind's reader could not put in the engine's form.
+    int filtersLeftOut = 0;
+    for (int i = 0; i < n && !source; ++i)
+    {
+        rulesLeftOut += workbook.Sheet(i)->Features().formatRulesLeftOut;
+        filtersLeftOut += workbook.Sheet(i)->Features().filterColumnsLeftOut;
+    }
     if (rulesLeftOut > 0)
         warn(progress, std::to_string(rulesLeftOut) + " conditional format rules left out");
+    if (filtersLeftOut > 0)
+        warn(progress, std::to_string(filtersLeftOut) + " filtered columns left out");
 }
 
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,
