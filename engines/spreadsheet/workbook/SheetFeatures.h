@@ -70,36 +70,6 @@ struct SheetFeatures
     };
     std::vector<Note> notes;
 
-    // A check of what may be entered in its areas: the kind of value, the
-    // comparison with its one or two formulas (as a cell formula's text
-    // without "=", a list as one quoted text of items split by commas),
-    // whether a blank passes, the list's drop-down, and the prompt and the
-    // error shown with their titles.
-    struct Validation
-    {
-        std::vector<TSheetArea> areas;
-        enum Type : uint8_t
-        {
-            EAny,
-            EWhole,
-            EDecimal,
-            EList,
-            EDate,
-            ETime,
-            ETextLength,
-            ECustom
-        };
-        Type type = EAny;
-        // Between, not between, equal, not equal, greater, less, greater
-        // or equal, less or equal.
-        uint8_t comparison = 0;
-        uint8_t errorStyle = 0; // stop, warning, information
-        bool allowBlank = false, noDropDown = false, showPrompt = false, showError = false;
-        CsString formula1, formula2;
-        CsString promptTitle, prompt, errorTitle, error;
-    };
-    std::vector<Validation> validations;
-
     // The autofilter: the area it stands over (its first row holds the
     // buttons) and the columns filtered there. A column keeps either the
     // shown values picked from its list (equal conditions joined by or) or
@@ -156,6 +126,36 @@ struct SheetFeatures
     // What a reader met of those two and could not put in this form: a
     // filtered column, a rule (a format whose rules all went counts too).
     int filterColumnsLeftOut = 0, formatRulesLeftOut = 0;
+
+    // A check of what may be entered in its areas: the kind of value, the
+    // comparison with its one or two formulas (as a cell formula's text
+    // without "=", a list as one quoted text of items split by commas),
+    // whether a blank passes, the list's drop-down, and the prompt and the
+    // error shown with their titles.
+    struct Validation
+    {
+        std::vector<TSheetArea> areas;
+        enum Type : uint8_t
+        {
+            EAny,
+            EWhole,
+            EDecimal,
+            EList,
+            EDate,
+            ETime,
+            ETextLength,
+            ECustom
+        };
+        Type type = EAny;
+        // Between, not between, equal, not equal, greater, less, greater
+        // or equal, less or equal.
+        uint8_t comparison = 0;
+        uint8_t errorStyle = 0; // stop, warning, information
+        bool allowBlank = false, noDropDown = false, showPrompt = false, showError = false;
+        CsString formula1, formula2;
+        CsString promptTitle, prompt, errorTitle, error;
+    };
+    std::vector<Validation> validations;
 };
 
 } // namespace TB_Engine
