@@ -144,6 +144,10 @@ TEST(PptxParts, BadInputGivesOneLine)
          "part /ppt/viewProps.xml: malformed XML at line 1"},
         {"missing.pptx", "viewProps", "gone.xml", "viewProps", "''", "part /ppt/gone.xml: no such member"},
         {"outside.pptx", "viewProps", "../../etc/passwd", "viewProps", "''", "cannot be read (1)"},
+        // A network-path reference names no part, though dropping its
+        // empty first segment would.
+        {"double-slash.pptx", "viewProps", "//ppt/viewProps.xml", "viewProps", "'<p:viewPr xmlns:p=\"urn:p\"/>'",
+         "cannot be read (1)"},
         {"truncated-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1",
          "'<p:sld xmlns:p=\"urn:p\"><p:cSld name=\"a\">\\n<p:spTree><p:sp>'",
          "part /ppt/slides/slide1.xml: malformed XML at line 2"},
