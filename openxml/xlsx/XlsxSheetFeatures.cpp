@@ -191,6 +191,21 @@ void putText(const zvstring* text, CsString& out)
         out.append(text->data(), static_cast<uint32_t>(text->size()));
 }
 
+// The areas of a space-separated list of references ("A1:B2 D4").
+void areasOfList(const zvstring& list, std::vector<TB_Engine::TSheetArea>& out)
+{
+    for (size_t start = 0; start < list.size();)
+    {
+        size_t end = list.find(' ', start);
+        if (end == zvstring::npos)
+            end = list.size();
+        TB_Engine::TSheetArea area;
+        if (end > start && areaOfRef(list.substr(start, end - start), area))
+            out.push_back(area);
+        start = end + 1;
+    }
+}
+
 // Whether the link has a target outside the workbook (a relationship).
 bool linksOut(const SheetFeatures::Hyperlink& h)
 {
@@ -231,16 +246,7 @@ void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>
             !pick(FindAttribute(c.second, u"operator"), comparisons, 8, comparison) ||
             !pick(FindAttribute(c.second, u"errorStyle"), styles, 3, style))
             continue;
-        for (size_t start = 0; start < sqref->size();)
-        {
-            size_t end = sqref->find(' ', start);
-            if (end == zvstring::npos)
-                end = sqref->size();
-            TB_Engine::TSheetArea area;
-            if (end > start && areaOfRef(sqref->substr(start, end - start), area))
-                v.areas.push_back(area);
-            start = end + 1;
-        }
+        areasOfList(*sqref, v.areas);
         if (v.areas.empty())
             continue;
         v.type = static_cast<SheetFeatures::Validation::Type>(type);
@@ -259,21 +265,6 @@ void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>
         if (const XmlNode* f = childNamed(c.second, u"formula2"))
             putText(&f->Text(), v.formula2);
         out.push_back(v);
-    }
-}
-
-// The areas of a space-separated list of references ("A1:B2 D4").
-void areasOfList(const zvstring& list, std::vector<TB_Engine::TSheetArea>& out)
-{
-    for (size_t start = 0; start < list.size();)
-    {
-        size_t end = list.find(' ', start);
-        if (end == zvstring::npos)
-            end = list.size();
-        TB_Engine::TSheetArea area;
-        if (end > start && areaOfRef(list.substr(start, end - start), area))
-            out.push_back(area);
-        start = end + 1;
     }
 }
 
@@ -989,10 +980,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     XmlNode* validations = nullptr;
     for (const SheetFeatures::Validation& v : layout.validations)
     {
-        zvstring areas;
-        for (const TB_Engine::TSheetArea& a : v.areas)
-            if (wholeArea(a))
-                areas += (areas.empty() ? zvstring() : zvstring(L" ")) + refOfArea(a);
+        const zvstring areas = listOfAreas(v.areas);
         if (areas.empty() || v.type > SheetFeatures::Validation::ECustom || v.comparison > 7 || v.errorStyle > 2)
             continue;
         if (!validations)

@@ -88,6 +88,25 @@ bool areaInSheet(const TB_Engine::TSheetArea& range)
            range.lastColumn >= range.firstColumn;
 }
 
+// The areas of a record's ranges that lie in the sheet (its words read
+// unsigned).
+void readAreas(const ChVector<XlRef*>& ranges, std::vector<TB_Engine::TSheetArea>& out)
+{
+    for (uint32_t k = 0; k < ranges.m_count; ++k)
+    {
+        const XlRef* r = ranges[k];
+        if (!r)
+            continue;
+        TB_Engine::TSheetArea area;
+        area.firstRow = static_cast<uint16_t>(r->firstRow);
+        area.lastRow = static_cast<uint16_t>(r->lastRow);
+        area.firstColumn = static_cast<uint16_t>(r->firstColumn);
+        area.lastColumn = static_cast<uint16_t>(r->lastColumn);
+        if (areaInSheet(area))
+            out.push_back(area);
+    }
+}
+
 // Whether a target names its scheme ("https:", "mailto:"): a URL moniker
 // holds it; any other target is a file path.
 bool hasScheme(const CsString& text)
@@ -567,19 +586,7 @@ void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, S
         if (!dv || dv->valueType > 7 || dv->comparison < 1 || dv->comparison > 8 || dv->errorStyle > 2)
             continue;
         SheetFeatures::Validation v;
-        for (uint32_t k = 0; k < dv->ranges.m_count; ++k)
-        {
-            const XlRef* r = dv->ranges[k];
-            if (!r)
-                continue;
-            TB_Engine::TSheetArea area;
-            area.firstRow = static_cast<uint16_t>(r->firstRow);
-            area.lastRow = static_cast<uint16_t>(r->lastRow);
-            area.firstColumn = static_cast<uint16_t>(r->firstColumn);
-            area.lastColumn = static_cast<uint16_t>(r->lastColumn);
-            if (areaInSheet(area))
-                v.areas.push_back(area);
-        }
+        readAreas(dv->ranges, v.areas);
         v.type = static_cast<SheetFeatures::Validation::Type>(dv->valueType);
         const bool list = v.type == SheetFeatures::Validation::EList && dv->listInFormula;
         if (v.areas.empty() || !validityFormula(dv->minFormula, list, v.formula1) ||
@@ -984,19 +991,7 @@ void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& fo
         if (!group || !group->rangeInfo)
             continue;
         SheetFeatures::ConditionalFormat format;
-        for (uint32_t k = 0; k < group->rangeInfo->ranges.m_count; ++k)
-        {
-            const XlRef* r = group->rangeInfo->ranges[k];
-            if (!r)
-                continue;
-            TB_Engine::TSheetArea area;
-            area.firstRow = static_cast<uint16_t>(r->firstRow);
-            area.lastRow = static_cast<uint16_t>(r->lastRow);
-            area.firstColumn = static_cast<uint16_t>(r->firstColumn);
-            area.lastColumn = static_cast<uint16_t>(r->lastColumn);
-            if (areaInSheet(area))
-                format.areas.push_back(area);
-        }
+        readAreas(group->rangeInfo->ranges, format.areas);
         int left = 0;
         for (uint32_t k = 0; k < group->records.count(); ++k)
         {
