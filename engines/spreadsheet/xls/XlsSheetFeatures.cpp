@@ -174,8 +174,8 @@ constexpr unsigned char kFirstComparison = 0x09;
 // a minus after a number or a reference, or (with `compare`, for a rule)
 // one comparison between two of those. A text that is a list (items split
 // by NULs) becomes one quoted text of items split by commas. A rule's
-// references of the relative form are taken from `base`, the top-left cell
-// of its first area.
+// relative references are taken from `base`, the top-left cell of its first
+// area.
 bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, const TB_Engine::TSheetArea& base,
                  CsString& out)
 {
@@ -187,19 +187,14 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
     // The operands read, each with whether it may take a minus.
     std::vector<std::pair<std::u16string, bool>> operands;
     bool compared = false;
-    const auto relative = [&](uint16_t row, uint16_t column, uint16_t& r, uint16_t& c) {
-        // Offsets from the base where the flags make them relative.
-        const int baseRow = base.firstRow, baseColumn = base.firstColumn;
-        int rr = row, cc = column & 0xFF;
+    // A rule's relative row and column are offsets from the base, counted
+    // round the sheet's 65,536 rows and 256 columns (as LibreOffice reads
+    // them whichever reference token holds them).
+    const auto relative = [&](uint16_t& row, uint16_t& column) {
         if (column & 0x8000)
-            rr = static_cast<int16_t>(row) + baseRow;
+            row = static_cast<uint16_t>(row + base.firstRow);
         if (column & 0x4000)
-            cc = static_cast<int8_t>(column & 0xFF) + baseColumn;
-        if (rr < 0 || rr > TB_Engine::kMaxRow || cc < 0 || cc > TB_Engine::kMaxCol)
-            return false;
-        r = static_cast<uint16_t>(rr);
-        c = static_cast<uint16_t>((column & 0xC000) | cc);
-        return true;
+            column = static_cast<uint16_t>((column & 0xC000) | ((column + base.firstColumn) & 0xFF));
     };
     const auto ascii = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
     while (at < n)
@@ -285,8 +280,10 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
             if (at + 4 > n)
                 return false;
             uint16_t row = u16(at), column = u16(at + 2);
-            if ((token & 0x0F) == 0x0C && (!compare || !relative(row, column, row, column)))
+            if ((token & 0x0F) == 0x0C && !compare)
                 return false;
+            if (compare)
+                relative(row, column);
             text = ascii(validityCellText(row, column));
             at += 4;
             break;
@@ -301,9 +298,13 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
             if (at + 8 > n)
                 return false;
             uint16_t row1 = u16(at), row2 = u16(at + 2), column1 = u16(at + 4), column2 = u16(at + 6);
-            if ((token & 0x0F) == 0x0D && (!compare || !relative(row1, column1, row1, column1) ||
-                                           !relative(row2, column2, row2, column2)))
+            if ((token & 0x0F) == 0x0D && !compare)
                 return false;
+            if (compare)
+            {
+                relative(row1, column1);
+                relative(row2, column2);
+            }
             text = ascii(validityCellText(row1, column1) + ":" + validityCellText(row2, column2));
             at += 8;
             break;
@@ -364,7 +365,8 @@ bool validityCell(const std::u16string& text, size_t& at, uint16_t& row, uint16_
 // The tokens of one operand's text of the kinds formulaText reads: a
 // number, a quoted text (a list's items split by commas become NULs), TRUE
 // or FALSE, a cell or an area of the sheet. False for any other.
-bool operandTokens(const std::u16string& text, bool list, std::vector<unsigned char>& bytes)
+bool operandTokens(const std::u16string& text, bool list, const TB_Engine::TSheetArea* base,
+                   std::vector<unsigned char>& bytes)
 {
     const auto u16 = [&bytes](uint32_t v) {
         bytes.push_back(static_cast<unsigned char>(v));
@@ -430,17 +432,31 @@ bool operandTokens(const std::u16string& text, bool list, std::vector<unsigned c
         uint16_t row1 = 0, col1 = 0, row2 = 0, col2 = 0;
         if (!validityCell(text, at, row1, col1))
             return false;
-        if (at == text.size())
+        const bool single = at == text.size();
+        if (!single && (text[at] != ':' || !validityCell(text, ++at, row2, col2) || at != text.size()))
+            return false;
+        // A rule's relative row and column go as offsets from its base, in
+        // the relative form of the tokens.
+        const auto offset = [base](uint16_t& row, uint16_t& column) {
+            if (column & 0x8000)
+                row = static_cast<uint16_t>(row - base->firstRow);
+            if (column & 0x4000)
+                column = static_cast<uint16_t>((column & 0xC000) | ((column - base->firstColumn) & 0xFF));
+        };
+        if (base)
         {
-            bytes.push_back(0x24);
+            offset(row1, col1);
+            offset(row2, col2);
+        }
+        if (single)
+        {
+            bytes.push_back(base ? 0x4C : 0x24);
             u16(row1);
             u16(col1);
         }
         else
         {
-            if (text[at] != ':' || !validityCell(text, ++at, row2, col2) || at != text.size())
-                return false;
-            bytes.push_back(0x25);
+            bytes.push_back(base ? 0x4D : 0x25);
             u16(row1);
             u16(row2);
             u16(col1);
@@ -461,10 +477,13 @@ std::u16string trimmedFormula(const std::u16string& text)
 }
 
 // The tokens of a check's or a rule's formula text (a leading "=" allowed),
-// of the kinds formulaText reads; with `compare`, one comparison between
-// two operands too. Empty bytes for an empty text; false for any other.
-bool formulaTokens(const CsString& formula, bool list, bool compare, std::vector<unsigned char>& bytes)
+// of the kinds formulaText reads; for a rule (with its base) one
+// comparison between two operands too. Empty bytes for an empty text;
+// false for any other.
+bool formulaTokens(const CsString& formula, bool list, const TB_Engine::TSheetArea* base,
+                   std::vector<unsigned char>& bytes)
 {
+    const bool compare = base != nullptr;
     bytes.clear();
     std::u16string text = trimmedFormula(std::u16string(
         reinterpret_cast<const char16_t*>(formula.m_pBuffer ? formula.m_pBuffer : nullptr),
@@ -492,14 +511,14 @@ bool formulaTokens(const CsString& formula, bool list, bool compare, std::vector
             for (int k = 0; k < 6; ++k)
                 if (op == kComparisonTexts[k])
                     code = k;
-            if (code < 0 || !operandTokens(trimmedFormula(text.substr(0, i)), false, bytes) ||
-                !operandTokens(trimmedFormula(text.substr(i + length)), false, bytes))
+            if (code < 0 || !operandTokens(trimmedFormula(text.substr(0, i)), false, base, bytes) ||
+                !operandTokens(trimmedFormula(text.substr(i + length)), false, base, bytes))
                 return false;
             bytes.push_back(static_cast<unsigned char>(kFirstComparison + code));
             return true;
         }
     }
-    return operandTokens(text, list, bytes);
+    return operandTokens(text, list, base, bytes);
 }
 
 // The tokens of a check's formula text, in a holder; false as formulaTokens.
@@ -507,7 +526,7 @@ bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla
 {
     out.reset();
     std::vector<unsigned char> bytes;
-    if (!formulaTokens(formula, list, false, bytes))
+    if (!formulaTokens(formula, list, nullptr, bytes))
         return false;
     if (bytes.empty())
         return true;
@@ -792,7 +811,10 @@ XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std:
         font->style = rule.hasItalic && rule.italic ? 0x02 : 0;
         font->weight = static_cast<int16_t>(rule.hasBold && rule.bold ? 700 : 400);
         font->values[0] = rule.hasFontColour ? static_cast<uint32_t>(paletteIndex(palette, rule.fontColour)) : 0xFFFFFFFFu;
-        font->values[2] = rule.hasItalic ? 0x80 : 0x82; // strike-through is never set
+        // The not-changed flags of the style (italic, outline, shadow,
+        // strike-through): italic's also stands for the weight where
+        // LibreOffice reads the block, so it is cleared for either.
+        font->values[2] = rule.hasItalic || rule.hasBold ? 0x98 : 0x9A;
         font->values[3] = 1;
         font->values[4] = 1;
         font->values[5] = rule.hasBold ? 0 : 1;
@@ -1046,8 +1068,8 @@ int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const
             const int formulas = rule.formulaRule || rule.comparison > 1 ? 1 : 2;
             // A CONDFMT holds at most three rules.
             if (areas.empty() || rule.comparison > 7 || group->records.count() == 3 ||
-                !formulaTokens(rule.formula1, false, true, first) || first.empty() ||
-                (formulas == 2 && (!formulaTokens(rule.formula2, false, true, second) || second.empty())) ||
+                !formulaTokens(rule.formula1, false, &areas[0], first) || first.empty() ||
+                (formulas == 2 && (!formulaTokens(rule.formula2, false, &areas[0], second) || second.empty())) ||
                 first.size() > 0x7FFF || second.size() > 0x7FFF)
             {
                 ++left;

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -207,8 +206,15 @@ TEST(OtherKindFilters, AutofilterAndFormatsReadInTheOtherKindAsInLibreOfficesExp
     ASSERT_NO_FATAL_FAILURE(saveAsTheOtherKind(kFilters, "filters", saved));
     const std::vector<std::string>& inputs = saved.files;
     const std::vector<std::string>& listings = saved.listings;
-    for (size_t i = 0; i < 6; ++i)
-        std::fprintf(stderr, "%s\n%s\n", inputs[i].c_str(), listings[i].c_str());
+    // What LibreOffice reads of its own exports: the filter, the rows it
+    // hides, the two rules with their styles' font and background.
+    for (const char* fact :
+         {"filtered rows 3 5\n",
+          "format Data.B2:Data.B5\n  if >10 at Data.B2: color=#ff0000 font-weight=bold background-color=#ffff00\n",
+          "format Data.C2:Data.C5\n  if formula-is([.$A2]=\"east\") at Data.C2: color=#0000ff font-style=italic\n",
+          "filter Data.A1:Data.C5 buttons\n  filter-and \n  filter-condition field-number=0 operator== value=east\n"})
+        for (size_t i : {0, 3})
+            EXPECT_NE(listings[i].find(fact), std::string::npos) << fact << " in\n" << listings[i];
     for (size_t i = 1; i < 6; ++i)
         EXPECT_EQ(listings[i], listings[i < 3 ? 0 : 3]) << inputs[i];
 }

@@ -7,6 +7,7 @@ in order:
   note A1 shown|hidden AUTHOR: TEXT        lines of the text joined by "/"
   valid A1:A3 CONDITION [blank] [list N] [prompt TITLE: TEXT] [error KIND TITLE: TEXT]
                                            each check over the areas that have it
+  filtered rows 3 5                        the rows a filter hides
   format RANGES                            each conditional format, then its rules:
     if CONDITION at BASE: PROPERTIES       the font colour, weight and style and the
                                            background of the style it applies
@@ -54,17 +55,20 @@ def local(tag):
 
 
 def style_properties(root, name):
-    """What a cell style sets of the font and the background."""
+    """What a cell style sets of the font and the background, by its name or
+    the name it shows; a normal weight or style counts as unset, as over a
+    plain cell it is."""
     for style in root.iter(q("style", "style")):
-        if style.get(q("style", "name")) != name:
+        if name not in (style.get(q("style", "name")), style.get(q("style", "display-name"))):
             continue
         out = []
         for kind, attrs in (("text-properties", ("color", "font-weight", "font-style")),
                             ("table-cell-properties", ("background-color",))):
             props = style.find("style:" + kind, NS)
             for a in attrs:
-                if props is not None and props.get(q("fo", a)) is not None:
-                    out.append("%s=%s" % (a, props.get(q("fo", a))))
+                value = None if props is None else props.get(q("fo", a))
+                if value is not None and value != "normal":
+                    out.append("%s=%s" % (a, value))
         return " ".join(out)
     return "no style " + str(name)
 
@@ -102,9 +106,12 @@ def main():
     for table in sheet.findall("table:table", NS):
         print("sheet", table.get(q("table", "name")))
         checked = {}
+        filtered = []
         row = 0
         for r in table.iter(q("table", "table-row")):
             repeat = min(int(r.get(q("table", "number-rows-repeated"), "1")), 100)
+            if r.get(q("table", "visibility")) == "filter":
+                filtered += range(row + 1, row + repeat + 1)
             for k in range(repeat):
                 col = 0
                 for c in r:
@@ -128,6 +135,8 @@ def main():
                 break
         for line in sorted(checked, key=lambda l: sorted(checked[l])[0][::-1]):
             print("valid", areas(checked[line]), line)
+        if filtered:
+            print("filtered rows", " ".join(str(r) for r in filtered))
         for f in table.iter(q("calcext", "conditional-format")):
             print("format", f.get(q("calcext", "target-range-address")))
             for c in f:
