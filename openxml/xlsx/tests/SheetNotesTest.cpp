@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -280,8 +281,18 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     // hold are left out of the .xls.
     features.conditionalFormats[0].rules.push_back(rule(true, 0, "1", ""));
     features.conditionalFormats[1].rules.push_back(rule(true, 0, "SUM(A1:A3)>2", ""));
+    // A rule's weight and italic share one flag there: a rule that sets
+    // the weight sets italic too, off unless it was on.
+    std::string shared = expected;
+    for (const char* weight : {" bold", " not-bold"})
+    {
+        const std::string from = std::string(weight) + (std::strcmp(weight, " bold") == 0 ? " fill" : "\n");
+        const size_t at = shared.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        shared.insert(at + std::strlen(weight), " not-italic");
+    }
     ORX::XlsFilter::TblFilter xls;
-    EXPECT_EQ(throughFile(xls, *book.workbook, dir + "/formats.xls"), expected);
+    EXPECT_EQ(throughFile(xls, *book.workbook, dir + "/formats.xls"), shared);
 }
 
 } // namespace sheet_notes_test
