@@ -137,18 +137,24 @@ zvstring MsXmlArchive::convertIdToString(int id)
     return zvstring(digits.begin(), digits.end());
 }
 
+namespace {
+
+// The target after the folder of its source part, or after the package
+// root for a target with a leading "/" (that "/" dropped).
+zvstring joinedTarget(const zvstring& sourcePart, const zvstring& target)
+{
+    if (!target.empty() && target[0] == '/')
+        return target.substr(1);
+    const size_t slash = sourcePart.rfind('/');
+    zvstring path = slash != zvstring::npos ? sourcePart.substr(0, slash + 1) : zvstring();
+    return path + target;
+}
+
+} // namespace
+
 zvstring MsXmlArchive::ResolveTarget(const zvstring& sourcePart, const zvstring& target)
 {
-    zvstring path;
-    if (!target.empty() && target[0] == '/')
-        path = target.substr(1);
-    else
-    {
-        const size_t slash = sourcePart.rfind('/');
-        if (slash != zvstring::npos)
-            path = sourcePart.substr(0, slash + 1);
-        path += target;
-    }
+    const zvstring path = joinedTarget(sourcePart, target);
     // Every segment must name something inside the package.
     size_t start = 0;
     for (;;)
@@ -169,16 +175,7 @@ zvstring MsXmlArchive::ResolveTarget(const zvstring& sourcePart, const zvstring&
 
 zvstring MsXmlArchive::ResolveRelativeTarget(const zvstring& sourcePart, const zvstring& target)
 {
-    zvstring path;
-    if (!target.empty() && target[0] == '/')
-        path = target.substr(1);
-    else
-    {
-        const size_t slash = sourcePart.rfind('/');
-        if (slash != zvstring::npos)
-            path = sourcePart.substr(0, slash + 1);
-        path += target;
-    }
+    const zvstring path = joinedTarget(sourcePart, target);
     std::vector<zvstring> segments;
     size_t start = 0;
     for (;;)
