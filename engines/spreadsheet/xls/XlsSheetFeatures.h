@@ -2,17 +2,22 @@
 // The engine's merged cells, page layout, hyperlinks and notes of a sheet to and
 // from the BIFF8 tables that hold them: read at load from every sheet,
 // written by a save that has no source sheet to carry the records from (a
-// workbook read from the other kind).
+// workbook read from the other kind), and the carried records moved by the
+// rows and columns inserted and deleted since the load.
+#include <vector>
+
 class XlBinaryReader;
 class XlDataValidityTable;
 class XlHyperlinkTable;
 class XlMergeTable;
+class XlNoteTable;
 class XlPageProperties;
 class XlWorksheetProperties;
 
 namespace ORX {
 namespace TB_Engine {
 struct SheetFeatures;
+struct SheetLineEdit;
 }
 namespace XlsFilter {
 
@@ -38,6 +43,18 @@ public:
     // The DVAL and DV records of the checks in the sheet whose formulas are
     // of that kind; nothing for none.
     static void WriteValidations(const TB_Engine::SheetFeatures& layout, XlDataValidityTable& validations);
+
+    // The source sheet's records moved by the edits, in order, as the
+    // engine's form moved (ShiftSheetFeatures): what an edit deleted goes (a
+    // merge left one cell, a check left no area, a note and a link with the
+    // tip over the same cells), the rest keeps every other field.
+    typedef std::vector<TB_Engine::SheetLineEdit> Edits;
+    static void MoveMerges(XlMergeTable& merges, const Edits& edits);
+    static void MoveLinks(XlHyperlinkTable& links, const Edits& edits);
+    static void MoveValidations(XlDataValidityTable& validations, const Edits& edits);
+    static void MoveNotes(XlNoteTable& notes, const Edits& edits);
+    // The manual page breaks of the sheet's properties.
+    static void MoveBreaks(XlWorksheetProperties& properties, const Edits& edits);
 };
 
 } // namespace XlsFilter
