@@ -791,7 +791,7 @@ std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineE
     {
         int manual = 0;
         for (const XmlNode::Child& c : moved->Children())
-            manual += !FindAttribute(c.second, u"man") || layoutFlag(c.second, u"man") ? 1 : 0;
+            manual += (!FindAttribute(c.second, u"man") || layoutFlag(c.second, u"man")) ? 1 : 0;
         SetAttribute(*moved, u"manualBreakCount", integerText(manual));
     }
     return moved;

@@ -19,7 +19,7 @@ namespace features_follow_edits_test {
 // "Edit": a merge across A1:C1 and one down A2:A5, both over the edit point
 // (rows before 3, a column before B), a 2 by 2 merge at C6:D7 below and
 // right of it; a list check over B2:B6 and one on E9; a note on B3 (in the
-// rows the deletion takes) and one on E5; links on C4 (deleted too) and D8;
+// rows the deletion takes) and one on E5, both shown; links on C4 (deleted too) and D8;
 // a page break before row 7 and one before column D.
 const char kFeatures[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -38,9 +38,9 @@ const char kFeatures[] =
     "<table:table table:name=\"Edit\"><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"2\"/>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-rows-spanned=\"4\" office:value-type=\"string\"><text:p>Side</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><text:p>red</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><office:annotation><dc:creator>Ann</dc:creator><text:p>In the block</text:p></office:annotation><text:p>green</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><office:annotation office:display=\"true\"><dc:creator>Ann</dc:creator><text:p>In the block</text:p></office:annotation><text:p>green</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/gone\" xlink:type=\"simple\">Gone</text:a></text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"5\"><office:annotation><dc:creator>Bo</dc:creator><text:p>Below right</text:p></office:annotation><text:p>5</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"5\"><office:annotation office:display=\"true\"><dc:creator>Bo</dc:creator><text:p>Below right</text:p></office:annotation><text:p>5</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"string\"><text:p>Block</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
     "<table:table-row table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:table-cell/><table:covered-table-cell table:number-columns-repeated=\"2\"/></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell></table:table-row>\n"
@@ -145,16 +145,19 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
     for (size_t n = 0; n < 6; ++n)
         references.push_back(listing(dir + "/lo-edited/" + std::to_string(n) + ".fods"));
     // LibreOffice's own edits moved what the test is about.
-    for (size_t kind = 0; kind < 2; ++kind)
+    const std::vector<std::vector<const char*>> facts = {
+        {"merge A2:A7\n", "merge C8:D9\n", "break row 9\n", "link D10 https://example.org/a Site\n",
+         "note E7 shown Bo: Below right\n", "valid B2:B8 "},
+        {"merge A1:D1\n", "merge D6:E7\n", "break column 5\n"},
+        {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 ", "note E3 shown Bo: Below right\n"},
+    };
+    for (size_t n = 0; n < 6; ++n)
     {
-        for (const char* fact : {"merge A2:A7\n", "merge C8:D9\n", "break row 9\n", "link D10 https://example.org/a Site\n",
-                                 "valid B2:B8 "})
-            EXPECT_NE(references[kind * 3].find(fact), std::string::npos) << fact << " in\n" << references[kind * 3];
-        for (const char* fact : {"merge A1:D1\n", "merge D6:E7\n", "break column 5\n"})
-            EXPECT_NE(references[kind * 3 + 1].find(fact), std::string::npos) << fact << " in\n" << references[kind * 3 + 1];
-        for (const char* fact : {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 "})
-            EXPECT_NE(references[kind * 3 + 2].find(fact), std::string::npos) << fact << " in\n" << references[kind * 3 + 2];
-        EXPECT_EQ(references[kind * 3 + 2].find("Gone"), std::string::npos) << references[kind * 3 + 2];
+        for (const char* fact : facts[n % 3])
+            EXPECT_NE(references[n].find(fact), std::string::npos) << fact << " in\n" << references[n];
+        if (n % 3 == 2)
+            for (const char* gone : {"Gone", "In the block"})
+                EXPECT_EQ(references[n].find(gone), std::string::npos) << gone << " in\n" << references[n];
     }
     for (size_t i = 0; i < ours.size(); ++i)
         EXPECT_EQ(references[ours[i].reference], listing(read[i])) << ours[i].file;
