@@ -105,18 +105,30 @@ SheetFeatures sample()
     return f;
 }
 
-// The form written into the BIFF8 tables and read back from them.
-SheetFeatures throughXls(const SheetFeatures& features)
+// The form written into the BIFF8 tables, the tables moved by the edits
+// (none: as written), and the form read back from them.
+SheetFeatures throughXls(const SheetFeatures& features, const std::vector<SheetLineEdit>& edits = {})
 {
+    using ORX::XlsFilter::XlsSheetFeatures;
     XlMergeTable merges;
     XlPageProperties page;
     XlWorksheetProperties properties;
     XlHyperlinkTable links;
-    ORX::XlsFilter::XlsSheetFeatures::Write(features, merges, page, properties);
-    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(features, links);
+    XlDataValidityTable checks;
+    XlsSheetFeatures::Write(features, merges, page, properties);
+    XlsSheetFeatures::WriteLinks(features, links);
+    XlsSheetFeatures::WriteValidations(features, checks);
+    if (!edits.empty())
+    {
+        XlsSheetFeatures::MoveMerges(merges, edits);
+        XlsSheetFeatures::MoveBreaks(properties, edits);
+        XlsSheetFeatures::MoveLinks(links, edits);
+        XlsSheetFeatures::MoveValidations(checks, edits);
+    }
     SheetFeatures back;
-    ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, back);
-    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, back);
+    XlsSheetFeatures::Read(merges, page, properties, back);
+    XlsSheetFeatures::ReadLinks(links, back);
+    XlsSheetFeatures::ReadValidations(checks, back);
     return back;
 }
 
@@ -256,22 +268,7 @@ TEST(SheetFeaturesTranslators, KeptRecordsMoveAsTheEngineFormMoves)
         const std::string name = std::to_string(edits[0].rows) + std::to_string(edits[0].deletion) + " " +
                                  std::to_string(edits[0].first) + "+" + std::to_string(edits[0].count);
 
-        XlMergeTable merges;
-        XlPageProperties page;
-        XlWorksheetProperties properties;
-        XlHyperlinkTable links;
-        XlDataValidityTable checks;
-        ORX::XlsFilter::XlsSheetFeatures::Write(start, merges, page, properties);
-        ORX::XlsFilter::XlsSheetFeatures::WriteLinks(start, links);
-        ORX::XlsFilter::XlsSheetFeatures::WriteValidations(start, checks);
-        ORX::XlsFilter::XlsSheetFeatures::MoveMerges(merges, edits);
-        ORX::XlsFilter::XlsSheetFeatures::MoveBreaks(properties, edits);
-        ORX::XlsFilter::XlsSheetFeatures::MoveLinks(links, edits);
-        ORX::XlsFilter::XlsSheetFeatures::MoveValidations(checks, edits);
-        SheetFeatures fromXls;
-        ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, fromXls);
-        ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, fromXls);
-        ORX::XlsFilter::XlsSheetFeatures::ReadValidations(checks, fromXls);
+        const SheetFeatures fromXls = throughXls(start, edits);
         EXPECT_EQ(describe(fromXls) + checkAreas(fromXls), want) << name;
 
         SheetOpaqueFilterData record;
