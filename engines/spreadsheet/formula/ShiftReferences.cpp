@@ -15,7 +15,7 @@ namespace TB_Engine {
 
 bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine)
 {
-    if (line < edit.first)
+    if (line < edit.first || line > maxLine)
         return true;
     if (!edit.deletion)
     {
@@ -35,7 +35,8 @@ bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxC
     const int limit = edit.rows ? maxRow : maxColumn;
     int& low = edit.rows ? area.firstRow : area.firstColumn;
     int& high = edit.rows ? area.lastRow : area.lastColumn;
-    if (low > high || (low == 0 && high == limit) || high < edit.first)
+    if (area.firstRow < 0 || area.firstColumn < 0 || area.lastRow > maxRow || area.lastColumn > maxColumn ||
+        low > high || (low == 0 && high == limit) || high < edit.first)
         return true;
     if (!edit.deletion)
     {

@@ -554,6 +554,13 @@ TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
     }
     int line = 65534;
     EXPECT_FALSE(ShiftLine(line, SheetLineEdit{true, false, 100, 2}, kMaxRow));
+    // What lies outside the sheet (a bad file's) stays as it is.
+    line = 70000;
+    EXPECT_TRUE(ShiftLine(line, SheetLineEdit{true, true, 100, 2}, kMaxRow));
+    EXPECT_EQ(70000, line);
+    TSheetArea outside{5, 70000, 0, 0};
+    EXPECT_TRUE(ShiftArea(outside, SheetLineEdit{true, false, 0, 2}, kMaxRow, kMaxCol));
+    EXPECT_EQ(5, outside.firstRow);
 }
 
 // The edit moves the sheet's features, undo brings them back, redo moves
