@@ -706,9 +706,14 @@ bool movedRefText(zvstring& ref, const LineEdits& edits, bool keepSingleCell)
     TB_Engine::TSheetArea area;
     if (!areaOfRef(ref, area))
         return true;
+    const TB_Engine::TSheetArea read = area;
     for (const TB_Engine::SheetLineEdit& e : edits)
         if (!TB_Engine::ShiftArea(area, e, kPartMaxRow, kPartMaxColumn))
             return false;
+    if (area.firstRow == read.firstRow && area.lastRow == read.lastRow && area.firstColumn == read.firstColumn &&
+        area.lastColumn == read.lastColumn)
+        return true;
+    // A merge the edits left one cell is none.
     if (!keepSingleCell && area.firstRow == area.lastRow && area.firstColumn == area.lastColumn)
         return false;
     ref = refOfArea(area);

@@ -87,8 +87,10 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit)
     if (edit.count <= 0 || edit.first < 0)
         return;
     auto area = [&](TSheetArea& a) { return ShiftArea(a, edit, kMaxRow, kMaxCol); };
+    // A merge the edit leaves one cell is none.
     keepMovedFeatures(features.merges, [&](TSheetArea& a) {
-        return area(a) && (a.firstRow != a.lastRow || a.firstColumn != a.lastColumn);
+        const bool single = a.firstRow == a.lastRow && a.firstColumn == a.lastColumn;
+        return area(a) && (single || a.firstRow != a.lastRow || a.firstColumn != a.lastColumn);
     });
     keepMovedFeatures(features.hyperlinks, [&](SheetFeatures::Hyperlink& h) { return area(h.area); });
     keepMovedFeatures(features.notes, [&](SheetFeatures::Note& n) {

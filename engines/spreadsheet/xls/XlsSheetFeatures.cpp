@@ -795,8 +795,12 @@ void moveBreakList(ChVector<XlBrk*>& breaks, bool rows, const XlsSheetFeatures::
 
 void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
 {
+    // A merge the edits left one cell is none.
     keepElements(merges.regions, [&](XlRef* r) {
-        return r && movedRef(*r, edits) && (r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
+        if (!r)
+            return false;
+        const bool single = r->firstRow == r->lastRow && r->firstColumn == r->lastColumn;
+        return movedRef(*r, edits) && (single || r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
     });
 }
 
