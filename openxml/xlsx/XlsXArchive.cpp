@@ -763,7 +763,7 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         zvstring part;
         try
         {
-            part = ResolveTarget(sheetPart, *r->getTarget());
+            part = XlsxNotes::PartName(sheetPart, *r->getTarget());
         }
         catch (const CsException&)
         {

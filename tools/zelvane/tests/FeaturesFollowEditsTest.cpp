@@ -144,12 +144,13 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
     std::vector<std::string> references;
     for (size_t n = 0; n < 6; ++n)
         references.push_back(listing(dir + "/lo-edited/" + std::to_string(n) + ".fods"));
-    // LibreOffice's own edits moved what the test is about.
+    // LibreOffice's own edits moved what the test is about (its flat files
+    // leave the notes' authors out).
     const std::vector<std::vector<const char*>> facts = {
         {"merge A2:A7\n", "merge C8:D9\n", "break row 9\n", "link D10 https://example.org/a Site\n",
-         "note E7 shown Bo: Below right\n", "valid B2:B8 "},
+         "note E7 shown : Below right\n", "valid B2:B8 "},
         {"merge A1:D1\n", "merge D6:E7\n", "break column 5\n"},
-        {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 ", "note E3 shown Bo: Below right\n"},
+        {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 ", "note E3 shown : Below right\n"},
     };
     for (size_t n = 0; n < 6; ++n)
     {

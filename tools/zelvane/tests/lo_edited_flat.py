@@ -33,7 +33,7 @@ def main():
             raise SystemExit("unknown edit " + ops[n])
         out = os.path.join(outdir, "%d.fods" % n)
         doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
-                       (zvtools.prop("FilterName", "OpenDocument Spreadsheet Flat"),))
+                       (zvtools.prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
     return 0
 
 
