@@ -164,4 +164,53 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
         EXPECT_EQ(references[ours[i].reference], listing(read[i])) << ours[i].file;
 }
 
+// The parts of an .xlsx the edits move, as stored (the package's own dates
+// aside).
+const char kMovedParts[] = R"py(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in sorted(z.namelist()):
+        if name.startswith("xl/worksheets/") or name.startswith("xl/comments") or name.startswith("xl/drawings/"):
+            sys.stdout.write("== %s\n%s\n" % (name, z.read(name).decode("utf-8")))
+)py";
+
+// An edit undone leaves nothing to move: the save is the one of the file
+// unedited, byte for byte (.xls) and part for part (.xlsx).
+TEST(FeaturesFollowEdits, AnEditUndoneSavesAsTheUneditedFile)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-features-undone");
+    ASSERT_FALSE(dir.empty());
+    const std::string flat = dir + "/features.fods";
+    std::ofstream(flat, std::ios::binary) << kFeatures;
+    const std::string undone = dir + "/undone.txt", plain = dir + "/plain.txt";
+    std::ofstream(undone, std::ios::binary)
+        << "select 3:4\ninsert-rows before\nselect B:B\ndelete-cols\nundo\nundo\n";
+    std::ofstream(plain, std::ios::binary) << "select A1\n";
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const bool xls = std::string(kind) == "xls";
+        const std::string source = zvtest::convertWithLibreOffice(
+            flat, xls ? "xls:MS Excel 97" : "xlsx:Calc MS Excel 2007 XML", dir + "/lo-" + kind);
+        ASSERT_FALSE(source.empty());
+        std::string saved[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            const std::string out = dir + "/" + (k ? "undone." : "plain.") + kind;
+            const HostResult r = runHost({"sheet-edit", source, out, k ? undone : plain});
+            ASSERT_EQ(r.status, 0) << out << ": " << r.err;
+            if (xls)
+                saved[k] = zvtest::readFile(out);
+            else
+            {
+                const HostResult parts = runProgram(ZV_PYTHON, {"-c", kMovedParts, out});
+                ASSERT_EQ(parts.status, 0) << parts.err;
+                saved[k] = parts.out;
+            }
+        }
+        EXPECT_FALSE(saved[0].empty());
+        EXPECT_TRUE(saved[0] == saved[1]) << kind;
+    }
+}
+
 } // namespace features_follow_edits_test
