@@ -1,0 +1,127 @@
+// A .doc's footnotes, endnotes and comments saved as a .docx: LibreOffice
+// reads the same notes (texts, marks, a mark of its own) and comments
+// (author, date, text, the words they mark) of the .docx as of the .doc, the
+// parts are valid, nothing is said to be left out, and a note whose
+// reference an edit deleted goes with it.
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "foundation/base/tests/TestTools.h"
+#include "openxml/docx/DocxSave.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace doc_notes_test {
+
+using ORX::OfficeOpenXML::DocxKind;
+using ORX::SCEngine::Scribent_DOM;
+
+const std::string kNoteChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+
+void SaveNotes(Scribent_DOM& document, const std::string& out, std::vector<std::string>& warnings)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f) << out;
+    ORX::ZavOFilter::DocxSave(document, f, std::string(), ORX::zvstring(), DocxKind::Document, &warnings);
+    ASSERT_EQ(0, std::fclose(f));
+}
+
+std::vector<std::string> NoteLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The facts doc_notes_check.py prints for one side ("doc:" or "docx:")
+// when the two differ; all of them when they agree.
+std::vector<std::string> Side(const std::vector<std::string>& lines, const std::string& side)
+{
+    std::vector<std::string> out;
+    bool in = !lines.empty() && lines[0] == "same";
+    for (size_t i = in ? 1 : 0; i < lines.size(); ++i)
+    {
+        if (lines[i] == "doc:" || lines[i] == "docx:")
+        {
+            in = lines[i] == side;
+            continue;
+        }
+        if (in)
+            out.push_back(lines[i].compare(0, 2, "  ") == 0 ? lines[i].substr(2) : lines[i]);
+    }
+    return out;
+}
+
+TEST(DocxSave, NotesAndCommentsOfADoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxnotes");
+    const std::string check = kNoteChecks + "doc_notes_check.py";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    const std::string doc = dir + "/notes.doc";
+    const std::vector<std::string> expected = {
+        "footnote 1 | A note of two paragraphs with **bold words** in it. / Its second paragraph.",
+        "footnote label=* | The note with a mark of its own.",
+        "endnote i | The endnote's text.",
+        "comment Ada Writer 2026-03-01T10:15 | A comment on these words. | the commented words",
+        "footnote 2 | The third footnote.",
+    };
+
+    // Each case: the edit before the save, the facts of the .docx.
+    const struct
+    {
+        const char* name;
+        uint32_t deleteFrom, deleteTo; // a range of the main text deleted (none when equal)
+        std::vector<std::string> facts;
+    } cases[] = {
+        {"as read", 0, 0, expected},
+        // "The first claim" and its reference: the note goes, the next
+        // numbered one becomes the first.
+        {"first reference deleted", 0, 16, {expected[1], expected[2], expected[3], "footnote 1 | The third footnote."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(doc);
+        ASSERT_TRUE(document);
+        if (c.deleteTo > c.deleteFrom)
+        {
+            ORX::SCEngine::SC_TransactionManager& transactions = document->GetTransactionManager();
+            transactions.OpenTransaction(ORX::Smart_ptr<ORX::SCEngine::SC_EditContext>());
+            ORX::SCEngine::SC_TextDeleter()(*document, 0, ORX::SCEngine::SC_CursorRange(c.deleteFrom, c.deleteTo));
+            transactions.CloseTransaction(true);
+        }
+        const std::string out = dir + "/saved-" + std::to_string(&c - cases) + ".docx";
+        std::vector<std::string> warnings;
+        SaveNotes(*document, out, warnings);
+        for (const std::string& w : warnings)
+            EXPECT_EQ(std::string::npos, w.find("note")) << w;
+        const std::string facts = dir + "/facts-" + std::to_string(&c - cases);
+        const int status = zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", doc, out}, facts);
+        const std::vector<std::string> lines = NoteLines(facts);
+        // LibreOffice's reading of the .doc is the fixture's own.
+        EXPECT_EQ(expected, Side(lines, "doc:")) << zvtest::readFile(facts);
+        EXPECT_EQ(c.facts, Side(lines, "docx:")) << zvtest::readFile(facts);
+        if (c.facts == expected)
+            EXPECT_EQ(0, status) << zvtest::readFile(facts);
+        const std::string valid = dir + "/valid-" + std::to_string(&c - cases);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
+    }
+}
+
+} // namespace doc_notes_test
