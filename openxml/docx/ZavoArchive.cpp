@@ -873,7 +873,7 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     // A .doc's notes and comments: their references and ranges in the text,
     // their texts in parts of their own.
     ORX::ZavOFilter::NotePlan notePlan;
-    SCEngine::WordNoteTexts* noteTexts = source || record ? nullptr : SCEngine::WordNoteTextsOf(m_document);
+    SCEngine::WordNoteTexts* noteTexts = record ? nullptr : SCEngine::WordNoteTextsOf(m_document);
     if (noteTexts)
         ORX::ZavOFilter::PlanNotes(story, *noteTexts, content, notePlan);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,

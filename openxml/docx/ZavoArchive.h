@@ -119,8 +119,9 @@ private:
                                 ZavOFilter::ExportNotes& notes);
     // Writes the footnotes, endnotes and comments of the plan (a .doc's,
     // from the texts its load kept) as the parts of their kinds beside the
-    // main part, with their relationships and content types. True when
-    // relationships were added.
+    // main part (over the part of the kind a package saved before has),
+    // with their relationships and content types. True when relationships
+    // were added.
     bool writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& texts, ZavOFilter::NotePlan& plan,
                     ZavOFilter::ExportNotes& notes);
     // The final section of the package's main part (the blank package's on

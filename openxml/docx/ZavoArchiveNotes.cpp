@@ -58,7 +58,19 @@ bool ZavoArchive::writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& 
         context.noteMarks = &marks.marks;
         if (!m_styleIds.empty())
             context.styleIds = &m_styleIds;
-        const zvstring part = folder + zvstring(kNoteParts[kind].name);
+        // A package saved before (the document's own .docx) has the part
+        // already: it is written over.
+        zvstring part;
+        bool related = false;
+        for (const MsoxRelationshipPtr& r : m_documentRelationships)
+            if (!related && r->getTargetMode() == MsoxRelationship::Internal && r->getType() && r->getTarget() &&
+                *r->getType() == zvstring(kNoteParts[kind].relationship))
+            {
+                part = ResolveTarget(mainPart, *r->getTarget());
+                related = true;
+            }
+        if (!related)
+            part = folder + zvstring(kNoteParts[kind].name);
         const zvstring full = m_workingFolder + part;
         ensurePathExists(full);
         if (kind == 0)
@@ -79,9 +91,13 @@ bool ZavoArchive::writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& 
         UpdateTempFile(full);
         if (kind < 2)
             m_noteSettings += NoteProperties(kind, texts);
-        m_documentRelationships.AddRelationship(zvstring(kNoteParts[kind].relationship), zvstring(kNoteParts[kind].name));
         m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(kNoteParts[kind].contentType);
-        added = true;
+        if (!related)
+        {
+            m_documentRelationships.AddRelationship(zvstring(kNoteParts[kind].relationship),
+                                                    zvstring(kNoteParts[kind].name));
+            added = true;
+        }
     }
     return added;
 }
