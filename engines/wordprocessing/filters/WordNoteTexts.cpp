@@ -71,13 +71,15 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
         reader.read(*notes);
         if (notes->getNumberOfNotes() == 0)
             continue;
-        WordNoteTexts::Story& story = texts->stories[type == eFootnote ? WordNoteTexts::eFootnotes : WordNoteTexts::eEndnotes];
+        WordNoteTexts::Story& story =
+            texts->stories[type == eFootnote ? WordNoteTexts::eFootnotes : WordNoteTexts::eEndnotes];
         story.document = readNoteStory(type == eFootnote ? eFootnoteText : eEndnoteText, reader);
         const uint32_t length = story.document->MainTextStory().GetDocText().GetNumChars();
         for (uint32_t i = 0; i < notes->getNumberOfNotes(); ++i)
         {
             const WrdNote& note = *notes->getNote(i);
-            story.notes.push_back(noteRange(note.textCP, uint64_t(note.textCP) + static_cast<uint32_t>(note.textLength), length));
+            story.notes.push_back(
+                noteRange(note.textCP, uint64_t(note.textCP) + static_cast<uint32_t>(note.textLength), length));
         }
         any = true;
     }
@@ -94,7 +96,8 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
         {
             const WrdAnnotation& a = *annotations->getAnnotation(i);
             // A comment's text ends with the character its length leaves out.
-            story.notes.push_back(noteRange(a.textCP, uint64_t(a.textCP) + static_cast<uint32_t>(a.textLength) + 1u, length));
+            story.notes.push_back(
+                noteRange(a.textCP, uint64_t(a.textCP) + static_cast<uint32_t>(a.textLength) + 1u, length));
             WordNoteTexts::Comment comment;
             const WrdAnnotationReferenceDescriptor& d = a.getDescriptor();
             comment.author = ownerName(*owners.table, d.authorIndex);

@@ -347,7 +347,8 @@ void PlanNotes(SC_Story& story, const WordNoteTexts& texts, StoryContent& conten
         if (automatic && kind < 2 && c != kAutoNoteMark)
             continue;
         NoteOut out{next[kind]++, range.start, range.end, ORX::zvstring(), ORX::zvstring(), ORX::zvstring()};
-        NamedNode reference = IdElement(kind == 0 ? "footnoteReference" : kind == 1 ? "endnoteReference" : "commentReference", out.id);
+        NamedNode reference = IdElement(
+            kind == 0 ? "footnoteReference" : kind == 1 ? "endnoteReference" : "commentReference", out.id);
         if (!automatic)
             // A mark of its own: the characters at the reference are its text.
             reference.second.Attributes().insert(reference.second.Attributes().begin(),
@@ -399,8 +400,8 @@ void AddNoteStoryMarks(SC_Story& story, int kind, const std::vector<NoteOut>& no
         const unsigned short c = text.GetChar(note.start);
         if (c != (kind == 2 ? kCommentMark : kAutoNoteMark))
             continue;
-        out.nodes.push_back(RunOf(NamedNode(WmlName(kind == 0 ? "footnoteRef" : kind == 1 ? "endnoteRef" : "annotationRef"),
-                                           XmlNode())));
+        const char* mark = kind == 0 ? "footnoteRef" : kind == 1 ? "endnoteRef" : "annotationRef";
+        out.nodes.push_back(RunOf(NamedNode(WmlName(mark), XmlNode())));
         added.push_back(Added{note.start, 1, &out.nodes.back(), true});
         out.marks.insert(note.start);
     }

@@ -13,8 +13,8 @@ export, DIR/notes.doc, and prints its path.
 check converts both files to flat ODF with one start of LibreOffice and prints, for each, one fact a
 line in the order of the text: "footnote MARK | TEXT" and "endnote MARK | TEXT" for every note (MARK
 the citation shown, "label=X" for a mark of its own; TEXT its paragraphs joined by " / ", bold words
-in **), "comment AUTHOR DATE | TEXT | RANGE" for every comment (its date to the minute, RANGE the
-words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
+in **), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
+its date to the minute, RANGE the words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
 import os
 import shutil
 import sys
@@ -125,6 +125,10 @@ def facts(path):
                 open_ranges[name] = []
             author = "".join(x.text or "" for x in e.findall(q(DC, "creator")))
             date = "".join(x.text or "" for x in e.findall(q(DC, "date")))[:16]
+            initials = "".join(x.text or "" for x in e if isinstance(x.tag, str) and
+                               etree.QName(x).localname in ("creator-initials", "sender-initials"))
+            if initials:
+                author += " (%s)" % initials
             out.append(["comment %s %s | %s" % (author, date, paragraphs(e)), name])
         elif e.tag == q(OFFICE, "annotation-end"):
             name = e.get(q(OFFICE, "name"))
