@@ -4,6 +4,7 @@
 // parts are valid, nothing is said to be left out, and a note whose
 // reference an edit deleted goes with it.
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -11,6 +12,8 @@
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/tests/TestTools.h"
 #include "openxml/docx/DocxSave.h"
+#include "openxml/docx/export/NoteGenerators.h"
+#include "openxml/docx/export/SettingsGenerators.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,47 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
             << zvtest::readFile(valid);
     }
+}
+
+// The settings' note properties from a .doc's numbering: the format, a
+// first number other than 1 and the restart (an endnote's at most at a
+// section), then the separators' ids; without numbering read, the ids
+// alone. They go before w:compat, once.
+TEST(DocxSave, NotePropertiesOfADoc)
+{
+    using ORX::SCEngine::WordNoteTexts;
+    const struct
+    {
+        int kind;
+        bool read;
+        WordNoteTexts::Numbering numbering;
+        const char* text;
+    } cases[] = {
+        {0, true, {4, 2, 3},
+         "<w:footnotePr><w:numFmt w:val=\"lowerLetter\"/><w:numStart w:val=\"3\"/>"
+         "<w:numRestart w:val=\"eachPage\"/><w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/></w:footnotePr>"},
+        {0, true, {9, 1, 1},
+         "<w:footnotePr><w:numFmt w:val=\"chicago\"/><w:numRestart w:val=\"eachSect\"/>"
+         "<w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/></w:footnotePr>"},
+        {1, true, {2, 2, 1},
+         "<w:endnotePr><w:numFmt w:val=\"lowerRoman\"/><w:endnote w:id=\"-1\"/><w:endnote w:id=\"0\"/></w:endnotePr>"},
+        {1, false, {4, 1, 5}, "<w:endnotePr><w:endnote w:id=\"-1\"/><w:endnote w:id=\"0\"/></w:endnotePr>"},
+    };
+    for (const auto& c : cases)
+    {
+        WordNoteTexts texts;
+        texts.numbering[c.kind] = c.numbering;
+        texts.numberingRead = c.read;
+        EXPECT_EQ(c.text, ORX::ZavOFilter::NoteProperties(c.kind, texts)) << c.text;
+    }
+    std::string settings = "<w:settings><w:defaultTabStop w:val=\"720\"/><w:compat><w:x/></w:compat></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::SetNoteProperties(settings, "<w:footnotePr/>"));
+    EXPECT_EQ("<w:settings><w:defaultTabStop w:val=\"720\"/><w:footnotePr/><w:compat><w:x/></w:compat></w:settings>",
+              settings);
+    EXPECT_FALSE(ORX::ZavOFilter::SetNoteProperties(settings, "<w:footnotePr/>"));
+    std::string bare = "<w:settings></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::SetNoteProperties(bare, "<w:endnotePr/>"));
+    EXPECT_EQ("<w:settings><w:endnotePr/></w:settings>", bare);
 }
 
 } // namespace doc_notes_test

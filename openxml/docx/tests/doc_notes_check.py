@@ -5,15 +5,16 @@ was saved as.
     doc_notes_check.py make DIR
     doc_notes_check.py check DIR DOC DOCX
 
-make writes DIR/notes.fodt (footnotes numbered in lower-case letters from "c": one whose text has
-two paragraphs and bold words, one with a mark of its own, another numbered one at the end; an
-endnote; a comment with its author and date over a range of words) and its LibreOffice .doc
-export, DIR/notes.doc, and prints its path.
+make writes DIR/notes.fodt (a numbered footnote whose text has two paragraphs and bold words, a
+footnote with a mark of its own, an endnote, a comment with its author and date over a range of
+words, another numbered footnote after it) and its LibreOffice .doc export, DIR/notes.doc, and
+prints its path.
 
 check converts both files to flat ODF with one start of LibreOffice and prints, for each, one fact a
 line in the order of the text: "footnote MARK | TEXT" and "endnote MARK | TEXT" for every note (MARK
 the citation shown, "label=X" for a mark of its own; TEXT its paragraphs joined by " / ", bold words
-in **), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
+in **; a note with a mark of its own holds that mark at the start of its text, as Word writes it, which
+LibreOffice shows from a .docx and not from a .doc: it is no text here), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
 its date to the minute, RANGE the words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
 import os
 import shutil
@@ -33,10 +34,6 @@ DC = "http://purl.org/dc/elements/1.1/"
 FODT = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="%s" xmlns:style="%s" xmlns:text="%s" xmlns:fo="%s" xmlns:dc="%s"
   office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:styles>
-  <text:notes-configuration text:note-class="footnote" style:num-format="a" text:start-value="2"
-    text:footnotes-position="page" text:start-numbering-at="document"/>
- </office:styles>
  <office:automatic-styles>
   <style:style style:name="Strong" style:family="text">
    <style:text-properties fo:font-weight="bold"/>
@@ -130,6 +127,7 @@ def facts(path):
             if initials:
                 author += " (%s)" % initials
             out.append(["comment %s %s | %s" % (author, date, paragraphs(e)), name])
+            return
         elif e.tag == q(OFFICE, "annotation-end"):
             name = e.get(q(OFFICE, "name"))
             if name in open_ranges:
@@ -138,10 +136,14 @@ def facts(path):
             kind = e.get(q(TEXT, "note-class"))
             citation = e.find(q(TEXT, "note-citation"))
             mark = "" if citation is None else (citation.text or "")
-            if citation is not None and citation.get(q(TEXT, "label")):
-                mark = "label=" + citation.get(q(TEXT, "label"))
+            label = citation.get(q(TEXT, "label")) if citation is not None else None
+            if label:
+                mark = "label=" + label
             body = e.find(q(TEXT, "note-body"))
-            out.append(["%s %s | %s" % (kind, mark, paragraphs(body) if body is not None else ""), None])
+            text = paragraphs(body) if body is not None else ""
+            if label and text.startswith(label):
+                text = text[len(label):].lstrip()
+            out.append(["%s %s | %s" % (kind, mark, text), None])
             return
         else:
             if e.text:

@@ -380,19 +380,24 @@ std::string writeFootnotesDoc(bool pastStory)
     return bytes;
 }
 
+// The main story's text, control characters and paragraph marks as "^".
 std::string storyText(Scribent_DOM& document)
 {
     std::u16string units;
     const SC_DocumentText& text = document.MainTextStory().GetDocText();
     for (uint32_t at = 0; at < text.GetNumChars(); ++at)
-        units.push_back(static_cast<char16_t>(text.GetChar(at)));
+    {
+        const unsigned short u = text.GetChar(at);
+        units.push_back(u == 0x2029 ? u'\r' : static_cast<char16_t>(u));
+    }
     return narrow(units);
 }
 
 // The load keeps the note stories for a save as another format: each kind's
 // text with where each note's lies, a comment's range tag; a note said to
-// lie past its story keeps an empty text and the file still opens; a file
-// without notes keeps nothing.
+// lie past its story, and the one before it whose text would reach there,
+// keep an empty text and the file still opens; a file without notes keeps
+// nothing.
 TEST(WordDocNotes, NoteTextsKeptForAnotherFormat)
 {
     std::unique_ptr<Scribent_DOM> doc = loadNotesBytes(writeNotesDoc());
@@ -424,7 +429,7 @@ TEST(WordDocNotes, NoteTextsKeptForAnotherFormat)
         EXPECT_EQ("^ A^^ B^^", storyText(*footnotes.document));
         ASSERT_EQ(2u, footnotes.notes.size());
         EXPECT_EQ(0u, footnotes.notes[0].start);
-        EXPECT_EQ(4u, footnotes.notes[0].end);
+        EXPECT_EQ(pastStory ? 0u : 4u, footnotes.notes[0].end);
         EXPECT_EQ(pastStory ? 0u : 4u, footnotes.notes[1].start);
         EXPECT_EQ(pastStory ? 0u : 8u, footnotes.notes[1].end);
     }
