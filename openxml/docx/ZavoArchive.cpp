@@ -879,6 +879,12 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
     context.noteMarks = &notePlan.marks;
+    std::vector<NamedNode> sectionNotes;
+    if (noteTexts)
+    {
+        sectionNotes = ORX::ZavOFilter::SectionNoteProperties(*noteTexts, notePlan);
+        context.sectionNotes = &sectionNotes;
+    }
     if (!m_styleIds.empty())
         context.styleIds = &m_styleIds;
     context.headerReferences = &headerReferences;

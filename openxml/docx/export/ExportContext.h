@@ -103,6 +103,9 @@ struct ExportContext
     // runs stand in the content at those offsets): no text, and not left
     // out; may be null.
     const std::set<uint32_t>* noteMarks = nullptr;
+    // The note properties each section's w:sectPr carries (a .doc's note
+    // numbering); may be null.
+    const std::vector<OfficeOpenXML::NamedNode>* sectionNotes = nullptr;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

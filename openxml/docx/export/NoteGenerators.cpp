@@ -408,25 +408,76 @@ void AddNoteStoryMarks(SC_Story& story, int kind, const std::vector<NoteOut>& no
     MergeEntries(added, content);
 }
 
+namespace {
+
+// The w:numFmt, w:numStart and w:numRestart values of the .doc's numbering
+// of the kind (0 footnotes, 1 endnotes), in schema order; none when it was
+// not read.
+std::vector<std::pair<const char*, std::string>> NumberingRows(int kind, const WordNoteTexts& texts)
+{
+    std::vector<std::pair<const char*, std::string>> rows;
+    if (!texts.numberingRead || kind < 0 || kind > 1)
+        return rows;
+    const WordNoteTexts::Numbering& n = texts.numbering[kind];
+    // The formats notes take; a list's others by their names.
+    const char* format = n.format == 9 ? "chicago" : NumberFormatName(n.format);
+    if (format)
+        rows.emplace_back("numFmt", format);
+    if (n.start > 1)
+        rows.emplace_back("numStart", std::to_string(n.start));
+    // Endnotes restart at a section at most.
+    if (n.restart == 1 || (n.restart == 2 && kind == 0))
+        rows.emplace_back("numRestart", n.restart == 1 ? "eachSect" : "eachPage");
+    return rows;
+}
+
+} // namespace
+
 std::string NoteProperties(int kind, const WordNoteTexts& texts)
 {
     const std::string element = kind == 0 ? "footnote" : "endnote";
     std::string out = "<w:" + element + "Pr>";
-    if (texts.numberingRead && kind < 2)
-    {
-        const WordNoteTexts::Numbering& n = texts.numbering[kind];
-        // The formats notes take; a list's others by their names.
-        const char* format = n.format == 9 ? "chicago" : NumberFormatName(n.format);
-        if (format)
-            out += std::string("<w:numFmt w:val=\"") + format + "\"/>";
-        if (n.start > 1)
-            out += "<w:numStart w:val=\"" + std::to_string(n.start) + "\"/>";
-        // Endnotes restart at a section at most.
-        if (n.restart == 1 || (n.restart == 2 && kind == 0))
-            out += std::string("<w:numRestart w:val=\"") + (n.restart == 1 ? "eachSect" : "eachPage") + "\"/>";
-    }
+    for (const auto& row : NumberingRows(kind, texts))
+        out += std::string("<w:") + row.first + " w:val=\"" + row.second + "\"/>";
     out += "<w:" + element + " w:id=\"-1\"/><w:" + element + " w:id=\"0\"/></w:" + element + "Pr>";
     return out;
+}
+
+std::vector<NamedNode> SectionNoteProperties(const WordNoteTexts& texts, const NotePlan& plan)
+{
+    std::vector<NamedNode> out;
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        const auto rows = NumberingRows(kind, texts);
+        if (plan.notes[kind].empty() || rows.empty())
+            continue;
+        NamedNode element(WmlName(kind == 0 ? "footnotePr" : "endnotePr"), XmlNode());
+        for (const auto& row : rows)
+        {
+            NamedNode leaf(WmlName(row.first), XmlNode());
+            leaf.second.Attributes().emplace_back(WmlName("val"), TextOf(row.second.c_str()));
+            element.second.Children().push_back(std::move(leaf));
+        }
+        out.push_back(std::move(element));
+    }
+    return out;
+}
+
+void AddSectionNoteProperties(const std::vector<NamedNode>& elements, XmlNode& section)
+{
+    static const unsigned int header = WmlName("headerReference").GetLocalName(),
+                              footer = WmlName("footerReference").GetLocalName(),
+                              footnotes = WmlName("footnotePr").GetLocalName(),
+                              endnotes = WmlName("endnotePr").GetLocalName();
+    auto& children = section.Children();
+    for (const NamedNode& c : children)
+        if (c.first.GetLocalName() == footnotes || c.first.GetLocalName() == endnotes)
+            return;
+    // After the header and footer references, as the schema orders them.
+    auto at = children.begin();
+    while (at != children.end() && (at->first.GetLocalName() == header || at->first.GetLocalName() == footer))
+        ++at;
+    children.insert(at, elements.begin(), elements.end());
 }
 
 ifootnotes_Generator* NewFootnotesGenerator(const ExportContext& context, const std::vector<NoteOut>& notes)

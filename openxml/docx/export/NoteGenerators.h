@@ -64,6 +64,15 @@ void AddNoteStoryMarks(SCEngine::SC_Story& story, int kind, const std::vector<No
 // of the separator notes.
 std::string NoteProperties(int kind, const SCEngine::WordNoteTexts& texts);
 
+// The w:footnotePr and w:endnotePr every section of the document carries
+// for the kinds the plan writes, where the .doc numbers them (LibreOffice
+// reads a package's note numbering from its sections, Word from either):
+// the format, first number and restart; and their place in a w:sectPr
+// (after its header and footer references; none when it has its own).
+std::vector<OfficeOpenXML::NamedNode> SectionNoteProperties(const SCEngine::WordNoteTexts& texts,
+                                                            const NotePlan& plan);
+void AddSectionNoteProperties(const std::vector<OfficeOpenXML::NamedNode>& elements, OfficeOpenXML::XmlNode& section);
+
 // The parts' root generators over the notes of the context's story (the
 // separator and continuation separator first, ids -1 and 0, in a notes
 // part). Owned by the root writer that takes them.

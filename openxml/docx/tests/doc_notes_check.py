@@ -13,7 +13,7 @@ prints its path.
 check converts both files to flat ODF with one start of LibreOffice and prints, for each, one fact a
 line in the order of the text: "footnote MARK | TEXT" and "endnote MARK | TEXT" for every note (MARK
 the citation shown, "label=X" for a mark of its own; TEXT its paragraphs joined by " / ", bold words
-in **; a note with a mark of its own holds that mark at the start of its text, as Word writes it, which
+in **, a page number as "#"; a note with a mark of its own holds that mark at the start of its text, as Word writes it, which
 LibreOffice shows from a .docx and not from a .doc: it is no text here), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
 its date to the minute, RANGE the words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
 import os
@@ -110,6 +110,15 @@ def facts(path):
                 texts.append(text)
         return " / ".join(texts)
 
+    # A picture's bytes are no text.
+    for data in root.iter(q(OFFICE, "binary-data")):
+        data.text = ""
+    # A page number's value is the one shown where it was laid out: "#".
+    for name in ("page-number", "page-count"):
+        for e in root.iter(q(TEXT, name)):
+            e.text = "#"
+            for c in e:
+                e.remove(c)
     office_text = next(root.iter(q(OFFICE, "text")))
     out = []
     # The words each comment marks: the text between it and its end, in the order of the text.
