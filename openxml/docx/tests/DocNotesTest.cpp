@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -124,6 +125,48 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         const std::string valid = dir + "/valid-" + std::to_string(&c - cases);
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
             << zvtest::readFile(valid);
+    }
+}
+
+// The project's .doc fixtures with notes: a footnote and an endnote
+// numbered in letters and capital roman numerals, comments with initials
+// and dates, a page number in a footnote. LibreOffice reads the same of
+// the .docx as of the .doc.
+TEST(DocxSave, NotesOfTheDocFixtures)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxnotefixtures");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> facts;
+    } cases[] = {
+        {"docinfo.doc", {"footnote a | Footnote.", "endnote I | Endnote."}},
+        {"forms.doc",
+         {"footnote 1 | Footnote body", "endnote i | Endnote body",
+          "comment Ada Lovelace (AL) 2024-03-04T05:06 | Comment one",
+          "comment Blaise Pascal (BP) 2025-11-12T13:14 | Comment two"}},
+        {"marks.doc", {"footnote 1 | Note body on page #", "comment Zelvane 2024-01-02T03:04 | Comment text"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + c.file);
+        ASSERT_TRUE(document);
+        const std::string stem = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        const std::string out = dir + "/" + stem + ".docx";
+        std::vector<std::string> warnings;
+        SaveNotes(*document, out, warnings);
+        const std::string facts = dir + "/" + stem + ".facts";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "doc_notes_check.py", "check", dir + "/lo-" + stem,
+                                         word + c.file, out},
+                                        facts))
+            << zvtest::readFile(facts);
+        const std::vector<std::string> lines = NoteLines(facts);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << fact << "\n" << zvtest::readFile(facts);
     }
 }
 
