@@ -8,6 +8,7 @@
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/RevisionDate.h"
+#include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/export/TableGenerators.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
@@ -136,36 +137,6 @@ private:
     bool m_ownDone = false;
 };
 
-// The declarations a notes or comments part carries, as a header's.
-const wchar_t* const kNotePartDeclarations[][2] = {
-    {L"r", L"http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
-    {L"wp", L"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
-    {L"a", L"http://schemas.openxmlformats.org/drawingml/2006/main"},
-    {L"pic", L"http://schemas.openxmlformats.org/drawingml/2006/picture"},
-};
-
-template <class Base> class DeclaringGenerator : public Base
-{
-public:
-    DeclaringGenerator()
-    {
-        for (const auto& d : kNotePartDeclarations)
-            m_declarations.emplace_back(ORX::zvstring(d[0]), ORX::zvstring(d[1]));
-    }
-    ORX::ObjectOrNothing<OfficeOpenXML::NamespaceDecl> getNamespaceDecl() override
-    {
-        if (m_declared >= m_declarations.size())
-            return ORX::ObjectOrNothing<OfficeOpenXML::NamespaceDecl>();
-        const auto& d = m_declarations[m_declared++];
-        return OfficeOpenXML::NamespaceDecl(d.first.c_str(), d.second.c_str());
-    }
-    bool ForceStart() override { return true; }
-
-private:
-    std::vector<std::pair<ORX::zvstring, ORX::zvstring>> m_declarations;
-    size_t m_declared = 0;
-};
-
 // A footnote or endnote: the separator (-1), the continuation separator (0)
 // or a note of the story.
 class NoteGenerator : public iCT_FtnEdn_Generator
@@ -212,7 +183,7 @@ private:
     size_t m_at = 0;
 };
 
-class FootnotesElement : public DeclaringGenerator<iCT_Footnotes_Generator>
+class FootnotesElement : public PartDeclarations<iCT_Footnotes_Generator>
 {
 public:
     FootnotesElement(const ExportContext& context, const std::vector<NoteOut>& notes) : m_notes(context, notes) {}
@@ -222,7 +193,7 @@ private:
     NoteSequence m_notes;
 };
 
-class EndnotesElement : public DeclaringGenerator<iCT_Endnotes_Generator>
+class EndnotesElement : public PartDeclarations<iCT_Endnotes_Generator>
 {
 public:
     EndnotesElement(const ExportContext& context, const std::vector<NoteOut>& notes) : m_notes(context, notes) {}
@@ -260,7 +231,7 @@ private:
     NoteBlocks m_blocks;
 };
 
-class CommentsElement : public DeclaringGenerator<iCT_Comments_Generator>
+class CommentsElement : public PartDeclarations<iCT_Comments_Generator>
 {
 public:
     CommentsElement(const ExportContext& context, const std::vector<NoteOut>& comments)
@@ -276,39 +247,37 @@ private:
     size_t m_at = 0;
 };
 
-// The root generators keep the context the walks refer to.
-class FootnotesRoot : public ifootnotes_Generator
+// What a notes or comments part's root writer takes: the context its walks
+// refer to (kept here) and the notes.
+class NotesStretch
 {
 public:
-    FootnotesRoot(const ExportContext& context, const std::vector<NoteOut>& notes) : m_context(context), m_notes(notes) {}
+    NotesStretch(const ExportContext& context, const std::vector<NoteOut>& notes) : m_context(context), m_notes(notes) {}
+
+protected:
+    ExportContext m_context;
+    const std::vector<NoteOut>& m_notes;
+};
+
+class FootnotesRoot : public ifootnotes_Generator, private NotesStretch
+{
+public:
+    using NotesStretch::NotesStretch;
     iCT_Footnotes_Generator* Get_footnotes_Generator() override { return new FootnotesElement(m_context, m_notes); }
-
-private:
-    ExportContext m_context;
-    const std::vector<NoteOut>& m_notes;
 };
 
-class EndnotesRoot : public iendnotes_Generator
+class EndnotesRoot : public iendnotes_Generator, private NotesStretch
 {
 public:
-    EndnotesRoot(const ExportContext& context, const std::vector<NoteOut>& notes) : m_context(context), m_notes(notes) {}
+    using NotesStretch::NotesStretch;
     iCT_Endnotes_Generator* Get_endnotes_Generator() override { return new EndnotesElement(m_context, m_notes); }
-
-private:
-    ExportContext m_context;
-    const std::vector<NoteOut>& m_notes;
 };
 
-class CommentsRoot : public icomments_Generator
+class CommentsRoot : public icomments_Generator, private NotesStretch
 {
 public:
-    CommentsRoot(const ExportContext& context, const std::vector<NoteOut>& comments)
-        : m_context(context), m_comments(comments) {}
-    iCT_Comments_Generator* Get_comments_Generator() override { return new CommentsElement(m_context, m_comments); }
-
-private:
-    ExportContext m_context;
-    const std::vector<NoteOut>& m_comments;
+    using NotesStretch::NotesStretch;
+    iCT_Comments_Generator* Get_comments_Generator() override { return new CommentsElement(m_context, m_notes); }
 };
 
 } // namespace

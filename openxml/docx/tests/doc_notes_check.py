@@ -17,13 +17,13 @@ in **, a page number as "#"; a note with a mark of its own holds that mark at th
 LibreOffice shows from a .docx and not from a .doc: it is no text here), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
 its date to the minute, RANGE the words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
 import os
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
+from doc_headers_check import compare  # noqa: E402
 
 OFFICE = "urn:oasis:names:tc:opendocument:xmlns:office:1.0"
 STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -173,32 +173,11 @@ def facts(path):
     return lines
 
 
-def check(outdir, doc, docx):
-    os.makedirs(outdir, exist_ok=True)
-    # The two stems differ, so that the flat files do.
-    copy = os.path.join(outdir, "saved-" + os.path.basename(docx))
-    shutil.copyfile(docx, copy)
-    a, b = zvtools.convert_all([doc, copy], "fodt", outdir)
-    fa, fb = facts(a), facts(b)
-    if fa == fb:
-        print("same")
-        for line in fa:
-            print(line)
-        return 0
-    print("doc:")
-    for line in fa:
-        print("  " + line)
-    print("docx:")
-    for line in fb:
-        print("  " + line)
-    return 1
-
-
 def main(argv):
     if len(argv) == 2 and argv[0] == "make":
         return make(argv[1])
     if len(argv) == 4 and argv[0] == "check":
-        return check(*(os.path.abspath(p) for p in argv[1:]))
+        return compare(*(os.path.abspath(p) for p in argv[1:]), facts)
     sys.stderr.write(__doc__)
     return 2
 
