@@ -8,6 +8,7 @@
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/RevisionDate.h"
+#include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/export/TableGenerators.h"
 #include "openxml/docx/import/NumberingBuilders.h"
@@ -67,21 +68,16 @@ struct Added
 };
 
 // Adds the entries into the content's list, each after what stood at its
-// offset before.
+// offset before, at one offset by rank.
 void MergeEntries(std::vector<Added>& added, StoryContent& content)
 {
-    if (added.empty())
-        return;
     std::stable_sort(added.begin(), added.end(), [](const Added& a, const Added& b) {
         return a.offset < b.offset || (a.offset == b.offset && a.rank < b.rank);
     });
-    std::vector<InlineEntry> merged;
-    merged.reserve(content.inlines.size() + added.size());
-    size_t k = 0;
+    std::vector<InlineEntry> entries;
+    entries.reserve(added.size());
     for (const Added& a : added)
     {
-        while (k < content.inlines.size() && content.inlines[k].offset <= a.offset)
-            merged.push_back(content.inlines[k++]);
         InlineEntry entry{};
         entry.offset = a.offset;
         entry.node = a.node;
@@ -89,11 +85,9 @@ void MergeEntries(std::vector<Added>& added, StoryContent& content)
         entry.done = false;
         entry.fieldRun = a.run;
         entry.propertiesAt = a.offset;
-        merged.push_back(entry);
+        entries.push_back(entry);
     }
-    while (k < content.inlines.size())
-        merged.push_back(content.inlines[k++]);
-    content.inlines.swap(merged);
+    MergeInlineEntries(entries, content);
 }
 
 // A note's blocks: its paragraphs as the body writes them; an empty one
