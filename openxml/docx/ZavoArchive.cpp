@@ -4,6 +4,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
@@ -26,6 +27,7 @@
 #include "openxml/docx/export/DocumentGenerators.h"
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/HeaderGenerators.h"
+#include "openxml/docx/export/NoteGenerators.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/SettingsGenerators.h"
@@ -436,6 +438,7 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     // pages).
     if (properties->getFacingPages())
         changed = ORX::ZavOFilter::SetEvenAndOddHeaders(settings) || changed;
+    changed = ORX::ZavOFilter::SetNoteProperties(settings, m_noteSettings) || changed;
     if (!changed)
         return;
     const zvstring full = m_workingFolder + part;
@@ -778,6 +781,7 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         ++paragraphs;
     ProgressDivisor divisor{&m_progress, 1, 0, paragraphs + 51u};
     m_newDocument = source == nullptr;
+    m_noteSettings.clear();
 
     FILE* copy = nullptr;
     struct CloseCopy
@@ -866,8 +870,21 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     // A .doc's fields: their codes and end marks as runs of their own.
     std::deque<NamedNode> fieldRuns;
     ORX::ZavOFilter::AddKeptFieldRuns(story, content, fieldRuns);
+    // A .doc's notes and comments: their references and ranges in the text,
+    // their texts in parts of their own.
+    ORX::ZavOFilter::NotePlan notePlan;
+    SCEngine::WordNoteTexts* noteTexts = record ? nullptr : SCEngine::WordNoteTextsOf(m_document);
+    if (noteTexts)
+        ORX::ZavOFilter::PlanNotes(story, *noteTexts, content, notePlan);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
+    context.noteMarks = &notePlan.marks;
+    std::vector<NamedNode> sectionNotes;
+    if (noteTexts)
+    {
+        sectionNotes = ORX::ZavOFilter::SectionNoteProperties(*noteTexts, notePlan);
+        context.sectionNotes = &sectionNotes;
+    }
     if (!m_styleIds.empty())
         context.styleIds = &m_styleIds;
     context.headerReferences = &headerReferences;
@@ -903,6 +920,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         UpdateTempFile(full, compressor.Finish());
     }
     divisor.increment(paragraphs);
+    if (noteTexts)
+        relationshipsChanged = writeNotes(mainPart, *noteTexts, notePlan, notes) || relationshipsChanged;
     divisor.increment(5);
     const std::string leftOut = notes.Warning();
     if (!leftOut.empty())

@@ -18,8 +18,8 @@
 
 namespace ORX {
 class ProgressUpdater;
-namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; }
-namespace SCEngine { class Scribent_DOM; class SC_Story; }
+namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; }
 namespace OfficeOpenXML {
 
 // What a package holds, by the content type of its main document.
@@ -117,6 +117,13 @@ private:
     bool writeHeadersAndFooters(const zvstring& mainPart,
                                 std::vector<std::vector<ZavOFilter::HeaderReference>>& references,
                                 ZavOFilter::ExportNotes& notes);
+    // Writes the footnotes, endnotes and comments of the plan (a .doc's,
+    // from the texts its load kept) as the parts of their kinds beside the
+    // main part (over the part of the kind a package saved before has),
+    // with their relationships and content types. True when relationships
+    // were added.
+    bool writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& texts, ZavOFilter::NotePlan& plan,
+                    ZavOFilter::ExportNotes& notes);
     // The final section of the package's main part (the blank package's on
     // a save without source); null when it has none.
     std::unique_ptr<std::pair<XmlName, XmlNode>> readFinalSection(const zvstring& mainPart);
@@ -129,6 +136,9 @@ private:
     // The ids of the styles part written for a document without a package
     // of its own, by style index; empty when the package's part is kept.
     std::vector<zvstring> m_styleIds;
+    // The settings' note properties for the notes parts written (their
+    // separators and the .doc's numbering); empty when none was.
+    std::string m_noteSettings;
 };
 
 } // namespace OfficeOpenXML

@@ -63,6 +63,8 @@ const wchar_t kSharedStringsType[] =
     L"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -751,6 +753,41 @@ void XlsXArchive::deletePart(const zvstring& part)
     DeleteFromTempFile(m_workingFolder + part);
 }
 
+void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationshipList& relationships,
+                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
+{
+    for (const MsoxRelationshipPtr& r : relationships)
+    {
+        const bool comments = IsInternalOfType(r.get(), kCommentsRel);
+        if (!comments && !IsInternalOfType(r.get(), kNotesDrawingRel))
+            continue;
+        zvstring part;
+        try
+        {
+            part = XlsxNotes::PartName(sheetPart, *r->getTarget());
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
+        if (!stream)
+            continue;
+        std::string text;
+        std::vector<unsigned char> buffer(1 << 16);
+        int32_t n = 0;
+        while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
+            text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
+        // A part that cannot be read whole stays as it is.
+        if (n < 0)
+            continue;
+        const std::string moved =
+            comments ? XlsxNotes::MoveComments(text, edits) : XlsxNotes::MoveNotesDrawing(text, edits);
+        if (moved != text && !moved.empty())
+            WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
+    }
+}
+
 void XlsXArchive::Read(FILE* file)
 {
     Progress progress(m_progress);
@@ -1299,6 +1336,11 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         kept = present;
                     }
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
+                    // Rows or columns inserted or deleted since the load
+                    // move the notes.
+                    const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
+                    if (!edits.empty())
+                        moveNotesParts(p.part, kept, edits);
                 }
                 else if (!record)
                 {

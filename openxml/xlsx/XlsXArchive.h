@@ -14,7 +14,7 @@
 
 namespace ORX {
 class ProgressUpdater;
-namespace TB_Engine { class CWorkbook; }
+namespace TB_Engine { class CWorkbook; struct SheetLineEdit; }
 namespace XlsXFilter {
 
 class TransitionalPackage;
@@ -74,6 +74,10 @@ private:
     void readWorkbookPart(const ORX::zvstring& part, std::list<SheetInfo>& sheets, bool keep);
     bool memberExists(const ORX::zvstring& part);
     void deletePart(const ORX::zvstring& part);
+    // The notes' parts (comments and VML drawing) that the sheet part's
+    // relationships name, rewritten with the notes moved by the edits.
+    void moveNotesParts(const ORX::zvstring& sheetPart, const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
 
     ORX::TB_Engine::CWorkbook& m_workbook;
     ORX::ProgressUpdater& m_progress;

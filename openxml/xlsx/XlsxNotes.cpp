@@ -1,5 +1,6 @@
 #include "openxml/xlsx/XlsxNotes.h"
 
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "foundation/base/CsException.h"
 #include "foundation/package/MsXmlArchive.h"
@@ -10,6 +11,8 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -183,6 +186,228 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
         const auto at = shown.find({n.row, n.column});
         n.shown = at != shown.end() && at->second;
     }
+}
+
+namespace {
+
+typedef std::vector<TB_Engine::SheetLineEdit> NoteEdits;
+
+// A cell moved by the edits, on a worksheet part's grid; false when an edit
+// deleted it.
+bool movedNoteCell(int& row, int& column, const NoteEdits& edits)
+{
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        if (!TB_Engine::ShiftLine(e.rows ? row : column, e, e.rows ? 1048575 : 16383))
+            return false;
+    return true;
+}
+
+bool nameEnds(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+// An A1 cell name (no "$", nothing after it); false for anything else.
+bool parseCellName(const std::string& text, int& row, int& column)
+{
+    size_t i = 0;
+    long long c = 0, r = 0;
+    for (; i < text.size() && ((text[i] | 32) >= 'a' && (text[i] | 32) <= 'z') && c < 100000; ++i)
+        c = c * 26 + ((text[i] | 32) - 'a' + 1);
+    const size_t letters = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && r < 10000000; ++i)
+        r = r * 10 + (text[i] - '0');
+    if (letters == 0 || i == letters || i != text.size() || c < 1 || r < 1)
+        return false;
+    row = static_cast<int>(r - 1);
+    column = static_cast<int>(c - 1);
+    return true;
+}
+
+std::string cellName(int row, int column)
+{
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// The value of the attribute in the start tag text[from, to): where it
+// starts and ends (npos when absent).
+std::pair<size_t, size_t> attributeValue(const std::string& text, size_t from, size_t to, const char* name)
+{
+    const std::string key = std::string(name) + "=";
+    for (size_t at = text.find(key, from); at != std::string::npos && at < to; at = text.find(key, at + 1))
+    {
+        const size_t quote = at + key.size();
+        if (at == 0 || !nameEnds(text[at - 1]) || text[at - 1] == '>' || quote >= to ||
+            (text[quote] != '"' && text[quote] != '\''))
+            continue;
+        const size_t end = text.find(text[quote], quote + 1);
+        if (end == std::string::npos || end >= to)
+            break;
+        return {quote + 1, end};
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+// The text of the first element <open>...</close> in block: where it
+// starts and ends (npos when absent).
+std::pair<size_t, size_t> elementText(const std::string& block, const char* open, const char* close)
+{
+    const size_t start = block.find(open);
+    if (start == std::string::npos)
+        return {std::string::npos, std::string::npos};
+    const size_t from = start + std::char_traits<char>::length(open);
+    const size_t end = block.find(close, from);
+    return end == std::string::npos ? std::make_pair(std::string::npos, std::string::npos) : std::make_pair(from, end);
+}
+
+bool smallNumber(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::atoi(text.c_str());
+    return true;
+}
+
+// The shape's note moved: its row and column, and the rows and columns of
+// its box's anchor (left column, offset, top row, offset, right column,
+// offset, bottom row, offset) by as much. False when an edit deleted the
+// note's cell; true, unchanged, for a shape that is no note.
+bool moveNoteShape(std::string& block, const NoteEdits& edits)
+{
+    if (block.find("ObjectType=\"Note\"") == std::string::npos && block.find("ObjectType='Note'") == std::string::npos)
+        return true;
+    const std::pair<size_t, size_t> rowAt = elementText(block, "<x:Row>", "</x:Row>");
+    const std::pair<size_t, size_t> columnAt = elementText(block, "<x:Column>", "</x:Column>");
+    int row = 0, column = 0;
+    if (rowAt.first == std::string::npos || columnAt.first == std::string::npos ||
+        !smallNumber(block.substr(rowAt.first, rowAt.second - rowAt.first), row) ||
+        !smallNumber(block.substr(columnAt.first, columnAt.second - columnAt.first), column))
+        return true;
+    const int oldRow = row, oldColumn = column;
+    if (!movedNoteCell(row, column, edits))
+        return false;
+    if (row == oldRow && column == oldColumn)
+        return true;
+    // The later element first, so that the earlier one's place holds.
+    const bool rowFirst = rowAt.first < columnAt.first;
+    const std::pair<size_t, size_t> later = rowFirst ? columnAt : rowAt;
+    const std::pair<size_t, size_t> earlier = rowFirst ? rowAt : columnAt;
+    block.replace(later.first, later.second - later.first, std::to_string(rowFirst ? column : row));
+    block.replace(earlier.first, earlier.second - earlier.first, std::to_string(rowFirst ? row : column));
+    const std::pair<size_t, size_t> anchorAt = elementText(block, "<x:Anchor>", "</x:Anchor>");
+    if (anchorAt.first == std::string::npos)
+        return true;
+    std::vector<int> values;
+    const std::string anchor = block.substr(anchorAt.first, anchorAt.second - anchorAt.first);
+    for (size_t at = 0; at <= anchor.size() && values.size() < 9;)
+    {
+        size_t end = anchor.find(',', at);
+        if (end == std::string::npos)
+            end = anchor.size();
+        const size_t first = anchor.find_first_not_of(" \t\r\n", at);
+        const size_t last = anchor.find_last_not_of(" \t\r\n", end == 0 ? 0 : end - 1);
+        int v = 0;
+        if (first == std::string::npos || first >= end || last < first ||
+            !smallNumber(anchor.substr(first, last - first + 1), v))
+            return true;
+        values.push_back(v);
+        at = end + 1;
+    }
+    if (values.size() != 8)
+        return true;
+    for (int k : {0, 4})
+        values[size_t(k)] = std::max(0, values[size_t(k)] + column - oldColumn);
+    for (int k : {2, 6})
+        values[size_t(k)] = std::max(0, values[size_t(k)] + row - oldRow);
+    std::string text;
+    for (size_t k = 0; k < values.size(); ++k)
+        text += (k ? ", " : "") + std::to_string(values[k]);
+    block.replace(anchorAt.first, anchorAt.second - anchorAt.first, text);
+    return true;
+}
+
+} // namespace
+
+zvstring XlsxNotes::PartName(const zvstring& sheetPart, const zvstring& target)
+{
+    return notesPartName(sheetPart, target);
+}
+
+std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+{
+    std::string out;
+    out.reserve(part.size());
+    size_t at = 0;
+    for (size_t start = part.find("<comment"); start != std::string::npos; start = part.find("<comment", at))
+    {
+        const size_t after = start + 8;
+        if (after >= part.size() || !nameEnds(part[after]))
+        {
+            out.append(part, at, after - at);
+            at = after;
+            continue;
+        }
+        const size_t tagEnd = part.find('>', after);
+        if (tagEnd == std::string::npos)
+            break;
+        size_t end = part[tagEnd - 1] == '/' ? tagEnd + 1 : part.find("</comment>", tagEnd);
+        if (end == std::string::npos)
+            break;
+        if (part[tagEnd - 1] != '/')
+            end += 10;
+        const std::pair<size_t, size_t> ref = attributeValue(part, after, tagEnd, "ref");
+        int row = 0, column = 0;
+        if (ref.first == std::string::npos ||
+            !parseCellName(part.substr(ref.first, ref.second - ref.first), row, column))
+        {
+            out.append(part, at, end - at);
+            at = end;
+            continue;
+        }
+        if (!movedNoteCell(row, column, edits))
+        {
+            out.append(part, at, start - at);
+            at = end;
+            continue;
+        }
+        out.append(part, at, ref.first - at);
+        out += cellName(row, column);
+        out.append(part, ref.second, end - ref.second);
+        at = end;
+    }
+    out.append(part, at, std::string::npos);
+    return out;
+}
+
+std::string XlsxNotes::MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+{
+    std::string out;
+    out.reserve(part.size());
+    size_t at = 0;
+    for (size_t start = part.find("<v:shape"); start != std::string::npos; start = part.find("<v:shape", at))
+    {
+        const size_t after = start + 8;
+        const size_t tagEnd = after < part.size() && nameEnds(part[after]) ? part.find('>', after) : std::string::npos;
+        const size_t close = tagEnd == std::string::npos || part[tagEnd - 1] == '/' ? std::string::npos
+                                                                                     : part.find("</v:shape>", tagEnd);
+        if (close == std::string::npos)
+        {
+            out.append(part, at, after - at);
+            at = after;
+            continue;
+        }
+        const size_t end = close + 10;
+        std::string block = part.substr(start, end - start);
+        out.append(part, at, start - at);
+        if (moveNoteShape(block, edits))
+            out += block;
+        at = end;
+    }
+    out.append(part, at, std::string::npos);
+    return out;
 }
 
 } // namespace XlsXFilter

@@ -3,8 +3,12 @@
 // the comments part its relationships name (each comment's cell, author and
 // text) and whether each note is shown, from the VML drawing that shows
 // them. A part that does not parse leaves what it would have given out; the
-// parts themselves go back into an .xlsx save as they were.
+// parts themselves go back into an .xlsx save as they were, or with the
+// notes moved by the rows and columns inserted and deleted since the load.
 #include "foundation/engine/zvstring.h"
+
+#include <string>
+#include <vector>
 
 namespace ORX {
 namespace OfficeOpenXML {
@@ -13,6 +17,7 @@ class MsoxRelationshipList;
 }
 namespace TB_Engine {
 struct SheetFeatures;
+struct SheetLineEdit;
 }
 namespace XlsXFilter {
 
@@ -22,6 +27,19 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
+
+    // The part a relationship target of a sheet part names, with "." and
+    // ".." as whole segments (as "../comments1.xml"); CsException 1 for a
+    // target that leaves the package.
+    static ORX::zvstring PartName(const ORX::zvstring& sheetPart, const ORX::zvstring& target);
+    // The comments part's text (UTF-8) with each comment's cell moved by
+    // the edits, in order; a comment whose cell an edit deleted goes. The
+    // rest stays byte for byte.
+    static std::string MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+    // The VML drawing's text with each note's shape moved the same way (its
+    // row and column, and its box's anchor by as much); the shape of a
+    // deleted note goes. Other shapes stay as they are.
+    static std::string MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
 };
 
 } // namespace XlsXFilter

@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/Utf8.h"
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace ORX {
@@ -1112,6 +1115,135 @@ void XlsxSheetFeatures::WriteRelationships(const SheetFeatures& layout,
             relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(new ORX::OfficeOpenXML::MsoxRelationship(
                 ++number, new zvstring(kHyperlinkRelationship), new zvstring(csText(h.target)),
                 ORX::OfficeOpenXML::MsoxRelationship::External)));
+}
+
+namespace {
+
+typedef std::vector<TB_Engine::SheetLineEdit> LineEdits;
+
+// The largest row and column of a worksheet part.
+constexpr int kPartMaxRow = 1048575;
+constexpr int kPartMaxColumn = 16383;
+
+// A reference moved by the edits: false when one deleted it; a text that is
+// no reference stays as it is.
+bool movedRefText(zvstring& ref, const LineEdits& edits, bool keepSingleCell)
+{
+    TB_Engine::TSheetArea area;
+    if (!areaOfRef(ref, area))
+        return true;
+    const TB_Engine::TSheetArea read = area;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        if (!TB_Engine::ShiftArea(area, e, kPartMaxRow, kPartMaxColumn))
+            return false;
+    if (area.firstRow == read.firstRow && area.lastRow == read.lastRow && area.firstColumn == read.firstColumn &&
+        area.lastColumn == read.lastColumn)
+        return true;
+    // A merge the edits left one cell is none.
+    if (!keepSingleCell && area.firstRow == area.lastRow && area.firstColumn == area.lastColumn)
+        return false;
+    ref = refOfArea(area);
+    return true;
+}
+
+// A copy of the element without the children for which keep gives false;
+// null when none remains. count (when the element has one) counts them.
+std::unique_ptr<XmlNode> keptChildren(const XmlNode* node, const std::function<bool(XmlNode&)>& keep)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    XmlNode::ChildList& children = moved->Children();
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](XmlNode::Child& c) { return !keep(c.second); }),
+                   children.end());
+    if (children.empty())
+        return nullptr;
+    if (FindAttribute(*moved, u"count"))
+        SetAttribute(*moved, u"count", integerText(static_cast<int>(children.size())));
+    return moved;
+}
+
+// The children's attribute that holds a reference, moved.
+std::unique_ptr<XmlNode> movedRefs(const XmlNode* node, const char16_t* attribute, const LineEdits& edits,
+                                   bool keepSingleCell)
+{
+    return keptChildren(node, [&](XmlNode& child) {
+        const zvstring* ref = FindAttribute(child, attribute);
+        if (!ref)
+            return true;
+        zvstring moved = *ref;
+        if (!movedRefText(moved, edits, keepSingleCell))
+            return false;
+        SetAttribute(child, attribute, moved);
+        return true;
+    });
+}
+
+std::unique_ptr<XmlNode> movedChecks(const XmlNode* node, const LineEdits& edits)
+{
+    return keptChildren(node, [&](XmlNode& check) {
+        const zvstring* sqref = FindAttribute(check, u"sqref");
+        if (!sqref)
+            return true;
+        zvstring areas;
+        for (size_t start = 0; start <= sqref->size();)
+        {
+            size_t end = sqref->find(' ', start);
+            if (end == zvstring::npos)
+                end = sqref->size();
+            zvstring ref = sqref->substr(start, end - start);
+            if (!ref.empty() && movedRefText(ref, edits, true))
+                areas += (areas.empty() ? zvstring() : zvstring(L" ")) + ref;
+            start = end + 1;
+        }
+        if (areas.empty())
+            return false;
+        SetAttribute(check, u"sqref", areas);
+        return true;
+    });
+}
+
+std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineEdits& edits)
+{
+    std::unique_ptr<XmlNode> moved = keptChildren(node, [&](XmlNode& brk) {
+        int id = 0;
+        if (!layoutInteger(brk, u"id", id))
+            return true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (e.rows == rows && !TB_Engine::ShiftLine(id, e, rows ? kPartMaxRow : kPartMaxColumn))
+                return false;
+        if (id <= 0)
+            return false;
+        SetAttribute(brk, u"id", integerText(id));
+        return true;
+    });
+    if (moved && FindAttribute(*moved, u"manualBreakCount"))
+    {
+        int manual = 0;
+        for (const XmlNode::Child& c : moved->Children())
+            manual += (!FindAttribute(c.second, u"man") || layoutFlag(c.second, u"man")) ? 1 : 0;
+        SetAttribute(*moved, u"manualBreakCount", integerText(manual));
+    }
+    return moved;
+}
+
+} // namespace
+
+void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                             SheetOpaqueFilterData& moved)
+{
+    moved.sheet[kSheetMergeCells] = movedRefs(record.sheet[kSheetMergeCells].get(), u"ref", edits, false);
+    moved.sheet[kSheetHyperlinks] = movedRefs(record.sheet[kSheetHyperlinks].get(), u"ref", edits, true);
+    moved.sheet[kSheetDataValidations] = movedChecks(record.sheet[kSheetDataValidations].get(), edits);
+    moved.sheet[kSheetRowBreaks] = movedBreaks(record.sheet[kSheetRowBreaks].get(), true, edits);
+    moved.sheet[kSheetColBreaks] = movedBreaks(record.sheet[kSheetColBreaks].get(), false, edits);
+}
+
+bool XlsxSheetFeatures::MovesSlot(int slot)
+{
+    return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
+           slot == kSheetRowBreaks || slot == kSheetColBreaks;
 }
 
 } // namespace XlsXFilter

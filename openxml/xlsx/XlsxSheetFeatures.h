@@ -11,6 +11,7 @@
 #include "foundation/engine/zvstring.h"
 
 #include <string>
+#include <vector>
 
 namespace ORX {
 namespace OfficeOpenXML {
@@ -21,6 +22,7 @@ namespace TB_Engine {
 class CWorkbook;
 class ISpreadSheet;
 struct SheetFeatures;
+struct SheetLineEdit;
 }
 namespace XlsXFilter {
 
@@ -55,6 +57,15 @@ public:
     // given.
     static std::string CommentsPart(const TB_Engine::SheetFeatures& layout);
     static std::string NotesDrawingPart(const TB_Engine::SheetFeatures& layout, int drawing);
+    // The record's merged cells, hyperlinks, checks and page breaks moved
+    // by the rows and columns inserted and deleted since the load, in order,
+    // as the engine's form moved (ShiftSheetFeatures): into moved go the
+    // slots MovesSlot names, a copy of each element with what an edit
+    // deleted left out (null where nothing remains), every other attribute
+    // as read.
+    static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                     SheetOpaqueFilterData& moved);
+    static bool MovesSlot(int slot);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -3189,6 +3189,13 @@ public:
                                      XlsxSheetFeatures::FirstDifferentialFormat(sheet.Workbook(), sheet));
             return;
         }
+        if (!sheet.Features().edits.empty())
+        {
+            // Rows or columns were inserted or deleted since the load: the
+            // kept merges, links, checks and breaks go out moved.
+            m_moved.reset(new SheetOpaqueFilterData);
+            XlsxSheetFeatures::Move(*record, sheet.Features().edits, *m_moved);
+        }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
             if (slot)
@@ -3342,6 +3349,8 @@ public:
 private:
     const XmlNode* node(SheetSlot slot) const
     {
+        if (m_moved && XlsxSheetFeatures::MovesSlot(slot))
+            return m_moved->sheet[slot].get();
         return m_record ? m_record->sheet[slot].get() : m_fromLayout ? m_fromLayout->sheet[slot].get() : nullptr;
     }
     template <class G>
@@ -3354,6 +3363,7 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData* m_record;
     std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
+    std::unique_ptr<SheetOpaqueFilterData> m_moved;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;
     size_t m_declared = 0;

@@ -1,9 +1,11 @@
-// zelvane sheet-edit IN OUT SCRIPT: opens the workbook IN (or a new blank
-// one for "new") as the spreadsheet editor does, runs the edit script
-// through the editor's controller and engine proxy (SheetEditScript.h
-// lists the commands), prints what the script asks for, then saves to OUT
-// with IN as the source ("-": no save). A bad line prints
+// zelvane sheet-edit IN OUT SCRIPT [--as xls|xlsx]: opens the workbook IN
+// (or a new blank one for "new") as the spreadsheet editor does, runs the
+// edit script through the editor's controller and engine proxy
+// (SheetEditScript.h lists the commands), prints what the script asks for,
+// then saves to OUT with IN as the source ("-": no save), as the kind given
+// (default: IN's). A bad line prints
 // "zelvane: SCRIPT:LINE: MESSAGE", exits 2 and leaves OUT untouched.
+#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -26,9 +28,12 @@ using ORX::TB_App::TabulorDocument;
 
 int runSheetEdit(const std::vector<std::string>& args)
 {
-    static const char usage[] = "usage: zelvane sheet-edit IN|new OUT|- SCRIPT";
-    if (args.size() != 3)
+    static const char usage[] = "usage: zelvane sheet-edit IN|new OUT|- SCRIPT [--as xls|xlsx]";
+    if (args.size() != 3 && (args.size() != 5 || args[3] != "--as" || (args[4] != "xls" && args[4] != "xlsx")))
         return zelvane::fail(usage);
+    const std::string type = args.size() == 3 ? std::string()
+                             : args[4] == "xls" ? kZVMSExcelSpreadsheetType
+                                                : kZVMSExcel2007SpreadsheetType;
     const std::string& in = args[0];
     const std::string& out = args[1];
     const std::string& scriptPath = args[2];
@@ -85,7 +90,7 @@ int runSheetEdit(const std::vector<std::string>& args)
         bool saved = false;
         try
         {
-            saved = document->SaveFile(out, in == "new" ? std::string() : in, progress, message);
+            saved = document->SaveFile(out, in == "new" ? std::string() : in, progress, message, type);
         }
         catch (const std::bad_alloc&)
         {
@@ -106,7 +111,7 @@ int runSheetEdit(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerSheetEdit(
-    {"sheet-edit", "IN|new OUT|- SCRIPT",
+    {"sheet-edit", "IN|new OUT|- SCRIPT [--as xls|xlsx]",
      "edit a workbook through the spreadsheet editor's controller with a script and save it", runSheetEdit});
 
 } // namespace

@@ -6,11 +6,125 @@
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace TB_Engine {
+
+bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine)
+{
+    if (line < edit.first || line > maxLine)
+        return true;
+    if (!edit.deletion)
+    {
+        if (line > maxLine - edit.count)
+            return false;
+        line += edit.count;
+        return true;
+    }
+    if (line - edit.first < edit.count)
+        return false;
+    line -= edit.count;
+    return true;
+}
+
+bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxColumn)
+{
+    const int limit = edit.rows ? maxRow : maxColumn;
+    int& low = edit.rows ? area.firstRow : area.firstColumn;
+    int& high = edit.rows ? area.lastRow : area.lastColumn;
+    if (area.firstRow < 0 || area.firstColumn < 0 || area.lastRow > maxRow || area.lastColumn > maxColumn ||
+        low > high || (low == 0 && high == limit) || high < edit.first)
+        return true;
+    if (!edit.deletion)
+    {
+        if (low >= edit.first)
+        {
+            if (low > limit - edit.count)
+                return false;
+            low += edit.count;
+        }
+        high = high > limit - edit.count ? limit : high + edit.count;
+        return true;
+    }
+    const int end = edit.first + edit.count; // one past the deleted block
+    if (low >= edit.first && high < end)
+        return false;
+    low = low < edit.first ? low : (low < end ? edit.first : low - edit.count);
+    high = high >= end ? high - edit.count : edit.first - 1;
+    return true;
+}
+
+namespace {
+
+// Keeps the elements that keep: those for which move gives true.
+template <class T, class Move>
+void keepMovedFeatures(std::vector<T>& items, Move move)
+{
+    items.erase(std::remove_if(items.begin(), items.end(), [&](T& item) { return !move(item); }), items.end());
+}
+
+void shiftPageBreaks(std::vector<int>& breaks, const SheetLineEdit& edit, int maxLine)
+{
+    // A break is the first line of a new page: it goes with its line, and
+    // one that would stand on the first line breaks nothing.
+    keepMovedFeatures(breaks, [&](int& line) { return ShiftLine(line, edit, maxLine) && line > 0; });
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+}
+
+bool areaReaches(const TSheetArea& area, bool rows, int first)
+{
+    return (rows ? area.lastRow : area.lastColumn) >= first;
+}
+
+} // namespace
+
+void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return;
+    auto area = [&](TSheetArea& a) { return ShiftArea(a, edit, kMaxRow, kMaxCol); };
+    // A merge the edit leaves one cell is none.
+    keepMovedFeatures(features.merges, [&](TSheetArea& a) {
+        const bool single = a.firstRow == a.lastRow && a.firstColumn == a.lastColumn;
+        return area(a) && (single || a.firstRow != a.lastRow || a.firstColumn != a.lastColumn);
+    });
+    keepMovedFeatures(features.hyperlinks, [&](SheetFeatures::Hyperlink& h) { return area(h.area); });
+    keepMovedFeatures(features.notes, [&](SheetFeatures::Note& n) {
+        return ShiftLine(edit.rows ? n.row : n.column, edit, edit.rows ? kMaxRow : kMaxCol);
+    });
+    keepMovedFeatures(features.validations, [&](SheetFeatures::Validation& v) {
+        keepMovedFeatures(v.areas, area);
+        return !v.areas.empty();
+    });
+    shiftPageBreaks(edit.rows ? features.rowBreaks : features.columnBreaks, edit, edit.rows ? kMaxRow : kMaxCol);
+    features.edits.push_back(edit);
+}
+
+bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
+{
+    for (const TSheetArea& a : features.merges)
+        if (areaReaches(a, rows, first))
+            return true;
+    for (const SheetFeatures::Hyperlink& h : features.hyperlinks)
+        if (areaReaches(h.area, rows, first))
+            return true;
+    for (const SheetFeatures::Note& n : features.notes)
+        if ((rows ? n.row : n.column) >= first)
+            return true;
+    for (const SheetFeatures::Validation& v : features.validations)
+        for (const TSheetArea& a : v.areas)
+            if (areaReaches(a, rows, first))
+                return true;
+    for (const int line : rows ? features.rowBreaks : features.columnBreaks)
+        if (line >= first)
+            return true;
+    return false;
+}
+
 namespace FormulaEvaluation {
 
 namespace {

@@ -14,6 +14,29 @@ namespace ORX {
 namespace TB_Engine {
 
 class ISpreadSheet;
+struct SheetFeatures;
+struct SheetLineEdit;
+struct TSheetArea;
+
+// A row (column) number after the edit, when the edit is of rows (columns):
+// at or after an insertion it moves on by the count, after a deleted block
+// it moves back by it. False when it lay in the deleted block or would pass
+// the last line, maxLine; a line past maxLine stays as it is.
+bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine);
+// An area after the edit, each end on its own: an insertion inside it makes
+// it grow, a deletion through it makes it shrink to the lines that remain.
+// An area over all rows (columns) of a sheet of maxRow (maxColumn) keeps
+// them. False when it was deleted whole or starts past the sheet's end; one
+// pushed partly past the end is cut there. An area that is not within the
+// sheet stays as it is.
+bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxColumn);
+// Moves a sheet's merges, links, notes, checks and page breaks by the edit
+// as the cells moved, dropping what the edit deleted (a merge left with one
+// cell too), and adds the edit to the features' list.
+void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit);
+// Whether a merge, link, note, check or page break of the features lies at
+// or after the line first (a row, or a column when rows is false).
+bool FeaturesFrom(const SheetFeatures& features, bool rows, int first);
 
 namespace FormulaEvaluation {
 

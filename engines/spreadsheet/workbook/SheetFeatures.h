@@ -4,7 +4,8 @@
 // engine's own: each kind's reader fills it from its records or elements,
 // and a writer takes it where it has nothing of its own kind to carry (a
 // workbook saved as the other kind). A save of the kind read writes back
-// what it carried instead.
+// what it carried instead. Inserted and deleted rows and columns move both
+// (ShiftSheetFeatures).
 #include "foundation/base/CsString.h"
 
 #include <cstdint>
@@ -16,6 +17,16 @@ namespace TB_Engine {
 struct TSheetArea
 {
     int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
+
+// Whole rows or columns put into or taken out of a sheet: count lines
+// inserted before first, or the lines first to first + count - 1 deleted.
+struct SheetLineEdit
+{
+    bool rows = true;
+    bool deletion = false;
+    int first = 0;
+    int count = 0;
 };
 
 struct SheetFeatures
@@ -156,6 +167,11 @@ struct SheetFeatures
         CsString promptTitle, prompt, errorTitle, error;
     };
     std::vector<Validation> validations;
+
+    // The row and column edits made since the file was read, in order. The
+    // form above has followed them; a save of the kind read moves the
+    // records it carries by them (none: the records go back as read).
+    std::vector<SheetLineEdit> edits;
 };
 
 } // namespace TB_Engine

@@ -194,6 +194,20 @@ bool TB_Command_DelRowOrColumn::Undo(CWorkbook& workbook)
     return true;
 }
 
+bool TB_Command_ShiftSheetFeatures::Apply(CWorkbook& workbook)
+{
+    SheetFeatures& features = workbook.Sheet(m_sheetIndex)->Features();
+    m_before = features;
+    ShiftSheetFeatures(features, m_edit);
+    return true;
+}
+
+bool TB_Command_ShiftSheetFeatures::Undo(CWorkbook& workbook)
+{
+    workbook.Sheet(m_sheetIndex)->Features() = m_before;
+    return true;
+}
+
 bool TB_Command_ResetRecalcEngineOnUndo::Undo(CWorkbook& workbook)
 {
     m_engine.Init(workbook);
@@ -298,7 +312,7 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
         return false;
     const TRowColInfo* held = source >= 0 && source < limit ? lines.Find(source) : nullptr;
     const TRowColInfo info = held ? *held : TRowColInfo();
-    if (!held && extent < e.first)
+    if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first))
         return false;
     for (int i = 0; i < e.count; ++i)
     {
@@ -306,6 +320,7 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
             record(new TB_Command_DelRowOrColumn(s, maxInfo, e.rows), workbook, commands);
         record(new TB_Command_InsRowOrColumn(s, e.first, info, e.rows), workbook, commands);
     }
+    record(new TB_Command_ShiftSheetFeatures(s, SheetLineEdit{e.rows, false, e.first, e.count}), workbook, commands);
     bool rewritten = false;
     const TCellRange moving(at(e.rows, e.first, 0), at(e.rows, std::max(e.first, last), e.rows ? kMaxCol : kMaxRow));
     const std::vector<std::vector<int>> stored = storedLines(e.sheet, moving, e.rows);
@@ -330,10 +345,11 @@ bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& com
     TRowColRuns& lines = e.rows ? e.sheet.Rows() : e.sheet.Columns();
     const int extent = std::max(e.rows ? e.sheet.GetNumNonEmptyRows() : e.sheet.GetNumNonEmptyCols(),
                                 lines.GetMaxPosition());
-    if (extent < e.first || e.first >= limit)
+    if (e.first >= limit || (extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first)))
         return false;
     for (int i = 0; i < e.count; ++i)
         record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);
+    record(new TB_Command_ShiftSheetFeatures(s, SheetLineEdit{e.rows, true, e.first, e.count}), workbook, commands);
     // The moves run up to here; the sheet ends at limit - 1.
     const int end = std::min(std::max(e.first + 2 * e.count, extent), limit - 1);
     bool rewritten = false;

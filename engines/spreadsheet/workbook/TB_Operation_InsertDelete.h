@@ -2,10 +2,12 @@
 // Inserting and deleting whole rows or columns of a worksheet as one undoable
 // edit: the row (column) information moves, the cells below (to the right)
 // move one by one, the formulas of the moved cells and of the cells that read
-// them are rewritten so that they still name the same cells, and the
+// them are rewritten so that they still name the same cells, the sheet's
+// merges, links, notes, checks and page breaks move with the cells, and the
 // recalculation engine is rebuilt after the edit, its undo and its redo.
 #include <map>
 
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TB_Command.h"
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/TB_Operation.h"
@@ -142,6 +144,24 @@ private:
     bool m_rows;
     TRowColInfo m_saved;
     bool m_hadInfo;
+};
+
+// The sheet's merges, links, notes, checks and page breaks moved by the
+// edit (ShiftSheetFeatures); undo puts back what they were.
+class TB_Command_ShiftSheetFeatures : public TB_Command
+{
+public:
+    TB_Command_ShiftSheetFeatures(int sheetIndex, const SheetLineEdit& edit) : m_sheetIndex(sheetIndex), m_edit(edit)
+    {
+    }
+    bool Apply(CWorkbook& workbook) override;
+    bool Undo(CWorkbook& workbook) override;
+    bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
+
+private:
+    int m_sheetIndex;
+    SheetLineEdit m_edit;
+    SheetFeatures m_before;
 };
 
 // Rebuild the dependency graph and recalculate everything: on undo only,

@@ -124,6 +124,30 @@ void carryTable(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, in
     writer.stateWritten(*source, state);
 }
 
+// A table of the source sheet that rows or columns inserted or deleted since
+// the load move: as carryOver while there were none, else read, moved and
+// written from the record model.
+template <class T, XlObjectEnum N>
+void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const XlsSheetFeatures::Edits& edits,
+                void (*move)(T&, const XlsSheetFeatures::Edits&))
+{
+    if (!source)
+        return;
+    if (edits.empty())
+    {
+        BlindlyRoundtrip<T, N>(writer, *source);
+        return;
+    }
+    std::unique_ptr<XlObject> object(source->getObjectFactory().createObject(N));
+    T* typed = dynamic_cast<T*>(object.get());
+    if (!typed)
+        throw CsException(1003);
+    source->read(*typed);
+    move(*typed, edits);
+    writer.write(*typed);
+    writer.groupWritten(*source, N);
+}
+
 void keepUnplaced(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, std::vector<uint16_t>& unplaced)
 {
     if (!source)
@@ -1315,8 +1339,11 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     // from the engine's layout (a workbook read from a package).
     XlMergeTable merges;
     XlPageProperties page;
+    const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
     if (!from)
         XlsSheetFeatures::Write(sheet.Features(), merges, page, properties);
+    else if (!edits.empty())
+        XlsSheetFeatures::MoveBreaks(properties, edits);
     writer.write(properties);
     placeAfter(writer, from, W::kSheetProperties);
 
@@ -1374,7 +1401,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     }
     else
         XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, writer);
-    carryOver<XlNoteTable, kXlNoteTable>(writer, from);
+    carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits, &XlsSheetFeatures::MoveNotes);
     // Every pivot table of the sheet goes out with its records.
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
     carryOver<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, from);
@@ -1393,7 +1420,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         placeAfter(writer, from, W::kViews);
     }
     carryOver<XlCustomViewTable, kXlCustomViewTable>(writer, from);
-    carryOver<XlMergeTable, kXlMergeTable>(writer, from);
+    carryMoved<XlMergeTable, kXlMergeTable>(writer, from, edits, &XlsSheetFeatures::MoveMerges);
     if (!from && merges.regions.m_count > 0)
         writer.write(merges);
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
@@ -1408,14 +1435,15 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         if (formats.groups.m_count > 0)
             writer.write(formats);
     }
-    carryOver<XlHyperlinkTable, kXlHyperlinkTable>(writer, from);
+    carryMoved<XlHyperlinkTable, kXlHyperlinkTable>(writer, from, edits, &XlsSheetFeatures::MoveLinks);
     if (!from && !sheet.Features().hyperlinks.empty())
     {
         XlHyperlinkTable links;
         XlsSheetFeatures::WriteLinks(sheet.Features(), links);
         writer.write(links);
     }
-    carryOver<XlDataValidityTable, kXlDataValidityTable>(writer, from);
+    carryMoved<XlDataValidityTable, kXlDataValidityTable>(writer, from, edits,
+                                                         &XlsSheetFeatures::MoveValidations);
     if (!from && !sheet.Features().validations.empty())
     {
         XlDataValidityTable validations;

@@ -2,7 +2,9 @@
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "formats/excel/XlAutoFilterTable.h"
@@ -1351,6 +1353,125 @@ void XlsSheetFeatures::Write(const SheetFeatures& layout, XlMergeTable& merges, 
     };
     setText(layout.header, layout.hasHeader, &XlPageProperties::getHeaderString, page);
     setText(layout.footer, layout.hasFooter, &XlPageProperties::getFooterString, page);
+}
+
+namespace {
+
+// A stored area moved by the edits; false when one deleted it.
+bool movedRef(XlRef& ref, const XlsSheetFeatures::Edits& edits)
+{
+    TB_Engine::TSheetArea area;
+    area.firstRow = static_cast<uint16_t>(ref.firstRow);
+    area.lastRow = static_cast<uint16_t>(ref.lastRow);
+    area.firstColumn = static_cast<uint16_t>(ref.firstColumn);
+    area.lastColumn = static_cast<uint16_t>(ref.lastColumn);
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
+            return false;
+    ref.firstRow = static_cast<int16_t>(area.firstRow);
+    ref.lastRow = static_cast<int16_t>(area.lastRow);
+    ref.firstColumn = static_cast<int16_t>(area.firstColumn);
+    ref.lastColumn = static_cast<int16_t>(area.lastColumn);
+    return true;
+}
+
+// A stored row (rows) or column moved by the edits of its kind.
+bool movedLine(uint16_t& line, bool rows, const XlsSheetFeatures::Edits& edits)
+{
+    int at = line;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        if (e.rows == rows && !TB_Engine::ShiftLine(at, e, rows ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+            return false;
+    line = static_cast<uint16_t>(at);
+    return true;
+}
+
+// Drops the owned elements of the list for which keep gives false.
+template <class T, class Keep>
+void keepElements(ChVector<T*>& list, Keep keep)
+{
+    for (uint32_t i = list.m_count; i-- > 0;)
+    {
+        if (keep(list[i]))
+            continue;
+        delete list[i];
+        list.erase(i);
+    }
+}
+
+void moveBreakList(ChVector<XlBrk*>& breaks, bool rows, const XlsSheetFeatures::Edits& edits)
+{
+    keepElements(breaks, [&](XlBrk* b) {
+        if (!b)
+            return false;
+        uint16_t line = static_cast<uint16_t>(b->position);
+        if (!movedLine(line, rows, edits) || line == 0)
+            return false;
+        b->position = static_cast<int16_t>(line);
+        return true;
+    });
+}
+
+} // namespace
+
+void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
+{
+    // A merge the edits left one cell is none.
+    keepElements(merges.regions, [&](XlRef* r) {
+        if (!r)
+            return false;
+        const bool single = r->firstRow == r->lastRow && r->firstColumn == r->lastColumn;
+        return movedRef(*r, edits) && (single || r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
+    });
+}
+
+void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits)
+{
+    keepElements(links.records.m_vector, [&](XlRecord* record) {
+        XlHLink* link = dynamic_cast<XlHLink*>(record);
+        XlHLinkToolTip* tip = dynamic_cast<XlHLinkToolTip*>(record);
+        XlRef* area = link ? link->area : tip ? tip->area : nullptr;
+        if (!area)
+            return true;
+        if (!movedRef(*area, edits))
+            return false;
+        // A body kept as read starts with the area.
+        if (link && link->raw && link->rawLength >= 8)
+        {
+            const int16_t words[4] = {area->firstRow, area->lastRow, area->firstColumn, area->lastColumn};
+            for (int k = 0; k < 4; ++k)
+            {
+                link->raw[2 * k] = static_cast<unsigned char>(static_cast<uint16_t>(words[k]) & 0xFF);
+                link->raw[2 * k + 1] = static_cast<unsigned char>(static_cast<uint16_t>(words[k]) >> 8);
+            }
+        }
+        return true;
+    });
+}
+
+void XlsSheetFeatures::MoveValidations(XlDataValidityTable& validations, const Edits& edits)
+{
+    keepElements(validations.records.m_vector, [&](XlRecord* record) {
+        XlDV* dv = dynamic_cast<XlDV*>(record);
+        if (!dv)
+            return true;
+        keepElements(dv->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
+        return dv->ranges.m_count > 0;
+    });
+}
+
+void XlsSheetFeatures::MoveNotes(XlNoteTable& notes, const Edits& edits)
+{
+    keepElements(notes.records.m_vector, [&](XlRecord* record) {
+        XlNote* note = dynamic_cast<XlNote*>(record);
+        return !note || (movedLine(note->row, true, edits) && movedLine(note->column, false, edits));
+    });
+}
+
+void XlsSheetFeatures::MoveBreaks(XlWorksheetProperties& properties, const Edits& edits)
+{
+    moveBreakList(properties.horizontalBreaks, true, edits);
+    moveBreakList(properties.verticalBreaks, false, edits);
 }
 
 } // namespace XlsFilter

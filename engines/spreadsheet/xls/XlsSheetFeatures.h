@@ -3,7 +3,8 @@
 // autofilter and conditional formats of a sheet to and from the BIFF8
 // tables that hold them: read at load from every sheet,
 // written by a save that has no source sheet to carry the records from (a
-// workbook read from the other kind).
+// workbook read from the other kind), and the carried records moved by the
+// rows and columns inserted and deleted since the load.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ class XlHyperlinkTable;
 class XlLinkTable;
 class XlMergeTable;
 class XlNameTable;
+class XlNoteTable;
 class XlPageProperties;
 class XlWorksheetProperties;
 
@@ -22,6 +24,7 @@ namespace ORX {
 namespace TB_Engine {
 class CWorkbook;
 struct SheetFeatures;
+struct SheetLineEdit;
 }
 namespace XlsFilter {
 
@@ -71,6 +74,18 @@ public:
     // records cannot hold, a fourth rule of a format).
     static int WriteConditionalFormats(const TB_Engine::SheetFeatures& layout, const std::vector<uint32_t>& palette,
                                        XlConditionalFormatTable& formats);
+
+    // The source sheet's records moved by the edits, in order, as the
+    // engine's form moved (ShiftSheetFeatures): what an edit deleted goes (a
+    // merge left one cell, a check left no area, a note and a link with the
+    // tip over the same cells), the rest keeps every other field.
+    typedef std::vector<TB_Engine::SheetLineEdit> Edits;
+    static void MoveMerges(XlMergeTable& merges, const Edits& edits);
+    static void MoveLinks(XlHyperlinkTable& links, const Edits& edits);
+    static void MoveValidations(XlDataValidityTable& validations, const Edits& edits);
+    static void MoveNotes(XlNoteTable& notes, const Edits& edits);
+    // The manual page breaks of the sheet's properties.
+    static void MoveBreaks(XlWorksheetProperties& properties, const Edits& edits);
 };
 
 } // namespace XlsFilter

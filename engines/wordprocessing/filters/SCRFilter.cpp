@@ -308,6 +308,16 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     progress.Update(99);
     bridge.ReadListData(document, *reader);
     bridge.ReadRevisionAuthors(document, *reader);
+    // The note texts serve only a save as another format, which then leaves
+    // the notes out: a file whose note stories cannot be read still opens.
+    try
+    {
+        bridge.ReadNoteTexts(document, *reader);
+    }
+    catch (const CsException&)
+    {
+        // Nothing is kept: the save counts the notes as left out.
+    }
     WordDocFilterReader::RepairRuns(document);
     reader->finish();
     progress.Update(100);

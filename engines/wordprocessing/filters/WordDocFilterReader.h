@@ -81,6 +81,11 @@ public:
     // codes and marks stay as text there.
     void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);
     void ReadListData(Scribent_DOM& document, WrdReader& reader);
+    // The footnote, endnote and comment stories with their paragraphs and
+    // runs (fields as text, as in the headers), where each note's text lies
+    // and each comment's author, initials, date and range tag, kept as the
+    // document's filter data (WordNoteTexts) when the file has any note.
+    void ReadNoteTexts(Scribent_DOM& document, WrdReader& reader);
     // The revision author table into the document's author names. A table
     // that cannot be read leaves the names empty: the changes stay, their
     // authors unnamed.
@@ -116,6 +121,9 @@ public:
     const WrdFieldPositionTable* HeaderFieldPositions() const { return m_headerFields.get(); }
 
 private:
+    // One note story of the type in the main story of a new document with
+    // the file's fonts and styles.
+    std::unique_ptr<Scribent_DOM> readNoteStory(TextTypeEnums type, WrdReader& reader);
     void readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
     void readParagraphRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader,
                            WordDocFilterReaderProgress* progress);

@@ -16,6 +16,7 @@
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/export/NoteGenerators.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/TableGenerators.h"
@@ -139,6 +140,8 @@ public:
                 sections->push_back(SectionElement(*properties));
                 if (context.headerReferences && index < context.headerReferences->size())
                     AddHeaderReferences((*context.headerReferences)[index], sections->back().second);
+                if (context.sectionNotes)
+                    AddSectionNoteProperties(*context.sectionNotes, sections->back().second);
                 if (index + 1 == count && (!m_record || m_record->finalSection))
                     lastSection = &sections->back();
                 else

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,13 @@ struct ExportContext
     // whose paragraph marks and cell borders are written as that format
     // means them.
     const std::vector<ORX::zvstring>* styleIds = nullptr;
+    // The characters of the story written as note and comment marks (their
+    // runs stand in the content at those offsets): no text, and not left
+    // out; may be null.
+    const std::set<uint32_t>* noteMarks = nullptr;
+    // The note properties each section's w:sectPr carries (a .doc's note
+    // numbering); may be null.
+    const std::vector<OfficeOpenXML::NamedNode>* sectionNotes = nullptr;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

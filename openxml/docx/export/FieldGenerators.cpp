@@ -248,13 +248,10 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
     });
     // Merged with the entries read, in offset order: at one offset the
     // fields' runs come after what stood there before.
-    std::vector<InlineEntry> merged;
-    merged.reserve(content.inlines.size() + events.size());
-    size_t k = 0;
+    std::vector<InlineEntry> added;
+    added.reserve(events.size());
     for (const Event& e : events)
     {
-        while (k < content.inlines.size() && content.inlines[k].offset <= e.offset)
-            merged.push_back(content.inlines[k++]);
         InlineEntry entry{};
         entry.offset = e.offset;
         entry.node = e.node;
@@ -264,12 +261,28 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
         // The properties of the result's text (an end those of its last
         // character).
         entry.propertiesAt = e.rank == 0 && e.offset > 0 ? e.offset - 1 : e.offset;
-        merged.push_back(entry);
+        added.push_back(entry);
+    }
+    MergeInlineEntries(added, content);
+    return written;
+}
+
+void MergeInlineEntries(const std::vector<InlineEntry>& added, StoryContent& content)
+{
+    if (added.empty())
+        return;
+    std::vector<InlineEntry> merged;
+    merged.reserve(content.inlines.size() + added.size());
+    size_t k = 0;
+    for (const InlineEntry& a : added)
+    {
+        while (k < content.inlines.size() && content.inlines[k].offset <= a.offset)
+            merged.push_back(content.inlines[k++]);
+        merged.push_back(a);
     }
     while (k < content.inlines.size())
         merged.push_back(content.inlines[k++]);
     content.inlines.swap(merged);
-    return written;
 }
 
 } } // namespace ORX::ZavOFilter

@@ -43,5 +43,10 @@ TextFieldMarks FindTextFieldMarks(SCEngine::SC_Story& story);
 uint32_t AddKeptFieldRuns(SCEngine::SC_Story& story, StoryContent& content,
                           std::deque<OfficeOpenXML::NamedNode>& nodes);
 
+// Adds entries (in offset order) to the content's list, each after what
+// stood at its offset before.
+struct InlineEntry;
+void MergeInlineEntries(const std::vector<InlineEntry>& added, StoryContent& content);
+
 } // namespace ZavOFilter
 } // namespace ORX

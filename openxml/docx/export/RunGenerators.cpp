@@ -709,7 +709,8 @@ public:
                     Count(m_context.notes, c);
                     continue;
                 default:
-                    Count(m_context.notes, c);
+                    if (!noteMarkAt(m_at - 1))
+                        Count(m_context.notes, c);
                     continue;
                 }
             }
@@ -737,7 +738,10 @@ public:
                     m_context.placeholders->count(m_anchor + static_cast<uint32_t>(m_at)))
                     break;
                 if (d < 0x20)
-                    Count(m_context.notes, d);
+                {
+                    if (!noteMarkAt(m_at))
+                        Count(m_context.notes, d);
+                }
                 else
                     piece.push_back(d);
                 ++m_at;
@@ -754,6 +758,12 @@ public:
     }
 
 private:
+    // Whether the character at index i of the run's text is a note's or
+    // comment's mark written as its element.
+    bool noteMarkAt(size_t i) const
+    {
+        return m_context.noteMarks && m_context.noteMarks->count(m_anchor + static_cast<uint32_t>(i));
+    }
     // The type of the field mark of the story's text at index i of the
     // run's text (one that pairs), or null.
     const int* fieldMarkAt(size_t i) const

@@ -46,4 +46,20 @@ bool SetEvenAndOddHeaders(std::string& settings)
     return true;
 }
 
+bool SetNoteProperties(std::string& settings, const std::string& elements)
+{
+    if (elements.empty() || settings.find("<w:footnotePr") != std::string::npos ||
+        settings.find("<w:endnotePr") != std::string::npos)
+        return false;
+    size_t at = settings.find("<w:compat>");
+    if (at == std::string::npos)
+        at = settings.find("<w:compat/>");
+    if (at == std::string::npos)
+        at = settings.rfind("</w:settings>");
+    if (at == std::string::npos)
+        return false;
+    settings.insert(at, elements);
+    return true;
+}
+
 } } // namespace ORX::ZavOFilter

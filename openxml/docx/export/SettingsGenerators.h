@@ -1,7 +1,8 @@
 #pragma once
 // Document settings of the .docx export: the settings part is carried as it
 // was read (or as the blank package has it); what the engine models of it,
-// the default tab stop and the different odd and even pages, is written into that part's text.
+// the default tab stop and the different odd and even pages, and a .doc's
+// note numbering, is written into that part's text.
 #include <cstdint>
 #include <string>
 
@@ -18,5 +19,11 @@ bool SetDefaultTabStop(std::string& settings, uint32_t twips);
 // false, the text unchanged, when it is there already or the part has no
 // default tab stop.
 bool SetEvenAndOddHeaders(std::string& settings);
+
+// Adds the document's note properties (the w:footnotePr and w:endnotePr
+// elements' text) before w:compat, where the schema's order has them (at
+// the end when the part has no w:compat); false, the text unchanged, when
+// elements is empty or the part has note properties already.
+bool SetNoteProperties(std::string& settings, const std::string& elements);
 
 } } // namespace ORX::ZavOFilter

@@ -482,7 +482,7 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "sub=- \"F18X\""},
          nullptr},
         {"lists.doc", {}, nullptr},
-        {"stories.doc", {}, "3 notes and comments, 1 picture or shape"},
+        {"stories.doc", {}, "1 picture or shape"},
         {"tables.doc", {}, nullptr},
         {"fields.doc", {}, nullptr},
     };

@@ -76,7 +76,12 @@ def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
         return 2
-    outdir, doc, docx = (os.path.abspath(p) for p in argv)
+    return compare(*(os.path.abspath(p) for p in argv), facts)
+
+
+def compare(outdir, doc, docx, facts):
+    """Converts the .doc and the .docx to flat ODF with one start of LibreOffice and prints "same" and
+    the facts of the first (0), or the facts of both (1)."""
     os.makedirs(outdir, exist_ok=True)
     # The two stems differ, so that the flat files do.
     copy = os.path.join(outdir, "saved-" + os.path.basename(docx))

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Checks the main document part of a package and the header and footer
-parts it relates to: docx_validate.py PACKAGE.
+"""Checks the main document part of a package and the header, footer,
+notes and comments parts it relates to: docx_validate.py PACKAGE.
 Prints "well-formed" when lxml parses it and "valid" when it validates
 against wml.xsd (xmllint, through echo_check.py's schema wrapping), else
 the complaint; exit status 1 on either failure."""
@@ -26,7 +26,7 @@ def main():
     own = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
     if own in z.namelist():
         for r in etree.fromstring(z.read(own)):
-            if r.get("Type", "").endswith(("/header", "/footer")):
+            if r.get("Type", "").endswith(("/header", "/footer", "/footnotes", "/endnotes", "/comments")):
                 parts.append(posixpath.normpath(posixpath.join(posixpath.dirname(part), r.get("Target"))))
     for name in parts:
         data = z.read(name)

@@ -2,14 +2,17 @@
 // through both kinds' translators: what the .xls tables and the worksheet
 // elements made from it read back as the same form, and values that are out
 // of range or malformed are left out rather than carried.
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
@@ -102,18 +105,30 @@ SheetFeatures sample()
     return f;
 }
 
-// The form written into the BIFF8 tables and read back from them.
-SheetFeatures throughXls(const SheetFeatures& features)
+// The form written into the BIFF8 tables, the tables moved by the edits
+// (none: as written), and the form read back from them.
+SheetFeatures throughXls(const SheetFeatures& features, const std::vector<SheetLineEdit>& edits = {})
 {
+    using ORX::XlsFilter::XlsSheetFeatures;
     XlMergeTable merges;
     XlPageProperties page;
     XlWorksheetProperties properties;
     XlHyperlinkTable links;
-    ORX::XlsFilter::XlsSheetFeatures::Write(features, merges, page, properties);
-    ORX::XlsFilter::XlsSheetFeatures::WriteLinks(features, links);
+    XlDataValidityTable checks;
+    XlsSheetFeatures::Write(features, merges, page, properties);
+    XlsSheetFeatures::WriteLinks(features, links);
+    XlsSheetFeatures::WriteValidations(features, checks);
+    if (!edits.empty())
+    {
+        XlsSheetFeatures::MoveMerges(merges, edits);
+        XlsSheetFeatures::MoveBreaks(properties, edits);
+        XlsSheetFeatures::MoveLinks(links, edits);
+        XlsSheetFeatures::MoveValidations(checks, edits);
+    }
     SheetFeatures back;
-    ORX::XlsFilter::XlsSheetFeatures::Read(merges, page, properties, back);
-    ORX::XlsFilter::XlsSheetFeatures::ReadLinks(links, back);
+    XlsSheetFeatures::Read(merges, page, properties, back);
+    XlsSheetFeatures::ReadLinks(links, back);
+    XlsSheetFeatures::ReadValidations(checks, back);
     return back;
 }
 
@@ -291,6 +306,110 @@ TEST(SheetFeaturesTranslators, FormatsAndFiltersTheFormCannotHoldAreCounted)
     EXPECT_EQ(column.conditions[0].comparison, SheetFeatures::FilterCondition::EGreater);
     EXPECT_EQ(column.conditions[1].comparison, SheetFeatures::FilterCondition::EEqual);
     EXPECT_EQ(utf8(column.conditions[1].value), "x?");
+
+// The checks' areas, one line each.
+std::string checkAreas(const SheetFeatures& f)
+{
+    std::ostringstream out;
+    for (const SheetFeatures::Validation& v : f.validations)
+    {
+        out << "check";
+        for (const TSheetArea& a : v.areas)
+            out << " " << a.firstRow << "," << a.firstColumn << ":" << a.lastRow << "," << a.lastColumn;
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The records each kind keeps of a sheet, moved by edits, read back as the
+// engine's form moved by the same edits.
+TEST(SheetFeaturesTranslators, KeptRecordsMoveAsTheEngineFormMoves)
+{
+    SheetFeatures start = sample();
+    start.merges.pop_back(); // the one at the sheet's end: each kind's grid ends elsewhere
+    SheetFeatures::Validation check;
+    check.type = SheetFeatures::Validation::EList;
+    check.formula1 = text("\"a,b\"");
+    check.areas = {{1, 5, 0, 0}, {7, 7, 4, 4}};
+    start.validations.push_back(check);
+    check.areas = {{3, 3, 1, 1}};
+    start.validations.push_back(check);
+    typedef std::vector<SheetLineEdit> Edits;
+    const Edits cases[] = {
+        {{true, false, 2, 3}},
+        {{true, true, 1, 2}},
+        {{true, true, 0, 4}},
+        {{false, false, 0, 1}},
+        {{false, true, 1, 1}, {true, false, 0, 1}},
+        {{true, false, 100, 2}},
+    };
+    for (const Edits& edits : cases)
+    {
+        SheetFeatures expected = start;
+        for (const SheetLineEdit& e : edits)
+            ShiftSheetFeatures(expected, e);
+        const std::string want = describe(expected) + checkAreas(expected);
+        const std::string name = std::to_string(edits[0].rows) + std::to_string(edits[0].deletion) + " " +
+                                 std::to_string(edits[0].first) + "+" + std::to_string(edits[0].count);
+
+        const SheetFeatures fromXls = throughXls(start, edits);
+        EXPECT_EQ(describe(fromXls) + checkAreas(fromXls), want) << name;
+
+        SheetOpaqueFilterData record;
+        XlsxSheetFeatures::Write(start, record);
+        record.relationships.reset(new ORX::OfficeOpenXML::MsoxRelationshipList);
+        XlsxSheetFeatures::WriteRelationships(start, *record.relationships);
+        SheetOpaqueFilterData moved;
+        XlsxSheetFeatures::Move(record, edits, moved);
+        for (uint32_t slot = 0; slot < kSheetSlotCount; ++slot)
+            if (XlsxSheetFeatures::MovesSlot(static_cast<int>(slot)))
+                record.sheet[slot] = std::move(moved.sheet[slot]);
+        SheetFeatures fromXlsx;
+        XlsxSheetFeatures::Read(record, fromXlsx);
+        EXPECT_EQ(describe(fromXlsx) + checkAreas(fromXlsx), want) << name;
+    }
+}
+
+// The notes' parts of an .xlsx moved as text: refs and shapes of notes move
+// or go, everything else stays byte for byte.
+TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
+{
+    const std::vector<SheetLineEdit> rowsIn = {{true, false, 1, 2}};
+    const std::vector<SheetLineEdit> rowGone = {{true, true, 1, 1}};
+    const std::vector<SheetLineEdit> columnIn = {{false, false, 0, 1}};
+    struct Case
+    {
+        const char* part;
+        const std::vector<SheetLineEdit>* edits;
+        const char* moved;
+    } comments[] = {
+        {"<comments><commentList><comment ref=\"A1\" authorId=\"0\"><text><t>a</t></text></comment>"
+         "<comment ref=\"B2\" authorId=\"0\"><text><t>b</t></text></comment></commentList></comments>",
+         &rowsIn,
+         "<comments><commentList><comment ref=\"A1\" authorId=\"0\"><text><t>a</t></text></comment>"
+         "<comment ref=\"B4\" authorId=\"0\"><text><t>b</t></text></comment></commentList></comments>"},
+        {"<commentList><comment authorId=\"0\" ref='C2'><text/></comment><comment ref=\"C3\"/></commentList>", &rowGone,
+         "<commentList><comment ref=\"C2\"/></commentList>"},
+        {"<commentList><comment ref=\"$A$1\"><t>kept</t></comment><comment xref=\"A1\" ref=\"Z9\"></comment></commentList>",
+         &columnIn, "<commentList><comment ref=\"$A$1\"><t>kept</t></comment><comment xref=\"A1\" ref=\"AA9\"></comment></commentList>"},
+        {"<comment ref=\"A2\"><t>unclosed", &rowGone, "<comment ref=\"A2\"><t>unclosed"},
+    };
+    for (const Case& k : comments)
+        EXPECT_EQ(k.moved, XlsxNotes::MoveComments(k.part, *k.edits)) << k.part;
+    const std::string note = "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t202\"><x:ClientData ObjectType=\"Note\">"
+                             "<x:Anchor>1, 15, 0, 2, 3, 15, 3, 16</x:Anchor><x:Row>1</x:Row><x:Column>0</x:Column>"
+                             "</x:ClientData></v:shape>";
+    const std::string button = "<v:shape id=\"b\"><x:ClientData ObjectType=\"Button\"><x:Row>1</x:Row>"
+                               "</x:ClientData></v:shape>";
+    const std::string drawing = "<xml><v:shapetype id=\"_x0000_t202\"/>" + note + button + "</xml>";
+    EXPECT_EQ("<xml><v:shapetype id=\"_x0000_t202\"/>" + button + "</xml>",
+              XlsxNotes::MoveNotesDrawing(drawing, rowGone));
+    std::string down = note;
+    down.replace(down.find("1, 15, 0, 2, 3, 15, 3, 16"), 25, "1, 15, 2, 2, 3, 15, 5, 16");
+    down.replace(down.find("<x:Row>1<"), 9, "<x:Row>3<");
+    EXPECT_EQ("<xml><v:shapetype id=\"_x0000_t202\"/>" + down + button + "</xml>",
+              XlsxNotes::MoveNotesDrawing(drawing, rowsIn));
+    EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
 }
 
 } // namespace xlsx_sheet_features_test

@@ -244,6 +244,22 @@ TEST(SheetEdit, BadScriptsAndRefusals)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("undo yes redo no\n"), std::string::npos) << r.out;
 
+    // --as names one of the two kinds, after the script.
+    const std::string usage = "zelvane: usage: zelvane sheet-edit IN|new OUT|- SCRIPT [--as xls|xlsx]\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sheet-edit", "new", "-", refused, "--as", "csv"},
+          std::vector<std::string>{"sheet-edit", "new", "-", refused, "--as"},
+          std::vector<std::string>{"sheet-edit", "new", "-", refused, "--to", "xls"}})
+    {
+        r = runHost(args);
+        EXPECT_EQ(r.status, 2) << args[4];
+        EXPECT_EQ(r.err, usage) << args[4];
+    }
+    const std::string asXlsx = dir + "/as.xlsx";
+    r = runHost({"sheet-edit", "new", asXlsx, refused, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(zvtest::readFile(asXlsx).compare(0, 2, "PK"), 0);
+
     // Whole columns offer no row insertion: the command is not fired.
     r = runHost({"sheet-edit", "new", "-", writeScript(dir, "off.txt", "select C:C\ninsert-rows before\n")});
     EXPECT_EQ(r.status, 0);

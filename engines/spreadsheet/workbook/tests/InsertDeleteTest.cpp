@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TB_Operation_InsertDelete.h"
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "engines/spreadsheet/workbook/tests/RecalcTestSupport.h"
@@ -412,6 +413,201 @@ TEST(InsertDelete, RandomEditsUndoAndRedo)
             }
         }
     }
+}
+
+// A sheet's merges, links, notes, checks and page breaks in one line:
+// "merge B3:C5 | link D3:D4 | note C4 | valid A2:A6 E8 | rows 4 12 | cols 3"
+// (areas by cell names, breaks as stored, the first line of a new page).
+std::string featuresText(const SheetFeatures& f)
+{
+    auto name = [](int row, int col) {
+        std::string letters;
+        for (int c = col + 1; c > 0; c = (c - 1) / 26)
+            letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+        return letters + std::to_string(row + 1);
+    };
+    auto area = [&](const TSheetArea& a) {
+        const std::string first = name(a.firstRow, a.firstColumn);
+        return a.firstRow == a.lastRow && a.firstColumn == a.lastColumn ? first
+                                                                         : first + ":" + name(a.lastRow, a.lastColumn);
+    };
+    std::string out = "merge";
+    for (const TSheetArea& a : f.merges)
+        out += " " + area(a);
+    out += " | link";
+    for (const SheetFeatures::Hyperlink& h : f.hyperlinks)
+        out += " " + area(h.area);
+    out += " | note";
+    for (const SheetFeatures::Note& n : f.notes)
+        out += " " + name(n.row, n.column);
+    out += " | valid";
+    for (const SheetFeatures::Validation& v : f.validations)
+    {
+        out += " ";
+        for (size_t i = 0; i < v.areas.size(); ++i)
+            out += (i ? "," : "") + area(v.areas[i]);
+    }
+    out += " | rows";
+    for (int b : f.rowBreaks)
+        out += " " + std::to_string(b);
+    out += " | cols";
+    for (int b : f.columnBreaks)
+        out += " " + std::to_string(b);
+    return out;
+}
+
+// Merges B3:C5 and A10:B10, a link over D3:D4, a note on C4, a check over
+// A2:A6 and E8 and one over C4, row breaks before rows 5 and 13 (indices 4
+// and 12), a column break before D.
+SheetFeatures sampleFeatures()
+{
+    SheetFeatures f;
+    f.merges = {{2, 4, 1, 2}, {9, 9, 0, 1}};
+    SheetFeatures::Hyperlink link;
+    link.area = {2, 3, 3, 3};
+    link.target = text("https://example.org/");
+    f.hyperlinks.push_back(link);
+    SheetFeatures::Note note;
+    note.row = 3;
+    note.column = 2;
+    note.text = text("see");
+    f.notes.push_back(note);
+    SheetFeatures::Validation check;
+    check.type = SheetFeatures::Validation::EList;
+    check.areas = {{1, 5, 0, 0}, {7, 7, 4, 4}};
+    f.validations.push_back(check);
+    check.areas = {{3, 3, 2, 2}};
+    f.validations.push_back(check);
+    f.rowBreaks = {4, 12};
+    f.columnBreaks = {3};
+    return f;
+}
+
+TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
+{
+    const SheetFeatures base = sampleFeatures();
+    EXPECT_EQ("merge B3:C5 A10:B10 | link D3:D4 | note C4 | valid A2:A6,E8 C4 | rows 4 12 | cols 3",
+              featuresText(base));
+    struct Case
+    {
+        bool rows, deletion;
+        int first, count;
+        const char* after;
+    } cases[] = {
+        // Rows inserted above everything, inside the merge, the link and the
+        // check (each grows), at the merge's first row (it moves whole) and
+        // below everything.
+        {true, false, 0, 2, "merge B5:C7 A12:B12 | link D5:D6 | note C6 | valid A4:A8,E10 C6 | rows 6 14 | cols 3"},
+        {true, false, 3, 2, "merge B3:C7 A12:B12 | link D3:D6 | note C6 | valid A2:A8,E10 C6 | rows 6 14 | cols 3"},
+        {true, false, 2, 1, "merge B4:C6 A11:B11 | link D4:D5 | note C5 | valid A2:A7,E9 C5 | rows 5 13 | cols 3"},
+        {true, false, 20, 3, "merge B3:C5 A10:B10 | link D3:D4 | note C4 | valid A2:A6,E8 C4 | rows 4 12 | cols 3"},
+        // Rows deleted: covering the merge, the link, the note and a break
+        // (all go; the check over them keeps what remains, the one over the
+        // note goes), one row through them, the merge's last two rows, and
+        // rows above them all.
+        {true, true, 2, 3, "merge A7:B7 | link | note | valid A2:A3,E5 | rows 9 | cols 3"},
+        {true, true, 3, 1, "merge B3:C4 A9:B9 | link D3 | note | valid A2:A5,E7 | rows 3 11 | cols 3"},
+        {true, true, 3, 2, "merge B3:C3 A8:B8 | link D3 | note | valid A2:A4,E6 | rows 10 | cols 3"},
+        {true, true, 0, 1, "merge B2:C4 A9:B9 | link D2:D3 | note C3 | valid A1:A5,E7 C3 | rows 3 11 | cols 3"},
+        // A merge of one row left one cell goes; a break that would stand
+        // on the first line goes.
+        {true, true, 0, 4, "merge B1:C1 A6:B6 | link | note | valid A1:A2,E4 | rows 8 | cols 3"},
+        // Columns: one inserted before B (the merge over A:B grows), A
+        // deleted (that merge is left one cell, the check over A goes but
+        // for its other area), B and C deleted.
+        {false, false, 1, 1, "merge C3:D5 A10:C10 | link E3:E4 | note D4 | valid A2:A6,F8 D4 | rows 4 12 | cols 4"},
+        {false, true, 0, 1, "merge A3:B5 | link C3:C4 | note B4 | valid D8 B4 | rows 4 12 | cols 2"},
+        {false, true, 1, 2, "merge | link B3:B4 | note | valid A2:A6,C8 | rows 4 12 | cols 1"},
+        {false, true, 3, 1, "merge B3:C5 A10:B10 | link | note C4 | valid A2:A6,D8 C4 | rows 4 12 | cols"},
+    };
+    for (const Case& k : cases)
+    {
+        SheetFeatures f = base;
+        ShiftSheetFeatures(f, SheetLineEdit{k.rows, k.deletion, k.first, k.count});
+        EXPECT_EQ(k.after, featuresText(f))
+            << (k.rows ? "rows " : "columns ") << (k.deletion ? "deleted " : "inserted ") << k.first << "+" << k.count;
+        ASSERT_EQ(1u, f.edits.size());
+        EXPECT_EQ(k.first, f.edits[0].first);
+    }
+    // At the sheet's end: an area pushed partly past it is cut, one pushed
+    // wholly past it goes, one over all rows stays.
+    struct AreaCase
+    {
+        TSheetArea area;
+        bool kept;
+        int firstRow, lastRow;
+    } ends[] = {
+        {{65533, 65535, 0, 0}, true, 65535, 65535},
+        {{65534, 65535, 0, 0}, false, 0, 0},
+        {{0, 65535, 0, 0}, true, 0, 65535},
+        {{65530, 65531, 0, 0}, true, 65532, 65533},
+    };
+    for (const AreaCase& k : ends)
+    {
+        TSheetArea a = k.area;
+        EXPECT_EQ(k.kept, ShiftArea(a, SheetLineEdit{true, false, 0, 2}, kMaxRow, kMaxCol)) << k.area.firstRow;
+        if (k.kept)
+        {
+            EXPECT_EQ(k.firstRow, a.firstRow);
+            EXPECT_EQ(k.lastRow, a.lastRow);
+        }
+    }
+    int line = 65534;
+    EXPECT_FALSE(ShiftLine(line, SheetLineEdit{true, false, 100, 2}, kMaxRow));
+    // What lies outside the sheet (a bad file's) stays as it is.
+    line = 70000;
+    EXPECT_TRUE(ShiftLine(line, SheetLineEdit{true, true, 100, 2}, kMaxRow));
+    EXPECT_EQ(70000, line);
+    TSheetArea outside{5, 70000, 0, 0};
+    EXPECT_TRUE(ShiftArea(outside, SheetLineEdit{true, false, 0, 2}, kMaxRow, kMaxCol));
+    EXPECT_EQ(5, outside.firstRow);
+}
+
+// The edit moves the sheet's features, undo brings them back, redo moves
+// them again; an edit below every cell still moves the features there.
+TEST(InsertDelete, FeaturesFollowTheEditUndoAndRedo)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.sheet(0)->Features() = sampleFeatures();
+    const std::string before = featuresText(c.sheet(0)->Features());
+    {
+        TB_Operation_InsertRow op(3, 2, 2, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    const std::string inserted = featuresText(c.sheet(0)->Features());
+    EXPECT_EQ("merge B3:C7 A12:B12 | link D3:D6 | note C6 | valid A2:A8,E10 C6 | rows 6 14 | cols 3", inserted);
+    EXPECT_EQ(1u, c.sheet(0)->Features().edits.size());
+    c.dom.Undo();
+    EXPECT_EQ(before, featuresText(c.sheet(0)->Features()));
+    EXPECT_TRUE(c.sheet(0)->Features().edits.empty());
+    c.dom.Redo();
+    EXPECT_EQ(inserted, featuresText(c.sheet(0)->Features()));
+    c.dom.Undo();
+    {
+        TB_Operation_DeleteColumn op(1, 2, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("merge | link B3:B4 | note | valid A2:A6,C8 | rows 4 12 | cols 1", featuresText(c.sheet(0)->Features()));
+    c.dom.Undo();
+    EXPECT_EQ(before, featuresText(c.sheet(0)->Features()));
+    // Nothing but a merge below the cells.
+    Calc d;
+    d.type("A1", "1");
+    d.sheet(0)->Features().merges = {{9, 10, 0, 1}};
+    {
+        TB_Operation_InsertRow op(5, 1, 4, *d.sheet(0), d.engine);
+        d.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("merge A11:B12 | link | note | valid | rows | cols", featuresText(d.sheet(0)->Features()));
+    {
+        TB_Operation_DeleteRow op(10, 1, *d.sheet(0), d.engine);
+        d.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("merge A11:B11 | link | note | valid | rows | cols", featuresText(d.sheet(0)->Features()));
+    d.dom.Undo();
+    d.dom.Undo();
+    EXPECT_EQ("merge A10:B11 | link | note | valid | rows | cols", featuresText(d.sheet(0)->Features()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
@@ -345,6 +346,97 @@ TEST(WordDocNotes, LoadedRunsAndDamagedReferences)
         code = e.m_code;
     }
     EXPECT_EQ(21506, code);
+}
+
+// A main text with two footnote references (U+0002) and the footnote story
+// "^ A^^ B^^"; with pastStory the second note's text is said to begin past
+// the story's end.
+std::string writeFootnotesDoc(bool pastStory)
+{
+    FILE* out = std::tmpfile();
+    WrdBinaryWriter writer;
+    writer.start(out);
+    const std::u16string main = u"One\x02 two\x02.\r";
+    writeStory(writer, eMainText, main);
+    writeStory(writer, eFootnoteText, u"\x02 A\r\x02 B\r\r");
+    WrdNoteTable notes(eFootnote);
+    const uint32_t references[] = {3, 8};
+    for (int i = 0; i < 2; ++i)
+    {
+        WrdNote* note = new WrdNote();
+        note->referenceCP = references[i];
+        note->textCP = i == 1 && pastStory ? 40u : static_cast<uint32_t>(4 * i);
+        note->textLength = 4;
+        note->autoNumbered = 1;
+        notes.append(note);
+    }
+    writer.write(notes);
+    WrdCharacterTextRun characters(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+    characters.length = static_cast<uint32_t>(main.size());
+    writer.write(characters);
+    writer.finish();
+    const std::string bytes = notesBytesOf(out);
+    std::fclose(out);
+    return bytes;
+}
+
+// The main story's text, control characters and paragraph marks as "^".
+std::string storyText(Scribent_DOM& document)
+{
+    std::u16string units;
+    const SC_DocumentText& text = document.MainTextStory().GetDocText();
+    for (uint32_t at = 0; at < text.GetNumChars(); ++at)
+    {
+        const unsigned short u = text.GetChar(at);
+        units.push_back(u == 0x2029 ? u'\r' : static_cast<char16_t>(u));
+    }
+    return narrow(units);
+}
+
+// The load keeps the note stories for a save as another format: each kind's
+// text with where each note's lies, a comment's range tag; a note said to
+// lie past its story, and the one before it whose text would reach there,
+// keep an empty text and the file still opens; a file without notes keeps
+// nothing.
+TEST(WordDocNotes, NoteTextsKeptForAnotherFormat)
+{
+    std::unique_ptr<Scribent_DOM> doc = loadNotesBytes(writeNotesDoc());
+    ASSERT_TRUE(doc);
+    const WordNoteTexts* texts = WordNoteTextsOf(*doc);
+    ASSERT_NE(nullptr, texts);
+    EXPECT_FALSE(texts->stories[WordNoteTexts::eFootnotes].document);
+    const WordNoteTexts::Story& comments = texts->stories[WordNoteTexts::eComments];
+    ASSERT_TRUE(comments.document);
+    EXPECT_EQ("^C0^^C1^^", storyText(*comments.document));
+    ASSERT_EQ(2u, comments.notes.size());
+    EXPECT_EQ(0u, comments.notes[0].start);
+    EXPECT_EQ(4u, comments.notes[0].end);
+    EXPECT_EQ(4u, comments.notes[1].start);
+    EXPECT_EQ(8u, comments.notes[1].end);
+    ASSERT_EQ(2u, texts->comments.size());
+    EXPECT_EQ(0, texts->comments[0].tag);
+    EXPECT_EQ(1, texts->comments[1].tag);
+
+    for (bool pastStory : {false, true})
+    {
+        SCOPED_TRACE(pastStory ? "past the story" : "in the story");
+        std::unique_ptr<Scribent_DOM> notes = loadNotesBytes(writeFootnotesDoc(pastStory));
+        ASSERT_TRUE(notes);
+        const WordNoteTexts* kept = WordNoteTextsOf(*notes);
+        ASSERT_NE(nullptr, kept);
+        const WordNoteTexts::Story& footnotes = kept->stories[WordNoteTexts::eFootnotes];
+        ASSERT_TRUE(footnotes.document);
+        EXPECT_EQ("^ A^^ B^^", storyText(*footnotes.document));
+        ASSERT_EQ(2u, footnotes.notes.size());
+        EXPECT_EQ(0u, footnotes.notes[0].start);
+        EXPECT_EQ(pastStory ? 0u : 4u, footnotes.notes[0].end);
+        EXPECT_EQ(pastStory ? 0u : 4u, footnotes.notes[1].start);
+        EXPECT_EQ(pastStory ? 0u : 8u, footnotes.notes[1].end);
+    }
+
+    std::unique_ptr<Scribent_DOM> plain = ORX::WrdFilter::DocLoad(ZV_SOURCE_DIR "/formats/word/tests/data/heads.doc");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(nullptr, WordNoteTextsOf(*plain));
 }
 
 } // namespace word_doc_notes_test

@@ -1,0 +1,137 @@
+// The note and comment stories of a .doc, read into documents of their own
+// for a save as another format (WordNoteTexts.h).
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
+
+#include <memory>
+
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "formats/word/WrdAnnotation.h"
+#include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdNote.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdReader.h"
+#include "formats/word/WrdStringTable.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+// The range of a note's text, or an empty one when the story does not hold
+// it whole.
+WordNoteTexts::Range noteRange(uint64_t start, uint64_t end, uint32_t length)
+{
+    if (start > end || end > length)
+        return WordNoteTexts::Range{0, 0};
+    return WordNoteTexts::Range{static_cast<uint32_t>(start), static_cast<uint32_t>(end)};
+}
+
+ORX::zvstring ownerName(const WrdStringTable& owners, int16_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= owners.getNumberOfStrings())
+        return ORX::zvstring();
+    const CsString* name = owners.getString(static_cast<uint16_t>(index));
+    if (!name || !name->m_pBuffer)
+        return ORX::zvstring();
+    ORX::zvstring out(name->m_pBuffer, name->m_pBuffer + name->m_ulCount);
+    // The table keeps each name's terminating unit.
+    while (!out.empty() && out.back() == 0)
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<Scribent_DOM> WordDocFilterReader::readNoteStory(TextTypeEnums type, WrdReader& reader)
+{
+    std::unique_ptr<Scribent_DOM> story = ORX::WrdFilter::NewLoadTarget();
+    // The runs name the file's fonts and styles by index: the story's
+    // document holds the same tables.
+    ReadFontTable(*story, reader);
+    ReadStyleTable(*story, reader);
+    readText(*story, 0, type, reader);
+    readParagraphRuns(*story, 0, type, reader, nullptr);
+    readCharacterRuns(*story, 0, type, reader, false, nullptr);
+    RepairRuns(*story);
+    return story;
+}
+
+void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reader)
+{
+    std::unique_ptr<WordNoteTexts> texts(new WordNoteTexts());
+    WrdObjectFactory factory;
+    bool any = false;
+    for (NoteTypeEnums type : {eFootnote, eEndnote})
+    {
+        std::unique_ptr<WrdNoteTable> notes(makeWrdObject<WrdNoteTable>(&factory, eWrdNoteTable));
+        notes->noteType = type;
+        reader.read(*notes);
+        if (notes->getNumberOfNotes() == 0)
+            continue;
+        WordNoteTexts::Story& story =
+            texts->stories[type == eFootnote ? WordNoteTexts::eFootnotes : WordNoteTexts::eEndnotes];
+        story.document = readNoteStory(type == eFootnote ? eFootnoteText : eEndnoteText, reader);
+        const uint32_t length = story.document->MainTextStory().GetDocText().GetNumChars();
+        for (uint32_t i = 0; i < notes->getNumberOfNotes(); ++i)
+        {
+            const WrdNote& note = *notes->getNote(i);
+            story.notes.push_back(
+                noteRange(note.textCP, uint64_t(note.textCP) + static_cast<uint32_t>(note.textLength), length));
+        }
+        any = true;
+    }
+    std::unique_ptr<WrdAnnotationTable> annotations(makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
+    reader.read(*annotations);
+    if (annotations->getNumberOfAnnotations() > 0)
+    {
+        WordNoteTexts::Story& story = texts->stories[WordNoteTexts::eComments];
+        story.document = readNoteStory(eAnnotationText, reader);
+        const uint32_t length = story.document->MainTextStory().GetDocText().GetNumChars();
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+        for (uint32_t i = 0; i < annotations->getNumberOfAnnotations(); ++i)
+        {
+            const WrdAnnotation& a = *annotations->getAnnotation(i);
+            // A comment's text ends with the character its length leaves out.
+            story.notes.push_back(
+                noteRange(a.textCP, uint64_t(a.textCP) + static_cast<uint32_t>(a.textLength) + 1u, length));
+            WordNoteTexts::Comment comment;
+            const WrdAnnotationReferenceDescriptor& d = a.getDescriptor();
+            comment.author = ownerName(*owners.table, d.authorIndex);
+            if (d.initials.m_pBuffer)
+                comment.initials.assign(d.initials.m_pBuffer, d.initials.m_pBuffer + d.initials.m_ulCount);
+            while (!comment.initials.empty() && comment.initials.back() == 0)
+                comment.initials.pop_back();
+            comment.date = a.getDateTime();
+            comment.tag = d.bookmarkTag;
+            texts->comments.push_back(std::move(comment));
+        }
+        any = true;
+    }
+    if (!any)
+        return;
+    std::unique_ptr<WrdDocumentProperties> properties(
+        makeWrdObject<WrdDocumentProperties>(&factory, eWrdDocumentProperties));
+    try
+    {
+        reader.read(*properties);
+        texts->numbering[0].format = properties->nfcFtnRef;
+        texts->numbering[0].restart = properties->rncFtn;
+        texts->numbering[0].start = properties->nFtn;
+        texts->numbering[1].format = properties->nfcEdnRef;
+        texts->numbering[1].restart = properties->rncEdn;
+        texts->numbering[1].start = properties->nEdn;
+        texts->numberingRead = true;
+    }
+    catch (const CsException&)
+    {
+        // The notes keep Word's default numbering.
+    }
+    document.SetOpaqueFilterData(texts.release());
+}
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,214 @@
+// A .doc's footnotes, endnotes and comments saved as a .docx: LibreOffice
+// reads the same notes (texts, marks, a mark of its own) and comments
+// (author, date, text, the words they mark) of the .docx as of the .doc, the
+// parts are valid, nothing is said to be left out, and a note whose
+// reference an edit deleted goes with it.
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "foundation/base/tests/TestTools.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/export/NoteGenerators.h"
+#include "openxml/docx/export/SettingsGenerators.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace doc_notes_test {
+
+using ORX::OfficeOpenXML::DocxKind;
+using ORX::SCEngine::Scribent_DOM;
+
+const std::string kNoteChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+
+void SaveNotes(Scribent_DOM& document, const std::string& out, std::vector<std::string>& warnings)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f) << out;
+    ORX::ZavOFilter::DocxSave(document, f, std::string(), ORX::zvstring(), DocxKind::Document, &warnings);
+    ASSERT_EQ(0, std::fclose(f));
+}
+
+std::vector<std::string> NoteLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The facts doc_notes_check.py prints for one side ("doc:" or "docx:")
+// when the two differ; all of them when they agree.
+std::vector<std::string> Side(const std::vector<std::string>& lines, const std::string& side)
+{
+    std::vector<std::string> out;
+    bool in = !lines.empty() && lines[0] == "same";
+    for (size_t i = in ? 1 : 0; i < lines.size(); ++i)
+    {
+        if (lines[i] == "doc:" || lines[i] == "docx:")
+        {
+            in = lines[i] == side;
+            continue;
+        }
+        if (in)
+            out.push_back(lines[i].compare(0, 2, "  ") == 0 ? lines[i].substr(2) : lines[i]);
+    }
+    return out;
+}
+
+TEST(DocxSave, NotesAndCommentsOfADoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxnotes");
+    const std::string check = kNoteChecks + "doc_notes_check.py";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    const std::string doc = dir + "/notes.doc";
+    const std::vector<std::string> expected = {
+        "footnote 1 | A note of two paragraphs with **bold words** in it. / Its second paragraph.",
+        "footnote label=* | The note with a mark of its own.",
+        "endnote i | The endnote's text.",
+        "comment Ada Writer 2026-03-01T10:15 | A comment on these words. | the commented words",
+        "footnote 2 | The third footnote.",
+    };
+
+    // Each case: the edit before the save, the facts of the .docx.
+    const struct
+    {
+        const char* name;
+        uint32_t deleteFrom, deleteTo; // a range of the main text deleted (none when equal)
+        std::vector<std::string> facts;
+    } cases[] = {
+        {"as read", 0, 0, expected},
+        // "The first claim" and its reference: the note goes, the next
+        // numbered one becomes the first.
+        {"first reference deleted", 0, 16, {expected[1], expected[2], expected[3], "footnote 1 | The third footnote."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(doc);
+        ASSERT_TRUE(document);
+        if (c.deleteTo > c.deleteFrom)
+        {
+            ORX::SCEngine::SC_TransactionManager& transactions = document->GetTransactionManager();
+            transactions.OpenTransaction(ORX::Smart_ptr<ORX::SCEngine::SC_EditContext>());
+            ORX::SCEngine::SC_TextDeleter()(*document, 0, ORX::SCEngine::SC_CursorRange(c.deleteFrom, c.deleteTo));
+            transactions.CloseTransaction(true);
+        }
+        const std::string out = dir + "/saved-" + std::to_string(&c - cases) + ".docx";
+        std::vector<std::string> warnings;
+        SaveNotes(*document, out, warnings);
+        for (const std::string& w : warnings)
+            EXPECT_EQ(std::string::npos, w.find("note")) << w;
+        const std::string facts = dir + "/facts-" + std::to_string(&c - cases);
+        const int status = zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", doc, out}, facts);
+        const std::vector<std::string> lines = NoteLines(facts);
+        // LibreOffice's reading of the .doc is the fixture's own.
+        EXPECT_EQ(expected, Side(lines, "doc:")) << zvtest::readFile(facts);
+        EXPECT_EQ(c.facts, Side(lines, "docx:")) << zvtest::readFile(facts);
+        if (c.facts == expected)
+            EXPECT_EQ(0, status) << zvtest::readFile(facts);
+        const std::string valid = dir + "/valid-" + std::to_string(&c - cases);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
+    }
+}
+
+// The project's .doc fixtures with notes: a footnote and an endnote
+// numbered in letters and capital roman numerals, comments with initials
+// and dates, a page number in a footnote. LibreOffice reads the same of
+// the .docx as of the .doc.
+TEST(DocxSave, NotesOfTheDocFixtures)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxnotefixtures");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> facts;
+    } cases[] = {
+        {"docinfo.doc", {"footnote a | Footnote.", "endnote I | Endnote."}},
+        {"forms.doc",
+         {"footnote 1 | Footnote body", "endnote i | Endnote body",
+          "comment Ada Lovelace (AL) 2024-03-04T05:06 | Comment one",
+          "comment Blaise Pascal (BP) 2025-11-12T13:14 | Comment two"}},
+        {"marks.doc", {"footnote 1 | Note body on page #", "comment Zelvane 2024-01-02T03:04 | Comment text"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + c.file);
+        ASSERT_TRUE(document);
+        const std::string stem = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        const std::string out = dir + "/" + stem + ".docx";
+        std::vector<std::string> warnings;
+        SaveNotes(*document, out, warnings);
+        const std::string facts = dir + "/" + stem + ".facts";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "doc_notes_check.py", "check", dir + "/lo-" + stem,
+                                         word + c.file, out},
+                                        facts))
+            << zvtest::readFile(facts);
+        const std::vector<std::string> lines = NoteLines(facts);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << fact << "\n" << zvtest::readFile(facts);
+    }
+}
+
+// The settings' note properties from a .doc's numbering: the format, a
+// first number other than 1 and the restart (an endnote's at most at a
+// section), then the separators' ids; without numbering read, the ids
+// alone. They go before w:compat, once.
+TEST(DocxSave, NotePropertiesOfADoc)
+{
+    using ORX::SCEngine::WordNoteTexts;
+    const struct
+    {
+        int kind;
+        bool read;
+        WordNoteTexts::Numbering numbering;
+        const char* text;
+    } cases[] = {
+        {0, true, {4, 2, 3},
+         "<w:footnotePr><w:numFmt w:val=\"lowerLetter\"/><w:numStart w:val=\"3\"/>"
+         "<w:numRestart w:val=\"eachPage\"/><w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/></w:footnotePr>"},
+        {0, true, {9, 1, 1},
+         "<w:footnotePr><w:numFmt w:val=\"chicago\"/><w:numRestart w:val=\"eachSect\"/>"
+         "<w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/></w:footnotePr>"},
+        {1, true, {2, 2, 1},
+         "<w:endnotePr><w:numFmt w:val=\"lowerRoman\"/><w:endnote w:id=\"-1\"/><w:endnote w:id=\"0\"/></w:endnotePr>"},
+        {1, false, {4, 1, 5}, "<w:endnotePr><w:endnote w:id=\"-1\"/><w:endnote w:id=\"0\"/></w:endnotePr>"},
+    };
+    for (const auto& c : cases)
+    {
+        WordNoteTexts texts;
+        texts.numbering[c.kind] = c.numbering;
+        texts.numberingRead = c.read;
+        EXPECT_EQ(c.text, ORX::ZavOFilter::NoteProperties(c.kind, texts)) << c.text;
+    }
+    std::string settings = "<w:settings><w:defaultTabStop w:val=\"720\"/><w:compat><w:x/></w:compat></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::SetNoteProperties(settings, "<w:footnotePr/>"));
+    EXPECT_EQ("<w:settings><w:defaultTabStop w:val=\"720\"/><w:footnotePr/><w:compat><w:x/></w:compat></w:settings>",
+              settings);
+    EXPECT_FALSE(ORX::ZavOFilter::SetNoteProperties(settings, "<w:footnotePr/>"));
+    std::string bare = "<w:settings></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::SetNoteProperties(bare, "<w:endnotePr/>"));
+    EXPECT_EQ("<w:settings><w:endnotePr/></w:settings>", bare);
+}
+
+} // namespace doc_notes_test
