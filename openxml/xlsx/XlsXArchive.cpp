@@ -764,7 +764,7 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         zvstring part;
         try
         {
-            part = XlsxNotes::PartName(sheetPart, *r->getTarget());
+            part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
         }
         catch (const CsException&)
         {

@@ -331,11 +331,6 @@ bool moveNoteShape(std::string& block, const NoteEdits& edits)
 
 } // namespace
 
-zvstring XlsxNotes::PartName(const zvstring& sheetPart, const zvstring& target)
-{
-    return notesPartName(sheetPart, target);
-}
-
 std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
 {
     std::string out;

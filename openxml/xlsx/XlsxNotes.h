@@ -28,10 +28,6 @@ public:
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
 
-    // The part a relationship target of a sheet part names, with "." and
-    // ".." as whole segments (as "../comments1.xml"); CsException 1 for a
-    // target that leaves the package.
-    static ORX::zvstring PartName(const ORX::zvstring& sheetPart, const ORX::zvstring& target);
     // The comments part's text (UTF-8) with each comment's cell moved by
     // the edits, in order; a comment whose cell an edit deleted goes. The
     // rest stays byte for byte.

@@ -306,6 +306,7 @@ TEST(SheetFeaturesTranslators, FormatsAndFiltersTheFormCannotHoldAreCounted)
     EXPECT_EQ(column.conditions[0].comparison, SheetFeatures::FilterCondition::EGreater);
     EXPECT_EQ(column.conditions[1].comparison, SheetFeatures::FilterCondition::EEqual);
     EXPECT_EQ(utf8(column.conditions[1].value), "x?");
+}
 
 // The checks' areas, one line each.
 std::string checkAreas(const SheetFeatures& f)
@@ -365,7 +366,7 @@ TEST(SheetFeaturesTranslators, KeptRecordsMoveAsTheEngineFormMoves)
             if (XlsxSheetFeatures::MovesSlot(static_cast<int>(slot)))
                 record.sheet[slot] = std::move(moved.sheet[slot]);
         SheetFeatures fromXlsx;
-        XlsxSheetFeatures::Read(record, fromXlsx);
+        XlsxSheetFeatures::Read(record, nullptr, fromXlsx);
         EXPECT_EQ(describe(fromXlsx) + checkAreas(fromXlsx), want) << name;
     }
 }
