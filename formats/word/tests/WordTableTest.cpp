@@ -421,9 +421,12 @@ TEST(WordTableModifiers, ShadedCellsAmongUnshadedOnes)
                 EXPECT_TRUE(cell.isShadingOverridden()) << c.cells << " " << i;
                 EXPECT_EQ(cell.getShading().backgroundColour, CsColour(0xFFFF00u + i)) << c.cells << " " << i;
             } else if (cell.isShadingOverridden()) {
-                // None: automatic colours, clear.
-                EXPECT_EQ(cell.getShading().backgroundColour.alpha, 0) << c.cells << " " << i;
-                EXPECT_EQ(cell.getShading().pattern, 0) << c.cells << " " << i;
+                // None: clear over the automatic colour (none given, or the
+                // automatic index of the Word 97 form).
+                const WrdShading& none = cell.getShading();
+                EXPECT_TRUE(none.backgroundColour.alpha == 0 || none.backgroundColourIndex == eWord97Auto)
+                    << c.cells << " " << i;
+                EXPECT_EQ(none.pattern, 0) << c.cells << " " << i;
             }
         }
     }
@@ -484,10 +487,10 @@ TEST(WordTableProperties, CellsTakeTheTableBordersOfTheirPlace)
         EXPECT_EQ(widths, c.widths) << c.first << c.last;
         EXPECT_TRUE(back.isTableBordersGiven());
         EXPECT_EQ(back.getInnerVerticalBorder().lineWidth, 6);
-        // The nearest index (dark red for C00000, green for 00B050) and the
+        // The nearest index (red for C00000, dark cyan for 00B050) and the
         // whole colour.
-        EXPECT_EQ(t->getTableCellDescriptor(0).getLeftBorder().colourIndex, eWord97DarkRed);
-        EXPECT_EQ(t->getTableCellDescriptor(1).getTopBorder().colourIndex, eWord97Green);
+        EXPECT_EQ(t->getTableCellDescriptor(0).getLeftBorder().colourIndex, eWord97Red);
+        EXPECT_EQ(t->getTableCellDescriptor(1).getTopBorder().colourIndex, eWord97DarkCyan);
         EXPECT_EQ(back.getTableCellDescriptor(1).getTopBorder().colour, CsColour(0x00B050u));
         EXPECT_EQ(back.getTableCellDescriptor(2).getRightBorder().colour, CsColour(0xC00000u));
     }

@@ -20,7 +20,8 @@ std::string Data(const std::string& name)
     return kDocx + "data/" + name;
 }
 
-// The w:sdt elements of a package's main part, canonical, one a line.
+// The w:sdt elements of a package's main part, one a line: canonical, with
+// the namespaces they use alone and no white space between elements.
 std::string ContentControls(const std::string& package)
 {
     const HostResult r =
@@ -29,8 +30,13 @@ std::string ContentControls(const std::string& package)
                                "from lxml import etree\n"
                                "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
                                "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                               "for e in root.iter():\n"
+                               "    if e.text is not None and not e.text.strip() and len(e):\n"
+                               "        e.text = None\n"
+                               "    if e.tail is not None and not e.tail.strip():\n"
+                               "        e.tail = None\n"
                                "for e in root.iter(W + 'sdt'):\n"
-                               "    print(etree.tostring(e, method='c14n').decode())\n",
+                               "    print(etree.tostring(e, method='c14n', exclusive=True).decode())\n",
                                package});
     EXPECT_EQ(0, r.status) << r.err;
     return r.out;
@@ -108,10 +114,14 @@ TEST(DocxAsDoc, ContentControlContentIsText)
     const std::string doc = dir + "/toc.doc";
     r = runHost({"doc-save", source, doc});
     ASSERT_EQ(0, r.status) << r.err;
+    // The field's begin mark (0x13) of a table of contents (type 13) at the
+    // start of its first entry, after the title; its entries as text.
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("field main 9 ch=19 type=13\n")) << r.out;
     r = runHost({"doc-text", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("TOC \\f \\o \"1-2\" \\h")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("Background\t1")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Contents\nIntroduction\t1\nBackground\t1\nThe Chapter\t1\n")) << r.out;
 }
 
 } // namespace docx_as_doc_test
