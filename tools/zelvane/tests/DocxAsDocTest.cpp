@@ -20,43 +20,41 @@ std::string Data(const std::string& name)
     return kDocx + "data/" + name;
 }
 
-// The w:sdt elements of a package's main part, one a line: canonical, with
-// the namespaces they use alone and no white space between elements.
-std::string ContentControls(const std::string& package)
+// What a script prints from the root (root) of a package's main part (W:
+// the main namespace in braces).
+std::string FromMainPart(const std::string& package, const std::string& script)
 {
     const HostResult r =
         runProgram(ZV_PYTHON, {"-c",
                                "import sys, zipfile\n"
                                "from lxml import etree\n"
                                "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
-                               "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
-                               "for e in root.iter():\n"
-                               "    if e.text is not None and not e.text.strip() and len(e):\n"
-                               "        e.text = None\n"
-                               "    if e.tail is not None and not e.tail.strip():\n"
-                               "        e.tail = None\n"
-                               "for e in root.iter(W + 'sdt'):\n"
-                               "    print(etree.tostring(e, method='c14n', exclusive=True).decode())\n",
+                               "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n" +
+                                   script,
                                package});
     EXPECT_EQ(0, r.status) << r.err;
     return r.out;
 }
 
-// The paragraphs' texts of a package's main part as python3-docx reads them
-// (those inside content controls too), one a line.
+// The w:sdt elements of a package's main part, one a line: canonical, with
+// the namespaces they use alone and no white space between elements.
+std::string ContentControls(const std::string& package)
+{
+    return FromMainPart(package, "for e in root.iter():\n"
+                                 "    if e.text is not None and not e.text.strip() and len(e):\n"
+                                 "        e.text = None\n"
+                                 "    if e.tail is not None and not e.tail.strip():\n"
+                                 "        e.tail = None\n"
+                                 "for e in root.iter(W + 'sdt'):\n"
+                                 "    print(etree.tostring(e, method='c14n', exclusive=True).decode())\n");
+}
+
+// The paragraphs' texts of a package's main part (those inside content
+// controls too), one a line.
 std::string PackageText(const std::string& package)
 {
-    const HostResult r =
-        runProgram(ZV_PYTHON, {"-c",
-                               "import sys, zipfile\n"
-                               "from lxml import etree\n"
-                               "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
-                               "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
-                               "for p in root.iter(W + 'p'):\n"
-                               "    print(''.join(t.text or '' for t in p.iter(W + 't')))\n",
-                               package});
-    EXPECT_EQ(0, r.status) << r.err;
-    return r.out;
+    return FromMainPart(package, "for p in root.iter(W + 'p'):\n"
+                                 "    print(''.join(t.text or '' for t in p.iter(W + 't')))\n");
 }
 
 // A table with outer and inner lines of two widths and colours, a cell with
