@@ -33,6 +33,23 @@ void WrdProperty::convertWord97ColorEnumToColor(Word97ColorEnums index, CsColour
     }
 }
 
+Word97ColorEnums WrdProperty::nearestWord97Color(const CsColour& colour)
+{
+    if (colour.alpha == 0)
+        return eWord97Auto;
+    uint32_t best = 1, bestDistance = 0xFFFFFFFFu;
+    for (uint32_t i = 0; i < 16; ++i) {
+        const int32_t r = int32_t(colour.red) - kWord97Colours[i][0], g = int32_t(colour.green) - kWord97Colours[i][1],
+                      b = int32_t(colour.blue) - kWord97Colours[i][2];
+        const uint32_t distance = static_cast<uint32_t>(r * r + g * g + b * b);
+        if (distance < bestDistance) {
+            best = i + 1;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<Word97ColorEnums>(best);
+}
+
 uint32_t WrdProperty::getSizeOfSPRMParameter(const SPRM& sprm)
 {
     switch (sprm.spra) {

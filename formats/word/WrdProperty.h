@@ -62,6 +62,9 @@ public:
 
     // Index 0 is opaque black; indices outside 0-16 are white with alpha 0.
     static void convertWord97ColorEnumToColor(Word97ColorEnums index, CsColour& colour);
+    // The index of 1-16 nearest the colour (by the distance of red, green and
+    // blue); automatic for a colour without opacity.
+    static Word97ColorEnums nearestWord97Color(const CsColour& colour);
     // The operand size by the opcode's size class; a length byte of 255 gives 0xFFFF.
     static uint32_t getSizeOfSPRMParameter(const SPRM& sprm);
 };

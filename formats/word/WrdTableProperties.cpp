@@ -5,6 +5,7 @@
 #include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTableAutoformatLookSpecifier.h"
+#include "foundation/geometry/CsColour.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
@@ -25,6 +26,17 @@ constexpr bool isCellPaddingFlag(const char* name)
            sameName(name, "DefaultCellBottomCellPaddingUnit") || sameName(name, "DefaultCellRightCellPaddingUnit") ||
            sameName(name, "DefaultCellTopCellPadding") || sameName(name, "DefaultCellLeftCellPadding") ||
            sameName(name, "DefaultCellBottomCellPadding") || sameName(name, "DefaultCellRightCellPadding");
+}
+
+// The colour index nearest the colour, where the index set does not give it.
+void indexColour(Word97ColorEnums& index, const CsColour& colour)
+{
+    CsColour indexed;
+    WrdProperty::convertWord97ColorEnumToColor(index, indexed);
+    if (colour.alpha == 0)
+        index = eWord97Auto;
+    else if (indexed != colour)
+        index = WrdProperty::nearestWord97Color(colour);
 }
 
 } // namespace
@@ -367,6 +379,55 @@ void WrdTableProperties::applyOrAccumulateBaseProperties(const WrdTablePropertie
 #undef ZV_INHERIT_RECORD
 #undef ZV_INHERIT
 #undef ZV_TAKE
+}
+
+void WrdTableProperties::giveCellsTheTableBordersAndShading(bool firstRow, bool lastRow)
+{
+    const int16_t count = m_NumberOfCells < 0 ? int16_t(0) : m_NumberOfCells;
+    const uint32_t n = static_cast<uint32_t>(count) < m_cells.m_count ? static_cast<uint32_t>(count) : m_cells.m_count;
+    typedef WrdTableCellDescriptor Cell;
+    for (uint32_t i = 0; i < n; ++i) {
+        Cell& cell = *m_cells.at(i);
+        const struct
+        {
+            bool own;
+            WrdBorder& (Cell::*side)();
+            bool tableGiven;
+            const WrdBorder& table;
+        } sides[] = {
+            {cell.isTopBorderOverridden(), &Cell::getTopBorderReference,
+             firstRow ? m_overridden.TopBorder != 0 : m_overridden.InnerHorizontalBorder != 0,
+             firstRow ? *m_pTopBorder : *m_pInnerHorizontalBorder},
+            {cell.isLeftBorderOverridden(), &Cell::getLeftBorderReference,
+             i == 0 ? m_overridden.LeftBorder != 0 : m_overridden.InnerVerticalBorder != 0,
+             i == 0 ? *m_pLeftBorder : *m_pInnerVerticalBorder},
+            {cell.isBottomBorderOverridden(), &Cell::getBottomBorderReference,
+             lastRow ? m_overridden.BottomBorder != 0 : m_overridden.InnerHorizontalBorder != 0,
+             lastRow ? *m_pBottomBorder : *m_pInnerHorizontalBorder},
+            {cell.isRightBorderOverridden(), &Cell::getRightBorderReference,
+             i + 1 == n ? m_overridden.RightBorder != 0 : m_overridden.InnerVerticalBorder != 0,
+             i + 1 == n ? *m_pRightBorder : *m_pInnerVerticalBorder},
+        };
+        for (const auto& s : sides) {
+            if (!s.own && !s.tableGiven)
+                continue;
+            WrdBorder& border = (cell.*s.side)();
+            if (!s.own)
+                border = s.table;
+            indexColour(border.colourIndex, border.colour);
+        }
+        if (!cell.isShadingOverridden() && m_overridden.Shading)
+            cell.getShadingReference() = *m_pShading;
+        if (cell.isShadingOverridden()) {
+            WrdShading& shading = cell.getShadingReference();
+            indexColour(shading.foregroundColourIndex, shading.foregroundColour);
+            indexColour(shading.backgroundColourIndex, shading.backgroundColour);
+        }
+    }
+    for (WrdBorder* b : {m_pTopBorder, m_pLeftBorder, m_pBottomBorder, m_pRightBorder, m_pInnerHorizontalBorder,
+                         m_pInnerVerticalBorder})
+        indexColour(b->colourIndex, b->colour);
+    m_overridden.TableBordersGiven = 1;
 }
 
 void WrdTableProperties::upgradeToVersion10(bool biDiLanguage)

@@ -273,6 +273,15 @@ public:
     void applyBaseProperties(const WrdTableProperties& base) { applyOrAccumulateBaseProperties(base, false); }
     void accumulateBaseProperties(const WrdTableProperties& base) { applyOrAccumulateBaseProperties(base, true); }
     void applyOrAccumulateBaseProperties(const WrdTableProperties& base, bool accumulate);
+    // The form a row of a Word table holds its borders in, for a row whose
+    // borders were set as a table's (read from another format, made new):
+    // each cell side without a border of its own takes the table's border of
+    // its place, the outer one on the table's edge and the inner one inside
+    // it (firstRow and lastRow say where the row stands in its table), and
+    // each cell without a shading of its own the table's; every border and
+    // cell shading whose colour index does not give its colour gets the
+    // nearest index; the six table borders count as given.
+    void giveCellsTheTableBordersAndShading(bool firstRow, bool lastRow);
     // Fills in what documents before Word 2002 leave implicit: the left and
     // right default paddings from the half gap, the table alignment from the
     // justification.

@@ -29,16 +29,28 @@ const Cell& cellAt(const WrdTableProperties& t, uint32_t i)
     return t.getTableCellDescriptor(static_cast<uint16_t>(i));
 }
 
-// The last index of the run of shaded cells from start, at most last;
-// start - 1 when the first is not shaded.
-uint32_t shadedRunEnd(const WrdTableProperties& t, uint32_t start, uint32_t last)
+// The last shaded cell of [from, to] in last; false when none is.
+bool lastShaded(const WrdTableProperties& t, uint32_t from, uint32_t to, uint32_t& last)
 {
-    uint32_t m = start;
-    if (!cellAt(t, start).isShadingOverridden())
-        return start - 1;
-    while (m + 1 <= last && cellAt(t, m + 1).isShadingOverridden())
-        ++m;
-    return m;
+    for (uint32_t i = to + 1; i-- > from;)
+        if (cellAt(t, i).isShadingOverridden()) {
+            last = i;
+            return true;
+        }
+    return false;
+}
+
+// The shading written for a cell without one of its own among shaded ones:
+// automatic colours, clear (no shading).
+const WrdShading& noShading()
+{
+    static const WrdShading none = [] {
+        WrdShading s;
+        s.foregroundColour = CsColour();
+        s.backgroundColour = CsColour();
+        return s;
+    }();
+    return none;
 }
 
 } // namespace
@@ -114,20 +126,25 @@ uint16_t WrdTapSprmWriter::writeTableCellDescriptor(const WrdTableProperties& t,
     const uint32_t n = addressable(t);
     if (n == 0)
         return 0;
+    // The shadings of three ranges of cells (0-21, 22-43, 44 on), each up to
+    // its last shaded cell, one without a shading of its own as none.
     auto shadings = [&](uint16_t opcode, uint32_t from, uint32_t to) {
         out.var(opcode, static_cast<unsigned char>(10 * (to + 1 - from)));
-        for (uint32_t i = from; i <= to; ++i)
-            out.add(WrdRecordWriter::writeBuffer(cellAt(t, i).getShading(), out.here(), write));
+        for (uint32_t i = from; i <= to; ++i) {
+            const Cell& c = cellAt(t, i);
+            out.add(WrdRecordWriter::writeBuffer(c.isShadingOverridden() ? c.getShading() : noShading(), out.here(),
+                                                 write));
+        }
     };
-    if (cellAt(t, 0).isShadingOverridden()) {
-        const uint32_t m = shadedRunEnd(t, 0, n - 1 < 21 ? n - 1 : 21);
-        shadings(0xD612, 0, m);
-        shadings(0xD670, 0, m);
+    uint32_t last = 0;
+    if (lastShaded(t, 0, n - 1 < 21 ? n - 1 : 21, last)) {
+        shadings(0xD612, 0, last);
+        shadings(0xD670, 0, last);
     }
-    if (n > 22)
-        shadings(0xD671, 22, shadedRunEnd(t, 22, n - 1 < 43 ? n - 1 : 43));
-    if (n > 44)
-        shadings(0xD672, 44, shadedRunEnd(t, 44, n - 1 < 68 ? n - 1 : 68));
+    if (n > 22 && lastShaded(t, 22, n - 1 < 43 ? n - 1 : 43, last))
+        shadings(0xD671, 22, last);
+    if (n > 44 && lastShaded(t, 44, n - 1 < 68 ? n - 1 : 68, last))
+        shadings(0xD672, 44, last);
     // Horizontal merges.
     for (uint32_t i = 0; i < n;) {
         if (!cellAt(t, i).getIsFirstInRangeOfMergedCells()) {
@@ -415,8 +432,9 @@ uint16_t WrdTapSprmWriter::writeSPRMs(const WrdTableProperties& t, char* at, boo
     if (f.TableAutoformatLookSpecifier)
         out.add(writeTableAutoformatLookSpecifier(t.getTableAutoformatLookSpecifier(), out.here(), write));
     const uint32_t cells = addressable(t);
-    if (cells >= 1 && cellAt(t, 0).isShadingOverridden()) {
-        // The length byte holds 127 cells.
+    uint32_t shaded = 0;
+    // The length byte holds 127 cells.
+    if (cells >= 1 && lastShaded(t, 0, (cells > 127 ? 127 : cells) - 1, shaded)) {
         const uint32_t m = cells > 127 ? 127 : cells;
         out.var(0xD609, static_cast<unsigned char>(2 * m));
         for (uint32_t i = 0; i < m; ++i)

@@ -95,14 +95,22 @@ void Run(ParsingHandler& handler, FallbackReplay& replay)
     }
 }
 
-// Tells the builder of the block and replays its fallback; inside a replay
-// the block joins it as the innermost frame, to be replayed next.
-void Replay(ParsingHandler& handler, Builder* builder, std::unique_ptr<XmlNode::Child> block)
+// The depth a block met now stands at among the replays.
+std::size_t ReplayDepth(const ParsingHandler* handler)
+{
+    const FallbackReplay* running = handler ? handler->GetReplay() : nullptr;
+    return 1 + (running ? running->frames.size() : 0);
+}
+
+// Tells the builder of the block and replays the children of its child of
+// namespace `space` and local name `local` (none when local is 0); inside a
+// replay the block joins it as the innermost frame, to be replayed next.
+void Replay(ParsingHandler& handler, Builder* builder, std::unique_ptr<XmlNode::Child> block, unsigned int space,
+            unsigned int local)
 {
     const XmlNode* fallback = nullptr;
-    static const unsigned int kFallback = AsciiCode("Fallback");
     for (const XmlNode::Child& child : block->second.Children())
-        if (child.first.GetLocalName() == kFallback && child.first.GetNamespace() == McNamespace())
+        if (local != 0 && child.first.GetLocalName() == local && child.first.GetNamespace() == space)
         {
             fallback = &child.second;
             break;
@@ -126,14 +134,19 @@ void Replay(ParsingHandler& handler, Builder* builder, std::unique_ptr<XmlNode::
 }
 
 // Records the block as OpaqueState records an element; its end tag starts
-// the replay once the state is gone and its parent current again.
+// the replay of its child named `local` (of the namespace McNamespace(), or
+// of the block's own when `own`) once the state is gone and its parent
+// current again.
 class AlternateContentState : public ParsingState
 {
 public:
-    AlternateContentState(ParsingHandler* handler, ParsingState* parent, Builder* builder)
-        : ParsingState(handler, parent), m_builder(builder), m_block(new XmlNode::Child)
+    AlternateContentState(ParsingHandler* handler, ParsingState* parent, Builder* builder, unsigned int local,
+                          bool own, Builder* owned)
+        : ParsingState(handler, parent), m_builder(builder), m_block(new XmlNode::Child), m_local(local), m_own(own),
+          m_owned(owned)
     {
     }
+    ~AlternateContentState() override { delete m_owned; }
 
     void Initialize(const XmlName& name, const AttributeList& attributes) override
     {
@@ -150,16 +163,21 @@ public:
     {
         ParsingHandler* handler = m_handler;
         Builder* builder = m_builder;
+        const unsigned int space = m_own ? m_block->first.GetNamespace() : McNamespace();
+        const unsigned int local = m_local;
         std::unique_ptr<XmlNode::Child> block(std::move(m_block));
         delete this;
         if (handler)
-            Replay(*handler, builder, std::move(block));
+            Replay(*handler, builder, std::move(block), space, local);
     }
     void CharacterData(const ORX::zvstring& text) override { m_block->second.Text() += text; }
 
 private:
     Builder* m_builder;
     std::unique_ptr<XmlNode::Child> m_block;
+    unsigned int m_local;
+    bool m_own;
+    Builder* m_owned;
 };
 
 } // namespace
@@ -174,14 +192,21 @@ void EnterAlternateContent(ParsingState& parent, Builder* builder, const XmlName
                            const AttributeList& attributes)
 {
     ParsingHandler* handler = parent.GetHandler();
-    const FallbackReplay* running = handler ? handler->GetReplay() : nullptr;
-    const std::size_t depth = 1 + (running ? running->frames.size() : 0);
-    if (!builder || !handler || depth > static_cast<std::size_t>(kMaxFallbackDepth))
+    if (!builder || !handler || ReplayDepth(handler) > static_cast<std::size_t>(kMaxFallbackDepth))
     {
         parent.changeToSkipState(name, attributes);
         return;
     }
-    (new AlternateContentState(handler, &parent, builder))->Initialize(name, attributes);
+    static const unsigned int kFallback = AsciiCode("Fallback");
+    (new AlternateContentState(handler, &parent, builder, kFallback, false, nullptr))->Initialize(name, attributes);
+}
+
+ParsingState* NewContentReplayState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                    unsigned int content, Builder* owned)
+{
+    // Should the state not be made, the caller still owns the builder.
+    const bool deep = ReplayDepth(handler) > static_cast<std::size_t>(kMaxFallbackDepth);
+    return new AlternateContentState(handler, parent, builder, deep ? 0 : content, true, owned);
 }
 
 } } // namespace ORX::OfficeOpenXML

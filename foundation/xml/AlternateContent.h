@@ -24,4 +24,17 @@ bool IsAlternateContent(const XmlName& name);
 void EnterAlternateContent(ParsingState& parent, Builder* builder, const XmlName& name,
                            const AttributeList& attributes);
 
+// An element whose content is read in its place as well as kept (a content
+// control around blocks): a state, constructed with handler and parent (so
+// current at once), that records the element whole as a block is recorded;
+// at its end tag `builder` (the parent's, which must outlive the replay) gets
+// BeginFallback with the element, the children of the element's first child
+// of its namespace whose local-name code is `content` are handed to the
+// parent's state as if they stood in the element's place, then EndFallback.
+// Deeper than kMaxFallbackDepth blocks inside replays, no child is handed
+// on (the builder still gets both calls). Once made, the state owns `owned`
+// (may be null: the builder that asked for the state) and deletes it.
+ParsingState* NewContentReplayState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                    unsigned int content, Builder* owned);
+
 } } // namespace ORX::OfficeOpenXML

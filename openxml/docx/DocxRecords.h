@@ -51,6 +51,15 @@ public:
     // characters there. 0 for every other kept element.
     uint32_t markerRead = 0;
     uint32_t markerKeptBefore = 0;
+    // A block whose content was read into the story as well (a content
+    // control around paragraphs and tables): the length of the text read
+    // from it (0: none) and that text's signature as read (CoverSignature).
+    // A save of the same kind writes the block as it was read in place of
+    // that text while the text has that signature, else the text alone.
+    uint32_t covered = 0;
+    std::vector<uint32_t> signature;
+    // The block whose read content this one was kept in (null: none).
+    const KeptElement* coveredBy = nullptr;
 };
 
 // The attributes of one tracked insertion or deletion (w:ins, w:del) as

@@ -162,6 +162,50 @@ const KeptElement* KeptElementOf(const SC_OpaqueRun& run)
     return dynamic_cast<const KeptElement*>(run.Data());
 }
 
+std::vector<uint32_t> CoverSignature(SC_Story& story, uint32_t start, uint32_t length)
+{
+    std::vector<uint32_t> out;
+    const SC_DocumentText& text = story.GetDocText();
+    const uint32_t total = text.GetNumChars();
+    if (start > total || length > total - start)
+        return out;
+    const uint32_t end = start + length;
+    out.reserve(length + 16);
+    for (uint32_t i = start; i < end; ++i)
+        out.push_back(text.GetChar(i));
+    // The runs of both lists that start in the stretch, each list ended by a
+    // value no offset reaches.
+    const auto runs = [&](SC_BaseRunList& list, bool paragraphs) {
+        for (SC_BaseRunList::iterator it = list.GetRunIterAtTextOffset(start); it != list.end(); ++it)
+        {
+            const SC_BaseRun& run = **it;
+            if (run.Anchor() >= end)
+                break;
+            if (run.Anchor() < start)
+                continue;
+            out.push_back(run.Anchor() - start);
+            out.push_back(run.NumChars());
+            if (paragraphs)
+            {
+                const SC_Paragraph& p = static_cast<const SC_Paragraph&>(run);
+                out.push_back(p.PropertiesIndex());
+                out.push_back(p.TablePropertiesIndex());
+            }
+            else
+                out.push_back(static_cast<const SC_AttributeRun&>(run).PropertiesIndex());
+        }
+        out.push_back(0xFFFFFFFFu);
+    };
+    runs(story.ParagraphList(), true);
+    runs(story.RunList(), false);
+    return out;
+}
+
+bool CoverHolds(SC_Story& story, const KeptElement& kept, uint32_t offset)
+{
+    return kept.covered != 0 && !kept.signature.empty() && CoverSignature(story, offset, kept.covered) == kept.signature;
+}
+
 namespace {
 
 // The text of a name piece the reader recorded; empty when unknown.

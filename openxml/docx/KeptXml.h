@@ -59,6 +59,15 @@ KeptElement& AddKeptBlock(SCEngine::SC_Story& story, uint32_t offset, const Offi
 // The kept element of an opaque run of the two kept types, else null.
 const KeptElement* KeptElementOf(const SCEngine::SC_OpaqueRun& run);
 
+// What an edit of the story's text [start, start + length) changes: its
+// characters, and the place, length and properties of the paragraphs and
+// character runs that start in it.
+std::vector<uint32_t> CoverSignature(SCEngine::SC_Story& story, uint32_t start, uint32_t length);
+
+// Whether the content read of a kept block (KeptElement::covered) stands at
+// offset as it was read.
+bool CoverHolds(SCEngine::SC_Story& story, const KeptElement& kept, uint32_t offset);
+
 // A slot among the children of a wrapper kept around rows or cells that
 // were read through it (a content control, a custom-XML element): where
 // they are written back. A slot has no name and is never written itself.

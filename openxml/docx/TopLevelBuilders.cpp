@@ -8,7 +8,10 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SectionBuilders.h"
 #include "openxml/docx/import/TableBuilders.h"
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/Opaque.h"
+
+#include <algorithm>
 
 namespace ZavO { namespace WML {
 
@@ -33,6 +36,23 @@ private:
     CT_Body_Builder& m_body;
     XmlName m_name;
     XmlNode m_node;
+};
+
+// A content control between the body's blocks: recorded whole for the
+// body, which then reads its content's blocks as its own.
+class ContentControlBlocks : public iCT_SdtBlock_Builder_Default
+{
+public:
+    explicit ContentControlBlocks(CT_Body_Builder& body) : m_body(body) {}
+    ::ORX::OfficeOpenXML::ParsingState* NewOwnState(::ORX::OfficeOpenXML::ParsingHandler* handler,
+                                                    ::ORX::OfficeOpenXML::ParsingState* parent) override
+    {
+        static const unsigned int content = ::ORX::ZavOFilter::LocalNameCode("sdtContent");
+        return ::ORX::OfficeOpenXML::NewContentReplayState(handler, parent, &m_body, content, this);
+    }
+
+private:
+    CT_Body_Builder& m_body;
 };
 
 // The body's w:sectPr, recorded whole: the last section, to the body's end.
@@ -111,8 +131,22 @@ CT_Body_Builder::CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& paramet
 
 void CT_Body_Builder::Keep(const XmlName& name, XmlNode&& node)
 {
+    keepBlock(name, std::move(node));
+}
+
+::ORX::ZavOFilter::KeptElement& CT_Body_Builder::keepBlock(const XmlName& name, XmlNode&& node)
+{
     ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
-    ::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, std::move(node));
+    ::ORX::ZavOFilter::KeptElement& kept =
+        ::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, std::move(node));
+    // Inside a content control whose content is read: written with it.
+    for (auto it = m_replays.rbegin(); it != m_replays.rend(); ++it)
+        if (it->first)
+        {
+            kept.coveredBy = it->first;
+            break;
+        }
+    return kept;
 }
 
 template <class B>
@@ -125,7 +159,10 @@ B* CT_Body_Builder::keep()
 }
 
 iCT_CustomXmlBlock_Builder* CT_Body_Builder::GetcustomXmlBuilder() { return keep<iCT_CustomXmlBlock_Builder_Default>(); }
-iCT_SdtBlock_Builder* CT_Body_Builder::GetsdtBuilder() { return keep<iCT_SdtBlock_Builder_Default>(); }
+iCT_SdtBlock_Builder* CT_Body_Builder::GetsdtBuilder()
+{
+    return m_fallbacks ? nullptr : new ContentControlBlocks(*this);
+}
 iCT_P_Builder* CT_Body_Builder::GetpBuilder()
 {
     return m_fallbacks ? nullptr : NewParagraphBuilder(m_parameter, m_reading);
@@ -142,7 +179,11 @@ D* CT_Body_Builder::marker(int type, bool start)
 {
     if (m_fallbacks)
         return nullptr;
-    if (!m_reading.ranges)
+    // Between the blocks of a content control's content a marker is kept
+    // with the control, which writes it back.
+    const bool inControl = std::any_of(m_replays.begin(), m_replays.end(),
+                                       [](const std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t>& r) { return r.first; });
+    if (!m_reading.ranges || inControl)
         return keep<D>();
     return new MarkerBuilder<D>(*m_reading.ranges, static_cast<::ORX::SCEngine::ORX_DATATYPE>(type), start, true);
 }
@@ -205,20 +246,43 @@ XmlNode* CT_Body_Builder::GetUnknownChildNode(const XmlName& name)
     if (m_fallbacks)
         return nullptr;
     // Kept in place at once; the node is filled as it is read.
-    ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
-    return &::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, XmlNode()).element.second;
+    return &keepBlock(name, XmlNode()).element.second;
 }
 
 void CT_Body_Builder::BeginFallback(const XmlName& name, const XmlNode& block)
 {
+    static const unsigned int sdt = ::ORX::ZavOFilter::LocalNameCode("sdt");
+    ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
+    if (!m_fallbacks && name.GetLocalName() == sdt && ::ORX::ZavOFilter::IsWml(name))
+    {
+        // A content control: kept whole, its blocks read after it.
+        ::ORX::ZavOFilter::KeptElement& kept = keepBlock(name, XmlNode(block));
+        m_replays.emplace_back(&kept, story.GetDocText().GetNumChars());
+        return;
+    }
+    m_replays.emplace_back(nullptr, 0);
     if (!m_fallbacks++)
         Keep(name, XmlNode(block));
 }
 
 void CT_Body_Builder::EndFallback()
 {
-    if (m_fallbacks)
-        --m_fallbacks;
+    if (m_replays.empty())
+        return;
+    const std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t> replay = m_replays.back();
+    m_replays.pop_back();
+    if (!replay.first)
+    {
+        if (m_fallbacks)
+            --m_fallbacks;
+        return;
+    }
+    ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
+    const uint32_t end = story.GetDocText().GetNumChars();
+    if (end <= replay.second)
+        return;
+    replay.first->covered = end - replay.second;
+    replay.first->signature = ::ORX::ZavOFilter::CoverSignature(story, replay.second, replay.first->covered);
 }
 
 } } // namespace ZavO::WML

@@ -3,16 +3,20 @@
 // and body builders of the main document part. Until paragraphs, tables and
 // sections are built into the engine, the body keeps each of its other
 // children whole where it stands (a kept block at the story's current end);
-// paragraphs are built (ParagraphBuilders.h). The
+// paragraphs are built (ParagraphBuilders.h), and so is the content of a
+// content control around blocks, which is kept whole as well. The
 // document keeps its background, its markup-compatibility list and the
 // children the binding does not know in the document's record.
 #include "openxml/docx/ImportContext.h"
 #include "openxml/wordprocessingml/DpeBuilders.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
-namespace ORX { namespace ZavOFilter { class DocxDocumentRecord; struct ParagraphReading; } }
+namespace ORX { namespace ZavOFilter { class DocxDocumentRecord; class KeptElement; struct ParagraphReading; } }
 
 namespace ZavO { namespace WML {
 
@@ -95,10 +99,16 @@ public:
 private:
     template <class B> B* keep();
     template <class D> D* marker(int type, bool start);
+    ::ORX::ZavOFilter::KeptElement& keepBlock(const ::ORX::OfficeOpenXML::XmlName& name,
+                                              ::ORX::OfficeOpenXML::XmlNode&& node);
 
     ::ORX::ZavOFilter::BodyParameter m_parameter;
     ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_fallbacks = 0;
+    // The blocks being replayed, innermost last: a content control kept
+    // whole whose content is read too (where its text starts), or a
+    // markup-compatibility block whose fallback is not read (null).
+    std::vector<std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t>> m_replays;
 };
 
 } } // namespace ZavO::WML

@@ -15,6 +15,7 @@
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
+#include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
@@ -248,14 +249,23 @@ static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document)
     SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
     for (auto it = list.begin(); it != list.end(); ++it)
     {
-        switch (static_cast<const SC_OpaqueRun&>(**it).DataTypeId())
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        switch (run.DataTypeId())
         {
+        case eOpaqueDocxKept:
+        {
+            // A content control whose content the text holds is no loss but
+            // its own properties.
+            const ORX::ZavOFilter::KeptElement* kept = ORX::ZavOFilter::KeptElementOf(run);
+            if (!kept || !kept->covered)
+                ++count;
+            break;
+        }
         case eOpaqueDocxObject:
         case eOpaqueDocxMarkup:
         case eOpaqueDocxFootnoteReference:
         case eOpaqueDocxEndnoteReference:
         case eOpaqueDocxRecorded:
-        case eOpaqueDocxKept:
             ++count;
             break;
         default:

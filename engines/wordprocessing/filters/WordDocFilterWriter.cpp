@@ -31,6 +31,7 @@
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
@@ -43,6 +44,7 @@
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdStringWithDataTable.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdWriter.h"
@@ -164,6 +166,93 @@ FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
     return eFieldUnknown;
 }
 
+// Where a paragraph stands in a table: the end of a row, of its table's
+// first row, of its last.
+const unsigned char kRowEnd = 1, kFirstRow = 2, kLastRow = 4;
+
+// The place of each paragraph of the story (by index) among the rows of its
+// table: a table of a level is the paragraphs of that level or deeper in a
+// row, its rows end with the level's row-end paragraphs.
+std::vector<unsigned char> RowPlaces(Scribent_DOM& document, Story_t story)
+{
+    // Deeper levels count as the deepest: the .doc reader refuses them.
+    const uint32_t kDeepest = 64;
+    const size_t kNone = static_cast<size_t>(-1);
+    SC_ParagraphList& list = document.GetStory(story).ParagraphList();
+    std::vector<unsigned char> places(list.size(), 0);
+    // The last row end met of each level's table still open, by level - 1.
+    std::vector<size_t> open;
+    const auto close = [&](size_t level) {
+        while (open.size() > level)
+        {
+            if (open.back() != kNone)
+                places[open.back()] |= kLastRow;
+            open.pop_back();
+        }
+    };
+    size_t index = 0;
+    for (const SC_BaseRunList::RunPtr& base : list)
+    {
+        const size_t i = index++;
+        const WrdParagraphProperties* word =
+            wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, static_cast<const SC_Paragraph&>(*base)));
+        uint32_t level = 0;
+        if (word && word->getParagraphInTable())
+        {
+            const int32_t stored = word->getTableNestingLevel();
+            level = stored < 1 ? 1 : stored > static_cast<int32_t>(kDeepest) ? kDeepest : static_cast<uint32_t>(stored);
+        }
+        close(level);
+        const bool rowEnd =
+            level > 0 && (level == 1 ? word->getTableTrailerParagraph() : word->getInnerTableTrailerParagraph()) != 0;
+        if (!rowEnd || i >= places.size())
+            continue;
+        if (open.size() < level)
+            open.resize(level, kNone);
+        places[i] |= kRowEnd;
+        if (open[level - 1] == kNone)
+            places[i] |= kFirstRow;
+        open[level - 1] = i;
+    }
+    close(0);
+    return places;
+}
+
+// A copy of the row's set with its borders in its cells (the table style's
+// where the row has none of its own), for the row's place in its table.
+WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProperties& row, bool firstRow, bool lastRow)
+{
+    std::unique_ptr<WrdTableProperties> out(row.getVeltrixObject()->clone());
+    // The table style's borders where the row sets none of its own.
+    const SC_StyleTable* styles = document.GetStyleTable();
+    Smart_ptr<SC_TableProperties> resolved;
+    try
+    {
+        if (styles)
+            resolved = styles->Resolve(row);
+    }
+    catch (const CsException&)
+    {
+        // A style the sheet cannot resolve gives nothing.
+    }
+    if (resolved && resolved->getVeltrixObject())
+    {
+        const WrdTableProperties& style = *resolved->getVeltrixObject();
+#define ZV_STYLE_BORDER(Name)                                                                                          \
+    if (!out->is##Name##Overridden() && style.is##Name##Overridden())                                                  \
+        out->get##Name##Reference() = style.get##Name();
+        ZV_STYLE_BORDER(TopBorder)
+        ZV_STYLE_BORDER(LeftBorder)
+        ZV_STYLE_BORDER(BottomBorder)
+        ZV_STYLE_BORDER(RightBorder)
+        ZV_STYLE_BORDER(InnerHorizontalBorder)
+        ZV_STYLE_BORDER(InnerVerticalBorder)
+#undef ZV_STYLE_BORDER
+    }
+    out->giveCellsTheTableBordersAndShading(firstRow, lastRow);
+    return out.release();
+}
+
 } // namespace
 
 void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story)
@@ -214,13 +303,29 @@ void WordDocFilterWriter::WriteCharacterRuns(Scribent_DOM& document, WrdWriter& 
 
 void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
 {
-    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).ParagraphList())
+    const SC_Story& text = document.GetStory(story);
+    const std::vector<unsigned char> places = RowPlaces(document, story);
+    const uint32_t length = text.GetDocText().GetNumChars();
+    size_t index = 0;
+    for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
     {
         const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
+        const unsigned char place = index < places.size() ? places[index] : 0;
+        ++index;
+        SC_TableProperties* row = SC_TablePropsRetriever::GetOrigRef(document, story, paragraph);
+        WrdTableProperties* table = wordSet(row);
+        // A row whose borders are a table's (read from a package, made new)
+        // is written with them in its cells, as Word keeps a row's borders.
+        // Never the story's last paragraph, which the writer may hold on to.
+        std::unique_ptr<WrdTableProperties> cells;
+        if (table && (place & kRowEnd) && !table->isTableBordersGiven() && paragraph.EndPos() < length)
+        {
+            cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0));
+            table = cells.get();
+        }
         WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(),
                                 wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph)),
-                                wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)),
-                                wordSet(SC_TablePropsRetriever::GetOrigRef(document, story, paragraph)),
+                                wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)), table,
                                 wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph)), false);
         out.length = paragraph.NumChars();
         writer.write(out);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -389,6 +390,117 @@ TEST(WordTableModifiers, ShadingsColoursAndBorders)
     EXPECT_FALSE(shortPad.isAnythingOverridden());
 }
 
+// Shaded cells among cells without a shading of their own: each range's
+// modifiers run to its last shaded cell, the others written as none, and
+// every shaded cell reads back with its colour (a shaded cell after an
+// unshaded first one was lost).
+TEST(WordTableModifiers, ShadedCellsAmongUnshadedOnes)
+{
+    const struct
+    {
+        uint16_t cells;
+        std::vector<uint16_t> shaded;
+    } cases[] = {
+        {3, {1}}, {4, {0, 2}}, {5, {4}}, {30, {3, 25}}, {50, {47}}, {30, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        Tap t;
+        row(t, std::vector<int16_t>(c.cells + 1u, 0));
+        for (uint16_t i : c.shaded) {
+            WrdShading& s = t.getTableCellDescriptorReference(i).getShadingReference();
+            s.foregroundColour = CsColour();
+            s.backgroundColour = CsColour(0xFFFF00u + i);
+            s.pattern = 0;
+        }
+        Tap back;
+        applyGroup(back, written(t));
+        for (uint16_t i = 0; i < c.cells; ++i) {
+            const bool shaded = std::find(c.shaded.begin(), c.shaded.end(), i) != c.shaded.end();
+            const Tc& cell = back.getTableCellDescriptor(i);
+            if (shaded) {
+                EXPECT_TRUE(cell.isShadingOverridden()) << c.cells << " " << i;
+                EXPECT_EQ(cell.getShading().backgroundColour, CsColour(0xFFFF00u + i)) << c.cells << " " << i;
+            } else if (cell.isShadingOverridden()) {
+                // None: clear over the automatic colour (none given, or the
+                // automatic index of the Word 97 form).
+                const WrdShading& none = cell.getShading();
+                EXPECT_TRUE(none.backgroundColour.alpha == 0 || none.backgroundColourIndex == eWord97Auto)
+                    << c.cells << " " << i;
+                EXPECT_EQ(none.pattern, 0) << c.cells << " " << i;
+            }
+        }
+    }
+}
+
+// A row whose borders are its table's gives each cell side without a border
+// of its own the outer border on the table's edge and the inner one inside
+// it, by the row's place in its table; colours get their nearest index, and
+// the row is written with the table's six borders and each cell's.
+TEST(WordTableProperties, CellsTakeTheTableBordersOfTheirPlace)
+{
+    // Widths stand for the borders: top 1, left 2, bottom 3, right 4, inner
+    // horizontal 5, inner vertical 6; cell 1's own top border 7.
+    const auto make = [] {
+        Tap t;
+        row(t, {0, 100, 200, 300});
+        WrdBorder* six[] = {&t.getTopBorderReference(),    &t.getLeftBorderReference(),
+                            &t.getBottomBorderReference(), &t.getRightBorderReference(),
+                            &t.getInnerHorizontalBorderReference(), &t.getInnerVerticalBorderReference()};
+        for (int i = 0; i < 6; ++i) {
+            six[i]->borderType = 1;
+            six[i]->lineWidth = static_cast<uint8_t>(i + 1);
+            six[i]->colour = CsColour(0xC00000u);
+        }
+        WrdBorder& own = t.getTableCellDescriptorReference(1).getTopBorderReference();
+        own.borderType = 1;
+        own.lineWidth = 7;
+        own.colour = CsColour(0x00B050u);
+        return std::unique_ptr<Tap>(t.clone());
+    };
+    const struct
+    {
+        bool first, last;
+        // Each cell's top, left, bottom and right widths.
+        std::string widths;
+    } cases[] = {
+        {true, true, "1 2 3 6|7 6 3 6|1 6 3 4"},
+        {true, false, "1 2 5 6|7 6 5 6|1 6 5 4"},
+        {false, false, "5 2 5 6|7 6 5 6|5 6 5 4"},
+        {false, true, "5 2 3 6|7 6 3 6|5 6 3 4"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Tap> t = make();
+        t->giveCellsTheTableBordersAndShading(c.first, c.last);
+        EXPECT_TRUE(t->isTableBordersGiven());
+        // Read back from what is written, as a reader of the .doc sees it.
+        Tap back;
+        applyGroup(back, written(*t));
+        std::string widths;
+        for (uint16_t i = 0; i < 3; ++i) {
+            const Tc& cell = back.getTableCellDescriptor(i);
+            for (const WrdBorder* b : {&cell.getTopBorder(), &cell.getLeftBorder(), &cell.getBottomBorder(),
+                                       &cell.getRightBorder()})
+                widths += std::to_string(b->lineWidth) + " ";
+            widths.back() = '|';
+        }
+        widths.pop_back();
+        EXPECT_EQ(widths, c.widths) << c.first << c.last;
+        EXPECT_TRUE(back.isTableBordersGiven());
+        EXPECT_EQ(back.getInnerVerticalBorder().lineWidth, 6);
+        // The nearest index (red for C00000, dark cyan for 00B050) and the
+        // whole colour.
+        EXPECT_EQ(t->getTableCellDescriptor(0).getLeftBorder().colourIndex, eWord97Red);
+        EXPECT_EQ(t->getTableCellDescriptor(1).getTopBorder().colourIndex, eWord97DarkCyan);
+        EXPECT_EQ(back.getTableCellDescriptor(1).getTopBorder().colour, CsColour(0x00B050u));
+        EXPECT_EQ(back.getTableCellDescriptor(2).getRightBorder().colour, CsColour(0xC00000u));
+    }
+    // Without table borders a cell keeps what it has.
+    Tap none;
+    row(none, {0, 100});
+    none.giveCellsTheTableBordersAndShading(true, true);
+    EXPECT_FALSE(none.getTableCellDescriptor(0).isTopBorderOverridden());
+}
+
 TEST(WordTableModifiers, ErrorsWarningsAndUnknowns)
 {
     Tap t;
@@ -472,7 +584,8 @@ TEST(WordTableModifiers, WrittenInOrder)
     EXPECT_EQ(hex(cells), "24 56 00 02 24 56 02 04 2C D6 03 00 02 00 2C D6 03 02 04 01 2C D6 03 04 05 00 "
                           "2B D6 02 04 01");
 
-    // 23 cells, only cell 0 shaded: 0xD612 and 0xD670 for it, an empty 0xD671.
+    // 23 cells, only cell 0 shaded: 0xD612 and 0xD670 for it, no 0xD671
+    // (no cell from 22 on is shaded): the vertical alignments follow.
     Tap many;
     row(many, std::vector<int16_t>(24, 0));
     many.getTableCellDescriptorReference(0).getShadingReference().pattern = 1;
@@ -481,7 +594,7 @@ TEST(WordTableModifiers, WrittenInOrder)
     ASSERT_GE(g.size(), 29u);
     EXPECT_EQ(hex(Bytes(g.begin(), g.begin() + 3)), "12 D6 0A");
     EXPECT_EQ(hex(Bytes(g.begin() + 13, g.begin() + 16)), "70 D6 0A");
-    EXPECT_EQ(hex(Bytes(g.begin() + 26, g.begin() + 29)), "71 D6 00");
+    EXPECT_EQ(hex(Bytes(g.begin() + 26, g.begin() + 29)), "2C D6 03");
 
     // A cell border the 20-byte record cannot carry (its own colour) follows
     // in full, and reads back the same.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -48,6 +49,9 @@ struct KeptInfo
     const NamedNode* node;
     uint32_t level;
     bool trailing;
+    // The length of the text the block stands in for (a content control
+    // written as it was read in place of its unchanged content); 0: none.
+    uint32_t covers = 0;
 };
 
 struct BlockWalkData
@@ -153,14 +157,43 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* conte
         data->rows.push_back(Smart_ptr<SC_TableRow>(static_cast<SC_TableRow*>(it->get())));
     for (SC_BaseRunList::iterator it = story.TableCellList().begin(); it != story.TableCellList().end(); ++it)
         data->cells.push_back(Smart_ptr<SC_TableCell>(static_cast<SC_TableCell*>(it->get())));
+    // A content control whose content was read is written as it was read
+    // while that content is unchanged; what was kept inside it then goes
+    // with it.
+    std::set<const KeptElement*> alive, standing;
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        const KeptElement* e = run.DataTypeId() == eOpaqueDocxKept ? KeptElementOf(run) : nullptr;
+        if (!e)
+            continue;
+        alive.insert(e);
+        if (e->covered && CoverHolds(story, *e, run.Anchor()))
+            standing.insert(e);
+    }
+    const auto inStanding = [&](const KeptElement* e) {
+        // The controls it was kept in, innermost first, as long as their
+        // runs stand (an edit may have removed one).
+        int steps = 0;
+        for (const KeptElement* c = e->coveredBy; c && alive.count(c) && steps < 64; c = c->coveredBy, ++steps)
+            if (standing.count(c))
+                return true;
+        return false;
+    };
     for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
         if (run.DataTypeId() != eOpaqueDocxKept)
             continue;
         const KeptElement* e = KeptElementOf(run);
-        if (e && !e->inParagraph)
-            data->kept.push_back(KeptInfo{run.Anchor(), &e->element, e->level, e->trailing});
+        if (!e || e->inParagraph || (!standing.empty() && inStanding(e)))
+            continue;
+        if (e->covered && !standing.count(e))
+            continue;
+        KeptInfo info{run.Anchor(), &e->element, e->level, e->trailing};
+        if (standing.count(e))
+            info.covers = e->covered;
+        data->kept.push_back(info);
     }
     // Markers read between the body's blocks: at one offset ends before the
     // kept blocks, starts after them.
@@ -250,22 +283,42 @@ void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t
             kept.push_back(&k);
     size_t k = 0;
     size_t i = from;
+    // The end of the text a kept block written before stands in for: its
+    // paragraphs and tables are not written (nor the sections they end,
+    // which the block holds).
+    uint32_t covered = 0;
+    const auto emit = [&](const KeptInfo& info) {
+        out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, info.node, {}, level});
+        if (info.covers && info.offset + info.covers > covered)
+            covered = info.offset + info.covers;
+    };
     while (i < to)
     {
         const ParagraphInfo& p = data.paragraphs[i];
+        if (p.anchor < covered)
+        {
+            if (data.sectionEnds)
+                data.sectionEnds->erase(p.end);
+            ++i;
+            continue;
+        }
         if (p.level > level)
         {
             size_t j = i;
             while (j < to && data.paragraphs[j].level > level)
                 ++j;
             while (k < kept.size() && kept[k]->offset <= p.anchor)
-                out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+                emit(*kept[k++]);
+            if (p.anchor < covered)
+                continue;
             Stretch(context, data, i, j, level, out);
             i = j;
             continue;
         }
         while (k < kept.size() && kept[k]->offset < p.end)
-            out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+            emit(*kept[k++]);
+        if (p.anchor < covered)
+            continue;
         out.push_back(BlockWalk::Block{BlockWalk::Block::kParagraph, i, nullptr, {}, level});
         if (data.sectionEnds && level == 0)
         {
@@ -279,7 +332,7 @@ void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t
         ++i;
     }
     while (k < kept.size())
-        out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+        emit(*kept[k++]);
 }
 
 class GridGenerator : public iCT_TblGrid_Generator

@@ -428,6 +428,87 @@ TEST(DocxImport, MalformedAndLargeParagraphs)
     }
 }
 
+// A content control between blocks: its paragraphs, tables and the
+// controls inside it are read as the text's; saved over the package, it is
+// written once as it was read (what it holds once, inside it) while that
+// text is unchanged, and read back with the same text. Before, its text
+// was not in the story at all.
+TEST(DocxImport, ContentControlsBetweenBlocksAreReadAndKept)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docx-controls");
+    const std::string cell = "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>two</w:t>"
+                             "</w:r></w:p></w:tc>";
+    const struct
+    {
+        std::string body;
+        // The story's text, paragraph marks as "|".
+        std::string text;
+        // What the saved main part holds once each.
+        std::vector<std::string> once;
+    } cases[] = {
+        {"<w:sdt><w:sdtPr><w:alias w:val=\"A\"/></w:sdtPr><w:sdtContent><w:p><w:r><w:t>one</w:t></w:r></w:p>"
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr>" + cell + "</w:tr></w:tbl>"
+         "<w:sdt><w:sdtContent><w:p><w:r><w:t>three</w:t></w:r></w:p></w:sdtContent></w:sdt></w:sdtContent>"
+         "</w:sdt><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+         "one|two|three|after|", {"<w:alias w:val=\"A\"", "<w:t>one</w:t>", "<w:t>two</w:t>", "<w:t>three</w:t>",
+                                    "<w:t>after</w:t>"}},
+        // Nothing in it: kept as it was.
+        {"<w:p><w:r><w:t>before</w:t></w:r></w:p><w:sdt><w:sdtPr><w:tag w:val=\"empty\"/></w:sdtPr><w:sdtContent/>"
+         "</w:sdt><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+         "before|after|", {"<w:tag w:val=\"empty\"", "<w:t>before</w:t>", "<w:t>after</w:t>"}},
+        // A bookmark between its paragraphs and a markup-compatibility block
+        // stay inside it, written once.
+        {"<w:sdt><w:sdtContent><w:p><w:r><w:t>one</w:t></w:r></w:p><w:bookmarkStart w:id=\"5\" w:name=\"B\"/>"
+         "<w:p><w:r><w:t>two</w:t></w:r></w:p><w:bookmarkEnd w:id=\"5\"/><mc:AlternateContent xmlns:mc="
+         "\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Fallback><w:p><w:r><w:t>three</w:t>"
+         "</w:r></w:p></mc:Fallback></mc:AlternateContent></w:sdtContent></w:sdt><w:p/>",
+         "one|two||", {"w:name=\"B\"", "<w:bookmarkEnd w:id=\"5\"", "<w:t>one</w:t>", "<w:t>two</w:t>",
+                       "<w:t>three</w:t>"}},
+    };
+    const auto text = [](Scribent_DOM& document) {
+        std::string out;
+        const SC_Story& story = document.MainTextStory();
+        for (uint32_t i = 0; i < story.GetDocText().GetNumChars(); ++i)
+        {
+            const unsigned short u = story.GetDocText().GetChar(i);
+            out += u == 0x2029 ? '|' : u < 0x80 ? static_cast<char>(u) : '?';
+        }
+        return out;
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "c" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ(c.text, text(*document)) << c.body;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        const std::string out = path + ".saved.docx";
+        FILE* f = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::ZavOFilter::DocxSave(*document, f, path, ORX::zvstring(), DocxKind::Document);
+        std::fclose(f);
+        const std::string part = out + ".xml";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')"
+                                         ".decode())\n",
+                                         out},
+                                        part));
+        const std::string saved = zvtest::readFile(part);
+        for (const std::string& piece : c.once)
+        {
+            size_t count = 0;
+            for (size_t at = saved.find(piece); at != std::string::npos; at = saved.find(piece, at + 1))
+                ++count;
+            EXPECT_EQ(1u, count) << piece << "\n" << saved;
+        }
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(c.text, text(*again)) << c.body;
+    }
+}
+
 // LibreOffice's and python3-docx's packages: every paragraph's alignment,
 // indents, spacing and text and every run's formatting as python3-docx
 // reads them; each saved over itself keeps all of its main part.

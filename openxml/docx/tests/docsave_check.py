@@ -6,7 +6,8 @@
 Converts both files with LibreOffice (to flat ODF and to PDF, one office start each) and
 compares: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
 style and outline level (its own or its parents'); the outline levels of the headings of the text; each picture frame's size and
-crop (to 0.01 inch); the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
+crop (to 0.01 inch); each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
+table of contents (their text, tabs as tabs); the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
 tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
 differences and the drawing figures; exits 1 when anything differs."""
 import os
@@ -24,7 +25,8 @@ NS = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
       "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
       "draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
       "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0",
-      "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}
+      "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
+      "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0"}
 
 
 def a(element, prefix, name):
@@ -38,6 +40,71 @@ def inches(text):
         return text
     v = float(m.group(1)) / {"in": 1, "cm": 2.54, "mm": 25.4, "pt": 72}[m.group(2)]
     return "%.2f" % v
+
+
+def points(text):
+    """A length of ODF as points, rounded to 0.1."""
+    m = re.match(r"^(-?[\d.]+)(in|cm|mm|pt)$", text or "")
+    if not m:
+        return text
+    return "%.1f" % (float(m.group(1)) * {"in": 72, "cm": 72 / 2.54, "mm": 72 / 25.4, "pt": 1}[m.group(2)])
+
+
+def line(text):
+    """A cell's line as LibreOffice writes it ("WIDTH STYLE COLOUR"), its width in points."""
+    parts = (text or "none").split()
+    if parts[0] == "none" or len(parts) != 3:
+        return " ".join(parts)
+    return "%spt %s %s" % (points(parts[0]), parts[1], parts[2].lower())
+
+
+def plain_text(element):
+    """The text of a paragraph, its tabs as tab characters."""
+    out = [element.text or ""]
+    for child in element:
+        if child.tag == "{%s}tab" % NS["text"]:
+            out.append("\t")
+        elif child.tag == "{%s}s" % NS["text"]:
+            out.append(" " * int(a(child, "text", "c") or "1"))
+        else:
+            out.append(plain_text(child))
+        out.append(child.tail or "")
+    return "".join(out)
+
+
+def table_facts(root, body):
+    """Each table cell's four lines and background, by table, row and column."""
+    cells = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
+             if a(s, "style", "family") == "table-cell"}
+    out = []
+    table_tag = "{%s}table" % NS["table"]
+    for t, table in enumerate(body.iter(table_tag)):
+        rows = [r for r in table.iter("{%s}table-row" % NS["table"])
+                if next(r.iterancestors(table_tag)) is table]
+        for r, row in enumerate(rows):
+            for c, cell in enumerate(row.findall("{%s}table-cell" % NS["table"])):
+                style = cells.get(a(cell, "table", "style-name"))
+                props = style.find("{%s}table-cell-properties" % NS["style"]) if style is not None else None
+                get = (lambda name: a(props, "fo", name)) if props is not None else (lambda name: None)
+                sides = " ".join("%s %s" % (side, line(get("border-" + side) or get("border")))
+                                 for side in ("top", "bottom", "left", "right"))
+                back = (get("background-color") or "transparent").lower()
+                out.append("cell %d/%d/%d %s back %s" % (t, r, c, sides, back))
+    return out
+
+
+def contents_facts(body):
+    """The entries of each table of contents (the paragraphs of its body but its title)."""
+    out = []
+    for n, toc in enumerate(body.iter("{%s}table-of-content" % NS["text"])):
+        index = toc.find("{%s}index-body" % NS["text"])
+        if index is None:
+            continue
+        for p in index.iter("{%s}p" % NS["text"]):
+            if any(x.tag == "{%s}index-title" % NS["text"] for x in p.iterancestors()):
+                continue
+            out.append("contents %d entry %r" % (n, plain_text(p)))
+    return out
 
 
 def facts(path):
@@ -97,7 +164,7 @@ def facts(path):
                     clip = ",".join(inches(v.strip()) for v in a(p, "fo", "clip")[5:-1].split(","))
         out.append("frame %sx%s clip %s" % (inches(a(frame, "svg", "width")), inches(a(frame, "svg", "height")),
                                             clip))
-    return out
+    return out + table_facts(root, body) + contents_facts(body)
 
 
 def pages(pdf, stem):

@@ -11,9 +11,19 @@ data/docsave-source.fodt, written by this script:
                     on all four sides (top 0.1 in, right 0.3 in, bottom
                     0.15 in, left 0.2 in of its 2.0833 x 1.0417 in) and shown
                     at 1.6 x 0.8 in
+  docsave-tables-lo.docx  a 3 x 3 table whose outer lines are 1.5 pt dark
+                    blue and inner lines 0.5 pt red, its middle cell with
+                    lines of its own (2.25 pt green) and its last cell shaded
+                    yellow; then a 2 x 2 table with no lines and one cell
+                    shaded light grey (from docsave-tables-source.fodt)
+By python3-lxml, from docsave-tables-lo.docx:
+  docsave-tables-grid.docx  the same with the first table's lines as the
+                    table's own (w:tblBorders: outer 1.5 pt dark blue, inner
+                    0.5 pt red) and no cell's but the middle one's
 
-Run by hand: /usr/bin/python3 make_docsave_fixtures.py (the outputs are
-committed).
+Run by hand: /usr/bin/python3 make_docsave_fixtures.py [NAME...] (the
+outputs are committed; with names, such as docsave-tables-lo.docx, only
+those are made; docsave-tables-grid.docx comes with docsave-tables-lo.docx).
 """
 import base64
 import os
@@ -129,17 +139,122 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def main():
-    os.makedirs(DATA, exist_ok=True)
-    source = os.path.join(DATA, "docsave-source.fodt")
+OUTER = "1.5pt solid #1f3864"
+INNER = "0.5pt solid #c00000"
+OWN = "2.25pt solid #00b050"
+
+
+def tables_fodt():
+    """A 3 x 3 table of outer and inner lines (each cell's sides by its
+    place, as LibreOffice keeps a table's lines), the middle cell's own and
+    the last cell shaded; a table without lines with one cell shaded."""
+    styles, rows = [], []
+    for r in range(3):
+        cells = []
+        for c in range(3):
+            name = "C%d%d" % (r, c)
+            sides = {"top": OUTER if r == 0 else INNER, "bottom": OUTER if r == 2 else INNER,
+                     "left": OUTER if c == 0 else INNER, "right": OUTER if c == 2 else INNER}
+            if (r, c) == (1, 1):
+                sides = dict.fromkeys(sides, OWN)
+            back = ' fo:background-color="#ffff00"' if (r, c) == (2, 2) else ""
+            styles.append('  <style:style style:name="%s" style:family="table-cell"><style:table-cell-properties'
+                          '%s fo:padding="0.04in" %s/></style:style>'
+                          % (name, back, " ".join('fo:border-%s="%s"' % kv for kv in sorted(sides.items()))))
+            cells.append('<table:table-cell table:style-name="%s" office:value-type="string"><text:p>cell %s%d'
+                         '</text:p></table:table-cell>' % (name, "abc"[c], r + 1))
+        rows.append("   <table:table-row>%s</table:table-row>" % "".join(cells))
+    plain = []
+    for r in range(2):
+        plain.append("   <table:table-row>%s</table:table-row>" % "".join(
+            '<table:table-cell table:style-name="%s" office:value-type="string"><text:p>plain %s%d</text:p>'
+            '</table:table-cell>' % ("Grey" if (r, c) == (0, 1) else "None", "ab"[c], r + 1) for c in range(2)))
+    return TABLES_FODT.format(styles="\n".join(styles), rows="\n".join(rows), plain="\n".join(plain))
+
+
+TABLES_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles><style:style style:name="Standard" style:family="paragraph"/></office:styles>
+ <office:automatic-styles>
+  <style:style style:name="Lines" style:family="table"><style:table-properties style:width="6in" table:align="margins"/></style:style>
+  <style:style style:name="Plain" style:family="table"><style:table-properties style:width="4in" table:align="left"/></style:style>
+{styles}
+  <style:style style:name="None" style:family="table-cell"><style:table-cell-properties fo:border="none" fo:padding="0.04in"/></style:style>
+  <style:style style:name="Grey" style:family="table-cell"><style:table-cell-properties fo:background-color="#d9d9d9" fo:border="none" fo:padding="0.04in"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:text>
+  <text:p>A table with lines.</text:p>
+  <table:table table:name="Lines" table:style-name="Lines">
+   <table:table-column table:number-columns-repeated="3"/>
+{rows}
+  </table:table>
+  <text:p>A table without lines.</text:p>
+  <table:table table:name="Plain" table:style-name="Plain">
+   <table:table-column table:number-columns-repeated="2"/>
+{plain}
+  </table:table>
+  <text:p>The end.</text:p>
+ </office:text></office:body>
+</office:document>
+"""
+
+
+def grid_variant(source, out):
+    """The first table's cell lines (but those of the cell reading "cell b2")
+    replaced by the table's own."""
+    import zipfile
+    from lxml import etree
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    with zipfile.ZipFile(source) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    for n, (info, data) in enumerate(members):
+        if info.filename != "word/document.xml":
+            continue
+        root = etree.fromstring(data)
+        table = root.find(".//" + w + "tbl")
+        borders = etree.Element(w + "tblBorders")
+        for side, size, colour in [("top", "12", "1F3864"), ("left", "12", "1F3864"), ("bottom", "12", "1F3864"),
+                                   ("right", "12", "1F3864"), ("insideH", "4", "C00000"),
+                                   ("insideV", "4", "C00000")]:
+            e = etree.SubElement(borders, w + side)
+            for k, v in (("val", "single"), ("sz", size), ("space", "0"), ("color", colour)):
+                e.set(w + k, v)
+        table.find(w + "tblPr/" + w + "jc").addnext(borders)
+        for cell in table.iter(w + "tc"):
+            if "".join(t.text or "" for t in cell.iter(w + "t")) != "cell b2":
+                own = cell.find(w + "tcPr/" + w + "tcBorders")
+                own.getparent().remove(own)
+        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            z.writestr(info, data)
+
+
+def make(source_name, text, docx_name):
+    source = os.path.join(DATA, source_name)
     with open(source, "w", encoding="utf-8") as f:
-        f.write(FODT.format(png=base64.b64encode(png_bytes()).decode()))
+        f.write(text)
     work = tempfile.mkdtemp(prefix="zvtest-docx-")
     try:
         out = zvtools.convert(source, "docx:MS Word 2007 XML", work)
-        shutil.copyfile(out, os.path.join(DATA, "docsave-lo.docx"))
+        shutil.copyfile(out, os.path.join(DATA, docx_name))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    os.makedirs(DATA, exist_ok=True)
+    wanted = set(sys.argv[1:])
+    if not wanted or "docsave-lo.docx" in wanted:
+        make("docsave-source.fodt", FODT.format(png=base64.b64encode(png_bytes()).decode()), "docsave-lo.docx")
+    if not wanted or "docsave-tables-lo.docx" in wanted:
+        make("docsave-tables-source.fodt", tables_fodt(), "docsave-tables-lo.docx")
+        grid_variant(os.path.join(DATA, "docsave-tables-lo.docx"), os.path.join(DATA, "docsave-tables-grid.docx"))
 
 
 if __name__ == "__main__":

@@ -81,10 +81,11 @@ TEST(DocxPictures, SavedAsADocAsShown)
 // LibreOffice reads the .doc saved from a .docx as it reads the .docx: its
 // paragraph styles by name with their parents and outline levels (Normal and
 // the headings as the built-in ones, a style of its own based on Heading 1
-// out of the heading list), the headings of the text, the picture cropped on
+// out of the heading list), the headings of the text, the entries of its
+// table of contents (read from a content control), the picture cropped on
 // all four sides at its size, and the page its PDF export draws. First run:
-// mean differences 5.2, 6.2, 6.7, 95.9 % of the pixels within 48 (the table
-// of contents, which the .doc leaves out, makes the difference); the VML
+// mean differences 2.8, 2.9, 3.1, 98.0 % of the pixels within 48 (5.2, 6.2,
+// 6.7 and 95.9 % while the .doc left the table of contents out); the VML
 // picture of pictures-vml.docx, cropped at the top, the same.
 TEST(DocxPictures, SavedAsADocLibreOfficeReadsStylesAndCropAsFromTheDocx)
 {

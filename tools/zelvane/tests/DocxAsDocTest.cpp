@@ -1,0 +1,125 @@
+// A .docx saved as a .doc, as LibreOffice reads the two: a table's lines
+// (the table's own, a cell's own) and its cells' shading; a table of
+// contents in a content control, whose content is read as the text's
+// paragraphs while the package keeps the control as it was read.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace docx_as_doc_test {
+
+const std::string kDocx = ZV_SOURCE_DIR "/openxml/docx/tests/";
+
+std::string Data(const std::string& name)
+{
+    return kDocx + "data/" + name;
+}
+
+// What a script prints from the root (root) of a package's main part (W:
+// the main namespace in braces).
+std::string FromMainPart(const std::string& package, const std::string& script)
+{
+    const HostResult r =
+        runProgram(ZV_PYTHON, {"-c",
+                               "import sys, zipfile\n"
+                               "from lxml import etree\n"
+                               "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                               "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n" +
+                                   script,
+                               package});
+    EXPECT_EQ(0, r.status) << r.err;
+    return r.out;
+}
+
+// The w:sdt elements of a package's main part, one a line: canonical, with
+// the namespaces they use alone and no white space between elements.
+std::string ContentControls(const std::string& package)
+{
+    return FromMainPart(package, "for e in root.iter():\n"
+                                 "    if e.text is not None and not e.text.strip() and len(e):\n"
+                                 "        e.text = None\n"
+                                 "    if e.tail is not None and not e.tail.strip():\n"
+                                 "        e.tail = None\n"
+                                 "for e in root.iter(W + 'sdt'):\n"
+                                 "    print(etree.tostring(e, method='c14n', exclusive=True).decode())\n");
+}
+
+// The paragraphs' texts of a package's main part (those inside content
+// controls too), one a line.
+std::string PackageText(const std::string& package)
+{
+    return FromMainPart(package, "for p in root.iter(W + 'p'):\n"
+                                 "    print(''.join(t.text or '' for t in p.iter(W + 't')))\n");
+}
+
+// A table with outer and inner lines of two widths and colours, a cell with
+// lines of its own, a shaded cell, and a table without lines with a shaded
+// cell: LibreOffice reads each cell's four lines and background from the
+// .doc as from the .docx, and draws the page alike; so too with the lines
+// set as the table's own (they were written in a form LibreOffice ignores,
+// and no cell had them) and as its table style's. The shading of a cell
+// after an unshaded first one was lost. First run: mean differences 0.59,
+// 0.59 and 3.35 a channel, 99.57, 99.57 and 98.50 % of the pixels within 48.
+TEST(DocxAsDoc, TableLinesAndShadingAsLibreOfficeReadsThePackage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
+    for (const char* docx : {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx"})
+    {
+        const std::string doc = dir + "/" + docx + ".doc";
+        HostResult r = runHost({"doc-save", Data(docx), doc});
+        ASSERT_EQ(0, r.status) << docx << r.err;
+        r = runProgram(ZV_PYTHON, {kDocx + "docsave_check.py", dir + "/" + docx, Data(docx), doc});
+        EXPECT_EQ(0, r.status) << docx << r.out << r.err;
+    }
+}
+
+// The table of contents LibreOffice writes in a content control: saved as a
+// .doc, its field and entries are the .doc's; saved as a package, the
+// control comes back as it was read while its text is unchanged, and an
+// edit of that text is saved as the edited text.
+TEST(DocxAsDoc, ContentControlContentIsText)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-controls");
+    const std::string source = Data("docsave-lo.docx");
+    const std::string controls = ContentControls(source);
+    ASSERT_NE(std::string::npos, controls.find("Table of Contents")) << controls;
+
+    const std::string same = dir + "/same.docx";
+    HostResult r = runHost({"docx-save", source, same});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(controls, ContentControls(same));
+    EXPECT_EQ(PackageText(source), PackageText(same));
+
+    const std::string script = dir + "/edit.zvedit";
+    std::ofstream(script) << "type 9 \"New \"\n";
+    const std::string edited = dir + "/edited.docx";
+    r = runHost({"doc-edit", source, edited, "--script", script});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string text = PackageText(edited);
+    EXPECT_NE(std::string::npos, text.find("New Introduction1\n")) << text;
+    EXPECT_EQ(std::string::npos, ContentControls(edited).find("Table of Contents"));
+
+    const std::string doc = dir + "/toc.doc";
+    r = runHost({"doc-save", source, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The field's begin mark (0x13) of a table of contents (type 13) at the
+    // start of its first entry, after the title; its entries as text.
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("field main 9 ch=19 type=13\n")) << r.out;
+    r = runHost({"doc-text", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Contents\nIntroduction\t1\nBackground\t1\nThe Chapter\t1\n")) << r.out;
+}
+
+} // namespace docx_as_doc_test
