@@ -26,6 +26,7 @@
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
 #include "openxml/docx/export/FieldGenerators.h"
+#include "openxml/docx/export/FontTableGenerators.h"
 #include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/export/NoteGenerators.h"
 #include "openxml/docx/export/NumberingGenerators.h"
@@ -79,6 +80,9 @@ const wchar_t kNumberingType[] = L"application/vnd.openxmlformats-officedocument
 const wchar_t kSettingsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 const wchar_t kStrictSettingsRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/settings";
 const wchar_t kSettingsType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+const wchar_t kFontTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable";
+const wchar_t kStrictFontTableRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/fontTable";
+const wchar_t kFontTableType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml";
 
 // Root builders that record the part's root element whole into a node
 // (and its name): the element builders below are asked for nothing else.
@@ -1019,6 +1023,11 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         const std::string text = ORX::ZavOFilter::StylesPartText(context, m_styleIds);
         const zvstring full = m_workingFolder + stylesPart;
         WriteFile(full, text.data(), static_cast<int>(text.size()));
+        // Its fonts too: the blank package's table names two faces only.
+        const zvstring fontsPart = partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType);
+        const std::string fonts = ORX::ZavOFilter::FontTablePartText(m_document);
+        if (!fontsPart.empty() && !fonts.empty())
+            WriteFile(m_workingFolder + fontsPart, fonts.data(), static_cast<int>(fonts.size()));
     }
     else
     {
