@@ -238,7 +238,19 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
 {
     static const unsigned int pStyle = LocalNameCode("pStyle"), tabs = LocalNameCode("tabs"),
                               spacing = LocalNameCode("spacing"), ind = LocalNameCode("ind"), jc = LocalNameCode("jc"),
-                              cnfStyle = LocalNameCode("cnfStyle"), numPr = LocalNameCode("numPr");
+                              cnfStyle = LocalNameCode("cnfStyle"), numPr = LocalNameCode("numPr"),
+                              keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
+                              widowControl = LocalNameCode("widowControl");
+    const WrdParagraphProperties& x = *a.getVeltrixObject();
+    const WrdParagraphProperties& y = *b.getVeltrixObject();
+    if (local == keepNext)
+        return x.isKeepFollowingParagraphOverridden() == y.isKeepFollowingParagraphOverridden() &&
+               x.getKeepFollowingParagraph() == y.getKeepFollowingParagraph();
+    if (local == keepLines)
+        return x.isKeepOnOnePageOverridden() == y.isKeepOnOnePageOverridden() &&
+               x.getKeepOnOnePage() == y.getKeepOnOnePage();
+    if (local == widowControl)
+        return x.isWidowedOverridden() == y.isWidowedOverridden() && x.getWidowed() == y.getWidowed();
     if (local == numPr)
         return a.GetListFormatOverrideIndex() == b.GetListFormatOverrideIndex() &&
                a.GetListLevel() == b.GetListLevel() &&
@@ -385,6 +397,13 @@ public:
         const WrdParagraphProperties& w = *m_p.getVeltrixObject();
         return flag(LocalNameCode("keepLines"), w.isKeepOnOnePageOverridden(), w.getKeepOnOnePage());
     }
+    // Widow and orphan control where a .doc paragraph or style sets it (on
+    // by the defaults the styles part writes for a .doc).
+    ORX::ObjectOrNothing<bool> Get_widowControl_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("widowControl"), w.isWidowedOverridden(), w.getWidowed() != 0);
+    }
     ORX::ObjectOrNothing<bool> Get_pageBreakBefore_Leaf() override
     {
         return flag(LocalNameCode("pageBreakBefore"), m_p.IsPageBreakBeforeOverridden(), m_p.GetPageBreakBefore());
@@ -477,7 +496,11 @@ private:
         if (placed)
             return placed;
         const auto modelled = [](unsigned int local) {
-            static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("tabs"),
+            // The pagination flags too: a kept one stands in for the
+            // model's while the model holds its value.
+            static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("keepNext"),
+                                                LocalNameCode("keepLines"), LocalNameCode("widowControl"),
+                                                LocalNameCode("tabs"),
                                                 LocalNameCode("spacing"), LocalNameCode("ind"),
                                                 LocalNameCode("jc"), LocalNameCode("cnfStyle"),
                                                 LocalNameCode("numPr")};

@@ -175,7 +175,8 @@ std::string StylesPartText(const ExportContext& context, const std::vector<ORX::
                       "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
                       "<w:sz w:val=\"20\"/><w:szCs w:val=\"20\"/>"
                       "<w:lang w:val=\"en-US\" w:eastAsia=\"en-US\" w:bidi=\"ar-SA\"/>"
-                      "</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>";
+                      "</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:widowControl/></w:pPr></w:pPrDefault>"
+                      "</w:docDefaults>";
     SC_StyleTable* styles = context.document->GetStyleTable();
     // The properties are written without style references of their own.
     ExportContext plain = context;

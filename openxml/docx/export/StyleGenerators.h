@@ -24,8 +24,9 @@ bool StylesReadFromDoc(SCEngine::Scribent_DOM& document);
 std::vector<ORX::zvstring> MakeStyleIds(SCEngine::Scribent_DOM& document);
 
 // The text of the styles part: document defaults as a .doc assumes them
-// (Times New Roman, 10 points), then each style with an id, its type, name,
-// based-on and next styles and its paragraph and character properties.
+// (Times New Roman, 10 points, widow and orphan control), then each style
+// with an id, its type, name, based-on and next styles and its paragraph
+// and character properties.
 std::string StylesPartText(const ExportContext& context, const std::vector<ORX::zvstring>& ids);
 
 } // namespace ZavOFilter
