@@ -2,6 +2,7 @@
 
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ColourOf.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -9,6 +10,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
@@ -440,6 +442,28 @@ public:
             return nullptr;
         return new OfficeOpenXML::OpaqueGenerator<iCT_PBdr_Generator>(*m_borders);
     }
+    // The paragraph's shading: pattern, its colour and the fill under it.
+    // A paragraph whose kept properties hold a w:shd has it written from
+    // there.
+    iCT_Shd_Generator* Get_shd_Generator() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        if (!w.isShadingOverridden() || w.getShading().pattern == WrdShading::kNilPattern ||
+            keptHas(LocalNameCode("shd")))
+            return nullptr;
+        const WrdShading& s = w.getShading();
+        // The older form's automatic colour reads as opaque black: as a
+        // fill it means none.
+        const auto colour = [](const CsColour& c, Word97ColorEnums index) {
+            const bool automatic = index == eWord97Auto && c.alpha == 255 && !c.red && !c.green && !c.blue;
+            return automatic ? TextOf("auto") : HexColourText(SCEngine::colorOf(c));
+        };
+        m_shading.reset(new OfficeOpenXML::XmlNode());
+        m_shading->Attributes().emplace_back(WmlName("val"), TextOf(ShadingPatternName(s.pattern)));
+        m_shading->Attributes().emplace_back(WmlName("color"), colour(s.foregroundColour, s.foregroundColourIndex));
+        m_shading->Attributes().emplace_back(WmlName("fill"), colour(s.backgroundColour, s.backgroundColourIndex));
+        return new OfficeOpenXML::OpaqueGenerator<iCT_Shd_Generator>(*m_shading);
+    }
     ORX::ObjectOrNothing<ST_Jc::Values> Get_jc_Leaf() override
     {
         static const unsigned int local = LocalNameCode("jc");
@@ -471,6 +495,15 @@ public:
     }
 
 private:
+    // Whether the paragraph's kept properties hold a child of that name
+    // (written as read through the unknown slots).
+    bool keptHas(unsigned int local) const
+    {
+        for (const OfficeOpenXML::NamedNode& c : m_p.GetKeptXml().Children())
+            if (c.first.GetLocalName() == local && IsWml(c.first))
+                return true;
+        return false;
+    }
     ORX::ObjectOrNothing<bool> flag(unsigned int local, bool set, bool value)
     {
         if (!set || m_kept.Covers(local))
@@ -483,8 +516,10 @@ private:
     const OfficeOpenXML::XmlNode* m_section;
     const SC_CharacterProperties* m_mark;
     std::unique_ptr<SC_ParagraphProperties> m_read;
-    // The border lines written, kept while the writer writes them.
+    // The border lines and shading written, kept while the writer writes
+    // them.
     std::unique_ptr<OfficeOpenXML::XmlNode> m_borders;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_shading;
     // Where the kept children go: made once per interned set, as what
     // decides it (the same values) is.
     std::shared_ptr<const KeptLayout> layout()
