@@ -134,8 +134,13 @@ const XmlNode* NumberingChildOf(const XmlNode* e, const char* local)
 NamedNode LevelIndents(const WrdParagraphProperties& p, const XmlNode* kept)
 {
     NamedNode ind(NumberingName("ind"), kept ? *kept : XmlNode());
-    // The level's hanging indent is its first line's negative offset.
-    const int32_t first = p.getFirstLineLeadingIndent();
+    // The level's hanging indent is its first line's negative offset; a
+    // .doc of older Word states both indents only in their older form.
+    const int32_t first = p.isFirstLineLeadingIndentOverridden() || !p.isFirstLineLeftIndentOverridden()
+                              ? p.getFirstLineLeadingIndent()
+                              : p.getFirstLineLeftIndent();
+    const int32_t left = p.isLeadingIndentOverridden() || !p.isLeftIndentOverridden() ? p.getLeadingIndent()
+                                                                                       : p.getLeftIndent();
     std::vector<OfficeOpenXML::Attribute>& a = ind.second.Attributes();
     a.erase(std::remove_if(a.begin(), a.end(),
                            [](const OfficeOpenXML::Attribute& x) {
@@ -145,7 +150,7 @@ NamedNode LevelIndents(const WrdParagraphProperties& p, const XmlNode* kept)
                                                          x.first.GetLocalName() == LocalNameCode("firstLine"));
                            }),
             a.end());
-    NumberingSet(ind.second, "left", NumberingText(std::to_string(p.getLeadingIndent())));
+    NumberingSet(ind.second, "left", NumberingText(std::to_string(left)));
     if (first < 0)
         NumberingSet(ind.second, "hanging", NumberingText(std::to_string(-static_cast<int64_t>(first))));
     else if (first > 0)
@@ -209,7 +214,8 @@ NamedNode LevelElement(Scribent_DOM& document, const WrdListLevelFormat& level, 
             // gave; else the kept ones with the engine's indents.
             const XmlNode* was = NumberingChildOf(read, "pPr");
             const WrdParagraphProperties& p = level.getParagraphProperties();
-            const bool indents = p.isLeadingIndentOverridden() || p.isFirstLineLeadingIndentOverridden();
+            const bool indents = p.isLeadingIndentOverridden() || p.isFirstLineLeadingIndentOverridden() ||
+                                 p.isLeftIndentOverridden() || p.isFirstLineLeftIndentOverridden();
             if (was)
             {
                 SC_ParagraphProperties given;

@@ -66,18 +66,34 @@ public:
     }
     ORX::ObjectOrNothing<unsigned int> Get_hanging_Attribute() override
     {
-        if (!m_p.IsFirstLineLeadingIndentOverridden() || m_p.GetFirstLineLeadingIndent() >= 0)
+        int32_t first = 0;
+        if (!firstLine(first) || first >= 0)
             return ORX::ObjectOrNothing<unsigned int>();
-        return static_cast<unsigned int>(-static_cast<int64_t>(m_p.GetFirstLineLeadingIndent()));
+        return static_cast<unsigned int>(-static_cast<int64_t>(first));
     }
     ORX::ObjectOrNothing<unsigned int> Get_firstLine_Attribute() override
     {
-        if (!m_p.IsFirstLineLeadingIndentOverridden() || m_p.GetFirstLineLeadingIndent() <= 0)
+        int32_t first = 0;
+        if (!firstLine(first) || first <= 0)
             return ORX::ObjectOrNothing<unsigned int>();
-        return static_cast<unsigned int>(m_p.GetFirstLineLeadingIndent());
+        return static_cast<unsigned int>(first);
     }
 
 private:
+    // The first line's offset from the left indent: a .doc of older Word
+    // states it only in the older form, as it does the left indent.
+    bool firstLine(int32_t& first) const
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        if (m_p.IsFirstLineLeadingIndentOverridden())
+            first = m_p.GetFirstLineLeadingIndent();
+        else if (w.isFirstLineLeftIndentOverridden())
+            first = w.getFirstLineLeftIndent();
+        else
+            return false;
+        return true;
+    }
+
     const SC_ParagraphProperties& m_p;
 };
 
