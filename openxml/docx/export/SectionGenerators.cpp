@@ -188,6 +188,62 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
             SectionSet(child, names, "num", SectionNumber(static_cast<int32_t>(properties.getNumberOfColumnsMinusOne()) + 1));
             if (w.isLineBetweenColumnsOverridden())
                 SectionFlag(child, names, "sep", w.getLineBetweenColumns() != 0);
+            // A section of another source: the widths of columns not evenly
+            // spaced, each with the space after it.
+            if (!kept && !properties.getEvenlySpaced())
+            {
+                const int32_t count = static_cast<int32_t>(properties.getNumberOfColumnsMinusOne()) + 1;
+                for (int32_t c = 0; c < count && c <= static_cast<int32_t>(WrdSectionProperties::kLastColumn); ++c)
+                {
+                    const unsigned char at = static_cast<unsigned char>(c);
+                    if (!w.isColumnWidthSpacingOverridden(at))
+                        break;
+                    XmlNode column;
+                    SectionSet(column, names, "w", SectionNumber(w.getColumnWidthSpacing(at)));
+                    if (c + 1 < count)
+                        SectionSet(column, names, "space", SectionNumber(w.isColumnGapOverridden(at)
+                                                                             ? w.getColumnGap(at)
+                                                                             : properties.getDistanceBetweenColumns()));
+                    child.Children().emplace_back(names("col"), std::move(column));
+                }
+            }
+        }
+        else if (name == "pgNumType" && !kept)
+        {
+            // The page numbers' format and where they restart.
+            static const char* const kFormats[] = {"decimal", "upperRoman", "lowerRoman", "upperLetter", "lowerLetter"};
+            const int32_t format = properties.getNumberFormat();
+            const bool restart = properties.getPageNumberRestart();
+            if (format == 0 && !restart)
+                return false;
+            if (format > 0 && format <= 4)
+                SectionSet(child, names, "fmt", SectionText(kFormats[format]));
+            if (restart)
+                SectionSet(child, names, "start", SectionNumber(properties.getPageNumberStart()));
+        }
+        else if (name == "lnNumType" && !kept)
+        {
+            // Line numbers: every how many lines, from what number, how far
+            // from the text, and where they start again.
+            static const char* const kRestarts[] = {"newPage", "newSection", "continuous"};
+            if (!w.getLineNumberingCountBy())
+                return false;
+            SectionSet(child, names, "countBy", SectionNumber(w.getLineNumberingCountBy()));
+            if (w.getLineNumberStart())
+                SectionSet(child, names, "start", SectionNumber(w.getLineNumberStart()));
+            if (w.getLineNumberDistance() > 0)
+                SectionSet(child, names, "distance", SectionNumber(w.getLineNumberDistance()));
+            const int32_t restart = w.getLineNumberingRestart();
+            SectionSet(child, names, "restart", SectionText(kRestarts[restart >= 0 && restart <= 2 ? restart : 0]));
+        }
+        else if (name == "vAlign" && !kept)
+        {
+            // The text's place on the page between the margins.
+            static const char* const kPlaces[] = {"top", "center", "both", "bottom"};
+            const int32_t place = w.getVerticalJustification();
+            if (place <= 0 || place > 3)
+                return false;
+            SectionSet(child, names, "val", SectionText(kPlaces[place]));
         }
         else if (name == "docGrid")
         {
