@@ -182,7 +182,18 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t)
         add("jc", Leaf("jc", AlignmentName(t.getTableAlignment())));
     if (t.isDefaultTableCellSpacingOverridden())
         add("tblCellSpacing", Width("tblCellSpacing", t.getDefaultTableCellSpacingUnit(), t.getDefaultTableCellSpacing()));
-    if (t.isWidthIndentOverridden())
+    // A .doc row (of a document whose .doc style sheet the save writes)
+    // keeps its cells' text the half gap in from their sides unless it
+    // states their margins, and in the compatibility mode the blank package
+    // declares the indent is to the first cell's text.
+    const bool docRow = context && context->styleIds;
+    const int32_t gap = t.getVeltrixObject()->getHalfOfGapBetweenTextInAdjColOfTableRow();
+    if (docRow)
+    {
+        const int32_t margin = t.isDefaultTableLeftCellPaddingOverridden() ? t.GetDefaultTableLeftCellPadding() : gap;
+        add("tblInd", Width("tblInd", 2, GetTableLeftPosition(t) + margin));
+    }
+    else if (t.isWidthIndentOverridden())
         add("tblInd", Width("tblInd", 2, GetIndent(t)));
     XmlNode borders;
     AddBorders(borders, "top", t.isBorder_TopOverridden(), [&] { return t.getBorder_Top(); });
@@ -206,10 +217,14 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t)
         margins.Children().push_back(Width("top", t.GetDefaultTableTopCellPaddingUnit(), t.GetDefaultTableTopCellPadding()));
     if (t.isDefaultTableLeftCellPaddingOverridden())
         margins.Children().push_back(Width("left", t.GetDefaultTableLeftCellPaddingUnit(), t.GetDefaultTableLeftCellPadding()));
+    else if (docRow)
+        margins.Children().push_back(Width("left", 2, gap));
     if (t.isDefaultTableBottomCellPaddingOverridden())
         margins.Children().push_back(Width("bottom", t.GetDefaultTableBottomCellPaddingUnit(), t.GetDefaultTableBottomCellPadding()));
     if (t.isDefaultTableRightCellPaddingOverridden())
         margins.Children().push_back(Width("right", t.GetDefaultTableRightCellPaddingUnit(), t.GetDefaultTableRightCellPadding()));
+    else if (docRow)
+        margins.Children().push_back(Width("right", 2, gap));
     if (!margins.Children().empty())
         add("tblCellMar", NamedNode(WmlName("tblCellMar"), std::move(margins)));
     if (t.getTblLook())
@@ -242,6 +257,12 @@ Built RowChildren(const SC_TableProperties& r)
     }
     if (r.isTableHeaderOverridden())
         add("tblHeader", Leaf("tblHeader", r.getTableHeader() ? "1" : "0"));
+    // A row that may not break across pages: a .doc row lays out by the
+    // later form of the flag (as LibreOffice reads it); the older form,
+    // often set alone, does not keep the row whole.
+    const WrdTableProperties& w = *r.getVeltrixObject();
+    if (w.getOverridden().CantSplit90 && w.getCantSplit90())
+        add("cantSplit", NamedNode(WmlName("cantSplit"), XmlNode()));
     if (r.isDefaultTableCellSpacingOverridden())
         add("tblCellSpacing", Width("tblCellSpacing", r.getDefaultTableCellSpacingUnit(), r.getDefaultTableCellSpacing()));
     if (r.isTableAlignmentOverridden())
