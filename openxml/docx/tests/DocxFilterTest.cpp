@@ -6,10 +6,13 @@
 #include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/LibreOfficeBatch.h"
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -641,6 +645,176 @@ TEST(DocxSave, StylesAndBordersOfADoc)
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", dir + "/styles.doc", out}, facts))
         << zvtest::readFile(facts);
     const std::string valid = dir + "/valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+}
+
+// Small .doc files LibreOffice makes, one a case: faces no machine has, of
+// a fixed pitch and the modern family and of the roman family; a table
+// indented, of a set width, with a row of an exact height, one of at least
+// a height and cells with margins of their own; a paragraph shaded by
+// itself and one by its style; a hanging paragraph, one with its first line
+// in and a bulleted list; a landscape section of other margins in two
+// columns after a portrait page. LibreOffice reads the same of the .docx
+// each is saved as and draws the same pages.
+TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxlayout");
+    const std::string check = kChecks + "doc_layout_check.py";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    const char* const cases[] = {"fonts", "table", "shading", "indents", "section"};
+    std::vector<std::string> command = {ZV_PYTHON, check, "check", dir};
+    for (const char* c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(dir + "/" + c + ".doc");
+        ASSERT_TRUE(document) << c;
+        const std::string out = dir + "/" + c + ".docx";
+        Save(*document, out, std::string(), DocxKind::Document);
+        const std::string valid = dir + "/" + c + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << c << ": " << zvtest::readFile(valid);
+        command.push_back(c);
+    }
+    const std::string facts = dir + "/facts";
+    zvtest::runCommand(command, facts);
+    const std::vector<std::string> lines = Lines(facts);
+    for (const char* c : cases)
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(c) + " same"))
+            << c << ":\n" << zvtest::readFile(facts);
+}
+
+// Older Word states a .doc paragraph's indents only in their older form (the
+// left indent and the first line's offset from it): the .docx keeps both, a
+// first line left of the indent as hanging. Where a paragraph has both forms
+// the newer one stands.
+TEST(DocxSave, IndentsInTheOlderForm)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxindents");
+    struct IndentCase
+    {
+        const char* text;
+        int32_t left, first;
+        bool newer;
+        const char* ind;
+    };
+    const IndentCase cases[] = {
+        {"Hanging", 1440, -720, false, "w:left=\"1440\" w:hanging=\"720\""},
+        {"First line in", -1, 540, false, "w:firstLine=\"540\""},
+        {"Both forms", 720, -360, true, "w:left=\"720\" w:hanging=\"360\""},
+    };
+    zvwp::DocumentBuilder builder;
+    for (const IndentCase& c : cases)
+        builder.Paragraph(c.text);
+    std::unique_ptr<Scribent_DOM> document = builder.Build();
+    SC_Story& story = document->MainTextStory();
+    uint32_t at = 0;
+    for (const IndentCase& c : cases)
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
+        ASSERT_TRUE(paragraph) << c.text;
+        SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph));
+        WrdParagraphProperties& w = *p.getVeltrixObject();
+        if (c.left >= 0)
+            w.setLeftIndent(c.newer ? c.left + 360 : c.left);
+        w.setFirstLineLeftIndent(c.newer ? c.first - 360 : c.first);
+        if (c.newer)
+        {
+            w.setLeadingIndent(c.left);
+            w.setFirstLineLeadingIndent(c.first);
+        }
+        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
+        at += static_cast<uint32_t>(std::string(c.text).size()) + 1;
+    }
+    const std::string out = dir + "/indents.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    // Each paragraph's w:ind, in order.
+    std::vector<std::string> written;
+    for (size_t i = part.find("<w:ind "); i != std::string::npos; i = part.find("<w:ind ", i + 1))
+    {
+        const size_t end = part.find_first_of("/>", i);
+        written.push_back(part.substr(i + 7, end - i - 7));
+    }
+    ASSERT_EQ(std::size(cases), written.size()) << part;
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(cases[i].ind, written[i]) << cases[i].text;
+    const std::string valid = dir + "/indents.valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+}
+
+// A package's paragraph keeps each pagination flag it was read with once
+// (keep with the next, keep lines together, widow control as LibreOffice
+// writes them); one the engine turned off since is written off, once.
+TEST(DocxSave, PaginationFlagsOfAPackageOnce)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxflags");
+    const std::string flat = dir + "/flags.fodt";
+    {
+        std::ofstream f(flat);
+        f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" "
+             "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:automatic-styles>"
+             "<style:style style:name=\"K\" style:family=\"paragraph\"><style:paragraph-properties "
+             "fo:keep-with-next=\"always\" fo:keep-together=\"always\" fo:widows=\"0\" fo:orphans=\"0\"/>"
+             "</style:style></office:automatic-styles><office:body><office:text>"
+             "<text:p text:style-name=\"K\">Kept</text:p><text:p text:style-name=\"K\">Let go</text:p>"
+             "<text:p>Last</text:p></office:text></office:body></office:document>\n";
+    }
+    const std::string source = zvtest::convertWithLibreOffice(flat, "docx:MS Word 2007 XML", dir);
+    ASSERT_FALSE(source.empty()) << zvtest::readFile(dir + "/soffice.log");
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    // The second paragraph no longer keeps with the next.
+    SC_Story& story = document->MainTextStory();
+    ORX::Smart_ptr<SC_Paragraph> second = story.ParagraphList().GetParagraphFromTextOffset(5);
+    ASSERT_TRUE(second);
+    SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *second));
+    ASSERT_TRUE(p.getVeltrixObject()->getKeepFollowingParagraph());
+    p.getVeltrixObject()->setKeepFollowingParagraph(false);
+    second->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
+    const std::string out = dir + "/saved.docx";
+    Save(*document, out, source, DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    // Each paragraph's properties: how often each flag stands there, and
+    // whether the keep with the next is on.
+    std::vector<std::string> seen;
+    for (size_t at = part.find("<w:pPr"); at != std::string::npos; at = part.find("<w:pPr", at + 1))
+    {
+        const std::string pPr = part.substr(at, part.find("</w:pPr>", at) - at);
+        std::string line;
+        for (const char* flag : {"<w:keepNext", "<w:keepLines", "<w:widowControl"})
+        {
+            size_t n = 0;
+            for (size_t i = pPr.find(flag); i != std::string::npos; i = pPr.find(flag, i + 1))
+                ++n;
+            line += std::to_string(n);
+        }
+        const size_t keep = pPr.find("<w:keepNext");
+        const std::string value = keep == std::string::npos ? std::string() : pPr.substr(keep, pPr.find('>', keep) - keep);
+        line += value.find("\"true\"") != std::string::npos || value.find("\"1\"") != std::string::npos ||
+                        (keep != std::string::npos && value.find("w:val") == std::string::npos)
+                    ? " on"
+                    : " off";
+        seen.push_back(line);
+    }
+    ASSERT_EQ(3u, seen.size()) << part;
+    EXPECT_EQ("111 on", seen[0]) << part;
+    EXPECT_EQ("111 off", seen[1]) << part;
+    EXPECT_EQ("000 off", seen[2]) << part;
+    const std::string valid = dir + "/flags.valid";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
 }
 
