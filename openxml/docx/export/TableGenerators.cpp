@@ -684,7 +684,7 @@ public:
         // A w:tblPr always, but for a table read without one that still
         // has nothing to write (the writer starts the element it is given).
         const Kept& kept = m_properties->GetKeptXml();
-        XmlNode element = TablePropertiesElement(m_context, *m_properties);
+        XmlNode element = TablePropertiesElement(m_context, *m_properties, m_level > 1);
         if (kept.table != 0 && kept.tablePr.Empty() && element.Children().empty() && element.Attributes().empty())
             return nullptr;
         return new ElementGenerator<iCT_TblPr_Generator>(std::move(element), true);

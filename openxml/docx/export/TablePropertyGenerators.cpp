@@ -164,7 +164,7 @@ void AddBorders(XmlNode& e, const char* side, bool set, Get get)
         e.Children().emplace_back(WmlName(side), WriteBorderLine(*b));
 }
 
-Built TableChildren(const ExportContext* context, const SC_TableProperties& t)
+Built TableChildren(const ExportContext* context, const SC_TableProperties& t, bool nested = false)
 {
     Built out;
     const auto add = [&out](const char* local, NamedNode&& n) { out.emplace_back(RowIndex(kTableRows, LocalNameCode(local)), std::move(n)); };
@@ -176,8 +176,19 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t)
     }
     if (t.isBiDirectionalOverridden())
         add("bidiVisual", Leaf("bidiVisual", t.getBiDirectional() ? "1" : "0"));
+    const bool docRow = context && context->styleIds;
     if (t.isPreferredTableWidthOverridden())
         add("tblW", Width("tblW", t.GetWidthUnit(), static_cast<uint16_t>(t.getPreferredTableWidth())));
+    else if (docRow && t.getNumCellsInRow() > 0)
+    {
+        // A .doc row without a preferred width is as wide as its cells (a
+        // reader takes a table without one, nested in a cell, as the
+        // cell's width).
+        const int32_t width = t.getRightPositionOfCell(static_cast<uint8_t>(t.getNumCellsInRow() - 1)) -
+                              t.getLeftPositionOfCell(0);
+        if (width > 0)
+            add("tblW", Width("tblW", 2, width));
+    }
     if (t.isTableAlignmentOverridden())
         add("jc", Leaf("jc", AlignmentName(t.getTableAlignment())));
     if (t.isDefaultTableCellSpacingOverridden())
@@ -185,12 +196,15 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t)
     // A .doc row (of a document whose .doc style sheet the save writes)
     // keeps its cells' text the half gap in from their sides unless it
     // states their margins, and in the compatibility mode the blank package
-    // declares the indent is to the first cell's text.
-    const bool docRow = context && context->styleIds;
+    // declares the indent of a table in the body is to the first cell's
+    // text.
     const int32_t gap = t.getVeltrixObject()->getHalfOfGapBetweenTextInAdjColOfTableRow();
     if (docRow)
     {
-        const int32_t margin = t.isDefaultTableLeftCellPaddingOverridden() ? t.GetDefaultTableLeftCellPadding() : gap;
+        // (A nested table's indent is to its first cell's edge.)
+        const int32_t margin = nested                                        ? 0
+                               : t.isDefaultTableLeftCellPaddingOverridden() ? t.GetDefaultTableLeftCellPadding()
+                                                                             : gap;
         add("tblInd", Width("tblInd", 2, GetTableLeftPosition(t) + margin));
     }
     else if (t.isWidthIndentOverridden())
@@ -359,7 +373,7 @@ uint32_t GridSpanOf(const SC_TableProperties& row, uint8_t cell, size_t* first)
                       static_cast<int16_t>(row.getRightPositionOfCell(cell) - left), first);
 }
 
-XmlNode TablePropertiesElement(const ExportContext& context, const SC_TableProperties& t)
+XmlNode TablePropertiesElement(const ExportContext& context, const SC_TableProperties& t, bool nested)
 {
     const Smart_ptr<SC_TableProperties> read(new SC_TableProperties);
     const SC_TableProperties::KeptXml& kept = t.GetKeptXml();
@@ -371,7 +385,7 @@ XmlNode TablePropertiesElement(const ExportContext& context, const SC_TablePrope
         ReadRowProperties(kept.rowPr.Children(), *read);
         fresh = TableChildren(&context, *read);
     }
-    Built model = TableChildren(&context, t);
+    Built model = TableChildren(&context, t, nested);
     const Built& m = model;
     return Merge(kept.tablePr, kept.table != 0, kTableRows, std::move(model),
                  [&](unsigned int local) { return SameChild(m, fresh, kTableRows, local); });

@@ -22,8 +22,9 @@ namespace ZavOFilter {
 
 struct ExportContext;
 
+// nested: a table inside another's cell.
 OfficeOpenXML::XmlNode TablePropertiesElement(const ExportContext& context,
-                                              const SCEngine::SC_TableProperties& table);
+                                              const SCEngine::SC_TableProperties& table, bool nested = false);
 OfficeOpenXML::XmlNode RowPropertiesElement(const SCEngine::SC_TableProperties& row);
 // index: the cell's in its row; the row holds the table's grid; above: the
 // properties of the row before in the table (null: none) with its cells'

@@ -10,7 +10,7 @@ cases' names:
   fonts    paragraphs in two faces no machine has, one of a fixed pitch and the modern family, one of the
            roman family, which a reader must substitute as the .doc's font table describes them;
   table    a table indented from the margin, of a set width, a row of an exact height kept whole and one
-           of at least a height, and cells with margins of their own;
+           of at least a height, cells with margins of their own, and a table indented in a cell;
   shading  a paragraph shaded by itself and one by its style;
   indents  a hanging paragraph, one with its first line indented and a bulleted list;
   section  a portrait page, then a landscape section of other margins in two columns of their own
@@ -97,6 +97,9 @@ CASES = {
 """ + PAGE % ("""<style:style style:name="Inset" style:family="table">
    <style:table-properties style:width="4.5in" fo:margin-left="0.75in" table:align="left"/>
   </style:style>
+  <style:style style:name="Nested" style:family="table">
+   <style:table-properties style:width="1.5in" fo:margin-left="0.2in" table:align="left"/>
+  </style:style>
   <style:style style:name="Exact" style:family="table-row">
    <style:table-row-properties style:row-height="0.8in" fo:keep-together="always"/>
   </style:style>
@@ -111,7 +114,16 @@ CASES = {
   <table:table table:name="T" table:style-name="Inset">
    <table:table-column table:number-columns-repeated="2"/>
    <table:table-row table:style-name="Exact">
-    <table:table-cell table:style-name="Padded"><text:p>Exact one</text:p></table:table-cell>
+    <table:table-cell table:style-name="Padded"><text:p>Exact one</text:p>
+     <table:table table:name="N" table:style-name="Nested">
+      <table:table-column table:number-columns-repeated="2"/>
+      <table:table-row>
+       <table:table-cell table:style-name="Padded"><text:p>In a</text:p></table:table-cell>
+       <table:table-cell table:style-name="Padded"><text:p>In b</text:p></table:table-cell>
+      </table:table-row>
+     </table:table>
+     <text:p/>
+    </table:table-cell>
     <table:table-cell table:style-name="Padded"><text:p>Exact two</text:p></table:table-cell>
    </table:table-row>
    <table:table-row table:style-name="AtLeast">
