@@ -919,12 +919,17 @@ private:
                 // properties; the run's own formatting may be tracked.
                 const SCEngine::SC_CharacterProperties* original = table.Retrieve(run->OriginalPropertiesIndex());
                 span.original = original;
-                if (original->getRevisionMark() == SCEngine::kPropsOn)
+                // A .doc marks a change as "the opposite of the style"
+                // (no style marks one) as often as "on".
+                const auto marked = [](SCEngine::PropsModifier_t v) {
+                    return v == SCEngine::kPropsOn || v == SCEngine::kPropsOppositeOfBase;
+                };
+                if (marked(original->getRevisionMark()))
                 {
                     span.mark = 1;
                     span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionEdit();
                 }
-                else if (original->getRevisionMarkDelete() == SCEngine::kPropsOn)
+                else if (marked(original->getRevisionMarkDelete()))
                 {
                     span.mark = 2;
                     span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();

@@ -910,6 +910,55 @@ TEST(DocxSave, ControlCharactersAreElementsOrLeftOut)
         << zvtest::readFile(valid);
 }
 
+// A .doc of Word marks its tracked changes "the opposite of the style" as
+// often as "on": such runs are an insertion and a deletion too; "the same
+// as the style" marks nothing.
+TEST(DocxSave, TrackedChangesMarkedAsTheOppositeOfTheStyle)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxopposite");
+    std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder()
+                                                 .Paragraph({{"keep ", zvwp::kPlain},
+                                                             {"added", zvwp::kItalic},
+                                                             {"removed", zvwp::kBold},
+                                                             {"styled", zvwp::kItalic | zvwp::kBold},
+                                                             {" end", zvwp::kPlain}})
+                                                 .Build();
+    SC_Story& story = document->MainTextStory();
+    SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+    std::vector<SC_AttributeRun*> runs;
+    for (auto it = story.RunList().begin(); it != story.RunList().end(); ++it)
+        runs.push_back(static_cast<SC_AttributeRun*>(&**it));
+    ASSERT_LE(5u, runs.size());
+    const auto marked = [&](SC_AttributeRun& run, bool inserted, PropsModifier_t value) {
+        std::unique_ptr<SC_CharacterProperties> p(table.Retrieve(run.PropertiesIndex())->Clone());
+        if (inserted)
+            p->setRevisionMark(value);
+        else
+            p->setRevisionMarkDelete(value);
+        run.SetOrigPropertiesIndex(table.Attach(*p));
+    };
+    marked(*runs[1], true, kPropsOppositeOfBase);
+    marked(*runs[2], false, kPropsOppositeOfBase);
+    marked(*runs[3], false, kPropsSameAsBase);
+    ASSERT_EQ("", zvwp::CheckInvariants(*document));
+    const std::string out = dir + "/opposite.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    const size_t ins = part.find("<w:ins "), del = part.find("<w:del ");
+    ASSERT_NE(std::string::npos, ins) << part;
+    ASSERT_NE(std::string::npos, del) << part;
+    EXPECT_LT(ins, part.find("<w:t>added</w:t>")) << part;
+    EXPECT_GT(part.find("</w:ins>", ins), part.find("<w:t>added</w:t>")) << part;
+    EXPECT_NE(std::string::npos, part.find("<w:delText>removed</w:delText>")) << part;
+    EXPECT_NE(std::string::npos, part.find("<w:t>styled</w:t>")) << part;
+    EXPECT_EQ(std::string::npos, part.find("<w:delText>styled</w:delText>")) << part;
+    const std::string valid = dir + "/opposite.valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+}
+
 } // namespace docx_filter_test
 
 namespace docx_filter_test {
