@@ -443,6 +443,9 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     if (properties->getFacingPages())
         changed = ORX::ZavOFilter::SetEvenAndOddHeaders(settings) || changed;
     changed = ORX::ZavOFilter::SetNoteProperties(settings, m_noteSettings) || changed;
+    // A .doc that shows its text as with its tracked changes accepted.
+    if (!properties->getShowsRevisions())
+        changed = ORX::ZavOFilter::HideRevisions(settings) || changed;
     if (!changed)
         return;
     const zvstring full = m_workingFolder + part;

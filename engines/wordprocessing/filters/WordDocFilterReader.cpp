@@ -120,6 +120,7 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     properties->setDefaultTabWidth(word->dxaTab);
     properties->setFacingPages(word->fFacingPages ? 1 : 0);
     properties->setJustifiesLinesEndingInBreak(word->getCopts80(WrdDocumentProperties::eExpShRtn));
+    properties->setShowsRevisions(word->fRMView);
 }
 
 void WordDocFilterReader::readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader)

@@ -31,12 +31,17 @@ public:
     // full width like the others (the .doc compatibility option).
     bool getJustifiesLinesEndingInBreak() const { return m_justifiesLinesEndingInBreak; }
     void setJustifiesLinesEndingInBreak(bool on) { m_justifiesLinesEndingInBreak = on; }
+    // Whether tracked insertions and deletions show as marked on screen (a
+    // .doc may say to show the text as it would be with them accepted).
+    bool getShowsRevisions() const { return m_showsRevisions; }
+    void setShowsRevisions(bool on) { m_showsRevisions = on; }
 
 private:
     std::unique_ptr<OcDocumentProperties> m_properties;
     uint16_t m_defaultTabWidth;
     bool m_facingPages;
     bool m_justifiesLinesEndingInBreak = false;
+    bool m_showsRevisions = true;
 };
 
 } // namespace SCEngine

@@ -62,4 +62,15 @@ bool SetNoteProperties(std::string& settings, const std::string& elements)
     return true;
 }
 
+bool HideRevisions(std::string& settings)
+{
+    if (settings.find("<w:revisionView") != std::string::npos)
+        return false;
+    const size_t element = settings.find("<w:defaultTabStop ");
+    if (element == std::string::npos)
+        return false;
+    settings.insert(element, "<w:revisionView w:insDel=\"0\"/>");
+    return true;
+}
+
 } } // namespace ORX::ZavOFilter

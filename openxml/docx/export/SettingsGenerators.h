@@ -1,8 +1,8 @@
 #pragma once
 // Document settings of the .docx export: the settings part is carried as it
 // was read (or as the blank package has it); what the engine models of it,
-// the default tab stop and the different odd and even pages, and a .doc's
-// note numbering, is written into that part's text.
+// the default tab stop, the different odd and even pages, whether tracked
+// changes show and a .doc's note numbering, is written into that part's text.
 #include <cstdint>
 #include <string>
 
@@ -25,5 +25,10 @@ bool SetEvenAndOddHeaders(std::string& settings);
 // the end when the part has no w:compat); false, the text unchanged, when
 // elements is empty or the part has note properties already.
 bool SetNoteProperties(std::string& settings, const std::string& elements);
+// Adds w:revisionView with tracked insertions and deletions not shown
+// before the first w:defaultTabStop (which follows it in the schema's
+// order); false, the text unchanged, when it is there already or the part
+// has no default tab stop.
+bool HideRevisions(std::string& settings);
 
 } } // namespace ORX::ZavOFilter

@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
@@ -653,8 +654,8 @@ TEST(DocxSave, StylesAndBordersOfADoc)
 // indented, of a set width, with a row of an exact height, one of at least
 // a height and cells with margins of their own; a paragraph shaded by
 // itself and one by its style; a hanging paragraph, one with its first line
-// in and a bulleted list; a landscape section of other margins in two
-// columns after a portrait page. LibreOffice reads the same of the .docx
+// in and a bulleted list; tracked changes shown as accepted; a landscape
+// section of other margins in two columns after a portrait page. LibreOffice reads the same of the .docx
 // each is saved as and draws the same pages.
 TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
 {
@@ -665,7 +666,7 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
     const std::string check = kChecks + "doc_layout_check.py";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
         << zvtest::readFile(dir + "/make.log");
-    const char* const cases[] = {"fonts", "table", "shading", "indents", "section"};
+    const char* const cases[] = {"fonts", "table", "shading", "indents", "changes", "section"};
     std::vector<std::string> command = {ZV_PYTHON, check, "check", dir};
     for (const char* c : cases)
     {
@@ -957,6 +958,43 @@ TEST(DocxSave, TrackedChangesMarkedAsTheOppositeOfTheStyle)
     EXPECT_EQ(std::string::npos, part.find("<w:delText>styled</w:delText>")) << part;
     const std::string valid = dir + "/opposite.valid";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+}
+
+// A .doc may show its text as with its tracked changes accepted: the
+// settings part says not to show insertions and deletions (before the
+// default tab stop, as the schema orders them); a document that shows them
+// gets no such element.
+TEST(DocxSave, TrackedChangesShownAsAccepted)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxrevisionview");
+    for (const bool shows : {false, true})
+    {
+        std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder().Paragraph("Text").Build();
+        ORX::Smart_ptr<SC_DocProperties> properties = document->GetDocumentProperties();
+        if (!properties)
+        {
+            properties = ORX::Smart_ptr<SC_DocProperties>(new SC_DocProperties);
+            document->SetDocumentProperties(properties);
+        }
+        properties->setShowsRevisions(shows);
+        const std::string out = dir + (shows ? "/shown.docx" : "/accepted.docx");
+        Save(*document, out, std::string(), DocxKind::Document);
+        const std::string settings = Member(out, "word/settings.xml", dir);
+        const size_t view = settings.find("<w:revisionView w:insDel=\"0\"/>");
+        if (shows)
+            EXPECT_EQ(std::string::npos, settings.find("<w:revisionView")) << settings;
+        else
+        {
+            ASSERT_NE(std::string::npos, view) << settings;
+            EXPECT_LT(view, settings.find("<w:defaultTabStop")) << settings;
+        }
+        const std::string valid = out + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
+    }
 }
 
 } // namespace docx_filter_test

@@ -13,6 +13,7 @@ cases' names:
            of at least a height, cells with margins of their own, and a table indented in a cell;
   shading  a paragraph shaded by itself and one by its style;
   indents  a hanging paragraph, one with its first line indented and a bulleted list;
+  changes  an insertion and a deletion tracked, shown as accepted;
   section  a portrait page, then a landscape section of other margins in two columns of their own
            widths, its pages numbered in Roman numerals from 3.
 
@@ -21,7 +22,8 @@ start of LibreOffice and compares, for each case, what LibreOffice reads of the 
 cells as doc_styles_check.py states them, and "font NAME FAMILY PITCH" for every face a paragraph takes,
 "shade TEXT COLOUR" for every shaded paragraph, "flow TEXT WIDOWS ORPHANS"
 and "indent TEXT LEFT FIRST" for every paragraph, "level TEXT LEFT FIRST" for every list item,
-"uses NAME" and "face NAME FAMILY" for every face a paragraph takes (as LibreOffice reads the .doc's, as the .docx's font
+"changes KINDS shown SHOWN" for
+the tracked changes, "uses NAME" and "face NAME FAMILY" for every face a paragraph takes (as LibreOffice reads the .doc's, as the .docx's font
 table states it), "table INDENT WIDTH" for every table, "row HEIGHT RULE SPLIT"
 for every row, "pad TEXT LEFT RIGHT TOP BOTTOM" for every cell, "page WIDTH HEIGHT ORIENTATION TOP BOTTOM
 LEFT RIGHT COLUMNS GAP SHARES numbers FORMAT from START" for every page style in the order the text takes them (lengths in twips, to 10);
@@ -175,6 +177,26 @@ CASES = {
  </office:text></office:body>
 </office:document>
 """,
+    "changes": HEAD.replace("<office:document ", '<office:document xmlns:dc="http://purl.org/dc/elements/1.1/" '
+                            'xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0" ') + """ <office:settings>
+  <config:config-item-set config:name="ooo:view-settings">
+   <config:config-item config:name="ShowRedlineChanges" config:type="boolean">false</config:config-item>
+  </config:config-item-set>
+ </office:settings>
+ <office:styles/>
+""" + PAGE % ("", "") + """ <office:body><office:text>
+  <text:tracked-changes text:track-changes="false">
+   <text:changed-region text:id="ct1"><text:insertion><office:change-info><dc:creator>Ann</dc:creator>
+    <dc:date>2026-01-02T10:00:00</dc:date></office:change-info></text:insertion></text:changed-region>
+   <text:changed-region text:id="ct2"><text:deletion><office:change-info><dc:creator>Ann</dc:creator>
+    <dc:date>2026-01-02T10:05:00</dc:date></office:change-info><text:p>a long passage taken out again. """ + LONG +
+    """</text:p></text:deletion></text:changed-region>
+  </text:tracked-changes>
+  <text:p>Kept words, <text:change-start text:change-id="ct1"/>words put in, <text:change-end text:change-id="ct1"/>"""
+    """and <text:change text:change-id="ct2"/>the end.</text:p>
+ </office:text></office:body>
+</office:document>
+""",
     "section": HEAD + """ <office:styles/>
 """ + PAGE % ("""<style:page-layout style:name="Broad">
    <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
@@ -278,6 +300,13 @@ def layout_facts(path):
         if text:
             out.append("flow %s %s %s" % (text[:24], first("paragraph", name, "paragraph-properties", "{%s}widows" % FO),
                                           first("paragraph", name, "paragraph-properties", "{%s}orphans" % FO)))
+    # The tracked changes and whether they show.
+    regions = list(root.iter("{%s}changed-region" % TEXT))
+    if regions:
+        kinds = sorted(next(iter(r)).tag.split("}")[1] for r in regions if len(r))
+        shown = [i.text for i in root.iter("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}config-item")
+                 if i.get("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}name") == "ShowRedlineChanges"]
+        out.append("changes %s shown %s" % (" ".join(kinds), shown[0] if shown else None))
     # The list levels the list paragraphs take: their text's indent and the bullet's offset from it.
     lists = {l.get("{%s}name" % STYLE): l for l in root.iter("{%s}list-style" % TEXT)}
     for item in root.iter("{%s}list-item" % TEXT):
