@@ -47,6 +47,15 @@ using ORX::ZavOFilter::SCRXFilter;
 const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
 const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
 
+// The package check's verdict on a saved .docx, its report (kept in the file
+// log) on failure.
+::testing::AssertionResult validPackage(const std::string& package, const std::string& log)
+{
+    if (zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", package}, log) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << zvtest::readFile(log);
+}
+
 ORX::zvstring Units(const char* ascii)
 {
     return ORX::FromUtf8(ascii);
@@ -549,9 +558,7 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
                 EXPECT_TRUE(found) << c.file << ": " << prefix << quoted;
             ++index;
         }
-        const std::string valid = dir + "/" + c.file + ".valid";
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
-            << c.file << ": " << zvtest::readFile(valid);
+        EXPECT_TRUE(validPackage(out, dir + "/" + c.file + ".valid")) << c.file;
     }
     // LibreOffice reads the same text from a .doc and the .docx it was saved
     // as (normalised as the .doc checks do).
@@ -615,9 +622,7 @@ TEST(DocxSave, HeadersFootersAndFieldsOfADoc)
         const std::vector<std::string> lines = Lines(facts);
         for (const std::string& fact : c.facts)
             EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
-        const std::string valid = dir + "/" + stem + ".valid";
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
-            << c.file << ": " << zvtest::readFile(valid);
+        EXPECT_TRUE(validPackage(out, dir + "/" + stem + ".valid")) << c.file;
     }
 }
 
@@ -645,8 +650,7 @@ TEST(DocxSave, StylesAndBordersOfADoc)
     const std::string facts = dir + "/facts";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", dir + "/styles.doc", out}, facts))
         << zvtest::readFile(facts);
-    const std::string valid = dir + "/valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/valid"));
 }
 
 // Small .doc files LibreOffice makes, one a case: faces no machine has, of
@@ -674,9 +678,7 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
         ASSERT_TRUE(document) << c;
         const std::string out = dir + "/" + c + ".docx";
         Save(*document, out, std::string(), DocxKind::Document);
-        const std::string valid = dir + "/" + c + ".valid";
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
-            << c << ": " << zvtest::readFile(valid);
+        EXPECT_TRUE(validPackage(out, dir + "/" + c + ".valid")) << c;
         command.push_back(c);
     }
     const std::string facts = dir + "/facts";
@@ -745,8 +747,7 @@ TEST(DocxSave, IndentsInTheOlderForm)
     ASSERT_EQ(std::size(cases), written.size()) << part;
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(cases[i].ind, written[i]) << cases[i].text;
-    const std::string valid = dir + "/indents.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/indents.valid"));
 }
 
 // A package's paragraph keeps each pagination flag it was read with once
@@ -815,8 +816,7 @@ TEST(DocxSave, PaginationFlagsOfAPackageOnce)
     EXPECT_EQ("111 on", seen[0]) << part;
     EXPECT_EQ("111 off", seen[1]) << part;
     EXPECT_EQ("000 off", seen[2]) << part;
-    const std::string valid = dir + "/flags.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/flags.valid"));
 }
 
 // A .doc field kept out of the text: its code (with a field nested in it,
@@ -878,8 +878,7 @@ TEST(DocxSave, KeptFieldCodesAsFieldCharacters)
               "[begin]{ NUMPAGES }[separate]'9'[end][begin]{ DATE }[separate][end]",
               seen)
         << part;
-    const std::string valid = dir + "/fields.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/fields.valid"));
 }
 
 // Control characters are elements (tab, page, column and line breaks) or
@@ -906,9 +905,7 @@ TEST(DocxSave, ControlCharactersAreElementsOrLeftOut)
     EXPECT_NE(warnings.end(), std::find(warnings.begin(), warnings.end(),
                                         "zelvane: left out of the .docx: 2 notes and comments, 2 pictures and shapes, "
                                         "4 control characters"));
-    const std::string valid = dir + "/controls.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
-        << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/controls.valid"));
 }
 
 // A .doc of Word marks its tracked changes "the opposite of the style" as
@@ -956,8 +953,7 @@ TEST(DocxSave, TrackedChangesMarkedAsTheOppositeOfTheStyle)
     EXPECT_NE(std::string::npos, part.find("<w:delText>removed</w:delText>")) << part;
     EXPECT_NE(std::string::npos, part.find("<w:t>styled</w:t>")) << part;
     EXPECT_EQ(std::string::npos, part.find("<w:delText>styled</w:delText>")) << part;
-    const std::string valid = dir + "/opposite.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/opposite.valid"));
 }
 
 // A .doc may show its text as with its tracked changes accepted: the
@@ -991,9 +987,7 @@ TEST(DocxSave, TrackedChangesShownAsAccepted)
             ASSERT_NE(std::string::npos, view) << settings;
             EXPECT_LT(view, settings.find("<w:defaultTabStop")) << settings;
         }
-        const std::string valid = out + ".valid";
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
-            << zvtest::readFile(valid);
+        EXPECT_TRUE(validPackage(out, out + ".valid"));
     }
 }
 
@@ -1069,8 +1063,7 @@ TEST(DocxSave, TrackedChangesAndStyles)
           "<w:t xml:space=\"preserve\"> end</w:t>",
           "<w:pPr>\n<w:pStyle w:val=\"Heading1\"></w:pStyle></w:pPr>", "<w:rStyle w:val=\"Strong\"></w:rStyle>"})
         EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
-    const std::string valid = dir + "/tracked.valid";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
+    EXPECT_TRUE(validPackage(out, dir + "/tracked.valid"));
 }
 
 } // namespace docx_filter_test
