@@ -9,6 +9,7 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/NoteGenerators.h"
+#include "openxml/docx/pictures/PictureGenerators.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
@@ -73,6 +74,16 @@ bool ZavoArchive::writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& 
             part = folder + zvstring(kNoteParts[kind].name);
         const zvstring full = m_workingFolder + part;
         ensurePathExists(full);
+        // The notes' pictures: parts of their own, named by this part's
+        // relationships.
+        MsoxRelationshipList own;
+        std::map<uint32_t, PictureOut> pictures;
+        static const wchar_t* const kStems[] = {L"media/footnotes-image-", L"media/endnotes-image-",
+                                                L"media/comments-image-"};
+        AssignPictureIds(story, 0, UINT32_MAX, part, own, zvstring(kStems[kind]), false, pictures);
+        context.pictures = &pictures;
+        context.pictureAccess = m_document.pictureAccessor();
+        context.drawingIds = 0;
         if (kind == 0)
         {
             ZavO::WML::footnotes_Writer writer(NewFootnotesGenerator(context, written));
@@ -89,6 +100,9 @@ bool ZavoArchive::writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& 
             XmlBaseWriter(full).Write(writer);
         }
         UpdateTempFile(full);
+        context.pictures = nullptr;
+        if (!own.empty())
+            WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
         if (kind < 2)
             m_noteSettings += NoteProperties(kind, texts);
         m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(kNoteParts[kind].contentType);

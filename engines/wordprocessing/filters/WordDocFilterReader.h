@@ -122,8 +122,10 @@ public:
 
 private:
     // One note story of the type in the main story of a new document with
-    // the file's fonts and styles.
-    std::unique_ptr<Scribent_DOM> readNoteStory(TextTypeEnums type, WrdReader& reader);
+    // the file's fonts and styles and its pictures; with removed, its tables
+    // too (removed gets the stored offsets of the row-end marks they take
+    // out of the text; none when the tables cannot be read).
+    std::unique_ptr<Scribent_DOM> readNoteStory(TextTypeEnums type, WrdReader& reader, std::vector<uint32_t>* removed);
     void readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
     void readParagraphRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader,
                            WordDocFilterReaderProgress* progress);
@@ -131,7 +133,10 @@ private:
                            bool resolve, WordDocFilterReaderProgress* progress);
     void readBookmarks(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
     void readFileShapeTable(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
-    void importTableRuns(Scribent_DOM& document, Story_t story, WordDocFilterReaderProgress* progress);
+    // removed (when given) gets the offsets, as they were before, of the
+    // row-end marks taken out of the text.
+    void importTableRuns(Scribent_DOM& document, Story_t story, WordDocFilterReaderProgress* progress,
+                         std::vector<uint32_t>* removed = nullptr);
     // Imports the table starting at paragraph position of the list at the
     // given nesting level; returns the position of the first paragraph after
     // it. Its cells go to `found` when given, else into the story's list.

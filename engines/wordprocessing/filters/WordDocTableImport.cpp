@@ -262,7 +262,7 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
 }
 
 void WordDocFilterReader::importTableRuns(Scribent_DOM& document, Story_t story,
-                                          WordDocFilterReaderProgress* progress)
+                                          WordDocFilterReaderProgress* progress, std::vector<uint32_t>* removed)
 {
     updateForNestingOffset(document, story);
     SC_Story& target = document.GetStory(story);
@@ -308,6 +308,8 @@ void WordDocFilterReader::importTableRuns(Scribent_DOM& document, Story_t story,
                 throw CsException(21506);
             const uint32_t anchor = paragraph.Anchor();
             SC_TextDeleter()(document, story, SC_CursorRange(anchor, anchor + 1));
+            if (removed)
+                removed->push_back(anchor);
             --remaining;
         }
         steps.step(remaining);

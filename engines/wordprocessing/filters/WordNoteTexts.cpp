@@ -2,7 +2,9 @@
 // for a save as another format (WordNoteTexts.h).
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
@@ -21,10 +23,18 @@ namespace SCEngine {
 namespace {
 
 // The range of a note's text, or an empty one when the story does not hold
-// it whole.
-WordNoteTexts::Range noteRange(uint64_t start, uint64_t end, uint32_t length)
+// it whole. removed: the story's offsets (as stored, ascending) of the
+// row-end marks the table import took out of its text.
+WordNoteTexts::Range noteRange(uint64_t start, uint64_t end, uint32_t length, const std::vector<uint32_t>& removed)
 {
-    if (start > end || end > length)
+    const auto before = [&](uint64_t at) {
+        return static_cast<uint64_t>(std::lower_bound(removed.begin(), removed.end(), at) - removed.begin());
+    };
+    if (start > end)
+        return WordNoteTexts::Range{0, 0};
+    start -= before(start);
+    end -= before(end);
+    if (end > length)
         return WordNoteTexts::Range{0, 0};
     return WordNoteTexts::Range{static_cast<uint32_t>(start), static_cast<uint32_t>(end)};
 }
@@ -45,7 +55,8 @@ ORX::zvstring ownerName(const WrdStringTable& owners, int16_t index)
 
 } // namespace
 
-std::unique_ptr<Scribent_DOM> WordDocFilterReader::readNoteStory(TextTypeEnums type, WrdReader& reader)
+std::unique_ptr<Scribent_DOM> WordDocFilterReader::readNoteStory(TextTypeEnums type, WrdReader& reader,
+                                                                std::vector<uint32_t>* removed)
 {
     std::unique_ptr<Scribent_DOM> story = ORX::WrdFilter::NewLoadTarget();
     // The runs name the file's fonts and styles by index: the story's
@@ -54,8 +65,23 @@ std::unique_ptr<Scribent_DOM> WordDocFilterReader::readNoteStory(TextTypeEnums t
     ReadStyleTable(*story, reader);
     readText(*story, 0, type, reader);
     readParagraphRuns(*story, 0, type, reader, nullptr);
-    readCharacterRuns(*story, 0, type, reader, false, nullptr);
+    // Special characters one by one, as the main text's: a picture's gets
+    // its picture.
+    readCharacterRuns(*story, 0, type, reader, true, nullptr);
     RepairRuns(*story);
+    if (!removed)
+        return story;
+    try
+    {
+        importTableRuns(*story, 0, nullptr, removed);
+    }
+    catch (const CsException&)
+    {
+        // Tables the story cannot hold as they are stored: its text is
+        // kept as plain paragraphs.
+        removed->clear();
+        return readNoteStory(type, reader, nullptr);
+    }
     return story;
 }
 
@@ -73,13 +99,15 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
             continue;
         WordNoteTexts::Story& story =
             texts->stories[type == eFootnote ? WordNoteTexts::eFootnotes : WordNoteTexts::eEndnotes];
-        story.document = readNoteStory(type == eFootnote ? eFootnoteText : eEndnoteText, reader);
+        std::vector<uint32_t> removed;
+        story.document = readNoteStory(type == eFootnote ? eFootnoteText : eEndnoteText, reader, &removed);
+        std::sort(removed.begin(), removed.end());
         const uint32_t length = story.document->MainTextStory().GetDocText().GetNumChars();
         for (uint32_t i = 0; i < notes->getNumberOfNotes(); ++i)
         {
             const WrdNote& note = *notes->getNote(i);
-            story.notes.push_back(
-                noteRange(note.textCP, uint64_t(note.textCP) + static_cast<uint32_t>(note.textLength), length));
+            story.notes.push_back(noteRange(note.textCP, uint64_t(note.textCP) + static_cast<uint32_t>(note.textLength),
+                                            length, removed));
         }
         any = true;
     }
@@ -88,7 +116,9 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
     if (annotations->getNumberOfAnnotations() > 0)
     {
         WordNoteTexts::Story& story = texts->stories[WordNoteTexts::eComments];
-        story.document = readNoteStory(eAnnotationText, reader);
+        std::vector<uint32_t> removed;
+        story.document = readNoteStory(eAnnotationText, reader, &removed);
+        std::sort(removed.begin(), removed.end());
         const uint32_t length = story.document->MainTextStory().GetDocText().GetNumChars();
         WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
         reader.read(owners);
@@ -97,7 +127,7 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
             const WrdAnnotation& a = *annotations->getAnnotation(i);
             // A comment's text ends with the character its length leaves out.
             story.notes.push_back(
-                noteRange(a.textCP, uint64_t(a.textCP) + static_cast<uint32_t>(a.textLength) + 1u, length));
+                noteRange(a.textCP, uint64_t(a.textCP) + static_cast<uint32_t>(a.textLength) + 1u, length, removed));
             WordNoteTexts::Comment comment;
             const WrdAnnotationReferenceDescriptor& d = a.getDescriptor();
             comment.author = ownerName(*owners.table, d.authorIndex);

@@ -16,7 +16,7 @@
 
 namespace ORX {
 struct ProgressDivisor;
-namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; class SC_PictureAccessorSet; }
 namespace ZavOFilter {
 
 struct StoryContent;
@@ -84,6 +84,10 @@ struct ExportContext
     // The pictures the package stores, by offset (others are left out);
     // may be null.
     const std::map<uint32_t, PictureOut>* pictures = nullptr;
+    // What reads the pictures' bytes when the document has no reader of its
+    // own (the note stories of a .doc read through the .doc's); null: the
+    // document's.
+    SCEngine::SC_PictureAccessorSet* pictureAccess = nullptr;
     // The last id given to a new drawing: each takes the next, above every
     // id of the drawings kept.
     mutable uint32_t drawingIds = 0;

@@ -639,6 +639,18 @@ bool SameRevisionDate(const ExportContext& context, const Span& first, const Spa
     return BinaryRevisionDate(first) == BinaryRevisionDate(span);
 }
 
+// Whether every character of the span is a note's or comment's mark that
+// is written as its own element (the span's run would be empty).
+bool OnlyNoteMarks(const ExportContext& context, const Span& span)
+{
+    if (!context.noteMarks || span.end <= span.start)
+        return false;
+    const auto first = context.noteMarks->lower_bound(span.start);
+    return first != context.noteMarks->end() && *first == span.start &&
+           static_cast<uint32_t>(std::distance(first, context.noteMarks->lower_bound(span.end))) ==
+               span.end - span.start;
+}
+
 // The runs of one tracked insertion or deletion, each a w:r, with the id,
 // author and date read; a change without them gets the next free id and, as
 // its author, the document's name for the run's author index (a .doc's
@@ -685,6 +697,8 @@ public:
             return new KeptRunContentChoice(*m_kept[m_keptAt++].second);
         if (m_at >= m_spans.size())
             return nullptr;
+        while (m_at + 1 < m_spans.size() && OnlyNoteMarks(m_context, m_spans[m_at]))
+            ++m_at;
         const Span& s = m_spans[m_at++];
         return new EG_ContentRunContent_Choice_r(
             NewRunGenerator(m_context, s.start, s.end - s.start, s.properties, s.revision));
@@ -724,6 +738,20 @@ public:
     }
 
     EG_PContent_Choice* Next()
+    {
+        // A run that holds only note marks (written as their elements) is
+        // left out rather than written empty.
+        for (;;)
+        {
+            bool skipped = false;
+            EG_PContent_Choice* choice = step(skipped);
+            if (!skipped)
+                return choice;
+        }
+    }
+
+private:
+    EG_PContent_Choice* step(bool& skipped)
     {
         const NestedContent* nested = nestedAt(m_at);
         // Elements kept from inside a tracked change, with the number of the
@@ -769,6 +797,11 @@ public:
         if (m_at >= m_end)
             return nullptr;
         Span span = NextSpan();
+        if (span.mark == 0 && OnlyNoteMarks(m_context, span))
+        {
+            skipped = true;
+            return nullptr;
+        }
         if (span.mark == 0)
             return new EG_PContent_Choice_r(
                 NewRunGenerator(m_context, span.start, span.end - span.start, span.properties, span.revision));
@@ -805,7 +838,6 @@ public:
         return new EG_PContent_Choice_del(change);
     }
 
-private:
     EG_PContent_Choice* nestedChoice(const NestedContent& nested);
 
     // Whether the text at the current offset begins with a run of the

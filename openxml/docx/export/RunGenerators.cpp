@@ -210,6 +210,8 @@ ORX::zvstring FontNameOf(const ExportContext& context, const SC_CharacterPropert
 
 #define SAME_WORD_TOGGLE(name)                                                                                 \
     (x.getOverridden().name == y.getOverridden().name && x.get##name() == y.get##name())
+#define SAME_WORD_VALUE(name)                                                                                  \
+    (x.getOverridden().name == y.getOverridden().name && (!x.getOverridden().name || x.get##name() == y.get##name()))
 
 // Whether two property sets agree on what one child of w:rPr writes.
 bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_CharacterProperties& b)
@@ -222,7 +224,9 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
                               emboss = LocalNameCode("emboss"), imprint = LocalNameCode("imprint"),
                               color = LocalNameCode("color"), sz = LocalNameCode("sz"),
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
-                              vertAlign = LocalNameCode("vertAlign");
+                              vertAlign = LocalNameCode("vertAlign"), spacing = LocalNameCode("spacing"),
+                              w = LocalNameCode("w"), kern = LocalNameCode("kern"),
+                              position = LocalNameCode("position");
     const WrdCharacterProperties& x = *a.getVeltrixObject();
     const WrdCharacterProperties& y = *b.getVeltrixObject();
     if (local == rStyle)
@@ -270,10 +274,19 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
     if (local == vertAlign)
         return a.SuperSubscriptOverridden() == b.SuperSubscriptOverridden() &&
                a.GetSuperSubscript() == b.GetSuperSubscript();
+    if (local == spacing)
+        return SAME_WORD_VALUE(SpaceAfterEachChar);
+    if (local == w)
+        return SAME_WORD_VALUE(CharacterScale);
+    if (local == kern)
+        return SAME_WORD_VALUE(Kerning);
+    if (local == position)
+        return SAME_WORD_VALUE(CharacterPosition);
     return false;
 }
 
 #undef SAME_WORD_TOGGLE
+#undef SAME_WORD_VALUE
 
 // The rows of kModelledRunRows by name.
 enum ModelledRunRow : size_t
@@ -299,6 +312,10 @@ enum ModelledRunRow : size_t
     kRowU,
     kRowVertAlign,
     kRowRPrChange,
+    kRowSpacing,
+    kRowW,
+    kRowKern,
+    kRowPosition,
 };
 
 const unsigned int kModelledRunRows[] = {
@@ -307,7 +324,8 @@ const unsigned int kModelledRunRows[] = {
     LocalNameCode("iCs"),     LocalNameCode("caps"),    LocalNameCode("smallCaps"), LocalNameCode("outline"),
     LocalNameCode("shadow"),  LocalNameCode("emboss"),  LocalNameCode("imprint"),  LocalNameCode("color"),
     LocalNameCode("sz"),      LocalNameCode("highlight"), LocalNameCode("u"),      LocalNameCode("vertAlign"),
-    LocalNameCode("rPrChange")};
+    LocalNameCode("rPrChange"), LocalNameCode("spacing"), LocalNameCode("w"),        LocalNameCode("kern"),
+    LocalNameCode("position")};
 
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
@@ -443,6 +461,39 @@ public:
         if (!m_properties.FontColorOverridden())
             return nullptr;
         return new ColorGenerator(m_properties.GetFontColor().HexValue());
+    }
+    // Character spacing (twips), width scale (per cent), the size from which
+    // the font is kerned and the raised or lowered position (half-points),
+    // where the run sets them.
+    ORX::ObjectOrNothing<int> Get_spacing_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (covered(kRowSpacing) || !word || !word->getOverridden().SpaceAfterEachChar)
+            return ORX::ObjectOrNothing<int>();
+        return static_cast<int>(word->getSpaceAfterEachChar());
+    }
+    ORX::ObjectOrNothing<int> Get_w_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        // The scales the format allows.
+        if (covered(kRowW) || !word || !word->getOverridden().CharacterScale || word->getCharacterScale() < 1 ||
+            word->getCharacterScale() > 600)
+            return ORX::ObjectOrNothing<int>();
+        return static_cast<int>(word->getCharacterScale());
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_kern_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (covered(kRowKern) || !word || !word->getOverridden().Kerning)
+            return ORX::ObjectOrNothing<unsigned int>();
+        return static_cast<unsigned int>(word->getKerning());
+    }
+    ORX::ObjectOrNothing<int> Get_position_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (covered(kRowPosition) || !word || !word->getOverridden().CharacterPosition)
+            return ORX::ObjectOrNothing<int>();
+        return static_cast<int>(word->getCharacterPosition());
     }
     ORX::ObjectOrNothing<unsigned int> Get_sz_Leaf() override
     {

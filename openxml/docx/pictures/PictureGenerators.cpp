@@ -194,7 +194,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
         return nullptr;
     if (planned->second.kept && run->getXmlNode() && !run->getXmlNode()->Children().empty())
         return new KeptDrawingChoice(run->getXmlNode()->Children().front());
-    SC_PictureAccessorSet* access = context.document->pictureAccessor();
+    SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
     std::unique_ptr<SC_Picture> picture;
     if (access)
         picture = access->readPicture(*run->getKey());

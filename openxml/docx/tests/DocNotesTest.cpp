@@ -1,5 +1,5 @@
 // A .doc's footnotes, endnotes and comments saved as a .docx: LibreOffice
-// reads the same notes (texts, marks, a mark of its own) and comments
+// reads the same notes (texts, pictures, marks, a mark of its own) and comments
 // (author, date, text, the words they mark) of the .docx as of the .doc, the
 // parts are valid, nothing is said to be left out, and a note whose
 // reference an edit deleted goes with it.
@@ -82,7 +82,7 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         "footnote label=* | The note with a mark of its own.",
         "endnote i | The endnote's text.",
         "comment Ada Writer 2026-03-01T10:15 | A comment on these words. | the commented words",
-        "footnote 2 | The third footnote.",
+        "footnote 2 | The third footnote [picture] with a picture.",
     };
 
     // Each case: the edit before the save, the facts of the .docx.
@@ -95,7 +95,7 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         {"as read", 0, 0, expected},
         // "The first claim" and its reference: the note goes, the next
         // numbered one becomes the first.
-        {"first reference deleted", 0, 16, {expected[1], expected[2], expected[3], "footnote 1 | The third footnote."}},
+        {"first reference deleted", 0, 16, {expected[1], expected[2], expected[3], "footnote 1 | The third footnote [picture] with a picture."}},
     };
     for (const auto& c : cases)
     {
@@ -125,6 +125,13 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         const std::string valid = dir + "/valid-" + std::to_string(&c - cases);
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
             << zvtest::readFile(valid);
+        // A reference or note mark written as its element leaves no empty
+        // run behind.
+        const std::string empty = dir + "/empty-" + std::to_string(&c - cases);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "empty", out}, empty));
+        EXPECT_EQ((std::vector<std::string>{"word/document.xml 0", "word/footnotes.xml 0", "word/endnotes.xml 0",
+                                            "word/comments.xml 0"}),
+                  NoteLines(empty));
     }
 }
 

@@ -658,7 +658,8 @@ TEST(DocxSave, StylesAndBordersOfADoc)
 // indented, of a set width, with a row of an exact height, one of at least
 // a height and cells with margins of their own; a paragraph shaded by
 // itself and one by its style; a hanging paragraph, one with its first line
-// in and a bulleted list; tracked changes shown as accepted; a landscape
+// in and a bulleted list; tracked changes shown as accepted; words spaced
+// wider and narrower, raised, lowered, scaled and not kerned; a landscape
 // section of other margins in two columns after a portrait page. LibreOffice reads the same of the .docx
 // each is saved as and draws the same pages.
 TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
@@ -670,7 +671,7 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
     const std::string check = kChecks + "doc_layout_check.py";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", dir}, dir + "/make.log"))
         << zvtest::readFile(dir + "/make.log");
-    const char* const cases[] = {"fonts", "table", "shading", "indents", "changes", "section"};
+    const char* const cases[] = {"fonts", "table", "shading", "indents", "changes", "spacing", "section"};
     std::vector<std::string> command = {ZV_PYTHON, check, "check", dir};
     for (const char* c : cases)
     {

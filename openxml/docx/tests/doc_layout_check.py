@@ -14,6 +14,7 @@ cases' names:
   shading  a paragraph shaded by itself and one by its style;
   indents  a hanging paragraph, one with its first line indented and a bulleted list;
   changes  an insertion and a deletion tracked, shown as accepted;
+  spacing  words spaced wider and narrower, raised, lowered, scaled wider and not kerned;
   section  a portrait page, then a landscape section of other margins in two columns of their own
            widths, its pages numbered in Roman numerals from 3.
 
@@ -22,7 +23,8 @@ start of LibreOffice and compares, for each case, what LibreOffice reads of the 
 cells as doc_styles_check.py states them, and "font NAME FAMILY PITCH" for every face a paragraph takes,
 "shade TEXT COLOUR" for every shaded paragraph, "flow TEXT WIDOWS ORPHANS"
 and "indent TEXT LEFT FIRST" for every paragraph, "level TEXT LEFT FIRST" for every list item,
-"changes KINDS shown SHOWN" for
+"span TEXT SPACING POSITION SCALE KERNING" for every span that sets
+one of them (the spacing in twips), "changes KINDS shown SHOWN" for
 the tracked changes, "uses NAME" and "face NAME FAMILY" for every face a paragraph takes (as LibreOffice reads the .doc's, as the .docx's font
 table states it), "table INDENT WIDTH" for every table, "row HEIGHT RULE SPLIT"
 for every row, "pad TEXT LEFT RIGHT TOP BOTTOM" for every cell, "page WIDTH HEIGHT ORIENTATION TOP BOTTOM
@@ -197,6 +199,32 @@ CASES = {
  </office:text></office:body>
 </office:document>
 """,
+    "spacing": HEAD + """ <office:styles/>
+""" + PAGE % ("""<style:style style:name="Wide" style:family="text">
+   <style:text-properties fo:letter-spacing="0.1cm"/>
+  </style:style>
+  <style:style style:name="Narrow" style:family="text">
+   <style:text-properties fo:letter-spacing="-0.02cm"/>
+  </style:style>
+  <style:style style:name="Raised" style:family="text">
+   <style:text-properties style:text-position="20% 100%"/>
+  </style:style>
+  <style:style style:name="Lowered" style:family="text">
+   <style:text-properties style:text-position="-15% 100%"/>
+  </style:style>
+  <style:style style:name="Scaled" style:family="text">
+   <style:text-properties style:text-scale="150%"/>
+  </style:style>
+  <style:style style:name="Unkerned" style:family="text">
+   <style:text-properties style:letter-kerning="false"/>
+  </style:style>""", "") + """ <office:body><office:text>
+  <text:p>Plain, then <text:span text:style-name="Wide">wide letters</text:span> and <text:span text:style-name="Narrow">narrow
+   ones</text:span>, words <text:span text:style-name="Raised">raised</text:span> and <text:span text:style-name="Lowered">lowered</text:span>,
+   <text:span text:style-name="Scaled">scaled wider</text:span> and <text:span text:style-name="Unkerned">AVAVA not kerned</text:span>.
+   """ + LONG + """</text:p>
+ </office:text></office:body>
+</office:document>
+""",
     "section": HEAD + """ <office:styles/>
 """ + PAGE % ("""<style:page-layout style:name="Broad">
    <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
@@ -300,6 +328,27 @@ def layout_facts(path):
         if text:
             out.append("flow %s %s %s" % (text[:24], first("paragraph", name, "paragraph-properties", "{%s}widows" % FO),
                                           first("paragraph", name, "paragraph-properties", "{%s}orphans" % FO)))
+    # The spacing, position, scale and kerning of every span that sets one of them apart from its
+    # paragraph (a position to 5 %: the two readers round a height in half-points apart).
+    kinds = ("{%s}letter-spacing" % FO, "{%s}text-position" % STYLE, "{%s}text-scale" % STYLE,
+             "{%s}letter-kerning" % STYLE)
+    for span in root.iter("{%s}span" % TEXT):
+        name = span.get("{%s}style-name" % TEXT)
+        owner = span.getparent()
+        while owner is not None and owner.tag not in ("{%s}p" % TEXT, "{%s}h" % TEXT):
+            owner = owner.getparent()
+        around = owner.get("{%s}style-name" % TEXT) if owner is not None else None
+        values = [first("text", name, "text-properties", a) for a in kinds]
+        values = [None if v == first("paragraph", around, "text-properties", a) else v for v, a in zip(values, kinds)]
+        if values[0] not in (None, "normal"):
+            values[0] = twips(values[0])
+        if values[1] is not None:
+            shift = values[1].split()[0]
+            shift = {"super": 33, "sub": -33}.get(shift) or float(shift.rstrip("%"))
+            values[1] = "%d%%" % (5 * round(shift / 5))
+        if any(v is not None for v in values):
+            out.append("span %s %s" % (" ".join("".join(span.itertext()).split())[:24],
+                                       " ".join(str(v) for v in values)))
     # The tracked changes and whether they show.
     regions = list(root.iter("{%s}changed-region" % TEXT))
     if regions:

@@ -7,13 +7,16 @@ was saved as.
 
 make writes DIR/notes.fodt (a numbered footnote whose text has two paragraphs and bold words, a
 footnote with a mark of its own, an endnote, a comment with its author and date over a range of
-words, another numbered footnote after it) and its LibreOffice .doc export, DIR/notes.doc, and
+words, another numbered footnote after it, holding a picture) and its LibreOffice .doc export, DIR/notes.doc, and
 prints its path.
+
+empty DOCX prints, for each story part of the package, "PART N": the number of its runs that hold
+nothing but their properties.
 
 check converts both files to flat ODF with one start of LibreOffice and prints, for each, one fact a
 line in the order of the text: "footnote MARK | TEXT" and "endnote MARK | TEXT" for every note (MARK
 the citation shown, "label=X" for a mark of its own; TEXT its paragraphs joined by " / ", bold words
-in **, a page number as "#"; a note with a mark of its own holds that mark at the start of its text, as Word writes it, which
+in **, a page number as "#", a picture as "[picture]"; a note with a mark of its own holds that mark at the start of its text, as Word writes it, which
 LibreOffice shows from a .docx and not from a .doc: it is no text here), "comment AUTHOR (INITIALS) DATE | TEXT | RANGE" for every comment (the initials when it has any,
 its date to the minute, RANGE the words it marks). Prints "same" and exits 0 when the two agree, else the facts of both and exits 1."""
 import os
@@ -30,10 +33,13 @@ STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
 FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
 DC = "http://purl.org/dc/elements/1.1/"
+DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+SVG = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 
 FODT = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="%s" xmlns:style="%s" xmlns:text="%s" xmlns:fo="%s" xmlns:dc="%s"
-  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+  xmlns:draw="%s" xmlns:svg="%s" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
  <office:automatic-styles>
   <style:style style:name="Strong" style:family="text">
    <style:text-properties fo:font-weight="bold"/>
@@ -44,10 +50,14 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
   <text:p>A starred claim<text:note text:id="ftn2" text:note-class="footnote"><text:note-citation text:label="*">*</text:note-citation><text:note-body><text:p>The note with a mark of its own.</text:p></text:note-body></text:note> follows.</text:p>
   <text:p>An endnote<text:note text:id="edn1" text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>The endnote's text.</text:p></text:note-body></text:note> closes the line.</text:p>
   <text:p>Before <office:annotation office:name="c1"><dc:creator>Ada Writer</dc:creator><dc:date>2026-03-01T10:15:00</dc:date><text:p>A comment on these words.</text:p></office:annotation>the commented words<office:annotation-end office:name="c1"/> and after.</text:p>
-  <text:p>The last claim<text:note text:id="ftn3" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p>The third footnote.</text:p></text:note-body></text:note>.</text:p>
+  <text:p>The last claim<text:note text:id="ftn3" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p>The third footnote <draw:frame draw:name="dot" text:anchor-type="as-char" svg:width="0.8cm" svg:height="0.4cm"><draw:image><office:binary-data>%s</office:binary-data></draw:image></draw:frame> with a picture.</text:p></text:note-body></text:note>.</text:p>
  </office:text></office:body>
 </office:document>
-""" % (OFFICE, STYLE, TEXT, FO, DC)
+"""
+
+# A 4 x 2 pixel PNG, red.
+PICTURE = ("iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAIAAADwyuo0AAAAEklEQVR4nGO8IyLCAANMDEgAABl2AQi7xiyxAAAAAElFTkSuQmCC")
+FODT = FODT % (OFFICE, STYLE, TEXT, FO, DC, DRAW, SVG, PICTURE)
 
 
 def make(folder):
@@ -89,6 +99,9 @@ def facts(path):
         here = strong
         if e.tag == q(TEXT, "span"):
             here = strong or bold("text", e.get(q(TEXT, "style-name")))
+        if e.tag == q(DRAW, "frame"):
+            out.append("[picture]")
+            return
         if e.tag == q(TEXT, "s"):
             out.append(" " * int(e.get(q(TEXT, "c"), "1")))
         elif e.tag == q(TEXT, "tab"):
@@ -173,9 +186,26 @@ def facts(path):
     return lines
 
 
+def empty_runs(docx):
+    """Prints, for each story part of the package, "PART N": the number of its runs that hold nothing but
+    their properties."""
+    import zipfile
+    from lxml import etree
+    with zipfile.ZipFile(docx) as z:
+        for name in ("word/document.xml", "word/footnotes.xml", "word/endnotes.xml", "word/comments.xml"):
+            if name not in z.namelist():
+                continue
+            root = etree.fromstring(z.read(name))
+            empty = sum(1 for r in root.iter(q(W, "r")) if all(c.tag == q(W, "rPr") for c in r))
+            print(name, empty)
+    return 0
+
+
 def main(argv):
     if len(argv) == 2 and argv[0] == "make":
         return make(argv[1])
+    if len(argv) == 2 and argv[0] == "empty":
+        return empty_runs(argv[1])
     if len(argv) == 4 and argv[0] == "check":
         return compare(*(os.path.abspath(p) for p in argv[1:]), facts)
     sys.stderr.write(__doc__)
