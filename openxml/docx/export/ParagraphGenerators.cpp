@@ -458,6 +458,60 @@ public:
             return nullptr;
         return new OfficeOpenXML::OpaqueGenerator<iCT_PBdr_Generator>(*m_borders);
     }
+    // The frame a .doc paragraph stands in: its anchors, position (a
+    // negative position one of the alignments Word codes so), width,
+    // height, wrapping and distance from the text. A paragraph whose kept
+    // properties hold a w:framePr has it written from there.
+    iCT_FramePr_Generator* Get_framePr_Generator() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        const bool framed = w.isHorizontalPlacementOverridden() || w.isVerticalPlacementOverridden() ||
+                            w.isWidthOverridden() || w.isHorizontalPositionOverridden() ||
+                            w.isVerticalPositionOverridden() || w.isWrapCodeOverridden() ||
+                            w.isAbsoluteHeightOverridden();
+        // A table's paragraphs state the position of the table they make
+        // up so: no frame of their own.
+        if (!framed || m_p.IsInTable() || keptHas(LocalNameCode("framePr")))
+            return nullptr;
+        m_frame.reset(new OfficeOpenXML::XmlNode());
+        auto& attributes = m_frame->Attributes();
+        const auto add = [&attributes](const char* name, const std::string& value) {
+            attributes.emplace_back(WmlName(name), TextOf(value.c_str()));
+        };
+        if (w.getWidth() > 0)
+            add("w", std::to_string(w.getWidth()));
+        // The height's low 15 bits; the high one says "at least".
+        const uint16_t height = w.getAbsoluteHeight();
+        if (height & 0x7FFF)
+        {
+            add("h", std::to_string(height & 0x7FFF));
+            add("hRule", height & 0x8000 ? "atLeast" : "exact");
+        }
+        if (w.getVerticalDistanceFromText() > 0)
+            add("vSpace", std::to_string(w.getVerticalDistanceFromText()));
+        if (w.getHorizontalDistanceFromText() > 0)
+            add("hSpace", std::to_string(w.getHorizontalDistanceFromText()));
+        static const char* const kWraps[] = {"auto", "notBeside", "around", "none", "tight", "through"};
+        if (w.isWrapCodeOverridden() && w.getWrapCode() < 6)
+            add("wrap", kWraps[w.getWrapCode()]);
+        static const char* const kVertical[] = {"margin", "page", "text"};
+        static const char* const kHorizontal[] = {"text", "margin", "page"};
+        const int32_t vertical = w.getVerticalPosition(), horizontal = w.getHorizontalPosition();
+        add("vAnchor", vertical >= 0 && vertical < 3 ? kVertical[vertical] : "margin");
+        add("hAnchor", horizontal >= 0 && horizontal < 3 ? kHorizontal[horizontal] : "text");
+        static const char* const kXAligns[] = {"center", "right", "inside", "outside"};
+        static const char* const kYAligns[] = {"top", "center", "bottom", "inside", "outside"};
+        const int32_t x = w.getHorizontalPlacement(), y = w.getVerticalPlacement();
+        if (x < 0 && x % 4 == 0 && x >= -16)
+            add("xAlign", kXAligns[-x / 4 - 1]);
+        else if (x != 0)
+            add("x", std::to_string(x));
+        if (y < 0 && y % 4 == 0 && y >= -20)
+            add("yAlign", kYAligns[-y / 4 - 1]);
+        else if (y != 0)
+            add("y", std::to_string(y));
+        return new OfficeOpenXML::OpaqueGenerator<iCT_FramePr_Generator>(*m_frame);
+    }
     // The paragraph's shading: pattern, its colour and the fill under it.
     // A paragraph whose kept properties hold a w:shd has it written from
     // there.
@@ -536,6 +590,7 @@ private:
     // them.
     std::unique_ptr<OfficeOpenXML::XmlNode> m_borders;
     std::unique_ptr<OfficeOpenXML::XmlNode> m_shading;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_frame;
     // Where the kept children go: made once per interned set, as what
     // decides it (the same values) is.
     std::shared_ptr<const KeptLayout> layout()

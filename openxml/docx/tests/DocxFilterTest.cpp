@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -749,6 +750,92 @@ TEST(DocxSave, IndentsInTheOlderForm)
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(cases[i].ind, written[i]) << cases[i].text;
     EXPECT_TRUE(validPackage(out, dir + "/indents.valid"));
+}
+
+// A .doc paragraph in a frame (Word's page number at the right of a
+// footer's line, one at a place of the page with its size and distance
+// from the text, one of at least a height centred in the column) is
+// written with its w:framePr; one without is not, nor a table's paragraph,
+// whose frame places its table.
+TEST(DocxSave, FramedParagraphsOfADoc)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxframes");
+    struct FrameCase
+    {
+        const char* text;
+        std::function<void(WrdParagraphProperties&)> set;
+        const char* frame; // the w:framePr's attributes, null: none
+    };
+    const FrameCase cases[] = {
+        {"Page number",
+         [](WrdParagraphProperties& w) {
+             w.setVerticalPosition(eVerticalPositionText);
+             w.setHorizontalPosition(eHorizontalPositionMargin);
+             w.setHorizontalPlacement(-8);
+             w.setVerticalPlacement(1);
+             w.setWrapCode(2);
+         },
+         "w:wrap=\"around\" w:vAnchor=\"text\" w:hAnchor=\"margin\" w:xAlign=\"right\" w:y=\"1\""},
+        {"Placed",
+         [](WrdParagraphProperties& w) {
+             w.setVerticalPosition(eVerticalPositionPage);
+             w.setHorizontalPosition(eHorizontalPositionPage);
+             w.setHorizontalPlacement(1440);
+             w.setVerticalPlacement(-4);
+             w.setWidth(2880);
+             w.setAbsoluteHeight(720);
+             w.setHorizontalDistanceFromText(144);
+         },
+         "w:w=\"2880\" w:h=\"720\" w:hRule=\"exact\" w:hSpace=\"144\" w:vAnchor=\"page\" w:hAnchor=\"page\" "
+         "w:x=\"1440\" w:yAlign=\"top\""},
+        {"Centred",
+         [](WrdParagraphProperties& w) {
+             w.setHorizontalPlacement(-4);
+             w.setAbsoluteHeight(0x8000 | 360);
+             w.setVerticalDistanceFromText(60);
+         },
+         "w:h=\"360\" w:hRule=\"atLeast\" w:vSpace=\"60\" w:vAnchor=\"margin\" w:hAnchor=\"text\" "
+         "w:xAlign=\"center\""},
+        {"Plain", [](WrdParagraphProperties&) {}, nullptr},
+    };
+    zvwp::DocumentBuilder builder;
+    for (const FrameCase& c : cases)
+        builder.Paragraph(c.text);
+    std::unique_ptr<Scribent_DOM> document = builder.Build();
+    SC_Story& story = document->MainTextStory();
+    uint32_t at = 0;
+    for (const FrameCase& c : cases)
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
+        ASSERT_TRUE(paragraph) << c.text;
+        SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph));
+        c.set(*p.getVeltrixObject());
+        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
+        at += static_cast<uint32_t>(std::string(c.text).size()) + 1;
+    }
+    const std::string out = dir + "/frames.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    // Each paragraph's w:framePr, by its text.
+    for (const FrameCase& c : cases)
+    {
+        const size_t text = part.find(std::string(">") + c.text + "<");
+        ASSERT_NE(std::string::npos, text) << c.text;
+        const size_t start = part.rfind("<w:p>", text);
+        const size_t frame = part.find("<w:framePr ", start);
+        if (!c.frame)
+        {
+            EXPECT_TRUE(frame == std::string::npos || frame > text) << c.text;
+            continue;
+        }
+        ASSERT_LT(frame, text) << c.text << "\n" << part;
+        const size_t end = part.find_first_of("/>", frame);
+        EXPECT_EQ(c.frame, part.substr(frame + 11, end - frame - 11)) << c.text;
+    }
+    EXPECT_TRUE(validPackage(out, dir + "/frames.valid"));
 }
 
 // A package's paragraph keeps each pagination flag it was read with once
