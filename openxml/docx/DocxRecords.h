@@ -139,6 +139,9 @@ public:
     uint32_t styleCount = 0;
     // The tracked insertions and deletions read, in order.
     std::vector<DocxRevision> revisions;
+    // The settings' compatibility mode (w:compatSetting compatibilityMode);
+    // 0 when they state none.
+    int compatibilityMode = 0;
 };
 
 // The record of the document, or null when it has none (not from a .docx).

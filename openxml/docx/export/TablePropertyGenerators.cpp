@@ -208,7 +208,11 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t, b
         add("tblInd", Width("tblInd", 2, GetTableLeftPosition(t) + margin));
     }
     else if (t.isWidthIndentOverridden())
-        add("tblInd", Width("tblInd", 2, GetIndent(t)));
+        // An indent to the first cell's text is kept as read (see
+        // ReadTableProperties).
+        add("tblInd", Width("tblInd", 2,
+                            IndentToText(context ? context->document : nullptr, nested) ? t.getWidthIndent()
+                                                                                         : GetIndent(t)));
     XmlNode borders;
     AddBorders(borders, "top", t.isBorder_TopOverridden(), [&] { return t.getBorder_Top(); });
     AddBorders(borders, "left", t.getVeltrixObject()->isLeftBorderOverridden(), [&] { return t.getBorder_Left(); });
@@ -381,9 +385,9 @@ XmlNode TablePropertiesElement(const ExportContext& context, const SC_TablePrope
     if (kept.table != 0)
     {
         read->Reset();
-        ReadTableProperties(kept.tablePr.Children(), *read, context.document);
+        ReadTableProperties(kept.tablePr.Children(), *read, context.document, IndentToText(context.document, nested));
         ReadRowProperties(kept.rowPr.Children(), *read);
-        fresh = TableChildren(&context, *read);
+        fresh = TableChildren(&context, *read, nested);
     }
     Built model = TableChildren(&context, t, nested);
     const Built& m = model;

@@ -12,7 +12,8 @@ namespace ZavOFilter {
 // Reads the settings part from stream (as ReadXmlPart reads it) into the
 // document:
 // a default tab stop of 1 to 65535 twips becomes the document's default tab
-// width; another value, or none, leaves the width as it was.
+// width; another value, or none, leaves the width as it was. The
+// compatibility mode goes into the document's .docx record.
 void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document);
 
 } // namespace ZavOFilter

@@ -243,7 +243,9 @@ public:
         if (m_fallbacks)
             return nullptr;
         return new Capture<iCT_TblPr_Builder_Default>([this](const XmlName&, XmlNode&& e) {
-            ::ORX::ZavOFilter::ReadTableProperties(e.Children(), *m_properties, m_parameter.document);
+            ::ORX::ZavOFilter::ReadTableProperties(
+                e.Children(), *m_properties, m_parameter.document,
+                ::ORX::ZavOFilter::IndentToText(m_parameter.document, m_level > 1));
             m_properties->KeptXmlToChange().tablePr = KeptOf(std::move(e));
         });
     }

@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "openxml/docx/BorderLine.h"
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 
 namespace ORX { namespace ZavOFilter {
@@ -232,7 +233,17 @@ void SetCellWidth(uint8_t cell, SC_TableProperties& row, uint32_t span)
         row.setCellPosition(static_cast<uint8_t>(cell + 1), held(sum));
 }
 
-void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t, const Scribent_DOM* document)
+bool IndentToText(const Scribent_DOM* document, bool nested)
+{
+    if (nested)
+        return false;
+    const DocxDocumentRecord* record = document ? DocxRecordOf(*document) : nullptr;
+    // No record: a new package, over the blank one.
+    return !record || record->compatibilityMode < 15;
+}
+
+void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t, const Scribent_DOM* document,
+                         bool toText)
 {
     static const unsigned int tblStyle = LocalCode("tblStyle"), bidiVisual = LocalCode("bidiVisual"), tblW = LocalCode("tblW"),
                               jc = LocalCode("jc"), tblCellSpacing = LocalCode("tblCellSpacing"), tblInd = LocalCode("tblInd"),
@@ -362,7 +373,7 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
             t.setTblLook(look);
         }
     }
-    if (t.isWidthIndentOverridden() && t.getWidthIndent() != 0)
+    if (t.isWidthIndentOverridden() && t.getWidthIndent() != 0 && !toText)
         SetIndent(t, t.getWidthIndent());
 }
 

@@ -17,9 +17,17 @@ namespace ZavOFilter {
 
 // w:tblPr's children; the style by the id the document's style table
 // records (document may be null: no style). Ends with the indent's
-// conversion (SetIndent).
+// conversion (SetIndent), unless toText: then the indent is to the first
+// cell's text and is kept as read (the left position is the edge).
 void ReadTableProperties(const OfficeOpenXML::XmlNode::ChildList& tblPr, SCEngine::SC_TableProperties& table,
-                         const SCEngine::Scribent_DOM* document);
+                         const SCEngine::Scribent_DOM* document, bool toText = false);
+
+// Whether a table's w:tblInd is to its first cell's text rather than to its
+// edge: a table in the body (not nested) of a package whose compatibility
+// mode is below 15 or not stated (Word 2010's and older; the blank package
+// a new document is saved over states 14), as Word and LibreOffice place
+// it.
+bool IndentToText(const SCEngine::Scribent_DOM* document, bool nested);
 
 // w:trPr's children.
 void ReadRowProperties(const OfficeOpenXML::XmlNode::ChildList& trPr, SCEngine::SC_TableProperties& row);

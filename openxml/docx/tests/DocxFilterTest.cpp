@@ -689,6 +689,67 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
     for (const char* c : cases)
         EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(c) + " same"))
             << c << ":\n" << zvtest::readFile(facts);
+
+    // The .docx read back: its tables' rows start where the .doc's do (the
+    // indent of a table in the body is to its first cell's text in the
+    // compatibility mode the package states, 14, or where it states none);
+    // where the settings state 15 the indent is to the table's edge, as the
+    // .doc's nested table's is in any mode.
+    const std::unique_ptr<Scribent_DOM> doc = ORX::WrdFilter::DocLoad(dir + "/table.doc");
+    ASSERT_TRUE(doc);
+    const auto edges = [](Scribent_DOM& document) {
+        ORX::SCEngine::SC_Story& story = document.MainTextStory();
+        // Each row's first boundary and whether it is nested.
+        std::vector<std::pair<int, bool>> out;
+        for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+        {
+            const auto& row = static_cast<const ORX::SCEngine::SC_TableRow&>(**it);
+            const ORX::SCEngine::SC_TableProperties* t = story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex());
+            const ORX::SCEngine::SC_ParagraphProperties* p =
+                story.ParagraphPropertyTable().Retrieve(row.PropertiesIndex());
+            out.emplace_back(t && t->getNumCellsInRow() > 0 ? t->getLeftPositionOfCell(0) : -1,
+                             p && p->GetTableNestingLevel() > 1);
+        }
+        return out;
+    };
+    const std::vector<std::pair<int, bool>> expected = edges(*doc);
+    ASSERT_FALSE(expected.empty());
+    const struct
+    {
+        const char* name;
+        const char* mode; // the compatibilityMode written over the package's, null: none, "": as saved
+        int shift;        // how far right the body's tables then start
+    } modes[] = {{"as saved", "", 0}, {"none stated", nullptr, 0}, {"Word 2013", "15", 432}};
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.name);
+        const std::string variant = dir + "/table-" + std::to_string(&m - modes) + ".docx";
+        const std::string script =
+            "import re, sys, zipfile\n"
+            "src, out, mode = sys.argv[1], sys.argv[2], sys.argv[3]\n"
+            "with zipfile.ZipFile(src) as a, zipfile.ZipFile(out, 'w') as b:\n"
+            "    for i in a.infolist():\n"
+            "        data = a.read(i.filename)\n"
+            "        if i.filename == 'word/settings.xml' and mode != 'keep':\n"
+            "            pattern = rb'<w:compatSetting w:name=\"compatibilityMode\"[^>]*/>'\n"
+            "            setting = (b'<w:compatSetting w:name=\"compatibilityMode\" '\n"
+            "                       b'w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"' + mode.encode() + b'\"/>')\n"
+            "            data = re.sub(pattern, setting if mode != 'none' else b'', data)\n"
+            "        b.writestr(i, data)\n";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, dir + "/table.docx", variant,
+                                         m.mode ? (*m.mode ? m.mode : "keep") : "none"},
+                                        variant + ".log"))
+            << zvtest::readFile(variant + ".log");
+        const std::unique_ptr<Scribent_DOM> back = Load(variant);
+        ASSERT_TRUE(back);
+        const std::vector<std::pair<int, bool>> read = edges(*back);
+        ASSERT_EQ(expected.size(), read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].second, read[i].second) << "row " << i;
+            EXPECT_NEAR(expected[i].first + (expected[i].second ? 0 : m.shift), read[i].first, 2) << "row " << i;
+        }
+    }
 }
 
 // Older Word states a .doc paragraph's indents only in their older form (the
