@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdStyle.h"
@@ -11,10 +12,12 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/Opaque.h"
 #include "foundation/xml/WritingState.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
 #include "openxml/docx/export/RunGenerators.h"
+#include "openxml/docx/export/TablePropertyGenerators.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
@@ -224,6 +227,22 @@ std::string StylesPartText(const ExportContext& context, const std::vector<ORX::
             const std::unique_ptr<SC_CharacterProperties> character(primary.Clone());
             ResolveStyleToggles(*styles, i, *character->getVeltrixObject());
             out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(NewRunPropertiesGenerator(plain, *character), L"rPr");
+        }
+        else if (type == 3)
+        {
+            // A table style's own paragraph and character properties and
+            // its table's: indent, borders, shading and cell margins.
+            WrdStyle& own = *s->getVeltrixObject();
+            SC_ParagraphProperties paragraph(&own.getPrimaryParaPropsReference(), false);
+            out += StylePropertiesText<ZavO::WML::CT_PPr_Writer>(NewParagraphPropertiesGenerator(plain, paragraph),
+                                                                 L"pPr");
+            const SC_CharacterProperties character(&own.getPrimaryCharPropsReference(), false);
+            out += StylePropertiesText<ZavO::WML::CT_RPr_Writer>(NewRunPropertiesGenerator(plain, character), L"rPr");
+            const SC_TableProperties table(&own.getTablePropsReference(), false);
+            const OfficeOpenXML::XmlNode element = TablePropertiesElement(plain, table);
+            if (!element.Children().empty())
+                out += StylePropertiesText<ZavO::WML::CT_TblPrBase_Writer>(
+                    new OfficeOpenXML::OpaqueGenerator<ZavO::WML::iCT_TblPrBase_Generator>(element), L"tblPr");
         }
         out += "</w:style>";
     }

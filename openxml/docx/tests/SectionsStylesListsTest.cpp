@@ -630,6 +630,25 @@ TEST(DocxStyles, TableStylePropertiesReadAndResolved)
     Save(*document, dir + "/changed.docx", in, &warnings);
     ASSERT_EQ(1u, warnings.size());
     EXPECT_EQ("zelvane: style changes are not saved (the package keeps its styles part)", warnings[0]);
+
+    // Through a .doc and saved as a .docx again: the styles part written
+    // anew holds the table styles' own table properties.
+    own->setTableAlignment(1);
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/tablestyles.doc");
+    ASSERT_TRUE(fromDoc);
+    const std::string again = dir + "/again.docx";
+    Save(*fromDoc, again, std::string());
+    const std::string written = Compact(Member(again, "word/styles.xml"));
+    const size_t start = written.find("w:styleId=\"Grid\"");
+    ASSERT_NE(std::string::npos, start) << written;
+    const std::string style = written.substr(start, written.find("</w:style>", start) - start);
+    for (const char* part : {"<w:jc w:val=\"center\"/>", "<w:top w:val=\"single\" w:sz=\"12\" w:color=\"FF0000\"/>",
+                             "w:fill=\"D9E2F3\"", "<w:left w:w=\"60\" w:type=\"dxa\"/>"})
+        EXPECT_NE(std::string::npos, style.find(part)) << part << "\n" << style;
+    const size_t wide = written.find("w:styleId=\"Wide\"");
+    ASSERT_NE(std::string::npos, wide) << written;
+    EXPECT_NE(std::string::npos,
+              written.substr(wide, written.find("</w:style>", wide) - wide).find("<w:jc w:val=\"right\"/>"));
 }
 
 TEST(DocxNumbering, LevelTextBothWays)

@@ -181,12 +181,13 @@ TEST(DocxTables, CellBoundariesFromTheGrid)
          {"0 2000", "0 1000 2000"}, {1000}},
         // Widths beyond the boundaries' range held at 31,680 twips.
         {zeroMargin + Grid({"4294967295", "10"}) + "<w:tr>" + Tc("a") + Tc("b") + "</w:tr>", {"0 31680 31680"}, {31680, 0}},
-        // The table's left position (indent 720, moved 2 away from zero,
-        // minus the left cell margin 108) moves every boundary.
+        // The table's left position moves every boundary: in a package that
+        // states no compatibility mode its indent 720 is to the first
+        // cell's text, the left cell margin 108 in from its edge.
         {"<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/><w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/>"
          "</w:tblCellMar></w:tblPr>" +
              Grid({"1000", "2000"}) + "<w:tr>" + Tc("a") + Tc("b") + "</w:tr>",
-         {"722 1722 3722"}, {1000, 2000}},
+         {"612 1612 3612"}, {1000, 2000}},
     };
     int n = 0;
     for (const Case& c : cases)

@@ -163,9 +163,10 @@ TEST(DocxTableProperties, ReadIntoTheModel)
     EXPECT_EQ(1u, r0.GetWidthUnit());
     EXPECT_EQ(5000, static_cast<uint16_t>(r0.getPreferredTableWidth()));
     EXPECT_EQ(1u, r0.getTableAlignment());
-    EXPECT_EQ(830, r0.getWidthIndent());
-    EXPECT_EQ(722, ORX::ZavOFilter::GetTableLeftPosition(r0));
-    EXPECT_EQ(720, ORX::ZavOFilter::GetIndent(r0));
+    // The package states no compatibility mode: the indent is to the first
+    // cell's text, kept as read; the table's edge is the margin further left.
+    EXPECT_EQ(720, r0.getWidthIndent());
+    EXPECT_EQ(612, ORX::ZavOFilter::GetTableLeftPosition(r0));
     EXPECT_EQ(0x04A0u, r0.getTblLook());
     // Borders: "double" a single line of 30 twips; sz 1 two twips, stored
     // as no eighth; "auto" leaves the colour; "nil" no line.
@@ -218,7 +219,7 @@ TEST(DocxTableProperties, ReadIntoTheModel)
     // Table 2.
     const SC_TableProperties& t2 = *rows[3];
     EXPECT_FALSE(t2.isPreferredTableWidthOverridden());
-    EXPECT_EQ(-102, ORX::ZavOFilter::GetTableLeftPosition(t2));
+    EXPECT_EQ(-100 - t2.GetDefaultTableLeftCellPadding(), ORX::ZavOFilter::GetTableLeftPosition(t2));
     EXPECT_TRUE(t2.isShadingOverridden());
     EXPECT_EQ(SC_Color(), t2.getShadingColor());
 }
@@ -280,7 +281,8 @@ TEST(DocxTableProperties, WrittenFromTheModel)
     EXPECT_EQ("trHeight(val=0,hRule=auto)", Show(ORX::ZavOFilter::RowPropertiesElement(automatic)));
 
     // A table: its shading as a fill, the left border alone, no margins;
-    // the indent 2 twips toward zero of its left position.
+    // the indent to its first cell's text (its left position and the left
+    // cell margin), as the blank package's compatibility mode places it.
     SC_TableProperties table;
     table.Reset();
     table.setShadingColor(SC_Color(0, 0x80, 0, 255));
@@ -290,8 +292,11 @@ TEST(DocxTableProperties, WrittenFromTheModel)
     table.setBorder_Left(left);
     table.SetWidthIndentUnit(2);
     table.setWidthIndent(static_cast<int16_t>(722 + table.GetDefaultTableLeftCellPadding()));
-    EXPECT_EQ("tblInd(w=720,type=dxa) tblBorders[left(val=single,sz=4,color=000000)] shd(val=clear,fill=008000)",
+    EXPECT_EQ("tblInd(w=830,type=dxa) tblBorders[left(val=single,sz=4,color=000000)] shd(val=clear,fill=008000)",
               Show(ORX::ZavOFilter::TablePropertiesElement(context, table)));
+    // Nested, to its edge: 2 twips toward zero of its left position.
+    EXPECT_EQ("tblInd(w=720,type=dxa) tblBorders[left(val=single,sz=4,color=000000)] shd(val=clear,fill=008000)",
+              Show(ORX::ZavOFilter::TablePropertiesElement(context, table, true)));
     table.setWidthIndent(static_cast<int16_t>(-108 + table.GetDefaultTableLeftCellPadding()));
     EXPECT_EQ(-106, ORX::ZavOFilter::GetIndent(table));
     // At the margin: written 0 and set back to 0, whatever the saves.
