@@ -752,6 +752,32 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
     }
 }
 
+// A document of one paragraph a text, each with the Word paragraph
+// properties set(index, properties) gives it.
+std::unique_ptr<Scribent_DOM> ParagraphsWith(const std::vector<std::string>& texts,
+                                             const std::function<void(size_t, WrdParagraphProperties&)>& set)
+{
+    using namespace ORX::SCEngine;
+    zvwp::DocumentBuilder builder;
+    for (const std::string& text : texts)
+        builder.Paragraph(text.c_str());
+    std::unique_ptr<Scribent_DOM> document = builder.Build();
+    SC_Story& story = document->MainTextStory();
+    uint32_t at = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
+        EXPECT_TRUE(paragraph) << texts[i];
+        if (!paragraph)
+            return nullptr;
+        SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph));
+        set(i, *p.getVeltrixObject());
+        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
+        at += static_cast<uint32_t>(texts[i].size()) + 1;
+    }
+    return document;
+}
+
 // Older Word states a .doc paragraph's indents only in their older form (the
 // left indent and the first line's offset from it): the .docx keeps both, a
 // first line left of the indent as hanging. Where a paragraph has both forms
@@ -774,18 +800,11 @@ TEST(DocxSave, IndentsInTheOlderForm)
         {"First line in", -1, 540, false, "w:firstLine=\"540\""},
         {"Both forms", 720, -360, true, "w:left=\"720\" w:hanging=\"360\""},
     };
-    zvwp::DocumentBuilder builder;
+    std::vector<std::string> texts;
     for (const IndentCase& c : cases)
-        builder.Paragraph(c.text);
-    std::unique_ptr<Scribent_DOM> document = builder.Build();
-    SC_Story& story = document->MainTextStory();
-    uint32_t at = 0;
-    for (const IndentCase& c : cases)
-    {
-        ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
-        ASSERT_TRUE(paragraph) << c.text;
-        SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph));
-        WrdParagraphProperties& w = *p.getVeltrixObject();
+        texts.push_back(c.text);
+    std::unique_ptr<Scribent_DOM> document = ParagraphsWith(texts, [&](size_t i, WrdParagraphProperties& w) {
+        const IndentCase& c = cases[i];
         if (c.left >= 0)
             w.setLeftIndent(c.newer ? c.left + 360 : c.left);
         w.setFirstLineLeftIndent(c.newer ? c.first - 360 : c.first);
@@ -794,9 +813,8 @@ TEST(DocxSave, IndentsInTheOlderForm)
             w.setLeadingIndent(c.left);
             w.setFirstLineLeadingIndent(c.first);
         }
-        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
-        at += static_cast<uint32_t>(std::string(c.text).size()) + 1;
-    }
+    });
+    ASSERT_TRUE(document);
     const std::string out = dir + "/indents.docx";
     Save(*document, out, std::string(), DocxKind::Document);
     const std::string part = Member(out, "word/document.xml", dir);
@@ -862,21 +880,12 @@ TEST(DocxSave, FramedParagraphsOfADoc)
          "w:xAlign=\"center\""},
         {"Plain", [](WrdParagraphProperties&) {}, nullptr},
     };
-    zvwp::DocumentBuilder builder;
+    std::vector<std::string> texts;
     for (const FrameCase& c : cases)
-        builder.Paragraph(c.text);
-    std::unique_ptr<Scribent_DOM> document = builder.Build();
-    SC_Story& story = document->MainTextStory();
-    uint32_t at = 0;
-    for (const FrameCase& c : cases)
-    {
-        ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
-        ASSERT_TRUE(paragraph) << c.text;
-        SC_ParagraphProperties p(*SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph));
-        c.set(*p.getVeltrixObject());
-        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(p));
-        at += static_cast<uint32_t>(std::string(c.text).size()) + 1;
-    }
+        texts.push_back(c.text);
+    std::unique_ptr<Scribent_DOM> document =
+        ParagraphsWith(texts, [&](size_t i, WrdParagraphProperties& w) { cases[i].set(w); });
+    ASSERT_TRUE(document);
     const std::string out = dir + "/frames.docx";
     Save(*document, out, std::string(), DocxKind::Document);
     const std::string part = Member(out, "word/document.xml", dir);
