@@ -14,6 +14,7 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +177,68 @@ bool complexFieldLocked(const ZavO::WML::ZavoComplexFieldData& field)
     return false;
 }
 
+// A bookmark over [first, lim) of the main text named name; false past the
+// 65535 a .doc holds or without a name.
+bool addBookmark(Scribent_DOM& document, const zvstring* name, uint32_t first, uint32_t lim, uint32_t& count)
+{
+    if (!name || name->empty() || count >= 0xFFFFu)
+        return false;
+    WrdBookmark* bookmark = new WrdBookmark();
+    bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
+    bookmark->cpFirst = static_cast<int32_t>(first);
+    bookmark->cpLim = static_cast<int32_t>(lim);
+    bookmark->textType = eMainText;
+    addRun(document, document.MainTextStory().BookmarkList(), new SC_BookmarkRun(bookmark));
+    ++count;
+    return true;
+}
+
+// The bookmarks whose markers were both kept as read rather than read as
+// one range: those between the blocks of a content control whose content
+// became text, and a start left open inside a paragraph of such a control
+// whose end stands between its blocks. An end closes the latest kept start
+// of its id, as the reader pairs them.
+void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*>& runs, uint32_t length,
+                   uint32_t& count)
+{
+    static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"), idCode = LocalNameCode("id"),
+                              nameCode = LocalNameCode("name");
+    std::map<zvstring, std::vector<const SC_OpaqueRun*>> open;
+    for (const SC_OpaqueRun* run : runs)
+    {
+        if (run->DataTypeId() != eOpaqueDocxKept || run->Anchor() > length)
+            continue;
+        const KeptElement* kept = KeptElementOf(*run);
+        if (!kept || !IsBookmarkMarker(*kept))
+            continue;
+        const zvstring* id = WmlAttribute(kept->element.second, idCode);
+        if (!id)
+            continue;
+        if (kept->element.first.GetLocalName() == bookmarkStart)
+        {
+            open[*id].push_back(run);
+            continue;
+        }
+        const auto found = open.find(*id);
+        if (found == open.end() || found->second.empty())
+            continue;
+        const SC_OpaqueRun* start = found->second.back();
+        found->second.pop_back();
+        const KeptElement* startKept = KeptElementOf(*start);
+        if (startKept && start->Anchor() <= run->Anchor())
+            addBookmark(document, WmlAttribute(startKept->element.second, nameCode), start->Anchor(), run->Anchor(),
+                        count);
+    }
+}
+
 } // namespace
+
+bool IsBookmarkMarker(const KeptElement& kept)
+{
+    static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"), bookmarkEnd = LocalNameCode("bookmarkEnd");
+    const unsigned int local = kept.element.first.GetLocalName();
+    return (local == bookmarkStart || local == bookmarkEnd) && IsWml(kept.element.first);
+}
 
 void MarksForDoc(Scribent_DOM& document)
 {
@@ -199,19 +261,11 @@ void MarksForDoc(Scribent_DOM& document)
         case eOpaqueDocxBookmark:
         {
             const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
-            if (!range || !range->start || bookmarks >= 0xFFFFu)
+            if (!range || !range->start)
                 break;
             static const unsigned int nameCode = LocalNameCode("name");
-            const zvstring* name = WmlAttribute(range->start->second, nameCode);
-            if (!name || name->empty())
-                break;
-            WrdBookmark* bookmark = new WrdBookmark();
-            bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
-            bookmark->cpFirst = static_cast<int32_t>(run->Anchor());
-            bookmark->cpLim = static_cast<int32_t>(run->EndPos());
-            bookmark->textType = eMainText;
-            addRun(document, story.BookmarkList(), new SC_BookmarkRun(bookmark));
-            ++bookmarks;
+            addBookmark(document, WmlAttribute(range->start->second, nameCode), run->Anchor(), run->EndPos(),
+                        bookmarks);
             break;
         }
         case eOpaqueDocxSimpleField:
@@ -238,6 +292,7 @@ void MarksForDoc(Scribent_DOM& document)
             break;
         }
     }
+    keptBookmarks(document, runs, length, bookmarks);
 }
 
 } } // namespace ORX::ZavOFilter

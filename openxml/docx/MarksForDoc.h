@@ -4,6 +4,7 @@
 // that the .doc save writes them as bookmarks and fields (a hyperlink as a
 // HYPERLINK field).
 namespace ORX { namespace SCEngine { class Scribent_DOM; } }
+namespace ORX { namespace ZavOFilter { class KeptElement; } }
 
 namespace ORX { namespace ZavOFilter {
 
@@ -11,8 +12,14 @@ namespace ORX { namespace ZavOFilter {
 // .doc save rolls it back afterwards): a bookmark run for each bookmark read
 // with both its markers, and a field run (its code, 0x13 instruction 0x14,
 // over the result the story shows) for each simple field, complex field and
-// hyperlink. The runs the .docx save writes from are left as they are. A
-// document not read from a .docx is left alone.
+// hyperlink. Bookmarks whose two markers were kept as read (between the
+// blocks of a content control whose content is text) are added too, an end
+// closing the latest kept start of its id. The runs the .docx save writes
+// from are left as they are. A document not read from a .docx is left alone.
 void MarksForDoc(SCEngine::Scribent_DOM& document);
+
+// Whether a kept element is a bookmark's start or end marker (which
+// MarksForDoc makes a bookmark of with its kept partner).
+bool IsBookmarkMarker(const KeptElement& kept);
 
 } } // namespace ORX::ZavOFilter

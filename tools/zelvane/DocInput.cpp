@@ -255,9 +255,10 @@ static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document)
         case eOpaqueDocxKept:
         {
             // A content control whose content the text holds is no loss but
-            // its own properties.
+            // its own properties; a bookmark's kept marker goes to the .doc
+            // with its bookmark.
             const ORX::ZavOFilter::KeptElement* kept = ORX::ZavOFilter::KeptElementOf(run);
-            if (!kept || !kept->covered)
+            if (!kept || (!kept->covered && !ORX::ZavOFilter::IsBookmarkMarker(*kept)))
                 ++count;
             break;
         }

@@ -249,18 +249,37 @@ namespace {
 // w:pPr, read whole: its values go to the paragraph's properties and the
 // element stays with them. A w:sectPr in it ends a section: the section is
 // added to the document (it ends where the text does now; the paragraph
-// stretches it over itself) and goes with it, not with the properties.
+// stretches it over itself) and goes with it, not with the properties. Its
+// w:rPr, the paragraph mark's formatting, is read into mark as well.
 class ParagraphPropertiesCapture : public iCT_PPr_Builder_Default
 {
 public:
     ParagraphPropertiesCapture(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
-                               SC_ParagraphProperties& properties, bool& section)
-        : m_parameter(parameter), m_properties(properties), m_section(section) {}
+                               SC_ParagraphProperties& properties, bool& section,
+                               ::ORX::Smart_ptr<SC_CharacterProperties>& mark)
+        : m_parameter(parameter), m_properties(properties), m_section(section), m_mark(mark) {}
     XmlNode* GetOpaqueOverride() override { return &m_node; }
     void FinishChildren(const XmlName&) override
     {
-        static const unsigned int sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr");
+        static const unsigned int sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr"),
+                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr");
         ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties, m_parameter.document);
+        for (const XmlNode::Child& c : m_node.Children())
+            if (c.first.GetLocalName() == rPr && ::ORX::ZavOFilter::IsWml(c.first))
+            {
+                m_mark = ::ORX::Smart_ptr<SC_CharacterProperties>(new SC_CharacterProperties);
+                ::ORX::ZavOFilter::ReadRunProperties(*m_parameter.document, c.second.Children(), *m_mark, nullptr);
+                // Text typed at the mark takes this formatting, and a .docx
+                // save writes it from what was read.
+                SC_KeptXml kept;
+                kept.SetPresent();
+                for (const auto& a : c.second.Attributes())
+                    kept.AddAttribute(a);
+                for (const XmlNode::Child& k : c.second.Children())
+                    kept.AddChild(k.first, XmlNode(k.second));
+                m_mark->SetKeptXml(kept);
+                break;
+            }
         SC_KeptXml kept;
         kept.SetPresent();
         for (const auto& a : m_node.Attributes())
@@ -284,6 +303,7 @@ private:
     ::ORX::ZavOFilter::TopLevelParameter m_parameter;
     SC_ParagraphProperties& m_properties;
     bool& m_section;
+    ::ORX::Smart_ptr<SC_CharacterProperties>& m_mark;
     XmlNode m_node;
 };
 
@@ -298,7 +318,7 @@ public:
 
     iCT_PPr_Builder* GetpPrBuilder() override
     {
-        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section);
+        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section, m_mark);
     }
 
     void FinishChildren(const XmlName&) override
@@ -328,22 +348,34 @@ public:
         uint32_t start = 0;
         if (story.ParagraphList().size())
             start = (*story.ParagraphList().rbegin())->EndPos();
-        coverMark(story, start, end);
+        coverMark(story, start, end, m_mark.get());
         ::ORX::Smart_ptr<SC_Paragraph> paragraph(new SC_Paragraph(start, end - start));
         paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(*m_properties));
         story.ParagraphList().AddParagraph(paragraph);
     }
 
 private:
-    // The attribute runs cover the paragraph's mark: the last run grows over
-    // it; after a run that does not grow (a placeholder's) the mark takes
-    // the formatting of the text before, default formatting at the story's
-    // start or with no text before.
-    static void coverMark(SC_Story& story, uint32_t start, uint32_t end)
+    // The attribute runs cover the paragraph's mark. The mark's own
+    // formatting (own, when not null) covers it in a paragraph without text
+    // and when it sets anything: typed text takes it there, as a .doc's
+    // mark holds it. Else the last run grows over it; after a run that does
+    // not grow (a placeholder's) the mark takes the formatting of the text
+    // before, default formatting at the story's start or with no text before.
+    static void coverMark(SC_Story& story, uint32_t start, uint32_t end, const SC_CharacterProperties* own)
     {
         SC_RunList& runs = story.RunList();
         SC_AttributeRun* last =
             runs.size() ? static_cast<SC_AttributeRun*>(&**runs.rbegin()) : nullptr;
+        const bool text = last && last->EndPos() > start;
+        if (own && (!text || !own->GetKeptXml().Children().empty()))
+        {
+            const uint32_t tail = text ? last->EndPos() : start;
+            ::ORX::Smart_ptr<SC_AttributeRun> mark(new SC_AttributeRun(tail, end - tail));
+            mark->SetPropertiesIndex(story.CharacterPropertiesTable().Attach(*own));
+            mark->SetExpandable(true);
+            runs.AddAttributeRun(mark);
+            return;
+        }
         if (last && last->EndPos() > start && last->EndPos() == end - 1 && last->IsExpandable())
         {
             last->SetTextOffsets2(last->Anchor(), last->NumChars() + 1);
@@ -371,6 +403,8 @@ private:
 
     ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;
     bool m_section = false;
+    // The mark's formatting (w:rPr in w:pPr); null when not given.
+    ::ORX::Smart_ptr<SC_CharacterProperties> m_mark;
 };
 
 } // namespace
