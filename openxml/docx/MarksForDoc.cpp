@@ -83,11 +83,15 @@ std::vector<unsigned short> hyperlinkInstruction(const ZavO::WML::ZavoHyperlinkD
     return out;
 }
 
-void addRun(Scribent_DOM& document, SC_BaseRunList& list, SC_BaseRun* run)
+Smart_ptr<SC_BaseRun> addRun(Scribent_DOM& document, SC_BaseRunList& list, SC_BaseRun* run)
 {
-    document.GetTransactionManager().AddCommand(
-        Smart_ptr<SC_Command>(new SC_InsertRunCommand(list, Smart_ptr<SC_BaseRun>(run))));
+    Smart_ptr<SC_BaseRun> added(run);
+    document.GetTransactionManager().AddCommand(Smart_ptr<SC_Command>(new SC_InsertRunCommand(list, added)));
+    return added;
 }
+
+// The fields added, by the offset their result starts at (the outer first).
+typedef std::multimap<uint32_t, WordFieldData*> AddedFields;
 
 // The properties of a field's marks: those of the text the field starts at
 // (its result, or what follows), as the special characters a .doc reader
@@ -118,7 +122,7 @@ bool markProperties(SC_Story& story, uint32_t at, uint32_t& text, uint32_t& mark
 // begin mark and the separator; a field read without separator and showing
 // nothing keeps none. A locked field's end mark says so.
 void addField(Scribent_DOM& document, const SC_OpaqueRun& over, const std::vector<unsigned short>& instruction,
-              bool separated, bool locked)
+              bool separated, bool locked, AddedFields& added)
 {
     SC_Story& story = document.MainTextStory();
     Smart_ptr<WordFieldData> data(new WordFieldData());
@@ -153,6 +157,7 @@ void addField(Scribent_DOM& document, const SC_OpaqueRun& over, const std::vecto
     SC_OpaqueRun* run = new SC_OpaqueRun(eOpaqueDocField);
     run->SetTextOffsets2(over.Anchor(), over.NumChars());
     run->SetData(data.get());
+    added.emplace(over.Anchor(), data.get());
     addRun(document, story.OpaqueList(), run);
 }
 
@@ -177,29 +182,30 @@ bool complexFieldLocked(const ZavO::WML::ZavoComplexFieldData& field)
     return false;
 }
 
-// A bookmark over [first, lim) of the main text named name; false past the
+// A bookmark over [first, lim) of the main text named name; none past the
 // 65535 a .doc holds or without a name.
-bool addBookmark(Scribent_DOM& document, const zvstring* name, uint32_t first, uint32_t lim, uint32_t& count)
+Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, const zvstring* name, uint32_t first, uint32_t lim,
+                                  uint32_t& count)
 {
     if (!name || name->empty() || count >= 0xFFFFu)
-        return false;
+        return Smart_ptr<SC_BaseRun>();
     WrdBookmark* bookmark = new WrdBookmark();
     bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
     bookmark->cpFirst = static_cast<int32_t>(first);
     bookmark->cpLim = static_cast<int32_t>(lim);
     bookmark->textType = eMainText;
-    addRun(document, document.MainTextStory().BookmarkList(), new SC_BookmarkRun(bookmark));
     ++count;
-    return true;
+    return addRun(document, document.MainTextStory().BookmarkList(), new SC_BookmarkRun(bookmark));
 }
 
 // The bookmarks whose markers were both kept as read rather than read as
 // one range: those between the blocks of a content control whose content
 // became text, and a start left open inside a paragraph of such a control
 // whose end stands between its blocks. An end closes the latest kept start
-// of its id, as the reader pairs them.
+// of its id, as the reader pairs them. A start kept between blocks stands
+// before the paragraph's content: before a field that starts it too.
 void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*>& runs, uint32_t length,
-                   uint32_t& count)
+                   const AddedFields& fields, uint32_t& count)
 {
     static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"), idCode = LocalNameCode("id"),
                               nameCode = LocalNameCode("name");
@@ -225,9 +231,14 @@ void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*
         const SC_OpaqueRun* start = found->second.back();
         found->second.pop_back();
         const KeptElement* startKept = KeptElementOf(*start);
-        if (startKept && start->Anchor() <= run->Anchor())
+        if (!startKept || start->Anchor() > run->Anchor())
+            continue;
+        const Smart_ptr<SC_BaseRun> added =
             addBookmark(document, WmlAttribute(startKept->element.second, nameCode), start->Anchor(), run->Anchor(),
                         count);
+        const auto field = fields.find(start->Anchor());
+        if (added && !startKept->inParagraph && field != fields.end())
+            field->second->startAtBegin.push_back(added);
     }
 }
 
@@ -252,6 +263,7 @@ void MarksForDoc(Scribent_DOM& document)
     const uint32_t length = story.GetDocText().GetNumChars();
     // A .doc holds at most 65535 bookmarks: those past them are left out.
     uint32_t bookmarks = 0;
+    AddedFields fields;
     for (const SC_OpaqueRun* run : runs)
     {
         if (run->EndPos() > length)
@@ -272,27 +284,27 @@ void MarksForDoc(Scribent_DOM& document)
             if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
                 addField(document, *run,
                          std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()), true,
-                         field->fldLock);
+                         field->fldLock, fields);
             break;
         case eOpaqueDocxComplexField:
             if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
                 addField(document, *run,
                          std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                         field->separated, complexFieldLocked(*field));
+                         field->separated, complexFieldLocked(*field), fields);
             break;
         case eOpaqueDocxHyperlink:
             if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
             {
                 const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
                 if (!instruction.empty())
-                    addField(document, *run, instruction, true, false);
+                    addField(document, *run, instruction, true, false, fields);
             }
             break;
         default:
             break;
         }
     }
-    keptBookmarks(document, runs, length, bookmarks);
+    keptBookmarks(document, runs, length, fields, bookmarks);
 }
 
 } } // namespace ORX::ZavOFilter

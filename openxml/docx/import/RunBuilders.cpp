@@ -62,6 +62,11 @@ bool HexColour(const ORX::zvstring& text, uint32_t& rgb)
     return true;
 }
 
+int64_t Bounded(int64_t value, int64_t low, int64_t high)
+{
+    return std::max(low, std::min(high, value));
+}
+
 template <class T>
 T Modifier(bool on)
 {
@@ -154,14 +159,18 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                 p.SetFontColor(SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                                         static_cast<uint8_t>(rgb), 255));
         }
+        // Spacing (twips), kerning's least size and the raised or lowered
+        // position (half points) go to a .doc as 16-bit values: a value out
+        // of what the formats allow (1584 points either way, kerning from
+        // 0 to 1638 points) is held at its bound rather than wrapped.
         else if (isNumber && local == spacing)
-            word.setSpaceAfterEachChar(static_cast<int32_t>(number));
+            word.setSpaceAfterEachChar(static_cast<int32_t>(Bounded(number, -31680, 31680)));
         else if (isNumber && local == w)
             word.setCharacterScale(static_cast<uint16_t>(number));
         else if (isNumber && local == kern)
-            word.setKerning(static_cast<uint16_t>(number));
+            word.setKerning(static_cast<uint16_t>(Bounded(number, 0, 3276)));
         else if (isNumber && local == position)
-            word.setCharacterPosition(static_cast<int16_t>(number));
+            word.setCharacterPosition(static_cast<int16_t>(Bounded(number, -3168, 3168)));
         else if (isNumber && local == sz && number >= 0 && number <= 0xFFFF)
             p.SetFontHeight(static_cast<uint32_t>(number) * 10);
         else if (local == highlight)

@@ -162,6 +162,15 @@ std::vector<std::string> Describe(Scribent_DOM& document)
                 const CsString& name = document.GetFontTable()->GetFontAt(c.GetFontTableIndex())->GetFontFamilyName();
                 line += "font=" + ORX::ToUtf8(name.m_pBuffer, name.m_ulCount);
             }
+            if (const WrdCharacterProperties* w = c.getVeltrixObject())
+            {
+                if (w->getSpaceAfterEachChar())
+                    line += "sp" + std::to_string(w->getSpaceAfterEachChar());
+                if (w->getKerning())
+                    line += "kern" + std::to_string(w->getKerning());
+                if (w->getCharacterPosition())
+                    line += "pos" + std::to_string(w->getCharacterPosition());
+            }
             if (c.SpecialCharOverridden())
                 line += "special";
             if (!run.IsExpandable())
@@ -238,6 +247,22 @@ TEST(DocxImport, ParagraphAndRunValues)
         {"<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"99999999\"/></w:numPr></w:pPr><w:r><w:rPr>"
          "<w:b/><w:sz w:val=\"x\"/></w:rPr><w:t>x</w:t><w:footnoteReference w:id=\"3\"/></w:r></w:p>",
          "[x]b1[#]b1specialfixed[\\p]b1", "13@1"},
+        // The mark's own formatting (w:rPr in w:pPr) is its run's in an empty
+        // paragraph and where it sets anything; an empty one lets the last
+        // run grow over the mark.
+        {"<w:p><w:pPr><w:rPr><w:b/><w:sz w:val=\"40\"/><w:color w:val=\"C00000\"/></w:rPr></w:pPr><w:r><w:rPr>"
+         "<w:b/><w:sz w:val=\"40\"/><w:color w:val=\"C00000\"/></w:rPr></w:r></w:p>",
+         "[\\p]b1sz400colorC00000", "17@0"},
+        {"<w:p><w:pPr><w:rPr><w:i/><w:color w:val=\"00FF00\"/></w:rPr></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>a"
+         "</w:t></w:r></w:p>",
+         "[a]b1[\\p]color00FF00", ""},
+        {"<w:p><w:pPr><w:rPr/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r></w:p>", "[a\\p]b1", ""},
+        // Spacing, kerning and position as read; out of range at their
+        // bounds.
+        {"<w:p><w:r><w:rPr><w:spacing w:val=\"72\"/><w:kern w:val=\"28\"/><w:position w:val=\"-6\"/></w:rPr>"
+         "<w:t>a</w:t></w:r><w:r><w:rPr><w:spacing w:val=\"-99999\"/><w:kern w:val=\"70000\"/><w:position "
+         "w:val=\"40000\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
+         "[a]sp72kern28pos-6[b\\p]sp-31680kern3276pos3168", ""},
         // A symbol on a placeholder, a hyperlink over its text, a content
         // control kept in place with its text not shown, a tracked run's
         // formatting.

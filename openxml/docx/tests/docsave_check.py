@@ -7,7 +7,9 @@ Converts both files with LibreOffice (to flat ODF and to PDF, one office start e
 compares: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
 style and outline level (its own or its parents'); the outline levels of the headings of the text; each picture frame's size and
 crop (to 0.01 inch); each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
-table of contents (their text, tabs as tabs); the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
+table of contents (their text, tabs as tabs); each bookmark and the text it spans; the letter spacing, kerning and
+position of the text's spans, of the paragraph styles used and of the default, and the formatting of the marks of
+empty paragraphs; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
 tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
 differences and the drawing figures; exits 1 when anything differs."""
 import os
@@ -107,6 +109,101 @@ def contents_facts(body):
     return out
 
 
+def mark_facts(body):
+    """Each bookmark with the text it spans (paragraphs ended by a line
+    feed; an end right after a paragraph's mark is the same place as one
+    before it). Of a bookmark starting among the entries of a table of
+    contents only the name: LibreOffice moves the ends inside a .doc's
+    table of contents to its end."""
+    text, starts, out = [], {}, []
+    tag = lambda name: "{%s}%s" % (NS["text"], name)
+
+    def walk(element, inside=False, entries=False):
+        inside = inside or element.tag in (tag("p"), tag("h"))
+        entries = (entries or element.tag == tag("index-body")) and element.tag != tag("index-title")
+        if element.tag == tag("bookmark"):
+            out.append("bookmark %s" % a(element, "text", "name") + ("" if entries else " ''"))
+        elif element.tag == tag("bookmark-start"):
+            starts[a(element, "text", "name")] = (len("".join(text)), entries)
+        elif element.tag == tag("bookmark-end"):
+            name = a(element, "text", "name")
+            if name in starts:
+                at, among = starts.pop(name)
+                spanned = "".join(text)[at:]
+                spanned = spanned[:-1] if spanned.endswith("\n") else spanned
+                out.append("bookmark %s" % name + ("" if among else " %r" % spanned))
+        elif element.tag == tag("tab"):
+            text.append("\t")
+        elif element.tag == tag("s"):
+            text.append(" " * int(a(element, "text", "c") or "1"))
+        else:
+            text.append(element.text or "" if inside else "")
+            for child in element:
+                walk(child, inside, entries)
+                text.append(child.tail or "" if inside else "")
+            if element.tag in (tag("p"), tag("h")):
+                text.append("\n")
+
+    walk(body)
+    return out
+
+
+# The character properties compared: letter spacing (to 0.01 inch), kerning,
+# raised or lowered position; size, weight and colour where an empty
+# paragraph's mark has them.
+SPACING = ("fo", "letter-spacing"), ("style", "letter-kerning"), ("style", "text-position")
+MARK = ("fo", "font-size"), ("fo", "font-weight"), ("fo", "color")
+
+
+def text_properties(style, names):
+    """The properties named of a style's text, "-" when unset; lengths in
+    inches."""
+    props = style.find("{%s}text-properties" % NS["style"]) if style is not None else None
+    values = []
+    for prefix, name in names:
+        value = a(props, prefix, name) if props is not None else None
+        values.append("%s=%s" % (name, inches(value) if name == "letter-spacing" else (value or "-")))
+    return " ".join(values)
+
+
+def character_facts(root, body):
+    """The spacing, kerning and position of each span of text in an
+    automatic style, of the paragraph styles used and of the default style;
+    the formatting of each empty paragraph's mark (its automatic style)."""
+    automatic = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
+                 if s.getparent().tag == "{%s}automatic-styles" % NS["office"]}
+    named = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
+             if s.getparent().tag == "{%s}styles" % NS["office"] and a(s, "style", "family") == "paragraph"}
+    out = []
+    for span in body.iter("{%s}span" % NS["text"]):
+        style = automatic.get(a(span, "text", "style-name"))
+        if style is not None:
+            out.append("span %r %s" % ("".join(span.itertext()), text_properties(style, SPACING)))
+    # Kerning by default: the default paragraph style's, else the default
+    # style's (a .doc holds it in the former), else off.
+    kerning = "false"
+    for s in list(root.iter("{%s}default-style" % NS["style"])) + [named.get("Standard")]:
+        if s is not None and a(s, "style", "family") == "paragraph":
+            props = s.find("{%s}text-properties" % NS["style"])
+            if props is not None and a(props, "style", "letter-kerning"):
+                kerning = a(props, "style", "letter-kerning")
+    out.append("default letter-kerning=%s" % kerning)
+    used = set()
+    for tag in ("p", "h"):
+        for p in body.iter("{%s}%s" % (NS["text"], tag)):
+            name = a(p, "text", "style-name")
+            style = automatic.get(name)
+            if style is not None:
+                name = a(style, "style", "parent-style-name")
+            used.add(name)
+            if not "".join(p.itertext()) and not len(p):
+                out.append("empty paragraph %s" % text_properties(style, MARK))
+    for name in sorted(n for n in used if n in named):
+        s = named[name]
+        out.append("style %s %s" % (a(s, "style", "display-name") or name, text_properties(s, SPACING[:1])))
+    return out
+
+
 def facts(path):
     from lxml import etree
     root = etree.parse(path).getroot()
@@ -164,7 +261,7 @@ def facts(path):
                     clip = ",".join(inches(v.strip()) for v in a(p, "fo", "clip")[5:-1].split(","))
         out.append("frame %sx%s clip %s" % (inches(a(frame, "svg", "width")), inches(a(frame, "svg", "height")),
                                             clip))
-    return out + table_facts(root, body) + contents_facts(body)
+    return out + table_facts(root, body) + contents_facts(body) + mark_facts(body) + character_facts(root, body)
 
 
 def pages(pdf, stem):

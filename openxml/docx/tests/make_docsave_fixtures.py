@@ -20,10 +20,24 @@ By python3-lxml, from docsave-tables-lo.docx:
   docsave-tables-grid.docx  the same with the first table's lines as the
                     table's own (w:tblBorders: outer 1.5 pt dark blue, inner
                     0.5 pt red) and no cell's but the middle one's
+By LibreOffice from data/docsave-marks-source.fodt, and python3-lxml:
+  docsave-marks-lo.docx  a table of contents (a content control) whose title
+                    holds a bookmark ("TitleMark") and whose last entry an
+                    empty one ("PointMark"), with a bookmark ("Whole") added
+                    between its blocks around its two entries; text with
+                    letter spacing of 0.05 in and -0.02 in, kerned 20 pt
+                    text, text raised by 33 % and lowered by 25 %, headings
+                    in Heading 1 spaced by 0.03 in, kerning on by default
+                    (LibreOffice's .docx: the kerning of text from 1 pt up
+                    in its defaults, the run's own); an empty
+                    paragraph whose mark is 20 pt bold dark red, then "The
+                    end." (the empty paragraph's mark at offset 106)
+  docsave-marks-lo.doc   LibreOffice's .doc of the same source
 
 Run by hand: /usr/bin/python3 make_docsave_fixtures.py [NAME...] (the
 outputs are committed; with names, such as docsave-tables-lo.docx, only
-those are made; docsave-tables-grid.docx comes with docsave-tables-lo.docx).
+those are made; docsave-tables-grid.docx comes with docsave-tables-lo.docx,
+docsave-marks-lo.doc with docsave-marks-lo.docx).
 """
 import base64
 import os
@@ -204,6 +218,87 @@ TABLES_FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+MARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls>
+  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+ </office:font-face-decls>
+ <office:styles>
+  <style:default-style style:family="paragraph">
+   <style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt" style:letter-kerning="true"/>
+  </style:default-style>
+  <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
+  <style:style style:name="Heading_20_1" style:display-name="Heading 1" style:family="paragraph"
+   style:parent-style-name="Standard" style:default-outline-level="1" style:class="text">
+   <style:text-properties fo:font-size="18pt" fo:font-weight="bold" fo:letter-spacing="0.03in"/>
+  </style:style>
+ </office:styles>
+ <office:automatic-styles>
+  <style:style style:name="Sect1" style:family="section"><style:section-properties style:editable="false"/></style:style>
+  <style:style style:name="T1" style:family="text"><style:text-properties fo:letter-spacing="0.05in"/></style:style>
+  <style:style style:name="T2" style:family="text"><style:text-properties fo:letter-spacing="-0.02in"/></style:style>
+  <style:style style:name="T3" style:family="text"><style:text-properties style:letter-kerning="true" fo:font-size="20pt"/></style:style>
+  <style:style style:name="T4" style:family="text"><style:text-properties style:text-position="33% 100%"/></style:style>
+  <style:style style:name="T5" style:family="text"><style:text-properties style:text-position="-25% 100%"/></style:style>
+  <style:style style:name="P9" style:family="paragraph" style:parent-style-name="Standard"><style:text-properties fo:font-size="20pt" fo:color="#c00000" fo:font-weight="bold"/></style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:table-of-content text:style-name="Sect1" text:protected="true" text:name="Table of Contents1">
+    <text:table-of-content-source text:outline-level="1">
+     <text:index-title-template>Contents</text:index-title-template>
+     <text:table-of-content-entry-template text:outline-level="1" text:style-name="Contents_20_1">
+      <text:index-entry-text/><text:index-entry-tab-stop style:type="right" style:leader-char="."/><text:index-entry-page-number/>
+     </text:table-of-content-entry-template>
+    </text:table-of-content-source>
+    <text:index-body>
+     <text:index-title text:name="Table of Contents1_Head"><text:p><text:bookmark-start text:name="TitleMark"/>Contents<text:bookmark-end text:name="TitleMark"/></text:p></text:index-title>
+     <text:p>First<text:tab/>1</text:p>
+     <text:p><text:bookmark text:name="PointMark"/>Second<text:tab/>1</text:p>
+    </text:index-body>
+   </text:table-of-content>
+   <text:h text:style-name="Heading_20_1" text:outline-level="1">First</text:h>
+   <text:p text:style-name="Standard">Spaced <text:span text:style-name="T1">wide</text:span> and <text:span text:style-name="T2">tight</text:span> text.</text:p>
+   <text:h text:style-name="Heading_20_1" text:outline-level="1">Second</text:h>
+   <text:p text:style-name="Standard"><text:span text:style-name="T3">AVAWAY kerned</text:span> then <text:span text:style-name="T4">raised</text:span> and <text:span text:style-name="T5">lowered</text:span>.</text:p>
+   <text:p text:style-name="P9"/>
+   <text:p text:style-name="Standard">The end.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def whole_bookmark(path):
+    """Adds the bookmark "Whole" between the content control's blocks,
+    around its second and third paragraphs (the entries)."""
+    import zipfile
+    from lxml import etree
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    with zipfile.ZipFile(path) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    for n, (info, data) in enumerate(members):
+        if info.filename != "word/document.xml":
+            continue
+        root = etree.fromstring(data)
+        paragraphs = root.find(".//" + w + "sdtContent").findall(w + "p")
+        start, end = etree.Element(w + "bookmarkStart"), etree.Element(w + "bookmarkEnd")
+        start.set(w + "id", "7")
+        start.set(w + "name", "Whole")
+        end.set(w + "id", "7")
+        paragraphs[1].addprevious(start)
+        paragraphs[2].addnext(end)
+        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            z.writestr(info, data)
+
+
 def grid_variant(source, out):
     """The first table's cell lines (but those of the cell reading "cell b2")
     replaced by the table's own."""
@@ -235,13 +330,13 @@ def grid_variant(source, out):
             z.writestr(info, data)
 
 
-def make(source_name, text, docx_name):
+def make(source_name, text, docx_name, filter_name="docx:MS Word 2007 XML"):
     source = os.path.join(DATA, source_name)
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
     work = tempfile.mkdtemp(prefix="zvtest-docx-")
     try:
-        out = zvtools.convert(source, "docx:MS Word 2007 XML", work)
+        out = zvtools.convert(source, filter_name, work)
         shutil.copyfile(out, os.path.join(DATA, docx_name))
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -255,6 +350,10 @@ def main():
     if not wanted or "docsave-tables-lo.docx" in wanted:
         make("docsave-tables-source.fodt", tables_fodt(), "docsave-tables-lo.docx")
         grid_variant(os.path.join(DATA, "docsave-tables-lo.docx"), os.path.join(DATA, "docsave-tables-grid.docx"))
+    if not wanted or "docsave-marks-lo.docx" in wanted:
+        make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.docx")
+        whole_bookmark(os.path.join(DATA, "docsave-marks-lo.docx"))
+        make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.doc", "doc:MS Word 97")
 
 
 if __name__ == "__main__":

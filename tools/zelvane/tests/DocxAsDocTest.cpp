@@ -1,5 +1,6 @@
 // A .docx saved as a .doc, as LibreOffice reads the two: a table's lines
-// (the table's own, a cell's own) and its cells' shading; a table of
+// (the table's own, a cell's own) and its cells' shading, bookmarks,
+// character spacing and the formatting of empty paragraphs; a table of
 // contents in a content control, whose content is read as the text's
 // paragraphs while the package keeps the control as it was read.
 #include "foundation/base/tests/TestTools.h"
@@ -65,14 +66,19 @@ std::string PackageText(const std::string& package)
 // and no cell had them) and as its table style's. The shading of a cell
 // after an unshaded first one was lost. First run: mean differences 0.59,
 // 0.59 and 3.35 a channel, 99.57, 99.57 and 98.50 % of the pixels within 48.
-TEST(DocxAsDoc, TableLinesAndShadingAsLibreOfficeReadsThePackage)
+// And bookmarks in a table of contents, a run's letter spacing, kerning and
+// raised or lowered position, a style's spacing, kerning on by default and
+// an empty paragraph's mark formatting: the bookmark between the content
+// control's blocks and the mark's formatting were lost.
+TEST(DocxAsDoc, TablesMarksAndSpacingAsLibreOfficeReadsThePackage)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftoppm");
     ZV_REQUIRE_TOOL("python3-lxml");
     ZV_REQUIRE_TOOL("python3-numpy");
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
-    for (const char* docx : {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx"})
+    for (const char* docx :
+         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
         HostResult r = runHost({"doc-save", Data(docx), doc});
@@ -120,6 +126,23 @@ TEST(DocxAsDoc, ContentControlContentIsText)
     r = runHost({"doc-text", doc});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("Contents\nIntroduction\t1\nBackground\t1\nThe Chapter\t1\n")) << r.out;
+}
+
+// The bookmarks of a table of contents in a content control, in its
+// paragraphs and between its blocks, where the .doc holds them: the one
+// between the blocks starts before the field that starts the paragraph it
+// stands before and ends after the last entry's mark.
+TEST(DocxAsDoc, BookmarksInAContentControl)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-bookmarks");
+    const std::string doc = dir + "/marks.doc";
+    HostResult r = runHost({"doc-save", Data("docsave-marks-lo.docx"), doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line : {"field main 9 ch=19 type=13\n", "bookmark TitleMark main 0-8\n",
+                             "bookmark Whole main 9-46\n", "bookmark PointMark main 36-36\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
 }
 
 } // namespace docx_as_doc_test
