@@ -432,6 +432,10 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     Smart_ptr<SC_DocProperties> properties = document.GetDocumentProperties();
     if (properties && properties->getDefaultTabWidth() > 0)
         dop->dxaTab = properties->getDefaultTabWidth();
+    // A document shown with its tracked changes accepted is shown and
+    // printed so.
+    if (properties && !properties->getShowsRevisions())
+        dop->fRMView = dop->fRMPrint = false;
     writer.write(*dop);
 }
 

@@ -9,7 +9,7 @@ style and outline level (its own or its parents'); the outline levels of the hea
 crop (to 0.01 inch); each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
 table of contents (their text, tabs as tabs); each bookmark and the text it spans; the letter spacing, kerning and
 position of the text's spans, of the paragraph styles used and of the default, and the formatting of the marks of
-empty paragraphs; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
+empty paragraphs; whether tracked changes are shown marked; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
 tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
 differences and the drawing figures; exits 1 when anything differs."""
 import os
@@ -261,6 +261,10 @@ def facts(path):
                     clip = ",".join(inches(v.strip()) for v in a(p, "fo", "clip")[5:-1].split(","))
         out.append("frame %sx%s clip %s" % (inches(a(frame, "svg", "width")), inches(a(frame, "svg", "height")),
                                             clip))
+    # Whether tracked changes are shown marked.
+    for item in root.iter("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}config-item"):
+        if item.get("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}name") == "ShowRedlineChanges":
+            out.append("settings show changes %s" % item.text)
     return out + table_facts(root, body) + contents_facts(body) + mark_facts(body) + character_facts(root, body)
 
 

@@ -33,6 +33,10 @@ By LibreOffice from data/docsave-marks-source.fodt, and python3-lxml:
                     paragraph whose mark is 20 pt bold dark red, then "The
                     end." (the empty paragraph's mark at offset 106)
   docsave-marks-lo.doc   LibreOffice's .doc of the same source
+By python3-lxml, from marks-lo.docx (make_mark_fixtures.py):
+  docsave-revisions-shown-accepted.docx  the same with w:revisionView
+                    w:insDel="0" w:formatting="0" in its settings (its
+                    tracked changes shown as accepted)
 
 Run by hand: /usr/bin/python3 make_docsave_fixtures.py [NAME...] (the
 outputs are committed; with names, such as docsave-tables-lo.docx, only
@@ -299,6 +303,28 @@ def whole_bookmark(path):
             z.writestr(info, data)
 
 
+def revisions_accepted_variant(source, out):
+    """source with its tracked changes shown as accepted (w:revisionView,
+    after w:zoom as the settings' order has it)."""
+    import zipfile
+    from lxml import etree
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    with zipfile.ZipFile(source) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    for n, (info, data) in enumerate(members):
+        if info.filename != "word/settings.xml":
+            continue
+        root = etree.fromstring(data)
+        view = etree.Element(w + "revisionView")
+        view.set(w + "insDel", "0")
+        view.set(w + "formatting", "0")
+        root.find(w + "zoom").addnext(view)
+        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            z.writestr(info, data)
+
+
 def grid_variant(source, out):
     """The first table's cell lines (but those of the cell reading "cell b2")
     replaced by the table's own."""
@@ -354,6 +380,9 @@ def main():
         make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.docx")
         whole_bookmark(os.path.join(DATA, "docsave-marks-lo.docx"))
         make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.doc", "doc:MS Word 97")
+    if not wanted or "docsave-revisions-shown-accepted.docx" in wanted:
+        revisions_accepted_variant(os.path.join(DATA, "marks-lo.docx"),
+                                   os.path.join(DATA, "docsave-revisions-shown-accepted.docx"))
 
 
 if __name__ == "__main__":

@@ -69,7 +69,8 @@ std::string PackageText(const std::string& package)
 // And bookmarks in a table of contents, a run's letter spacing, kerning and
 // raised or lowered position, a style's spacing, kerning on by default and
 // an empty paragraph's mark formatting: the bookmark between the content
-// control's blocks and the mark's formatting were lost.
+// control's blocks and the mark's formatting were lost. And tracked changes
+// a package shows as accepted, which the .doc showed marked.
 TEST(DocxAsDoc, TablesMarksAndSpacingAsLibreOfficeReadsThePackage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -78,7 +79,8 @@ TEST(DocxAsDoc, TablesMarksAndSpacingAsLibreOfficeReadsThePackage)
     ZV_REQUIRE_TOOL("python3-numpy");
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
     for (const char* docx :
-         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx"})
+         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx",
+          "docsave-revisions-shown-accepted.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
         HostResult r = runHost({"doc-save", Data(docx), doc});
@@ -143,6 +145,25 @@ TEST(DocxAsDoc, BookmarksInAContentControl)
     for (const char* line : {"field main 9 ch=19 type=13\n", "bookmark TitleMark main 0-8\n",
                              "bookmark Whole main 9-46\n", "bookmark PointMark main 36-36\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+}
+
+// A package that shows its tracked changes as accepted (w:revisionView
+// w:insDel off) gives a .doc that neither shows nor prints them marked;
+// one without the setting keeps the .doc's defaults.
+TEST(DocxAsDoc, TrackedChangesShownAsAccepted)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-revisions");
+    for (const bool accepted : {true, false})
+    {
+        const std::string docx = accepted ? "docsave-revisions-shown-accepted.docx" : "marks-lo.docx";
+        const std::string doc = dir + "/" + docx + ".doc";
+        HostResult r = runHost({"doc-save", Data(docx), doc});
+        ASSERT_EQ(0, r.status) << docx << r.err;
+        r = runHost({"doc-info", doc});
+        ASSERT_EQ(0, r.status) << docx << r.err;
+        for (const char* line : {"dop fRMView 0\n", "dop fRMPrint 0\n"})
+            EXPECT_EQ(accepted, r.out.find(line) != std::string::npos) << docx << "\n" << r.out;
+    }
 }
 
 } // namespace docx_as_doc_test
