@@ -246,7 +246,8 @@ void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*
 
 bool IsBookmarkMarker(const KeptElement& kept)
 {
-    static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"), bookmarkEnd = LocalNameCode("bookmarkEnd");
+    static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"),
+                              bookmarkEnd = LocalNameCode("bookmarkEnd");
     const unsigned int local = kept.element.first.GetLocalName();
     return (local == bookmarkStart || local == bookmarkEnd) && IsWml(kept.element.first);
 }

@@ -278,65 +278,62 @@ MARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def whole_bookmark(path):
-    """Adds the bookmark "Whole" between the content control's blocks,
-    around its second and third paragraphs (the entries)."""
+def rewrite_part(source, out, part, change):
+    """Writes out as source with the XML part given changed in place by
+    change(root)."""
     import zipfile
     from lxml import etree
-    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
-    with zipfile.ZipFile(path) as z:
-        members = [(i, z.read(i.filename)) for i in z.infolist()]
-    for n, (info, data) in enumerate(members):
-        if info.filename != "word/document.xml":
-            continue
-        root = etree.fromstring(data)
-        paragraphs = root.find(".//" + w + "sdtContent").findall(w + "p")
-        start, end = etree.Element(w + "bookmarkStart"), etree.Element(w + "bookmarkEnd")
-        start.set(w + "id", "7")
-        start.set(w + "name", "Whole")
-        end.set(w + "id", "7")
-        paragraphs[1].addprevious(start)
-        paragraphs[2].addnext(end)
-        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        for info, data in members:
-            z.writestr(info, data)
-
-
-def revisions_accepted_variant(source, out):
-    """source with its tracked changes shown as accepted (w:revisionView,
-    after w:zoom as the settings' order has it)."""
-    import zipfile
-    from lxml import etree
-    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
     with zipfile.ZipFile(source) as z:
         members = [(i, z.read(i.filename)) for i in z.infolist()]
     for n, (info, data) in enumerate(members):
-        if info.filename != "word/settings.xml":
-            continue
-        root = etree.fromstring(data)
-        view = etree.Element(w + "revisionView")
-        view.set(w + "insDel", "0")
-        view.set(w + "formatting", "0")
-        root.find(w + "zoom").addnext(view)
-        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
+        if info.filename == part:
+            root = etree.fromstring(data)
+            change(root)
+            members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         for info, data in members:
             z.writestr(info, data)
 
 
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+
+def whole_bookmark(path):
+    """Adds the bookmark "Whole" between the content control's blocks,
+    around its second and third paragraphs (the entries)."""
+    from lxml import etree
+
+    def change(root):
+        paragraphs = root.find(".//" + W + "sdtContent").findall(W + "p")
+        start, end = etree.Element(W + "bookmarkStart"), etree.Element(W + "bookmarkEnd")
+        start.set(W + "id", "7")
+        start.set(W + "name", "Whole")
+        end.set(W + "id", "7")
+        paragraphs[1].addprevious(start)
+        paragraphs[2].addnext(end)
+    rewrite_part(path, path, "word/document.xml", change)
+
+
+def revisions_accepted_variant(source, out):
+    """source with its tracked changes shown as accepted (w:revisionView,
+    after w:zoom as the settings' order has it)."""
+    from lxml import etree
+
+    def change(root):
+        view = etree.Element(W + "revisionView")
+        view.set(W + "insDel", "0")
+        view.set(W + "formatting", "0")
+        root.find(W + "zoom").addnext(view)
+    rewrite_part(source, out, "word/settings.xml", change)
+
+
 def grid_variant(source, out):
     """The first table's cell lines (but those of the cell reading "cell b2")
     replaced by the table's own."""
-    import zipfile
     from lxml import etree
-    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
-    with zipfile.ZipFile(source) as z:
-        members = [(i, z.read(i.filename)) for i in z.infolist()]
-    for n, (info, data) in enumerate(members):
-        if info.filename != "word/document.xml":
-            continue
-        root = etree.fromstring(data)
+    w = W
+
+    def change(root):
         table = root.find(".//" + w + "tbl")
         borders = etree.Element(w + "tblBorders")
         for side, size, colour in [("top", "12", "1F3864"), ("left", "12", "1F3864"), ("bottom", "12", "1F3864"),
@@ -350,10 +347,7 @@ def grid_variant(source, out):
             if "".join(t.text or "" for t in cell.iter(w + "t")) != "cell b2":
                 own = cell.find(w + "tcPr/" + w + "tcBorders")
                 own.getparent().remove(own)
-        members[n] = (info, etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True))
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-        for info, data in members:
-            z.writestr(info, data)
+    rewrite_part(source, out, "word/document.xml", change)
 
 
 def make(source_name, text, docx_name, filter_name="docx:MS Word 2007 XML"):
