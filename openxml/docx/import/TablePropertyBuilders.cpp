@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdTableProperties.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
@@ -52,6 +53,17 @@ uint32_t Alignment(const XmlNode& jc)
     int value = 0;
     RowOf(Val(jc), rows, value);
     return static_cast<uint32_t>(value);
+}
+
+// A table's alignment (w:jc), in its older form too: a .doc holds both
+// (sprmTJc beside sprmTJc90, as Word writes them), and its readers that
+// know only the older one would set the table at the start.
+void SetAlignment(SC_TableProperties& t, const XmlNode& jc)
+{
+    const uint32_t alignment = Alignment(jc);
+    t.setTableAlignment(alignment);
+    if (WrdTableProperties* word = t.getVeltrixObject())
+        word->setJustification(static_cast<JustificationEnums>(alignment));
 }
 
 int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
@@ -282,7 +294,7 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
             t.setPreferredTableWidth(static_cast<int16_t>(ClampU16(value)));
         }
         else if (local == jc)
-            t.setTableAlignment(Alignment(e));
+            SetAlignment(t, e);
         else if (local == tblCellSpacing && Width(e, unit, value))
         {
             t.setDefaultTableCellSpacingUnit(unit);
@@ -433,7 +445,7 @@ void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
             r.setDefaultTableCellSpacing(ClampU16(v));
         }
         else if (local == jc)
-            r.setTableAlignment(Alignment(e));
+            SetAlignment(r, e);
     }
 }
 

@@ -6,7 +6,7 @@
 Converts both files with LibreOffice (to flat ODF and to PDF, one office start each) and
 compares: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
 style and outline level (its own or its parents'); the outline levels of the headings of the text; each picture frame's size and
-crop (to 0.01 inch); each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
+crop (to 0.01 inch); a table's alignment when centred or to the right; each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
 table of contents (their text, tabs as tabs); each bookmark and the text it spans; the letter spacing, kerning and
 position of the text's spans, of the paragraph styles used and of the default, and the formatting of the marks of
 empty paragraphs; whether tracked changes are shown marked; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
@@ -80,7 +80,16 @@ def table_facts(root, body):
              if a(s, "style", "family") == "table-cell"}
     out = []
     table_tag = "{%s}table" % NS["table"]
+    tables = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
+              if a(s, "style", "family") == "table"}
     for t, table in enumerate(body.iter(table_tag)):
+        # A centred or right-aligned table (one at the start and one over
+        # the margins stand at the same place here).
+        style = tables.get(a(table, "table", "style-name"))
+        props = style.find("{%s}table-properties" % NS["style"]) if style is not None else None
+        align = a(props, "table", "align") if props is not None else None
+        if align in ("center", "right"):
+            out.append("table %d align %s" % (t, align))
         rows = [r for r in table.iter("{%s}table-row" % NS["table"])
                 if next(r.iterancestors(table_tag)) is table]
         for r, row in enumerate(rows):

@@ -31,7 +31,8 @@ By LibreOffice from data/docsave-marks-source.fodt, and python3-lxml:
                     (LibreOffice's .docx: the kerning of text from 1 pt up
                     in its defaults, the run's own); an empty
                     paragraph whose mark is 20 pt bold dark red, then "The
-                    end." (the empty paragraph's mark at offset 106)
+                    end." (the empty paragraph's mark at offset 106); a
+                    3 in table of two cells centred between the margins
   docsave-marks-lo.doc   LibreOffice's .doc of the same source
 By python3-lxml, from marks-lo.docx (make_mark_fixtures.py):
   docsave-revisions-shown-accepted.docx  the same with w:revisionView
@@ -228,6 +229,7 @@ MARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
  <office:font-face-decls>
   <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
@@ -250,6 +252,7 @@ MARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="T4" style:family="text"><style:text-properties style:text-position="33% 100%"/></style:style>
   <style:style style:name="T5" style:family="text"><style:text-properties style:text-position="-25% 100%"/></style:style>
   <style:style style:name="P9" style:family="paragraph" style:parent-style-name="Standard"><style:text-properties fo:font-size="20pt" fo:color="#c00000" fo:font-weight="bold"/></style:style>
+  <style:style style:name="Centred" style:family="table"><style:table-properties style:width="3in" table:align="center"/></style:style>
  </office:automatic-styles>
  <office:body>
   <office:text>
@@ -272,6 +275,11 @@ MARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
    <text:p text:style-name="Standard"><text:span text:style-name="T3">AVAWAY kerned</text:span> then <text:span text:style-name="T4">raised</text:span> and <text:span text:style-name="T5">lowered</text:span>.</text:p>
    <text:p text:style-name="P9"/>
    <text:p text:style-name="Standard">The end.</text:p>
+   <table:table table:name="Centred" table:style-name="Centred">
+    <table:table-column table:number-columns-repeated="2"/>
+    <table:table-row><table:table-cell office:value-type="string"><text:p>centred a</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>centred b</text:p></table:table-cell></table:table-row>
+   </table:table>
+   <text:p text:style-name="Standard"/>
   </office:text>
  </office:body>
 </office:document>
