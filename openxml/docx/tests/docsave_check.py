@@ -171,7 +171,7 @@ def text_properties(style, names):
     values = []
     for prefix, name in names:
         value = a(props, prefix, name) if props is not None else None
-        values.append("%s=%s" % (name, inches(value) if name == "letter-spacing" else (value or "-")))
+        values.append("%s=%s" % (name, inches(value) if name == "letter-spacing" and value else (value or "-")))
     return " ".join(values)
 
 
@@ -184,7 +184,12 @@ def character_facts(root, body):
     named = {a(s, "style", "name"): s for s in root.iter("{%s}style" % NS["style"])
              if s.getparent().tag == "{%s}styles" % NS["office"] and a(s, "style", "family") == "paragraph"}
     out = []
+    # Text in shapes and text boxes is a drawing's, which a .doc saved from
+    # a .docx leaves out.
+    drawn = lambda e: any(x.tag.startswith("{%s}" % NS["draw"]) for x in e.iterancestors())
     for span in body.iter("{%s}span" % NS["text"]):
+        if drawn(span):
+            continue
         style = automatic.get(a(span, "text", "style-name"))
         if style is not None:
             out.append("span %r %s" % ("".join(span.itertext()), text_properties(style, SPACING)))
@@ -200,6 +205,8 @@ def character_facts(root, body):
     used = set()
     for tag in ("p", "h"):
         for p in body.iter("{%s}%s" % (NS["text"], tag)):
+            if drawn(p):
+                continue
             name = a(p, "text", "style-name")
             style = automatic.get(name)
             if style is not None:
