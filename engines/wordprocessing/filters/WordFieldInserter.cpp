@@ -39,11 +39,15 @@ void addCommand(Scribent_DOM& document, SC_Command* command)
     document.GetTransactionManager().AddCommand(Smart_ptr<SC_Command>(command));
 }
 
-// Whether the run is still in the list. Bookmarks may overlap and stand in
-// the list by their ends (as insertions place them), not by their anchors:
-// the list's own search finds it.
+// Whether the run is still in the list: looked for among the runs about its
+// anchor, else in the whole list (bookmarks inside one another stand in the
+// list by their ends, as insertions place them, not by their anchors).
 bool inList(SC_BaseRunList& list, const Smart_ptr<SC_BaseRun>& run)
 {
+    for (SC_BaseRunList::iterator it = list.GetRunIterNearTextOffset(run->Anchor() ? run->Anchor() - 1 : 0);
+         it != list.end() && (*it)->Anchor() <= run->Anchor(); ++it)
+        if (it->get() == run.get())
+            return true;
     return list.GetRunIterForRun(run.get()) != list.end();
 }
 
