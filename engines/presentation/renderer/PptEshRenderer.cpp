@@ -13,6 +13,7 @@
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/render/EshTextFrame.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextRulerAtom.h"
@@ -128,6 +129,7 @@ void PptEshRenderer::applyTextBox(const EshShape& shape)
         box.isFitShapeToTextSet() ? box.getFitShapeToText() : EshTextBox::getDefaultFitShapeToText();
     // Wrapping "none" (2): the text keeps to its own line breaks.
     ctx.m_wrapText = !(box.isWrapStyleSet() && box.getWrapStyle() == 2);
+    ctx.m_textFrame = textFrameOf(shape);
 }
 
 bool PptEshRenderer::render(EshShape& shape, const EshChildrenIteratorCreator& children)

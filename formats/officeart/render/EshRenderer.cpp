@@ -1,5 +1,6 @@
 #include "formats/officeart/render/EshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -376,24 +377,45 @@ CsRect<int32_t>& EshRenderer::currentAnchorReference()
     return m_contexts.top()->m_anchor;
 }
 
+namespace {
+
+// How far the text frame's edge lies inside the anchor: a share of a side
+// of the given length, to the nearest unit.
+int32_t frameInset(double share, int64_t side)
+{
+    return static_cast<int32_t>(std::lround(share * double(side < 0 ? -side : side)));
+}
+
+int32_t addInsets(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + b;
+    return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, sum)));
+}
+
+} // namespace
+
 int32_t EshRenderer::currentTopInset()
 {
-    return m_contexts.top()->m_topInset;
+    const EshRendererContext& c = *m_contexts.top();
+    return addInsets(c.m_topInset, frameInset(c.m_textFrame.top, int64_t(c.m_anchor[3]) - c.m_anchor[1]));
 }
 
 int32_t EshRenderer::currentBottomInset()
 {
-    return m_contexts.top()->m_bottomInset;
+    const EshRendererContext& c = *m_contexts.top();
+    return addInsets(c.m_bottomInset, frameInset(1 - c.m_textFrame.bottom, int64_t(c.m_anchor[3]) - c.m_anchor[1]));
 }
 
 int32_t EshRenderer::currentLeftInset()
 {
-    return m_contexts.top()->m_leftInset;
+    const EshRendererContext& c = *m_contexts.top();
+    return addInsets(c.m_leftInset, frameInset(c.m_textFrame.left, int64_t(c.m_anchor[2]) - c.m_anchor[0]));
 }
 
 int32_t EshRenderer::currentRightInset()
 {
-    return m_contexts.top()->m_rightInset;
+    const EshRendererContext& c = *m_contexts.top();
+    return addInsets(c.m_rightInset, frameInset(1 - c.m_textFrame.right, int64_t(c.m_anchor[2]) - c.m_anchor[0]));
 }
 
 EshTextAnchorEnums EshRenderer::currentTextAnchor()

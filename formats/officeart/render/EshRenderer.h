@@ -64,6 +64,8 @@ public:
     virtual MfGdiDeviceContext& currentDCReference();
     virtual CsRect<int32_t> currentAnchor();
     virtual CsRect<int32_t>& currentAnchorReference();
+    // The text's insets from the anchor's edges: the text box's own within
+    // the shape's text frame.
     virtual int32_t currentTopInset();
     virtual int32_t currentBottomInset();
     virtual int32_t currentLeftInset();

@@ -44,6 +44,7 @@ void EshRendererContext::setParent(EshRendererContext& parent)
     m_bottomInset = parent.m_bottomInset;
     m_leftInset = parent.m_leftInset;
     m_rightInset = parent.m_rightInset;
+    m_textFrame = parent.m_textFrame;
     m_textAnchor = parent.m_textAnchor;
     m_textFlow = parent.m_textFlow;
     m_fitShapeToText = parent.m_fitShapeToText;

@@ -14,6 +14,16 @@ class MfGdiDeviceContext;
 typedef int32_t EshTextAnchorEnums;
 typedef int32_t EshTextFlowEnums;
 
+// Where a shape's text is laid out within its box, as shares of its width
+// and height from its left and top edges (the whole box by default).
+struct EshTextFrame
+{
+    double left = 0;
+    double top = 0;
+    double right = 1;
+    double bottom = 1;
+};
+
 // The state of one object being drawn: where it lies on the device (its
 // anchor rectangle, in device units), the coordinate space that maps onto
 // that rectangle, the parent's anchor and space in which the object's own
@@ -70,6 +80,8 @@ public:
     int32_t m_bottomInset;
     int32_t m_leftInset;
     int32_t m_rightInset;
+    // The shape's text rectangle within its box; the insets apply inside it.
+    EshTextFrame m_textFrame;
     EshTextAnchorEnums m_textAnchor;
     EshTextFlowEnums m_textFlow;
     bool m_fitShapeToText;

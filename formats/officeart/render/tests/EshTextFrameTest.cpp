@@ -1,0 +1,131 @@
+// Where a shape's text is laid out within its box: preset text rectangles
+// (with adjust values), a path's own rectangles over its guides, space and flips, and
+// coordinate space, and the whole box where a shape has none or its guides do
+// not evaluate.
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/render/EshTextFrame.h"
+#include "foundation/geometry/CsOrientedBounds.h"
+
+#include <gtest/gtest.h>
+
+namespace esh_text_frame_test {
+
+namespace {
+
+struct Case
+{
+    const char* what;
+    int type;
+    int adjust;     // first adjust value, or -1 for the preset's
+    bool flipH, flipV;
+    double left, top, right, bottom;
+};
+
+void flip(EshShape& shape, bool horizontal, bool vertical)
+{
+    CsOrientedBounds<int32_t, double> bounds;
+    bounds.m_rect = CsRect<int32_t>(0, 0, 1000, 500);
+    bounds.m_flipHorizontal = horizontal;
+    bounds.m_flipVertical = vertical;
+    shape.getShapeProperties().setBounds(bounds);
+}
+
+// A path of the shape's own with one text rectangle: left a constant, the
+// other sides the results of guides (or of a guide the table lacks).
+void ownTextRect(EshShape& shape, int32_t guideIndexForBottom)
+{
+    shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(0));
+    auto* guides = new EshTablePropVal<EshFormula>();
+    EshFormula half; // 0: 2000 * 1 / 2 = 1000 (operation 1: a * b / c)
+    half.m_operation = 1;
+    half.m_args[0].m_kind = 1;
+    half.m_args[0].m_value = 2000;
+    half.m_args[1].m_kind = 1;
+    half.m_args[1].m_value = 1;
+    half.m_args[2].m_kind = 1;
+    half.m_args[2].m_value = 2;
+    guides->m_table.push_back(half);
+    EshFormula sum; // 1: guide 0 + 2000 - 0 = 3000
+    sum.m_args[0].m_kind = 3;
+    sum.m_args[0].m_value = 0;
+    sum.m_args[1].m_kind = 1;
+    sum.m_args[1].m_value = 2000;
+    guides->m_table.push_back(sum);
+    shape.getPath().getTable()->setProperty(EshPath::FormulasId, EshOpt::Complex,
+                                            EshOpt::Value::of<EshPropVal*>(guides));
+    auto* rects = new EshTablePropVal<EshComputedRect>();
+    EshComputedRect r;
+    r[0] = EshComputedValue(false, 400);
+    r[1] = EshComputedValue(true, 0);
+    r[2] = EshComputedValue(true, 1);
+    r[3] = EshComputedValue(true, guideIndexForBottom);
+    rects->m_table.push_back(r);
+    shape.getPath().getTable()->setProperty(EshPath::TextBoxRectsId, EshOpt::Complex,
+                                            EshOpt::Value::of<EshPropVal*>(rects));
+    // The path's own space: 0 to 4000 wide, 0 to 2000 high.
+    shape.getShapeProperties().getTable()->setProperty(EshShapeProperties::CoordRightId, EshOpt::Long,
+                                                       EshOpt::Value::of<int32_t>(4000));
+    shape.getShapeProperties().getTable()->setProperty(EshShapeProperties::CoordBottomId, EshOpt::Long,
+                                                       EshOpt::Value::of<int32_t>(2000));
+}
+
+void expectFrame(const EshTextFrame& f, double left, double top, double right, double bottom, const char* what)
+{
+    EXPECT_NEAR(f.left, left, 1e-3) << what;
+    EXPECT_NEAR(f.top, top, 1e-3) << what;
+    EXPECT_NEAR(f.right, right, 1e-3) << what;
+    EXPECT_NEAR(f.bottom, bottom, 1e-3) << what;
+}
+
+} // namespace
+
+TEST(EshTextFrame, PresetTextRectangles)
+{
+    const double in = 3163.0 / 21600, out = 18437.0 / 21600;
+    const Case cases[] = {
+        {"rectangle: the whole box", 1, -1, false, false, 0, 0, 1, 1},
+        {"text box: the whole box", 202, -1, false, false, 0, 0, 1, 1},
+        {"ellipse: the square inside it", 3, -1, false, false, in, in, out, out},
+        {"ellipse flipped: the same square", 3, -1, true, true, in, in, out, out},
+        // The trapezoid's inset grows with its adjust value: a * 5 / 9 + 1750.
+        {"trapezoid", 8, 5400, false, false, 4750.0 / 21600, 4750.0 / 21600, 16850.0 / 21600, 16850.0 / 21600},
+        {"trapezoid, adjust 0", 8, 0, false, false, 1750.0 / 21600, 1750.0 / 21600, 19850.0 / 21600,
+         19850.0 / 21600},
+        {"a type without a drawing: the whole box", 4095, -1, false, false, 0, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(c.type));
+        if (c.adjust >= 0)
+            shape.getShapeProperties().setAdj(0, c.adjust);
+        flip(shape, c.flipH, c.flipV);
+        expectFrame(textFrameOf(shape), c.left, c.top, c.right, c.bottom, c.what);
+    }
+}
+
+TEST(EshTextFrame, OwnTextRectangleOverItsGuidesAndSpace)
+{
+    EshShape shape;
+    flip(shape, false, false);
+    ownTextRect(shape, 1);
+    // 400 / 4000, 1000 / 2000, 3000 / 4000, 3000 / 2000 (kept inside the box).
+    expectFrame(textFrameOf(shape), 0.1, 0.5, 0.75, 1, "own rectangle");
+
+    // Flipped, the rectangle is mirrored with the shape.
+    EshShape flipped;
+    flip(flipped, true, true);
+    ownTextRect(flipped, 1);
+    expectFrame(textFrameOf(flipped), 0.25, 0, 0.9, 0.5, "flipped");
+
+    // A guide index the table lacks stands for 0: the bottom lies above the
+    // top, and the two are taken in order.
+    EshShape missing;
+    flip(missing, false, false);
+    ownTextRect(missing, 7);
+    expectFrame(textFrameOf(missing), 0.1, 0, 0.75, 0.5, "missing guide");
+}
+
+} // namespace esh_text_frame_test
