@@ -594,18 +594,30 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
     ZV_REQUIRE_TOOL("python3-uno");
     const char* keepEnv = std::getenv("ZV_KEEP");
     const std::string work = keepEnv ? std::string(keepEnv) : zvtest::makeTempDir("zvtest-ppt-text");
-    for (const std::string& file :
-         {renderertest::kRendererData + "shapes.ppt",
-          renderertest::kRendererData + "outline.ppt", renderertest::kRecordData + "factory.ppt",
-          renderertest::kRecordData + "text.ppt"})
+    // textframes.ppt: text in an ellipse, a rounded rectangle and a
+    // trapezoid, each laid out in its shape's text rectangle.
+    const std::vector<std::string> files = {
+        renderertest::kRendererData + "shapes.ppt", renderertest::kRendererData + "outline.ppt",
+        renderertest::kRecordData + "factory.ppt", renderertest::kRecordData + "text.ppt",
+        renderertest::kRendererData + "textframes.ppt"};
+    auto stemOf = [](const std::string& file) {
+        return file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+    };
+    // One LibreOffice draws every file's slides.
+    std::string commands;
+    for (const std::string& file : files)
+    {
+        const std::string theirs = work + "/" + stemOf(file);
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", theirs}));
+        commands += (commands.empty() ? "" : " + ") + std::string("png ") + file + " " + theirs + " 960";
+    }
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
+    ASSERT_EQ(0, exported.status) << exported.out;
+    for (const std::string& file : files)
     {
         SCOPED_TRACE(file);
-        const std::string stem = file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+        const std::string stem = stemOf(file);
         const std::string theirs = work + "/" + stem;
-        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", theirs}));
-        const PythonOutput exported =
-            runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + file + " " + theirs + " 960");
-        ASSERT_EQ(0, exported.status) << exported.out;
         renderertest::LoadedPpt ppt(file);
         PZ_Presentation& presentation = ppt.presentation();
         PZ_PptObjectProvider pictures(presentation);
