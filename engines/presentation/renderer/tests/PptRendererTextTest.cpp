@@ -594,8 +594,8 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
     ZV_REQUIRE_TOOL("python3-uno");
     const char* keepEnv = std::getenv("ZV_KEEP");
     const std::string work = keepEnv ? std::string(keepEnv) : zvtest::makeTempDir("zvtest-ppt-text");
-    // textframes.ppt: text in an ellipse, a rounded rectangle and a
-    // trapezoid, each laid out in its shape's text rectangle.
+    // textframes.ppt: text in an ellipse, a rounded rectangle, a trapezoid
+    // and a triangle, each laid out in its shape's text rectangle.
     const std::vector<std::string> files = {
         renderertest::kRendererData + "shapes.ppt", renderertest::kRendererData + "outline.ppt",
         renderertest::kRecordData + "factory.ppt", renderertest::kRecordData + "text.ppt",
