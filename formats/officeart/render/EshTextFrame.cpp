@@ -14,50 +14,35 @@
 #include "foundation/base/CsException.h"
 #include "foundation/geometry/CsOrientedBounds.h"
 
-EshTextFrame textFrameOf(const EshShape& shape)
+namespace {
+
+// A text rectangle narrower or lower than this share of its space is taken
+// for none: it would set every word on a line of its own.
+const double kLeastShare = 0.01;
+
+// Gives the geometry a copy of the table; a refused copy is deleted.
+void install(EshGeometryProperties& geometry, uint16_t id, const EshPropVal& table)
 {
-    EshTextFrame frame;
-    const EshShapeProperties& props = shape.getShapeProperties();
-    const uint16_t type = static_cast<uint16_t>(props.getShapeType());
-    // Rectangles, text boxes and pictures take the whole box.
-    if (type == 1 || type == 202 || type == 75 || type == 201)
-        return frame;
-    EshGeometryProperties geometry;
-    CsRect<int32_t> coord(0, 0, 21600, 21600);
-    const EshPath& own = shape.getPath();
-    if (own.isTextBoxRectsSet() && own.getTextBoxRects() && own.getTextBoxRects()->size() > 0)
-    {
-        // The geometry owns a table it takes; a refused one is deleted.
-        std::unique_ptr<EshPropVal> rects(own.getTextBoxRects()->clone());
-        if (geometry.setComplexProperty(EshGeometryProperties::Inscribe, rects.get()))
-            rects.release();
-        if (own.isFormulasSet() && own.getFormulas())
-        {
-            std::unique_ptr<EshPropVal> guides(own.getFormulas()->clone());
-            if (geometry.setComplexProperty(EshGeometryProperties::Guides, guides.get()))
-                guides.release();
-        }
-        if (props.isCoordLeftSet())
-            coord[0] = props.getCoordLeft();
-        if (props.isCoordTopSet())
-            coord[1] = props.getCoordTop();
-        if (props.isCoordRightSet())
-            coord[2] = props.getCoordRight();
-        if (props.isCoordBottomSet())
-            coord[3] = props.getCoordBottom();
-    }
-    else if (type == 0 || type == 100 || !EshShapeLib::cloneShapeProperties(type, geometry))
-        return frame;
+    std::unique_ptr<EshPropVal> copy(table.clone());
+    if (geometry.setComplexProperty(id, copy.get()))
+        copy.release();
+}
+
+// The first text rectangle of the geometry, with the shape's adjust values,
+// as shares of the coordinate space; false without one, when its guides do
+// not evaluate or when it has next to no extent.
+bool shares(const EshShapeProperties& props, EshGeometryProperties& geometry, const CsRect<int32_t>& coord,
+            EshTextFrame& out)
+{
     const EshTablePropVal<EshComputedRect>* rects = geometry.getInscribe();
     if (!rects || rects->size() == 0)
-        return frame;
+        return false;
     for (uint16_t i = 0; i < 10; ++i)
         if (props.isAdjSet(i))
             geometry.setSimpleProperty(uint16_t(EshGeometryProperties::AdjustValue + i), uint32_t(props.getAdj(i)));
-
     const double w = double(coord[2]) - coord[0], h = double(coord[3]) - coord[1];
     if (!(std::fabs(w) > 0) || !(std::fabs(h) > 0))
-        return frame;
+        return false;
     EshRendererContext ctx(false);
     ctx.m_coord = coord;
     ctx.m_anchor = coord;
@@ -68,7 +53,7 @@ EshTextFrame textFrameOf(const EshShape& shape)
     }
     catch (const CsException&)
     {
-        return frame;
+        return false;
     }
     const ChVector<int32_t>& results = data.getResults();
     auto value = [&results](const EshComputedValue& v) -> double {
@@ -84,23 +69,67 @@ EshTextFrame textFrameOf(const EshShape& shape)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
+    if (right - left < kLeastShare || bottom - top < kLeastShare)
+        return false;
+    out.left = left;
+    out.top = top;
+    out.right = right;
+    out.bottom = bottom;
+    return true;
+}
+
+} // namespace
+
+EshTextFrame textFrameOf(const EshShape& shape)
+{
+    EshTextFrame frame;
+    const EshShapeProperties& props = shape.getShapeProperties();
+    const uint16_t type = static_cast<uint16_t>(props.getShapeType());
+    // Rectangles, text boxes and pictures take the whole box.
+    if (type == 1 || type == 202 || type == 75 || type == 201)
+        return frame;
+    bool found = false;
+    const EshPath& own = shape.getPath();
+    if (own.isTextBoxRectsSet() && own.getTextBoxRects())
+    {
+        EshGeometryProperties geometry;
+        install(geometry, EshGeometryProperties::Inscribe, *own.getTextBoxRects());
+        if (own.isFormulasSet() && own.getFormulas())
+            install(geometry, EshGeometryProperties::Guides, *own.getFormulas());
+        CsRect<int32_t> coord(0, 0, 21600, 21600);
+        if (props.isCoordLeftSet())
+            coord[0] = props.getCoordLeft();
+        if (props.isCoordTopSet())
+            coord[1] = props.getCoordTop();
+        if (props.isCoordRightSet())
+            coord[2] = props.getCoordRight();
+        if (props.isCoordBottomSet())
+            coord[3] = props.getCoordBottom();
+        found = shares(props, geometry, coord, frame);
+    }
+    // A preset shape whose own rectangle is missing or unusable takes the
+    // preset's.
+    if (!found && type != 0 && type != 100)
+    {
+        EshGeometryProperties geometry;
+        found = EshShapeLib::cloneShapeProperties(type, geometry) &&
+                shares(props, geometry, CsRect<int32_t>(0, 0, 21600, 21600), frame);
+    }
+    if (!found)
+        return EshTextFrame();
     CsOrientedBounds<int32_t, double> bounds;
     props.getBounds(bounds);
     if (bounds.m_flipHorizontal)
     {
-        const double l = left;
-        left = 1 - right;
-        right = 1 - l;
+        const double left = frame.left;
+        frame.left = 1 - frame.right;
+        frame.right = 1 - left;
     }
     if (bounds.m_flipVertical)
     {
-        const double t = top;
-        top = 1 - bottom;
-        bottom = 1 - t;
+        const double top = frame.top;
+        frame.top = 1 - frame.bottom;
+        frame.bottom = 1 - top;
     }
-    frame.left = left;
-    frame.top = top;
-    frame.right = right;
-    frame.bottom = bottom;
     return frame;
 }

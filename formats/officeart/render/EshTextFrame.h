@@ -7,5 +7,6 @@ class EshShape;
 // the first of the shape's own text rectangles, else its preset type's (an
 // ellipse's text keeps inside the ellipse, a rounded rectangle's clear of
 // its corners). The whole box for a shape without one, or whose guides do
-// not evaluate. A flipped shape's rectangle is mirrored with it.
+// not evaluate; a preset shape whose own rectangle has next to no extent
+// takes its type's. A flipped shape's rectangle is mirrored with it.
 EshTextFrame textFrameOf(const EshShape& shape);

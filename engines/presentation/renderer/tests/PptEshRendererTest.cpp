@@ -443,7 +443,10 @@ TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
     EXPECT_EQ((std::vector<bool>{false, true, true}), hooks.wraps);
     ASSERT_EQ(3u, hooks.insets.size());
     EXPECT_EQ((std::vector<int32_t>{2, 1, 0, 1}), hooks.insets[0]);
-    EXPECT_EQ((std::vector<int32_t>{29, 29, 58, 58}), hooks.insets[2]);
+    // The triangle's default insets lie inside its text rectangle, the
+    // middle half of its width and the part of its height from a half to
+    // five sixths (6 by 5 cm: 1361 by 1134 units).
+    EXPECT_EQ((std::vector<int32_t>{29 + 567, 29 + 189, 58 + 340, 58 + 340}), hooks.insets[2]);
 }
 
 TEST(PptEshRenderer, MasterPlaceholdersAndTheMergeUndone)

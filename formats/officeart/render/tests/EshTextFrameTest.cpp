@@ -126,6 +126,28 @@ TEST(EshTextFrame, OwnTextRectangleOverItsGuidesAndSpace)
     flip(missing, false, false);
     ownTextRect(missing, 7);
     expectFrame(textFrameOf(missing), 0.1, 0, 0.75, 0.5, "missing guide");
+
+    // An own rectangle of next to no width (1 to 2 of 21600, as some
+    // writers store guides without their flag): a preset takes its type's,
+    // a freeform the whole box.
+    for (int type : {3, 0})
+    {
+        EshShape sliver;
+        flip(sliver, false, false);
+        auto* rects = new EshTablePropVal<EshComputedRect>();
+        EshComputedRect r;
+        r[0] = EshComputedValue(false, 1);
+        r[1] = EshComputedValue(false, 10800);
+        r[2] = EshComputedValue(false, 2);
+        r[3] = EshComputedValue(false, 18000);
+        rects->m_table.push_back(r);
+        sliver.getPath().getTable()->setProperty(EshPath::TextBoxRectsId, EshOpt::Complex,
+                                                 EshOpt::Value::of<EshPropVal*>(rects));
+        sliver.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(type));
+        const double in = type == 3 ? 3163.0 / 21600 : 0, out = type == 3 ? 18437.0 / 21600 : 1;
+        expectFrame(textFrameOf(sliver), in, in, out, out,
+                    type == 3 ? "sliver of an ellipse" : "sliver of a freeform");
+    }
 }
 
 } // namespace esh_text_frame_test
