@@ -1180,28 +1180,113 @@ std::unique_ptr<XmlNode> movedRefs(const XmlNode* node, const char16_t* attribut
     });
 }
 
-std::unique_ptr<XmlNode> movedChecks(const XmlNode* node, const LineEdits& edits)
+// The element's list of areas in sqref moved; false when none remains.
+bool movedAreaList(XmlNode& element, const LineEdits& edits)
+{
+    const zvstring* sqref = FindAttribute(element, u"sqref");
+    if (!sqref)
+        return true;
+    zvstring areas;
+    for (size_t start = 0; start <= sqref->size();)
+    {
+        size_t end = sqref->find(' ', start);
+        if (end == zvstring::npos)
+            end = sqref->size();
+        zvstring ref = sqref->substr(start, end - start);
+        if (!ref.empty() && movedRefText(ref, edits, true))
+            areas += (areas.empty() ? zvstring() : zvstring(L" ")) + ref;
+        start = end + 1;
+    }
+    if (areas.empty())
+        return false;
+    SetAttribute(element, u"sqref", areas);
+    return true;
+}
+
+// The references of a formula's text moved (ShiftFormulaText).
+void movedFormulaText(zvstring& formula, const LineEdits& edits, const std::u16string& sheetName)
+{
+    std::u16string text(formula.begin(), formula.end());
+    bool changed = false;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        changed = TB_Engine::ShiftFormulaText(text, e, sheetName, kPartMaxRow, kPartMaxColumn) || changed;
+    if (changed)
+        formula.assign(text.begin(), text.end());
+}
+
+// The formulas among the element's children (each of the local names)
+// moved.
+void movedFormulas(XmlNode& element, const std::vector<const char16_t*>& locals, const LineEdits& edits,
+                   const std::u16string& sheetName)
+{
+    for (XmlNode::Child& c : element.Children())
+        for (const char16_t* local : locals)
+            if (isMainChild(c, local))
+                movedFormulaText(c.second.Text(), edits, sheetName);
+}
+
+std::unique_ptr<XmlNode> movedChecks(const XmlNode* node, const LineEdits& edits, const std::u16string& sheetName)
 {
     return keptChildren(node, [&](XmlNode& check) {
-        const zvstring* sqref = FindAttribute(check, u"sqref");
-        if (!sqref)
-            return true;
-        zvstring areas;
-        for (size_t start = 0; start <= sqref->size();)
-        {
-            size_t end = sqref->find(' ', start);
-            if (end == zvstring::npos)
-                end = sqref->size();
-            zvstring ref = sqref->substr(start, end - start);
-            if (!ref.empty() && movedRefText(ref, edits, true))
-                areas += (areas.empty() ? zvstring() : zvstring(L" ")) + ref;
-            start = end + 1;
-        }
-        if (areas.empty())
+        if (!movedAreaList(check, edits))
             return false;
-        SetAttribute(check, u"sqref", areas);
+        movedFormulas(check, {u"formula1", u"formula2"}, edits, sheetName);
         return true;
     });
+}
+
+// A conditional format's areas and its rules' formulas moved; false when
+// no area remains.
+bool movedConditionalFormat(XmlNode& format, const LineEdits& edits, const std::u16string& sheetName)
+{
+    if (!movedAreaList(format, edits))
+        return false;
+    for (XmlNode::Child& c : format.Children())
+        if (isMainChild(c, u"cfRule"))
+            movedFormulas(c.second, {u"formula"}, edits, sheetName);
+    return true;
+}
+
+// The autofilter's area moved and its filtered columns with their columns
+// (a deleted one goes); null when the edits deleted the area.
+std::unique_ptr<XmlNode> movedAutoFilter(const XmlNode* node, const LineEdits& edits)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    const zvstring* ref = FindAttribute(*moved, u"ref");
+    TB_Engine::TSheetArea area;
+    if (!ref || !areaOfRef(*ref, area))
+        return moved;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+    {
+        const int firstColumn = area.firstColumn;
+        if (!TB_Engine::ShiftArea(area, e, kPartMaxRow, kPartMaxColumn))
+            return nullptr;
+        if (e.rows)
+            continue;
+        XmlNode::ChildList& children = moved->Children();
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](XmlNode::Child& c) {
+                                          int id = 0;
+                                          if (!isMainChild(c, u"filterColumn") || !layoutInteger(c.second, u"colId", id))
+                                              return false;
+                                          int column = firstColumn + id;
+                                          if (!TB_Engine::ShiftLine(column, e, kPartMaxColumn) ||
+                                              column < area.firstColumn || column > area.lastColumn)
+                                              return true;
+                                          SetAttribute(c.second, u"colId", integerText(column - area.firstColumn));
+                                          return false;
+                                      }),
+                       children.end());
+    }
+    zvstring text = *ref;
+    TB_Engine::TSheetArea read;
+    areaOfRef(text, read);
+    if (read.firstRow != area.firstRow || read.lastRow != area.lastRow || read.firstColumn != area.firstColumn ||
+        read.lastColumn != area.lastColumn)
+        SetAttribute(*moved, u"ref", refOfArea(area));
+    return moved;
 }
 
 std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineEdits& edits)
@@ -1231,19 +1316,34 @@ std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineE
 } // namespace
 
 void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
-                             SheetOpaqueFilterData& moved)
+                             const zvstring& sheetName, SheetOpaqueFilterData& moved)
 {
+    const std::u16string name(sheetName.begin(), sheetName.end());
     moved.sheet[kSheetMergeCells] = movedRefs(record.sheet[kSheetMergeCells].get(), u"ref", edits, false);
     moved.sheet[kSheetHyperlinks] = movedRefs(record.sheet[kSheetHyperlinks].get(), u"ref", edits, true);
-    moved.sheet[kSheetDataValidations] = movedChecks(record.sheet[kSheetDataValidations].get(), edits);
+    moved.sheet[kSheetDataValidations] = movedChecks(record.sheet[kSheetDataValidations].get(), edits, name);
     moved.sheet[kSheetRowBreaks] = movedBreaks(record.sheet[kSheetRowBreaks].get(), true, edits);
     moved.sheet[kSheetColBreaks] = movedBreaks(record.sheet[kSheetColBreaks].get(), false, edits);
+    moved.sheet[kSheetAutoFilter] = movedAutoFilter(record.sheet[kSheetAutoFilter].get(), edits);
+    moved.conditionalFormatting.clear();
+    for (const XmlNode& format : record.conditionalFormatting)
+    {
+        XmlNode copy(format);
+        if (movedConditionalFormat(copy, edits, name))
+            moved.conditionalFormatting.push_back(std::move(copy));
+    }
 }
 
 bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
-           slot == kSheetRowBreaks || slot == kSheetColBreaks;
+           slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter;
+}
+
+void XlsxSheetFeatures::MoveFilterName(XmlNode& definedName, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                                       const zvstring& sheetName)
+{
+    movedFormulaText(definedName.Text(), edits, std::u16string(sheetName.begin(), sheetName.end()));
 }
 
 } // namespace XlsXFilter

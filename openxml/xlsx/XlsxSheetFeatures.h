@@ -63,9 +63,17 @@ public:
     // slots MovesSlot names, a copy of each element with what an edit
     // deleted left out (null where nothing remains), every other attribute
     // as read.
+    // The autofilter's area with its filtered columns, the conditional
+    // formats' areas (all of them, into moved's list) and the references in
+    // the checks' and rules' formulas move too, those formulas as a cell
+    // formula of the sheet sheetName moves.
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
-                     SheetOpaqueFilterData& moved);
+                     const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
+    // The references of a definedName of the workbook part (the sheet's
+    // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
+    static void MoveFilterName(ORX::OfficeOpenXML::XmlNode& definedName,
+                               const std::vector<TB_Engine::SheetLineEdit>& edits, const ORX::zvstring& sheetName);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
@@ -14,6 +15,7 @@
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxValues.h"
 
 #include <cstdio>
@@ -690,8 +692,11 @@ public:
     // workbook read from an .xls) the engine's name table.
     iCT_DefinedNames_Generator* Get_definedNames_Generator() override
     {
-        if (node(kBookDefinedNames))
-            return kept<iCT_DefinedNames_Generator>(kBookDefinedNames);
+        if (const XmlNode* names = node(kBookDefinedNames))
+        {
+            m_movedNames = movedFilterNames(*names);
+            return new OpaqueGenerator<iCT_DefinedNames_Generator>(m_movedNames ? *m_movedNames : *names);
+        }
         m_engineNames = EngineNames(m_workbook, m_sheets);
         return m_engineNames.empty() ? nullptr : new DefinedNamesGenerator(m_engineNames);
     }
@@ -750,6 +755,39 @@ public:
     }
 
 private:
+    // A copy of the names read with each sheet's _xlnm._FilterDatabase
+    // moved by the rows and columns inserted and deleted there since the
+    // load, as the sheet's autofilter moved; null when no sheet was edited.
+    std::unique_ptr<XmlNode> movedFilterNames(const XmlNode& names) const
+    {
+        std::unique_ptr<XmlNode> moved;
+        std::vector<const SheetInfo*> written(m_sheets.size());
+        size_t at = 0;
+        for (const SheetInfo& info : m_sheets)
+            written[at++] = &info;
+        for (size_t i = 0; i < names.Children().size(); ++i)
+        {
+            const XmlNode& element = names.Children()[i].second;
+            const zvstring* name = FindAttribute(element, u"name");
+            const zvstring* local = FindAttribute(element, u"localSheetId");
+            if (!name || *name != zvstring(L"_xlnm._FilterDatabase") || !local || local->empty() || local->size() > 5)
+                continue;
+            size_t index = 0;
+            for (const unsigned short c : *local)
+                index = c >= '0' && c <= '9' ? index * 10 + (c - '0') : written.size();
+            const ORX::TB_Engine::ISpreadSheet* sheet =
+                index < written.size() && written[index]->engineIndex >= 0 ? m_workbook.Sheet(written[index]->engineIndex)
+                                                                           : nullptr;
+            if (!sheet || sheet->Features().edits.empty())
+                continue;
+            if (!moved)
+                moved.reset(new XmlNode(names));
+            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second, sheet->Features().edits,
+                                              written[index]->name);
+        }
+        return moved;
+    }
+
     // The prefixes of the ignorable list that kept elements use, with their
     // namespaces (from the kept names); prefixes nothing kept uses any more
     // are left out of the list, since nothing written declares them.
@@ -824,6 +862,7 @@ private:
     bool m_linked;
     unsigned int m_active;
     std::vector<EngineName> m_engineNames;
+    std::unique_ptr<XmlNode> m_movedNames;
     std::unique_ptr<XmlNode> m_workbookPr;
     std::unique_ptr<XmlNode> m_bookViews;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;

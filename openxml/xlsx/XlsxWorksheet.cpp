@@ -3194,7 +3194,9 @@ public:
             // Rows or columns were inserted or deleted since the load: the
             // kept merges, links, checks and breaks go out moved.
             m_moved.reset(new SheetOpaqueFilterData);
-            XlsxSheetFeatures::Move(*record, sheet.Features().edits, *m_moved);
+            const CsString& name = sheet.Name();
+            XlsxSheetFeatures::Move(*record, sheet.Features().edits,
+                                    name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
         }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
@@ -3274,7 +3276,7 @@ public:
     iCT_PhoneticPr_Generator* Get_phoneticPr_Generator() override { return kept<iCT_PhoneticPr_Generator>(kSheetPhoneticPr); }
     iCT_ConditionalFormatting_Generator* Get_conditionalFormatting_Generator() override
     {
-        const SheetOpaqueFilterData* from = m_record ? m_record : m_fromLayout.get();
+        const SheetOpaqueFilterData* from = m_moved ? m_moved.get() : m_record ? m_record : m_fromLayout.get();
         if (!from || m_conditional >= from->conditionalFormatting.size())
             return nullptr;
         return new OpaqueGenerator<iCT_ConditionalFormatting_Generator>(from->conditionalFormatting[m_conditional++]);

@@ -82,7 +82,363 @@ bool areaReaches(const TSheetArea& area, bool rows, int first)
 
 } // namespace
 
-void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit)
+namespace {
+
+bool isNameUnit(char16_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '\\' || c > 0x7F;
+}
+
+char16_t upperUnit(char16_t c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+bool sameSheetName(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperUnit(a[i]) != upperUnit(b[i]))
+            return false;
+    return true;
+}
+
+// One end of a reference as written: a column, a row or both, each with
+// whether a "$" fixes it.
+struct RefEnd
+{
+    bool hasColumn = false, hasRow = false;
+    bool fixedColumn = false, fixedRow = false;
+    int column = 0, row = 0;
+};
+
+// The end written at `at` (moved past it); false when none is there.
+bool readRefEnd(const std::u16string& text, size_t& at, RefEnd& end)
+{
+    size_t i = at;
+    end = RefEnd();
+    bool dollar = i < text.size() && text[i] == '$';
+    if (dollar)
+        ++i;
+    long column = 0;
+    size_t letters = 0;
+    while (i < text.size() && upperUnit(text[i]) >= 'A' && upperUnit(text[i]) <= 'Z' && letters < 4)
+    {
+        column = column * 26 + (upperUnit(text[i]) - 'A' + 1);
+        ++i;
+        ++letters;
+    }
+    if (letters > 3)
+        return false;
+    if (letters > 0)
+    {
+        end.hasColumn = true;
+        end.fixedColumn = dollar;
+        end.column = static_cast<int>(column - 1);
+        dollar = i < text.size() && text[i] == '$';
+        if (dollar)
+            ++i;
+    }
+    long row = 0;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 8)
+    {
+        row = row * 10 + (text[i] - '0');
+        ++i;
+        ++digits;
+    }
+    if (digits > 7 || (digits > 0 && row == 0))
+        return false;
+    if (digits > 0)
+    {
+        end.hasRow = true;
+        end.fixedRow = dollar;
+        end.row = static_cast<int>(row - 1);
+    }
+    else if (dollar)
+        return false;
+    if (!end.hasColumn && !end.hasRow)
+        return false;
+    at = i;
+    return true;
+}
+
+std::u16string refEndText(const RefEnd& end)
+{
+    std::u16string out;
+    if (end.hasColumn)
+    {
+        if (end.fixedColumn)
+            out += u'$';
+        std::u16string letters;
+        for (int n = end.column + 1; n > 0; n = (n - 1) / 26)
+            letters.insert(letters.begin(), static_cast<char16_t>('A' + (n - 1) % 26));
+        out += letters;
+    }
+    if (end.hasRow)
+    {
+        if (end.fixedRow)
+            out += u'$';
+        const std::string digits = std::to_string(end.row + 1);
+        out.append(digits.begin(), digits.end());
+    }
+    return out;
+}
+
+// A reference written at `at`: a cell, or two ends of one kind joined by
+// ":" (a single column or row is none). `to` is one past it. False when no
+// reference starts there.
+bool readReference(const std::u16string& text, size_t at, size_t& to, RefEnd& first, RefEnd& second, bool& pair)
+{
+    size_t i = at;
+    if (!readRefEnd(text, i, first))
+        return false;
+    pair = false;
+    if (i < text.size() && text[i] == ':')
+    {
+        size_t j = i + 1;
+        if (readRefEnd(text, j, second) && second.hasColumn == first.hasColumn && second.hasRow == first.hasRow)
+        {
+            pair = true;
+            i = j;
+        }
+    }
+    if (!pair && !(first.hasColumn && first.hasRow))
+        return false;
+    // A name, a function or a number goes on past it.
+    if (i < text.size() && (isNameUnit(text[i]) || text[i] == '(' || text[i] == '!' || text[i] == '$'))
+        return false;
+    to = i;
+    return true;
+}
+
+// The reference moved by the edit into out; false when the edit deleted it.
+bool shiftReference(RefEnd first, RefEnd second, bool pair, const SheetLineEdit& edit, int maxRow, int maxColumn,
+                    std::u16string& out)
+{
+    if (!pair)
+        second = first;
+    TSheetArea area;
+    area.firstRow = first.hasRow ? first.row : 0;
+    area.lastRow = second.hasRow ? second.row : maxRow;
+    area.firstColumn = first.hasColumn ? first.column : 0;
+    area.lastColumn = second.hasColumn ? second.column : maxColumn;
+    // Ends written the wrong way round are one area.
+    const bool rowsSwapped = area.firstRow > area.lastRow, columnsSwapped = area.firstColumn > area.lastColumn;
+    if (rowsSwapped)
+        std::swap(area.firstRow, area.lastRow);
+    if (columnsSwapped)
+        std::swap(area.firstColumn, area.lastColumn);
+    // One outside the sheet stays as it is.
+    if (area.lastRow > maxRow || area.lastColumn > maxColumn)
+    {
+        out = refEndText(first);
+        if (pair)
+            out += u':' + refEndText(second);
+        return true;
+    }
+    if (!ShiftArea(area, edit, maxRow, maxColumn))
+        return false;
+    // A single cell is deleted with its line.
+    if (!pair && (area.firstRow != area.lastRow || area.firstColumn != area.lastColumn))
+        return false;
+    if (rowsSwapped)
+        std::swap(area.firstRow, area.lastRow);
+    if (columnsSwapped)
+        std::swap(area.firstColumn, area.lastColumn);
+    first.row = area.firstRow;
+    first.column = area.firstColumn;
+    second.row = area.lastRow;
+    second.column = area.lastColumn;
+    out = refEndText(first);
+    if (pair)
+        out += u':' + refEndText(second);
+    return true;
+}
+
+} // namespace
+
+bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName, int maxRow,
+                      int maxColumn)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return false;
+    std::u16string out;
+    bool changed = false;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const char16_t c = text[i];
+        if (c == '"')
+        {
+            // A quoted text, its quotes doubled inside.
+            size_t j = i + 1;
+            while (j < text.size() && !(text[j] == '"' && (j + 1 >= text.size() || text[j + 1] != '"')))
+                j += text[j] == '"' ? 2 : 1;
+            j = std::min(j + 1, text.size());
+            out.append(text, i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == '#')
+        {
+            // An error value such as #REF! or #N/A.
+            size_t j = i + 1;
+            while (j < text.size() && (isNameUnit(text[j]) || text[j] == '/'))
+                ++j;
+            if (j < text.size() && (text[j] == '!' || text[j] == '?'))
+                ++j;
+            out.append(text, i, j - i);
+            i = j;
+            continue;
+        }
+        if (c != '\'' && c != '[' && c != '$' && !isNameUnit(c))
+        {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A sheet before "!": quoted, or a plain name; a workbook's index in
+        // brackets before it.
+        size_t start = i, refAt = i;
+        bool external = false, named = false;
+        std::u16string sheet;
+        size_t j = i;
+        if (text[j] == '[')
+        {
+            while (j < text.size() && text[j] != ']')
+                ++j;
+            external = true;
+            j = std::min(j + 1, text.size());
+        }
+        if (j < text.size() && text[j] == '\'')
+        {
+            size_t k = j + 1;
+            for (; k < text.size(); ++k)
+            {
+                if (text[k] != '\'')
+                    sheet += text[k];
+                else if (k + 1 < text.size() && text[k + 1] == '\'')
+                    sheet += text[++k];
+                else
+                    break;
+            }
+            if (k + 1 < text.size() && text[k + 1] == '!')
+            {
+                named = true;
+                refAt = k + 2;
+            }
+            else
+            {
+                // Not a sheet: copied as it is.
+                k = std::min(k + 1, text.size());
+                out.append(text, i, k - i);
+                i = k;
+                continue;
+            }
+        }
+        else
+        {
+            size_t k = j;
+            while (k < text.size() && (isNameUnit(text[k]) || text[k] == ':'))
+                ++k;
+            if (k < text.size() && text[k] == '!' && k > j)
+            {
+                sheet.assign(text, j, k - j);
+                named = true;
+                refAt = k + 1;
+            }
+            else if (external)
+            {
+                out.append(text, i, j - i);
+                i = j;
+                continue;
+            }
+        }
+        size_t to = 0;
+        RefEnd first, second;
+        bool pair = false;
+        const bool previousName = start > 0 && (isNameUnit(text[start - 1]) || text[start - 1] == '$');
+        if (previousName || !readReference(text, refAt, to, first, second, pair))
+        {
+            // A name, a function, a number or a sheet with something else
+            // after it: copied to its end.
+            size_t k = named ? refAt : start;
+            while (k < text.size() && (isNameUnit(text[k]) || text[k] == '$'))
+                ++k;
+            if (k == start)
+                ++k;
+            out.append(text, start, k - start);
+            i = k;
+            continue;
+        }
+        out.append(text, start, refAt - start);
+        const bool edited = !external && (!named || sameSheetName(sheet, sheetName));
+        std::u16string moved;
+        if (!edited)
+            out.append(text, refAt, to - refAt);
+        else if (!shiftReference(first, second, pair, edit, maxRow, maxColumn, moved))
+        {
+            out += u"#REF!";
+            changed = true;
+        }
+        else
+        {
+            changed = changed || moved != text.substr(refAt, to - refAt);
+            out += moved;
+        }
+        i = to;
+    }
+    if (changed)
+        text = out;
+    return changed;
+}
+
+namespace {
+
+bool shiftFormula(CsString& formula, const SheetLineEdit& edit, const std::u16string& sheetName)
+{
+    if (!formula.m_pBuffer || formula.m_ulCount == 0)
+        return false;
+    std::u16string text(reinterpret_cast<const char16_t*>(formula.m_pBuffer), formula.m_ulCount);
+    if (!ShiftFormulaText(text, edit, sheetName, kMaxRow, kMaxCol))
+        return false;
+    CsString moved;
+    moved.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<uint32_t>(text.size()));
+    formula = moved;
+    return true;
+}
+
+void shiftAutoFilter(SheetFeatures& features, const SheetLineEdit& edit)
+{
+    if (!features.hasAutoFilter)
+        return;
+    TSheetArea& area = features.autoFilter;
+    const int firstColumn = area.firstColumn;
+    if (!ShiftArea(area, edit, kMaxRow, kMaxCol))
+    {
+        features.hasAutoFilter = false;
+        features.filterColumns.clear();
+        return;
+    }
+    if (edit.rows)
+        return;
+    // A filtered column goes with its column, and is counted from the
+    // area's first column again.
+    keepMovedFeatures(features.filterColumns, [&](SheetFeatures::FilterColumn& f) {
+        int column = firstColumn + f.column;
+        if (!ShiftLine(column, edit, kMaxCol) || column < area.firstColumn || column > area.lastColumn)
+            return false;
+        f.column = column - area.firstColumn;
+        return true;
+    });
+}
+
+} // namespace
+
+void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& sheetName)
 {
     if (edit.count <= 0 || edit.first < 0)
         return;
@@ -98,7 +454,19 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit)
     });
     keepMovedFeatures(features.validations, [&](SheetFeatures::Validation& v) {
         keepMovedFeatures(v.areas, area);
+        shiftFormula(v.formula1, edit, sheetName);
+        shiftFormula(v.formula2, edit, sheetName);
         return !v.areas.empty();
+    });
+    shiftAutoFilter(features, edit);
+    keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
+        keepMovedFeatures(f.areas, area);
+        for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
+        {
+            shiftFormula(r.formula1, edit, sheetName);
+            shiftFormula(r.formula2, edit, sheetName);
+        }
+        return !f.areas.empty();
     });
     shiftPageBreaks(edit.rows ? features.rowBreaks : features.columnBreaks, edit, edit.rows ? kMaxRow : kMaxCol);
     features.edits.push_back(edit);
@@ -115,10 +483,18 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
     for (const SheetFeatures::Note& n : features.notes)
         if ((rows ? n.row : n.column) >= first)
             return true;
+    // A check's or rule's formula may name cells anywhere.
     for (const SheetFeatures::Validation& v : features.validations)
-        for (const TSheetArea& a : v.areas)
-            if (areaReaches(a, rows, first))
-                return true;
+        if (v.formula1.m_ulCount > 0 || v.formula2.m_ulCount > 0)
+            return true;
+        else
+            for (const TSheetArea& a : v.areas)
+                if (areaReaches(a, rows, first))
+                    return true;
+    if (features.hasAutoFilter && areaReaches(features.autoFilter, rows, first))
+        return true;
+    if (!features.conditionalFormats.empty())
+        return true;
     for (const int line : rows ? features.rowBreaks : features.columnBreaks)
         if (line >= first)
             return true;

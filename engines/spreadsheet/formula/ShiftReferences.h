@@ -6,6 +6,7 @@
 // Every shift applies to absolute and relative parts alike. An area over all
 // rows (columns) keeps its rows (columns) when rows (columns) change.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engines/spreadsheet/formula/MoveFormulaVisitor.h"
@@ -30,12 +31,26 @@ bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine);
 // pushed partly past the end is cut there. An area that is not within the
 // sheet stays as it is.
 bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxColumn);
-// Moves a sheet's merges, links, notes, checks and page breaks by the edit
-// as the cells moved, dropping what the edit deleted (a merge left with one
-// cell too), and adds the edit to the features' list.
-void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit);
-// Whether a merge, link, note, check or page break of the features lies at
-// or after the line first (a row, or a column when rows is false).
+// The references in a formula's text (as a cell formula is written, with or
+// without its "=") moved by an edit of the sheet sheetName, as ShiftArea
+// moves areas: cells, areas, whole columns and whole rows, "$" or not; one
+// without a sheet names the edited sheet, one with a sheet only when it is
+// sheetName (letter case aside); one of another workbook stays. A reference
+// the edit deleted becomes #REF! (its sheet kept). Quoted texts, function
+// and other names stay as they are. Gives whether the text changed.
+bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName,
+                      int maxRow, int maxColumn);
+// Moves a sheet's merges, links, notes, checks, autofilter, conditional
+// formats and page breaks by the edit as the cells moved, dropping what the
+// edit deleted (a merge left with one cell too, a filtered column, a format
+// or check left without an area), moves the references of the checks' and
+// rules' formulas (ShiftFormulaText, the sheet named sheetName), and adds
+// the edit to the features' list.
+void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit,
+                        const std::u16string& sheetName = std::u16string());
+// Whether a merge, link, note, check, autofilter, conditional format or page
+// break of the features lies at or after the line first (a row, or a column
+// when rows is false).
 bool FeaturesFrom(const SheetFeatures& features, bool rows, int first);
 
 namespace FormulaEvaluation {

@@ -196,9 +196,13 @@ bool TB_Command_DelRowOrColumn::Undo(CWorkbook& workbook)
 
 bool TB_Command_ShiftSheetFeatures::Apply(CWorkbook& workbook)
 {
-    SheetFeatures& features = workbook.Sheet(m_sheetIndex)->Features();
+    ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+    SheetFeatures& features = sheet->Features();
     m_before = features;
-    ShiftSheetFeatures(features, m_edit);
+    const CsString& name = sheet->Name();
+    ShiftSheetFeatures(features, m_edit,
+                       name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
+                                      : std::u16string());
     return true;
 }
 

@@ -71,6 +71,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace ORX {
@@ -127,9 +129,9 @@ void carryTable(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, in
 // A table of the source sheet that rows or columns inserted or deleted since
 // the load move: as carryOver while there were none, else read, moved and
 // written from the record model.
-template <class T, XlObjectEnum N>
+template <class T, XlObjectEnum N, class Move>
 void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const XlsSheetFeatures::Edits& edits,
-                void (*move)(T&, const XlsSheetFeatures::Edits&))
+                Move move)
 {
     if (!source)
         return;
@@ -143,7 +145,7 @@ void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, co
     if (!typed)
         throw CsException(1003);
     source->read(*typed);
-    move(*typed, edits);
+    move(*typed);
     writer.write(*typed);
     writer.groupWritten(*source, N);
 }
@@ -1340,6 +1342,20 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
+    // Which EXTERNSHEET entries name this sheet, made when a moved formula
+    // first asks.
+    std::function<bool(uint16_t)> own;
+    const auto ownSheet = [&]() -> const std::function<bool(uint16_t)>& {
+        if (!own)
+        {
+            std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+            if (links)
+                own = XlsSheetFeatures::OwnSheet(*links, p);
+            else
+                own = [](uint16_t) { return false; };
+        }
+        return own;
+    };
     if (!from)
         XlsSheetFeatures::Write(sheet.Features(), merges, page, properties);
     else if (!edits.empty())
@@ -1372,7 +1388,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     }
     carryOver<XlSortInfo, kXlSortInfo>(writer, from);
     carryOver<XlScenarioTable, kXlScenarioTable>(writer, from);
-    carryOver<XlAutoFilterTable, kXlAutoFilterTable>(writer, from);
+    carryMoved<XlAutoFilterTable, kXlAutoFilterTable>(writer, from, edits, [&](XlAutoFilterTable& filters) {
+        XlsSheetFeatures::MoveAutoFilter(filters, workbook.NameTable().Table(), p, edits);
+    });
     if (!from && sheet.Features().hasAutoFilter)
     {
         XlAutoFilterTable filters;
@@ -1401,7 +1419,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     }
     else
         XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, writer);
-    carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits, &XlsSheetFeatures::MoveNotes);
+    carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits,
+                                         [&](XlNoteTable& notes) { XlsSheetFeatures::MoveNotes(notes, edits); });
     // Every pivot table of the sheet goes out with its records.
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
     carryOver<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, from);
@@ -1420,11 +1439,16 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         placeAfter(writer, from, W::kViews);
     }
     carryOver<XlCustomViewTable, kXlCustomViewTable>(writer, from);
-    carryMoved<XlMergeTable, kXlMergeTable>(writer, from, edits, &XlsSheetFeatures::MoveMerges);
+    carryMoved<XlMergeTable, kXlMergeTable>(writer, from, edits,
+                                           [&](XlMergeTable& merges) { XlsSheetFeatures::MoveMerges(merges, edits); });
     if (!from && merges.regions.m_count > 0)
         writer.write(merges);
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
-    carryOver<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from);
+    carryMoved<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from, edits,
+                                                                   [&](XlConditionalFormatTable& formats) {
+                                                                       XlsSheetFeatures::MoveConditionalFormats(
+                                                                           formats, edits, ownSheet());
+                                                                   });
     if (!from && !sheet.Features().conditionalFormats.empty())
     {
         XlConditionalFormatTable formats;
@@ -1435,15 +1459,17 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         if (formats.groups.m_count > 0)
             writer.write(formats);
     }
-    carryMoved<XlHyperlinkTable, kXlHyperlinkTable>(writer, from, edits, &XlsSheetFeatures::MoveLinks);
+    carryMoved<XlHyperlinkTable, kXlHyperlinkTable>(writer, from, edits,
+                                                   [&](XlHyperlinkTable& links) { XlsSheetFeatures::MoveLinks(links, edits); });
     if (!from && !sheet.Features().hyperlinks.empty())
     {
         XlHyperlinkTable links;
         XlsSheetFeatures::WriteLinks(sheet.Features(), links);
         writer.write(links);
     }
-    carryMoved<XlDataValidityTable, kXlDataValidityTable>(writer, from, edits,
-                                                         &XlsSheetFeatures::MoveValidations);
+    carryMoved<XlDataValidityTable, kXlDataValidityTable>(writer, from, edits, [&](XlDataValidityTable& checks) {
+        XlsSheetFeatures::MoveValidations(checks, edits, ownSheet());
+    });
     if (!from && !sheet.Features().validations.empty())
     {
         XlDataValidityTable validations;
@@ -1517,6 +1543,10 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         std::unique_ptr<XlNameTable> names(workbook.NameTable().generateXlNameTableCopy());
         // Without a source, a sheet's autofilter needs its _FilterDatabase
         // name for the records to stand over an area.
+        // The _FilterDatabase names as read move with their sheets' rows and
+        // columns.
+        if (names)
+            XlsSheetFeatures::MoveFilterNames(workbook, *names);
         if (!source && links && names)
             XlsSheetFeatures::AddFilterNames(workbook, *links, *names);
         if (links)

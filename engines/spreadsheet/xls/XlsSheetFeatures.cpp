@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <memory>
@@ -1399,6 +1400,227 @@ void keepElements(ChVector<T*>& list, Keep keep)
     }
 }
 
+// Where a record's formula stands, for moving its references by one edit:
+// relative parts of the references are offsets from a base cell (the
+// top-left cell of the record's first area) in the reference tokens of
+// the relative kind, and in every kind with baseAll (a rule's formula, as
+// the reader takes them); a 3-D reference moves when ownSheet says its
+// EXTERNSHEET entry names the edited sheet.
+struct FormulaPlace
+{
+    bool baseAll = false;
+    int baseRow = 0, baseColumn = 0;       // before the edit
+    int movedRow = 0, movedColumn = 0;     // after it
+    std::function<bool(uint16_t)> ownSheet;
+};
+
+uint16_t wordAt(const std::vector<unsigned char>& t, size_t i)
+{
+    return static_cast<uint16_t>(t[i] | (t[i + 1] << 8));
+}
+
+void putWord(std::vector<unsigned char>& t, size_t i, uint16_t v)
+{
+    t[i] = static_cast<unsigned char>(v & 0xFF);
+    t[i + 1] = static_cast<unsigned char>(v >> 8);
+}
+
+// The cell of a row word and a column word (its flags in the top bits),
+// relative parts taken from the base when relative.
+void cellOfWords(uint16_t row, uint16_t column, bool relative, const FormulaPlace& place, int& r, int& c)
+{
+    r = row;
+    c = column & 0xFF;
+    if (relative && (column & 0x8000))
+        r = static_cast<uint16_t>(row + place.baseRow);
+    if (relative && (column & 0x4000))
+        c = (column + place.baseColumn) & 0xFF;
+}
+
+void wordsOfCell(int r, int c, bool relative, const FormulaPlace& place, uint16_t& row, uint16_t& column)
+{
+    const uint16_t flags = column & 0xC000;
+    row = static_cast<uint16_t>(relative && (flags & 0x8000) ? r - place.movedRow : r);
+    const int at = relative && (flags & 0x4000) ? c - place.movedColumn : c;
+    column = static_cast<uint16_t>(flags | (relative && (flags & 0x4000) ? (at & 0xFF) : (column & 0x3F00) | (at & 0xFF)));
+}
+
+// The reference of count words (2: row, column; 4: rows, columns) at `at`
+// moved by the edit; false when the edit deleted it.
+bool moveReferenceWords(std::vector<unsigned char>& t, size_t at, bool area, bool relative, const FormulaPlace& place,
+                        const TB_Engine::SheetLineEdit& edit)
+{
+    const uint16_t row1 = wordAt(t, at), row2 = area ? wordAt(t, at + 2) : row1;
+    const uint16_t col1 = wordAt(t, at + (area ? 4 : 2)), col2 = area ? wordAt(t, at + 6) : col1;
+    TB_Engine::TSheetArea a;
+    cellOfWords(row1, col1, relative, place, a.firstRow, a.firstColumn);
+    cellOfWords(row2, col2, relative, place, a.lastRow, a.lastColumn);
+    const TB_Engine::TSheetArea read = a;
+    if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn)
+        return true;
+    if (!TB_Engine::ShiftArea(a, edit, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
+        return false;
+    if (!area && (a.firstRow != a.lastRow || a.firstColumn != a.lastColumn))
+        return false;
+    const bool moved = a.firstRow != read.firstRow || a.lastRow != read.lastRow ||
+                       a.firstColumn != read.firstColumn || a.lastColumn != read.lastColumn;
+    // A relative part changes with the base even where the cells stay.
+    if (!moved && (!relative || (place.baseRow == place.movedRow && place.baseColumn == place.movedColumn)))
+        return true;
+    uint16_t r1 = row1, c1 = col1, r2 = row2, c2 = col2;
+    wordsOfCell(a.firstRow, a.firstColumn, relative, place, r1, c1);
+    wordsOfCell(a.lastRow, a.lastColumn, relative, place, r2, c2);
+    putWord(t, at, r1);
+    if (area)
+    {
+        putWord(t, at + 2, r2);
+        putWord(t, at + 4, c1);
+        putWord(t, at + 6, c2);
+    }
+    else
+        putWord(t, at + 2, c1);
+    return true;
+}
+
+// The tokens of a formula (no extra data) with their references moved by
+// the edit, each deleted one in its #REF! form of the same size; false and
+// nothing changed for a token this does not know.
+bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::SheetLineEdit& edit,
+                       const FormulaPlace& place)
+{
+    std::vector<unsigned char> t = tokens;
+    size_t i = 0;
+    while (i < t.size())
+    {
+        const unsigned char ptg = t[i];
+        const unsigned char base = ptg < 0x20 ? ptg : static_cast<unsigned char>((ptg & 0x1F) | 0x20);
+        const unsigned char kind = ptg & 0x60;
+        size_t size = 0;
+        switch (base)
+        {
+        case 0x01:
+        case 0x02:
+            size = 5;
+            break;
+        case 0x17:
+            if (i + 3 > t.size())
+                return false;
+            size = 3 + static_cast<size_t>(t[i + 1]) * ((t[i + 2] & 1) ? 2 : 1);
+            break;
+        case 0x19:
+            if (i + 4 > t.size())
+                return false;
+            size = (t[i + 1] & 0x04) ? 4 + 2 * (static_cast<size_t>(wordAt(t, i + 2)) + 1) : 4;
+            break;
+        case 0x1C:
+        case 0x1D:
+            size = 2;
+            break;
+        case 0x1E:
+            size = 3;
+            break;
+        case 0x1F:
+            size = 9;
+            break;
+        case 0x20:
+            size = 8;
+            break;
+        case 0x21:
+        case 0x29:
+            size = 3;
+            break;
+        case 0x22:
+            size = 4;
+            break;
+        case 0x23:
+        case 0x2A:
+            size = 5;
+            break;
+        case 0x26:
+        case 0x27:
+        case 0x28:
+            size = 7;
+            break;
+        case 0x2B:
+            size = 9;
+            break;
+        case 0x2E:
+        case 0x2F:
+            size = 3;
+            break;
+        case 0x39:
+        case 0x3C:
+            size = 7;
+            break;
+        case 0x3D:
+            size = 11;
+            break;
+        case 0x24:
+        case 0x2C:
+        case 0x25:
+        case 0x2D:
+        {
+            const bool area = base == 0x25 || base == 0x2D;
+            size = area ? 9 : 5;
+            if (i + size > t.size())
+                return false;
+            const bool relative = base == 0x2C || base == 0x2D || place.baseAll;
+            if (!moveReferenceWords(t, i + 1, area, relative, place, edit))
+                t[i] = static_cast<unsigned char>(kind | (area ? 0x2B : 0x2A));
+            break;
+        }
+        case 0x3A:
+        case 0x3B:
+        {
+            const bool area = base == 0x3B;
+            size = area ? 11 : 7;
+            if (i + size > t.size())
+                return false;
+            if (place.ownSheet && place.ownSheet(wordAt(t, i + 1)) &&
+                !moveReferenceWords(t, i + 3, area, false, place, edit))
+                t[i] = static_cast<unsigned char>(kind | (area ? 0x3D : 0x3C));
+            break;
+        }
+        default:
+            if (base >= 0x03 && base <= 0x16)
+            {
+                size = 1;
+                break;
+            }
+            return false;
+        }
+        if (i + size > t.size())
+            return false;
+        i += size;
+    }
+    tokens.swap(t);
+    return true;
+}
+
+// A formula held as array-new bytes of a count, moved in place.
+void moveFormulaBytes(unsigned char* bytes, size_t size, const TB_Engine::SheetLineEdit& edit,
+                      const FormulaPlace& place)
+{
+    if (!bytes || size == 0)
+        return;
+    std::vector<unsigned char> tokens(bytes, bytes + size);
+    if (moveFormulaTokens(tokens, edit, place))
+        std::copy(tokens.begin(), tokens.end(), bytes);
+}
+
+// The place of a record's formulas over its areas: the base before and
+// after, from the first area read and the first moved (which must have
+// the same count of areas kept first; the caller gives the moved one).
+FormulaPlace placeOf(const XlRef& before, const XlRef& after)
+{
+    FormulaPlace place;
+    place.baseRow = static_cast<uint16_t>(before.firstRow);
+    place.baseColumn = static_cast<uint16_t>(before.firstColumn) & 0xFF;
+    place.movedRow = static_cast<uint16_t>(after.firstRow);
+    place.movedColumn = static_cast<uint16_t>(after.firstColumn) & 0xFF;
+    return place;
+}
+
 void moveBreakList(ChVector<XlBrk*>& breaks, bool rows, const XlsSheetFeatures::Edits& edits)
 {
     keepElements(breaks, [&](XlBrk* b) {
@@ -1449,15 +1671,152 @@ void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits)
     });
 }
 
-void XlsSheetFeatures::MoveValidations(XlDataValidityTable& validations, const Edits& edits)
+void XlsSheetFeatures::MoveValidations(XlDataValidityTable& validations, const Edits& edits,
+                                       const std::function<bool(uint16_t)>& ownSheet)
 {
     keepElements(validations.records.m_vector, [&](XlRecord* record) {
         XlDV* dv = dynamic_cast<XlDV*>(record);
         if (!dv)
             return true;
-        keepElements(dv->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
+        for (const TB_Engine::SheetLineEdit& e : edits)
+        {
+            keepElements(dv->ranges, [](XlRef* r) { return r != nullptr; });
+            if (dv->ranges.m_count == 0)
+                return false;
+            const XlRef before = *dv->ranges[0];
+            keepElements(dv->ranges, [&](XlRef* r) { return movedRef(*r, Edits{e}); });
+            if (dv->ranges.m_count == 0)
+                return false;
+            // The formulas' relative references are taken from the first
+            // area's top-left cell, before and after.
+            FormulaPlace place = placeOf(before, *dv->ranges[0]);
+            place.ownSheet = ownSheet;
+            for (XlSxFmla* f : {dv->minFormula, dv->maxFormula})
+                if (f)
+                    moveFormulaBytes(f->tokens, f->size, e, place);
+        }
         return dv->ranges.m_count > 0;
     });
+}
+
+void XlsSheetFeatures::MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,
+                                              const std::function<bool(uint16_t)>& ownSheet)
+{
+    keepElements(formats.groups, [&](XlConditionalFormat* group) {
+        XlCondFmt* head = group ? group->rangeInfo : nullptr;
+        if (!head)
+            return group != nullptr;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+        {
+            keepElements(head->ranges, [](XlRef* r) { return r != nullptr; });
+            if (head->ranges.m_count == 0)
+                return false;
+            const XlRef before = *head->ranges[0];
+            keepElements(head->ranges, [&](XlRef* r) { return movedRef(*r, Edits{e}); });
+            if (head->ranges.m_count == 0)
+                return false;
+            // A rule's references are all taken from the first area's
+            // top-left cell where relative, as the reader takes them.
+            FormulaPlace place = placeOf(before, *head->ranges[0]);
+            place.baseAll = true;
+            place.ownSheet = ownSheet;
+            for (uint32_t i = 0; i < group->records.count(); ++i)
+                if (XlCf* cf = dynamic_cast<XlCf*>(group->records.at(i)))
+                {
+                    moveFormulaBytes(cf->firstFormula, cf->firstFormulaSize > 0 ? cf->firstFormulaSize : 0, e,
+                                     place);
+                    moveFormulaBytes(cf->secondFormula, cf->secondFormulaSize > 0 ? cf->secondFormulaSize : 0, e,
+                                     place);
+                }
+        }
+        // The bounds are those of the areas left.
+        if (head->bounds && head->ranges.m_count > 0)
+        {
+            XlRef bounds = *head->ranges[0];
+            for (uint32_t i = 1; i < head->ranges.m_count; ++i)
+            {
+                const XlRef& r = *head->ranges[i];
+                bounds.firstRow = std::min<uint16_t>(bounds.firstRow, r.firstRow);
+                bounds.lastRow = std::max<uint16_t>(bounds.lastRow, r.lastRow);
+                bounds.firstColumn = std::min<uint16_t>(bounds.firstColumn, r.firstColumn);
+                bounds.lastColumn = std::max<uint16_t>(bounds.lastColumn, r.lastColumn);
+            }
+            head->bounds->firstRow = bounds.firstRow;
+            head->bounds->lastRow = bounds.lastRow;
+            head->bounds->firstColumn = bounds.firstColumn;
+            head->bounds->lastColumn = bounds.lastColumn;
+        }
+        return true;
+    });
+}
+
+void XlsSheetFeatures::MoveAutoFilter(XlAutoFilterTable& filters, const XlNameTable& names, int sheet,
+                                      const Edits& edits)
+{
+    TB_Engine::TSheetArea area;
+    if (filters.dropDownCount <= 0 || !filterDatabaseArea(names, sheet, area))
+        return;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+    {
+        const int firstColumn = area.firstColumn;
+        if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
+        {
+            // The edits took the filter's whole area.
+            filters.clear();
+            filters.dropDownCount = 0;
+            filters.filterMode = 0;
+            return;
+        }
+        if (e.rows)
+            continue;
+        keepElements(filters.filters, [&](XlAutoFilter* f) {
+            if (!f)
+                return false;
+            int column = firstColumn + f->columnIndex;
+            if (!TB_Engine::ShiftLine(column, e, TB_Engine::kMaxCol) || column < area.firstColumn ||
+                column > area.lastColumn)
+                return false;
+            f->columnIndex = static_cast<uint16_t>(column - area.firstColumn);
+            return true;
+        });
+    }
+    filters.dropDownCount = static_cast<int16_t>(area.lastColumn - area.firstColumn + 1);
+    if (filters.filters.m_count == 0)
+        filters.filterMode = 0;
+}
+
+void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlNameTable& names)
+{
+    FormulaPlace place;
+    // The name's 3-D reference names its own sheet.
+    place.ownSheet = [](uint16_t) { return true; };
+    for (uint32_t i = 0; i < names.records.count(); ++i)
+    {
+        XlName* name = dynamic_cast<XlName*>(names.records.at(i));
+        if (!name || !name->builtIn || name->builtInIndex != 13 || name->sheet < 1 || !name->formula ||
+            name->cce <= 0 || name->cce > name->formulaLength)
+            continue;
+        const TB_Engine::ISpreadSheet* sheet = workbook.Sheet(name->sheet - 1);
+        if (!sheet || name->sheet > workbook.SheetCount())
+            continue;
+        for (const TB_Engine::SheetLineEdit& e : sheet->Features().edits)
+            moveFormulaBytes(name->formula, static_cast<size_t>(name->cce), e, place);
+    }
+}
+
+std::function<bool(uint16_t)> XlsSheetFeatures::OwnSheet(const XlLinkTable& links, int sheet)
+{
+    std::vector<bool> own(links.lookup.entries.m_count, false);
+    for (uint32_t k = 0; k < links.lookup.entries.m_count; ++k)
+    {
+        const XlXti* e = links.lookup.entries[k];
+        if (!e || e->firstSheet != sheet || e->lastSheet != sheet || e->book < 0 ||
+            static_cast<uint32_t>(e->book) >= links.links.m_count)
+            continue;
+        const XlLink* link = links.links[static_cast<uint32_t>(e->book)];
+        own[k] = link && link->kind == XlSupBook::kSelf;
+    }
+    return [own](uint16_t xti) { return xti < own.size() && own[xti]; };
 }
 
 void XlsSheetFeatures::MoveNotes(XlNoteTable& notes, const Edits& edits)

@@ -6,6 +6,7 @@
 // workbook read from the other kind), and the carried records moved by the
 // rows and columns inserted and deleted since the load.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class XlAutoFilterTable;
@@ -82,7 +83,23 @@ public:
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
     static void MoveLinks(XlHyperlinkTable& links, const Edits& edits);
-    static void MoveValidations(XlDataValidityTable& validations, const Edits& edits);
+    // The checks' and rules' formulas move with the cells they name (a 3-D
+    // reference when ownSheet says its EXTERNSHEET entry is the edited
+    // sheet's), their relative parts from the first area's top-left cell;
+    // a formula of a token not known stays as read.
+    static void MoveValidations(XlDataValidityTable& validations, const Edits& edits,
+                                const std::function<bool(uint16_t)>& ownSheet);
+    static void MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,
+                                       const std::function<bool(uint16_t)>& ownSheet);
+    // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
+    // workbook alone.
+    static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);
+    // The AUTOFILTERINFO count and the AUTOFILTER records' columns of the
+    // sheet (from 0) whose _FilterDatabase area names holds as read; a
+    // filtered column the edits deleted goes, all of them with the area.
+    static void MoveAutoFilter(XlAutoFilterTable& filters, const XlNameTable& names, int sheet, const Edits& edits);
+    // Each sheet's _FilterDatabase name moved by the sheet's edits.
+    static void MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlNameTable& names);
     static void MoveNotes(XlNoteTable& notes, const Edits& edits);
     // The manual page breaks of the sheet's properties.
     static void MoveBreaks(XlWorksheetProperties& properties, const Edits& edits);

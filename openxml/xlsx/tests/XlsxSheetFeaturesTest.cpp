@@ -123,7 +123,7 @@ SheetFeatures throughXls(const SheetFeatures& features, const std::vector<SheetL
         XlsSheetFeatures::MoveMerges(merges, edits);
         XlsSheetFeatures::MoveBreaks(properties, edits);
         XlsSheetFeatures::MoveLinks(links, edits);
-        XlsSheetFeatures::MoveValidations(checks, edits);
+        XlsSheetFeatures::MoveValidations(checks, edits, [](uint16_t) { return false; });
     }
     SheetFeatures back;
     XlsSheetFeatures::Read(merges, page, properties, back);
@@ -361,7 +361,7 @@ TEST(SheetFeaturesTranslators, KeptRecordsMoveAsTheEngineFormMoves)
         record.relationships.reset(new ORX::OfficeOpenXML::MsoxRelationshipList);
         XlsxSheetFeatures::WriteRelationships(start, *record.relationships);
         SheetOpaqueFilterData moved;
-        XlsxSheetFeatures::Move(record, edits, moved);
+        XlsxSheetFeatures::Move(record, edits, ORX::zvstring(L"Sheet1"), moved);
         for (uint32_t slot = 0; slot < kSheetSlotCount; ++slot)
             if (XlsxSheetFeatures::MovesSlot(static_cast<int>(slot)))
                 record.sheet[slot] = std::move(moved.sheet[slot]);
