@@ -563,6 +563,127 @@ TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
     EXPECT_EQ(5, outside.firstRow);
 }
 
+std::string units8(const std::u16string& s)
+{
+    return std::string(s.begin(), s.end());
+}
+
+std::string text8(const CsString& s)
+{
+    return s.m_pBuffer ? std::string(s.m_pBuffer, s.m_pBuffer + s.m_ulCount) : std::string();
+}
+
+// The references of a formula's text move as the cells do, on the edited
+// sheet only; everything else in the text stays.
+TEST(ShiftSheetFeatures, FormulaTextMovesItsReferences)
+{
+    const SheetLineEdit rowsIn{true, false, 2, 2}, rowsOut{true, true, 2, 2}, columnIn{false, false, 1, 1},
+        columnOut{false, true, 1, 1};
+    struct Case
+    {
+        const char* text;
+        const SheetLineEdit* edit;
+        const char* after; // null: unchanged
+    } cases[] = {
+        {"A1", &rowsIn, nullptr},
+        {"A3", &rowsIn, "A5"},
+        {"$B$3:$B$10", &rowsIn, "$B$5:$B$12"},
+        {"B2:B4", &rowsIn, "B2:B6"},
+        {"=$A3>5", &rowsIn, "=$A5>5"},
+        {"SUM(A1:A9)*LOG10(A4)", &rowsIn, "SUM(A1:A11)*LOG10(A6)"},
+        {"COUNTIF($A$1:$A$20,A3)>1", &rowsOut, "COUNTIF($A$1:$A$18,#REF!)>1"},
+        {"A3:A4+A5", &rowsOut, "#REF!+A3"},
+        {"\"A3\"&A3&'Data'!A3&Data!A3&Edit!A3&'edit'!A3", &rowsIn, "\"A3\"&A5&'Data'!A3&Data!A3&Edit!A5&'edit'!A5"},
+        {"[1]Edit!A3+Edit:Data!A3", &rowsIn, nullptr},
+        {"A:A+3:3+B:C", &rowsIn, "A:A+5:5+B:C"},
+        {"A:A+C:D+3:3", &columnIn, "A:A+D:E+3:3"},
+        {"B1+$B$2:D2+A1", &columnOut, "#REF!+$B$2:C2+A1"},
+        {"Name1+Z1Z+TRUE+1.5E3+#REF!+#N/A+R2C2", &rowsIn, nullptr},
+        // Past the sheet's end, or no cell at all: as it is.
+        {"A1048577+XFE3+ZZZZ3+A0", &rowsIn, nullptr},
+        // Pushed past the end by the edit: deleted.
+        {"A1048575+A2", &rowsIn, "#REF!+A2"},
+    };
+    for (const Case& k : cases)
+    {
+        std::u16string text(k.text, k.text + std::char_traits<char>::length(k.text));
+        const bool changed = ShiftFormulaText(text, *k.edit, u"Edit", 1048575, 16383);
+        EXPECT_EQ(k.after != nullptr, changed) << k.text;
+        EXPECT_EQ(k.after ? k.after : k.text, units8(text)) << k.text;
+    }
+}
+
+// The autofilter, its filtered columns and the conditional formats move,
+// shrink and go with their cells; the checks' and rules' formulas move
+// with the cells they name.
+TEST(ShiftSheetFeatures, FiltersFormatsAndFormulasMove)
+{
+    SheetFeatures base;
+    base.hasAutoFilter = true;
+    base.autoFilter = {1, 8, 1, 3}; // B2:D9, filtered on C and D
+    SheetFeatures::FilterColumn filtered;
+    filtered.column = 1;
+    filtered.conditions.resize(1);
+    base.filterColumns.push_back(filtered);
+    filtered.column = 2;
+    base.filterColumns.push_back(filtered);
+    SheetFeatures::ConditionalFormat format;
+    format.areas = {{2, 8, 2, 2}, {20, 21, 0, 0}};
+    SheetFeatures::ConditionalFormat::Rule rule;
+    rule.formulaRule = true;
+    rule.formula1 = text("C3>$F$1");
+    format.rules.push_back(rule);
+    base.conditionalFormats.push_back(format);
+    SheetFeatures::Validation check;
+    check.type = SheetFeatures::Validation::EList;
+    check.areas = {{10, 10, 1, 1}};
+    check.formula1 = text("$F$2:$F$9");
+    base.validations.push_back(check);
+    auto describe = [](const SheetFeatures& f) {
+        std::string out = "filter";
+        if (f.hasAutoFilter)
+            out += " " + std::to_string(f.autoFilter.firstRow) + "," + std::to_string(f.autoFilter.firstColumn) + ":" +
+                   std::to_string(f.autoFilter.lastRow) + "," + std::to_string(f.autoFilter.lastColumn);
+        for (const SheetFeatures::FilterColumn& c : f.filterColumns)
+            out += " #" + std::to_string(c.column);
+        out += " | format";
+        for (const SheetFeatures::ConditionalFormat& c : f.conditionalFormats)
+        {
+            for (const TSheetArea& a : c.areas)
+                out += " " + std::to_string(a.firstRow) + ":" + std::to_string(a.lastRow) + "," +
+                       std::to_string(a.firstColumn);
+            out += " " + text8(c.rules[0].formula1);
+        }
+        out += " | check";
+        for (const SheetFeatures::Validation& v : f.validations)
+            out += " " + text8(v.formula1);
+        return out;
+    };
+    EXPECT_EQ("filter 1,1:8,3 #1 #2 | format 2:8,2 20:21,0 C3>$F$1 | check $F$2:$F$9", describe(base));
+    struct Case
+    {
+        SheetLineEdit edit;
+        const char* after;
+    } cases[] = {
+        {{true, false, 0, 2}, "filter 3,1:10,3 #1 #2 | format 4:10,2 22:23,0 C5>$F$3 | check $F$4:$F$11"},
+        {{true, false, 4, 1}, "filter 1,1:9,3 #1 #2 | format 2:9,2 21:22,0 C3>$F$1 | check $F$2:$F$10"},
+        {{true, true, 1, 1}, "filter 1,1:7,3 #1 #2 | format 1:7,2 19:20,0 C2>$F$1 | check $F$2:$F$8"},
+        {{true, true, 0, 10}, "filter | format 10:11,0 #REF!>#REF! | check #REF!"},
+        // A column inserted inside the filter moves the columns after it;
+        // one deleted takes its filtered column.
+        {{false, false, 2, 1}, "filter 1,1:8,4 #2 #3 | format 2:8,3 20:21,0 D3>$G$1 | check $G$2:$G$9"},
+        {{false, true, 2, 1}, "filter 1,1:8,2 #1 | format 20:21,0 #REF!>$E$1 | check $E$2:$E$9"},
+        {{false, true, 0, 1}, "filter 1,0:8,2 #1 #2 | format 2:8,1 B3>$E$1 | check $E$2:$E$9"},
+    };
+    for (const Case& k : cases)
+    {
+        SheetFeatures f = base;
+        ShiftSheetFeatures(f, k.edit, u"Edit");
+        EXPECT_EQ(k.after, describe(f)) << (k.edit.rows ? "rows " : "columns ") << k.edit.deletion << " "
+                                        << k.edit.first << "+" << k.edit.count;
+    }
+}
+
 // The edit moves the sheet's features, undo brings them back, redo moves
 // them again; an edit below every cell still moves the features there.
 TEST(InsertDelete, FeaturesFollowTheEditUndoAndRedo)
