@@ -1340,10 +1340,10 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter;
 }
 
-void XlsxSheetFeatures::MoveFilterName(XmlNode& definedName, const std::vector<TB_Engine::SheetLineEdit>& edits,
+void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
                                        const zvstring& sheetName)
 {
-    movedFormulaText(definedName.Text(), edits, std::u16string(sheetName.begin(), sheetName.end()));
+    movedFormulaText(formula, edits, std::u16string(sheetName.begin(), sheetName.end()));
 }
 
 } // namespace XlsXFilter

@@ -70,10 +70,10 @@ public:
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
-    // The references of a definedName of the workbook part (the sheet's
+    // The references of a definedName's formula (the sheet's
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
-    static void MoveFilterName(ORX::OfficeOpenXML::XmlNode& definedName,
-                               const std::vector<TB_Engine::SheetLineEdit>& edits, const ORX::zvstring& sheetName);
+    static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                               const ORX::zvstring& sheetName);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -512,6 +512,10 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
             entry.formula.erase(0, 1);
         if (entry.formula.empty() || entry.formula == unsupported)
             continue;
+        // A sheet's _FilterDatabase as read moves with its autofilter.
+        const ORX::TB_Engine::ISpreadSheet* own = workbook.Sheet(engineSheet);
+        if (record->builtIn && record->builtInIndex == 13 && record->sheet > 0 && own && !own->Features().edits.empty())
+            XlsxSheetFeatures::MoveFilterName(entry.formula, own->Features().edits, FromCsString(own->Name()));
         entry.hidden = record->hidden != 0;
         entry.function = record->function != 0;
         entry.vbProcedure = record->macro != 0;
@@ -782,7 +786,7 @@ private:
                 continue;
             if (!moved)
                 moved.reset(new XmlNode(names));
-            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second, sheet->Features().edits,
+            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second.Text(), sheet->Features().edits,
                                               written[index]->name);
         }
         return moved;

@@ -173,8 +173,8 @@ const char* const kComparisonTexts[] = {"<", "<=", "=", ">=", ">", "<>"};
 constexpr unsigned char kFirstComparison = 0x09;
 
 // The text of a check's or a rule's formula tokens; false for a token other
-// than a number, a text, a truth value, a reference or area of the sheet,
-// a minus after a number or a reference, or (with `compare`, for a rule)
+// than a number, a text, a truth value, a reference or area of the sheet
+// (#REF! for one whose cells were deleted), a minus after a number or a reference, or (with `compare`, for a rule)
 // one comparison between two of those. A text that is a list (items split
 // by NULs) becomes one quoted text of items split by commas. A rule's
 // relative references are taken from `base`, the top-left cell of its first
@@ -312,6 +312,22 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
             at += 8;
             break;
         }
+        case 0x2A:
+        case 0x4A:
+        case 0x6A:
+        case 0x2B:
+        case 0x4B:
+        case 0x6B:
+        {
+            // A reference whose cells were deleted.
+            const size_t size = (token & 0x0F) == 0x0A ? 4 : 8;
+            if (at + size > n)
+                return false;
+            text = u"#REF!";
+            number = false;
+            at += size;
+            break;
+        }
         default:
             return false;
         }
@@ -367,7 +383,7 @@ bool validityCell(const std::u16string& text, size_t& at, uint16_t& row, uint16_
 
 // The tokens of one operand's text of the kinds formulaText reads: a
 // number, a quoted text (a list's items split by commas become NULs), TRUE
-// or FALSE, a cell or an area of the sheet. False for any other.
+// or FALSE, a cell or an area of the sheet, #REF!. False for any other.
 bool operandTokens(const std::u16string& text, bool list, const TB_Engine::TSheetArea* base,
                    std::vector<unsigned char>& bytes)
 {
@@ -397,6 +413,11 @@ bool operandTokens(const std::u16string& text, bool list, const TB_Engine::TShee
         bytes.push_back(1);
         for (char16_t c : items)
             u16(c);
+    }
+    else if (text == u"#REF!")
+    {
+        bytes.push_back(base ? 0x4A : 0x2A);
+        bytes.insert(bytes.end(), 4, 0);
     }
     else if (text == u"TRUE" || text == u"FALSE")
     {

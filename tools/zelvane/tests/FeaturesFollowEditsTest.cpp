@@ -20,10 +20,15 @@ namespace features_follow_edits_test {
 // (rows before 3, a column before B), a 2 by 2 merge at C6:D7 below and
 // right of it; a list check over B2:B6 and one on E9; a note on B3 (in the
 // rows the deletion takes) and one on E5, both shown; links on C4 (deleted too) and D8;
-// a page break before row 7 and one before column D.
+// a page break before row 7 and one before column D. A table at G2:H8
+// autofiltered on its second column (rows 3, 4 and 6 to 8 filtered out),
+// a rule over H3:H8 with a relative and an absolute reference (H3 > $E$5)
+// and one over G3:G8 (equal to $G$4); checks on F3 (a list from $G$3:$G$8),
+// F4 (a list from the sheet Lists) and F6 (a custom formula, F6 < H5).
 const char kFeatures[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:styles><style:style style:name=\"Hot\" style:family=\"table-cell\" style:parent-style-name=\"Default\"><style:text-properties fo:color=\"#ff0000\" fo:font-weight=\"bold\"/></style:style></office:styles>\n"
     "<office:automatic-styles>\n"
     "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties fo:break-before=\"auto\"/></style:style>\n"
     "<style:style style:name=\"co2\" style:family=\"table-column\"><style:table-column-properties fo:break-before=\"page\"/></style:style>\n"
@@ -34,27 +39,35 @@ const char kFeatures[] =
     "<table:content-validations>\n"
     "<table:content-validation table:name=\"v1\" table:condition=\"cell-content-is-in-list(&quot;red&quot;;&quot;green&quot;)\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.B2\"/>\n"
     "<table:content-validation table:name=\"v2\" table:condition=\"cell-content-is-in-list(&quot;yes&quot;;&quot;no&quot;)\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.E9\"/>\n"
+    "<table:content-validation table:name=\"v3\" table:condition=\"of:cell-content-is-in-list([.$G$3:.$G$8])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.F3\"/>\n"
+    "<table:content-validation table:name=\"v4\" table:condition=\"of:cell-content-is-in-list([$Lists.$A$1:.$A$3])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.F4\"/>\n"
+    "<table:content-validation table:name=\"v5\" table:condition=\"of:is-true-formula([.F6]&lt;[.H5])\" table:allow-empty-cell=\"true\" table:base-cell-address=\"Edit.F6\"/>\n"
     "</table:content-validations>\n"
     "<table:table table:name=\"Edit\"><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"2\"/>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-rows-spanned=\"4\" office:value-type=\"string\"><text:p>Side</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><text:p>red</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><office:annotation office:display=\"true\"><dc:creator>Ann</dc:creator><text:p>In the block</text:p></office:annotation><text:p>green</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/gone\" xlink:type=\"simple\">Gone</text:a></text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"5\"><office:annotation office:display=\"true\"><dc:creator>Bo</dc:creator><text:p>Below right</text:p></office:annotation><text:p>5</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"string\"><text:p>Block</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:table-cell/><table:covered-table-cell table:number-columns-repeated=\"2\"/></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell/><table:table-cell/></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-rows-spanned=\"4\" office:value-type=\"string\"><text:p>Side</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><text:p>red</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>Name</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>Qty</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><office:annotation office:display=\"true\"><dc:creator>Ann</dc:creator><text:p>In the block</text:p></office:annotation><text:p>green</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell table:content-validation-name=\"v3\"/><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/gone\" xlink:type=\"simple\">Gone</text:a></text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell table:content-validation-name=\"v4\"/><table:table-cell office:value-type=\"string\"><text:p>bee</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"5\"><office:annotation office:display=\"true\"><dc:creator>Bo</dc:creator><text:p>Below right</text:p></office:annotation><text:p>5</text:p></table:table-cell><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>cat</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"string\"><text:p>Block</text:p></table:table-cell><table:covered-table-cell/><table:table-cell/><table:table-cell table:content-validation-name=\"v5\"/><table:table-cell office:value-type=\"string\"><text:p>dog</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\" table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:table-cell/><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>eel</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>fox</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"4\"/><table:table-cell table:content-validation-name=\"v2\" office:value-type=\"string\"><text:p>yes</text:p></table:table-cell></table:table-row>\n"
+    "<calcext:conditional-formats><calcext:conditional-format calcext:target-range-address=\"Edit.H3:Edit.H8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"formula-is([.H3]&gt;[.$E$5])\" calcext:base-cell-address=\"Edit.H3\"/></calcext:conditional-format><calcext:conditional-format calcext:target-range-address=\"Edit.G3:Edit.G8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"=[.$G$4]\" calcext:base-cell-address=\"Edit.G3\"/></calcext:conditional-format></calcext:conditional-formats>\n"
     "</table:table>\n"
+    "<table:table table:name=\"Lists\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>bee</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>cat</text:p></table:table-cell></table:table-row></table:table>\n"
+    "<table:database-ranges><table:database-range table:name=\"__Anonymous_Sheet_DB__0\" table:target-range-address=\"Edit.G2:Edit.H8\" table:display-filter-buttons=\"true\"><table:filter><table:filter-condition table:field-number=\"1\" table:value=\"3\" table:operator=\"=\"/></table:filter></table:database-range></table:database-ranges>\n"
     "</office:spreadsheet></office:body></office:document>\n";
 
-// The lines of the listings that name a merge, link, note, check or break.
+// The lines of the listings that name a merge, link, note, check, break,
+// conditional format or autofilter.
 std::string featureLines(const std::string& listing)
 {
     std::istringstream in(listing);
     std::string out;
     for (std::string line; std::getline(in, line);)
-        for (const char* head : {"merge ", "link ", "note ", "valid ", "break "})
+        for (const char* head : {"merge ", "link ", "note ", "valid ", "break ", "format ", "  if ", "filter ",
+                                 "  filter-"})
             if (line.compare(0, std::char_traits<char>::length(head), head) == 0)
             {
                 out += line + "\n";
@@ -148,20 +161,68 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
     // leave the notes' authors out).
     const std::vector<std::vector<const char*>> facts = {
         {"merge A2:A7\n", "merge C8:D9\n", "break row 9\n", "link D10 https://example.org/a Site\n",
-         "note E7 shown : Below right\n", "valid B2:B8 "},
-        {"merge A1:D1\n", "merge D6:E7\n", "break column 5\n"},
-        {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 ", "note E3 shown : Below right\n"},
+         "note E7 shown : Below right\n", "valid B2:B8 ", "filter Edit.G2:Edit.H10 buttons\n",
+         "format Edit.H5:Edit.H10\n  if formula-is([.H5]>[.$E$7]) at Edit.H5", "if =[.$G$6] at Edit.G5"},
+        {"merge A1:D1\n", "merge D6:E7\n", "break column 5\n", "filter Edit.H2:Edit.I8 buttons\n",
+         "if formula-is([.I3]>[.$F$5]) at Edit.I3"},
+        {"merge A2:A3\n", "merge C4:D5\n", "break row 5\n", "valid B2:B4 ", "note E3 shown : Below right\n",
+         "filter Edit.G2:Edit.H6 buttons\n", "if formula-is([#REF!]>[.$E$3]) at Edit.H3"},
     };
     for (size_t n = 0; n < 6; ++n)
     {
         for (const char* fact : facts[n % 3])
             EXPECT_NE(references[n].find(fact), std::string::npos) << fact << " in\n" << references[n];
+        // The checks' formulas moved (in its edit of its .xls export).
+        const char* const checks[] = {"valid F5 of:cell-content-is-in-list([.$G$5:.$G$10])",
+                                      "valid G6 of:is-true-formula([.G6]<[.I5])",
+                                      "valid F4 of:is-true-formula([.F4]<[.H3])"};
+        if (n < 3)
+            EXPECT_NE(references[n].find(checks[n]), std::string::npos) << checks[n] << " in\n" << references[n];
         if (n % 3 == 2)
             for (const char* gone : {"Gone", "In the block"})
                 EXPECT_EQ(references[n].find(gone), std::string::npos) << gone << " in\n" << references[n];
     }
+    // LibreOffice leaves the formulas of the checks it read from an .xlsx
+    // where they were when it inserts or deletes rows (its own .xls export
+    // edited moves them): its edits of the two kinds differ in those alone,
+    // and ours are held to its edit of the .xls.
+    auto without = [](const std::string& lines, const std::vector<const char*>& marks) {
+        std::istringstream in(lines);
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+        {
+            bool marked = false;
+            for (const char* mark : marks)
+                marked = marked || line.find(mark) != std::string::npos;
+            if (!marked)
+                out += line + "\n";
+        }
+        return out;
+    };
+    for (size_t e = 0; e < 3; ++e)
+        EXPECT_EQ(without(references[e], {"valid "}), without(references[3 + e], {"valid "})) << kEdits[e].name;
     for (size_t i = 0; i < ours.size(); ++i)
-        EXPECT_EQ(references[ours[i].reference], listing(read[i])) << ours[i].file;
+    {
+        std::string got = listing(read[i]);
+        // A deleted reference of an .xlsx formula reads back as the name
+        // #ref!, LibreOffice's own edit keeps it as [#REF!].
+        for (size_t at = got.find("#ref!"); at != std::string::npos; at = got.find("#ref!", at))
+            got.replace(at, 5, "[#REF!]");
+        std::string want = references[ours[i].reference % 3];
+        const size_t from = i / 6, to = i % 2;
+        if (from != to)
+        {
+            // What a save as the other kind leaves out, edited or not: a
+            // check with a list from another sheet or a formula of its own,
+            // and (into an .xls) the filter's conditions read from an .xlsx.
+            std::vector<const char*> lost = {"$Lists.", "is-true-formula"};
+            if (to == 0)
+                lost.push_back("  filter-");
+            want = without(want, lost);
+            got = without(got, lost);
+        }
+        EXPECT_EQ(want, got) << ours[i].file;
+    }
 }
 
 // The parts of an .xlsx the edits move, as stored (the package's own dates
