@@ -39,7 +39,7 @@ void physicalHeader(XlParserVisitor& parser, XlHeader& h, unsigned char version)
 }
 
 // Copies the next record and returns its body (for a look inside).
-std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisitor& writer)
+std::unique_ptr<XlGenericRecord> readNext(XlParserVisitor& parser)
 {
     XlHeader h;
     physicalHeader(parser, h, kBiff8);
@@ -48,8 +48,45 @@ std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisit
     std::unique_ptr<XlGenericRecord> record(new XlGenericRecord(h));
     parser.setSkipGenericContents(false);
     record->accept(parser);
+    return record;
+}
+
+std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisitor& writer)
+{
+    std::unique_ptr<XlGenericRecord> record = readNext(parser);
     record->accept(writer);
     return record;
+}
+
+// The last cell anchor (an 18-byte client anchor atom) among the drawing
+// records' art records, containers entered; null for none.
+unsigned char* lastAnchor(const std::vector<std::unique_ptr<XlGenericRecord>>& records)
+{
+    unsigned char* found = nullptr;
+    for (const std::unique_ptr<XlGenericRecord>& r : records)
+    {
+        if (!r->contents)
+            continue;
+        const uint32_t n = r->contentsLength;
+        for (uint32_t at = 0; at + 8 <= n;)
+        {
+            const unsigned char* h = r->contents + at;
+            const uint16_t version = static_cast<uint16_t>(h[0] | (h[1] << 8));
+            const uint16_t type = static_cast<uint16_t>(h[2] | (h[3] << 8));
+            const uint32_t length = static_cast<uint32_t>(h[4] | (h[5] << 8) | (h[6] << 16)) | (static_cast<uint32_t>(h[7]) << 24);
+            if ((version & 0x0F) == 0x0F)
+            {
+                at += 8;
+                continue;
+            }
+            if (length > n - at - 8)
+                break;
+            if (type == 0xF010 && length == 18)
+                found = r->contents + at + 8;
+            at += 8 + length;
+        }
+    }
+    return found;
 }
 
 // The group of the record survey an object kind reads; carried tells
@@ -161,7 +198,8 @@ void XlBinaryCopyingWriter::copyBackground(XlBinaryCopyingReader& reader)
     survey.markPlaced(from, parser.getStream()->getPos());
 }
 
-void XlBinaryCopyingWriter::copyGraphics(XlBinaryCopyingReader& reader)
+void XlBinaryCopyingWriter::copyGraphics(XlBinaryCopyingReader& reader,
+                                         const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor)
 {
     XlRecordSurvey& survey = reader.survey();
     if (!reader.seekToGraphics())
@@ -172,15 +210,27 @@ void XlBinaryCopyingWriter::copyGraphics(XlBinaryCopyingReader& reader)
     for (uint16_t type = typeOf(peek(parser)); type == kMsoDrawing || type == kMsoDrawingGroup || type == kContinue;
          type = typeOf(peek(parser)))
     {
-        copyNext(parser, writer);
+        // The drawing records wait for the object after them, which tells
+        // what their anchor belongs to.
+        std::vector<std::unique_ptr<XlGenericRecord>> drawing;
+        drawing.push_back(readNext(parser));
         while (typeOf(peek(parser)) == kContinue)
-            copyNext(parser, writer);
-        if (typeOf(peek(parser)) != kObj)
-            continue;
+            drawing.push_back(readNext(parser));
+        std::unique_ptr<XlGenericRecord> obj;
+        if (typeOf(peek(parser)) == kObj)
+            obj = readNext(parser);
         // The object goes out as it came; its type is in its first
         // sub-record (ft, cb, ot).
-        const std::unique_ptr<XlGenericRecord> obj = copyNext(parser, writer);
-        const int objectType = obj->contents && obj->contentsLength >= 6 ? obj->contents[4] | (obj->contents[5] << 8) : -1;
+        const int objectType =
+            obj && obj->contents && obj->contentsLength >= 6 ? obj->contents[4] | (obj->contents[5] << 8) : -1;
+        if (moveAnchor && obj && type == kMsoDrawing)
+            if (unsigned char* anchor = lastAnchor(drawing))
+                moveAnchor(objectType, anchor);
+        for (const std::unique_ptr<XlGenericRecord>& r : drawing)
+            r->accept(writer);
+        if (!obj)
+            continue;
+        obj->accept(writer);
         if (objectType == 5)
         {
             // The embedded chart's substream, whole.

@@ -12,6 +12,7 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "foundation/base/CsException.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,11 @@ public:
     void copyBackground(XlBinaryCopyingReader& reader);
     // The drawing group of the globals, or the drawing layer of the sheet
     // with every object between its drawing records; once per sheet.
-    void copyGraphics(XlBinaryCopyingReader& reader);
+    // moveAnchor, when given, may change the cell anchor of each object
+    // (its type from the OBJ record, the anchor's 18 bytes as stored) in
+    // the drawing record before the object.
+    void copyGraphics(XlBinaryCopyingReader& reader,
+                      const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr);
 
     // For a group that goes out as records: moves the record order to the
     // group's state and copies every record of the group in the current

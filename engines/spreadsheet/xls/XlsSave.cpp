@@ -1414,7 +1414,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
 
     if (from)
     {
-        writer.copyGraphics(*from);
+        if (edits.empty())
+            writer.copyGraphics(*from);
+        else
+            writer.copyGraphics(*from, [&](int objectType, unsigned char* anchor) {
+                XlsSheetFeatures::MoveAnchor(objectType, anchor, edits);
+            });
         writer.stateWritten(*from, W::kGraphics);
     }
     else

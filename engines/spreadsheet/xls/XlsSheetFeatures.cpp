@@ -1825,6 +1825,35 @@ void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlN
     }
 }
 
+void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits)
+{
+    // Drop-down (20) and note (25) objects.
+    if (!anchor || (objectType != 20 && objectType != 25))
+        return;
+    // The words after the flags: first column, its offset, first row, its
+    // offset, then the same of the last corner.
+    const auto word = [anchor](int k) { return static_cast<int>(anchor[2 * k] | (anchor[2 * k + 1] << 8)); };
+    const auto put = [anchor](int k, int v) {
+        anchor[2 * k] = static_cast<unsigned char>(v & 0xFF);
+        anchor[2 * k + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+    };
+    int lines[4] = {word(1), word(3), word(5), word(7)}; // column, row, column, row
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        for (int k = 0; k < 4; ++k)
+        {
+            const bool row = k % 2 == 1;
+            if (row != e.rows)
+                continue;
+            int at = lines[k];
+            if (TB_Engine::ShiftLine(at, e, row ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+                lines[k] = at;
+            else if (e.deletion)
+                lines[k] = e.first;
+        }
+    for (int k = 0; k < 4; ++k)
+        put(1 + 2 * k, lines[k]);
+}
+
 std::function<bool(uint16_t)> XlsSheetFeatures::OwnSheet(const XlLinkTable& links, int sheet)
 {
     std::vector<bool> own(links.lookup.entries.m_count, false);

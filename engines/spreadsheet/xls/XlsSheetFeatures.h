@@ -98,6 +98,11 @@ public:
     // sheet (from 0) whose _FilterDatabase area names holds as read; a
     // filtered column the edits deleted goes, all of them with the area.
     static void MoveAutoFilter(XlAutoFilterTable& filters, const XlNameTable& names, int sheet, const Edits& edits);
+    // The cell anchor (18 bytes as stored) of a note's box or of an
+    // autofilter's drop-down, by the OBJ record's type, moved with its
+    // cells; an end in a deleted block goes to the line after it. Other
+    // objects keep theirs.
+    static void MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits);
     // Each sheet's _FilterDatabase name moved by the sheet's edits.
     static void MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlNameTable& names);
     static void MoveNotes(XlNoteTable& notes, const Edits& edits);
