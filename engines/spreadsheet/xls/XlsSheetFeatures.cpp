@@ -1587,7 +1587,7 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
                 return false;
             const bool relative = base == 0x2C || base == 0x2D || place.baseAll;
             if (!moveReferenceWords(t, i + 1, area, relative, place, edit))
-                t[i] = static_cast<unsigned char>(kind | (area ? 0x2B : 0x2A));
+                t[i] = static_cast<unsigned char>(kind | (area ? 0x0B : 0x0A));
             break;
         }
         case 0x3A:
@@ -1599,7 +1599,7 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
                 return false;
             if (place.ownSheet && place.ownSheet(wordAt(t, i + 1)) &&
                 !moveReferenceWords(t, i + 3, area, false, place, edit))
-                t[i] = static_cast<unsigned char>(kind | (area ? 0x3D : 0x3C));
+                t[i] = static_cast<unsigned char>(kind | (area ? 0x1D : 0x1C));
             break;
         }
         default:

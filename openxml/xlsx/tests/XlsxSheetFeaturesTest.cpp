@@ -9,6 +9,7 @@
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlRef.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -411,6 +412,73 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     EXPECT_EQ("<xml><v:shapetype id=\"_x0000_t202\"/>" + down + button + "</xml>",
               XlsxNotes::MoveNotesDrawing(drawing, rowsIn));
     EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
+}
+
+} // namespace xlsx_sheet_features_test
+
+namespace xlsx_sheet_features_test {
+
+// The formulas of kept .xls checks move by their tokens: references of the
+// sheet (absolute, relative to the check's first cell, 3-D ones naming it)
+// move with their cells or become their #REF! form of the same size; a
+// 3-D reference to another sheet, texts, functions and a formula of a
+// token not known stay as read.
+TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
+{
+    using ORX::XlsFilter::XlsSheetFeatures;
+    typedef std::vector<unsigned char> Bytes;
+    const SheetLineEdit rowsIn{true, false, 2, 2}, rowsOut{true, true, 2, 2}, columnIn{false, false, 1, 1};
+    struct Case
+    {
+        const char* name;
+        SheetLineEdit edit;
+        Bytes tokens, moved;
+    } cases[] = {
+        // tArea $G$3:$G$8 (rows 2..7, column 6): grows, shrinks.
+        {"area in", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 4, 0, 9, 0, 6, 0, 6, 0}},
+        {"area out", rowsOut, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 2, 0, 5, 0, 6, 0, 6, 0}},
+        // tRef $H$3 deleted: tRefErr; tRef $H$2 above the edit stays.
+        {"cell out", rowsOut, {0x44, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C},
+         {0x4A, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C}},
+        // tRef3d of the sheet (entry 0) moves, of another sheet (entry 1)
+        // stays.
+        {"3-D", columnIn, {0x3B, 0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 0x3B, 1, 0, 0, 0, 2, 0, 1, 0, 1, 0},
+         {0x3B, 0, 0, 0, 0, 2, 0, 2, 0, 2, 0, 0x3B, 1, 0, 0, 0, 2, 0, 1, 0, 1, 0}},
+        // tRefN H5 seen from the check's first cell F6 (offsets -1, +2,
+        // both relative): the check moves to F8, H5 to H7, the offsets stay;
+        // tStr and tFuncVar are passed over.
+        {"relative", rowsIn, {0x4C, 0xFF, 0xFF, 2, 0xC0, 0x17, 1, 0, 'x', 0x42, 1, 0x18, 0},
+         {0x4C, 0xFF, 0xFF, 2, 0xC0, 0x17, 1, 0, 'x', 0x42, 1, 0x18, 0}},
+        // Rows inserted between the cell (H2, offset -4) and the check (F6):
+        // the check moves, the cell does not, the offset grows to -6.
+        {"relative across", rowsIn, {0x4C, 0xFC, 0xFF, 2, 0xC0}, {0x4C, 0xFA, 0xFF, 2, 0xC0}},
+        // A deleted 3-D area of the sheet, in the reference class.
+        {"3-D out", rowsOut, {0x3B, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}, {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}},
+        // An unknown token: the formula stays as read.
+        {"unknown", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}},
+    };
+    for (const Case& k : cases)
+    {
+        XlDataValidityTable checks;
+        XlHeader header(0x01BE, 0, 0);
+        std::unique_ptr<XlDV> dv(new XlDV(header));
+        XlRef* area = new XlRef;
+        area->firstRow = area->lastRow = 5; // F6
+        area->firstColumn = area->lastColumn = 5;
+        dv->appendRef(area);
+        std::unique_ptr<XlSxFmla> formula(XlSxFmla::make(static_cast<uint16_t>(k.tokens.size())));
+        unsigned char* bytes = new unsigned char[k.tokens.size()];
+        std::copy(k.tokens.begin(), k.tokens.end(), bytes);
+        formula->setFmla(bytes, static_cast<uint16_t>(k.tokens.size()));
+        dv->setMinFmla(formula.release());
+        checks.append(dv.release());
+        XlsSheetFeatures::MoveValidations(checks, {k.edit}, [](uint16_t xti) { return xti == 0; });
+        ASSERT_EQ(1u, checks.records.count()) << k.name;
+        const XlDV* moved = dynamic_cast<const XlDV*>(checks.records.at(0));
+        ASSERT_TRUE(moved && moved->minFormula) << k.name;
+        EXPECT_EQ(k.moved, Bytes(moved->minFormula->tokens, moved->minFormula->tokens + moved->minFormula->size))
+            << k.name;
+    }
 }
 
 } // namespace xlsx_sheet_features_test
