@@ -1629,17 +1629,22 @@ void moveFormulaBytes(unsigned char* bytes, size_t size, const TB_Engine::SheetL
         std::copy(tokens.begin(), tokens.end(), bytes);
 }
 
-// The place of a record's formulas over its areas: the base before and
-// after, from the first area read and the first moved (which must have
-// the same count of areas kept first; the caller gives the moved one).
-FormulaPlace placeOf(const XlRef& before, const XlRef& after)
+// A record's areas moved by one edit, with the base of its formulas (the
+// top-left cell of its first area) before and after into place; false
+// when no area remains.
+bool movedAreas(ChVector<XlRef*>& ranges, const TB_Engine::SheetLineEdit& edit, FormulaPlace& place)
 {
-    FormulaPlace place;
-    place.baseRow = static_cast<uint16_t>(before.firstRow);
-    place.baseColumn = static_cast<uint16_t>(before.firstColumn) & 0xFF;
-    place.movedRow = static_cast<uint16_t>(after.firstRow);
-    place.movedColumn = static_cast<uint16_t>(after.firstColumn) & 0xFF;
-    return place;
+    keepElements(ranges, [](XlRef* r) { return r != nullptr; });
+    if (ranges.m_count == 0)
+        return false;
+    place.baseRow = static_cast<uint16_t>(ranges[0]->firstRow);
+    place.baseColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
+    keepElements(ranges, [&](XlRef* r) { return movedRef(*r, XlsSheetFeatures::Edits{edit}); });
+    if (ranges.m_count == 0)
+        return false;
+    place.movedRow = static_cast<uint16_t>(ranges[0]->firstRow);
+    place.movedColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
+    return true;
 }
 
 void moveBreakList(ChVector<XlBrk*>& breaks, bool rows, const XlsSheetFeatures::Edits& edits)
@@ -1701,16 +1706,9 @@ void XlsSheetFeatures::MoveValidations(XlDataValidityTable& validations, const E
             return true;
         for (const TB_Engine::SheetLineEdit& e : edits)
         {
-            keepElements(dv->ranges, [](XlRef* r) { return r != nullptr; });
-            if (dv->ranges.m_count == 0)
+            FormulaPlace place;
+            if (!movedAreas(dv->ranges, e, place))
                 return false;
-            const XlRef before = *dv->ranges[0];
-            keepElements(dv->ranges, [&](XlRef* r) { return movedRef(*r, Edits{e}); });
-            if (dv->ranges.m_count == 0)
-                return false;
-            // The formulas' relative references are taken from the first
-            // area's top-left cell, before and after.
-            FormulaPlace place = placeOf(before, *dv->ranges[0]);
             place.ownSheet = ownSheet;
             for (XlSxFmla* f : {dv->minFormula, dv->maxFormula})
                 if (f)
@@ -1729,16 +1727,11 @@ void XlsSheetFeatures::MoveConditionalFormats(XlConditionalFormatTable& formats,
             return group != nullptr;
         for (const TB_Engine::SheetLineEdit& e : edits)
         {
-            keepElements(head->ranges, [](XlRef* r) { return r != nullptr; });
-            if (head->ranges.m_count == 0)
+            FormulaPlace place;
+            if (!movedAreas(head->ranges, e, place))
                 return false;
-            const XlRef before = *head->ranges[0];
-            keepElements(head->ranges, [&](XlRef* r) { return movedRef(*r, Edits{e}); });
-            if (head->ranges.m_count == 0)
-                return false;
-            // A rule's references are all taken from the first area's
-            // top-left cell where relative, as the reader takes them.
-            FormulaPlace place = placeOf(before, *head->ranges[0]);
+            // A rule's references are all taken from the base where
+            // relative, as the reader takes them.
             place.baseAll = true;
             place.ownSheet = ownSheet;
             for (uint32_t i = 0; i < group->records.count(); ++i)

@@ -729,6 +729,34 @@ TEST(InsertDelete, FeaturesFollowTheEditUndoAndRedo)
     d.dom.Undo();
     d.dom.Undo();
     EXPECT_EQ("merge A10:B11 | link | note | valid | rows | cols", featuresText(d.sheet(0)->Features()));
+    // An autofilter and a rule below the cells move, and come back on undo.
+    Calc e;
+    e.type("A1", "1");
+    SheetFeatures& held = e.sheet(0)->Features();
+    held.hasAutoFilter = true;
+    held.autoFilter = {5, 9, 0, 1};
+    SheetFeatures::ConditionalFormat format;
+    format.areas = {{6, 9, 1, 1}};
+    SheetFeatures::ConditionalFormat::Rule rule;
+    rule.formulaRule = true;
+    rule.formula1 = text("B7>$A$20");
+    format.rules.push_back(rule);
+    held.conditionalFormats.push_back(format);
+    auto filterAndRule = [&e]() {
+        const SheetFeatures& f = e.sheet(0)->Features();
+        return std::to_string(f.autoFilter.firstRow) + ":" + std::to_string(f.autoFilter.lastRow) + " " +
+               std::to_string(f.conditionalFormats[0].areas[0].firstRow) + " " +
+               text8(f.conditionalFormats[0].rules[0].formula1);
+    };
+    {
+        TB_Operation_InsertRow op(3, 2, 2, *e.sheet(0), e.engine);
+        e.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("7:11 8 B9>$A$22", filterAndRule());
+    e.dom.Undo();
+    EXPECT_EQ("5:9 6 B7>$A$20", filterAndRule());
+    e.dom.Redo();
+    EXPECT_EQ("7:11 8 B9>$A$22", filterAndRule());
 }
 
 } // namespace
