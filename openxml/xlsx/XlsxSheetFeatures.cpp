@@ -1269,7 +1269,8 @@ std::unique_ptr<XmlNode> movedAutoFilter(const XmlNode* node, const LineEdits& e
         children.erase(std::remove_if(children.begin(), children.end(),
                                       [&](XmlNode::Child& c) {
                                           int id = 0;
-                                          if (!isMainChild(c, u"filterColumn") || !layoutInteger(c.second, u"colId", id))
+                                          if (!isMainChild(c, u"filterColumn") || !layoutInteger(c.second, u"colId", id) ||
+                                              id < 0 || id > kPartMaxColumn)
                                               return false;
                                           int column = firstColumn + id;
                                           if (!TB_Engine::ShiftLine(column, e, kPartMaxColumn) ||
