@@ -6,20 +6,18 @@
 // is read from the input. The first three bytes give the edit (bit 0 of the
 // first: columns, bit 1: a deletion; the first line; the count, 1 to 8), the
 // rest is the file. Seeds: the fixtures of xls_resave behind an edit.
-#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
-#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "foundation/base/CsException.h"
+#include "fuzz/MovedSave.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -37,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace ORX::TB_Engine;
     if (size < 4 || size > (1u << 22))
         return 0;
-    SheetLineEdit edit;
-    edit.rows = (data[0] & 1) == 0;
-    edit.deletion = (data[0] & 2) != 0;
-    edit.first = data[1];
-    edit.count = 1 + (data[2] & 7);
+    const SheetLineEdit edit = EditOfBytes(data);
     FILE* in = fmemopen(const_cast<uint8_t*>(data + 3), size - 3, "rb");
     if (!in)
         return 0;
@@ -59,16 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
                 QuietProgress progress;
                 filter.LoadFile(in, *workbook, progress);
-                for (int i = 0; i < workbook->SheetCount(); ++i)
-                    if (ISpreadSheet* sheet = workbook->Sheet(i))
-                    {
-                        const CsString& name = sheet->Name();
-                        ShiftSheetFeatures(sheet->Features(), edit,
-                                           name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(
-                                                                               name.m_pBuffer),
-                                                                           name.m_ulCount)
-                                                          : std::u16string());
-                    }
+                EditEverySheet(*workbook, edit);
                 filter.WriteFile(out, in, *workbook, progress);
             }
         }

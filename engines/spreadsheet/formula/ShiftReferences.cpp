@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsException.h"
@@ -470,6 +471,14 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     });
     shiftPageBreaks(edit.rows ? features.rowBreaks : features.columnBreaks, edit, edit.rows ? kMaxRow : kMaxCol);
     features.edits.push_back(edit);
+}
+
+void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit)
+{
+    const CsString& name = sheet.Name();
+    ShiftSheetFeatures(sheet.Features(), edit,
+                       name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
+                                      : std::u16string());
 }
 
 bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)

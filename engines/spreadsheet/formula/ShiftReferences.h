@@ -48,6 +48,8 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
 // the edit to the features' list.
 void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit,
                         const std::u16string& sheetName = std::u16string());
+// The same of a sheet's features, the sheet named as it is.
+void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit);
 // Whether a merge, link, note, check, autofilter, conditional format or page
 // break of the features lies at or after the line first (a row, or a column
 // when rows is false).

@@ -197,12 +197,8 @@ bool TB_Command_DelRowOrColumn::Undo(CWorkbook& workbook)
 bool TB_Command_ShiftSheetFeatures::Apply(CWorkbook& workbook)
 {
     ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
-    SheetFeatures& features = sheet->Features();
-    m_before = features;
-    const CsString& name = sheet->Name();
-    ShiftSheetFeatures(features, m_edit,
-                       name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
-                                      : std::u16string());
+    m_before = sheet->Features();
+    ShiftSheetFeatures(*sheet, m_edit);
     return true;
 }
 
