@@ -79,13 +79,16 @@ private:
     TB_Color m_color;
 };
 
+// A palette entry. Its alpha byte is 00, as Excel writes the palette:
+// LibreOffice reads an entry of alpha FF as a transparent colour, so that
+// every cell, font and line in a palette colour would lose it.
 class RgbColorWriter : public iCT_RgbColor_Generator
 {
 public:
     explicit RgbColorWriter(unsigned int bgr) : m_bgr(bgr) {}
     ObjectOrNothing<unsigned int> Get_rgb_Attribute() override
     {
-        return Some<unsigned int>(0xFF000000u | RgbToFile(m_bgr & 0xFFFFFFu));
+        return Some<unsigned int>(RgbToFile(m_bgr & 0xFFFFFFu));
     }
 
 private:

@@ -318,14 +318,44 @@ private:
         try
         {
             rich.reset(ZV_PPT_RichText::GetRichText(m_presentation, slide, shape));
-            rich->ConvertFromString(text);
-            rich->CreateDefaultParaAndCharRuns();
+            replaceKeepingRuns(*rich, text);
         }
         catch (const CsException& e)
         {
             throw LineError("cannot make the text (error " + std::to_string(e.m_code) + ")");
         }
         doCommand(createSetTextCommand(target, slide, m_presentation, *rich));
+    }
+
+    // The new text replaces only what differs from the old (the common start
+    // and end stay), as typing over a selection does: the text around keeps
+    // its paragraph and character runs and the typed part takes those of the
+    // text before it. A text without runs is set whole, with default runs.
+    static void replaceKeepingRuns(ZV_PPT_RichText& rich, const CsString& text)
+    {
+        // The text as read, whole (the runs cover one unit more).
+        const std::vector<uint16_t>& old = rich.GetText();
+        if (old.empty() || rich.GetParaRunCount() == 0 || rich.GetCharRunCount() == 0)
+        {
+            rich.ConvertFromString(text);
+            rich.CreateDefaultParaAndCharRuns();
+            return;
+        }
+        const uint32_t oldLength = static_cast<uint32_t>(old.size()), newLength = text.m_ulCount;
+        uint32_t start = 0;
+        while (start < oldLength && start < newLength && old[start] == text.m_pBuffer[start])
+            ++start;
+        uint32_t end = 0;
+        while (end < oldLength - start && end < newLength - start &&
+               old[oldLength - 1 - end] == text.m_pBuffer[newLength - 1 - end])
+            ++end;
+        if (oldLength - end > start)
+            rich.Remove(start, oldLength - end);
+        CsString typed;
+        for (uint32_t i = start; i < newLength - end; ++i)
+            typed.append(text.m_pBuffer[i]);
+        if (typed.m_ulCount > 0)
+            rich.InsertString(start, typed, nullptr);
     }
 
     void fill()

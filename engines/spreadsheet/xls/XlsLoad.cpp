@@ -239,23 +239,36 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
             f.contentFormatIndex = maps.formats.Retrieve(xf.format);
         f.horAlign = horizontal(xf.horizontal);
         f.verAlign = vertical(xf.vertical);
-        if (xf.usesPattern && xf.fillPattern != 0)
+        // A cell format's flag is set when it has a part of its own rather
+        // than its style's; a named style's flag is set when the style leaves
+        // that part out. A part a format does not use is its parent's (a
+        // style's: none).
+        const bool style = xf.style != 0;
+        const bool ownPattern = style ? xf.usesPattern == 0 : xf.usesPattern != 0;
+        const bool ownBorders = style ? xf.usesBorders == 0 : xf.usesBorders != 0;
+        if (ownPattern)
         {
             f.fillPattern = xf.fillPattern;
-            f.patternColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternColor));
-            f.patternBackColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternBackground));
+            if (xf.fillPattern != 0)
+            {
+                f.patternColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternColor));
+                f.patternBackColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternBackground));
+            }
         }
         f.wrapText = xf.wrap != 0;
-        f.hasBorders = xf.usesBorders != 0;
-        f.leftBorderStyle = xf.leftStyle;
-        f.rightBorderStyle = xf.rightStyle;
-        f.bottomBorderStyle = xf.bottomStyle;
-        f.topBorderStyle = xf.topStyle;
-        f.diagonalBorderStyle = xf.diagonalStyle;
-        f.diagonalKind = xf.diagonalLines;
-        f.SetBorderColors(TB_Color::Indexed(xf.leftColor), TB_Color::Indexed(xf.rightColor),
-                          TB_Color::Indexed(xf.bottomColor), TB_Color::Indexed(xf.topColor),
-                          TB_Color::Indexed(xf.diagonalColor));
+        f.hasBorders = style ? ownBorders : xf.usesBorders != 0;
+        if (ownBorders)
+        {
+            f.leftBorderStyle = xf.leftStyle;
+            f.rightBorderStyle = xf.rightStyle;
+            f.bottomBorderStyle = xf.bottomStyle;
+            f.topBorderStyle = xf.topStyle;
+            f.diagonalBorderStyle = xf.diagonalStyle;
+            f.diagonalKind = xf.diagonalLines;
+            f.SetBorderColors(TB_Color::Indexed(xf.leftColor), TB_Color::Indexed(xf.rightColor),
+                              TB_Color::Indexed(xf.bottomColor), TB_Color::Indexed(xf.topColor),
+                              TB_Color::Indexed(xf.diagonalColor));
+        }
         f.SetExtraRoundtrippingSettings(xf.rotation, xf.parent, xf.indent, xf.readingOrder, xf.locked != 0,
                                         xf.hidden != 0, xf.style != 0, xf.prefix != 0, xf.justifyLast != 0,
                                         xf.shrink != 0, xf.merge != 0, xf.usesProtection != 0, xf.pivotButton != 0);

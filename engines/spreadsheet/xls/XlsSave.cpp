@@ -827,10 +827,10 @@ void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workboo
                                 format.indent != style.indent || format.shrinkToFit != style.shrinkToFit ||
                                 format.readingOrder != style.readingOrder ||
                                 format.justifyLastLine != style.justifyLastLine);
-    // Borders as drawn: a format without borders of its own has none.
+    // Borders as drawn: the lines a format has, its own or its style's.
     auto sameLine = [](const TCellFormat& a, const TCellFormat& b, int32_t TCellFormat::*line,
                        TB_Color TCellFormat::*color) {
-        const int32_t x = a.hasBorders ? a.*line : 0, y = b.hasBorders ? b.*line : 0;
+        const int32_t x = a.*line, y = b.*line;
         return x == y && (x == 0 || a.*color == b.*color);
     };
     const bool borders =
@@ -839,7 +839,7 @@ void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workboo
         !sameLine(format, style, &TCellFormat::topBorderStyle, &TCellFormat::topBorderColor) ||
         !sameLine(format, style, &TCellFormat::bottomBorderStyle, &TCellFormat::bottomBorderColor) ||
         !sameLine(format, style, &TCellFormat::diagonalBorderStyle, &TCellFormat::diagonalBorderColor) ||
-        (format.hasBorders ? format.diagonalKind : 0) != (style.hasBorders ? style.diagonalKind : 0);
+        format.diagonalKind != style.diagonalKind;
     xf.usesBorders = part(TCellFormat::kUsesBorders, borders);
     const bool pattern = format.fillPattern != style.fillPattern ||
                          (format.fillPattern != 0 && (!(format.patternColor == style.patternColor) ||
@@ -943,7 +943,9 @@ void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, c
     }
     xf.wrap = format.wrapText ? 1 : 0;
 
-    if (format.hasBorders)
+    // A format read from a package has its lines without the flag.
+    if (format.hasBorders || format.leftBorderStyle != 0 || format.rightBorderStyle != 0 ||
+        format.topBorderStyle != 0 || format.bottomBorderStyle != 0 || format.diagonalBorderStyle != 0)
     {
         xf.usesBorders = 1;
         xf.leftStyle = format.leftBorderStyle;

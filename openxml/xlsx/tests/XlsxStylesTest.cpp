@@ -326,11 +326,12 @@ TEST(XlsxStylesWrite, NewWorkbookAndEdgeCases)
     EXPECT_TRUE(Has(second, "<color rgb=\"FFFF0000\"></color>\n<sz val=\"11")) << second;
     EXPECT_TRUE(Has(second, "<u val=\"single\"></u>\n<vertAlign val=\"subscript\">")) << second;
 
-    // A custom palette is written whole.
+    // A custom palette is written whole, its entries with the alpha byte
+    // 00 that Excel writes there (LibreOffice takes FF for transparent).
     wb.ColorTable().ReserveAndSetL(70, 0x00FF00);
     const std::string withPalette = WriteStyles(wb, report);
-    EXPECT_TRUE(Has(withPalette, "<colors>\n<indexedColors>\n<rgbColor rgb=\"FF000000\">")) << withPalette;
-    EXPECT_TRUE(Has(withPalette, "<rgbColor rgb=\"FF00FF00\"></rgbColor></indexedColors></colors>"));
+    EXPECT_TRUE(Has(withPalette, "<colors>\n<indexedColors>\n<rgbColor rgb=\"00000000\">")) << withPalette;
+    EXPECT_TRUE(Has(withPalette, "<rgbColor rgb=\"0000FF00\"></rgbColor></indexedColors></colors>"));
 
     // An empty cell-format and font table write neither list.
     Book bare;
@@ -412,7 +413,7 @@ TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
     EXPECT_TRUE(Has(xml, "<gradientFill degree=\"90\">")) << xml;
     EXPECT_TRUE(Has(xml, "<scheme val=\"minor\"></scheme>"));
     EXPECT_TRUE(Has(xml, "applyAlignment=\"1\""));
-    EXPECT_TRUE(Has(xml, "<colors>\n<indexedColors>\n<rgbColor rgb=\"FF010203\">"));
+    EXPECT_TRUE(Has(xml, "<colors>\n<indexedColors>\n<rgbColor rgb=\"00010203\">"));
     // Read and written once more: the same part (a saved workbook read back
     // and saved again keeps every cell format at its index).
     const std::string rewritten = WriteStyles(again, report);
