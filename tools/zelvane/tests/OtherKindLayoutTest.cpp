@@ -1,11 +1,11 @@
-// A workbook saved as the other kind keeps its merged cells, hyperlinks and
-// what its printed pages show: page breaks, margins, orientation, scale and
-// fit to pages, centring, printed grid and headings, and header and footer
-// texts. The
+// A workbook saved as the other kind keeps its merged cells, hyperlinks,
+// cell fills, font colours and lines, and what its printed pages show: page
+// breaks, margins, orientation, scale and fit to pages, centring, printed
+// grid and headings, and header and footer texts. The
 // workbook is a flat file LibreOffice exports as .xls and as .xlsx; each is
 // saved as the other kind by xlsx-save or xls-save and by the spreadsheet
-// screen's save-as (sheet-cells --save --as), and LibreOffice reads from ours
-// what it reads from its own export of that kind.
+// screen's save-as (sheet-cells --save --as), and as its own kind, and
+// LibreOffice reads from ours what it reads from its own export of that kind.
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -21,13 +21,20 @@ namespace other_kind_layout_test {
 // Two sheets: "Print" with a merge across and one down, a row break, fit to
 // 2 by 3 pages, centred both ways, grid and headings printed, a header of
 // three regions with a page field and a footer, a link to a web page and
-// one to a cell of the other sheet; "Wide" landscape at 65 %,
-// centred across, with a merge of two rows and columns and neither header
-// nor footer.
+// one to a cell of the other sheet, a cell filled in a colour outside the
+// default palette with a coloured bold font and a coloured line below, and
+// one in a named style with a fill; "Wide" landscape at 65 %,
+// centred across, with a merge of two rows and columns framed by lines and
+// neither header nor footer.
 const char kLayout[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:styles>\n"
+    "<style:style style:name=\"Accent\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ffcc99\"/><style:text-properties fo:color=\"#006600\"/></style:style>\n"
+    "</office:styles>\n"
     "<office:automatic-styles>\n"
+    "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ccffcc\" fo:border-bottom=\"0.74pt solid #0000ff\"/><style:text-properties fo:color=\"#993366\" fo:font-weight=\"bold\"/></style:style>\n"
+    "<style:style style:name=\"ce2\" style:family=\"table-cell\"><style:table-cell-properties fo:border=\"0.74pt solid #000000\"/></style:style>\n"
     "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"auto\"/></style:style>\n"
     "<style:style style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"page\"/></style:style>\n"
     "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Print\"><style:table-properties table:display=\"true\"/></style:style>\n"
@@ -43,7 +50,7 @@ const char kLayout[] =
     "</office:master-styles>\n"
     "<office:body><office:spreadsheet>\n"
     "<table:table table:name=\"Print\" table:style-name=\"ta1\"><table:table-column table:number-columns-repeated=\"4\"/>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:style-name=\"ce1\" table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell table:style-name=\"Accent\" office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell><table:table-cell table:number-rows-spanned=\"3\" office:value-type=\"string\"><text:p>Tall</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell/><table:covered-table-cell/></table:table-row>\n"
@@ -51,7 +58,7 @@ const char kLayout[] =
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a?b=1&amp;c=2\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"#Wide.D1\" xlink:type=\"simple\">Jump</text:a></text:p></table:table-cell></table:table-row>\n"
     "</table:table>\n"
     "<table:table table:name=\"Wide\" table:style-name=\"ta2\"><table:table-column table:number-columns-repeated=\"5\"/>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell table:style-name=\"ce2\" table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:covered-table-cell/></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:covered-table-cell table:number-columns-repeated=\"2\"/></table:table-row>\n"
     "</table:table>\n"
     "</office:spreadsheet></office:body></office:document>\n";
@@ -80,6 +87,8 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
          dir + "/screen-from-xls.xlsx", &xlsx},
         {{"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
          dir + "/screen-from-xlsx.xls", &xls},
+        {{"xls-save", xls, dir + "/verb-xls-again.xls"}, dir + "/verb-xls-again.xls", &xls},
+        {{"xlsx-save", xlsx, dir + "/verb-xlsx-again.xlsx"}, dir + "/verb-xlsx-again.xlsx", &xlsx},
     };
     std::vector<std::string> inputs = {xls, xlsx};
     for (const Save& s : saves)
@@ -109,9 +118,13 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
                                  "page table-centering both\n", "grid headers",
                                  "header Team & plan|Page 1|Draft\nfooter |Confidential|\n", "merge D1:E2\n",
                                  "page print-orientation landscape\npage scale-to 65%\n",
-                                 "link B6 https://example.org/a?b=1&c=2 Site\nlink C6 #Wide.D1 Jump\n"})
+                                 "link B6 https://example.org/a?b=1&c=2 Site\nlink C6 #Wide.D1 Jump\n",
+                                 "format A1 background-color=#ccffcc border-bottom=0.74pt solid #0000ff color=#993366 "
+                                 "font-weight=bold\n",
+                                 "format D1 background-color=#ffcc99 color=#006600\n",
+                                 "format D1 border=0.74pt solid #000000\n"})
             EXPECT_NE(listing.find(fact), std::string::npos) << fact << " in\n" << listing;
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < sizeof saves / sizeof saves[0]; ++i)
         EXPECT_EQ(listings[2 + i], listings[saves[i].like == &xls ? 0 : 1]) << saves[i].out;
 }
 

@@ -10,6 +10,9 @@ One line each, per sheet in order:
                                scale, fit, centring, printed grid and headers
   header TEXT | footer TEXT    the texts shown, regions joined by "|"
   link A1 TARGET TEXT          each hyperlink of a cell, its target and text
+  format A1 KEY=VALUE...       a cell's fill, font colour, weight and style and
+                               lines that are not the defaults, its named
+                               style's and its own together
 """
 import re
 import sys
@@ -60,6 +63,35 @@ def text_of(element):
     return "|" + " ".join("".join(p.itertext()) for p in element.iter(q("text", "p"))) + "|"
 
 
+# The properties "format" lines show, and the values that are no format.
+FORMAT_KEYS = (("table-cell-properties", "fo", "background-color", "transparent"),
+               ("table-cell-properties", "fo", "border", "none"),
+               ("table-cell-properties", "fo", "border-top", "none"),
+               ("table-cell-properties", "fo", "border-bottom", "none"),
+               ("table-cell-properties", "fo", "border-left", "none"),
+               ("table-cell-properties", "fo", "border-right", "none"),
+               ("text-properties", "fo", "color", None),
+               ("text-properties", "fo", "font-weight", "normal"),
+               ("text-properties", "fo", "font-style", "normal"))
+
+
+def cell_format(styles, name):
+    """KEY=VALUE of a cell style and the styles it derives from."""
+    chain = []
+    style = styles.get(("table-cell", name))
+    while style is not None and len(chain) < 10:
+        chain.insert(0, style)
+        style = styles.get(("table-cell", style.get(q("style", "parent-style-name"))))
+    values = {}
+    for style in chain:
+        for element, prefix, key, _ in FORMAT_KEYS:
+            props = style.find("style:" + element, NS)
+            if props is not None and props.get(q(prefix, key)) is not None:
+                values[key] = props.get(q(prefix, key))
+    return " ".join("%s=%s" % (key, values[key]) for _, _, key, default in FORMAT_KEYS
+                    if key in values and values[key] != default)
+
+
 def main():
     root = ET.parse(sys.argv[1]).getroot()
     styles = {}
@@ -70,6 +102,11 @@ def main():
     sheet = root.find("office:body/office:spreadsheet", NS)
     for table in sheet.findall("table:table", NS):
         print("sheet", table.get(q("table", "name")))
+        # Each column's default cell style, the style of its cells without one.
+        defaults = []
+        for c in table.iter(q("table", "table-column")):
+            n = int(c.get(q("table", "number-columns-repeated"), "1"))
+            defaults += [c.get(q("table", "default-cell-style-name"))] * min(n, 1024 - len(defaults))
         row = 0
         for r in table.iter(q("table", "table-row")):
             repeat = int(r.get(q("table", "number-rows-repeated"), "1"))
@@ -86,6 +123,10 @@ def main():
                 if c.tag == q("table", "table-cell") and (span_c > 1 or span_r > 1):
                     print("merge %s%d:%s%d" % (column_name(col), row + 1, column_name(col + span_c - 1),
                                                row + span_r))
+                name = c.get(q("table", "style-name")) or (defaults[col] if col < len(defaults) else None)
+                shown = cell_format(styles, name)
+                if shown and c.tag == q("table", "table-cell") and (len(c) or c.get(q("office", "value-type"))):
+                    print("format %s%d %s" % (column_name(col), row + 1, shown))
                 for a in c.iter(q("text", "a")):
                     print("link %s%d %s %s" % (column_name(col), row + 1, a.get(q("xlink", "href")),
                                                "".join(a.itertext())))
