@@ -8,6 +8,8 @@
 //                               first slide's master, as slide POS
 //   delete-slide N              move-slide FROM TO
 //   text N SHAPE TEXT           the shape's new text, \r a paragraph break
+//                               (the runs of what it shares with the old
+//                               text at both ends stay)
 //   move N SHAPE X Y            the shape's new centre
 //   size N SHAPE W H            rotate N SHAPE DEG
 //   fill N SHAPE RRGGBB|none    anchor N SHAPE top|middle|bottom

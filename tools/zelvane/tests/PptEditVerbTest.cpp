@@ -222,10 +222,15 @@ TEST(PptEditVerb, CharacterFormattingOverRanges)
                       "underline 5 0 0 1 on\n"
                       "bold 6 0 0 3 on\n"
                       "bold 6 0 0 3 off\n"
+                      // A new text changes only what differs: the runs around
+                      // the changed character and before the added words stay.
+                      "size 7 0 0 10 28\n"
+                      "text 7 0 Slide 7: préface — 13 € and «quotes»\\rSecond paragraph of slide 7\n"
+                      "text 8 0 Slide 8 in plain ASCII\\rSecond paragraph of slide 8, longer\n"
                       "steps\n");
     const HostResult result = runHost({"ppt-edit", kText, edited, script});
     ASSERT_EQ(0, result.status) << result.err;
-    EXPECT_EQ("steps 7\n", result.out);
+    EXPECT_EQ("steps 10\n", result.out);
 
     const HostResult before = runHost({"ppt-text", kText, "--runs"});
     const HostResult after = runHost({"ppt-text", edited, "--runs"});
@@ -233,7 +238,7 @@ TEST(PptEditVerb, CharacterFormattingOverRanges)
     std::vector<std::string> expected = shapeBlocks(before.out);
     const std::vector<std::string> got = shapeBlocks(after.out);
     ASSERT_EQ(expected.size(), got.size());
-    ASSERT_LE(6u, expected.size());
+    ASSERT_LE(8u, expected.size());
     const auto replace = [&](size_t block, const std::string& from, const std::string& to) {
         const size_t at = expected[block].find(from);
         ASSERT_NE(std::string::npos, at) << expected[block];
@@ -246,6 +251,11 @@ TEST(PptEditVerb, CharacterFormattingOverRanges)
     replace(3, "\tc 23 colour=#000000", "\tc 23 italic=1 colour=#000000");
     replace(4, "\tc 37 colour=#000000", "\tc 37 underline=1 colour=#000000");
     replace(5, "\tc 23 colour=#000000", "\tc 23 bold=0 colour=#000000");
+    replace(6, "12 €", "13 €");
+    replace(6, "\tc 37 colour=#000000", "\tc 37 size=28 colour=#000000");
+    replace(7, "of slide 8\n", "of slide 8, longer\n");
+    replace(7, "\tp 27 0", "\tp 35 0");
+    replace(7, "\tc 27 colour", "\tc 35 colour");
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i], got[i]) << i;
 
