@@ -17,6 +17,7 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
@@ -682,10 +683,39 @@ void PopulateExcelColorTable(XlColorTable& table, const CWorkbook& workbook, XlO
     table.setColors(palette, static_cast<unsigned short>(count));
 }
 
+// The engine keeps red in the low byte; the file's palette lists, and
+// kRgbColourKey, hold 0xRRGGBB.
+uint32_t swapRedBlue(uint32_t value)
+{
+    return (value & 0xFF) << 16 | (value & 0xFF00) | ((value >> 16) & 0xFF);
+}
+
+// The 0xRRGGBB an RGB or themed colour shows; false when it cannot be
+// resolved.
+bool shownRgb(const TB_Color& color, const CWorkbook& workbook, uint32_t& rgb)
+{
+    try
+    {
+        rgb = swapRedBlue(ORX::TB_Engine::resolve(color, workbook, 0) & 0xFFFFFFu);
+        return true;
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
+
 unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const XlObjectToTBObjectMap& colors)
 {
     if (isDefault(color, workbook))
         return 255;
+    uint32_t rgb = 0;
+    if (color.kind != TB_Color::kIndexed && shownRgb(color, workbook, rgb))
+    {
+        const int own = colors.Retrieve(kRgbColourKey | static_cast<int>(rgb));
+        if (own >= 0)
+            return static_cast<unsigned char>(own);
+    }
     int index = -1;
     try
     {
@@ -698,6 +728,102 @@ unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const X
     }
     const int mapped = colors.Retrieve(index);
     return mapped < 0 || mapped > 255 ? 255 : static_cast<unsigned char>(mapped);
+}
+
+void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, SaveMaps& maps)
+{
+    std::vector<uint32_t> palette = XlsSheetFeatures::Palette(workbook);
+    if (palette.size() > 64)
+        palette.resize(64);
+    const size_t n = palette.size();
+    if (n <= 8)
+        return;
+    // Entries a font or format names stay; so do those equal to a colour
+    // wanted, which then finds itself there.
+    std::vector<bool> used(n, false);
+    for (size_t i = 0; i < 8; ++i)
+        used[i] = true;
+    std::vector<uint32_t> wanted;
+    auto wantRgb = [&](uint32_t rgb) {
+        for (size_t i = 8; i < n; ++i)
+            if (palette[i] == rgb)
+            {
+                used[i] = true;
+                return;
+            }
+        if (std::find(wanted.begin(), wanted.end(), rgb) == wanted.end())
+            wanted.push_back(rgb);
+    };
+    auto want = [&](const TB_Color& color) {
+        if (color.kind == TB_Color::kIndexed)
+        {
+            if (color.value < n)
+                used[color.value] = true;
+            return;
+        }
+        uint32_t rgb = 0;
+        if (shownRgb(color, workbook, rgb))
+            wantRgb(rgb);
+    };
+    const TFontTable& fonts = workbook.FontTable();
+    for (int i = 0; i < fonts.Count(); ++i)
+        want(fonts.GetLForOutput(i).color);
+    const TCellFormatTable& formats = workbook.CellFormatTable();
+    for (int i = 0; i < formats.Count(); ++i)
+    {
+        const TCellFormat& f = formats.GetLForOutput(i);
+        if (f.fillPattern != 0)
+        {
+            want(f.patternColor);
+            if (f.fillPattern != 1)
+                want(f.patternBackColor);
+        }
+        const std::pair<int32_t, const TB_Color*> lines[] = {
+            {f.leftBorderStyle, &f.leftBorderColor},     {f.rightBorderStyle, &f.rightBorderColor},
+            {f.topBorderStyle, &f.topBorderColor},       {f.bottomBorderStyle, &f.bottomBorderColor},
+            {f.diagonalBorderStyle, &f.diagonalBorderColor}};
+        for (const auto& line : lines)
+            if (line.first != 0)
+                want(*line.second);
+    }
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
+            for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
+            {
+                if (rule.hasFontColour)
+                    wantRgb(rule.fontColour & 0xFFFFFFu);
+                if (rule.hasFill)
+                    wantRgb(rule.fillColour & 0xFFFFFFu);
+            }
+    // The free entries from the last one down, as far as they go.
+    bool changed = false;
+    size_t slot = n;
+    for (uint32_t rgb : wanted)
+    {
+        while (slot > 8 && used[slot - 1])
+            --slot;
+        if (slot <= 8)
+            break;
+        --slot;
+        palette[slot] = rgb;
+        used[slot] = true;
+        maps.colors[kRgbColourKey | static_cast<int>(rgb)] = static_cast<int>(slot);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    int32_t* entries = new int32_t[n - 8];
+    for (size_t i = 8; i < n; ++i)
+    {
+        entries[i - 8] = static_cast<int32_t>(swapRedBlue(palette[i]));
+        if (!maps.colors.Contains(static_cast<int>(i)))
+            maps.colors[static_cast<int>(i)] = static_cast<int>(i);
+    }
+    for (int i = 0; i < 8; ++i)
+        if (!maps.colors.Contains(i))
+            maps.colors[i] = i;
+    table.setColors(entries, static_cast<unsigned short>(n - 8));
+    maps.palette = palette;
 }
 
 XlFont* ConvertTCellFont(const TCellFont& font, const CWorkbook& workbook, const XlObjectToTBObjectMap& colors)
@@ -1460,7 +1586,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     {
         XlConditionalFormatTable formats;
         const int left =
-            XlsSheetFeatures::WriteConditionalFormats(sheet.Features(), XlsSheetFeatures::Palette(workbook), formats);
+            XlsSheetFeatures::WriteConditionalFormats(
+                sheet.Features(), maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette, formats);
         if (rulesLeftOut)
             *rulesLeftOut += left;
         if (formats.groups.m_count > 0)
@@ -1502,6 +1629,8 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     std::unique_ptr<XlColorTable> colors(new XlColorTable);
     colors->init();
     PopulateExcelColorTable(*colors, workbook, maps.colors);
+    if (!source)
+        AddOwnColoursToPalette(*colors, workbook, maps);
     PopulateExcelFontTable(*fonts, workbook, maps.fonts, maps.colors);
     PopulateExcelContentFormatMap(*formats, workbook, maps.formats);
     if (source)

@@ -44,6 +44,10 @@ class XlBinaryCopyingWriter;
 // Engine index to file index.
 typedef XlsIndexMap XlObjectToTBObjectMap;
 
+// colors also holds, under kRgbColourKey | 0xRRGGBB, the file index of a
+// colour the save put into the palette for a font or format of its own.
+const int kRgbColourKey = 1 << 24;
+
 template <class Map>
 struct MapSet
 {
@@ -52,6 +56,8 @@ struct MapSet
     Map colors;
     Map formats;
     Map cellFormats;
+    // The file's palette (0xRRGGBB, 64 entries) when the save changed it.
+    std::vector<uint32_t> palette;
 };
 typedef MapSet<XlObjectToTBObjectMap> SaveMaps;
 typedef ORX::TB_Engine::iTblFilter::iTblFilterProgress Progress;
@@ -78,6 +84,12 @@ void InternalWriteFile(FILE* output, FILE* source, const unsigned short* passwor
 bool PaletteDoesNotMatch(const XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook);
 void PopulateExcelColorTable(XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook,
                              XlObjectToTBObjectMap& colors);
+// For a workbook without an .xls source: the colours of its fonts, cell
+// formats and conditional formats that are neither palette entries nor
+// among them are put in palette entries no font or format uses (as far as
+// there are such), so that the .xls shows them as they are rather than as
+// the palette's nearest; the palette is then written whole.
+void AddOwnColoursToPalette(XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook, SaveMaps& maps);
 // 255 for the default colour and for a colour the map cannot place.
 unsigned char getIndex(const ORX::TB_Engine::TB_Color& color, const ORX::TB_Engine::CWorkbook& workbook,
                        const XlObjectToTBObjectMap& colors);

@@ -33,7 +33,7 @@ const char kLayout[] =
     "<style:style style:name=\"Accent\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ffcc99\"/><style:text-properties fo:color=\"#006600\"/></style:style>\n"
     "</office:styles>\n"
     "<office:automatic-styles>\n"
-    "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ccffcc\" fo:border-bottom=\"0.74pt solid #0000ff\"/><style:text-properties fo:color=\"#993366\" fo:font-weight=\"bold\"/></style:style>\n"
+    "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ccffcc\" fo:border-bottom=\"0.74pt solid #0000ff\"/><style:text-properties fo:color=\"#cc0000\" fo:font-weight=\"bold\"/></style:style>\n"
     "<style:style style:name=\"ce2\" style:family=\"table-cell\"><style:table-cell-properties fo:border=\"0.74pt solid #000000\"/></style:style>\n"
     "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"auto\"/></style:style>\n"
     "<style:style style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties fo:break-before=\"page\"/></style:style>\n"
@@ -119,7 +119,7 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
                                  "header Team & plan|Page 1|Draft\nfooter |Confidential|\n", "merge D1:E2\n",
                                  "page print-orientation landscape\npage scale-to 65%\n",
                                  "link B6 https://example.org/a?b=1&c=2 Site\nlink C6 #Wide.D1 Jump\n",
-                                 "format A1 background-color=#ccffcc border-bottom=0.74pt solid #0000ff color=#993366 "
+                                 "format A1 background-color=#ccffcc border-bottom=0.74pt solid #0000ff color=#cc0000 "
                                  "font-weight=bold\n",
                                  "format D1 background-color=#ffcc99 color=#006600\n",
                                  "format D1 border=0.74pt solid #000000\n"})
