@@ -108,6 +108,7 @@ def main():
             n = int(c.get(q("table", "number-columns-repeated"), "1"))
             defaults += [c.get(q("table", "default-cell-style-name"))] * min(n, 1024 - len(defaults))
         row = 0
+        formats = []  # listed after the rows and columns
         for r in table.iter(q("table", "table-row")):
             repeat = int(r.get(q("table", "number-rows-repeated"), "1"))
             rs = styles.get(("table-row", r.get(q("table", "style-name"))))
@@ -126,7 +127,7 @@ def main():
                 name = c.get(q("table", "style-name")) or (defaults[col] if col < len(defaults) else None)
                 shown = cell_format(styles, name)
                 if shown and c.tag == q("table", "table-cell") and (len(c) or c.get(q("office", "value-type"))):
-                    print("format %s%d %s" % (column_name(col), row + 1, shown))
+                    formats.append("format %s%d %s" % (column_name(col), row + 1, shown))
                 for a in c.iter(q("text", "a")):
                     print("link %s%d %s %s" % (column_name(col), row + 1, a.get(q("xlink", "href")),
                                                "".join(a.itertext())))
@@ -141,6 +142,8 @@ def main():
             if props is not None and props.get(q("fo", "break-before")) == "page":
                 print("break column", col + 1)
             col += int(c.get(q("table", "number-columns-repeated"), "1"))
+        for line in formats:
+            print(line)
         ts = styles.get(("table", table.get(q("table", "style-name"))))
         master = masters.get(ts.get(q("style", "master-page-name")) if ts is not None else None)
         if master is None:
