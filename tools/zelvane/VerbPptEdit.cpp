@@ -358,6 +358,31 @@ private:
             typed.append(text.m_pBuffer[i]);
         if (typed.m_ulCount > 0)
             rich.InsertString(start, typed, nullptr);
+
+        // The links move with the text after the change (text typed just
+        // before or after one stays out of it); one left without text goes.
+        std::vector<int> numbers;
+        std::vector<UrlInfoT> links, kept;
+        rich.GetFields(numbers, links);
+        const int64_t removedEnd = oldLength - end, typedEnd = start + typed.m_ulCount;
+        const int64_t shift = typedEnd - removedEnd;
+        auto moved = [&](int64_t at, bool isEnd) -> int64_t {
+            if (at < start || (isEnd && at == start))
+                return at;
+            if (at >= removedEnd)
+                return at + shift;
+            return isEnd ? typedEnd : start;
+        };
+        for (UrlInfoT link : links)
+        {
+            const int64_t b = moved(link.m_begin, false), e = moved(link.m_end, true);
+            if (e <= b)
+                continue;
+            link.m_begin = static_cast<int32_t>(b);
+            link.m_end = static_cast<int32_t>(e);
+            kept.push_back(link);
+        }
+        rich.InsertUrlFields(kept, 0);
     }
 
     void fill()

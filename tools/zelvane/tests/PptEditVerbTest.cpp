@@ -277,6 +277,44 @@ TEST(PptEditVerb, CharacterFormattingOverRanges)
     }
 }
 
+TEST(PptEditVerb, NewTextMovesItsLinksWithTheTextAround)
+{
+    // hyperlinks.ppt: "Read the first page and the second page today", a
+    // link over each "... page".
+    const std::string source = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/hyperlinks.ppt";
+    const std::string dir = zvtest::makeTempDir("zvppteditlinks");
+    struct Case
+    {
+        const char* text;
+        const char* links; // as ppt-text lists them
+    };
+    const Case cases[] = {
+        // A word replaced at a link's start: the link keeps the new word.
+        {"Read our first page and the second page today",
+         "{link 1 5-19 https://example.org/first} {link 2 24-39 https://example.net/second}"},
+        // Words typed inside the second link widen it.
+        {"Read the first page and the other second page today",
+         "{link 1 5-19 https://example.org/first} {link 2 24-45 https://example.net/second}"},
+        // Typed just after the first link: outside it; the second moves on.
+        {"Read the first pages and the second page today",
+         "{link 1 5-19 https://example.org/first} {link 2 25-40 https://example.net/second}"},
+        // The second link's words deleted: the link goes.
+        {"Read the first page today", "{link 1 5-19 https://example.org/first}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string script = dir + "/links.txt", edited = dir + "/links.ppt";
+        writeText(script, std::string("text 1 0 ") + c.text + "\n");
+        const HostResult result = runHost({"ppt-edit", source, edited, script});
+        ASSERT_EQ(0, result.status) << result.err;
+        const HostResult listing = runHost({"ppt-text", edited});
+        ASSERT_EQ(0, listing.status) << listing.err;
+        EXPECT_NE(std::string::npos, listing.out.find(std::string("1\t0\t4\t") + c.text + " " + c.links + "\n"))
+            << listing.out;
+    }
+}
+
 TEST(PptEditVerb, BadScriptsEndWithOneLineAndNoOutput)
 {
     const std::string dir = zvtest::makeTempDir("zvppteditbad");
