@@ -709,8 +709,12 @@ unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const X
 {
     if (isDefault(color, workbook))
         return 255;
+    // An RGB or themed colour, or one the editor added past the file's 64
+    // palette entries: the entry the save gave it, if any.
     uint32_t rgb = 0;
-    if (color.kind != TB_Color::kIndexed && shownRgb(color, workbook, rgb))
+    const bool beyond = color.kind == TB_Color::kIndexed && color.value >= 64 && color.value < 0x7FFF;
+    const bool shown = (color.kind != TB_Color::kIndexed || beyond) && shownRgb(color, workbook, rgb);
+    if (shown)
     {
         const int own = colors.Retrieve(kRgbColourKey | static_cast<int>(rgb));
         if (own >= 0)
@@ -727,7 +731,27 @@ unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const X
         index = -1;
     }
     const int mapped = colors.Retrieve(index);
-    return mapped < 0 || mapped > 255 ? 255 : static_cast<unsigned char>(mapped);
+    if (mapped >= 0 && mapped <= 255)
+        return static_cast<unsigned char>(mapped);
+    if (!shown)
+        return 255;
+    // No file index: the nearest of the file's palette entries 8 to 63.
+    const std::vector<uint32_t> palette = XlsSheetFeatures::Palette(workbook);
+    int best = -1;
+    int64_t bestDistance = 0;
+    for (size_t i = 8; i < palette.size() && i < 64; ++i)
+    {
+        const int64_t dr = static_cast<int64_t>((palette[i] >> 16) & 0xFF) - ((rgb >> 16) & 0xFF);
+        const int64_t dg = static_cast<int64_t>((palette[i] >> 8) & 0xFF) - ((rgb >> 8) & 0xFF);
+        const int64_t db = static_cast<int64_t>(palette[i] & 0xFF) - (rgb & 0xFF);
+        const int64_t d = dr * dr + dg * dg + db * db;
+        if (best < 0 || d < bestDistance)
+        {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best < 0 ? 255 : static_cast<unsigned char>(best);
 }
 
 void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, SaveMaps& maps)
@@ -755,12 +779,15 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
             wanted.push_back(rgb);
     };
     auto want = [&](const TB_Color& color) {
-        if (color.kind == TB_Color::kIndexed)
+        if (color.kind == TB_Color::kIndexed && color.value < n)
         {
-            if (color.value < n)
-                used[color.value] = true;
+            used[color.value] = true;
             return;
         }
+        // A colour the editor added past the palette wants an entry as an
+        // RGB one does; the automatic and system colours want none.
+        if (color.kind == TB_Color::kIndexed && (color.value >= 0x7FFF || isDefault(color, workbook)))
+            return;
         uint32_t rgb = 0;
         if (shownRgb(color, workbook, rgb))
             wantRgb(rgb);

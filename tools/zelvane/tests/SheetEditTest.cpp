@@ -110,6 +110,25 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
         EXPECT_NEAR(g, 5080, 25) << kind;
         EXPECT_NEAR(h, 1270, 25) << kind;
     }
+
+    // Colours the palette lacks: a new workbook's .xls gives them palette
+    // entries of their own, an edited .xls the palette's nearest (rather
+    // than none).
+    const std::string own = writeScript(dir, "own.txt", "select A1\nfont-color CC0000\nfill 123456\ntype Own\n");
+    const struct
+    {
+        std::string in, out, shown;
+    } colours[] = {{"new", dir + "/own-new.xls", "color=CC0000 back=123456"},
+                   {kData + "edit.xls", dir + "/own-edit.xls", "color=FF0000 back=003366"}};
+    for (const auto& c : colours)
+    {
+        const HostResult r = runHost({"sheet-edit", c.in, c.out, own, "--as", "xls"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = c.out + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "formats", c.out, "A1"}, log))
+            << zvtest::readFile(log);
+        EXPECT_NE(zvtest::readFile(log).find(c.shown), std::string::npos) << c.in << "\n" << zvtest::readFile(log);
+    }
 }
 
 // Every step undone brings back the listing before the edits, every step
