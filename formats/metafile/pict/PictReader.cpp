@@ -126,7 +126,7 @@ bool allZero(const CsRect<int16_t>& r)
 } // namespace
 
 PictReader::PictReader(ChIStream& stream, MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, uint32_t size)
-    : m_normaliseOrigin(false), m_stream(stream), m_driver(driver), m_dc(dc), m_size(size), m_offset(0), m_base(0),
+    : m_normaliseOrigin(false), m_stream(stream), m_driver(driver), m_dc(dc), m_size(size), m_offset(0),
       m_error(0), m_callback(nullptr), m_position(0), m_opWidth(1), m_pictureSize(0),
       m_viewBox(0, 0, 0, 0), m_framed(false), m_empty(false), m_clip(0, 0, 0, 0), m_firstClip(0, 0, 0, 0), m_haveFirstClip(false),
       m_bounding(false), m_foreColour(0x000000u), m_backColour(0xFFFFFFu), m_patternPixelSize(0), m_penWidth(1),

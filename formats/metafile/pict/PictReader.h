@@ -170,7 +170,6 @@ private:
     MfGdiDeviceContext& m_dc;
     uint32_t m_size;
     uint32_t m_offset; // where the stream stands
-    uint32_t m_base;   // where the picture starts in the stream
 
     int32_t m_error;
     bool (*m_callback)(long);
