@@ -186,6 +186,15 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     // lines break around what is drawn ("160°C" stays whole), not around
     // the character that stands for it in the text.
     std::vector<std::pair<uint32_t, unsigned short>> symbols;
+    // A first character wider than the line goes on it alone, and the mark
+    // that ends its paragraph or cell right after it hangs past it there,
+    // as after any text (a "+" in a narrow cell is one line, not two).
+    auto alone = [&]() -> unsigned {
+        forced = true;
+        if (count < 2)
+            readMore();
+        return count >= 2 && endsParagraphOrCell(text[1]) ? 2u : 1u;
+    };
     while (total < count || readMore())
     {
         int runLength = 0;
@@ -216,10 +225,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
             if (drawn > pixels)
             {
                 if (position == static_cast<int>(first))
-                {
-                    forced = true;
-                    return 1;
-                }
+                    return alone();
                 break;
             }
             pixels -= drawn;
@@ -241,10 +247,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                        std::max(0, font->ExactTextCount(piece, static_cast<int>(take), pixels, remaining)))
                  : take;
         if (fit == 0 && position == static_cast<int>(first))
-        {
-            forced = true;
-            return 1;
-        }
+            return alone();
         const uint32_t contribution = std::min(take, fit);
         total += contribution;
         // A word that fits with the spaces after it not fitting: the spaces

@@ -213,9 +213,48 @@ int ZV_RichTextTable::Layout(bool firstOnly)
         ++index;
     }
     m_length = offset;
+    // The line along the last row's foot takes room below it, as the
+    // lines along the rows' tops take room in them: what follows the
+    // table begins below that line.
+    if (!firstOnly)
+    {
+        const int below = bottomLineWidth();
+        if (below > 0)
+        {
+            m_height += static_cast<unsigned>(below);
+            if (paginating(*m_context))
+                paginator.UpdatePageForSegHt(*this);
+        }
+    }
     close();
     Finalize();
     return m_length;
+}
+
+int ZV_RichTextTable::bottomLineWidth() const
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+    {
+        const ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(it->get()).get<ZV_RichTextTableRow>();
+        if (!row || row->height() == 0)
+            continue;
+        std::shared_ptr<const ZV_TableRowProps> rowProps = row->GetRowProps();
+        int widest = 0;
+        for (const Ptr& child : row->children())
+        {
+            const ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableCell>();
+            std::shared_ptr<const ZV_TableCellProps> p = cell ? cell->GetCellProps() : nullptr;
+            if (!p)
+                continue;
+            ZV_Border bottom = p->borders.bottom;
+            if (bottom.style == 0 && rowProps)
+                bottom = rowProps->borders.bottom;
+            if (drawsLine(bottom))
+                widest = std::max(widest, std::max(0, std::min(bottom.width, 2000)));
+        }
+        return widest;
+    }
+    return 0;
 }
 
 void ZV_RichTextTable::AdjustRelXs_PageLayoutMode()

@@ -28,8 +28,9 @@ public:
     bool addChild(const Ptr& row) override;
 
     // Lays the rows out from the table's begin while the paragraphs stay in
-    // a table of this level; only the first row when firstOnly. Returns the
-    // table's length.
+    // a table of this level; only the first row when firstOnly. The whole
+    // table takes the room of the line along its last row's foot too.
+    // Returns the table's length.
     int Layout(bool firstOnly);
 
     // 1 for a table of the main flow, 2 for a table in a cell of it, ...
@@ -55,6 +56,10 @@ public:
     bool keptRowsLeavePage(int offset, unsigned index, int limit, int& height);
 
 private:
+    // Twips of the widest line drawn along the foot of the last row that
+    // takes room (0 without one).
+    int bottomLineWidth() const;
+
     uint16_t m_level;
     Ptr m_headerRow;
 };

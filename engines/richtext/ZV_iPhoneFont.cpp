@@ -183,10 +183,12 @@ std::string ZV_iPhoneFont::PostScriptName(const std::string& family, bool bold, 
     return name;
 }
 
-void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, double pixels, bool kerned)
+void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, double pixels, double scale,
+                         bool kerned)
 {
     release();
     m_font.reset();
+    m_scale = scale > 0 ? scale : 1.0;
     pg::FontSetting setting;
     setting.kerning = kerned;
     m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1.0, pixels), setting);
@@ -194,13 +196,18 @@ void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, doub
 
 namespace {
 
+// Pixels per point of the mapper's view.
+double scaleOf(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+{
+    return mapper ? static_cast<double>(mapper->GetScaleFactor()) : 1.0;
+}
+
 // The pixels of a font size in twips, unrounded: a size of half points
 // (10.5 pt) is measured and drawn at its own size, not the next whole
 // pixel's (at scale 1 a pixel is a point).
 double exactPixels(uint32_t twips, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
 {
-    const double scale = mapper ? static_cast<double>(mapper->GetScaleFactor()) : 1.0;
-    return static_cast<double>(std::min<uint32_t>(twips, 0x7FFFFF)) / 20.0 * scale;
+    return static_cast<double>(std::min<uint32_t>(twips, 0x7FFFFF)) / 20.0 * scaleOf(mapper);
 }
 
 } // namespace
@@ -211,13 +218,13 @@ void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_
                                    ? ORX::ToUtf8(font.typeface.Name().m_pBuffer, font.typeface.Name().m_ulCount)
                                    : std::string();
     load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, exactPixels(font.size, mapper),
-         font.style.Kerned());
+         scaleOf(mapper), font.style.Kerned());
     m_capitals = font.style.Capitals();
 }
 
 void ZV_iPhoneFont::Initialize(unsigned size, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
 {
-    load("Helvetica", false, false, exactPixels(size, mapper));
+    load("Helvetica", false, false, exactPixels(size, mapper), scaleOf(mapper));
 }
 
 void ZV_iPhoneFont::Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
@@ -557,7 +564,25 @@ double ZV_iPhoneFont::ExactDescent() const
 
 double ZV_iPhoneFont::ExactLineHeight() const
 {
-    return m_font ? std::max(0.0, m_font->lineHeight()) : 0;
+    // A line is as tall as LibreOffice sets a document's: the face's
+    // ascent, descent and line gap each rounded to whole units of 1/8640
+    // inch (six to the twip), the ascent and descent then rounded to the
+    // twip together and the gap on its own. Liberation Serif's 10 pt line
+    // is so 231 twips where its unrounded height (229.98) gave 230, a
+    // twip a line that made a page of ruled rows end a pixel or more
+    // higher.
+    if (!m_font)
+        return 0;
+    const double exact = std::max(0.0, m_font->lineHeight());
+    const double perPixel = 120.0 / m_scale;
+    const double ascent = std::max(0.0, m_font->ascender());
+    const double descent = std::fabs(m_font->descender());
+    const double gap = exact - ascent - descent;
+    if (!(exact * perPixel < 1e9) || gap < 0)
+        return exact;
+    auto units = [perPixel](double pixels) { return std::floor(pixels * perPixel + 0.5); };
+    const double twips = std::floor((units(ascent) + units(descent)) / 6.0 + 0.5) + std::floor(units(gap) / 6.0 + 0.5);
+    return twips * m_scale / 20.0;
 }
 
 double ZV_iPhoneFont::ascender() const

@@ -54,7 +54,7 @@ public:
     static const int kSmallSystemFontSize = 12;
 
 private:
-    void load(const std::string& family, bool bold, bool italic, double pixels, bool kerned = true);
+    void load(const std::string& family, bool bold, bool italic, double pixels, double scale, bool kerned = true);
     // The unrounded width in pixels; characters that show nothing count 0.
     double width(const unsigned short* text, int length) const;
     // How many leading characters fit into room pixels, and their width.
@@ -67,6 +67,8 @@ private:
     Found keep(const unsigned short* text, int length) const;
 
     std::shared_ptr<const pg::Font> m_font;
+    // Pixels per point of the view the font measures for.
+    double m_scale = 1.0;
     // Lower-case letters are shaped as capitals.
     bool m_capitals = false;
     std::unique_ptr<Shapings> m_shapings;

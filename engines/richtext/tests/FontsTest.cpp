@@ -310,7 +310,8 @@ TEST(ZV_iPhoneFont, PiecesOfShapedTextsMeasureAsAlone)
 // Ascent, descent and line height of the pinned faces, and the width of a
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
 // truncated (the line height rounded), and their unrounded forms within
-// FreeType's own rounding at 100 times the size (the width within 0.2%:
+// FreeType's own rounding at 100 times the size (the line height within a
+// twip, to which it is rounded; the width within 0.2%:
 // the shaper kerns, FreeType's basic layout does not). The unrounded ascent
 // the layout sets lines by is the face's Windows ascent where that is
 // larger and leaves the descent room in the line (Carlito's, whose
@@ -347,13 +348,48 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
         if (f[0] == "Carlito")
             EXPECT_GT(font.ExactAscent(), std::stod(f[2]) + 0.15 * std::stoi(f[1])) << row;
         EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
-        EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.01) << row;
+        // The line height is rounded to the twip as LibreOffice rounds it
+        // (LinesAsTallAsLibreOfficeSetsThem): a twip is 0.05 pixels here.
+        EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.05) << row;
         EXPECT_NEAR(std::stod(f[5]), font.ExactWidth(sample.data(), static_cast<int>(sample.size())),
                     std::stod(f[5]) / 500)
             << row;
         ++count;
     }
     EXPECT_EQ(12, count);
+}
+
+// Line heights in twips of the pinned faces as LibreOffice sets a .doc's
+// lines: the baselines of its PDF of paragraphs of 31 lines at each size
+// (the .doc its own export of a flat document). The face's unrounded
+// height rounds to a twip less at each of these sizes but 12 and 11 pt of
+// Liberation Serif, which stay as they were; at scale 1 and 2 alike.
+TEST(ZV_iPhoneFont, LinesAsTallAsLibreOfficeSetsThem)
+{
+    pinFonts();
+    struct Case
+    {
+        const char* family;
+        uint32_t halfPoints;
+        int twips;
+    };
+    const Case cases[] = {{"Liberation Serif", 19, 219}, {"Liberation Serif", 20, 231}, {"Liberation Serif", 21, 242},
+                          {"Liberation Serif", 23, 265}, {"Liberation Serif", 22, 253}, {"Liberation Serif", 24, 276},
+                          {"Liberation Sans", 15, 173},  {"Liberation Sans", 17, 196},  {"Liberation Sans", 26, 300},
+                          {"Liberation Sans", 32, 369},  {"Carlito", 12, 147},          {"Carlito", 36, 440},
+                          {"DejaVu Sans", 21, 245},      {"DejaVu Sans", 24, 280}};
+    for (const float scale : {1.0f, 2.0f})
+    {
+        Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+        mapper->SetScaleFactor(scale);
+        for (const Case& c : cases)
+        {
+            ZV_iPhoneFont font;
+            font.Initialize(fontDescription(c.family, c.halfPoints * 10), mapper);
+            EXPECT_NEAR(c.twips, font.ExactLineHeight() * 20 / scale, 1e-6)
+                << c.family << " " << c.halfPoints << " half points at scale " << scale;
+        }
+    }
 }
 
 // At scales 1, 0.5, 1.5 and 2 (as fractions): flag false rounds to the

@@ -32,6 +32,13 @@ page-symbols.fodt     text set in symbol fonts (Symbol, Wingdings) among
 page-table-lines.fodt two tables of one-line rows whose cells are ruled all
                       round, with 0.5 pt and 2 pt lines and no padding above
                       or below the text
+page-table-gaps.fodt  six tables of rows of empty cells of 10 pt text, ruled all
+                      round with 0.5 pt lines and no padding above or below,
+                      each after an empty paragraph and a line of text, the
+                      last column too narrow for the "+" each of its cells
+                      holds: the lines along the tables' feet take room, 10 pt
+                      lines are 231 twips, and each "+" and its cell's mark
+                      make one line
 page-no-header.fodt   a page without header or footer whose margins are
                       narrower than the header's and footer's distances
                       from the edge; the text runs to its foot
@@ -512,6 +519,34 @@ def table_lines():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def table_gaps():
+    auto = PAGE % "" + """ <style:style style:name="PM" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in"/></style:style>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties style:vertical-align="top"
+  fo:padding-left="0.075in" fo:padding-right="0.075in" fo:padding-top="0in" fo:padding-bottom="0in"
+  fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TG" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+ <style:style style:name="TGA" style:family="table-column"><style:table-column-properties
+  style:column-width="1.45in"/></style:style>
+ <style:style style:name="TGB" style:family="table-column"><style:table-column-properties
+  style:column-width="0.2in"/></style:style>
+"""
+    body = []
+    for t in range(6):
+        rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+            '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="PM">'
+            '%s</text:p></table:table-cell>' % ("+" if c == 4 else words(t * 4 + c, 1) if r == 0 else "")
+            for c in range(5)) for r in range(6))
+        body.append('<text:p text:style-name="PM"/>\n<text:p text:style-name="PM">%d %s</text:p>\n<table:table '
+                    'table:name="T%d" table:style-name="TG"><table:table-column table:style-name="TGA" '
+                    'table:number-columns-repeated="4"/><table:table-column table:style-name="TGB"/>\n%s'
+                    '</table:table>' % (t, words(t, 8), t, rows))
+    body.append('<text:p text:style-name="PM">%s</text:p>' % words(7, 8))
+    return document(styles("Liberation Serif", "10pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def lines_auto(extra=""):
     return PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
@@ -745,7 +780,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
-            "page-symbols": symbols, "page-table-lines": table_lines,
+            "page-symbols": symbols, "page-table-lines": table_lines, "page-table-gaps": table_gaps,
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,

@@ -268,7 +268,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
                                dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt",
-                               dir + "/page-symbols.fodt", dir + "/page-table-lines.fodt"});
+                               dir + "/page-symbols.fodt", dir + "/page-table-lines.fodt",
+                               dir + "/page-table-gaps.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -280,7 +281,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
                              "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header",
-                             "page-symbols"})
+                             "page-symbols", "page-table-gaps"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
@@ -462,6 +463,15 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     // apart.
     r = runProgram(ZV_PYTHON, {"-c", kRules, "within=4", dir + "/work/page-table-lines-ours/page-1.png",
                                dir + "/work/page-table-lines-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // Six tables of empty ruled rows of 10 pt text, each after an empty
+    // paragraph and a line: every rule within a pixel of LibreOffice's, as
+    // many. The line along each table's foot once took no room and a 10 pt
+    // line was 230 twips, not 231: 18 twips a table, the last table's
+    // rules 4 and 5 pixels above LibreOffice's.
+    r = runProgram(ZV_PYTHON, {"-c", kRules, "within=1", dir + "/work/page-table-gaps-ours/page-1.png",
+                               dir + "/work/page-table-gaps-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // A page without a header whose margins lie above the header's and
