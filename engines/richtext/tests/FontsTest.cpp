@@ -349,8 +349,9 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
             EXPECT_GT(font.ExactAscent(), std::stod(f[2]) + 0.15 * std::stoi(f[1])) << row;
         EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
         // The line height is rounded to the twip as LibreOffice rounds it
-        // (LinesAsTallAsLibreOfficeSetsThem): a twip is 0.05 pixels here.
-        EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.05) << row;
+        // (LinesAsTallAsLibreOfficeSetsThem): a twip is 0.05 pixels here,
+        // and the script's figures are rounded to a thousandth.
+        EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.052) << row;
         EXPECT_NEAR(std::stod(f[5]), font.ExactWidth(sample.data(), static_cast<int>(sample.size())),
                     std::stod(f[5]) / 500)
             << row;

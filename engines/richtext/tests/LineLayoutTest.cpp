@@ -135,7 +135,9 @@ TEST(ZV_RichTextParagraph, LineBreaksAndForcedCharacters)
         {"word longer than the line", "abcdefghij", 1000, "0:t0/0+1000 ; 0:t5/0+1000 t10/1000+200 ; ", 400},
         {"mark past the end", "abcd efghi", 1000, "0:t0/0+1000 ; 0:t5/0+1000 t10/1000+200 ; ", 400},
         {"mark after hanging spaces", "abc defgh   ", 1000, "0:t0/0+800 ; 0:t4/0+1600 t12/1600+200 ; ", 400},
-        {"character wider than the line", "ab", 100, "0:t0/0+200 ; 0:t1/0+200 ; 0:t2/0+200 ; ", 600},
+        // The mark after a lone character too wide for the line hangs past
+        // it too, as LibreOffice sets it (it once took a line of its own).
+        {"character wider than the line", "ab", 100, "0:t0/0+200 ; 0:t1/0+200 t2/200+200 ; ", 400},
         {"empty paragraph", "", 2000, "0:t0/0+200 ; ", 200},
         {"manual line break", "ab\xE2\x80\xA8" "cd", 2000, "0:t0/0+400 t2/400+200 ; 0:t3/0+400 t5/400+200 ; ", 400},
         {"hyphen", "abc-defgh", 1400, "0:t0/0+800 ; 0:t4/0+1000 t9/1000+200 ; ", 400},
@@ -221,12 +223,13 @@ TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
         EXPECT_EQ(c.height, p->height()) << c.name;
     }
 
-    // An indent leaving 89 twips or less: laid out 90 wide, the format's
-    // indents as they were afterwards.
+    // An indent leaving 89 twips or less: laid out 90 wide (a character a
+    // line, the mark after the last), the format's indents as they were
+    // afterwards.
     Layout narrow(zvwp::DocumentBuilder().Paragraph("ab"));
     narrow.setParagraph(0, [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setLeftIndent(1000); });
     Smart_ptr<ZV_RichTextParagraph> p = narrow.paragraph(0, 1050);
-    EXPECT_EQ(3u, p->children().size());
+    EXPECT_EQ(2u, p->children().size());
     EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leftIndent);
     EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leadingIndent);
 }

@@ -55,10 +55,13 @@ public:
     void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const override
     {
         SC_DomAdapter::GetTableRowProps(pos, level, props);
-        // The rows draw no line along their tops unless a test asks: such
-        // a line takes room in the row, which the tests of heights leave out.
+        // The rows draw no line along their tops or feet unless a test
+        // asks: such a line takes room in the row (or below the last),
+        // which the tests of heights leave out.
         if (!topLines)
             props.borders.top = ZV_Border();
+        if (!bottomLines)
+            props.borders.bottom = ZV_Border();
         int row = 0, cell = 0;
         if (level == 1 && rowPatch && locate(pos, row, cell))
             rowPatch(row, props);
@@ -66,6 +69,8 @@ public:
     void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const override
     {
         SC_DomAdapter::GetTableCellProps(pos, level, props);
+        if (!bottomLines)
+            props.borders.bottom = ZV_Border();
         int row = 0, cell = 0;
         if (level == 1 && cellPatch && locate(pos, row, cell))
             cellPatch(row, cell, props);
@@ -74,6 +79,7 @@ public:
     RowPatch rowPatch;
     CellPatch cellPatch;
     bool topLines = false;
+    bool bottomLines = false;
 
 private:
     // The row and cell of a top-level table holding pos, counted from the
@@ -211,6 +217,46 @@ TEST(ZV_RichTextTable, RowHeightsByRule)
         EXPECT_EQ(400u + line, t.cell(*table, 0, 0)->GetMinHeightNeeded()) << own;
         EXPECT_EQ(static_cast<int>(100 + line), t.cell(*table, 0, 0)->children().front()->y()) << own;
         EXPECT_EQ(410u, t.cell(*table, 0, 1)->GetMinHeightNeeded()) << own;
+    }
+}
+
+// The line along the foot of a table's last row takes room below it, as
+// in LibreOffice's tables (the widest of the cells' own lines, else the
+// row's): the table is that much taller than its rows and what follows
+// begins below it; the lines along the other rows' feet take none, nor
+// does a line style that draws nothing.
+TEST(ZV_RichTextTable, LineAlongTheFootTakesRoomBelow)
+{
+    struct Case
+    {
+        int rowLine;
+        int style;
+        int ownLine;
+        unsigned below;
+    };
+    const Case cases[] = {{10, 1, 0, 10}, {10, 1, 30, 30}, {0, 0, 20, 20}, {10, 253, 0, 0}, {0, 0, 0, 0}};
+    for (const Case& c : cases)
+    {
+        Tables t(zvwp::DocumentBuilder().Table({{"a", "b"}, {"c", "d"}}).Paragraph("after"));
+        t.adapter.bottomLines = true;
+        t.adapter.rowPatch = [&](int, ZV_TableRowProps& p) {
+            p.borders.bottom = ZV_Border(c.rowLine, c.style, ZV_Color());
+        };
+        t.adapter.cellPatch = [&](int row, int cell, ZV_TableCellProps& p) {
+            paddings(p, 0, 100, 0, 100);
+            p.borders.bottom = row == 1 && cell == 1 && c.ownLine ? ZV_Border(c.ownLine, 1, ZV_Color()) : ZV_Border();
+        };
+        ZV_RichTextTable* table = t.lay();
+        ASSERT_TRUE(table);
+        const std::string name = std::to_string(c.rowLine) + "/" + std::to_string(c.style) + " " +
+                                 std::to_string(c.ownLine);
+        EXPECT_EQ(400u, table->GetRow(0)->height()) << name;
+        EXPECT_EQ(400u, table->GetRow(1)->height()) << name;
+        EXPECT_EQ(800u + c.below, table->height()) << name;
+        ZV_RichTextDocWorkingSet& window = t.layout.workingSet();
+        ASSERT_EQ(static_cast<int>(800u + c.below), window.Init(0, 0)) << name;
+        ASSERT_GT(window.ScrollDown(), 0) << name;
+        EXPECT_EQ(static_cast<int>(800u + c.below), window.children().back()->y()) << name;
     }
 }
 

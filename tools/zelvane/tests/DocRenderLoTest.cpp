@@ -281,7 +281,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
                              "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header",
-                             "page-symbols", "page-table-gaps"})
+                             "page-symbols", "page-table-lines", "page-table-gaps"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
@@ -456,20 +456,26 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     }
     // Tables ruled all round with 0.5 pt and 2 pt lines: every rule within
-    // 4 pixels of LibreOffice's, as many (the lines once took no room in
+    // 2 pixels of LibreOffice's, as many (the lines once took no room in
     // their rows, which ended 6.5 and 24 pixels above LibreOffice's by the
-    // twelfth row; now the 2 pt table drifts a pixel in about six rows).
-    // The page as a whole stays outside the bounds: rules a pixel or two
-    // apart.
-    r = runProgram(ZV_PYTHON, {"-c", kRules, "within=4", dir + "/work/page-table-lines-ours/page-1.png",
+    // twelfth row; then the 2 pt table drifted a pixel in about six rows,
+    // 4 by its foot, and the page stayed outside the bounds, mean 16.4 and
+    // 91.7 %: the 10 pt lines were a twip short and the line along the
+    // first table's foot took no room). Now mean 7.7, 95.7 %; the 2 pt
+    // lines stand a pixel higher than LibreOffice's, centred on the rows'
+    // edges where LibreOffice draws them inside, and the last one, at the
+    // page's foot, 2 pixels lower.
+    r = runProgram(ZV_PYTHON, {"-c", kRules, "within=2", dir + "/work/page-table-lines-ours/page-1.png",
                                dir + "/work/page-table-lines-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // Six tables of empty ruled rows of 10 pt text, each after an empty
-    // paragraph and a line: every rule within a pixel of LibreOffice's, as
-    // many. The line along each table's foot once took no room and a 10 pt
-    // line was 230 twips, not 231: 18 twips a table, the last table's
-    // rules 4 and 5 pixels above LibreOffice's.
+    // paragraph and a line, a narrow last column holding a "+" in each
+    // row: every rule within a pixel of LibreOffice's, as many (mean 1.4,
+    // 98.9 %). The line along each table's foot once took no room, a
+    // 10 pt line was 230 twips, not 231, and each "+" put its cell's mark
+    // on a line of its own, which made every row two lines tall (mean
+    // 17.5, 92.1 %).
     r = runProgram(ZV_PYTHON, {"-c", kRules, "within=1", dir + "/work/page-table-gaps-ours/page-1.png",
                                dir + "/work/page-table-gaps-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
