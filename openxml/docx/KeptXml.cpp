@@ -14,7 +14,8 @@ using OfficeOpenXML::XmlName;
 using OfficeOpenXML::XmlNode;
 using namespace ORX::SCEngine;
 
-KeptElement& AddKeptBlock(SC_Story& story, uint32_t offset, const XmlName& name, XmlNode&& node)
+KeptElement& AddKeptBlock(SC_Story& story, uint32_t offset, const XmlName& name, XmlNode&& node,
+                          Smart_ptr<SC_OpaqueRun>* made)
 {
     Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocxKept));
     KeptElement* kept = new KeptElement(name, std::move(node));
@@ -22,6 +23,8 @@ KeptElement& AddKeptBlock(SC_Story& story, uint32_t offset, const XmlName& name,
     run->SetTextOffsets2(offset, 0);
     run->SetExpandable(false);
     story.OpaqueList().AppendRun(run);
+    if (made)
+        *made = run;
     return *kept;
 }
 

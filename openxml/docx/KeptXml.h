@@ -52,9 +52,10 @@ bool OnOffValue(const OfficeOpenXML::XmlNode& leaf, bool& value);
 bool TextIs(const ORX::zvstring& text, const char* ascii);
 
 // Adds the element as a block kept at offset of the story, after the ones
-// already there; the kept element lives as long as a run holds it.
+// already there (its run given back in run); the kept element lives as
+// long as a run holds it.
 KeptElement& AddKeptBlock(SCEngine::SC_Story& story, uint32_t offset, const OfficeOpenXML::XmlName& name,
-                  OfficeOpenXML::XmlNode&& node);
+                          OfficeOpenXML::XmlNode&& node, ORX::Smart_ptr<SCEngine::SC_OpaqueRun>* run = nullptr);
 
 // The kept element of an opaque run of the two kept types, else null.
 const KeptElement* KeptElementOf(const SCEngine::SC_OpaqueRun& run);

@@ -134,16 +134,17 @@ void CT_Body_Builder::Keep(const XmlName& name, XmlNode&& node)
     keepBlock(name, std::move(node));
 }
 
-::ORX::ZavOFilter::KeptElement& CT_Body_Builder::keepBlock(const XmlName& name, XmlNode&& node)
+::ORX::ZavOFilter::KeptElement& CT_Body_Builder::keepBlock(const XmlName& name, XmlNode&& node,
+                                                          ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun>* run)
 {
     ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
     ::ORX::ZavOFilter::KeptElement& kept =
-        ::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, std::move(node));
+        ::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, std::move(node), run);
     // Inside a content control whose content is read: written with it.
     for (auto it = m_replays.rbegin(); it != m_replays.rend(); ++it)
-        if (it->first)
+        if (it->kept)
         {
-            kept.coveredBy = it->first;
+            kept.coveredBy = it->kept;
             break;
         }
     return kept;
@@ -181,8 +182,8 @@ D* CT_Body_Builder::marker(int type, bool start)
         return nullptr;
     // Between the blocks of a content control's content a marker is kept
     // with the control, which writes it back.
-    const bool inControl = std::any_of(m_replays.begin(), m_replays.end(),
-                                       [](const std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t>& r) { return r.first; });
+    const bool inControl =
+        std::any_of(m_replays.begin(), m_replays.end(), [](const Replay& r) { return r.kept != nullptr; });
     if (!m_reading.ranges || inControl)
         return keep<D>();
     return new MarkerBuilder<D>(*m_reading.ranges, static_cast<::ORX::SCEngine::ORX_DATATYPE>(type), start, true);
@@ -256,11 +257,13 @@ void CT_Body_Builder::BeginFallback(const XmlName& name, const XmlNode& block)
     if (!m_fallbacks && name.GetLocalName() == sdt && ::ORX::ZavOFilter::IsWml(name))
     {
         // A content control: kept whole, its blocks read after it.
-        ::ORX::ZavOFilter::KeptElement& kept = keepBlock(name, XmlNode(block));
-        m_replays.emplace_back(&kept, story.GetDocText().GetNumChars());
+        const uint32_t start = story.GetDocText().GetNumChars();
+        ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun> run;
+        ::ORX::ZavOFilter::KeptElement& kept = keepBlock(name, XmlNode(block), &run);
+        m_replays.push_back(Replay{&kept, start, run});
         return;
     }
-    m_replays.emplace_back(nullptr, 0);
+    m_replays.push_back(Replay{nullptr, 0, ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun>()});
     if (!m_fallbacks++)
         Keep(name, XmlNode(block));
 }
@@ -269,9 +272,9 @@ void CT_Body_Builder::EndFallback()
 {
     if (m_replays.empty())
         return;
-    const std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t> replay = m_replays.back();
+    const Replay replay = m_replays.back();
     m_replays.pop_back();
-    if (!replay.first)
+    if (!replay.kept)
     {
         if (m_fallbacks)
             --m_fallbacks;
@@ -279,10 +282,18 @@ void CT_Body_Builder::EndFallback()
     }
     ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
     const uint32_t end = story.GetDocText().GetNumChars();
-    if (end <= replay.second)
+    if (end <= replay.start)
         return;
-    replay.first->covered = end - replay.second;
-    replay.first->signature = ::ORX::ZavOFilter::CoverSignature(story, replay.second, replay.first->covered);
+    replay.kept->covered = end - replay.start;
+    replay.kept->signature = ::ORX::ZavOFilter::CoverSignature(story, replay.start, replay.kept->covered);
+    // The run spans the content from now on and follows its edits (text
+    // typed inside it lengthens it), so that a save of edited content
+    // still knows which blocks the control holds.
+    if (replay.run)
+    {
+        replay.run->SetTextOffsets2(replay.start, replay.kept->covered);
+        replay.run->SetExpandable(true);
+    }
 }
 
 } } // namespace ZavO::WML

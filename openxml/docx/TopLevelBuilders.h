@@ -100,15 +100,23 @@ private:
     template <class B> B* keep();
     template <class D> D* marker(int type, bool start);
     ::ORX::ZavOFilter::KeptElement& keepBlock(const ::ORX::OfficeOpenXML::XmlName& name,
-                                              ::ORX::OfficeOpenXML::XmlNode&& node);
+                                              ::ORX::OfficeOpenXML::XmlNode&& node,
+                                              ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun>* run = nullptr);
 
     ::ORX::ZavOFilter::BodyParameter m_parameter;
     ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_fallbacks = 0;
     // The blocks being replayed, innermost last: a content control kept
-    // whole whose content is read too (where its text starts), or a
-    // markup-compatibility block whose fallback is not read (null).
-    std::vector<std::pair<::ORX::ZavOFilter::KeptElement*, uint32_t>> m_replays;
+    // whole whose content is read too (where its text starts, and its run,
+    // stretched over that text at its end), or a markup-compatibility block
+    // whose fallback is not read (kept null).
+    struct Replay
+    {
+        ::ORX::ZavOFilter::KeptElement* kept;
+        uint32_t start;
+        ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun> run;
+    };
+    std::vector<Replay> m_replays;
 };
 
 } } // namespace ZavO::WML

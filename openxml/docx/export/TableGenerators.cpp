@@ -52,6 +52,14 @@ struct KeptInfo
     // The length of the text the block stands in for (a content control
     // written as it was read in place of its unchanged content); 0: none.
     uint32_t covers = 0;
+    // A content control whose content was edited: written around the
+    // blocks that end by `wraps` (the end of its run), its own properties
+    // as read. Null: none.
+    const KeptElement* control = nullptr;
+    uint32_t wraps = 0;
+    // The edited control whose content this block was read in (null: none):
+    // written inside it.
+    const KeptElement* owner = nullptr;
 };
 
 struct BlockWalkData
@@ -83,13 +91,15 @@ typename std::vector<Smart_ptr<T>>::const_iterator FirstFrom(const std::vector<S
 
 struct BlockWalk::Block
 {
-    enum Kind { kParagraph, kKept, kTable } kind;
+    enum Kind { kParagraph, kKept, kTable, kControl } kind;
     size_t paragraph;
     const NamedNode* kept;
     std::vector<Smart_ptr<SC_TableRow>> rows;
     uint32_t level;
     // The section a paragraph of the body ends.
     const NamedNode* section = nullptr;
+    // An edited control's blocks.
+    std::vector<Block> inner = {};
 };
 
 namespace {
@@ -180,6 +190,15 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* conte
                 return true;
         return false;
     };
+    // The innermost control it was kept in whose run still stands (then
+    // edited: the unchanged ones write what they hold themselves).
+    const auto ownerOf = [&](const KeptElement* e) -> const KeptElement* {
+        int steps = 0;
+        for (const KeptElement* c = e->coveredBy; c && steps < 64; c = c->coveredBy, ++steps)
+            if (alive.count(c))
+                return c;
+        return nullptr;
+    };
     for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
@@ -188,11 +207,16 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* conte
         const KeptElement* e = KeptElementOf(run);
         if (!e || e->inParagraph || (!standing.empty() && inStanding(e)))
             continue;
-        if (e->covered && !standing.count(e))
-            continue;
         KeptInfo info{run.Anchor(), &e->element, e->level, e->trailing};
         if (standing.count(e))
             info.covers = e->covered;
+        else if (e->covered)
+        {
+            // Edited: its properties go around the content as it now is.
+            info.control = e;
+            info.wraps = run.EndPos();
+        }
+        info.owner = ownerOf(e);
         data->kept.push_back(info);
     }
     // Markers read between the body's blocks: at one offset ends before the
@@ -217,10 +241,12 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* conte
 }
 
 // The blocks of paragraphs [from, to) at the level; kept blocks of the level
-// that keep(k) accepts, each before the first paragraph it stands in front
-// of, the rest at the end.
+// that keep(k) accepts and that were read in the edited control owner (null:
+// in none), each before the first paragraph it stands in front of, the rest
+// at the end.
 void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
-          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out);
+          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out,
+          const KeptElement* owner = nullptr);
 
 void Stretch(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
              std::vector<BlockWalk::Block>& out)
@@ -275,11 +301,12 @@ void Stretch(const ExportContext& context, BlockWalkData& data, size_t from, siz
 }
 
 void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
-          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out)
+          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out,
+          const KeptElement* owner)
 {
     std::vector<const KeptInfo*> kept;
     for (const KeptInfo& k : data.kept)
-        if (k.level == level && keep(k))
+        if (k.level == level && k.owner == owner && keep(k))
             kept.push_back(&k);
     size_t k = 0;
     size_t i = from;
@@ -288,12 +315,33 @@ void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t
     // which the block holds).
     uint32_t covered = 0;
     const auto emit = [&](const KeptInfo& info) {
+        if (info.control)
+        {
+            // An edited control: the paragraphs from here that end inside
+            // its run, a table never cut, walked as its content (what was
+            // kept inside it with them); one left with none is left out.
+            size_t j = i;
+            while (j < to && data.paragraphs[j].end <= info.wraps)
+                ++j;
+            while (j > i && j < to && data.paragraphs[j].level > level && data.paragraphs[j - 1].level > level)
+                ++j;
+            if (j == i)
+                return;
+            BlockWalk::Block control{BlockWalk::Block::kControl, 0, info.node, {}, level};
+            Walk(context, data, i, j, level, keep, control.inner, info.control);
+            out.push_back(std::move(control));
+            i = j;
+            return;
+        }
         out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, info.node, {}, level});
         if (info.covers && info.offset + info.covers > covered)
             covered = info.offset + info.covers;
     };
     while (i < to)
     {
+        // An edited control emitted here takes paragraphs from i on: the
+        // walk goes on after them.
+        const size_t at = i;
         const ParagraphInfo& p = data.paragraphs[i];
         if (p.anchor < covered)
         {
@@ -304,20 +352,20 @@ void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t
         }
         if (p.level > level)
         {
+            while (k < kept.size() && kept[k]->offset <= p.anchor && i == at)
+                emit(*kept[k++]);
+            if (i != at || p.anchor < covered)
+                continue;
             size_t j = i;
             while (j < to && data.paragraphs[j].level > level)
                 ++j;
-            while (k < kept.size() && kept[k]->offset <= p.anchor)
-                emit(*kept[k++]);
-            if (p.anchor < covered)
-                continue;
             Stretch(context, data, i, j, level, out);
             i = j;
             continue;
         }
-        while (k < kept.size() && kept[k]->offset < p.end)
+        while (k < kept.size() && kept[k]->offset < p.end && i == at)
             emit(*kept[k++]);
-        if (p.anchor < covered)
+        if (i != at || p.anchor < covered)
             continue;
         out.push_back(BlockWalk::Block{BlockWalk::Block::kParagraph, i, nullptr, {}, level});
         if (data.sectionEnds && level == 0)
@@ -420,20 +468,27 @@ private:
     const ContentWrite& m_write;
 };
 
+// What a recorded wrapper is written around.
+enum class Wraps { kRows, kCells, kBlocks };
+
 // Writes a recorded wrapper (a content control, a custom-XML element)
 // around rows or cells read through it: its attributes and recorded
 // children, the callback at each slot (around rows, also for a content
-// control's emptied content) and wrappers holding slots in turn.
+// control's emptied content) and wrappers holding slots in turn. Around
+// blocks (a content control whose content was edited) the callback writes
+// the content in place of the one recorded, and the properties no longer
+// say the content is the placeholder.
 class WrapperWriter : public OfficeOpenXML::WritingState
 {
 public:
-    WrapperWriter(const NamedNode& wrapper, const ContentWrite& write, bool rows)
+    WrapperWriter(const NamedNode& wrapper, const ContentWrite& write, Wraps wraps)
         : WritingState(wrapper.first.GetPrefix() != 0, wrapper.first.GetPrefix(), wrapper.first.GetNamespace()),
-          m_wrapper(wrapper), m_write(write), m_rows(rows) {}
+          m_wrapper(wrapper), m_write(write), m_rows(wraps == Wraps::kRows), m_blocks(wraps == Wraps::kBlocks) {}
     bool ForceStart() override { return true; }
     void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
     {
-        static const unsigned int content = LocalNameCode("sdtContent");
+        static const unsigned int content = LocalNameCode("sdtContent"), properties = LocalNameCode("sdtPr"),
+                                  placeholder = LocalNameCode("showingPlcHdr");
         for (const auto& a : m_wrapper.second.Attributes())
         {
             const ORX::zvstring local(OfficeOpenXML::Literals::CrcToString(a.first.GetLocalName()));
@@ -448,7 +503,22 @@ public:
         }
         for (const NamedNode& c : m_wrapper.second.Children())
         {
-            if (IsSlot(c.first))
+            if (m_blocks && IsWml(c.first) && c.first.GetLocalName() == properties)
+            {
+                NamedNode shown(c.first, XmlNode());
+                shown.second.Attributes() = c.second.Attributes();
+                for (const NamedNode& p : c.second.Children())
+                    if (!IsWml(p.first) || p.first.GetLocalName() != placeholder)
+                        shown.second.Children().push_back(p);
+                WriteRecordedChild(handler, name, declare, shown);
+            }
+            else if (m_blocks && IsWml(c.first) && c.first.GetLocalName() == content)
+            {
+                ContentWriter writer(c.first, m_write);
+                writer.SetParent(this, &name, declare);
+                writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(content)), true);
+            }
+            else if (IsSlot(c.first))
                 m_write(handler, *this, name, declare);
             else if (m_rows && c.first.GetLocalName() == content && c.second.Children().empty())
             {
@@ -456,9 +526,9 @@ public:
                 writer.SetParent(this, &name, declare);
                 writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(content)), true);
             }
-            else if (!m_rows && CountSlots(c.second))
+            else if (!m_rows && !m_blocks && CountSlots(c.second))
             {
-                WrapperWriter inner(c, m_write, false);
+                WrapperWriter inner(c, m_write, Wraps::kCells);
                 inner.SetParent(this, &name, declare);
                 inner.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(c.first.GetLocalName())), true);
             }
@@ -471,18 +541,19 @@ private:
     const NamedNode& m_wrapper;
     const ContentWrite& m_write;
     bool m_rows;
+    bool m_blocks;
 };
 
-// A wrapper kept around rows or cells written as the member of their
-// choice, the rows or cells inside by the callback.
-template <class Choice, class Visitor, bool Rows>
+// A wrapper kept around rows, cells or blocks written as the member of
+// their choice, what it holds by the callback.
+template <class Choice, class Visitor, Wraps W>
 class WrappedChoice : public Choice
 {
 public:
     WrappedChoice(const NamedNode& wrapper, ContentWrite&& write) : m_wrapper(wrapper), m_write(std::move(write)) {}
     void accept(Visitor& v) override
     {
-        WrapperWriter writer(m_wrapper, m_write, Rows);
+        WrapperWriter writer(m_wrapper, m_write, W);
         this->WriteChild(v.Handler(), writer,
                          ORX::zvstring(OfficeOpenXML::Literals::CrcToString(m_wrapper.first.GetLocalName())), true);
     }
@@ -491,8 +562,9 @@ private:
     const NamedNode& m_wrapper;
     ContentWrite m_write;
 };
-typedef WrappedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor, true> WrappedRowsChoice;
-typedef WrappedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor, false> WrappedCellsChoice;
+typedef WrappedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor, Wraps::kRows> WrappedRowsChoice;
+typedef WrappedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor, Wraps::kCells> WrappedCellsChoice;
+typedef WrappedChoice<EG_BlockLevelElts_Choice, EG_BlockLevelElts_Visitor, Wraps::kBlocks> WrappedBlocksChoice;
 
 // The choices of a cell's walk.
 class CellGenerator : public iCT_Tc_Generator
@@ -769,7 +841,7 @@ private:
                                                                        const ORX::zvstring& n, bool d) {
                     WriteRows(h, c, n, d, first, first + count, entry);
                 };
-                WrapperWriter writer(*inner, write, true);
+                WrapperWriter writer(*inner, write, Wraps::kRows);
                 writer.SetParent(&content, &name, declare);
                 writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(inner->first.GetLocalName())),
                              true);
@@ -876,6 +948,21 @@ EG_BlockLevelElts_Choice* BlockWalk::Next()
     Block& b = m_blocks[m_at++];
     if (b.kind == Block::kKept)
         return new KeptBlockChoice(*b.kept);
+    if (b.kind == Block::kControl)
+    {
+        // The control's blocks written as its content, in its own walk.
+        std::shared_ptr<BlockWalk> inner(new BlockWalk(m_context, m_data, std::move(b.inner)));
+        return new WrappedBlocksChoice(*b.kept, [inner](OfficeOpenXML::ExtendedSyOutputHandler& handler,
+                                                         OfficeOpenXML::WritingState& content,
+                                                         const ORX::zvstring& name, bool declare) {
+            while (EG_BlockLevelElts_Choice* next = inner->Next())
+            {
+                std::unique_ptr<EG_BlockLevelElts_Choice> block(next);
+                block->SetParent(&content, &name, declare);
+                EG_BlockLevelElts_Visitor::Accept(*block, handler);
+            }
+        });
+    }
     if (b.kind == Block::kTable)
         return new EG_BlockLevelElts_Choice_tbl(new TableGenerator(m_context, m_data, std::move(b.rows), b.level));
     const ParagraphInfo& p = m_data->paragraphs[b.paragraph];

@@ -8,11 +8,14 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "openxml/docx/DocxLoad.h"
@@ -25,7 +28,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <memory>
@@ -531,6 +536,215 @@ TEST(DocxImport, ContentControlsBetweenBlocksAreReadAndKept)
         std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
         ASSERT_TRUE(again);
         EXPECT_EQ(c.text, text(*again)) << c.body;
+    }
+}
+
+// Content controls between blocks whose content is edited: the save keeps
+// each control, with its properties as read (tag, alias, id, lock, its kind:
+// plain text, drop-down list, date), around its content as edited (typed
+// text, a paragraph split, a table, a control inside it and a bookmark kept
+// with it), and what no edit touched as it was read; a placeholder replaced
+// is no longer marked as shown, and a control whose content is deleted goes
+// with it. LibreOffice reads the kinds of the saved controls with their
+// edited texts. Before, an edited control's content was saved without the
+// control.
+TEST(DocxImport, EditedContentControlsKeepTheirProperties)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docx-edited-controls");
+    const auto control = [](const char* properties, const std::string& content) {
+        return std::string("<w:sdt><w:sdtPr>") + properties + "</w:sdtPr><w:sdtContent>" + content +
+               "</w:sdtContent></w:sdt>";
+    };
+    const auto p = [](const char* text) { return std::string("<w:p><w:r><w:t>") + text + "</w:t></w:r></w:p>"; };
+    const std::string body =
+        p("before") +
+        control("<w:alias w:val=\"Plain\"/><w:tag w:val=\"plain\"/><w:id w:val=\"11\"/>"
+                "<w:lock w:val=\"sdtLocked\"/><w:text/>",
+                p("one")) +
+        control("<w:tag w:val=\"list\"/><w:id w:val=\"12\"/><w:dropDownList><w:listItem w:displayText=\"Red\" "
+                "w:value=\"r\"/><w:listItem w:displayText=\"Blue\" w:value=\"b\"/></w:dropDownList>",
+                p("Red")) +
+        control("<w:tag w:val=\"date\"/><w:id w:val=\"13\"/><w:date w:fullDate=\"2026-12-30T00:00:00Z\">"
+                "<w:dateFormat w:val=\"dd/MM/yyyy\"/><w:lid w:val=\"en-GB\"/></w:date>",
+                p("30/12/2026")) +
+        control("<w:tag w:val=\"hint\"/><w:id w:val=\"14\"/><w:showingPlcHdr/><w:text/>", p("Click here")) +
+        control("<w:tag w:val=\"outer\"/>",
+                p("two") + control("<w:tag w:val=\"inner\"/>", p("three")) +
+                    "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" "
+                    "w:type=\"dxa\"/></w:tcPr>" + p("four") + "</w:tc></w:tr></w:tbl><w:bookmarkStart w:id=\"5\" "
+                    "w:name=\"B\"/>" + p("five") + "<w:bookmarkEnd w:id=\"5\"/>") +
+        p("after");
+    const std::string source = PackageWithBody(dir, "controls.docx", body);
+    // Where a text starts in the story, or ends with end.
+    const auto at = [](Scribent_DOM& d, const char* text, bool end = false) {
+        const std::string story = zvwp::StoryText(d.MainTextStory());
+        const size_t found = story.find(text);
+        EXPECT_NE(std::string::npos, found) << text;
+        return static_cast<uint32_t>(found + (end ? std::strlen(text) : 0));
+    };
+    const auto insert = [](Scribent_DOM& d, uint32_t from, uint32_t to, const char* text) {
+        CsString units;
+        units.append(text);
+        ORX::SC_Operations::SC_InsertText()(d, 0, SC_CursorRange(from, to), SC_CharUpdateProps(), units);
+    };
+    const std::string plain = "sdt:plain(alias,tag,id,lock,text)", list = "sdt:list(tag,id,dropDownList)",
+                      date = "sdt:date(tag,id,date)", inner = "sdt:inner(tag){three}";
+    const std::string asRead = plain + "{one} | " + list + "{Red} | " + date + "{30/12/2026} | sdt:hint(tag,id,"
+                               "showingPlcHdr,text){Click here} | sdt:outer(tag){two / " + inner +
+                               " / tbl(four) / [B / five / ]}";
+    const struct
+    {
+        const char* name;
+        std::function<void(Scribent_DOM&)> edit;
+        // The saved body: paragraphs by their text, a control as
+        // sdt:TAG(its properties){its blocks}, a table by its cells, a
+        // bookmark as [NAME ... ].
+        std::string saved;
+        // How LibreOffice reads the first paragraphs: a plain text control
+        // as input:TEXT, a drop-down list as list:TEXT, a date as date:TEXT.
+        std::string office;
+    } cases[] = {
+        {"as read", [](Scribent_DOM&) {}, "before | " + asRead + " | after",
+         "before | input:one | list:Red | date:30/12/2026 | input:Click here"},
+        {"typed at a control's end", [&](Scribent_DOM& d) { insert(d, at(d, "one", true), at(d, "one", true), "!"); },
+         "before | " + plain + "{one!} | " + asRead.substr(asRead.find(list)) + " | after",
+         "before | input:one! | list:Red | date:30/12/2026 | input:Click here"},
+        {"a control's paragraph split",
+         [&](Scribent_DOM& d) {
+             const uint32_t split = at(d, "30/");
+             ORX::SC_Operations::SC_AddParagraph()(d, 0, SC_CursorRange(split + 3, split + 3), SC_CharUpdateProps());
+         },
+         "before | " + plain + "{one} | " + list + "{Red} | " + date + "{30/ / 12/2026} | " +
+             asRead.substr(asRead.find("sdt:hint")) + " | after",
+         "before | input:one | list:Red | date:30/ | 12/2026"},
+        {"a list's choice typed over",
+         [&](Scribent_DOM& d) { insert(d, at(d, "Red"), at(d, "Red", true), "Blue"); },
+         "before | " + plain + "{one} | " + list + "{Blue} | " + asRead.substr(asRead.find(date)) + " | after",
+         "before | input:one | list:Blue | date:30/12/2026 | input:Click here"},
+        {"a placeholder replaced",
+         [&](Scribent_DOM& d) { insert(d, at(d, "Click here"), at(d, "Click here", true), "Done"); },
+         "before | " + asRead.substr(0, asRead.find("sdt:hint")) + "sdt:hint(tag,id,text){Done} | " +
+             asRead.substr(asRead.find("sdt:outer")) + " | after",
+         "before | input:one | list:Red | date:30/12/2026 | input:Done"},
+        {"typed in a control inside a control",
+         [&](Scribent_DOM& d) { insert(d, at(d, "three", true), at(d, "three", true), "!"); },
+         "before | " + asRead.substr(0, asRead.find("sdt:outer")) +
+             "sdt:outer(tag){two / sdt:inner(tag){three!} / tbl(four) / [B / five / ]} | after",
+         ""},
+        {"typed in a table of a control",
+         [&](Scribent_DOM& d) { insert(d, at(d, "four", true), at(d, "four", true), "!"); },
+         "before | " + asRead.substr(0, asRead.find("sdt:outer")) + "sdt:outer(tag){two / " + inner +
+             " / tbl(four!) / [B / five / ]} | after",
+         ""},
+        {"a control's content deleted",
+         [&](Scribent_DOM& d) {
+             ORX::SC_Operations::SC_RemoveCharRange()(d, 0, SC_CursorRange(at(d, "Red"), at(d, "Red", true) + 1));
+         },
+         "before | " + plain + "{one} | " + asRead.substr(asRead.find(date)) + " | after",
+         "before | input:one | date:30/12/2026 | input:Click here"},
+        {"typed next to the controls",
+         [&](Scribent_DOM& d) {
+             insert(d, at(d, "after"), at(d, "after"), "x");
+             insert(d, at(d, "before", true), at(d, "before", true), "x");
+         },
+         "beforex | " + asRead + " | xafter", "beforex | input:one | list:Red | date:30/12/2026 | input:Click here"},
+    };
+    const std::string dump =
+        "import sys, zipfile\n"
+        "from lxml import etree\n"
+        "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+        "def text(e):\n"
+        "    return ''.join(t.text or '' for t in e.iter(W + 't'))\n"
+        "def blocks(parent):\n"
+        "    out = []\n"
+        "    for c in parent:\n"
+        "        n = c.tag[len(W):] if c.tag.startswith(W) else c.tag\n"
+        "        if n == 'p':\n"
+        "            out.append(text(c))\n"
+        "        elif n == 'tbl':\n"
+        "            out.append('tbl(' + ','.join(text(p) for p in c.iter(W + 'p')) + ')')\n"
+        "        elif n == 'sdt':\n"
+        "            pr = c.find(W + 'sdtPr')\n"
+        "            tag = pr.find(W + 'tag').get(W + 'val')\n"
+        "            names = ','.join(k.tag[len(W):] for k in pr)\n"
+        "            out.append('sdt:%s(%s){%s}' % (tag, names, ' / '.join(blocks(c.find(W + 'sdtContent')))))\n"
+        "        elif n == 'bookmarkStart':\n"
+        "            out.append('[' + c.get(W + 'name'))\n"
+        "        elif n == 'bookmarkEnd':\n"
+        "            out.append(']')\n"
+        "    return out\n"
+        "def properties(path):\n"
+        "    root = etree.fromstring(zipfile.ZipFile(path).read('word/document.xml'))\n"
+        "    found = {}\n"
+        "    for pr in root.iter(W + 'sdtPr'):\n"
+        "        for k in pr.findall(W + 'showingPlcHdr'):\n"
+        "            pr.remove(k)\n"
+        "        found[pr.find(W + 'tag').get(W + 'val')] = etree.tostring(pr, method='c14n', exclusive=True)\n"
+        "    return root, found\n"
+        "root, saved = properties(sys.argv[1])\n"
+        "source = properties(sys.argv[2])[1]\n"
+        "for tag in saved:\n"
+        "    if saved[tag] != source[tag]:\n"
+        "        print('properties of', tag, 'differ:', saved[tag], source[tag])\n"
+        "print(' | '.join(blocks(root.find(W + 'body'))))\n";
+    std::vector<std::string> saves;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(source);
+        ASSERT_TRUE(document);
+        c.edit(*document);
+        EXPECT_EQ("", zvwp::CheckInvariants(*document));
+        const std::string edited = zvwp::StoryText(document->MainTextStory());
+        saves.push_back(dir + "/saved-" + std::to_string(&c - cases) + ".docx");
+        FILE* f = std::fopen(saves.back().c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::ZavOFilter::DocxSave(*document, f, source, ORX::zvstring(), DocxKind::Document);
+        std::fclose(f);
+        const std::string facts = saves.back() + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", dump, saves.back(), source}, facts));
+        EXPECT_EQ(c.saved + "\n", zvtest::readFile(facts));
+        // Read back: the edited text, saved again the same.
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(saves.back());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(edited, zvwp::StoryText(again->MainTextStory()));
+        const std::string twice = saves.back() + ".again.docx";
+        f = std::fopen(twice.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::ZavOFilter::DocxSave(*again, f, saves.back(), ORX::zvstring(), DocxKind::Document);
+        std::fclose(f);
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", dump, twice, source}, facts));
+        EXPECT_EQ(c.saved + "\n", zvtest::readFile(facts));
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(saves, "fodt", dir + "/lo");
+    ASSERT_EQ(saves.size(), flats.size());
+    for (const auto& c : cases)
+    {
+        if (!*c.office.c_str())
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string facts = flats[&c - cases] + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys\n"
+                                         "from lxml import etree\n"
+                                         "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+                                         "F = '{urn:oasis:names:tc:opendocument:xmlns:field:1.0}'\n"
+                                         "root = etree.parse(sys.argv[1]).getroot()\n"
+                                         "out = []\n"
+                                         "for p in root.iter(T + 'p'):\n"
+                                         "    kind = ''\n"
+                                         "    if p.find(T + 'text-input') is not None:\n"
+                                         "        kind = 'input:'\n"
+                                         "    elif p.find(T + 'drop-down') is not None:\n"
+                                         "        kind = 'list:'\n"
+                                         "    elif p.find(F + 'fieldmark-start') is not None:\n"
+                                         "        kind = 'date:'\n"
+                                         "    out.append(kind + ''.join(p.itertext()).strip())\n"
+                                         "print(' | '.join(out[:5]))\n",
+                                         flats[&c - cases]},
+                                        facts));
+        EXPECT_EQ(c.office + "\n", zvtest::readFile(facts));
     }
 }
 

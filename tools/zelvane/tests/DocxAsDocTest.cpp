@@ -93,7 +93,8 @@ TEST(DocxAsDoc, TablesMarksAndSpacingAsLibreOfficeReadsThePackage)
 // The table of contents LibreOffice writes in a content control: saved as a
 // .doc, its field and entries are the .doc's; saved as a package, the
 // control comes back as it was read while its text is unchanged, and an
-// edit of that text is saved as the edited text.
+// edit of that text is saved inside the control, whose properties stay as
+// read (the edited text was once saved without the control).
 TEST(DocxAsDoc, ContentControlContentIsText)
 {
     ZV_REQUIRE_TOOL("python3-lxml");
@@ -115,7 +116,14 @@ TEST(DocxAsDoc, ContentControlContentIsText)
     ASSERT_EQ(0, r.status) << r.err;
     const std::string text = PackageText(edited);
     EXPECT_NE(std::string::npos, text.find("New Introduction1\n")) << text;
-    EXPECT_EQ(std::string::npos, ContentControls(edited).find("Table of Contents"));
+    const std::string kept = ContentControls(edited);
+    const auto properties = [](const std::string& controls) {
+        const size_t from = controls.find("<w:sdtPr"), to = controls.find("</w:sdtPr>");
+        return from == std::string::npos || to == std::string::npos ? std::string() : controls.substr(from, to - from);
+    };
+    EXPECT_NE("", properties(kept)) << kept;
+    EXPECT_EQ(properties(controls), properties(kept));
+    EXPECT_NE(std::string::npos, kept.find(">New ")) << kept;
 
     const std::string doc = dir + "/toc.doc";
     r = runHost({"doc-save", source, doc});
