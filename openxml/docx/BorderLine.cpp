@@ -161,10 +161,19 @@ XmlNode WriteBorderLine(const SCEngine::SC_Border& border)
     XmlNode node;
     node.Attributes().emplace_back(WmlName("val"), TextOf(LineName(border)));
     node.Attributes().emplace_back(WmlName("sz"), TextOf(std::to_string(border.GetWidth() * 8 / 20).c_str()));
-    // Always the hexadecimal value, an automatic colour's too.
+    // The automatic colour as "auto": one of no opacity, or the opaque black
+    // the older form's automatic colour index reads as.
     ORX::Smart_ptr<SCEngine::SC_Color> colour = border.GetColor();
+    const WrdBorder& w = border.getVeltrixObject();
+    const bool automatic = !colour || colour->Alpha() == 0 ||
+                           (w.colourIndex == eWord97Auto && (colour->HexValue() & 0xFFFFFFu) == 0);
+    if (automatic)
+    {
+        node.Attributes().emplace_back(WmlName("color"), TextOf("auto"));
+        return node;
+    }
     char hex[8];
-    std::snprintf(hex, sizeof hex, "%06X", colour ? colour->HexValue() & 0xFFFFFFu : 0u);
+    std::snprintf(hex, sizeof hex, "%06X", colour->HexValue() & 0xFFFFFFu);
     node.Attributes().emplace_back(WmlName("color"), TextOf(hex));
     return node;
 }

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/model/SC_Border.h"
 
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdProperty.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -52,6 +53,9 @@ void SC_Border::SetColor(const SC_Color& color)
     c.green = color.Green();
     c.blue = color.Blue();
     c.alpha = color.Alpha();
+    // A colour set is no longer the automatic one (but for one of no
+    // opacity): the index the older form stores follows it.
+    m_border->colourIndex = WrdProperty::nearestWord97Color(c);
 }
 
 } // namespace SCEngine

@@ -32,6 +32,8 @@ public:
     uint32_t GetWidth() const;
     void SetWidth(uint32_t twips);
     ORX::Smart_ptr<SC_Color> GetColor() const;
+    // Sets the colour and the nearest colour index (automatic for a colour
+    // of no opacity).
     void SetColor(const SC_Color& color);
 
 private:

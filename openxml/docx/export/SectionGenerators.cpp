@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/SectionBuilders.h"
 
 #include <initializer_list>
 #include <string>
@@ -211,13 +212,16 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
         else if (name == "pgNumType" && !kept)
         {
             // The page numbers' format and where they restart.
-            static const char* const kFormats[] = {"decimal", "upperRoman", "lowerRoman", "upperLetter", "lowerLetter"};
             const int32_t format = properties.getNumberFormat();
             const bool restart = properties.getPageNumberRestart();
             if (format == 0 && !restart)
                 return false;
-            if (format > 0 && format <= 4)
-                SectionSet(child, names, "fmt", SectionText(kFormats[format]));
+            for (const PageNumberFormat* f = kPageNumberFormats; format != 0 && f->name; ++f)
+                if (f->number == format)
+                {
+                    SectionSet(child, names, "fmt", SectionText(f->name));
+                    break;
+                }
             if (restart)
                 SectionSet(child, names, "start", SectionNumber(properties.getPageNumberStart()));
         }

@@ -69,11 +69,18 @@ bool SectionOnOff(const XmlNode& e, const char* local, bool& value)
 
 } // namespace
 
+const PageNumberFormat kPageNumberFormats[] = {
+    {"decimal", 0},     {"upperRoman", 1}, {"lowerRoman", 2},    {"upperLetter", 3},
+    {"lowerLetter", 4}, {"ordinal", 5},    {"cardinalText", 6},  {"ordinalText", 7},
+    {"hex", 8},         {"chicago", 9},    {"decimalZero", 22},  {"numberInDash", 57},
+    {nullptr, 0}};
+
 void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properties)
 {
     static const unsigned int type = LocalNameCode("type"), pgSz = LocalNameCode("pgSz"),
                               pgMar = LocalNameCode("pgMar"), cols = LocalNameCode("cols"),
-                              docGrid = LocalNameCode("docGrid"), val = LocalNameCode("val");
+                              docGrid = LocalNameCode("docGrid"), val = LocalNameCode("val"),
+                              pgNumType = LocalNameCode("pgNumType");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
     {
@@ -126,6 +133,22 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                 w.setEvenlySpaced(on ? 1 : 0);
             if (SectionOnOff(e, "sep", on))
                 w.setLineBetweenColumns(on ? 1 : 0);
+        }
+        else if (local == pgNumType)
+        {
+            // A first number starts the section's numbering again there.
+            if (SectionInteger(e, "start", v))
+            {
+                w.setPageNumberStart(v);
+                w.setPageNumberRestart(1);
+            }
+            if (const ORX::zvstring* format = WmlAttribute(e, LocalNameCode("fmt")))
+                for (const PageNumberFormat* f = kPageNumberFormats; f->name; ++f)
+                    if (TextIs(*format, f->name))
+                    {
+                        w.setNumberFormat(f->number);
+                        break;
+                    }
         }
         else if (local == docGrid)
         {

@@ -2,11 +2,11 @@
 // Sections of the .docx import: each w:sectPr (in a paragraph's properties,
 // or the body's last child) becomes one section of the document, appended
 // to its section list: page size and orientation, margins, columns,
-// document grid and break kind go into the section's properties, and the
-// element itself stays with them (SC_SectionProperties::XmlNodes), so that
-// what the engine does not model (header and footer references, page
-// numbering, line numbers, borders, the columns' own widths, ...) comes back
-// on save.
+// document grid, break kind and page numbering (where it starts again and
+// its format) go into the section's properties, and the element itself
+// stays with them (SC_SectionProperties::XmlNodes), so that what the engine
+// does not model (header and footer references, line numbers, borders, the
+// columns' own widths, ...) comes back on save.
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
@@ -14,6 +14,15 @@
 namespace ORX {
 namespace SCEngine { class Scribent_DOM; class SC_Section; class SC_SectionProperties; }
 namespace ZavOFilter {
+
+// The page number formats a section's w:pgNumType/@w:fmt names, with the
+// engine's number for each (the .doc format's); null-ended.
+struct PageNumberFormat
+{
+    const char* name;
+    int32_t number;
+};
+extern const PageNumberFormat kPageNumberFormats[];
 
 // Sets on properties what the w:sectPr element gives the engine; values
 // without a meaning here change nothing.
