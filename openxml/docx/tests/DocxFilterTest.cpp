@@ -3,6 +3,7 @@
 // the package read and over the blank package, checked through our own
 // reader, python3-docx, lxml and LibreOffice.
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
@@ -662,7 +663,8 @@ TEST(DocxSave, StylesAndBordersOfADoc)
 // in and a bulleted list; tracked changes shown as accepted; words spaced
 // wider and narrower, raised, lowered, scaled and not kerned; a landscape
 // section of other margins in two columns after a portrait page. LibreOffice reads the same of the .docx
-// each is saved as and draws the same pages.
+// each is saved as and draws the same pages; and the same of LibreOffice's .docx of the sections and the
+// .doc saved from it.
 TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -683,12 +685,27 @@ TEST(DocxSave, FontsTablesShadingAndSectionsOfADoc)
         EXPECT_TRUE(validPackage(out, dir + "/" + c + ".valid")) << c;
         command.push_back(c);
     }
+    // And the other way: LibreOffice's package of the sections saved as a
+    // .doc, whose landscape pages are numbered in Roman numerals from 3 (the
+    // .doc numbered them on from 2 in Arabic numerals: the package's page
+    // numbering was not read).
+    {
+        std::unique_ptr<Scribent_DOM> package = Load(dir + "/lo-made/section.docx");
+        ASSERT_TRUE(package);
+        FILE* f = std::fopen((dir + "/section-back.doc").c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring());
+        std::fclose(f);
+        ASSERT_EQ(0, zvtest::runCommand({"cp", dir + "/lo-made/section.docx", dir + "/section-back.docx"}));
+        command.push_back("section-back");
+    }
     const std::string facts = dir + "/facts";
     zvtest::runCommand(command, facts);
     const std::vector<std::string> lines = Lines(facts);
     for (const char* c : cases)
         EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(c) + " same"))
             << c << ":\n" << zvtest::readFile(facts);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "section-back same")) << zvtest::readFile(facts);
 
     // The .docx read back: its tables' rows start where the .doc's do (the
     // indent of a table in the body is to its first cell's text in the

@@ -177,7 +177,12 @@ std::vector<std::string> Sections(Scribent_DOM& document)
                       std::to_string(p.getBreak()) + " " + std::to_string(p.getPageOrientation()) + " " +
                       std::to_string(p.getPageWidth()) + "x" + std::to_string(p.getPageHeight()) + " cols=" +
                       std::to_string(p.getNumberOfColumnsMinusOne() + 1) + " grid=" +
-                      std::to_string(p.getGridDescriptor()) + ":" + std::to_string(p.getLinePitch()));
+                      std::to_string(p.getGridDescriptor()) + ":" + std::to_string(p.getLinePitch()) +
+                      // Page numbering, where it restarts or has a format.
+                      (p.getPageNumberRestart() || p.getNumberFormat()
+                           ? " numbers=" + (p.getPageNumberRestart() ? std::to_string(p.getPageNumberStart()) : "-") +
+                                 ":" + std::to_string(p.getNumberFormat())
+                           : ""));
     }
     return out;
 }
@@ -238,7 +243,7 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
          "<w:titlePg/><w:docGrid w:type=\"bogus\" w:linePitch=\"-12\"/></w:sectPr>",
          "one|two^three|",
          {"0+4 0 1 12240x15840 cols=1 grid=0:0", "4+4 2 1 11906x16838 cols=1 grid=0:0",
-          "8+6 2 1 12240x15840 cols=1 grid=0:-12"},
+          "8+6 2 1 12240x15840 cols=1 grid=0:-12 numbers=3:0"},
          {"<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
               margins +
               "<w:cols w:equalWidth=\"0\" w:sep=\"1\" w:space=\"720\" w:num=\"1\"/><w:docGrid w:type=\"default\" "
@@ -253,6 +258,28 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
               margins +
               "<w:pgNumType w:start=\"3\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:titlePg/>"
               "<w:docGrid w:type=\"default\" w:linePitch=\"-12\" w:charSpace=\"0\"/></w:sectPr>"}},
+        // Page numbering: a format alone continues the numbers, a first
+        // number (0 too) starts them again; a format of no name is none.
+        // Each stays as it was read (the numbering was not read at all).
+        {"<w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/><w:pgNumType w:fmt=\"lowerRoman\"/></w:sectPr>"
+         "</w:pPr></w:p><w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/><w:pgNumType w:start=\"0\" "
+         "w:fmt=\"upperLetter\"/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:type w:val=\"continuous\"/>"
+         "<w:pgNumType w:fmt=\"bogus\" w:start=\"12\"/></w:sectPr>",
+         "|||",
+         {"0+1 0 1 12240x15840 cols=1 grid=0:0 numbers=-:2", "1+1 0 1 12240x15840 cols=1 grid=0:0 numbers=0:3",
+          "2+1 0 1 12240x15840 cols=1 grid=0:0 numbers=12:0"},
+         {"<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:pgNumType w:fmt=\"lowerRoman\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/>"
+              "<w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>",
+          "<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:pgNumType w:start=\"0\" w:fmt=\"upperLetter\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" "
+              "w:num=\"1\"/><w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>",
+          "<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:pgNumType w:fmt=\"bogus\" w:start=\"12\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" "
+              "w:num=\"1\"/><w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>"}},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -542,13 +569,15 @@ TEST(DocxStyles, WidowControlAndKeepsResolved)
 // properties (through a based-on chain); a table of the style resolves
 // against them where its own properties are silent. The styles part and the
 // tables' own properties are saved as read; a change to the style's table
-// properties is said to be unsaved.
+// properties is said to be unsaved. Through a .doc, the styles keep their
+// table properties, an automatic line colour too.
 TEST(DocxStyles, TableStylePropertiesReadAndResolved)
 {
     const std::string dir = zvtest::makeTempDir("zv-docxtablestyles");
     const std::string styles =
         "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid\"/><w:tblPr><w:jc w:val=\"center\"/>"
-        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"12\" w:color=\"FF0000\"/><w:insideH w:val=\"single\" "
+        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"12\" w:color=\"FF0000\"/><w:bottom w:val=\"single\" "
+        "w:sz=\"4\" w:color=\"auto\"/><w:insideH w:val=\"single\" "
         "w:sz=\"4\" w:color=\"0000FF\"/></w:tblBorders><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9E2F3\"/>"
         "<w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:trPr>"
         "<w:trHeight w:val=\"500\" w:hRule=\"exact\"/><w:tblHeader/></w:trPr><w:tcPr><w:vAlign "
@@ -642,7 +671,9 @@ TEST(DocxStyles, TableStylePropertiesReadAndResolved)
     const size_t start = written.find("w:styleId=\"Grid\"");
     ASSERT_NE(std::string::npos, start) << written;
     const std::string style = written.substr(start, written.find("</w:style>", start) - start);
+    // The automatic colour stays automatic (it was written 000000).
     for (const char* part : {"<w:jc w:val=\"center\"/>", "<w:top w:val=\"single\" w:sz=\"12\" w:color=\"FF0000\"/>",
+                             "<w:bottom w:val=\"single\" w:sz=\"4\" w:color=\"auto\"/>",
                              "w:fill=\"D9E2F3\"", "<w:left w:w=\"60\" w:type=\"dxa\"/>"})
         EXPECT_NE(std::string::npos, style.find(part)) << part << "\n" << style;
     const size_t wide = written.find("w:styleId=\"Wide\"");

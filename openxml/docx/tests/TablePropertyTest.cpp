@@ -258,6 +258,43 @@ TEST(DocxTableProperties, BorderLinesBothWays)
         holder.Children().emplace_back(ORX::ZavOFilter::WmlName("top"), ORX::ZavOFilter::WriteBorderLine(*b));
         EXPECT_EQ(std::string("top(") + c.written + ")", Show(holder)) << c.val << " " << c.sz;
     }
+
+    // Colours: the automatic one (of no opacity, or the opaque black of a
+    // .doc's automatic colour index) as "auto", which was written 000000;
+    // black set as a colour, and a .doc's black by its index, as 000000.
+    const struct
+    {
+        const char* name;
+        Word97ColorEnums index;
+        CsColour colour;
+        const char* read; // a w:color read over it, or null
+        const char* written;
+    } colours[] = {
+        {".doc automatic index", eWord97Auto, CsColour(0x000000), nullptr, "auto"},
+        {".doc black index", eWord97Black, CsColour(0x000000), nullptr, "000000"},
+        {"no opacity", eWord97Auto, CsColour(), nullptr, "auto"},
+        {"automatic read", eWord97Auto, CsColour(0x000000), "auto", "auto"},
+        {"black read", eWord97Auto, CsColour(0x000000), "000000", "000000"},
+        {"red read over automatic", eWord97Auto, CsColour(0x000000), "FF0000", "FF0000"},
+    };
+    for (const auto& c : colours)
+    {
+        WrdBorder w;
+        w.borderType = 1;
+        w.lineWidth = 4;
+        w.colourIndex = c.index;
+        w.colour = c.colour;
+        SC_Border b(w);
+        if (c.read)
+        {
+            XmlNode e;
+            e.Attributes().emplace_back(ORX::ZavOFilter::WmlName("color"), ORX::ZavOFilter::TextOf(c.read));
+            ORX::ZavOFilter::ReadBorderLine(e, b);
+        }
+        XmlNode holder;
+        holder.Children().emplace_back(ORX::ZavOFilter::WmlName("top"), ORX::ZavOFilter::WriteBorderLine(b));
+        EXPECT_EQ(std::string("top(val=single,sz=4,color=") + c.written + ")", Show(holder)) << c.name;
+    }
 }
 
 // Elements written from properties the engine built (no kept element): each

@@ -5,8 +5,8 @@ saved as, one small document a case.
     doc_layout_check.py make DIR
     doc_layout_check.py check DIR CASE...
 
-make writes DIR/CASE.fodt for every case and its LibreOffice .doc export, DIR/CASE.doc, and prints the
-cases' names:
+make writes DIR/CASE.fodt for every case and its LibreOffice .doc export, DIR/CASE.doc (and the .docx
+export of the section case, DIR/lo-made/section.docx), and prints the cases' names:
   fonts    paragraphs in two faces no machine has, one of a fixed pitch and the modern family, one of the
            roman family, which a reader must substitute as the .doc's font table describes them;
   table    a table indented from the margin, of a set width, a row of an exact height kept whole and one
@@ -257,6 +257,9 @@ def make(folder):
         with open(flats[-1], "w", encoding="utf-8") as f:
             f.write(text)
     zvtools.convert_all(flats, "doc:MS Word 97", folder)
+    # The sections as LibreOffice writes them in a package too, for the .doc saved from it.
+    zvtools.convert_all([os.path.join(folder, "section.fodt")], "docx:MS Word 2007 XML",
+                        os.path.join(folder, "lo-made"))
     for name in sorted(CASES):
         print(name)
     return 0
