@@ -319,14 +319,18 @@ void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t
         {
             // An edited control: the paragraphs from here that end inside
             // its run, a table never cut, walked as its content (what was
-            // kept inside it with them); one left with none is left out.
+            // kept inside it with them); one left with none is left out,
+            // what was kept inside it written here.
             size_t j = i;
             while (j < to && data.paragraphs[j].end <= info.wraps)
                 ++j;
             while (j > i && j < to && data.paragraphs[j].level > level && data.paragraphs[j - 1].level > level)
                 ++j;
             if (j == i)
+            {
+                Walk(context, data, i, i, level, keep, out, info.control);
                 return;
+            }
             BlockWalk::Block control{BlockWalk::Block::kControl, 0, info.node, {}, level};
             Walk(context, data, i, j, level, keep, control.inner, info.control);
             out.push_back(std::move(control));
