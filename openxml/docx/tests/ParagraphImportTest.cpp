@@ -641,7 +641,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
              ORX::SC_Operations::SC_RemoveCharRange()(d, 0, SC_CursorRange(at(d, "Red"), at(d, "Red", true) + 1));
          },
          "before | " + plain + "{one} | " + asRead.substr(asRead.find(date)) + " | after",
-         "before | input:one | date:30/12/2026 | input:Click here"},
+         "before | input:one | date:30/12/2026 | input:Click here | input:two"},
         {"typed next to the controls",
          [&](Scribent_DOM& d) {
              insert(d, at(d, "after"), at(d, "after"), "x");
@@ -650,7 +650,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
          "beforex | " + asRead + " | xafter", "beforex | input:one | list:Red | date:30/12/2026 | input:Click here"},
     };
     const std::string dump =
-        "import sys, zipfile\n"
+        "import copy, sys, zipfile\n"
         "from lxml import etree\n"
         "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
         "def text(e):\n"
@@ -677,8 +677,12 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
         "    root = etree.fromstring(zipfile.ZipFile(path).read('word/document.xml'))\n"
         "    found = {}\n"
         "    for pr in root.iter(W + 'sdtPr'):\n"
+        "        pr = copy.deepcopy(pr)\n"
         "        for k in pr.findall(W + 'showingPlcHdr'):\n"
         "            pr.remove(k)\n"
+        "        for e in pr.iter():\n"
+        "            e.text = e.text if e.text and e.text.strip() else None\n"
+        "            e.tail = e.tail if e.tail and e.tail.strip() else None\n"
         "        found[pr.find(W + 'tag').get(W + 'val')] = etree.tostring(pr, method='c14n', exclusive=True)\n"
         "    return root, found\n"
         "root, saved = properties(sys.argv[1])\n"
@@ -713,8 +717,8 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
         ASSERT_NE(nullptr, f);
         ORX::ZavOFilter::DocxSave(*again, f, saves.back(), ORX::zvstring(), DocxKind::Document);
         std::fclose(f);
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", dump, twice, source}, facts));
-        EXPECT_EQ(c.saved + "\n", zvtest::readFile(facts));
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", dump, twice, source}, twice + ".facts"));
+        EXPECT_EQ(c.saved + "\n", zvtest::readFile(twice + ".facts"));
     }
     ZV_REQUIRE_TOOL("soffice");
     const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(saves, "fodt", dir + "/lo");
@@ -729,7 +733,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
                                          "import sys\n"
                                          "from lxml import etree\n"
                                          "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
-                                         "F = '{urn:oasis:names:tc:opendocument:xmlns:field:1.0}'\n"
+                                         "F = '{urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0}'\n"
                                          "root = etree.parse(sys.argv[1]).getroot()\n"
                                          "out = []\n"
                                          "for p in root.iter(T + 'p'):\n"
@@ -738,7 +742,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
                                          "        kind = 'input:'\n"
                                          "    elif p.find(T + 'drop-down') is not None:\n"
                                          "        kind = 'list:'\n"
-                                         "    elif p.find(F + 'fieldmark-start') is not None:\n"
+                                         "    elif next(p.iter(F + 'fieldmark-start'), None) is not None:\n"
                                          "        kind = 'date:'\n"
                                          "    out.append(kind + ''.join(p.itertext()).strip())\n"
                                          "print(' | '.join(out[:5]))\n",
