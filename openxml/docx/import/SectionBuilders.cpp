@@ -133,6 +133,20 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                 w.setEvenlySpaced(on ? 1 : 0);
             if (SectionOnOff(e, "sep", on))
                 w.setLineBetweenColumns(on ? 1 : 0);
+            // Columns of their own widths: each one's width and the space
+            // after it.
+            static const unsigned int col = LocalNameCode("col");
+            unsigned int at = 0;
+            for (const XmlNode::Child& c : e.Children())
+            {
+                if (!IsWml(c.first) || c.first.GetLocalName() != col || at > WrdSectionProperties::kLastColumn)
+                    continue;
+                const unsigned char column = static_cast<unsigned char>(at++);
+                if (SectionInteger(c.second, "w", v) && v >= 0)
+                    w.setColumnWidthSpacing(column, static_cast<uint32_t>(v));
+                if (SectionInteger(c.second, "space", v) && v >= 0)
+                    w.setColumnGap(column, static_cast<uint32_t>(v));
+            }
         }
         else if (local == pgNumType)
         {

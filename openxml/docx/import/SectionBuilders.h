@@ -2,11 +2,11 @@
 // Sections of the .docx import: each w:sectPr (in a paragraph's properties,
 // or the body's last child) becomes one section of the document, appended
 // to its section list: page size and orientation, margins, columns,
-// document grid, break kind and page numbering (where it starts again and
-// its format) go into the section's properties, and the element itself
-// stays with them (SC_SectionProperties::XmlNodes), so that what the engine
-// does not model (header and footer references, line numbers, borders, the
-// columns' own widths, ...) comes back on save.
+// columns' own widths, document grid, break kind and page numbering (where
+// it starts again and its format) go into the section's properties, and the
+// element itself stays with them (SC_SectionProperties::XmlNodes), so that
+// what the engine does not model (header and footer references, line
+// numbers, borders, ...) comes back on save.
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>

@@ -317,9 +317,10 @@ TEST(DocxTableProperties, WrittenFromTheModel)
     automatic.setRowHeight(1, 0);
     EXPECT_EQ("trHeight(val=0,hRule=auto)", Show(ORX::ZavOFilter::RowPropertiesElement(automatic)));
 
-    // A table: its shading as a fill, the left border alone, no margins;
-    // the indent to its first cell's text (its left position and the left
-    // cell margin), as the blank package's compatibility mode places it.
+    // A table: its shading as a fill, the left border alone (of the
+    // automatic colour: none was set), no margins; the indent to its first
+    // cell's text (its left position and the left cell margin), as the blank
+    // package's compatibility mode places it.
     SC_TableProperties table;
     table.Reset();
     table.setShadingColor(SC_Color(0, 0x80, 0, 255));
@@ -329,10 +330,10 @@ TEST(DocxTableProperties, WrittenFromTheModel)
     table.setBorder_Left(left);
     table.SetWidthIndentUnit(2);
     table.setWidthIndent(static_cast<int16_t>(722 + table.GetDefaultTableLeftCellPadding()));
-    EXPECT_EQ("tblInd(w=830,type=dxa) tblBorders[left(val=single,sz=4,color=000000)] shd(val=clear,fill=008000)",
+    EXPECT_EQ("tblInd(w=830,type=dxa) tblBorders[left(val=single,sz=4,color=auto)] shd(val=clear,fill=008000)",
               Show(ORX::ZavOFilter::TablePropertiesElement(context, table)));
     // Nested, to its edge: 2 twips toward zero of its left position.
-    EXPECT_EQ("tblInd(w=720,type=dxa) tblBorders[left(val=single,sz=4,color=000000)] shd(val=clear,fill=008000)",
+    EXPECT_EQ("tblInd(w=720,type=dxa) tblBorders[left(val=single,sz=4,color=auto)] shd(val=clear,fill=008000)",
               Show(ORX::ZavOFilter::TablePropertiesElement(context, table, true)));
     table.setWidthIndent(static_cast<int16_t>(-108 + table.GetDefaultTableLeftCellPadding()));
     EXPECT_EQ(-106, ORX::ZavOFilter::GetIndent(table));

@@ -18,7 +18,9 @@ export of the section case, DIR/lo-made/section.docx), and prints the cases' nam
   section  a portrait page, then a landscape section of other margins in two columns of their own
            widths, its pages numbered in Roman numerals from 3.
 
-check converts DIR/CASE.doc and DIR/CASE.docx (the .docx the test saved) to flat ODF and to PDF with one
+check converts DIR/CASE.doc and DIR/CASE.docx (the .docx the test saved; for a case named CASE-back, a
+.docx LibreOffice made and the .doc the test saved from it, whose faces' families are not compared) to flat
+ODF and to PDF with one
 start of LibreOffice and compares, for each case, what LibreOffice reads of the two: the paragraphs and
 cells as doc_styles_check.py states them, and "font NAME FAMILY PITCH" for every face a paragraph takes,
 "shade TEXT COLOUR" for every shaded paragraph, "flow TEXT WIDOWS ORPHANS"
@@ -488,9 +490,12 @@ def check(folder, cases):
         # The family of every face a paragraph takes, as the .doc's font table gives it to LibreOffice and
         # as the .docx's font table states it (LibreOffice reads no family from a .docx).
         used = [line[5:] for line in read[0] if line.startswith("uses ")]
-        of_doc, of_docx = faces_read(flat[i]), faces_saved(docxs[i])
-        read[0] += ["face %s %s" % (f, of_doc.get(f)) for f in used]
-        read[1] += ["face %s %s" % (f, of_docx.get(f)) for f in used]
+        # A case CASE-back is a package LibreOffice made and the .doc saved from it: the faces' families
+        # are not compared (the package's font table is not read).
+        if not case.endswith("-back"):
+            of_doc, of_docx = faces_read(flat[i]), faces_saved(docxs[i])
+            read[0] += ["face %s %s" % (f, of_doc.get(f)) for f in used]
+            read[1] += ["face %s %s" % (f, of_docx.get(f)) for f in used]
         shown = [pages(pdf[i], os.path.join(a, case)), pages(pdf[len(cases) + i], os.path.join(b, case))]
         compared = []
         if len(shown[0]) != len(shown[1]):
