@@ -283,5 +283,38 @@ bool CustomGeometryConverter::Convert(const PZX_CustomGeometry& geometry, int32_
     return !first;
 }
 
+bool CustomGeometryConverter::Shares(const ShapeGuideValues& guides, const PZ_Types::PZ_VarArgument<int> sides[4],
+                                     double w, double h, PptTextRect& result)
+{
+    if (!(w > 0) || !(h > 0))
+        return false;
+    auto share = [](double v) { return std::min(1.0, std::max(0.0, Finite(v))); };
+    double left = share(guides.Value(sides[0]) / w), top = share(guides.Value(sides[1]) / h);
+    double right = share(guides.Value(sides[2]) / w), bottom = share(guides.Value(sides[3]) / h);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (left == 0 && top == 0 && right == 1 && bottom == 1)
+        return false;
+    result.left = left;
+    result.top = top;
+    result.right = right;
+    result.bottom = bottom;
+    return true;
+}
+
+bool CustomGeometryConverter::TextRect(const PZX_CustomGeometry& geometry, int32_t w, int32_t h, PptTextRect& result)
+{
+    if (!geometry.hasRect)
+        return false;
+    ShapeGuideValues guides(w, h);
+    if (geometry.avLst)
+        guides.Add(*geometry.avLst);
+    if (geometry.gdLst)
+        guides.Add(*geometry.gdLst);
+    return Shares(guides, geometry.rect, w, h, result);
+}
+
 } // namespace PZX_Engine_Conv
 } // namespace ORX

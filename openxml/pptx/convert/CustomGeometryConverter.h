@@ -42,6 +42,13 @@ private:
     std::map<zvstring, double> m_values;
 };
 
+// The rectangle a geometry gives its text, as shares of the shape's box
+// (0 to 1 from the left and the top).
+struct PptTextRect
+{
+    double left = 0, top = 0, right = 1, bottom = 1;
+};
+
 // The free-form geometry: the rectangle of its coordinate space, the
 // vertices as x, y pairs and the segments (each path's commands, then its
 // no-fill and no-line marks, then an end).
@@ -64,6 +71,15 @@ public:
     // False when nothing remains.
     static bool Convert(const PZX_Engine::PZX_CustomGeometry& geometry, int32_t w, int32_t h,
                         PptFreeformGeometry& result);
+    // The geometry's text rectangle for a shape of w by h EMU, its sides
+    // over the geometry's guides; false for none, for the whole box or for
+    // a shape without extent.
+    static bool TextRect(const PZX_Engine::PZX_CustomGeometry& geometry, int32_t w, int32_t h, PptTextRect& result);
+    // The rectangle of the sides (left, top, right, bottom) over GUIDES as
+    // shares of a box of w by h, each kept within the box, in order; false
+    // for the whole box or a box without extent.
+    static bool Shares(const ShapeGuideValues& guides, const PZ_Types::PZ_VarArgument<int> sides[4], double w,
+                       double h, PptTextRect& result);
 };
 
 } // namespace PZX_Engine_Conv

@@ -1,9 +1,14 @@
 #include "openxml/pptx/convert/PresetOutlines.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
+
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
 
 #include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_Shape.h"
@@ -137,6 +142,33 @@ bool PresetOutlines::Build(uint32_t prst, const PZX_GeometryGuideList* avLst, PZ
         return true;
     }
     return false;
+}
+
+bool PresetOutlines::TextRect(uint32_t prst, const PZX_GeometryGuideList* avLst, int32_t w, int32_t h,
+                              PptTextRect& result)
+{
+    const char* name = ShapePropsConverterUtils::PresetName(prst);
+    if (!name)
+        return false;
+    const PresetTextRect* end = kPresetTextRects + kPresetTextRectCount;
+    const PresetTextRect* row = std::lower_bound(
+        kPresetTextRects, end, name, [](const PresetTextRect& r, const char* n) { return std::strcmp(r.name, n) < 0; });
+    if (row == end || std::strcmp(row->name, name) != 0)
+        return false;
+    ShapeGuideValues guides(w, h);
+    guides.Add(*Guides(row->adjust));
+    if (avLst)
+        guides.Add(*avLst);
+    guides.Add(*Guides(row->guides));
+    std::istringstream words(row->sides);
+    PZ_VarArgument<int> sides[4];
+    for (PZ_VarArgument<int>& side : sides)
+    {
+        std::string token;
+        words >> token;
+        side = Argument(token);
+    }
+    return CustomGeometryConverter::Shares(guides, sides, w, h, result);
 }
 
 } // namespace PZX_Engine_Conv

@@ -11,6 +11,22 @@ class PZX_GeometryGuideList;
 } // namespace PZX_Engine
 namespace PZX_Engine_Conv {
 
+struct PptTextRect;
+
+// A preset's text rectangle as its definition gives it: the adjust values'
+// defaults and the guides it reads ("name op arguments" separated by ';')
+// and its four sides. Only presets whose rectangle is not the whole box
+// have one (generated from the published definitions, sorted by name).
+struct PresetTextRect
+{
+    const char* name;
+    const char* adjust;
+    const char* guides;
+    const char* sides;
+};
+extern const PresetTextRect kPresetTextRects[];
+extern const unsigned kPresetTextRectCount;
+
 class PresetOutlines
 {
 public:
@@ -19,6 +35,12 @@ public:
     // geometry untouched, for a preset that its OfficeArt type draws.
     static bool Build(uint32_t prst, const PZX_Engine::PZX_GeometryGuideList* avLst,
                       PZX_Engine::PZX_CustomGeometry& geometry);
+    // The text rectangle of preset PRST (the model's number) on a shape of
+    // w by h EMU with the adjust values AVLST (null for the defaults),
+    // worked out in the shape's own width and height; false for the whole
+    // box or a shape without extent.
+    static bool TextRect(uint32_t prst, const PZX_Engine::PZX_GeometryGuideList* avLst, int32_t w, int32_t h,
+                         PptTextRect& result);
 };
 
 } // namespace PZX_Engine_Conv

@@ -245,16 +245,17 @@ private:
             custom = &outline;
         else if (ShapePropsConverterUtils::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
             provider->SetShapeType(type);
+        // Geometries are evaluated for the shape's own size or the one it
+        // inherits.
+        int32_t w = 0, h = 0;
+        if (const PZX_Transform2D* xfrm = props.xfrm ? props.xfrm.get() : inherited)
+        {
+            w = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cx));
+            h = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cy));
+        }
         if (custom)
         {
-            // A custom geometry draws as a free-form (type 0) of its paths,
-            // evaluated for the shape's own size or the one it inherits.
-            int32_t w = 0, h = 0;
-            if (const PZX_Transform2D* xfrm = props.xfrm ? props.xfrm.get() : inherited)
-            {
-                w = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cx));
-                h = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cy));
-            }
+            // A custom geometry draws as a free-form (type 0) of its paths.
             boost::shared_ptr<PptFreeformGeometry> freeform(new PptFreeformGeometry);
             if (CustomGeometryConverter::Convert(*custom, w, h, *freeform))
             {
@@ -262,6 +263,12 @@ private:
                 provider->SetFreeform(freeform);
             }
         }
+        // The text keeps to the rectangle the geometry gives it, worked out
+        // in the shape's own width and height.
+        boost::shared_ptr<PptTextRect> textRect(new PptTextRect);
+        if (preset ? PresetOutlines::TextRect(preset->prst, preset->avLst.get(), w, h, *textRect)
+                   : custom && CustomGeometryConverter::TextRect(*custom, w, h, *textRect))
+            provider->SetTextRect(textRect);
 
         const PZX_FormatScheme* scheme = m_slide.GetTheme().fmtScheme.get();
         if (fill || style)

@@ -178,9 +178,13 @@ bool PptShapeInfoProviderImpl::HasText() const
 void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool override, bool text)
 {
     PptPhShapeInfoProviderImpl::Merge(other, override);
-    // The free-form geometry comes with the type it belongs to.
+    // The free-form geometry and the text rectangle come with the type they
+    // belong to.
     if (other.m_shapeType.IsSet() && (override || !m_shapeType.IsSet()))
+    {
         m_freeform = other.m_freeform;
+        m_textRect = other.m_textRect;
+    }
     MergeOptional(m_shapeType, other.m_shapeType, override);
     MergeOptional(m_anchor, other.m_anchor, override);
     MergeOptional(m_topInset, other.m_topInset, override);
@@ -225,6 +229,7 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
         {
             m_shapeType.Set(master->m_shapeType.Get());
             m_freeform = master->m_freeform;
+            m_textRect = master->m_textRect;
         }
     }
     if (HasVisibleLine() || masterLine || HasVisibleFill() || masterFill)
@@ -236,6 +241,7 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
     {
         m_shapeType.Reset();
         m_freeform.reset();
+        m_textRect.reset();
     }
     // Fills and lines keep the model's colours here: their converters
     // resolve them against the colour map and scheme when they write them.

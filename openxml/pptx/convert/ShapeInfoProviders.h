@@ -27,6 +27,7 @@ class PZX_LineProps;
 namespace PZX_Engine_Conv {
 
 struct PptFreeformGeometry;
+struct PptTextRect;
 class PptDefShapeTextStyleProviderImpl;
 class PptFontStyleRef;
 class PptTextInfoProviderImpl;
@@ -204,6 +205,10 @@ public:
     // for a preset or none. It goes wherever the shape type goes.
     const boost::shared_ptr<const PptFreeformGeometry>& GetFreeform() const { return m_freeform; }
     void SetFreeform(const boost::shared_ptr<const PptFreeformGeometry>& freeform) { m_freeform = freeform; }
+    // The rectangle the geometry gives the text, as shares of the box; null
+    // for the whole box. It goes wherever the shape type goes.
+    const boost::shared_ptr<const PptTextRect>& GetTextRect() const { return m_textRect; }
+    void SetTextRect(const boost::shared_ptr<const PptTextRect>& rect) { m_textRect = rect; }
     // The colour scheme the shape's colours resolve in (with its colour
     // map), known once postprocessed; null before or without one.
     const PZX_Engine::PZX_ColorScheme* GetColorScheme() const { return m_colorScheme; }
@@ -246,6 +251,7 @@ private:
     std::string m_unshown;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
     boost::shared_ptr<const PptFreeformGeometry> m_freeform;
+    boost::shared_ptr<const PptTextRect> m_textRect;
     std::vector<int32_t> m_adjust;
     PZ_Utils::OptionalImpl<int32_t> m_anchor;
     PZ_Utils::OptionalImpl<int32_t> m_topInset;

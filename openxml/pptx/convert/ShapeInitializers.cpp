@@ -310,6 +310,25 @@ void PptShapeInitializer::ApplyFreeform(PptEshShape& record, const PptFreeformGe
     properties.takeComplex(EshPath::CommandsId, segments.release());
 }
 
+void PptShapeInitializer::ApplyTextRect(PptEshShape& record, const PptTextRect& rect,
+                                        const PptFreeformGeometry* freeform)
+{
+    // In the shape's coordinate space: the free-form's, else the preset
+    // types' 21600 units.
+    const CsRect<int32_t> space = freeform ? freeform->rect : CsRect<int32_t>(0, 0, 21600, 21600);
+    auto at = [](int32_t from, int32_t to, double share) {
+        return EshComputedValue(false, static_cast<int32_t>(std::lround(from + (double(to) - from) * share)));
+    };
+    EshComputedRect r;
+    r[0] = at(space[0], space[2], rect.left);
+    r[1] = at(space[1], space[3], rect.top);
+    r[2] = at(space[0], space[2], rect.right);
+    r[3] = at(space[1], space[3], rect.bottom);
+    std::unique_ptr<EshTablePropVal<EshComputedRect> > rects(new EshTablePropVal<EshComputedRect>);
+    rects->m_table.push_back(r);
+    FreeformProperties(record.getContentData()).takeComplex(EshPath::TextBoxRectsId, rects.release());
+}
+
 std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase& processor,
                                                            const PptShapeInfoProviderImpl& shape, bool inGroup,
                                                            bool inTable)
@@ -394,6 +413,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
 
     if (shape.GetFreeform() && type == 0)
         ApplyFreeform(record, *shape.GetFreeform());
+    if (shape.GetTextRect())
+        ApplyTextRect(record, *shape.GetTextRect(), type == 0 ? shape.GetFreeform().get() : nullptr);
 
     const std::vector<int32_t>& adjust = shape.GetAdjustments();
     for (size_t i = 0; i < adjust.size(); ++i)

@@ -24,6 +24,7 @@ class PptPhShapeInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 class PptShapeInfoProviderImpl;
 struct PptFreeformGeometry;
+struct PptTextRect;
 
 // Receives what only some pages treat specially. The default (shapes in
 // groups and on notes pages) writes no placeholder record.
@@ -100,6 +101,9 @@ public:
     static void ApplyShadow(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
     // The free-form geometry's rectangle, vertices and segments.
     static void ApplyFreeform(PptEshShape& record, const PptFreeformGeometry& freeform);
+    // The geometry's text rectangle as the shape's own, in its coordinate
+    // space (the free-form's, or null for the preset types' 21600 units).
+    static void ApplyTextRect(PptEshShape& record, const PptTextRect& rect, const PptFreeformGeometry* freeform);
 };
 
 class PptGroupInitializer

@@ -390,199 +390,200 @@ struct PresetRow
     uint32_t preset;
     int32_t shapeType;
     const AdjustRule* rule;
+    const char* name;
 };
 
 // Every preset by its model number (the row's index), with the OfficeArt
-// shape type drawing it (0 where none does) and the rule that turns its
-// adjust values into that type's.
+// shape type drawing it (0 where none does), the rule that turns its
+// adjust values into that type's and its name in the file.
 const PresetRow kPresetRows[] = {
-    {0, 96, &kAdjustSmile}, // smileyFace
-    {1, 0, nullptr}, // chord
-    {2, 6, nullptr}, // rtTriangle
-    {3, 39, &kAdjustConnectors}, // curvedConnector4
-    {4, 45, &kAdjustBorderCallout2}, // accentCallout2
-    {5, 46, &kAdjustBorderCallout3}, // accentCallout3
-    {6, 0, nullptr}, // mathEqual
-    {7, 0, nullptr}, // leftRightRibbon
-    {8, 91, &kAdjustBentArrow}, // bentArrow
-    {9, 0, nullptr}, // corner
-    {10, 81, &kAdjustLeftRightArrowCallout}, // leftRightArrowCallout
-    {11, 190, nullptr}, // actionButtonHome
-    {12, 82, &kAdjustUpDownArrowCallout}, // upDownArrowCallout
-    {13, 0, nullptr}, // chartStar
-    {14, 118, nullptr}, // flowChartManualInput
-    {15, 194, nullptr}, // actionButtonBackPrevious
-    {16, 133, nullptr}, // flowChartMagneticDrum
-    {17, 32, &kAdjustConnectors}, // straightConnector1
-    {18, 0, nullptr}, // mathNotEqual
-    {19, 88, &kAdjustBrace}, // rightBrace
-    {20, 0, nullptr}, // plaqueTabs
-    {21, 0, nullptr}, // gear6
-    {22, 104, nullptr}, // curvedUpArrow
-    {23, 44, &kAdjustBorderCallout1}, // accentCallout1
-    {24, 0, nullptr}, // decagon
-    {25, 97, &kAdjustSimplest}, // verticalScroll
-    {26, 16, &kAdjustSimplest}, // cube
-    {27, 5, &kAdjustSimplest}, // triangle
-    {28, 84, &kAdjustSimplest}, // bevel
-    {29, 89, &kAdjustLeftUpArrow}, // leftUpArrow
-    {30, 78, &kAdjustRightArrowCallout}, // rightArrowCallout
-    {31, 64, &kAdjustWave}, // wave
-    {32, 72, nullptr}, // irregularSeal2
-    {33, 94, &kAdjustNotchedRightArrow}, // notchedRightArrow
-    {34, 71, nullptr}, // irregularSeal1
-    {35, 106, &kAdjustWedgeRectCallout}, // cloudCallout
-    {36, 123, nullptr}, // flowChartSummingJunction
-    {37, 0, nullptr}, // mathMultiply
-    {38, 0, nullptr}, // round2DiagRect
-    {39, 188, &kAdjustWave}, // doubleWave
-    {40, 86, &kAdjustBracket}, // rightBracket
-    {41, 110, nullptr}, // flowChartDecision
-    {42, 195, nullptr}, // actionButtonEnd
-    {43, 114, nullptr}, // flowChartDocument
-    {44, 67, &kAdjustDownArrow}, // downArrow
-    {45, 119, nullptr}, // flowChartManualOperation
-    {46, 43, &kAdjustBorderCallout3}, // callout3
-    {47, 121, nullptr}, // flowChartPunchedCard
-    {48, 13, &kAdjustRightArrow}, // rightArrow
-    {49, 70, &kAdjustUpDownArrow}, // upDownArrow
-    {50, 124, nullptr}, // flowChartOr
-    {51, 55, &kAdjustHomePlate}, // chevron
-    {52, 0, nullptr}, // mathMinus
-    {53, 83, &kAdjustQuadArrowCallout}, // quadArrowCallout
-    {54, 0, nullptr}, // gear9
-    {55, 73, nullptr}, // lightningBolt
-    {56, 107, &kAdjustEllipseRibbon}, // ellipseRibbon
-    {57, 193, nullptr}, // actionButtonForwardNext
-    {58, 19, nullptr}, // arc
-    {59, 93, &kAdjustStripedRightArrow}, // stripedRightArrow
-    {60, 53, &kAdjustRibbon}, // ribbon
-    {61, 0, nullptr}, // heptagon
-    {62, 59, &kAdjustStars}, // star16
-    {63, 0, nullptr}, // star10
-    {64, 51, &kAdjustBorderCallout2}, // accentBorderCallout2
-    {65, 0, nullptr}, // star12
-    {66, 183, &kAdjustSimplest}, // sun
-    {67, 37, &kAdjustConnectors}, // curvedConnector2
-    {68, 38, &kAdjustConnectors}, // curvedConnector3
-    {69, 7, &kAdjustParallelogram}, // parallelogram
-    {70, 40, &kAdjustConnectors}, // curvedConnector5
-    {71, 184, &kAdjustSimplest}, // moon
-    {72, 0, nullptr}, // teardrop
-    {73, 0, nullptr}, // lineInv
-    {74, 115, nullptr}, // flowChartMultidocument
-    {75, 127, nullptr}, // flowChartExtract
-    {76, 0, nullptr}, // funnel
-    {77, 41, &kAdjustBorderCallout1}, // callout1
-    {78, 42, &kAdjustBorderCallout2}, // callout2
-    {79, 187, &kAdjustStars}, // star4
-    {80, 199, nullptr}, // actionButtonSound
-    {81, 0, nullptr}, // swooshArrow
-    {82, 0, nullptr}, // round1Rect
-    {83, 66, &kAdjustLeftArrow}, // leftArrow
-    {84, 177, &kAdjustConnectors}, // flowChartOffpageConnector
-    {85, 68, &kAdjustUpArrow}, // upArrow
-    {86, 0, nullptr}, // snip1Rect
-    {87, 0, nullptr}, // cornerTabs
-    {88, 1, nullptr}, // rect
-    {89, 103, nullptr}, // curvedLeftArrow
-    {90, 0, nullptr}, // snip2DiagRect
-    {91, 0, nullptr}, // nonIsoscelesTrapezoid
-    {92, 0, nullptr}, // squareTabs
-    {93, 0, nullptr}, // diagStripe
-    {94, 125, nullptr}, // flowChartCollate
-    {95, 11, &kAdjustSimplest}, // plus
-    {96, 9, &kAdjustSimplest2}, // hexagon
-    {97, 128, nullptr}, // flowChartMerge
-    {98, 182, &kAdjustLeftRightUpArrow}, // leftRightUpArrow
-    {99, 192, nullptr}, // actionButtonInformation
-    {100, 0, nullptr}, // chartX
-    {101, 111, nullptr}, // flowChartInputOutput
-    {102, 0, nullptr}, // snip2SameRect
-    {103, 0, nullptr}, // round2SameRect
-    {104, 0, nullptr}, // blockArc
-    {105, 77, &kAdjustLeftArrowCallout}, // leftArrowCallout
-    {106, 196, nullptr}, // actionButtonBeginning
-    {107, 120, &kAdjustConnectors}, // flowChartConnector
-    {108, 56, nullptr}, // pentagon
-    {109, 3, nullptr}, // ellipse
-    {110, 0, nullptr}, // cloud
-    {111, 131, nullptr}, // flowChartMagneticTape
-    {112, 0, nullptr}, // snipRoundRect
-    {113, 191, nullptr}, // actionButtonHelp
-    {114, 135, nullptr}, // flowChartDelay
-    {115, 60, &kAdjustStars}, // star32
-    {116, 108, &kAdjustEllipseRibbon2}, // ellipseRibbon2
-    {117, 186, &kAdjustSimplest}, // bracePair
-    {118, 129, nullptr}, // flowChartOfflineStorage
-    {119, 0, nullptr}, // leftCircularArrow
-    {120, 69, &kAdjustRightLeftArrow}, // leftRightArrow
-    {121, 0, nullptr}, // mathDivide
-    {122, 0, nullptr}, // frame
-    {123, 90, &kAdjustLeftUpArrow}, // bentUpArrow
-    {124, 4, nullptr}, // diamond
-    {125, 80, &kAdjustDownArrowCallout}, // downArrowCallout
-    {126, 185, &kAdjustSimplest}, // bracketPair
-    {127, 63, &kAdjustWedgeRectCallout}, // wedgeEllipseCallout
-    {128, 65, &kAdjustFoldedCorner}, // foldedCorner
-    {129, 132, nullptr}, // flowChartMagneticDisk
-    {130, 92, &kAdjustStars}, // star24
-    {131, 20, nullptr}, // line
-    {132, 116, nullptr}, // flowChartTerminator
-    {133, 0, nullptr}, // pieWedge
-    {134, 36, &kAdjustConnectors}, // bentConnector5
-    {135, 0, nullptr}, // leftRightCircularArrow
-    {136, 87, &kAdjustBrace}, // leftBrace
-    {137, 113, nullptr}, // flowChartInternalStorage
-    {138, 189, nullptr}, // actionButtonBlank
-    {139, 12, nullptr}, // star5
-    {140, 23, &kAdjustSimplest}, // donut
-    {141, 0, nullptr}, // star7
-    {142, 0, nullptr}, // star6
-    {143, 22, &kAdjustCan}, // can
-    {144, 85, &kAdjustBracket}, // leftBracket
-    {145, 8, &kAdjustTrapezoid}, // trapezoid
-    {146, 102, &kAdjustCurvedRightArrow}, // curvedRightArrow
-    {147, 98, &kAdjustSimplest}, // horizontalScroll
-    {148, 79, &kAdjustUpArrowCallout}, // upArrowCallout
-    {149, 58, &kAdjustStars}, // star8
-    {150, 99, nullptr}, // circularArrow
-    {151, 74, nullptr}, // heart
-    {152, 62, &kAdjustWedgeRoundRectCallout}, // wedgeRoundRectCallout
-    {153, 0, nullptr}, // pie
-    {154, 15, &kAdjustHomePlate}, // homePlate
-    {155, 126, nullptr}, // flowChartSort
-    {156, 47, &kAdjustBorderCallout1}, // borderCallout1
-    {157, 48, &kAdjustBorderCallout2}, // borderCallout2
-    {158, 49, &kAdjustBorderCallout3}, // borderCallout3
-    {159, 0, nullptr}, // dodecagon
-    {160, 57, &kAdjustNoSmoking}, // noSmoking
-    {161, 198, nullptr}, // actionButtonDocument
-    {162, 200, nullptr}, // actionButtonMovie
-    {163, 0, nullptr}, // mathPlus
-    {164, 0, nullptr}, // halfFrame
-    {165, 134, nullptr}, // flowChartDisplay
-    {166, 2, &kAdjustSimplest}, // roundRect
-    {167, 61, &kAdjustWedgeRectCallout}, // wedgeRectCallout
-    {168, 0, nullptr}, // chartPlus
-    {169, 101, nullptr}, // uturnArrow
-    {170, 112, nullptr}, // flowChartPredefinedProcess
-    {171, 10, &kAdjustSimplest}, // octagon
-    {172, 109, nullptr}, // flowChartProcess
-    {173, 176, nullptr}, // flowChartAlternateProcess
-    {174, 105, nullptr}, // curvedDownArrow
-    {175, 50, &kAdjustBorderCallout1}, // accentBorderCallout1
-    {176, 33, &kAdjustConnectors}, // bentConnector2
-    {177, 34, &kAdjustConnectors}, // bentConnector3
-    {178, 35, &kAdjustConnectors}, // bentConnector4
-    {179, 76, &kAdjustQuadArrow}, // quadArrow
-    {180, 197, nullptr}, // actionButtonReturn
-    {181, 122, nullptr}, // flowChartPunchedTape
-    {182, 52, &kAdjustBorderCallout3}, // accentBorderCallout3
-    {183, 130, nullptr}, // flowChartOnlineStorage
-    {184, 117, nullptr}, // flowChartPreparation
-    {185, 54, &kAdjustRibbon2}, // ribbon2
-    {186, 21, &kAdjustSimplest}, // plaque
+    {0, 96, &kAdjustSmile, "smileyFace"},
+    {1, 0, nullptr, "chord"},
+    {2, 6, nullptr, "rtTriangle"},
+    {3, 39, &kAdjustConnectors, "curvedConnector4"},
+    {4, 45, &kAdjustBorderCallout2, "accentCallout2"},
+    {5, 46, &kAdjustBorderCallout3, "accentCallout3"},
+    {6, 0, nullptr, "mathEqual"},
+    {7, 0, nullptr, "leftRightRibbon"},
+    {8, 91, &kAdjustBentArrow, "bentArrow"},
+    {9, 0, nullptr, "corner"},
+    {10, 81, &kAdjustLeftRightArrowCallout, "leftRightArrowCallout"},
+    {11, 190, nullptr, "actionButtonHome"},
+    {12, 82, &kAdjustUpDownArrowCallout, "upDownArrowCallout"},
+    {13, 0, nullptr, "chartStar"},
+    {14, 118, nullptr, "flowChartManualInput"},
+    {15, 194, nullptr, "actionButtonBackPrevious"},
+    {16, 133, nullptr, "flowChartMagneticDrum"},
+    {17, 32, &kAdjustConnectors, "straightConnector1"},
+    {18, 0, nullptr, "mathNotEqual"},
+    {19, 88, &kAdjustBrace, "rightBrace"},
+    {20, 0, nullptr, "plaqueTabs"},
+    {21, 0, nullptr, "gear6"},
+    {22, 104, nullptr, "curvedUpArrow"},
+    {23, 44, &kAdjustBorderCallout1, "accentCallout1"},
+    {24, 0, nullptr, "decagon"},
+    {25, 97, &kAdjustSimplest, "verticalScroll"},
+    {26, 16, &kAdjustSimplest, "cube"},
+    {27, 5, &kAdjustSimplest, "triangle"},
+    {28, 84, &kAdjustSimplest, "bevel"},
+    {29, 89, &kAdjustLeftUpArrow, "leftUpArrow"},
+    {30, 78, &kAdjustRightArrowCallout, "rightArrowCallout"},
+    {31, 64, &kAdjustWave, "wave"},
+    {32, 72, nullptr, "irregularSeal2"},
+    {33, 94, &kAdjustNotchedRightArrow, "notchedRightArrow"},
+    {34, 71, nullptr, "irregularSeal1"},
+    {35, 106, &kAdjustWedgeRectCallout, "cloudCallout"},
+    {36, 123, nullptr, "flowChartSummingJunction"},
+    {37, 0, nullptr, "mathMultiply"},
+    {38, 0, nullptr, "round2DiagRect"},
+    {39, 188, &kAdjustWave, "doubleWave"},
+    {40, 86, &kAdjustBracket, "rightBracket"},
+    {41, 110, nullptr, "flowChartDecision"},
+    {42, 195, nullptr, "actionButtonEnd"},
+    {43, 114, nullptr, "flowChartDocument"},
+    {44, 67, &kAdjustDownArrow, "downArrow"},
+    {45, 119, nullptr, "flowChartManualOperation"},
+    {46, 43, &kAdjustBorderCallout3, "callout3"},
+    {47, 121, nullptr, "flowChartPunchedCard"},
+    {48, 13, &kAdjustRightArrow, "rightArrow"},
+    {49, 70, &kAdjustUpDownArrow, "upDownArrow"},
+    {50, 124, nullptr, "flowChartOr"},
+    {51, 55, &kAdjustHomePlate, "chevron"},
+    {52, 0, nullptr, "mathMinus"},
+    {53, 83, &kAdjustQuadArrowCallout, "quadArrowCallout"},
+    {54, 0, nullptr, "gear9"},
+    {55, 73, nullptr, "lightningBolt"},
+    {56, 107, &kAdjustEllipseRibbon, "ellipseRibbon"},
+    {57, 193, nullptr, "actionButtonForwardNext"},
+    {58, 19, nullptr, "arc"},
+    {59, 93, &kAdjustStripedRightArrow, "stripedRightArrow"},
+    {60, 53, &kAdjustRibbon, "ribbon"},
+    {61, 0, nullptr, "heptagon"},
+    {62, 59, &kAdjustStars, "star16"},
+    {63, 0, nullptr, "star10"},
+    {64, 51, &kAdjustBorderCallout2, "accentBorderCallout2"},
+    {65, 0, nullptr, "star12"},
+    {66, 183, &kAdjustSimplest, "sun"},
+    {67, 37, &kAdjustConnectors, "curvedConnector2"},
+    {68, 38, &kAdjustConnectors, "curvedConnector3"},
+    {69, 7, &kAdjustParallelogram, "parallelogram"},
+    {70, 40, &kAdjustConnectors, "curvedConnector5"},
+    {71, 184, &kAdjustSimplest, "moon"},
+    {72, 0, nullptr, "teardrop"},
+    {73, 0, nullptr, "lineInv"},
+    {74, 115, nullptr, "flowChartMultidocument"},
+    {75, 127, nullptr, "flowChartExtract"},
+    {76, 0, nullptr, "funnel"},
+    {77, 41, &kAdjustBorderCallout1, "callout1"},
+    {78, 42, &kAdjustBorderCallout2, "callout2"},
+    {79, 187, &kAdjustStars, "star4"},
+    {80, 199, nullptr, "actionButtonSound"},
+    {81, 0, nullptr, "swooshArrow"},
+    {82, 0, nullptr, "round1Rect"},
+    {83, 66, &kAdjustLeftArrow, "leftArrow"},
+    {84, 177, &kAdjustConnectors, "flowChartOffpageConnector"},
+    {85, 68, &kAdjustUpArrow, "upArrow"},
+    {86, 0, nullptr, "snip1Rect"},
+    {87, 0, nullptr, "cornerTabs"},
+    {88, 1, nullptr, "rect"},
+    {89, 103, nullptr, "curvedLeftArrow"},
+    {90, 0, nullptr, "snip2DiagRect"},
+    {91, 0, nullptr, "nonIsoscelesTrapezoid"},
+    {92, 0, nullptr, "squareTabs"},
+    {93, 0, nullptr, "diagStripe"},
+    {94, 125, nullptr, "flowChartCollate"},
+    {95, 11, &kAdjustSimplest, "plus"},
+    {96, 9, &kAdjustSimplest2, "hexagon"},
+    {97, 128, nullptr, "flowChartMerge"},
+    {98, 182, &kAdjustLeftRightUpArrow, "leftRightUpArrow"},
+    {99, 192, nullptr, "actionButtonInformation"},
+    {100, 0, nullptr, "chartX"},
+    {101, 111, nullptr, "flowChartInputOutput"},
+    {102, 0, nullptr, "snip2SameRect"},
+    {103, 0, nullptr, "round2SameRect"},
+    {104, 0, nullptr, "blockArc"},
+    {105, 77, &kAdjustLeftArrowCallout, "leftArrowCallout"},
+    {106, 196, nullptr, "actionButtonBeginning"},
+    {107, 120, &kAdjustConnectors, "flowChartConnector"},
+    {108, 56, nullptr, "pentagon"},
+    {109, 3, nullptr, "ellipse"},
+    {110, 0, nullptr, "cloud"},
+    {111, 131, nullptr, "flowChartMagneticTape"},
+    {112, 0, nullptr, "snipRoundRect"},
+    {113, 191, nullptr, "actionButtonHelp"},
+    {114, 135, nullptr, "flowChartDelay"},
+    {115, 60, &kAdjustStars, "star32"},
+    {116, 108, &kAdjustEllipseRibbon2, "ellipseRibbon2"},
+    {117, 186, &kAdjustSimplest, "bracePair"},
+    {118, 129, nullptr, "flowChartOfflineStorage"},
+    {119, 0, nullptr, "leftCircularArrow"},
+    {120, 69, &kAdjustRightLeftArrow, "leftRightArrow"},
+    {121, 0, nullptr, "mathDivide"},
+    {122, 0, nullptr, "frame"},
+    {123, 90, &kAdjustLeftUpArrow, "bentUpArrow"},
+    {124, 4, nullptr, "diamond"},
+    {125, 80, &kAdjustDownArrowCallout, "downArrowCallout"},
+    {126, 185, &kAdjustSimplest, "bracketPair"},
+    {127, 63, &kAdjustWedgeRectCallout, "wedgeEllipseCallout"},
+    {128, 65, &kAdjustFoldedCorner, "foldedCorner"},
+    {129, 132, nullptr, "flowChartMagneticDisk"},
+    {130, 92, &kAdjustStars, "star24"},
+    {131, 20, nullptr, "line"},
+    {132, 116, nullptr, "flowChartTerminator"},
+    {133, 0, nullptr, "pieWedge"},
+    {134, 36, &kAdjustConnectors, "bentConnector5"},
+    {135, 0, nullptr, "leftRightCircularArrow"},
+    {136, 87, &kAdjustBrace, "leftBrace"},
+    {137, 113, nullptr, "flowChartInternalStorage"},
+    {138, 189, nullptr, "actionButtonBlank"},
+    {139, 12, nullptr, "star5"},
+    {140, 23, &kAdjustSimplest, "donut"},
+    {141, 0, nullptr, "star7"},
+    {142, 0, nullptr, "star6"},
+    {143, 22, &kAdjustCan, "can"},
+    {144, 85, &kAdjustBracket, "leftBracket"},
+    {145, 8, &kAdjustTrapezoid, "trapezoid"},
+    {146, 102, &kAdjustCurvedRightArrow, "curvedRightArrow"},
+    {147, 98, &kAdjustSimplest, "horizontalScroll"},
+    {148, 79, &kAdjustUpArrowCallout, "upArrowCallout"},
+    {149, 58, &kAdjustStars, "star8"},
+    {150, 99, nullptr, "circularArrow"},
+    {151, 74, nullptr, "heart"},
+    {152, 62, &kAdjustWedgeRoundRectCallout, "wedgeRoundRectCallout"},
+    {153, 0, nullptr, "pie"},
+    {154, 15, &kAdjustHomePlate, "homePlate"},
+    {155, 126, nullptr, "flowChartSort"},
+    {156, 47, &kAdjustBorderCallout1, "borderCallout1"},
+    {157, 48, &kAdjustBorderCallout2, "borderCallout2"},
+    {158, 49, &kAdjustBorderCallout3, "borderCallout3"},
+    {159, 0, nullptr, "dodecagon"},
+    {160, 57, &kAdjustNoSmoking, "noSmoking"},
+    {161, 198, nullptr, "actionButtonDocument"},
+    {162, 200, nullptr, "actionButtonMovie"},
+    {163, 0, nullptr, "mathPlus"},
+    {164, 0, nullptr, "halfFrame"},
+    {165, 134, nullptr, "flowChartDisplay"},
+    {166, 2, &kAdjustSimplest, "roundRect"},
+    {167, 61, &kAdjustWedgeRectCallout, "wedgeRectCallout"},
+    {168, 0, nullptr, "chartPlus"},
+    {169, 101, nullptr, "uturnArrow"},
+    {170, 112, nullptr, "flowChartPredefinedProcess"},
+    {171, 10, &kAdjustSimplest, "octagon"},
+    {172, 109, nullptr, "flowChartProcess"},
+    {173, 176, nullptr, "flowChartAlternateProcess"},
+    {174, 105, nullptr, "curvedDownArrow"},
+    {175, 50, &kAdjustBorderCallout1, "accentBorderCallout1"},
+    {176, 33, &kAdjustConnectors, "bentConnector2"},
+    {177, 34, &kAdjustConnectors, "bentConnector3"},
+    {178, 35, &kAdjustConnectors, "bentConnector4"},
+    {179, 76, &kAdjustQuadArrow, "quadArrow"},
+    {180, 197, nullptr, "actionButtonReturn"},
+    {181, 122, nullptr, "flowChartPunchedTape"},
+    {182, 52, &kAdjustBorderCallout3, "accentBorderCallout3"},
+    {183, 130, nullptr, "flowChartOnlineStorage"},
+    {184, 117, nullptr, "flowChartPreparation"},
+    {185, 54, &kAdjustRibbon2, "ribbon2"},
+    {186, 21, &kAdjustSimplest, "plaque"},
 };
 const uint32_t kPresetRowCount = sizeof(kPresetRows) / sizeof(kPresetRows[0]);
 
@@ -649,6 +650,12 @@ EshShapeTypeEnums ShapePropsConverterUtils::ShapeTypeOfPreset(uint32_t prst)
 {
     const PresetRow* row = FindRow(prst);
     return static_cast<EshShapeTypeEnums>(row ? row->shapeType : 0);
+}
+
+const char* ShapePropsConverterUtils::PresetName(uint32_t prst)
+{
+    const PresetRow* row = FindRow(prst);
+    return row ? row->name : nullptr;
 }
 
 const char* ShapePropsConverterUtils::AdjustRuleName(uint32_t prst)

@@ -46,6 +46,9 @@ public:
     // The OfficeArt shape type of a preset by its model number; 0 (not a
     // primitive) for a number in no row.
     static EshShapeTypeEnums ShapeTypeOfPreset(uint32_t prst);
+    // The preset's name in the file ("roundRect", ...) by its model number;
+    // null for a number in no row.
+    static const char* PresetName(uint32_t prst);
     // The name of the adjust rule of a preset ("AdjustSimplest", ...), or
     // null when its row has none or there is no row.
     static const char* AdjustRuleName(uint32_t prst);

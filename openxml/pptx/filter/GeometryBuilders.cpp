@@ -122,6 +122,25 @@ DM::iCT_GeomGuideList_Builder* CT_CustomGeometry2D_Builder::GetgdLstBuilder()
     return new CT_GeomGuideList_Builder(*m_geometry.gdLst);
 }
 
+DM::iCT_GeomRect_Builder* CT_CustomGeometry2D_Builder::GetrectBuilder()
+{
+    return new CT_GeomRect_Builder(m_geometry);
+}
+
+void CT_GeomRect_Builder::Side(int index, const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_sides[index], value);
+    SetValidField(index);
+}
+
+void CT_GeomRect_Builder::FinishAttributes()
+{
+    ValidateRequiredFields();
+    for (int i = 0; i < 4; ++i)
+        m_geometry.rect[i] = m_sides[i];
+    m_geometry.hasRect = true;
+}
+
 DM::iCT_Path2DList_Builder* CT_CustomGeometry2D_Builder::GetpathLstBuilder()
 {
     return new CT_Path2DList_Builder(m_geometry.paths);

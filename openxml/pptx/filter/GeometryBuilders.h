@@ -62,8 +62,8 @@ private:
     boost::shared_ptr<PZX_Engine::PZX_GeometryGuide> m_guide;
 };
 
-// custGeom: the last avLst and gdLst, every path of its pathLst in
-// document order; handles, connection sites and the text rectangle are
+// custGeom: the last avLst and gdLst, the last text rectangle, every path
+// of its pathLst in document order; handles and connection sites are
 // skipped.
 class CT_CustomGeometry2D_Builder : public DML::DrawMain::iCT_CustomGeometry2D_Builder
 {
@@ -73,11 +73,32 @@ public:
     DML::DrawMain::iCT_GeomGuideList_Builder* GetgdLstBuilder() override;
     DML::DrawMain::iCT_AdjustHandleList_Builder* GetahLstBuilder() override { return nullptr; }
     DML::DrawMain::iCT_ConnectionSiteList_Builder* GetcxnLstBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_GeomRect_Builder* GetrectBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_GeomRect_Builder* GetrectBuilder() override;
     DML::DrawMain::iCT_Path2DList_Builder* GetpathLstBuilder() override;
 
 private:
     PZX_Engine::PZX_CustomGeometry& m_geometry;
+};
+
+// rect: l, t, r and b required (1003), each as a point's coordinate; the
+// geometry takes the rectangle once all four are read.
+class CT_GeomRect_Builder : public DML::DrawMain::iCT_GeomRect_Builder, public PptxValidateObject
+{
+public:
+    explicit CT_GeomRect_Builder(PZX_Engine::PZX_CustomGeometry& geometry)
+        : PptxValidateObject(4), m_geometry(geometry)
+    {
+    }
+    void set_l_Attribute(const zvstring& value) override { Side(0, value); }
+    void set_t_Attribute(const zvstring& value) override { Side(1, value); }
+    void set_r_Attribute(const zvstring& value) override { Side(2, value); }
+    void set_b_Attribute(const zvstring& value) override { Side(3, value); }
+    void FinishAttributes() override;
+
+private:
+    void Side(int index, const zvstring& value);
+    PZX_Engine::PZX_CustomGeometry& m_geometry;
+    PZ_Types::PZ_VarArgument<int> m_sides[4];
 };
 
 // pathLst: each path appended when it ends.

@@ -231,6 +231,10 @@ public:
     boost::shared_ptr<PZX_GeometryGuideList> gdLst;
     // The paths in document order.
     std::vector<PZX_Path> paths;
+    // The text rectangle's sides (l, t, r, b), each a number or a guide's
+    // name; the whole box without a rect.
+    bool hasRect = false;
+    PZ_Types::PZ_VarArgument<int> rect[4];
     void accept(PZX_GeometryVisitor& v) override { v.visit(*this); }
     void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
 };
