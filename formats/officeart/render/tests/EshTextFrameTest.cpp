@@ -94,6 +94,27 @@ TEST(EshTextFrame, PresetTextRectangles)
         {"trapezoid, adjust 0", 8, 0, false, false, 1750.0 / 21600, 1750.0 / 21600, 19850.0 / 21600,
          19850.0 / 21600},
         {"a type without a drawing: the whole box", 4095, -1, false, false, 0, 0, 1, 1},
+        // The rows written out by hand, against the published definitions
+        // of the same shapes at the type's default values: the arrow
+        // callouts' text fills their box (left, right, up, down, two and
+        // four heads)...
+        {"left arrow callout", 77, -1, false, false, 7200.0 / 21600, 0, 1, 1},
+        {"right arrow callout", 78, -1, false, false, 0, 0, 14400.0 / 21600, 1},
+        {"up arrow callout", 79, -1, false, false, 0, 7200.0 / 21600, 1, 1},
+        {"down arrow callout", 80, -1, false, false, 0, 0, 1, 14400.0 / 21600},
+        {"left-right arrow callout", 81, -1, false, false, 0.25, 0, 0.75, 1},
+        {"up-down arrow callout", 82, -1, false, false, 0, 0.25, 1, 0.75},
+        {"four-headed arrow callout", 83, -1, false, false, 0.25, 0.25, 0.75, 0.75},
+        // ... the four-headed and the left-right-up arrow's lies in the
+        // horizontal shaft (8600 to 13000), out to where the heads' slanted
+        // edges cross it: the head's length times the half shaft over the
+        // half head (4300 * 2200 / 4300; 4334 * 2200 / 4300) ...
+        {"four-headed arrow", 76, -1, false, false, 2200.0 / 21600, 8600.0 / 21600, 19400.0 / 21600,
+         13000.0 / 21600},
+        {"left-right-up arrow", 182, -1, false, false, 2217.0 / 21600, 8600.0 / 21600, 19383.0 / 21600,
+         13000.0 / 21600},
+        // ... and the sun's is the square inside its disc (radius 5400).
+        {"sun", 183, -1, false, false, 6982.0 / 21600, 6982.0 / 21600, 14618.0 / 21600, 14618.0 / 21600},
     };
     for (const Case& c : cases)
     {

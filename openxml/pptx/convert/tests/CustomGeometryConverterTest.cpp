@@ -1,8 +1,10 @@
 // Custom geometries as free-forms: guide formulas evaluated for the shape's
 // size, paths turned into vertices and segments (arcs and quadratic curves
 // as cubic curves, per-path fill and stroke marks, paths scaled into the
-// first path's rectangle), and the record a converted shape carries.
+// first path's rectangle), and the record a converted shape carries; the
+// text rectangles of presets and custom geometries in the shape's own size.
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -12,6 +14,7 @@
 #include "formats/powerpoint/PptEshShape.h"
 #include "foundation/engine/Utf8.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
+#include "openxml/pptx/convert/PresetOutlines.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
 #include "openxml/pptx/model/PZX_Shape.h"
@@ -261,6 +264,92 @@ TEST(CustomGeometry, RecordAndMerging)
     custom.Postprocess(param);
     EXPECT_FALSE(custom.GetShapeType().IsSet());
     EXPECT_FALSE(custom.GetFreeform());
+}
+
+// A preset's text rectangle is worked out in the shape's own width and
+// height, as its definition says: a rounded rectangle's or a rounded
+// callout's inset is a share of the smaller side on both sides (worked out
+// in a square, the longer side's inset grew with its length).
+TEST(CustomGeometry, PresetTextRectanglesInTheShapesOwnSize)
+{
+    const double k = 0.29289; // 1 - cos 45 degrees, of the corner's radius
+    const struct
+    {
+        const char* what;
+        uint32_t prst;
+        int32_t w, h;
+        const char* adjust; // "name value" pairs, empty for the defaults
+        bool found;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"rounded rectangle, wide", 166, 4000000, 1000000, "", true, 1e6 * 0.16667 * k / 4e6, 0.16667 * k,
+         1 - 1e6 * 0.16667 * k / 4e6, 1 - 0.16667 * k},
+        {"rounded rectangle, tall, radius adjusted", 166, 1000000, 3000000, "adj 50000", true, 0.5 * k,
+         1e6 * 0.5 * k / 3e6, 1 - 0.5 * k, 1 - 1e6 * 0.5 * k / 3e6},
+        // The callout's tip (adj1, adj2) does not move its text.
+        {"rounded callout", 152, 2286000, 914400, "adj1 -164504; adj2 -43122; adj3 16667", true,
+         914400 * 0.16667 * k / 2286000, 0.16667 * k, 1 - 914400 * 0.16667 * k / 2286000, 1 - 0.16667 * k},
+        {"ellipse: the inscribed rectangle whatever its size", 109, 3000000, 1000000, "", true, 0.14645, 0.14645,
+         0.85355, 0.85355},
+        {"triangle, apex at a quarter", 27, 2000000, 1000000, "adj 25000", true, 0.125, 0.5, 0.625, 1},
+        {"rectangle: the whole box", 88, 2000000, 1000000, "", false, 0, 0, 1, 1},
+        {"line: no rectangle of its own", 131, 2000000, 1000000, "", false, 0, 0, 1, 1},
+        {"a shape without extent", 166, 0, 1000000, "", false, 0, 0, 1, 1},
+        {"a number past the presets", 187, 2000000, 1000000, "", false, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        PZX_GeometryGuideList avLst;
+        std::istringstream pairs(c.adjust);
+        std::string pair;
+        while (std::getline(pairs, pair, ';'))
+        {
+            std::istringstream words(pair);
+            std::string name, value;
+            words >> name >> value;
+            AddGuide(avLst, name, PZ_Types::PZ_Formula::kVal, value);
+        }
+        PptTextRect r;
+        EXPECT_EQ(c.found, PresetOutlines::TextRect(c.prst, avLst.guides.GetCount() ? &avLst : nullptr, c.w, c.h, r))
+            << c.what;
+        if (!c.found)
+            continue;
+        EXPECT_NEAR(c.left, r.left, 1e-4) << c.what;
+        EXPECT_NEAR(c.top, r.top, 1e-4) << c.what;
+        EXPECT_NEAR(c.right, r.right, 1e-4) << c.what;
+        EXPECT_NEAR(c.bottom, r.bottom, 1e-4) << c.what;
+    }
+}
+
+// A custom geometry's rect names its guides or the shape's sizes; its
+// sides are kept within the box and in order, and the whole box is none.
+TEST(CustomGeometry, OwnTextRectangleOverItsGuides)
+{
+    typedef PZ_Types::PZ_Formula F;
+    PZX_CustomGeometry geometry;
+    geometry.gdLst.reset(new PZX_GeometryGuideList);
+    AddGuide(*geometry.gdLst, "x1", F::kMulDiv, "w", "1", "4");
+    AddGuide(*geometry.gdLst, "y2", F::kAddSub, "b", "0", "hd4");
+    PptTextRect r;
+    EXPECT_FALSE(CustomGeometryConverter::TextRect(geometry, 400, 200, r)) << "no rect";
+    geometry.hasRect = true;
+    const char* sides[][4] = {{"l", "t", "r", "b"}, {"x1", "10", "hc", "y2"}, {"r", "y2", "x1", "-50"},
+                              {"unknown", "t", "900", "b"}};
+    const double expected[][4] = {{0, 0, 1, 1}, {0.25, 0.05, 0.5, 0.75}, {0.25, 0, 1, 0.75}, {0, 0, 1, 1}};
+    const bool found[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+            geometry.rect[k] = Arg(sides[i][k]);
+        EXPECT_EQ(found[i], CustomGeometryConverter::TextRect(geometry, 400, 200, r)) << i;
+        if (!found[i])
+            continue;
+        EXPECT_NEAR(expected[i][0], r.left, 1e-9) << i;
+        EXPECT_NEAR(expected[i][1], r.top, 1e-9) << i;
+        EXPECT_NEAR(expected[i][2], r.right, 1e-9) << i;
+        EXPECT_NEAR(expected[i][3], r.bottom, 1e-9) << i;
+    }
+    EXPECT_FALSE(CustomGeometryConverter::TextRect(geometry, 0, 200, r)) << "no width";
 }
 
 } // namespace custom_geometry_test

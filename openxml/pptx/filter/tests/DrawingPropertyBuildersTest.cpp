@@ -271,7 +271,8 @@ TEST(GeometryBuilders, PresetsAndGuides)
     EXPECT_EQ(88u, PZX_PresetGeometry().prst);
 }
 
-// A custom geometry's guides and paths as "av N gd N | path W H FILL S E:
+// A custom geometry's guides, text rectangle and paths as "av N gd N [rect
+// L T R B] | path W H FILL S E:
 // CMD ARGS; ...", coordinates as numbers or n:NAME.
 std::string CustomText(const std::string& content)
 {
@@ -288,6 +289,9 @@ std::string CustomText(const std::string& content)
     };
     std::string out = "av " + (custom->avLst ? std::to_string(custom->avLst->guides.GetCount()) : "-") + " gd " +
                       (custom->gdLst ? std::to_string(custom->gdLst->guides.GetCount()) : "-");
+    if (custom->hasRect)
+        out += " rect " + value(custom->rect[0]) + " " + value(custom->rect[1]) + " " + value(custom->rect[2]) + " " +
+               value(custom->rect[3]);
     static const char* const kinds[] = {"M", "L", "A", "Q", "C", "Z"};
     for (const PZX_Path& path : custom->paths) {
         out += " | path " + std::to_string(path.w) + " " + std::to_string(path.h) + " " + std::to_string(path.fill) +
@@ -319,7 +323,10 @@ TEST(GeometryBuilders, CustomPathsAndGuides)
          "<a:arcTo wR='wd2' hR='100' stAng='cd2' swAng='-5400000'/><a:quadBezTo><a:pt x='1' y='2'/>"
          "<a:pt x='3' y='4'/></a:quadBezTo><a:cubicBezTo><a:pt x='5' y='6'/><a:pt x='7' y='8'/><a:pt x='9' "
          "y='+10'/></a:cubicBezTo><a:close/></a:path></a:pathLst>",
-         "av 1 gd 2 | path 0 0 1 1 1: M 0,-5 L n:x1,n:y1 A n:wd2 100 n:cd2 -5400000 Q 1,2 3,4 C 5,6 7,8 9,10 Z"},
+         "av 1 gd 2 rect n:l n:t n:r n:b | path 0 0 1 1 1: M 0,-5 L n:x1,n:y1 A n:wd2 100 n:cd2 -5400000 Q 1,2 3,4 "
+         "C 5,6 7,8 9,10 Z"},
+        // The text rectangle's sides as numbers or names; the last rect.
+        {"<a:rect l='10' t='-5' r='x1' b='b'/><a:rect l='f1' t='20' r='r' b='f2'/>", "av - gd - rect n:f1 20 n:r n:f2"},
         // Attributes of each path; several paths in order; extra points kept.
         {"<a:pathLst><a:path w='21600' h='100' fill='none' stroke='0' extrusionOk='false'><a:moveTo><a:pt x='1' "
          "y='1'/><a:pt x='2' y='2'/></a:moveTo></a:path><a:path fill='darkenLess'/></a:pathLst>",
@@ -335,6 +342,8 @@ TEST(GeometryBuilders, CustomPathsAndGuides)
         {"<a:pathLst><a:path><a:lnTo><a:pt x='-' y='1'/></a:lnTo></a:path></a:pathLst>", "error 1004"},
         {"<a:pathLst><a:path><a:lnTo><a:pt x='4294967296' y='1'/></a:lnTo></a:path></a:pathLst>", "error 1004"},
         {"<a:pathLst><a:path w='-1'/></a:pathLst>", "error 1004"},
+        {"<a:rect l='0' t='0' r='10'/>", "error 1003"},
+        {"<a:rect l='0' t='' r='10' b='10'/>", "error 1004"},
         {"<a:gdLst><a:gd name='a' fmla='max 1'/></a:gdLst>", "error 1004"},
     };
     for (const auto& c : cases) {

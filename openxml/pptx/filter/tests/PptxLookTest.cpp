@@ -3,7 +3,9 @@
 // bounds (mean difference at most 12 per channel, at least 90 % of pixels
 // within 48): embedded objects shown by their pictures, automatic
 // numbering, lines coloured from a gradient and from a style reference, a
-// pie (a preset OfficeArt has no shape type for), text hyperlinks in the
+// pie (a preset OfficeArt has no shape type for), text in its geometry's
+// text rectangle (a wide rounded rectangle's and callout's, a custom
+// geometry's own), text hyperlinks in the
 // hyperlink colour, underlined, outer shadows of shapes (their own and
 // their theme's, also compared within the area of the shapes alone, where
 // a missing shadow shows), linear gradients at angles between the eighths
@@ -76,7 +78,7 @@ TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
 
 INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                          ::testing::Values(Deck{"make_object_decks.py", "objects", {1}, {}},
-                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}, {}},
+                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2, 3}, {}},
                                            Deck{"make_link_decks.py", "links", {1, 2}, {}},
                                            Deck{"make_shadow_decks.py",
                                                 "shadows",
