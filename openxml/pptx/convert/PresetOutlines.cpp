@@ -54,6 +54,20 @@ const Outline kOutlines[] = {
      "swAng ?: sw1 sw1 sw2; wt1 sin wd2 stAng; ht1 cos hd2 stAng; dx1 cat2 wd2 ht1 wt1; dy1 sat2 hd2 ht1 wt1;"
      "x1 +- hc dx1 0; y1 +- vc dy1 0",
      "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z"},
+    // The rounded callout of DrawingML: its corners' radius u1 a share of
+    // the smaller side, its tip at (xPos, yPos) from the centre, the tip's
+    // base on the side the tip lies beyond. The OfficeArt type stretches
+    // corners worked out in a square with the shape, so a wide callout's
+    // corners grew into half ellipses.
+    {152, "adj1 val -20833; adj2 val 62500; adj3 val 16667",
+     "dxPos */ w adj1 100000; dyPos */ h adj2 100000; xPos +- hc dxPos 0; yPos +- vc dyPos 0; dq */ dxPos h w;"
+     "ady abs dyPos; adq abs dq; dz +- ady 0 adq; xg1 ?: dxPos 7 2; xg2 ?: dxPos 10 5; x1 */ w xg1 12;"
+     "x2 */ w xg2 12; yg1 ?: dyPos 7 2; yg2 ?: dyPos 10 5; y1 */ h yg1 12; y2 */ h yg2 12; t1 ?: dxPos l xPos;"
+     "xl ?: dz l t1; t2 ?: dyPos x1 xPos; xt ?: dz t2 x1; t3 ?: dxPos xPos r; xr ?: dz r t3; t4 ?: dyPos xPos x1;"
+     "xb ?: dz t4 x1; t5 ?: dxPos y1 yPos; yl ?: dz y1 t5; t6 ?: dyPos t yPos; yt ?: dz t6 t; t7 ?: dxPos yPos y1;"
+     "yr ?: dz y1 t7; t8 ?: dyPos yPos b; yb ?: dz t8 b; u1 */ ss adj3 100000; u2 +- r 0 u1; v2 +- b 0 u1",
+     "M l u1 A u1 u1 cd2 cd4 L x1 t L xt yt L x2 t L u2 t A u1 u1 3cd4 cd4 L r y1 L xr yr L r y2 L r v2 "
+     "A u1 u1 0 cd4 L x2 b L xb yb L x1 b L u1 b A u1 u1 cd4 cd4 L l y2 L xl yl L l y1 Z"},
 };
 
 PZ_VarArgument<int> Argument(const std::string& token)

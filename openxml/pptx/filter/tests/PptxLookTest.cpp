@@ -4,8 +4,9 @@
 // within 48): embedded objects shown by their pictures, automatic
 // numbering, lines coloured from a gradient and from a style reference, a
 // pie (a preset OfficeArt has no shape type for), text in its geometry's
-// text rectangle (a wide rounded rectangle's and callout's, a custom
-// geometry's own), text hyperlinks in the
+// text rectangle (a wide rounded rectangle's, a wide and a tall rounded
+// callout's with their round corners, a custom geometry's own; each also
+// compared within the shape's area), text hyperlinks in the
 // hyperlink colour, underlined, outer shadows of shapes (their own and
 // their theme's, also compared within the area of the shapes alone, where
 // a missing shadow shows), linear gradients at angles between the eighths
@@ -78,7 +79,11 @@ TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
 
 INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                          ::testing::Values(Deck{"make_object_decks.py", "objects", {1}, {}},
-                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2, 3}, {}},
+                                           Deck{"make_list_line_decks.py",
+                                                "lists-lines",
+                                                {1, 2, 3},
+                                                {"28,66,350,104", "28,122,350,180", "376,66,446,330",
+                                                 "28,216,350,294"}},
                                            Deck{"make_link_decks.py", "links", {1, 2}, {}},
                                            Deck{"make_shadow_decks.py",
                                                 "shadows",
