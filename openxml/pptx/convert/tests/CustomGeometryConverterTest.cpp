@@ -231,9 +231,13 @@ TEST(CustomGeometry, RecordAndMerging)
     freeform->vertices = {0, 0, 10, 20};
     freeform->segments = {EshPathCommand(EshPathCommand_moveTo, 1), EshPathCommand(EshPathCommand_lineTo, 1),
                           EshPathCommand(EshPathCommand_end, 1)};
+    boost::shared_ptr<PptTextRect> textRect(new PptTextRect);
+    textRect->left = 0.25;
+    textRect->bottom = 0.5;
     PptShapeInfoProviderImpl custom;
     custom.SetShapeType(0);
     custom.SetFreeform(freeform);
+    custom.SetTextRect(textRect);
 
     PptEshShape record;
     PptShapeInitializer::ApplyFreeform(record, *freeform);
@@ -246,17 +250,35 @@ TEST(CustomGeometry, RecordAndMerging)
     EXPECT_EQ(20, (*record.getPath().getParams())[3].m_value);
     EXPECT_EQ(3u, record.getPath().getCommands()->size());
     EXPECT_EQ(EshPathCommand_end, (*record.getPath().getCommands())[2].m_type);
+    // The text rectangle in the free-form's space, else in the preset
+    // types' 21600 units.
+    PptShapeInitializer::ApplyTextRect(record, *textRect, freeform.get());
+    ASSERT_TRUE(record.getPath().getTextBoxRects());
+    const EshComputedRect& inFreeform = (*record.getPath().getTextBoxRects())[0];
+    EXPECT_EQ(3, inFreeform[0].m_value); // 2.5 rounded away from zero
+    EXPECT_EQ(0, inFreeform[1].m_value);
+    EXPECT_EQ(10, inFreeform[2].m_value);
+    EXPECT_EQ(10, inFreeform[3].m_value);
+    PptEshShape presetRecord;
+    PptShapeInitializer::ApplyTextRect(presetRecord, *textRect, nullptr);
+    ASSERT_TRUE(presetRecord.getPath().getTextBoxRects());
+    EXPECT_EQ(5400, (*presetRecord.getPath().getTextBoxRects())[0][0].m_value);
+    EXPECT_EQ(10800, (*presetRecord.getPath().getTextBoxRects())[0][3].m_value);
 
     // Without override a shape with a type keeps its own; one without takes
     // the other's type and free-form; with override a preset replaces both.
+    // The text rectangle goes with them.
     PptShapeInfoProviderImpl preset, empty;
     preset.SetShapeType(1);
     preset.Merge(custom, false, false);
     EXPECT_FALSE(preset.GetFreeform());
+    EXPECT_FALSE(preset.GetTextRect());
     empty.Merge(custom, false, false);
     EXPECT_EQ(freeform, empty.GetFreeform());
+    EXPECT_EQ(textRect, empty.GetTextRect());
     empty.Merge(preset, true, false);
     EXPECT_FALSE(empty.GetFreeform());
+    EXPECT_FALSE(empty.GetTextRect());
     EXPECT_EQ(1, empty.GetShapeType().Get());
 
     // Postprocessing a shape that shows nothing clears type and free-form.
@@ -264,6 +286,7 @@ TEST(CustomGeometry, RecordAndMerging)
     custom.Postprocess(param);
     EXPECT_FALSE(custom.GetShapeType().IsSet());
     EXPECT_FALSE(custom.GetFreeform());
+    EXPECT_FALSE(custom.GetTextRect());
 }
 
 // A preset's text rectangle is worked out in the shape's own width and

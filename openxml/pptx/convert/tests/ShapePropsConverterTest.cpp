@@ -148,6 +148,8 @@ TEST(ShapePropsConverter, PresetTableEveryRow)
         EXPECT_FALSE(seen[code]);
         seen[code] = true;
         EXPECT_EQ(r.type, int32_t(U::ShapeTypeOfPreset(code)));
+        // The row's name is the file's, which the text rectangles go by.
+        EXPECT_EQ(std::string(r.preset), std::string(U::PresetName(code) ? U::PresetName(code) : "-"));
         const char* rule = U::AdjustRuleName(code);
         EXPECT_EQ(std::string(r.rule ? r.rule : "-"), std::string(rule ? rule : "-"));
         // A row without a rule empties a list; one with a rule keeps it
