@@ -139,6 +139,83 @@ XmlNode* newSlot(SheetOpaqueFilterData& record, SheetSlot slot)
     return record.sheet[slot].get();
 }
 
+// The actions of sheetProtection's attributes, by the bit of
+// SheetFeatures::Protection::allowed each stands for. An attribute set
+// protects the action, and is set where not given except for selecting.
+struct ProtectedAction
+{
+    const char16_t* name;
+    int bit;
+};
+const ProtectedAction kProtectedActions[] = {
+    {u"formatCells", 2},  {u"formatColumns", 3},      {u"formatRows", 4},  {u"insertColumns", 5},
+    {u"insertRows", 6},   {u"insertHyperlinks", 7},   {u"deleteColumns", 8}, {u"deleteRows", 9},
+    {u"selectLockedCells", 10}, {u"sort", 11},        {u"autoFilter", 12}, {u"pivotTables", 13},
+    {u"selectUnlockedCells", 14}};
+
+bool protectedWhereNotGiven(int bit)
+{
+    return bit != 10 && bit != 14;
+}
+
+void readProtection(const XmlNode& node, SheetFeatures::Protection& p)
+{
+    p = SheetFeatures::Protection();
+    p.sheet = layoutFlag(node, u"sheet");
+    p.objects = layoutFlag(node, u"objects");
+    p.scenarios = layoutFlag(node, u"scenarios");
+    p.allowed = 0;
+    for (const ProtectedAction& a : kProtectedActions)
+    {
+        const zvstring* v = FindAttribute(node, a.name);
+        const bool locked = v ? layoutFlag(node, a.name) : protectedWhereNotGiven(a.bit);
+        if (!locked)
+            p.allowed = static_cast<uint16_t>(p.allowed | (1u << a.bit));
+    }
+    // The legacy hash as four hexadecimal digits; a hash of another
+    // algorithm (hashValue) has no form of this kind.
+    if (const zvstring* hash = FindAttribute(node, u"password"))
+    {
+        uint32_t value = 0;
+        bool good = !hash->empty() && hash->size() <= 4;
+        for (char16_t c : *hash)
+        {
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            good = good && digit >= 0;
+            value = value * 16 + static_cast<uint32_t>(digit < 0 ? 0 : digit);
+        }
+        if (good)
+            p.passwordHash = static_cast<uint16_t>(value);
+    }
+}
+
+void writeProtection(const SheetFeatures::Protection& p, SheetOpaqueFilterData& record)
+{
+    if (!p.any())
+        return;
+    XmlNode* node = newSlot(record, kSheetProtection);
+    if (p.passwordHash != 0)
+    {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(p.passwordHash));
+        SetAttribute(*node, u"password", zvstring(hex, hex + 4));
+    }
+    if (p.sheet)
+        SetAttribute(*node, u"sheet", zvstring(L"1"));
+    if (p.objects)
+        SetAttribute(*node, u"objects", zvstring(L"1"));
+    if (p.scenarios)
+        SetAttribute(*node, u"scenarios", zvstring(L"1"));
+    for (const ProtectedAction& a : kProtectedActions)
+    {
+        const bool locked = !(p.allowed & (1u << a.bit));
+        if (locked != protectedWhereNotGiven(a.bit))
+            SetAttribute(*node, a.name, zvstring(locked ? L"1" : L"0"));
+    }
+}
+
 void writeBreaks(const std::vector<int>& breaks, int max, SheetOpaqueFilterData& record, SheetSlot slot)
 {
     if (breaks.empty())
@@ -879,6 +956,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
     layout.conditionalFormats.clear();
     layout.formatRulesLeftOut = 0;
     readConditionalFormats(record.conditionalFormatting, dxfs, layout);
+    if (const XmlNode* protection = record.sheet[kSheetProtection].get())
+        readProtection(*protection, layout.protection);
 }
 
 namespace {
@@ -942,6 +1021,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
 {
     writeAutoFilter(layout, record);
     writeConditionalFormats(layout, firstDxf, record);
+    writeProtection(layout.protection, record);
     std::vector<TB_Engine::TSheetArea> whole;
     for (const TB_Engine::TSheetArea& range : layout.merges)
         if (wholeArea(range))

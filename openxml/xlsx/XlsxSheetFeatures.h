@@ -1,9 +1,10 @@
 #pragma once
-// The engine's merged cells, page layout, hyperlinks, checks, autofilter
-// and conditional formats of a sheet to and from the worksheet part's
-// elements (mergeCells, printOptions, pageMargins, pageSetup, headerFooter,
-// rowBreaks, colBreaks, sheetPr's fitToPage, hyperlinks, dataValidations,
-// autoFilter, conditionalFormatting with the styles part's dxfs, and the
+// The engine's merged cells, page layout, hyperlinks, checks, autofilter,
+// conditional formats and protection of a sheet to and from the worksheet
+// part's elements (mergeCells, printOptions, pageMargins, pageSetup,
+// headerFooter, rowBreaks, colBreaks, sheetPr's fitToPage, hyperlinks,
+// dataValidations, autoFilter, conditionalFormatting with the styles
+// part's dxfs, sheetProtection, and the
 // notes' legacyDrawing, with the part's relationships of their targets):
 // read from what the sheet's record kept at load, and made into a record's
 // slots for a sheet that has none to write back (a workbook read from an

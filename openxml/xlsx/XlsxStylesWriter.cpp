@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ORX { namespace XlsXFilter {
@@ -176,25 +177,41 @@ private:
     zvstring m_code;
 };
 
+// The formats the workbook defines itself: a built-in one goes by its id
+// alone (its code written out would make a reader take the en-US text
+// literally, a currency sign as text and a date in the US order).
+std::vector<const ORX::TB_Engine::ExcelContentFormat*> OwnNumberFormats(const CWorkbook& workbook)
+{
+    std::vector<const ORX::TB_Engine::ExcelContentFormat*> own;
+    const ORX::TB_Engine::TFormatTable& formats = workbook.FormatTable();
+    for (int i = 0; i < formats.Count(); ++i)
+    {
+        const ORX::TB_Engine::ExcelContentFormat* format = formats.GetL(i);
+        if (!ORX::TB_Engine::WorkbookFactory::IsBuiltInFormat(workbook, *format))
+            own.push_back(format);
+    }
+    return own;
+}
+
 class NumFmtsWriter : public iCT_NumFmts_Generator
 {
 public:
-    explicit NumFmtsWriter(const CWorkbook& workbook) : m_workbook(workbook) {}
+    explicit NumFmtsWriter(std::vector<const ORX::TB_Engine::ExcelContentFormat*> formats)
+        : m_formats(std::move(formats)) {}
     ObjectOrNothing<unsigned int> Get_count_Attribute() override
     {
-        return Some(static_cast<unsigned int>(m_workbook.FormatTable().Count()));
+        return Some(static_cast<unsigned int>(m_formats.size()));
     }
     iCT_NumFmt_Generator* Get_numFmt_Generator() override
     {
-        const ORX::TB_Engine::TFormatTable& formats = m_workbook.FormatTable();
-        if (m_next >= formats.Count())
+        if (m_next >= m_formats.size())
             return nullptr;
-        return new NumFmtWriter(*formats.GetL(m_next++));
+        return new NumFmtWriter(*m_formats[m_next++]);
     }
 
 private:
-    const CWorkbook& m_workbook;
-    int m_next = 0;
+    std::vector<const ORX::TB_Engine::ExcelContentFormat*> m_formats;
+    size_t m_next = 0;
 };
 
 class FontWriter : public iCT_Font_Generator
@@ -651,7 +668,8 @@ public:
     }
     iCT_NumFmts_Generator* Get_numFmts_Generator() override
     {
-        return m_workbook.FormatTable().Count() > 0 ? new NumFmtsWriter(m_workbook) : nullptr;
+        std::vector<const ORX::TB_Engine::ExcelContentFormat*> own = OwnNumberFormats(m_workbook);
+        return own.empty() ? nullptr : new NumFmtsWriter(std::move(own));
     }
     iCT_Fonts_Generator* Get_fonts_Generator() override
     {

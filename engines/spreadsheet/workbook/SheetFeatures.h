@@ -1,6 +1,6 @@
 #pragma once
 // A sheet's merged cells, page layout, hyperlinks, notes, validity checks,
-// autofilter and conditional formats in a form of the
+// autofilter, conditional formats and protection in a form of the
 // engine's own: each kind's reader fills it from its records or elements,
 // and a writer takes it where it has nothing of its own kind to carry (a
 // workbook saved as the other kind). A save of the kind read writes back
@@ -167,6 +167,23 @@ struct SheetFeatures
         CsString promptTitle, prompt, errorTitle, error;
     };
     std::vector<Validation> validations;
+
+    // Sheet protection: whether the sheet is protected, whether its objects
+    // and scenarios are too, the 16-bit password hash of the older Excel
+    // kind that both file kinds store (0: none) and what the protected
+    // sheet still allows, one bit each as an .xls keeps them: 2 formatting
+    // cells, 3 columns, 4 rows, 5 inserting columns, 6 rows, 7 links, 8
+    // deleting columns, 9 rows, 10 selecting locked cells, 11 sorting, 12
+    // filtering, 13 pivot tables, 14 selecting unlocked cells.
+    struct Protection
+    {
+        static const uint16_t kDefaultAllowed = (1u << 10) | (1u << 14);
+        bool sheet = false, objects = false, scenarios = false;
+        uint16_t passwordHash = 0;
+        uint16_t allowed = kDefaultAllowed;
+        bool any() const { return sheet || objects || scenarios || passwordHash != 0; }
+    };
+    Protection protection;
 
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the

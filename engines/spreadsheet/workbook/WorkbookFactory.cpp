@@ -112,6 +112,18 @@ void WorkbookFactory::CreateDefaultContentFormatTableL(CWorkbook& workbook)
     }
 }
 
+bool WorkbookFactory::IsBuiltInFormat(const CWorkbook& workbook, const ExcelContentFormat& format)
+{
+    for (const int* pair = kBuiltInFormats[0]; pair[1] >= 0; pair += 2)
+    {
+        if (pair[1] != format.GetId())
+            continue;
+        std::unique_ptr<CsString> code(workbook.StringProvider()->CreateContentFormatString(pair[0]));
+        return code ? *code == format.GetOriginalFormatCode() : format.GetOriginalFormatCode().m_ulCount == 0;
+    }
+    return false;
+}
+
 void WorkbookFactory::CreateDefaultCellFormatTableL(CWorkbook& workbook)
 {
     // (font, number format, parent, style, protection) of the default XF

@@ -12,6 +12,7 @@ namespace ORX {
 namespace TB_Engine {
 
 class CWorkbook;
+class ExcelContentFormat;
 class FunctionRegistry;
 class IWorkbookStrings;
 
@@ -38,6 +39,11 @@ public:
     // The built-in number formats: (format id, Excel index) pairs ending
     // with (-1, -1).
     static const int kBuiltInFormats[][2];
+    // Whether the format is a built-in one as a new workbook has it: an
+    // Excel id of that table with the code the string provider gives for
+    // it. A file refers to such a format by its id alone, so that a reader
+    // shows it in its own locale's form.
+    static bool IsBuiltInFormat(const CWorkbook& workbook, const ExcelContentFormat& format);
     // The BIFF8 default palette, entries 0 to 63, as 0x00BBGGRR.
     static const unsigned kDefaultPalette[64];
 };

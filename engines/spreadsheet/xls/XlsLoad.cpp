@@ -38,6 +38,7 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlSst.h"
@@ -832,6 +833,9 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 XlHyperlinkTable links;
                 reader.read(links);
                 XlsSheetFeatures::ReadLinks(links, sheet->Features());
+                XlWorksheetProtection protection;
+                reader.read(protection);
+                XlsSheetFeatures::ReadProtection(protection, sheet->Features());
                 // Records the engine does not model otherwise: one it cannot
                 // read leaves its part of the form out, not the workbook
                 // unread (a save as .xls carries the records as they are).

@@ -1527,6 +1527,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.stateWritten(*from, XlRecordSurvey::kBackground);
     }
     carryOver<XlWorksheetProtection, kXlWorksheetProtection>(writer, from);
+    if (!from && sheet.Features().protection.any())
+    {
+        XlWorksheetProtection protection;
+        XlsSheetFeatures::WriteProtection(sheet.Features(), protection);
+        writer.write(protection);
+    }
     carryOver<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, from);
 
     {

@@ -19,6 +19,7 @@
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
@@ -1130,6 +1131,33 @@ int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const
         formats.append(group.release());
     }
     return left;
+}
+
+void XlsSheetFeatures::ReadProtection(const XlWorksheetProtection& protection, SheetFeatures& layout)
+{
+    SheetFeatures::Protection& p = layout.protection;
+    p = SheetFeatures::Protection();
+    p.sheet = protection.sheetLocked != 0;
+    p.objects = protection.objectsLocked != 0;
+    p.scenarios = protection.scenariosLocked != 0;
+    p.passwordHash = protection.passwordVerifier;
+    // The objects' and scenarios' bits are their flags' business.
+    p.allowed = static_cast<uint16_t>(protection.actions.getWord() & 0x7FFC);
+}
+
+void XlsSheetFeatures::WriteProtection(const SheetFeatures& layout, XlWorksheetProtection& protection)
+{
+    const SheetFeatures::Protection& p = layout.protection;
+    protection.setDefault();
+    if (!p.any())
+        return;
+    protection.sheetLocked = p.sheet ? 1 : 0;
+    protection.objectsLocked = p.objects ? 1 : 0;
+    protection.scenariosLocked = p.scenarios ? 1 : 0;
+    protection.passwordVerifier = p.passwordHash;
+    // Editing objects and scenarios is allowed where they are not locked.
+    protection.actions.setWord(
+        static_cast<uint16_t>((p.allowed & 0x7FFC) | (p.objects ? 0 : 1) | (p.scenarios ? 0 : 2)));
 }
 
 void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)

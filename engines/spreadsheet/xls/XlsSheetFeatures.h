@@ -1,6 +1,6 @@
 #pragma once
 // The engine's merged cells, page layout, hyperlinks, notes, checks,
-// autofilter and conditional formats of a sheet to and from the BIFF8
+// autofilter, conditional formats and protection of a sheet to and from the BIFF8
 // tables that hold them: read at load from every sheet,
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind), and the carried records moved by the
@@ -20,6 +20,7 @@ class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
 class XlWorksheetProperties;
+class XlWorksheetProtection;
 
 namespace ORX {
 namespace TB_Engine {
@@ -41,6 +42,11 @@ public:
     // The links of HLINK records whose body was read whole, with the tips
     // of the HLINKTOOLTIP records that follow them.
     static void ReadLinks(const XlHyperlinkTable& links, TB_Engine::SheetFeatures& layout);
+    // The sheet's protection: its PROTECT, OBJPROTECT, SCENPROTECT and
+    // PASSWORD records and the actions of its protection feature header;
+    // the write sets protection to the default when the sheet has none.
+    static void ReadProtection(const XlWorksheetProtection& protection, TB_Engine::SheetFeatures& layout);
+    static void WriteProtection(const TB_Engine::SheetFeatures& layout, XlWorksheetProtection& protection);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
     // author and shown flag with the text of the note object it names.

@@ -288,11 +288,23 @@ TEST(XlsxStylesWrite, NewWorkbookAndEdgeCases)
     solid.fontIndex = bold;
     wb.CellFormatTable().AppendL(solid);
 
+    // Number formats: the built-in ones go by their ids alone, one of the
+    // workbook's own and a built-in id given another code by their codes.
+    CsString own, changed;
+    own.append("0.000");
+    changed.append("0.0%");
+    wb.FormatTable().AddL(new ORX::TB_Engine::ExcelContentFormat(164, own));
+    for (int i = 0; i < wb.FormatTable().Count(); ++i)
+        if (wb.FormatTable().GetL(i)->GetId() == 10)
+            wb.FormatTable().GetL(i)->Init(10, changed);
+
     StylesWriteReport report;
     const std::string xml = WriteStyles(wb, report);
     EXPECT_EQ(1u, report.underlines);
     EXPECT_EQ(1u, report.borderStyles);
-    EXPECT_TRUE(Has(xml, "<numFmts count=\"" + std::to_string(wb.FormatTable().Count()) + "\">")) << xml;
+    EXPECT_TRUE(Has(xml, "<numFmts count=\"2\">\n<numFmt numFmtId=\"10\" formatCode=\"0.0%\"></numFmt>\n"
+                         "<numFmt numFmtId=\"164\" formatCode=\"0.000\"></numFmt></numFmts>"))
+        << xml;
     EXPECT_TRUE(Has(xml, "<fonts count=\"" + std::to_string(wb.FontTable().Count()) + "\">"));
     EXPECT_TRUE(Has(xml, "<cellXfs count=\"" + std::to_string(wb.CellFormatTable().Count()) + "\">"));
     // none and gray125 first, then the themed fill; the empty border first.

@@ -1,5 +1,6 @@
 // A workbook saved as the other kind keeps its merged cells, hyperlinks,
-// cell fills, font colours and lines, and what its printed pages show: page
+// cell fills, font colours and lines, its sheets' protection (the password's
+// hash and what a protected sheet allows), and what its printed pages show: page
 // breaks, margins, orientation, scale and fit to pages, centring, printed
 // grid and headings, and header and footer texts. The
 // workbook is a flat file LibreOffice exports as .xls and as .xlsx; each is
@@ -23,12 +24,14 @@ namespace other_kind_layout_test {
 // three regions with a page field and a footer, a link to a web page and
 // one to a cell of the other sheet, a cell filled in a colour outside the
 // default palette with a coloured bold font and a coloured line below, and
-// one in a named style with a fill; "Wide" landscape at 65 %,
+// one in a named style with a fill, protected with a password (given to
+// the exports, as LibreOffice writes none from a flat file) and columns
+// inserted and rows deleted still allowed; "Wide" landscape at 65 %,
 // centred across, with a merge of two rows and columns framed by lines and
 // neither header nor footer.
 const char kLayout[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:loext=\"urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
     "<office:styles>\n"
     "<style:style style:name=\"Accent\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ffcc99\"/><style:text-properties fo:color=\"#006600\"/></style:style>\n"
     "</office:styles>\n"
@@ -49,7 +52,9 @@ const char kLayout[] =
     "<style:master-page style:name=\"Wide\" style:page-layout-name=\"pm2\"><style:header style:display=\"false\"/><style:footer style:display=\"false\"/></style:master-page>\n"
     "</office:master-styles>\n"
     "<office:body><office:spreadsheet>\n"
-    "<table:table table:name=\"Print\" table:style-name=\"ta1\"><table:table-column table:number-columns-repeated=\"4\"/>\n"
+    "<table:table table:name=\"Print\" table:style-name=\"ta1\" table:protected=\"true\">"
+    "<loext:table-protection loext:select-unprotected-cells=\"true\" loext:insert-columns=\"true\" "
+    "loext:delete-rows=\"true\"/><table:table-column table:number-columns-repeated=\"4\"/>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:style-name=\"ce1\" table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell table:style-name=\"Accent\" office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell><table:table-cell table:number-rows-spanned=\"3\" office:value-type=\"string\"><text:p>Tall</text:p></table:table-cell></table:table-row>\n"
@@ -74,6 +79,9 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
     const std::string xlsx = zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx");
     ASSERT_FALSE(xls.empty());
     ASSERT_FALSE(xlsx.empty());
+    for (const std::string& file : {xls, xlsx})
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/zelvane/tests/sheet_password.py", file, "EE0C"}))
+            << file;
     struct Save
     {
         std::vector<std::string> args;
@@ -114,7 +122,9 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
     }
     // The exports hold what the flat file says.
     for (const std::string& listing : {listings[0], listings[1]})
-        for (const char* fact : {"merge A1:C1\nmerge B3:B5\nbreak row 5\n", "page scale-to-X 2\npage scale-to-Y 3\n",
+        for (const char* fact : {"sheet Print\nprotect key=Qr5czBfvwfHCesxIVKqw3RzSni8= digest=legacy-hash-excel "
+                                 "digest=sha1 delete-rows=true insert-columns=true select-unprotected-cells=true\n",
+                                 "merge A1:C1\nmerge B3:B5\nbreak row 5\n", "page scale-to-X 2\npage scale-to-Y 3\n",
                                  "page table-centering both\n", "grid headers",
                                  "header Team & plan|Page 1|Draft\nfooter |Confidential|\n", "merge D1:E2\n",
                                  "page print-orientation landscape\npage scale-to 65%\n",

@@ -81,19 +81,34 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
                                            "select E2:E3\nfont Times New Roman 280\nbold\nitalic\nfont-color FF0000\n"
                                            "fill 00FF00\nalign center top wrap\nselect F2\nactive F2\ntype 0.25\n"
                                            "number-format 0.00%\nselect E1\nfill none\ncol-width G 2880\n"
-                                           "row-height 8 720\n");
-    for (const char* kind : {"xls", "xlsx"})
+                                           "row-height 8 720\nselect G2\nactive G2\ntype 1234.5\n"
+                                           "number-format \"$\"#,##0.00_);(\"$\"#,##0.00)\nselect H2\nactive H2\n"
+                                           "type 46021\nnumber-format m/d/yyyy\n");
+    // G2 and H2 take built-in formats (a currency, the short date): an
+    // .xlsx names them by id alone, and LibreOffice shows its own locale's
+    // currency sign and short date; an .xls holds their codes, which it
+    // reads as they are.
+    const struct
     {
-        const std::string out = dir + "/formatted." + kind;
-        const HostResult r = runHost({"sheet-edit", kData + "edit." + kind, out, script});
+        std::string in, as, out, currency, date;
+    } saves[] = {
+        {"edit.xls", "xls", dir + "/formatted.xls", "\"$\"#,##0.00_);\\(\"$\"#,##0.00\\)", "M/D/YY"},
+        {"edit.xlsx", "xlsx", dir + "/formatted.xlsx", "$#,##0.00_);($#,##0.00)", "M/D/YY"},
+        {"edit.xls", "xlsx", dir + "/formatted-from-xls.xlsx", "$#,##0.00_);($#,##0.00)", "M/D/YY"},
+    };
+    for (const auto& s : saves)
+    {
+        const std::string& out = s.out;
+        const HostResult r = runHost({"sheet-edit", kData + s.in, out, script, "--as", s.as});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string log = out + ".check";
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "formats", out, "E2", "E3", "F2",
-                                         "E1", "--col", "F", "--col", "G", "--row", "8"},
+                                         "E1", "G2", "H2", "--col", "F", "--col", "G", "--row", "8"},
                                         log))
             << zvtest::readFile(log);
         const std::vector<std::string> got = lines(zvtest::readFile(log));
-        ASSERT_EQ(got.size(), 7u) << zvtest::readFile(log);
+        ASSERT_EQ(got.size(), 9u) << zvtest::readFile(log);
+        const std::string& kind = out;
         const std::string formatted = " font=Times New Roman height=14 weight=150 posture=1 color=FF0000 back=00FF00 "
                                       "hori=2 vert=1 wrap=1 format=General";
         EXPECT_EQ(got[0], "E2" + formatted) << kind;
@@ -102,10 +117,12 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
         EXPECT_EQ(got[2].compare(0, plain.size(), plain), 0) << kind << " " << got[2];
         EXPECT_NE(got[2].find("format=0.00%"), std::string::npos) << got[2];
         EXPECT_NE(got[3].find("back=none"), std::string::npos) << kind << " " << got[3]; // the fill cleared
+        EXPECT_EQ(got[4].substr(got[4].find(" format=") + 8), s.currency) << kind << " " << got[4];
+        EXPECT_EQ(got[5].substr(got[5].find(" format=") + 8), s.date) << kind << " " << got[5];
         // Widths and heights within 1/100 inch (25.4 hundredths of a mm).
-        const int f = std::atoi(got[4].substr(got[4].find('=') + 1).c_str());
-        const int g = std::atoi(got[5].substr(got[5].find('=') + 1).c_str());
-        const int h = std::atoi(got[6].substr(got[6].find('=') + 1).c_str());
+        const int f = std::atoi(got[6].substr(got[6].find('=') + 1).c_str());
+        const int g = std::atoi(got[7].substr(got[7].find('=') + 1).c_str());
+        const int h = std::atoi(got[8].substr(got[8].find('=') + 1).c_str());
         EXPECT_NEAR(f, 5080, 25) << kind;
         EXPECT_NEAR(g, 5080, 25) << kind;
         EXPECT_NEAR(h, 1270, 25) << kind;

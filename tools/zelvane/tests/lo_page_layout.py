@@ -13,6 +13,10 @@ One line each, per sheet in order:
   format A1 KEY=VALUE...       a cell's fill, font colour, weight and style and
                                lines that are not the defaults, its named
                                style's and its own together
+  protect KEY=VALUE...         the sheet's protection: LibreOffice's digest of
+                               its password and the digest's algorithms (the
+                               short names), then what the protected sheet
+                               allows
 """
 import re
 import sys
@@ -25,6 +29,7 @@ NS = {
     "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
     "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
     "xlink": "http://www.w3.org/1999/xlink",
+    "loext": "urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0",
 }
 
 
@@ -102,6 +107,16 @@ def main():
     sheet = root.find("office:body/office:spreadsheet", NS)
     for table in sheet.findall("table:table", NS):
         print("sheet", table.get(q("table", "name")))
+        if table.get(q("table", "protected")) == "true":
+            facts = ["key=%s" % table.get(q("table", "protection-key"))]
+            for key in (q("table", "protection-key-digest-algorithm"),
+                        q("loext", "protection-key-digest-algorithm-2")):
+                if table.get(key):
+                    facts.append("digest=%s" % re.split(r"[/#]", table.get(key))[-1])
+            allowed = table.find("loext:table-protection", NS)
+            if allowed is not None:
+                facts += sorted("%s=%s" % (k.split("}")[1], v) for k, v in allowed.attrib.items())
+            print("protect", " ".join(facts))
         # Each column's default cell style, the style of its cells without one.
         defaults = []
         for c in table.iter(q("table", "table-column")):
