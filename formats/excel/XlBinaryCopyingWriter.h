@@ -42,9 +42,18 @@ public:
     // with every object between its drawing records; once per sheet.
     // moveAnchor, when given, may change the cell anchor of each object
     // (its type from the OBJ record, the anchor's 18 bytes as stored) in
-    // the drawing record before the object.
+    // the drawing record before the object. drop, when given, tells
+    // (before the anchor moves) which objects go, by their type, their
+    // object id and their anchor: their shapes, OBJ records and text boxes
+    // are left out, the shapes after them numbered on from the ones before
+    // (the drawing's counts and the drawing group's totals, already
+    // written, follow). A drawing whose shapes this cannot account for (a
+    // shape split across records, connector rules, more than one cluster
+    // of shape ids) keeps every object, its anchors moved.
     void copyGraphics(XlBinaryCopyingReader& reader,
-                      const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr);
+                      const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr,
+                      const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop =
+                          nullptr);
 
     // For a group that goes out as records: moves the record order to the
     // group's state and copies every record of the group in the current
@@ -63,6 +72,13 @@ public:
     std::vector<uint16_t> copyUnplaced(XlBinaryCopyingReader& reader);
 
 private:
+    // Where the drawing group copied from the globals stands in the stream
+    // (its first record's body) and that body, for the totals a sheet's
+    // removed shapes change; empty when none was copied.
+    uint32_t m_groupAt = 0;
+    std::vector<unsigned char> m_group;
+    void shapesRemoved(uint32_t drawing, uint32_t cluster, uint32_t count);
+
     // Copies the waiting records that follow the group in the source.
     void placeAfter(XlBinaryCopyingReader& reader, int16_t group);
     void copyAt(uint32_t position, XlBinaryCopyingReader& reader);

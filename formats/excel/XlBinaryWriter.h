@@ -289,6 +289,10 @@ protected:
     // Places the record order where a caller that wrote records itself
     // left it (a copied chart sheet stands at its end).
     void setState(int32_t state) { m_state = state; }
+    // The position in the workbook stream, and a 32-bit value written over
+    // what was written at an earlier one (the position stays).
+    uint32_t position() const;
+    void patch32(uint32_t at, uint32_t value);
 
 private:
     XlBinaryWriter(const XlBinaryWriter&) = delete;
@@ -301,8 +305,6 @@ private:
     void fillRemainingSheets();
     void releaseMembers();
     uint32_t currentSheetType() const;
-    uint32_t position() const;
-    void patch32(uint32_t at, uint32_t value);
     // Writes the INDEX fields the row blocks have set since the last time.
     void flushIndex();
     void writeImDataHeader(int16_t type, int32_t format, int32_t environment, uint32_t length);

@@ -1578,9 +1578,19 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         if (edits.empty())
             writer.copyGraphics(*from);
         else
-            writer.copyGraphics(*from, [&](int objectType, unsigned char* anchor) {
-                XlsSheetFeatures::MoveAnchor(objectType, anchor, edits);
-            });
+        {
+            // The boxes of notes that go and the buttons of columns that go
+            // leave the drawing with them.
+            XlNoteTable notes;
+            from->read(notes);
+            const std::vector<uint16_t> deletedNotes = XlsSheetFeatures::DeletedNoteObjects(notes, edits);
+            writer.copyGraphics(
+                *from,
+                [&](int objectType, unsigned char* anchor) { XlsSheetFeatures::MoveAnchor(objectType, anchor, edits); },
+                [&](int objectType, int objectId, const unsigned char* anchor) {
+                    return XlsSheetFeatures::ObjectDeleted(objectType, objectId, anchor, edits, deletedNotes);
+                });
+        }
         writer.stateWritten(*from, W::kGraphics);
     }
     else

@@ -1898,6 +1898,34 @@ void XlsSheetFeatures::MoveNotes(XlNoteTable& notes, const Edits& edits)
     });
 }
 
+std::vector<uint16_t> XlsSheetFeatures::DeletedNoteObjects(const XlNoteTable& notes, const Edits& edits)
+{
+    std::vector<uint16_t> deleted;
+    for (uint32_t i = 0; i < notes.records.m_count; ++i)
+    {
+        const XlNote* note = dynamic_cast<const XlNote*>(notes.records.at(i));
+        if (!note)
+            continue;
+        uint16_t row = note->row, column = note->column;
+        if (!movedLine(row, true, edits) || !movedLine(column, false, edits))
+            deleted.push_back(note->objectId);
+    }
+    return deleted;
+}
+
+bool XlsSheetFeatures::ObjectDeleted(int objectType, int objectId, const unsigned char* anchor, const Edits& edits,
+                                     const std::vector<uint16_t>& deletedNotes)
+{
+    if (objectType == 25)
+        return std::find(deletedNotes.begin(), deletedNotes.end(), objectId) != deletedNotes.end();
+    if (objectType != 20 || !anchor)
+        return false;
+    // The anchor's words after its flags: first column, offset, first row.
+    uint16_t column = static_cast<uint16_t>(anchor[2] | (anchor[3] << 8));
+    uint16_t row = static_cast<uint16_t>(anchor[6] | (anchor[7] << 8));
+    return !movedLine(row, true, edits) || !movedLine(column, false, edits);
+}
+
 void XlsSheetFeatures::MoveBreaks(XlWorksheetProperties& properties, const Edits& edits)
 {
     moveBreakList(properties.horizontalBreaks, true, edits);

@@ -109,6 +109,13 @@ public:
     // cells; an end in a deleted block goes to the line after it. Other
     // objects keep theirs.
     static void MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits);
+    // The object ids of the note boxes whose NOTE records MoveNotes takes
+    // out, and whether a drawing object goes with what the edits deleted:
+    // a note's box whose note went, a drop-down (an autofilter's button)
+    // whose cell, its anchor's first corner, went.
+    static std::vector<uint16_t> DeletedNoteObjects(const XlNoteTable& notes, const Edits& edits);
+    static bool ObjectDeleted(int objectType, int objectId, const unsigned char* anchor, const Edits& edits,
+                              const std::vector<uint16_t>& deletedNotes);
     // Each sheet's _FilterDatabase name moved by the sheet's edits.
     static void MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlNameTable& names);
     static void MoveNotes(XlNoteTable& notes, const Edits& edits);
