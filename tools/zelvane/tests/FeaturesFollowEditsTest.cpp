@@ -2,7 +2,8 @@
 // follow rows and columns inserted and deleted through the spreadsheet
 // editor (sheet-edit), in a save of the kind read and in one as the other
 // kind: LibreOffice reads from our file what it holds after making the same
-// edit itself on its own export of the kind saved.
+// edit itself on its own export of the kind saved. In an .xls the drawing
+// objects of what the edit deleted leave with it.
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -138,6 +139,36 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
                 ours.push_back({out, to * 3 + e});
             }
         }
+    // The drawing layer of the .xls edited as an .xls: the box of the note
+    // the rows took and the filter's button of a deleted column (H) go with
+    // them, the shapes after them numbered on, the drawing's counts and the
+    // drawing group's totals following.
+    {
+        const std::string script = dir + "/delcol.txt";
+        std::ofstream(script, std::ios::binary) << "select H:H\ndelete-cols\n";
+        const std::string delcol = dir + "/delcol-xls-to-xls.xls";
+        const HostResult r = runHost({"sheet-edit", exports[0], delcol, script, "--as", "xls"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const struct
+        {
+            std::string file;
+            const char* layer;
+        } layers[] = {
+            {dir + "/delrows-xls-to-xls.xls",
+             "sheet 0 drawing 1 shapes 4 last 1027 ids 1024 1025 1026 1027 objects 25:2 20:3 20:4 notes 2\n"},
+            {delcol, "sheet 0 drawing 1 shapes 4 last 1027 ids 1024 1025 1026 1027 objects 25:1 25:2 20:3 notes 1 2\n"},
+        };
+        for (const auto& l : layers)
+        {
+            const HostResult check =
+                runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/excel/tests/drawing_check.py", "objects", l.file});
+            ASSERT_EQ(check.status, 0) << check.err;
+            EXPECT_EQ(check.out.find(l.layer), 0u) << l.file << "\n" << check.out;
+            EXPECT_NE(check.out.find("\ngroup saved 5 clusters 1:4 2:1\nconsistent\n"), std::string::npos)
+                << l.file << "\n" << check.out;
+        }
+    }
+
     std::vector<std::string> files;
     for (const Ours& o : ours)
         files.push_back(o.file);
