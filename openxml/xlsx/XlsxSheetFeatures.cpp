@@ -202,12 +202,11 @@ void writeProtection(const SheetFeatures::Protection& p, SheetOpaqueFilterData& 
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(p.passwordHash));
         SetAttribute(*node, u"password", zvstring(hex, hex + 4));
     }
-    if (p.sheet)
-        SetAttribute(*node, u"sheet", zvstring(L"1"));
-    if (p.objects)
-        SetAttribute(*node, u"objects", zvstring(L"1"));
-    if (p.scenarios)
-        SetAttribute(*node, u"scenarios", zvstring(L"1"));
+    const std::pair<bool, const char16_t*> locked[] = {{p.sheet, u"sheet"}, {p.objects, u"objects"},
+                                                       {p.scenarios, u"scenarios"}};
+    for (const auto& l : locked)
+        if (l.first)
+            SetAttribute(*node, l.second, zvstring(L"1"));
     for (const ProtectedAction& a : kProtectedActions)
     {
         const bool locked = !(p.allowed & (1u << a.bit));
