@@ -230,9 +230,8 @@ ArtHeader artHeader(const unsigned char* p)
 constexpr uint16_t kDgContainer = 0xF002, kSpgrContainer = 0xF003, kSpContainer = 0xF004, kSolverContainer = 0xF005,
                    kFdg = 0xF008, kFsp = 0xF00A, kFdgg = 0xF006;
 
-// Calls f(record, offset, header) for each art record that lies whole in
-// one of the records, containers entered; a record cut by a record's end
-// ends the walk of that record.
+// Calls f(offset, header) for each art record of the record's body,
+// containers entered; an atom cut by the body's end ends the walk.
 template <class F>
 void eachArtRecord(XlGenericRecord& record, F f)
 {
@@ -305,9 +304,10 @@ bool removeShapes(std::vector<DrawingUnit>& units, uint32_t& drawing, uint32_t& 
     };
     std::vector<Fsp> shapes;
     bool rules = false;
+    // (An embedded chart's substream after its object has drawings of its
+    // own.)
     for (DrawingUnit& u : units)
-        for (auto* list : {&u.drawing, &u.after})
-            for (std::unique_ptr<XlGenericRecord>& r : *list)
+        for (std::unique_ptr<XlGenericRecord>& r : u.drawing)
                 if (r->recordType == static_cast<int16_t>(kMsoDrawing))
                     eachArtRecord(*r, [&](uint32_t at, const ArtHeader& h) {
                         if (h.type == kFsp && h.length == 8 && at + 16 <= r->contentsLength)
@@ -364,7 +364,7 @@ bool removeShapes(std::vector<DrawingUnit>& units, uint32_t& drawing, uint32_t& 
         cuts.push_back({&u, record, at, get32(r.contents + at + 16)});
         removed += 8 + length;
     }
-    if (cuts.empty() || removed > dg.length)
+    if (cuts.empty() || removed > dg.length || removed > get32(first.contents + spgrAt + 4))
         return false;
 
     std::vector<uint32_t> gone;
