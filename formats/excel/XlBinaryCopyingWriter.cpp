@@ -53,13 +53,6 @@ std::unique_ptr<XlGenericRecord> readNext(XlParserVisitor& parser)
     return record;
 }
 
-std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisitor& writer)
-{
-    std::unique_ptr<XlGenericRecord> record = readNext(parser);
-    record->accept(writer);
-    return record;
-}
-
 // The last cell anchor (an 18-byte client anchor atom) among the drawing
 // records' art records, containers entered; null for none.
 unsigned char* lastAnchor(const std::vector<std::unique_ptr<XlGenericRecord>>& records)

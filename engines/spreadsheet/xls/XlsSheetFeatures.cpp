@@ -1901,7 +1901,7 @@ void XlsSheetFeatures::MoveNotes(XlNoteTable& notes, const Edits& edits)
 std::vector<uint16_t> XlsSheetFeatures::DeletedNoteObjects(const XlNoteTable& notes, const Edits& edits)
 {
     std::vector<uint16_t> deleted;
-    for (uint32_t i = 0; i < notes.records.m_count; ++i)
+    for (uint32_t i = 0; i < notes.records.count(); ++i)
     {
         const XlNote* note = dynamic_cast<const XlNote*>(notes.records.at(i));
         if (!note)
