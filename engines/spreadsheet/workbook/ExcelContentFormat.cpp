@@ -247,7 +247,7 @@ ExcelContentFormat::~ExcelContentFormat()
 void ExcelContentFormat::Init(int id, const CsString& code)
 {
     m_id = id;
-    m_code.append(code);
+    m_code = code;
     clearSections();
 }
 

@@ -1004,7 +1004,7 @@ void keepUsedParts(XlXf& xf, const TCellFormat& format, const CWorkbook& workboo
 
 namespace {
 
-void keepBuiltInFormats(XlContentFormatTable& table, XlBinaryCopyingReader& source)
+void keepBuiltInFormats(XlContentFormatTable& table, XlBinaryCopyingReader& source, const CWorkbook& workbook)
 {
     // The built-in ids come back just where the source stored them, with its
     // texts: a reader takes an id without a record in its own locale's form
@@ -1023,6 +1023,39 @@ void keepBuiltInFormats(XlContentFormatTable& table, XlBinaryCopyingReader& sour
         copy->setString(text);
         copy->getHeader()->length = copy->getPersistLength();
         table.append(copy.release());
+    }
+    // The currency and accounting formats have no form a reader knows
+    // without their records (LibreOffice shows a cell of one as General):
+    // one that a cell format has taken since the load (no XF of the source
+    // names it) and that the source has no record of gets its record, in
+    // the en-US form.
+    std::vector<bool> used(50, false), named(50, false);
+    const TCellFormatTable& cellFormats = workbook.CellFormatTable();
+    for (int i = 0; i < cellFormats.Count(); ++i)
+    {
+        const int index = cellFormats.GetLForOutput(i).contentFormatIndex;
+        if (index < 0 || index >= workbook.FormatTable().Count())
+            continue;
+        const int id = workbook.FormatTable().GetL(index)->GetId();
+        if (id >= 0 && id < 50)
+            used[static_cast<size_t>(id)] = true;
+    }
+    XlCellFormatTable sourceXfs;
+    source.read(sourceXfs);
+    for (uint32_t i = 0; i < sourceXfs.size(); ++i)
+        if (sourceXfs.at(i) && sourceXfs.at(i)->format >= 0 && sourceXfs.at(i)->format < 50)
+            named[static_cast<size_t>(sourceXfs.at(i)->format)] = true;
+    for (long id : {5, 6, 7, 8, 41, 42, 43, 44})
+    {
+        if (!used[static_cast<size_t>(id)] || named[static_cast<size_t>(id)] || table.getIndex(id) >= 0)
+            continue;
+        std::unique_ptr<XlFormat> builtIn(new XlFormat);
+        builtIn->id = static_cast<int16_t>(id);
+        XlString* text = new XlString();
+        text->setString(XlContentFormatTable::builtInText(id));
+        builtIn->setString(text);
+        builtIn->getHeader()->length = builtIn->getPersistLength();
+        table.append(builtIn.release());
     }
     table.addBuiltIns = false;
 }
@@ -1677,7 +1710,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     PopulateExcelFontTable(*fonts, workbook, maps.fonts, maps.colors);
     PopulateExcelContentFormatMap(*formats, workbook, maps.formats);
     if (source)
-        keepBuiltInFormats(*formats, *source);
+        keepBuiltInFormats(*formats, *source, workbook);
     PopulateExcelCellFormatTable(*xfs, workbook, maps);
 
     if (source)

@@ -86,15 +86,15 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
                                            "type 46021\nnumber-format m/d/yyyy\n");
     // G2 and H2 take built-in formats (a currency, the short date): an
     // .xlsx names them by id alone, and LibreOffice shows its own locale's
-    // currency sign and short date; an .xls holds their codes, which it
-    // reads as they are.
+    // currency sign and short date; an .xls holds the currency's code (a
+    // record the source lacked), which it reads as it is.
     const struct
     {
-        std::string in, as, out, currency, date;
+        std::string in, as, out, currency;
     } saves[] = {
-        {"edit.xls", "xls", dir + "/formatted.xls", "\"$\"#,##0.00_);\\(\"$\"#,##0.00\\)", "M/D/YY"},
-        {"edit.xlsx", "xlsx", dir + "/formatted.xlsx", "$#,##0.00_);($#,##0.00)", "M/D/YY"},
-        {"edit.xls", "xlsx", dir + "/formatted-from-xls.xlsx", "$#,##0.00_);($#,##0.00)", "M/D/YY"},
+        {"edit.xls", "xls", dir + "/formatted.xls", "\"$\"#,##0.00_);\\(\"$\"#,##0.00\\)"},
+        {"edit.xlsx", "xlsx", dir + "/formatted.xlsx", "$#,##0.00_);($#,##0.00)"},
+        {"edit.xls", "xlsx", dir + "/formatted-from-xls.xlsx", "$#,##0.00_);($#,##0.00)"},
     };
     for (const auto& s : saves)
     {
@@ -118,7 +118,7 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
         EXPECT_NE(got[2].find("format=0.00%"), std::string::npos) << got[2];
         EXPECT_NE(got[3].find("back=none"), std::string::npos) << kind << " " << got[3]; // the fill cleared
         EXPECT_EQ(got[4].substr(got[4].find(" format=") + 8), s.currency) << kind << " " << got[4];
-        EXPECT_EQ(got[5].substr(got[5].find(" format=") + 8), s.date) << kind << " " << got[5];
+        EXPECT_EQ(got[5].substr(got[5].find(" format=") + 8), "M/D/YYYY") << kind << " " << got[5];
         // Widths and heights within 1/100 inch (25.4 hundredths of a mm).
         const int f = std::atoi(got[6].substr(got[6].find('=') + 1).c_str());
         const int g = std::atoi(got[7].substr(got[7].find('=') + 1).c_str());
