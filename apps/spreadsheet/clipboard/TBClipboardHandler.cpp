@@ -285,13 +285,6 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
         clipboard->colSizes.push_back(run && wholeCols ? run->size : -1);
         clipboard->cols.push_back(runSnapshot(sheet, run));
     }
-    // In a copy of whole columns (rows) a cell that holds nothing and has
-    // just its line's own format needs no snapshot: the paste gives the
-    // line that format (a formatted column is not 65,536 snapshots).
-    const auto lineFormat = [&](int r, int c) {
-        const TRowColInfo* run = wholeCols ? sheet.Columns().Find(c) : wholeRows ? sheet.Rows().Find(r) : nullptr;
-        return run && run->cellFormatIndex > 0 ? run->cellFormatIndex : 0;
-    };
     for (int r = top; r <= lastRow; ++r)
     {
         std::vector<pf::Ref<CellInfo>> row;
@@ -299,9 +292,7 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
         for (int c = left; c <= lastCol; ++c)
         {
             TCell cell(r, c);
-            if (!sheet.GetCellCopy(cell) ||
-                ((wholeCols || wholeRows) && cell.value.IsEmpty() && !cell.HasFormula() &&
-                 static_cast<int>(cell.formatIndex) == lineFormat(r, c)))
+            if (!sheet.GetCellCopy(cell))
             {
                 row.push_back(nullptr);
                 continue;
