@@ -439,11 +439,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // Text raised or lowered by a number of half points.
         format.raise += static_cast<int32_t>(word.getCharacterPosition()) * 10;
 
-        // A colour given only by its Word 97 index (as Word 97 writes it).
-        const SC_Color color = word.getOverridden().Color97 && !word.getOverridden().Color &&
-                                       word.getColor97() != eWord97Auto
-                                   ? SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(word.getColor97()))
-                                   : p.GetFontColor();
+        // The run's colour (its Word 97 index where it has only that).
+        const SC_Color color = p.GetFontColor();
         format.appearance.textColor.red = color.Red();
         format.appearance.textColor.green = color.Green();
         format.appearance.textColor.blue = color.Blue();

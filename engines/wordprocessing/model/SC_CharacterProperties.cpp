@@ -1,4 +1,5 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ColorMap.h"
 
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -200,8 +201,18 @@ void SC_CharacterProperties::ClearStyleIndex()
     m_properties->clearStyleIndex();
 }
 
+// A colour given only by its Word 97 index (as Word 97 and older writers
+// store it, without the 24-bit colour): the index's colour is the run's.
+bool SC_CharacterProperties::colorByIndexOnly() const
+{
+    return !m_properties->getOverridden().Color && m_properties->getOverridden().Color97 &&
+           m_properties->getColor97() != eWord97Auto;
+}
+
 SC_Color SC_CharacterProperties::GetFontColor() const
 {
+    if (colorByIndexOnly())
+        return SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(m_properties->getColor97()));
     const CsColour& c = m_properties->getColor();
     return SC_Color(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue),
                     static_cast<uint8_t>(c.alpha));
@@ -209,7 +220,7 @@ SC_Color SC_CharacterProperties::GetFontColor() const
 
 bool SC_CharacterProperties::FontColorOverridden() const
 {
-    return m_properties->getOverridden().Color != 0;
+    return m_properties->getOverridden().Color != 0 || colorByIndexOnly();
 }
 
 void SC_CharacterProperties::SetFontColor(SC_Color color)
@@ -224,6 +235,7 @@ void SC_CharacterProperties::SetFontColor(SC_Color color)
 void SC_CharacterProperties::ClearFontColor()
 {
     m_properties->clearColor();
+    m_properties->clearColor97();
 }
 
 bool SC_CharacterProperties::GetHighlighted() const

@@ -127,6 +127,7 @@ public:
     void setRevisionMarkDelete(PropsModifier_t value);
 
 private:
+    bool colorByIndexOnly() const;
     WrdCharacterProperties* m_properties;
     bool m_owns;
     SC_KeptXml m_keptXml;

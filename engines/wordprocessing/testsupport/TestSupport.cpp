@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/undo/SC_DocEvents.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "foundation/engine/Utf8.h"
 
 using namespace ORX::SCEngine;
@@ -36,7 +37,7 @@ struct Filler
 
     uint32_t characterIndex(const Run& run)
     {
-        if (run.flags == kPlain && run.height == 0)
+        if (run.flags == kPlain && run.height == 0 && run.color97 == 0)
             return 0;
         SC_CharacterProperties properties;
         if (run.flags & kBold)
@@ -45,6 +46,8 @@ struct Filler
             properties.SetItalic(kPropsOn);
         if (run.height)
             properties.SetFontHeight(run.height);
+        if (run.color97)
+            properties.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(run.color97));
         return story.CharacterPropertiesTable().Attach(properties);
     }
 

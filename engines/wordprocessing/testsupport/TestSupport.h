@@ -33,6 +33,7 @@ struct Run
     std::string text; // UTF-8
     uint32_t flags = kPlain;
     uint32_t height = 0;
+    uint32_t color97 = 0; // a Word 97 colour index alone, as older writers store a colour (0: none)
 };
 
 // A table cell: one paragraph of plain text, its vertical merge and
