@@ -1,14 +1,17 @@
 // Fuzz target: a .docx loaded into the word-processing engine through the
 // one load entry (with a fixed password, so the encrypted seed is decrypted
 // and loaded too), then the document's own check of its run lists and the
-// invariants every edit relies on, and the kept elements written back
-// through the save from the blank package. A broken invariant is a finding.
-// Seeds: fixtures of openxml/docx/tests/data.
+// invariants every edit relies on, the kept elements written back through
+// the save from the blank package, and the document saved as a .doc as the
+// host saves one (its fields, bookmarks, headers and footers made the .doc's).
+// A broken invariant is a finding. Seeds: fixtures of openxml/docx/tests/data.
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsException.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
+#include "openxml/docx/MarksForDoc.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         ORX::ZavOFilter::DocxSave(*document, out, std::string(), ORX::zvstring(),
                                   ORX::OfficeOpenXML::DocxKind::Document);
+    }
+    catch (const CsException&)
+    {
+    }
+    std::fclose(out);
+    out = std::tmpfile();
+    if (!out)
+        return 0;
+    try
+    {
+        ORX::WrdFilter::DocSave(*document, out, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
     }
     catch (const CsException&)
     {

@@ -121,10 +121,9 @@ bool markProperties(SC_Story& story, uint32_t at, uint32_t& text, uint32_t& mark
 // A field over the run's text: its code is the instruction between the
 // begin mark and the separator; a field read without separator and showing
 // nothing keeps none. A locked field's end mark says so.
-void addField(Scribent_DOM& document, const SC_OpaqueRun& over, const std::vector<unsigned short>& instruction,
-              bool separated, bool locked, AddedFields& added)
+void addField(Scribent_DOM& document, SC_Story& story, const SC_OpaqueRun& over,
+              const std::vector<unsigned short>& instruction, bool separated, bool locked, AddedFields& added)
 {
-    SC_Story& story = document.MainTextStory();
     Smart_ptr<WordFieldData> data(new WordFieldData());
     data->code.push_back(kFieldBegin);
     data->code.insert(data->code.end(), instruction.begin(), instruction.end());
@@ -182,10 +181,10 @@ bool complexFieldLocked(const ZavO::WML::ZavoComplexFieldData& field)
     return false;
 }
 
-// A bookmark over [first, lim) of the main text named name; none past the
-// 65535 a .doc holds or without a name.
-Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, const zvstring* name, uint32_t first, uint32_t lim,
-                                  uint32_t& count)
+// A bookmark over [first, lim) of the story (0 the main text, 1 the headers)
+// named name; none past the 65535 a .doc holds or without a name.
+Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, Story_t story, const zvstring* name, uint32_t first,
+                                  uint32_t lim, uint32_t& count)
 {
     if (!name || name->empty() || count >= 0xFFFFu)
         return Smart_ptr<SC_BaseRun>();
@@ -193,9 +192,9 @@ Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, const zvstring* name, 
     bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
     bookmark->cpFirst = static_cast<int32_t>(first);
     bookmark->cpLim = static_cast<int32_t>(lim);
-    bookmark->textType = eMainText;
+    bookmark->textType = story == 0 ? eMainText : eHeaderText;
     ++count;
-    return addRun(document, document.MainTextStory().BookmarkList(), new SC_BookmarkRun(bookmark));
+    return addRun(document, document.GetStory(story).BookmarkList(), new SC_BookmarkRun(bookmark));
 }
 
 // The bookmarks whose markers were both kept as read rather than read as
@@ -204,8 +203,8 @@ Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, const zvstring* name, 
 // whose end stands between its blocks. An end closes the latest kept start
 // of its id, as the reader pairs them. A start kept between blocks stands
 // before the paragraph's content: before a field that starts it too.
-void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*>& runs, uint32_t length,
-                   const AddedFields& fields, uint32_t& count)
+void keptBookmarks(Scribent_DOM& document, Story_t story, const std::vector<const SC_OpaqueRun*>& runs,
+                   uint32_t length, const AddedFields& fields, uint32_t& count)
 {
     static const unsigned int bookmarkStart = LocalNameCode("bookmarkStart"), idCode = LocalNameCode("id"),
                               nameCode = LocalNameCode("name");
@@ -234,8 +233,8 @@ void keptBookmarks(Scribent_DOM& document, const std::vector<const SC_OpaqueRun*
         if (!startKept || start->Anchor() > run->Anchor())
             continue;
         const Smart_ptr<SC_BaseRun> added =
-            addBookmark(document, WmlAttribute(startKept->element.second, nameCode), start->Anchor(), run->Anchor(),
-                        count);
+            addBookmark(document, story, WmlAttribute(startKept->element.second, nameCode), start->Anchor(),
+                        run->Anchor(), count);
         const auto field = fields.find(start->Anchor());
         if (added && !startKept->inParagraph && field != fields.end())
             field->second->startAtBegin.push_back(added);
@@ -256,56 +255,60 @@ void MarksForDoc(Scribent_DOM& document)
 {
     if (!DocxRecordOf(document))
         return;
-    SC_Story& story = document.MainTextStory();
-    // Collected first: the additions change the list walked.
-    std::vector<const SC_OpaqueRun*> runs;
-    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-        runs.push_back(static_cast<const SC_OpaqueRun*>(it->get()));
-    const uint32_t length = story.GetDocText().GetNumChars();
-    // A .doc holds at most 65535 bookmarks: those past them are left out.
+    // A .doc holds at most 65535 bookmarks, in one table for both stories:
+    // those past them are left out.
     uint32_t bookmarks = 0;
-    AddedFields fields;
-    for (const SC_OpaqueRun* run : runs)
+    for (Story_t index = 0; index < 2; ++index)
     {
-        if (run->EndPos() > length)
-            continue;
-        switch (run->DataTypeId())
+        SC_Story& story = document.GetStory(index);
+        // Collected first: the additions change the list walked.
+        std::vector<const SC_OpaqueRun*> runs;
+        for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+            runs.push_back(static_cast<const SC_OpaqueRun*>(it->get()));
+        const uint32_t length = story.GetDocText().GetNumChars();
+        AddedFields fields;
+        for (const SC_OpaqueRun* run : runs)
         {
-        case eOpaqueDocxBookmark:
-        {
-            const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
-            if (!range || !range->start)
-                break;
-            static const unsigned int nameCode = LocalNameCode("name");
-            addBookmark(document, WmlAttribute(range->start->second, nameCode), run->Anchor(), run->EndPos(),
-                        bookmarks);
-            break;
-        }
-        case eOpaqueDocxSimpleField:
-            if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
-                addField(document, *run,
-                         std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()), true,
-                         field->fldLock, fields);
-            break;
-        case eOpaqueDocxComplexField:
-            if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
-                addField(document, *run,
-                         std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                         field->separated, complexFieldLocked(*field), fields);
-            break;
-        case eOpaqueDocxHyperlink:
-            if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
+            if (run->EndPos() > length)
+                continue;
+            switch (run->DataTypeId())
             {
-                const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
-                if (!instruction.empty())
-                    addField(document, *run, instruction, true, false, fields);
+            case eOpaqueDocxBookmark:
+            {
+                const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
+                if (!range || !range->start)
+                    break;
+                static const unsigned int nameCode = LocalNameCode("name");
+                addBookmark(document, index, WmlAttribute(range->start->second, nameCode), run->Anchor(),
+                            run->EndPos(), bookmarks);
+                break;
             }
-            break;
-        default:
-            break;
+            case eOpaqueDocxSimpleField:
+                if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
+                    addField(document, story, *run,
+                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()), true,
+                             field->fldLock, fields);
+                break;
+            case eOpaqueDocxComplexField:
+                if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
+                    addField(document, story, *run,
+                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                             field->separated, complexFieldLocked(*field), fields);
+                break;
+            case eOpaqueDocxHyperlink:
+                if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
+                {
+                    const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
+                    if (!instruction.empty())
+                        addField(document, story, *run, instruction, true, false, fields);
+                }
+                break;
+            default:
+                break;
+            }
         }
+        keptBookmarks(document, index, runs, length, fields, bookmarks);
     }
-    keptBookmarks(document, runs, length, fields, bookmarks);
 }
 
 } } // namespace ORX::ZavOFilter

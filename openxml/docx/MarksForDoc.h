@@ -8,11 +8,11 @@ namespace ORX { namespace ZavOFilter { class KeptElement; } }
 
 namespace ORX { namespace ZavOFilter {
 
-// Adds to the main story, inside the transaction the caller holds open (a
-// .doc save rolls it back afterwards): a bookmark run for each bookmark read
-// with both its markers, and a field run (its code, 0x13 instruction 0x14,
-// over the result the story shows) for each simple field, complex field and
-// hyperlink. Bookmarks whose two markers were kept as read (between the
+// Adds to the main story and to the headers story, inside the transaction
+// the caller holds open (a .doc save rolls it back afterwards): a bookmark
+// run for each bookmark read with both its markers, and a field run (its
+// code, 0x13 instruction 0x14, over the result the story shows) for each
+// simple field, complex field and hyperlink. Bookmarks whose two markers were kept as read (between the
 // blocks of a content control whose content is text) are added too, an end
 // closing the latest kept start of its id. The runs the .docx save writes
 // from are left as they are. A document not read from a .docx is left alone.

@@ -294,7 +294,8 @@ void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilt
         {
             auto* key = dynamic_cast<SCEngine::SC_PictureAccessorKeyW2007*>(
                 static_cast<SCEngine::SC_PictureProperties&>(**it).getKey());
-            if (!key)
+            // A header's or footer's picture was named by its part.
+            if (!key || !key->getPartMember().empty())
                 continue;
             const ORX::zvstring* target = archive.getRelsList().getTargetFromId(key->getId());
             if (!target)

@@ -1,7 +1,8 @@
 #pragma once
-// The root builders of the parts the .docx import reads, and the document
-// and body builders of the main document part. Until paragraphs, tables and
-// sections are built into the engine, the body keeps each of its other
+// The root builders of the parts the .docx import reads, the document and
+// body builders of the main document part, and those of the header and
+// footer parts, whose blocks the body's builders read. Until paragraphs,
+// tables and sections are built into the engine, the body keeps each of its other
 // children whole where it stands (a kept block at the story's current end);
 // paragraphs are built (ParagraphBuilders.h), and so is the content of a
 // content control around blocks, which is kept whole as well. The
@@ -117,6 +118,100 @@ private:
         ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun> run;
     };
     std::vector<Replay> m_replays;
+};
+
+// The content of a header or footer part (w:hdr, w:ftr): blocks as the
+// body's, read by the body's builders into the story of the parameter (the
+// headers and footers story).
+class CT_HdrFtr_Builder : public iCT_HdrFtr_Builder
+{
+public:
+    CT_HdrFtr_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_body(parameter, reading) {}
+
+    iCT_CustomXmlBlock_Builder* GetcustomXmlBuilder() override { return m_body.GetcustomXmlBuilder(); }
+    iCT_SdtBlock_Builder* GetsdtBuilder() override { return m_body.GetsdtBuilder(); }
+    iCT_P_Builder* GetpBuilder() override { return m_body.GetpBuilder(); }
+    iCT_Tbl_Builder* GettblBuilder() override { return m_body.GettblBuilder(); }
+    iCT_ProofErr_Builder* GetproofErrBuilder() override { return m_body.GetproofErrBuilder(); }
+    iCT_PermStart_Builder* GetpermStartBuilder() override { return m_body.GetpermStartBuilder(); }
+    iCT_Perm_Builder* GetpermEndBuilder() override { return m_body.GetpermEndBuilder(); }
+    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override { return m_body.GetbookmarkStartBuilder(); }
+    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override { return m_body.GetbookmarkEndBuilder(); }
+    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override { return m_body.GetmoveFromRangeStartBuilder(); }
+    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return m_body.GetmoveFromRangeEndBuilder(); }
+    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override { return m_body.GetmoveToRangeStartBuilder(); }
+    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return m_body.GetmoveToRangeEndBuilder(); }
+    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override { return m_body.GetcommentRangeStartBuilder(); }
+    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override { return m_body.GetcommentRangeEndBuilder(); }
+    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override
+    {
+        return m_body.GetcustomXmlInsRangeStartBuilder();
+    }
+    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return m_body.GetcustomXmlInsRangeEndBuilder(); }
+    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override
+    {
+        return m_body.GetcustomXmlDelRangeStartBuilder();
+    }
+    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return m_body.GetcustomXmlDelRangeEndBuilder(); }
+    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
+    {
+        return m_body.GetcustomXmlMoveFromRangeStartBuilder();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override
+    {
+        return m_body.GetcustomXmlMoveFromRangeEndBuilder();
+    }
+    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
+    {
+        return m_body.GetcustomXmlMoveToRangeStartBuilder();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override
+    {
+        return m_body.GetcustomXmlMoveToRangeEndBuilder();
+    }
+    iCT_RunTrackChange_Builder* GetinsBuilder() override { return m_body.GetinsBuilder(); }
+    iCT_RunTrackChange_Builder* GetdelBuilder() override { return m_body.GetdelBuilder(); }
+    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return m_body.GetmoveFromBuilder(); }
+    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return m_body.GetmoveToBuilder(); }
+    iCT_AltChunk_Builder* GetaltChunkBuilder() override { return m_body.GetaltChunkBuilder(); }
+    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override
+    {
+        return m_body.GetUnknownChildNode(name);
+    }
+    void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& name, const ::ORX::OfficeOpenXML::XmlNode& block) override
+    {
+        m_body.BeginFallback(name, block);
+    }
+    void EndFallback() override { m_body.EndFallback(); }
+
+private:
+    CT_Body_Builder m_body;
+};
+
+// The root builders of a header part and a footer part.
+class hdr_Builder : public ihdr_Builder
+{
+public:
+    hdr_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_reading(reading) {}
+    iCT_HdrFtr_Builder* GethdrBuilder() override { return new CT_HdrFtr_Builder(m_parameter, m_reading); }
+
+private:
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
+};
+
+class ftr_Builder : public iftr_Builder
+{
+public:
+    ftr_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_reading(reading) {}
+    iCT_HdrFtr_Builder* GetftrBuilder() override { return new CT_HdrFtr_Builder(m_parameter, m_reading); }
+
+private:
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
 };
 
 } } // namespace ZavO::WML

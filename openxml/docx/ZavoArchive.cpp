@@ -34,12 +34,18 @@
 #include "openxml/docx/export/SettingsGenerators.h"
 #include "openxml/docx/export/StyleGenerators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "formats/word/WrdCPTable.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SettingsBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
 #include "foundation/xml/Opaque.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
 #include "openxml/wordprocessingml/DpeStates.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
@@ -148,6 +154,57 @@ template <> struct CaptureOf<ZavO::WML::inumbering_Builder> { typedef NumberingC
 template <> struct CaptureOf<ZavO::WML::istyles_Builder> { typedef StylesCapture type; };
 
 const DocxKind kKinds[] = {DocxKind::Document, DocxKind::MacroDocument, DocxKind::Template, DocxKind::MacroTemplate};
+
+// Appends the load's own empty paragraph (default properties) to the story.
+void AppendEmptyParagraph(SCEngine::SC_Story& story)
+{
+    const uint32_t length = story.GetDocText().GetNumChars();
+    const unsigned short mark = 0x2029;
+    story.GetDocText().AppendText(&mark, 1);
+    story.ParagraphList().AddParagraph(Smart_ptr<SCEngine::SC_Paragraph>(new SCEngine::SC_Paragraph(length, 1)));
+    Smart_ptr<SCEngine::SC_AttributeRun> run(new SCEngine::SC_AttributeRun(length, 1));
+    run->SetExpandable(true);
+    story.RunList().AddAttributeRun(run);
+}
+
+// Whether a block kept whole (but a section's properties) stands at the
+// story's end: the story then needs a paragraph mark of its own after it.
+bool KeptBlockAtEnd(SCEngine::SC_Story& story)
+{
+    using namespace ORX::SCEngine;
+    const uint32_t length = story.GetDocText().GetNumChars();
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& r = static_cast<const SC_OpaqueRun&>(**it);
+        const ORX::ZavOFilter::KeptElement* e = ORX::ZavOFilter::KeptElementOf(r);
+        if (e && r.DataTypeId() == eOpaqueDocxKept && !e->inParagraph && r.Anchor() >= length &&
+            ORX::ZavOFilter::QualifiedName(e->element.first) != "w:sectPr")
+            return true;
+    }
+    return false;
+}
+
+// The member an internal relationship of the part (by id) names; empty when
+// there is none or its target leaves the package.
+zvstring InternalTarget(const MsoxRelationshipList& relationships, const zvstring& part, const zvstring& id)
+{
+    for (const MsoxRelationshipPtr& r : relationships)
+    {
+        if (!r->getId() || *r->getId() != id)
+            continue;
+        if (r->getTargetMode() != MsoxRelationship::Internal || !r->getTarget())
+            return zvstring();
+        try
+        {
+            return MsXmlArchive::ResolveTarget(part, *r->getTarget());
+        }
+        catch (const CsException&)
+        {
+            return zvstring();
+        }
+    }
+    return zvstring();
+}
 
 bool IsMainType(const zvstring& type)
 {
@@ -631,38 +688,200 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release(), true);
     reading.ranges->Finish();
-    if (reading.hiddenText)
-        warn("zelvane: " + std::to_string(reading.hiddenText) +
-             (reading.hiddenText == 1 ? " element holds" : " elements hold") +
-             " text not shown (hyperlinks, tracked changes, content controls, fields, ...): kept for the save");
 
     // The story ends with a paragraph mark of its own: when the body ends
     // with another block than a paragraph (a table, kept whole), or has no
     // paragraph, the load adds the engine's final empty paragraph.
-    const uint32_t length = story.GetDocText().GetNumChars();
-    bool blockAfter = length == 0;
-    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    if (story.GetDocText().GetNumChars() == 0 || KeptBlockAtEnd(story))
     {
-        const SC_OpaqueRun& r = static_cast<const SC_OpaqueRun&>(**it);
-        const ORX::ZavOFilter::KeptElement* e = ORX::ZavOFilter::KeptElementOf(r);
-        if (e && r.DataTypeId() == eOpaqueDocxKept && !e->inParagraph && r.Anchor() >= length &&
-            ORX::ZavOFilter::QualifiedName(e->element.first) != "w:sectPr")
-            blockAfter = true;
-    }
-    if (blockAfter)
-    {
-        const unsigned short mark = 0x2029;
-        story.GetDocText().AppendText(&mark, 1);
-        story.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(length, 1)));
-        Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(length, 1));
-        run->SetExpandable(true);
-        story.RunList().AddAttributeRun(run);
+        AppendEmptyParagraph(story);
         record->finalParagraphAdded = true;
     }
+    readHeadersAndFooters(reading.hiddenText);
+    if (reading.hiddenText)
+        warn("zelvane: " + std::to_string(reading.hiddenText) +
+             (reading.hiddenText == 1 ? " element holds" : " elements hold") +
+             " text not shown (hyperlinks, tracked changes, content controls, fields, ...): kept for the save");
     if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() == 0)
         m_document.HeadersAndFootersStory().CreateNewStory();
     WordDocFilterReader::RepairRuns(m_document);
     divisor.increment(n == 0 ? 10000u : n);
+}
+
+void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
+{
+    using namespace ORX::SCEngine;
+    if (!ORX::ZavOFilter::DocxRecordOf(m_document))
+        return;
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    std::vector<int32_t> starts;
+    bool read = false;
+    try
+    {
+        readPieces(starts, read, hiddenText);
+    }
+    catch (const CsException&)
+    {
+        // The parts are carried on save as they are: headers and footers
+        // that cannot be read leave the story empty, not the document unread.
+        story.Reset();
+        warn("zelvane: the headers and footers cannot be read; the package keeps them");
+        return;
+    }
+    if (!read)
+    {
+        story.Reset();
+        return;
+    }
+    // The table: the six notes' separators (none), six pieces a section, the
+    // end of the last piece, and the end of the story after its final mark.
+    const int32_t end = static_cast<int32_t>(story.GetDocText().GetNumChars());
+    AppendEmptyParagraph(story);
+    ChVector<int32_t>& cps = story.PositionTable().cps;
+    cps.resize(0);
+    for (int i = 0; i < 6; ++i)
+        cps.push_back(0);
+    for (int32_t start : starts)
+        cps.push_back(start);
+    cps.push_back(end);
+    cps.push_back(end + 1);
+}
+
+void ZavoArchive::readPieces(std::vector<int32_t>& starts, bool& read, uint32_t& hiddenText)
+{
+    using namespace ORX::SCEngine;
+    static const unsigned int headerReference = ORX::ZavOFilter::LocalNameCode("headerReference"),
+                              footerReference = ORX::ZavOFilter::LocalNameCode("footerReference"),
+                              typeCode = ORX::ZavOFilter::LocalNameCode("type"),
+                              idCode = ORX::ZavOFilter::LocalNameCode("id"),
+                              relationships = ORX::ZavOFilter::LocalNameCode(
+                                  "http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                              strictRelationships = ORX::ZavOFilter::LocalNameCode(
+                                  "http://purl.oclc.org/ooxml/officeDocument/relationships");
+    // The pieces of a section in the headers story's order, each with the
+    // reference that names it.
+    static const struct
+    {
+        bool footer;
+        const char* type;
+    } kPieces[] = {{false, "even"}, {false, "default"}, {true, "even"},
+                   {true, "default"}, {false, "first"}, {true, "first"}};
+    const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    // The story's tables are numbered across its parts.
+    uint32_t tables = 0;
+    for (SC_SectionList::iterator it = m_document.SectionList().begin(); it != m_document.SectionList().end(); ++it)
+    {
+        const SC_Section& section = static_cast<const SC_Section&>(**it);
+        // A section without text is dropped by the load's repair: no pieces.
+        if (section.NumChars() == 0)
+            continue;
+        const SC_SectionProperties* properties = SC_SectionPropsRetriever::GetProperties(m_document, section);
+        const XmlNode* sectPr =
+            properties && !properties->XmlNodes().empty() ? &properties->XmlNodes().front() : nullptr;
+        for (const auto& piece : kPieces)
+        {
+            starts.push_back(static_cast<int32_t>(story.GetDocText().GetNumChars()));
+            // The section's first reference of the kind; a piece it names
+            // none of stays empty and takes the previous section's, as in
+            // both formats.
+            const zvstring* id = nullptr;
+            for (size_t c = 0; sectPr && !id && c < sectPr->Children().size(); ++c)
+            {
+                const NamedNode& reference = sectPr->Children()[c];
+                if (reference.first.GetLocalName() != (piece.footer ? footerReference : headerReference) ||
+                    !ORX::ZavOFilter::IsWml(reference.first))
+                    continue;
+                // Without a type a reference is the default one.
+                const zvstring* type = ORX::ZavOFilter::WmlAttribute(reference.second, typeCode);
+                if (type ? !ORX::ZavOFilter::TextIs(*type, piece.type) : std::string(piece.type) != "default")
+                    continue;
+                for (const Attribute& a : reference.second.Attributes())
+                    if (a.first.GetLocalName() == idCode &&
+                        (a.first.GetNamespace() == relationships || a.first.GetNamespace() == strictRelationships))
+                        id = &a.second;
+                if (!id)
+                    break;
+            }
+            if (!id)
+                continue;
+            const zvstring part = InternalTarget(m_documentRelationships, record->mainPart, *id);
+            if (!part.empty() && readHeaderPart(part, piece.footer, tables, hiddenText))
+                read = true;
+            else
+                warn("zelvane: a " + std::string(piece.footer ? "footer" : "header") + " part (" + ToUtf8(*id) +
+                     ") cannot be found; the package keeps its reference");
+        }
+    }
+}
+
+bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& tables, uint32_t& hiddenText)
+{
+    using namespace ORX::SCEngine;
+    MsoxRelationshipList own;
+    ReadRelsFile(RelationshipsPartOf(part), own);
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return false;
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    const uint32_t from = story.GetDocText().GetNumChars();
+    ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, nullptr};
+    ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+    ORX::ZavOFilter::ParagraphReading reading;
+    reading.tables = tables;
+    reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(story);
+    reading.ranges->relationships = &own;
+    if (footer)
+    {
+        std::unique_ptr<ZavO::WML::ftr_State> state(new ZavO::WML::ftr_State(nullptr, nullptr));
+        state->SetBuilder(new ZavO::WML::ftr_Builder(parameter, reading));
+        ReadXmlPart(stream, state.release());
+    }
+    else
+    {
+        std::unique_ptr<ZavO::WML::hdr_State> state(new ZavO::WML::hdr_State(nullptr, nullptr));
+        state->SetBuilder(new ZavO::WML::hdr_Builder(parameter, reading));
+        ReadXmlPart(stream, state.release());
+    }
+    reading.ranges->Finish();
+    tables = reading.tables;
+    hiddenText += reading.hiddenText;
+    // Its page number and count fields show each page's own as the pages
+    // are laid out (as a .doc's do).
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() < from || run.NumChars() == 0)
+            continue;
+        const zvstring* code = nullptr;
+        if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
+            code = &field->instruction;
+        else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
+            code = &simple->instruction;
+        const int32_t command =
+            code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
+        if (command)
+            story.CommandList().AddCommand(
+                Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));
+    }
+    // Its pictures are named by the part's own relationships.
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+    {
+        if ((*it)->Anchor() < from)
+            continue;
+        auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(static_cast<SC_PictureProperties&>(**it).getKey());
+        if (key)
+            key->setPartMember(InternalTarget(own, part, key->getId()));
+    }
+    // A piece ends with a paragraph of its own (after a table, say), then
+    // with the empty paragraph a .doc's header or footer ends with and
+    // does not show (its guard).
+    SC_TableCellList& cells = story.TableCellList();
+    if (story.GetDocText().GetNumChars() == from || KeptBlockAtEnd(story) ||
+        (cells.begin() != cells.end() && (*cells.rbegin())->EndPos() >= story.GetDocText().GetNumChars()))
+        AppendEmptyParagraph(story);
+    AppendEmptyParagraph(story);
+    return true;
 }
 
 std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPart)
@@ -854,17 +1073,13 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     }
 
     // Header and footer parts of a package are carried from the source as
-    // they are; the headers story the engine holds for another format (a
-    // .doc's) is written part by part, each section naming its own.
+    // they are (the headers story read from them serves other formats); the
+    // headers story the engine holds for another format (a .doc's) is
+    // written part by part, each section naming its own.
     ORX::ZavOFilter::ExportNotes notes;
     std::vector<std::vector<ORX::ZavOFilter::HeaderReference>> headerReferences;
-    if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
-    {
-        if (record)
-            warn("zelvane: the headers and footers are left out");
-        else
-            relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes) || relationshipsChanged;
-    }
+    if (!record && m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
+        relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes) || relationshipsChanged;
 
     // The main document. A document without a package of its own takes the
     // blank package's final section.

@@ -124,6 +124,21 @@ private:
     // were added.
     bool writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& texts, ZavOFilter::NotePlan& plan,
                     ZavOFilter::ExportNotes& notes);
+    // Each section's headers and footers (by its references, as the main
+    // part's load left them with the section) read into the engine's
+    // headers story, piece by piece in the story's order (a .doc's), with
+    // its table of positions; a piece the section names none of stays
+    // empty. A reference to a part that cannot be found gives a warning and
+    // an empty piece. Nothing when no section names one. The count of
+    // elements holding text not shown grows by the parts'.
+    void readHeadersAndFooters(uint32_t& hiddenText);
+    // The pieces of every section read into the story (their starts, six a
+    // section, appended to starts); read tells whether a part was read.
+    void readPieces(std::vector<int32_t>& starts, bool& read, uint32_t& hiddenText);
+    // One header or footer part read at the story's end, ended by its guard
+    // paragraph; false when the package lacks the part. tables counts the
+    // story's tables read so far.
+    bool readHeaderPart(const zvstring& part, bool footer, uint32_t& tables, uint32_t& hiddenText);
     // The final section of the package's main part (the blank package's on
     // a save without source); null when it has none.
     std::unique_ptr<std::pair<XmlName, XmlNode>> readFinalSection(const zvstring& mainPart);

@@ -238,39 +238,41 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
                          const VerbPassword& password);
 
 // The content a document read from a package keeps for the package alone
-// (elements kept whole, stored references, objects and recorded elements):
-// what another format leaves out.
+// (elements kept whole, stored references, objects and recorded elements),
+// in its text and its headers and footers: what another format leaves out.
 static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document)
 {
     using namespace ORX::SCEngine;
     if (!ORX::ZavOFilter::DocxRecordOf(document))
         return 0;
     uint32_t count = 0;
-    SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
-    for (auto it = list.begin(); it != list.end(); ++it)
+    for (SC_Story* story : {&document.MainTextStory(), static_cast<SC_Story*>(&document.HeadersAndFootersStory())})
     {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        switch (run.DataTypeId())
+        for (auto it = story->OpaqueList().begin(); it != story->OpaqueList().end(); ++it)
         {
-        case eOpaqueDocxKept:
-        {
-            // A content control whose content the text holds is no loss but
-            // its own properties; a bookmark's kept marker goes to the .doc
-            // with its bookmark.
-            const ORX::ZavOFilter::KeptElement* kept = ORX::ZavOFilter::KeptElementOf(run);
-            if (!kept || (!kept->covered && !ORX::ZavOFilter::IsBookmarkMarker(*kept)))
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            switch (run.DataTypeId())
+            {
+            case eOpaqueDocxKept:
+            {
+                // A content control whose content the text holds is no loss but
+                // its own properties; a bookmark's kept marker goes to the .doc
+                // with its bookmark.
+                const ORX::ZavOFilter::KeptElement* kept = ORX::ZavOFilter::KeptElementOf(run);
+                if (!kept || (!kept->covered && !ORX::ZavOFilter::IsBookmarkMarker(*kept)))
+                    ++count;
+                break;
+            }
+            case eOpaqueDocxObject:
+            case eOpaqueDocxMarkup:
+            case eOpaqueDocxFootnoteReference:
+            case eOpaqueDocxEndnoteReference:
+            case eOpaqueDocxRecorded:
                 ++count;
-            break;
-        }
-        case eOpaqueDocxObject:
-        case eOpaqueDocxMarkup:
-        case eOpaqueDocxFootnoteReference:
-        case eOpaqueDocxEndnoteReference:
-        case eOpaqueDocxRecorded:
-            ++count;
-            break;
-        default:
-            break;
+                break;
+            default:
+                break;
+            }
         }
     }
     return count;

@@ -1,10 +1,12 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 
 #include "engines/wordprocessing/filters/SCRFilter.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
+#include "formats/word/WrdCPTable.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,6 +49,10 @@ void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, co
     SCRFilter filter;
     filter.SetOpenPassword(password);
     iSCRFilter::SilentProgress silent;
+    // The save's insertions into the headers story move its table of
+    // positions, which the rollback of their text does not move back.
+    ChVector<int32_t>& positions = document.HeadersAndFootersStory().PositionTable().cps;
+    const ChVector<int32_t> heldPositions = positions;
     SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
     try
@@ -61,11 +67,13 @@ void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, co
     catch (...)
     {
         transactions.RollbackTransaction();
+        positions = heldPositions;
         if (in)
             std::fclose(in);
         throw;
     }
     transactions.RollbackTransaction();
+    positions = heldPositions;
     if (in)
         std::fclose(in);
     // The pictures are now keyed by their places in the saved file: they are

@@ -351,8 +351,12 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     std::vector<const WrdFieldDescriptor*> fieldDescriptors;
     WordDocFilterWriter::InsertFieldText(document, fieldDescriptors);
     const bool headers = hasHeaderStory(document);
+    std::vector<const WrdFieldDescriptor*> headerFieldDescriptors;
     if (headers)
+    {
         WordDocFilterWriter::RemoveSpecialCharRuns(document, 1);
+        WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1);
+    }
     WordDocFilterWriter::WriteDocProperties(document, writer);
     progress.Update(12);
     WordDocFilterWriter::WriteText(document, writer, 0);
@@ -379,6 +383,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     progress.Update(75);
     WordDocFilterWriter::WriteRevisionAuthors(document, writer);
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
+    if (headers)
+        WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
     WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);

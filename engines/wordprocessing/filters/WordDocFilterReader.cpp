@@ -420,18 +420,12 @@ void addPageNumberCommands(SC_Story& story)
             open.pop_back();
             if (field.separator < 0 || static_cast<uint32_t>(field.separator) + 1 >= i)
                 continue;
-            // The code's first word, in capitals.
-            std::string word;
-            for (uint32_t k = field.begin + 1; k < static_cast<uint32_t>(field.separator) && word.size() < 16; ++k)
-            {
-                const unsigned short ch = text.GetChar(k);
-                if (ch == ' ' && word.empty())
-                    continue;
-                if (ch < 'A' || (ch > 'Z' && ch < 'a') || ch > 'z')
-                    break;
-                word += static_cast<char>(ch >= 'a' ? ch - 'a' + 'A' : ch);
-            }
-            const int32_t command = word == "PAGE" ? 1 : word == "NUMPAGES" ? 2 : 0;
+            // By the code's first word.
+            unsigned short code[32];
+            uint32_t length = 0;
+            for (uint32_t k = field.begin + 1; k < static_cast<uint32_t>(field.separator) && length < 32; ++k)
+                code[length++] = text.GetChar(k);
+            const int32_t command = PageNumberCommand(code, length);
             if (command == 0)
                 continue;
             const uint32_t from = static_cast<uint32_t>(field.separator) + 1;

@@ -436,6 +436,9 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // printed so.
     if (properties && !properties->getShowsRevisions())
         dop->fRMView = dop->fRMPrint = false;
+    // Even pages with headers and footers of their own.
+    if (properties && properties->getFacingPages())
+        dop->fFacingPages = true;
     writer.write(*dop);
 }
 

@@ -48,7 +48,8 @@ public:
     // The format record (kind and language).
     static void WriteDocProperties(Scribent_DOM& document, WrdWriter& writer);
     // The Word document properties of a new file: the defaults, with the
-    // document's default tab width.
+    // document's default tab width, its tracked changes' view and its
+    // different odd and even pages.
     static void WriteDocumentSettings(Scribent_DOM& document, WrdWriter& writer);
     // The bookmarks of the main and header stories from their runs; with a
     // source reader, the source's bookmarks of the other stories too (moved
@@ -81,12 +82,14 @@ public:
     // (otherwise made from the text as for the headers).
     static void WriteFieldTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
                                 const std::vector<const WrdFieldDescriptor*>& descriptors);
-    // Puts each main-text field's code and end mark back around its result
-    // (a field without result gets them in place of its placeholder), with
-    // their character runs and the bookmarks of the codes. descriptors
-    // receives the descriptors of the marks in text order (owned by the
-    // fields' data). Runs as commands of the open transaction.
-    static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors);
+    // Puts each field's code and end mark of the story (the main text by
+    // default) back around its result (a field without result gets them in
+    // place of its placeholder), with their character runs and the bookmarks
+    // of the codes. descriptors receives the descriptors of the marks in text
+    // order (owned by the fields' data). Runs as commands of the open
+    // transaction.
+    static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
+                                Story_t story = 0);
 
     // The footnote or endnote table: one note per reference run of the main
     // story, at the run's offset, with its record as read (its text where

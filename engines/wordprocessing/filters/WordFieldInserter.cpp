@@ -1,5 +1,5 @@
-// The save puts the main text's field codes and end marks back around the
-// results the engine showed: every insertion is placed in the text as it is
+// The save puts a story's field codes and end marks back around the results
+// the engine showed: every insertion is placed in the text as it is
 // before the save, then applied from the last to the first, so that each
 // one's position still holds when it is applied.
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
@@ -53,10 +53,11 @@ bool inList(SC_BaseRunList& list, const Smart_ptr<SC_BaseRun>& run)
 
 } // namespace
 
-void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors)
+void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
+                                          Story_t storyIndex)
 {
     descriptors.clear();
-    SC_Story& story = document.MainTextStory();
+    SC_Story& story = document.GetStory(storyIndex);
     std::vector<Insertion> insertions;
     std::vector<std::pair<uint32_t, const WordFieldData*>> placeholders;
     for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
@@ -106,12 +107,12 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
         return a.tie < b.tie;
     });
     for (const auto& p : placeholders)
-        SC_SingleCharReplacer()(document, 0, p.first, kInsertedFieldEnd);
+        SC_SingleCharReplacer()(document, storyIndex, p.first, kInsertedFieldEnd);
     for (auto it = insertions.rbegin(); it != insertions.rend(); ++it)
     {
         CsString units;
         units.append(it->units.data(), static_cast<uint32_t>(it->units.size()));
-        SC_TextInserterForFieldResult()(document, 0, units, it->position);
+        SC_TextInserterForFieldResult()(document, storyIndex, units, it->position);
     }
     // Each insertion now starts after every insertion before it in text
     // order: its runs and bookmarks go there.

@@ -1,7 +1,24 @@
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 
+#include <string>
+
 namespace ORX {
 namespace SCEngine {
+
+int32_t PageNumberCommand(const unsigned short* code, uint32_t length)
+{
+    std::string word;
+    for (uint32_t k = 0; k < length && word.size() < 16; ++k)
+    {
+        const unsigned short ch = code[k];
+        if (ch == ' ' && word.empty())
+            continue;
+        if (ch < 'A' || (ch > 'Z' && ch < 'a') || ch > 'z')
+            break;
+        word += static_cast<char>(ch >= 'a' ? ch - 'a' + 'A' : ch);
+    }
+    return word == "PAGE" ? 1 : word == "NUMPAGES" ? 2 : 0;
+}
 
 void SC_FieldsCommandList::GetCommandIter(uint32_t offset, iterator& out)
 {

@@ -21,6 +21,11 @@ private:
     int32_t m_commandId;
 };
 
+// The command of a field that numbers the pages, by the first word of its
+// code (any case, after leading spaces): 1 for PAGE, 2 for NUMPAGES, 0 for
+// any other.
+int32_t PageNumberCommand(const unsigned short* code, uint32_t length);
+
 // A story's field commands, for the layout's queries. Nothing in the engine
 // adds commands yet, so every document's list is empty and the queries
 // answer accordingly.

@@ -37,6 +37,7 @@ void SC_Story::clearObjects()
     m_rows.clear();
     m_cells.clear();
     m_pictures.clear();
+    m_commands.clear();
     m_text.Clear();
 }
 

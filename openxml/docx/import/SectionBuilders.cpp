@@ -80,7 +80,7 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
     static const unsigned int type = LocalNameCode("type"), pgSz = LocalNameCode("pgSz"),
                               pgMar = LocalNameCode("pgMar"), cols = LocalNameCode("cols"),
                               docGrid = LocalNameCode("docGrid"), val = LocalNameCode("val"),
-                              pgNumType = LocalNameCode("pgNumType");
+                              pgNumType = LocalNameCode("pgNumType"), titlePg = LocalNameCode("titlePg");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
     {
@@ -163,6 +163,12 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                         w.setNumberFormat(f->number);
                         break;
                     }
+        }
+        else if (local == titlePg)
+        {
+            // The first page has a header and footer of its own.
+            if (OnOffValue(e, on))
+                w.setTitlePage(on ? 1 : 0);
         }
         else if (local == docGrid)
         {

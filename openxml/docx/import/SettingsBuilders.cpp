@@ -26,6 +26,9 @@ struct Settings
     // Whether tracked insertions and deletions are shown marked: not when
     // w:revisionView says w:insDel off.
     bool showsRevisions = true;
+    // Whether even pages have headers and footers of their own
+    // (w:evenAndOddHeaders).
+    bool evenAndOdd = false;
 };
 
 // An on/off attribute's value: off for "0", "false" and "off".
@@ -46,7 +49,8 @@ public:
         static const unsigned int defaultTabStop = LocalNameCode("defaultTabStop"), val = LocalNameCode("val"),
                                   compatSetting = LocalNameCode("compatSetting"),
                                   attributeName = LocalNameCode("name"),
-                                  revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel");
+                                  revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel"),
+                                  evenAndOddHeaders = LocalNameCode("evenAndOddHeaders");
         if (!IsWml(name))
             return;
         if (name.GetLocalName() == compatSetting)
@@ -69,6 +73,14 @@ public:
             for (const OfficeOpenXML::Attribute& a : attributes)
                 if (a.first.GetLocalName() == insDel && IsWml(a.first))
                     m_settings.showsRevisions = !IsOff(a.second);
+            return;
+        }
+        if (name.GetLocalName() == evenAndOddHeaders)
+        {
+            m_settings.evenAndOdd = true;
+            for (const OfficeOpenXML::Attribute& a : attributes)
+                if (a.first.GetLocalName() == val && IsWml(a.first))
+                    m_settings.evenAndOdd = !IsOff(a.second);
             return;
         }
         if (m_found || name.GetLocalName() != defaultTabStop)
@@ -105,6 +117,7 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
     if (settings.defaultTab > 0 && settings.defaultTab <= 0xFFFF)
         properties->setDefaultTabWidth(static_cast<uint16_t>(settings.defaultTab));
     properties->setShowsRevisions(settings.showsRevisions);
+    properties->setFacingPages(settings.evenAndOdd ? 1 : 0);
 }
 
 } } // namespace ORX::ZavOFilter

@@ -363,6 +363,8 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2007::readPictureData(const SC
     const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
     if (!k)
         return ORX::Smart_ptr<SC_PictureData>();
+    if (!k->getPartMember().empty())
+        return m_archive->ReadMember(k->getPartMember());
     return m_archive->ReadPicture(k->getId());
 }
 
@@ -418,7 +420,7 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2007::readPicture(const SC_Pictur
     const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
     if (!k)
         return std::unique_ptr<SC_Picture>();
-    ORX::Smart_ptr<SC_PictureData> data = m_archive->ReadPicture(k->getId());
+    ORX::Smart_ptr<SC_PictureData> data = readPictureData(key);
     return PictureOf(*k, data.get());
 }
 

@@ -37,6 +37,16 @@ public:
     const WrdPictureHelper& pictureHelper() const { return *m_helper; }
     const ORX::zvstring& getImageFileName() const { return m_imageFileName; }
     void setImageFileName(const ORX::zvstring& name) { m_imageFileName = name; }
+    // The member a picture of a header or footer part is read from (its id
+    // names a relationship of that part, not of the main one); empty for the
+    // main part's pictures, which are read by their ids. Names the image
+    // file too.
+    const ORX::zvstring& getPartMember() const { return m_partMember; }
+    void setPartMember(const ORX::zvstring& member)
+    {
+        m_partMember = member;
+        m_imageFileName = member;
+    }
 
     // The size and crop as read (width, height, left, top, right, bottom):
     // a picture kept as read is written back as read only while they stand.
@@ -46,6 +56,7 @@ public:
 private:
     std::unique_ptr<WrdPictureHelper> m_helper;
     ORX::zvstring m_imageFileName;
+    ORX::zvstring m_partMember;
     int32_t m_read[6] = {0, 0, 0, 0, 0, 0};
 };
 

@@ -5,6 +5,7 @@
 // and LibreOffice read them before and after a save.
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
@@ -31,6 +32,7 @@
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/LevelText.h"
+#include "openxml/docx/MarksForDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -1025,6 +1027,155 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
     std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, doc);
     ASSERT_TRUE(fromDoc);
     EXPECT_EQ(read, listing(*fromDoc));
+}
+
+// The headers and footers the sections of a package name (LibreOffice's
+// .docx of two page styles), in the engine's headers story six a section in
+// a .doc's order (even header, odd header, even footer, odd footer, first
+// header, first footer), each ended by the guard paragraph a .doc's has; the
+// first section has a first page of its own and the document even pages of
+// their own; a section naming its default header alone leaves its other
+// pieces empty (the previous section's stand). The .doc saved from it (its
+// fields made .doc fields as the host's save makes them) reads back the same,
+// the fields' codes and marks in the text: the .doc had no headers at all.
+TEST(DocxSections, HeadersAndFootersReachTheEngineAndTheDoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxheaders");
+    typedef uint32_t (SC_HeadersAndFootersStory::*Piece)(uint16_t, uint32_t&) const;
+    static const Piece kPieces[] = {
+        &SC_HeadersAndFootersStory::GetEvenPageHeader, &SC_HeadersAndFootersStory::GetOddPageHeader,
+        &SC_HeadersAndFootersStory::GetEvenPageFooter, &SC_HeadersAndFootersStory::GetOddPageFooter,
+        &SC_HeadersAndFootersStory::GetFirstPageHeader, &SC_HeadersAndFootersStory::GetFirstPageFooter};
+    // Each piece's text: paragraph and cell marks as "|", field marks as
+    // "{", "^" and "}", a picture as "*".
+    const auto pieces = [](Scribent_DOM& document) {
+        std::vector<std::string> out;
+        SC_HeadersAndFootersStory& story = document.HeadersAndFootersStory();
+        for (uint16_t s = 0; s < story.GetNumberOfSections(); ++s)
+            for (Piece piece : kPieces)
+            {
+                uint32_t start = 0;
+                const uint32_t n = (story.*piece)(s, start);
+                std::string text;
+                for (uint32_t i = start; i < start + n; ++i)
+                {
+                    const unsigned short u = story.GetDocText().GetChar(i);
+                    text += u == 0x2029 || u == 7 ? '|' : u == 0x13 ? '{' : u == 0x14 ? '^' : u == 0x15 ? '}'
+                          : u == 1 ? '*' : u < 128 ? static_cast<char>(u) : '?';
+                }
+                out.push_back(text);
+            }
+        return out;
+    };
+    const auto titlePage = [](Scribent_DOM& document) {
+        std::string out;
+        for (auto it = document.SectionList().begin(); it != document.SectionList().end(); ++it)
+            out += SC_SectionPropsRetriever::GetProperties(document, static_cast<const SC_Section&>(**it))
+                           ->getTitlePage()
+                       ? '1'
+                       : '0';
+        return out;
+    };
+    const std::string footer = "Page 3 of 5|Footer a1|Footer b1|Footer a2|Footer b2|||";
+    const std::string footerAsDoc = "Page { PAGE ^3} of { NUMPAGES ^5}|Footer a1|Footer b1|Footer a2|Footer b2|||";
+    struct Case
+    {
+        const char* docx;
+        std::vector<std::string> second;  // the second section's six pieces
+    };
+    const Case cases[] = {
+        {"docsave-headers-lo.docx",
+         {"Header of two||", "Header of two||", "Footer of two, page 5||", "Footer of two, page 5||", "", ""}},
+        {"docsave-headers-inherit.docx", {"", "Header of two||", "", "", "", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + c.docx);
+        ASSERT_TRUE(document) << c.docx;
+        std::vector<std::string> expected = {"Even header of one||", "Odd header of one||", "Even footer of one||",
+                                             footer, "First header of one *||", "First footer of one||"};
+        expected.insert(expected.end(), c.second.begin(), c.second.end());
+        EXPECT_EQ(expected, pieces(*document)) << c.docx;
+        EXPECT_EQ("10", titlePage(*document)) << c.docx;
+        EXPECT_TRUE(document->GetDocumentProperties()->getFacingPages()) << c.docx;
+
+        const std::string doc = dir + "/" + c.docx + ".doc";
+        FILE* f = std::fopen(doc.c_str(), "w+b");
+        ASSERT_NE(nullptr, f) << doc;
+        ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+        ASSERT_EQ(0, std::fclose(f));
+        // The save leaves the document as it was.
+        EXPECT_EQ(expected, pieces(*document)) << c.docx;
+        std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+        ASSERT_TRUE(fromDoc) << c.docx;
+        // The fields with their codes and marks.
+        for (std::string& piece : expected)
+        {
+            if (piece == footer)
+                piece = footerAsDoc;
+            else if (piece == "Footer of two, page 5||")
+                piece = "Footer of two, page { PAGE ^5}||";
+        }
+        EXPECT_EQ(expected, pieces(*fromDoc)) << c.docx;
+        EXPECT_EQ("10", titlePage(*fromDoc)) << c.docx;
+        EXPECT_TRUE(fromDoc->GetDocumentProperties()->getFacingPages()) << c.docx;
+    }
+}
+
+// A header part that is not well-formed XML leaves the whole headers story
+// empty (the package keeps its parts for its own save) and the document
+// opens with a warning; a reference to a part the package lacks leaves that
+// piece empty with a warning, the others read.
+TEST(DocxSections, HeaderPartsThatCannotBeRead)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxbadheaders");
+    struct Case
+    {
+        const char* name;
+        const char* change;  // Python: the new bytes of word/header2.xml, or None to drop it
+        const char* warning;
+        uint32_t pieces;     // the pieces with text
+    };
+    const Case cases[] = {
+        {"malformed.docx", "b'<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>'",
+         "the headers and footers cannot be read", 0},
+        {"missing.docx", "None", "a header part (rId3) cannot be found", 9},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/" + c.name;
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         std::string("import sys, zipfile\n"
+                                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                                     "new = ") + c.change + "\n"
+                                                     "for i in src.infolist():\n"
+                                                     "    if i.filename != 'word/header2.xml':\n"
+                                                     "        out.writestr(i, src.read(i.filename))\n"
+                                                     "    elif new is not None:\n"
+                                                     "        out.writestr(i, new)\n"
+                                                     "out.close()\n",
+                                         kData + "docsave-headers-lo.docx", out}));
+        std::vector<std::string> warnings;
+        std::unique_ptr<Scribent_DOM> document = Load(out, &warnings);
+        ASSERT_TRUE(document) << c.name;
+        bool warned = false;
+        for (const std::string& w : warnings)
+            warned = warned || w.find(c.warning) != std::string::npos;
+        EXPECT_TRUE(warned) << c.name;
+        SC_HeadersAndFootersStory& story = document->HeadersAndFootersStory();
+        uint32_t withText = 0;
+        for (uint16_t s = 0; s < story.GetNumberOfSections(); ++s)
+        {
+            uint32_t start = 0;
+            for (uint32_t n : {story.GetEvenPageHeader(s, start), story.GetOddPageHeader(s, start),
+                               story.GetEvenPageFooter(s, start), story.GetOddPageFooter(s, start),
+                               story.GetFirstPageHeader(s, start), story.GetFirstPageFooter(s, start)})
+                withText += n != 0;
+        }
+        EXPECT_EQ(c.pieces, withText) << c.name;
+        EXPECT_EQ(c.pieces ? 2u : 0u, story.GetNumberOfSections()) << c.name;
+    }
 }
 
 // The default tab stop of tabs-lo.docx (LibreOffice's, 0.75 in: 1080

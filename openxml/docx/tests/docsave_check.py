@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """What LibreOffice reads from a .docx and from the .doc saved from it, compared.
 
-    docsave_check.py OUTDIR DOCX DOC
+    docsave_check.py OUTDIR DOCX DOC [DOCX DOC ...]
 
-Converts both files with LibreOffice (to flat ODF and to PDF, one office start each) and
-compares: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
+Converts every file with LibreOffice (to flat ODF and to PDF, one office start each for them
+all; the files' names differ) and compares, for each pair: the paragraph styles the text (out of drawings) is in and their parents by name, with each one's parent
 style and outline level (its own or its parents'); the outline levels of the headings of the text; each picture frame's size and
 crop (to 0.01 inch); a table's alignment when centred or to the right; each table cell's four lines (width to 0.1 point, style, colour) and background; the entries of each
 table of contents (their text, tabs as tabs); each bookmark and the text it spans; the letter spacing, kerning and
 position of the text's spans, of the paragraph styles used and of the default, and the formatting of the marks of
-empty paragraphs; whether tracked changes are shown marked; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
+empty paragraphs; whether tracked changes are shown marked; the text of every header and footer of every page
+style (by kind: header, header-left, header-first, ...; a page number or count shown as "#"), the pictures in them
+and the fields in the page styles; the pages drawn by the PDF export (pdftoppm at 72 pixels an inch, through
 tools/imgdiff: mean difference at most 12 a channel, 90 % of the pixels within 48). Prints the
 differences and the drawing figures; exits 1 when anything differs."""
 import os
@@ -21,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
+import doc_headers_check  # noqa: E402
 
 NS = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
       "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
@@ -220,6 +223,17 @@ def character_facts(root, body):
     return out
 
 
+def header_facts(path, root):
+    """The headers and footers of the page styles with their text and
+    pictures, and the fields in the page styles."""
+    out = [f for f in doc_headers_check.facts(path) if f.startswith(("header ", "picture "))]
+    for page in root.iter("{%s}master-page" % NS["style"]):
+        for name in doc_headers_check.FIELDS:
+            for _ in page.iter("{%s}%s" % (NS["text"], name)):
+                out.append("page field " + name)
+    return out
+
+
 def facts(path):
     from lxml import etree
     root = etree.parse(path).getroot()
@@ -281,7 +295,8 @@ def facts(path):
     for item in root.iter("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}config-item"):
         if item.get("{urn:oasis:names:tc:opendocument:xmlns:config:1.0}name") == "ShowRedlineChanges":
             out.append("settings show changes %s" % item.text)
-    return out + table_facts(root, body) + contents_facts(body) + mark_facts(body) + character_facts(root, body)
+    return (out + table_facts(root, body) + contents_facts(body) + mark_facts(body) + character_facts(root, body) +
+            header_facts(path, root))
 
 
 def pages(pdf, stem):
@@ -291,11 +306,9 @@ def pages(pdf, stem):
     return sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.startswith(base + "-"))
 
 
-def main():
-    outdir, docx, doc = sys.argv[1:4]
-    os.makedirs(outdir, exist_ok=True)
-    flat = zvtools.convert_all([docx, doc], "fodt", os.path.join(outdir, "flat"))
-    pdf = zvtools.convert_all([docx, doc], "pdf", os.path.join(outdir, "pdf"))
+def compare_pair(outdir, flat, pdf):
+    """Prints the differences of one pair (its flat files and PDFs, the
+    .docx's first) and the drawing figures; 1 when anything differs."""
     status = 0
     theirs, ours = facts(flat[0]), facts(flat[1])
     for line in sorted(set(theirs) ^ set(ours)):
@@ -313,6 +326,24 @@ def main():
         if r.returncode != 0:
             print(r.stderr.strip())
             status = 1
+    return status
+
+
+def main():
+    outdir, files = sys.argv[1], sys.argv[2:]
+    if not files or len(files) % 2:
+        sys.stderr.write(__doc__)
+        return 2
+    os.makedirs(outdir, exist_ok=True)
+    flat = zvtools.convert_all(files, "fodt", os.path.join(outdir, "flat"))
+    pdf = zvtools.convert_all(files, "pdf", os.path.join(outdir, "pdf"))
+    status = 0
+    for i in range(0, len(files), 2):
+        if len(files) > 2:
+            print("== %s" % os.path.basename(files[i]))
+        pair = os.path.join(outdir, "pair%d" % (i // 2))
+        os.makedirs(pair, exist_ok=True)
+        status = compare_pair(pair, flat[i:i + 2], pdf[i:i + 2]) or status
     return status
 
 

@@ -34,6 +34,21 @@ By LibreOffice from data/docsave-marks-source.fodt, and python3-lxml:
                     end." (the empty paragraph's mark at offset 106); a
                     3 in table of two cells centred between the margins
   docsave-marks-lo.doc   LibreOffice's .doc of the same source
+By LibreOffice from data/docsave-headers-source.fodt:
+  docsave-headers-lo.docx  two sections (page styles) of Letter pages. The
+                    first: a first page of its own and different odd and even
+                    pages ("First header of one" with a 0.8 x 0.4 in picture
+                    of four coloured quarters, "Odd header of one" bold, "Even
+                    header of one"; "First footer of one", "Even footer of
+                    one", and the odd footer "Page N of M" (page number and
+                    count fields) over a 2 x 2 table "Footer a1" .. "Footer
+                    b2"), about three pages; the second: "Header of two"
+                    centred in italics and "Footer of two, page N", about two
+                    pages
+By python3-lxml, from docsave-headers-lo.docx:
+  docsave-headers-inherit.docx  the same with the second section naming
+                    its default header alone: its even header and its
+                    footers are the first section's
 By python3-lxml, from marks-lo.docx (make_mark_fixtures.py):
   docsave-revisions-shown-accepted.docx  the same with w:revisionView
                     w:insDel="0" w:formatting="0" in its settings (its
@@ -42,7 +57,8 @@ By python3-lxml, from marks-lo.docx (make_mark_fixtures.py):
 Run by hand: /usr/bin/python3 make_docsave_fixtures.py [NAME...] (the
 outputs are committed; with names, such as docsave-tables-lo.docx, only
 those are made; docsave-tables-grid.docx comes with docsave-tables-lo.docx,
-docsave-marks-lo.doc with docsave-marks-lo.docx).
+docsave-marks-lo.doc with docsave-marks-lo.docx, docsave-headers-inherit.docx
+with docsave-headers-lo.docx).
 """
 import base64
 import os
@@ -156,6 +172,101 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
  </office:body>
 </office:document>
 """
+
+
+def headers_fodt():
+    """Two page styles in turn with headers and footers of every kind the
+    first, one of each the second (see the module's text)."""
+    head = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls>
+  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+ </office:font-face-decls>
+ <office:styles>
+  <style:default-style style:family="paragraph">
+   <style:paragraph-properties fo:orphans="0" fo:widows="0"/>
+   <style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt" fo:hyphenate="false"
+    fo:language="en" fo:country="US"/>
+  </style:default-style>
+  <style:style style:name="Standard" style:family="paragraph" style:class="text">
+   <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in"/>
+  </style:style>
+  <style:style style:name="Graphics" style:family="graphic">
+   <style:graphic-properties fo:border="none" style:wrap="none"/>
+  </style:style>
+ </office:styles>
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph" style:parent-style-name="Standard"
+   style:master-page-name="One"/>
+  <style:style style:name="P2" style:family="paragraph" style:parent-style-name="Standard"
+   style:master-page-name="Two"/>
+  <style:style style:name="Centred" style:family="paragraph" style:parent-style-name="Standard">
+   <style:paragraph-properties fo:text-align="center"/>
+  </style:style>
+  <style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+  <style:style style:name="T2" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+  <style:style style:name="Tab" style:family="table">
+   <style:table-properties style:width="3in" table:align="left"/>
+  </style:style>
+  <style:style style:name="Cell" style:family="table-cell">
+   <style:table-cell-properties fo:border="0.5pt solid #000000"/>
+  </style:style>
+  <style:style style:name="fr1" style:family="graphic" style:parent-style-name="Graphics">
+   <style:graphic-properties style:vertical-pos="top" style:vertical-rel="baseline"/>
+  </style:style>
+  {layouts}
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="One" style:page-layout-name="L1">
+   <style:header><text:p text:style-name="Standard"><text:span text:style-name="T1">Odd header of one</text:span></text:p></style:header>
+   <style:header-left><text:p text:style-name="Standard">Even header of one</text:p></style:header-left>
+   <style:header-first><text:p text:style-name="Standard">First header of one <draw:frame draw:style-name="fr1"
+    draw:name="Logo" text:anchor-type="as-char" svg:width="0.8in" svg:height="0.4in"><draw:image><office:binary-data>{png}</office:binary-data></draw:image></draw:frame></text:p></style:header-first>
+   <style:footer><text:p text:style-name="Standard">Page <text:page-number text:select-page="current">1</text:page-number> of <text:page-count>5</text:page-count></text:p>
+    <table:table table:name="Foot" table:style-name="Tab"><table:table-column table:number-columns-repeated="2"/>
+     <table:table-row><table:table-cell table:style-name="Cell" office:value-type="string"><text:p>Footer a1</text:p></table:table-cell>
+      <table:table-cell table:style-name="Cell" office:value-type="string"><text:p>Footer b1</text:p></table:table-cell></table:table-row>
+     <table:table-row><table:table-cell table:style-name="Cell" office:value-type="string"><text:p>Footer a2</text:p></table:table-cell>
+      <table:table-cell table:style-name="Cell" office:value-type="string"><text:p>Footer b2</text:p></table:table-cell></table:table-row>
+    </table:table><text:p text:style-name="Standard"/></style:footer>
+   <style:footer-left><text:p text:style-name="Standard">Even footer of one</text:p></style:footer-left>
+   <style:footer-first><text:p text:style-name="Standard">First footer of one</text:p></style:footer-first>
+  </style:master-page>
+  <style:master-page style:name="Two" style:page-layout-name="L2">
+   <style:header><text:p text:style-name="Centred"><text:span text:style-name="T2">Header of two</text:span></text:p></style:header>
+   <style:footer><text:p text:style-name="Standard">Footer of two, page <text:page-number text:select-page="current">4</text:page-number></text:p></style:footer>
+  </style:master-page>
+ </office:master-styles>
+ <office:body>
+  <office:text>
+"""
+    part = ('<style:{0}-style><style:header-footer-properties fo:min-height="0in" fo:margin-{1}="0.2in"/>'
+            '</style:{0}-style>')
+    layouts = "".join(
+        '<style:page-layout style:name="%s" style:page-usage="all"><style:page-layout-properties '
+        'fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="0.6in" fo:margin-bottom="0.6in" '
+        'fo:margin-left="1in" fo:margin-right="1in"/>%s%s</style:page-layout>' % (
+            name, part.format("header", "bottom"), part.format("footer", "top")) for name in ("L1", "L2"))
+    out = [head.replace("{layouts}", layouts).replace("{png}", base64.b64encode(png_bytes()).decode())]
+    word = 1
+    for section, style, paragraphs in (("one", "P1", 14), ("two", "P2", 9)):
+        for i in range(paragraphs):
+            words = ["Section %s paragraph %d." % (section, i + 1)]
+            for _ in range(70 + (i * 13) % 40):
+                words.append("w%d" % word)
+                word += 1
+            out.append('   <text:p text:style-name="%s">%s</text:p>\n' % (style if i == 0 else "Standard",
+                                                                         " ".join(words)))
+    out.append("  </office:text>\n </office:body>\n</office:document>\n")
+    return "".join(out)
 
 
 OUTER = "1.5pt solid #1f3864"
@@ -322,6 +433,18 @@ def whole_bookmark(path):
     rewrite_part(path, path, "word/document.xml", change)
 
 
+def inherit_variant(source, out):
+    """source with the second section's references but its default
+    header's removed."""
+    def change(root):
+        sections = list(root.iter(W + "sectPr"))
+        for reference in list(sections[1]):
+            if reference.tag in (W + "headerReference", W + "footerReference") and (
+                    reference.tag == W + "footerReference" or reference.get(W + "type") != "default"):
+                sections[1].remove(reference)
+    rewrite_part(source, out, "word/document.xml", change)
+
+
 def revisions_accepted_variant(source, out):
     """source with its tracked changes shown as accepted (w:revisionView,
     after w:zoom as the settings' order has it)."""
@@ -382,6 +505,9 @@ def main():
         make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.docx")
         whole_bookmark(os.path.join(DATA, "docsave-marks-lo.docx"))
         make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.doc", "doc:MS Word 97")
+    if not wanted or "docsave-headers-lo.docx" in wanted:
+        make("docsave-headers-source.fodt", headers_fodt(), "docsave-headers-lo.docx")
+        inherit_variant(os.path.join(DATA, "docsave-headers-lo.docx"), os.path.join(DATA, "docsave-headers-inherit.docx"))
     if not wanted or "docsave-revisions-shown-accepted.docx" in wanted:
         revisions_accepted_variant(os.path.join(DATA, "marks-lo.docx"),
                                    os.path.join(DATA, "docsave-revisions-shown-accepted.docx"))

@@ -70,24 +70,31 @@ std::string PackageText(const std::string& package)
 // raised or lowered position, a style's spacing, kerning on by default and
 // an empty paragraph's mark formatting: the bookmark between the content
 // control's blocks and the mark's formatting were lost. And tracked changes
-// a package shows as accepted, which the .doc showed marked.
-TEST(DocxAsDoc, TablesMarksAndSpacingAsLibreOfficeReadsThePackage)
+// a package shows as accepted, which the .doc showed marked. And headers and
+// footers of every kind in two sections (a first page's own, odd and even
+// pages', a picture in one, page number and count fields and a table in a
+// footer), and a second section that names some of them alone and takes
+// the others from the first: the .doc had none. All in one office start.
+TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftoppm");
     ZV_REQUIRE_TOOL("python3-lxml");
     ZV_REQUIRE_TOOL("python3-numpy");
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
+    std::vector<std::string> check{kDocx + "docsave_check.py", dir + "/lo"};
     for (const char* docx :
          {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx",
-          "docsave-revisions-shown-accepted.docx"})
+          "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx", "docsave-headers-inherit.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
         HostResult r = runHost({"doc-save", Data(docx), doc});
         ASSERT_EQ(0, r.status) << docx << r.err;
-        r = runProgram(ZV_PYTHON, {kDocx + "docsave_check.py", dir + "/" + docx, Data(docx), doc});
-        EXPECT_EQ(0, r.status) << docx << r.out << r.err;
+        check.push_back(Data(docx));
+        check.push_back(doc);
     }
+    const HostResult r = runProgram(ZV_PYTHON, check);
+    EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
 // The table of contents LibreOffice writes in a content control: saved as a
