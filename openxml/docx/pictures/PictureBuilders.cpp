@@ -10,6 +10,7 @@
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 #include <cmath>
+#include <string>
 #include <cstdlib>
 #include <memory>
 
@@ -328,8 +329,28 @@ bool ReadVmlPicture(const XmlNode& pict, WrdPictureHelper& helper)
 
 namespace {
 
+// Whether the package floats the picture: a drawing's wp:anchor frame, or a
+// VML shape placed absolutely.
+bool Floats(const XmlNode& node, bool drawing)
+{
+    if (drawing)
+        return !node.Children().empty() && PicIs(node.Children().front().first, kPicWp, "anchor");
+    const NamedNode* shape = PicChild(node, kPicVml, "shape", false);
+    const ORX::zvstring* style = shape ? PicPlain(shape->second, "style") : nullptr;
+    if (!style)
+        return false;
+    std::string text;
+    for (unsigned short u : *style)
+        if (u != ' ')
+            text += static_cast<char>(u < 128 ? u : '?');
+    return text.find("position:absolute") != std::string::npos;
+}
+
 // Records a run's w:drawing or w:pict whole; at its end it becomes a
-// picture when it reads as one, else a recorded placeholder.
+// picture when it reads as one, else a recorded placeholder. In a header or
+// footer a picture the package floats stays a placeholder too: laid in its
+// line it would push the header's text and the page's body about (a page's
+// backdrop, a logo beside the text).
 template <class D>
 class PictureCapture : public D
 {
@@ -348,6 +369,8 @@ public:
             readable = !m_node.Children().empty() && ReadDrawingFrame(m_node.Children().front(), key->pictureHelper());
         else
             readable = ReadVmlPicture(m_node, key->pictureHelper());
+        if (readable && &story != &m_parameter.document->MainTextStory() && Floats(m_node, m_drawing))
+            readable = false;
         if (!readable)
         {
             m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node)));

@@ -5,7 +5,9 @@
 // character U+0001 in the text, a picture run over it with a key naming the
 // picture part by relationship id (size in twips, crop, borders), and the
 // element kept on the run so that a save writes it back. Any other drawing
-// or VML content stays a recorded placeholder, written back unchanged.
+// or VML content, and in a header or footer a picture the package floats
+// (wp:anchor, a VML shape placed absolutely), stays a recorded placeholder,
+// written back unchanged.
 #include "foundation/engine/zvstring.h"
 #include "foundation/xml/WritingState.h"
 #include "openxml/docx/ImportContext.h"
