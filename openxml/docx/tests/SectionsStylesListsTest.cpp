@@ -1178,6 +1178,37 @@ TEST(DocxSections, HeaderPartsThatCannotBeRead)
     }
 }
 
+// A picture a header floats (wp:anchor) stays kept for the package: no
+// picture in the headers story (laid in its line it pushed the header and
+// the body about), its placeholder in the text; inline, it is a picture.
+TEST(DocxSections, FloatingHeaderPictureKeptForThePackage)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxfloating");
+    for (const bool floating : {false, true})
+    {
+        const std::string out = dir + (floating ? "/floating.docx" : "/inline.docx");
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "src = zipfile.ZipFile(sys.argv[1])\n"
+                                         "members = [(i.filename, src.read(i.filename)) for i in src.infolist()]\n"
+                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                         "for name, data in members:\n"
+                                         "    if name == 'word/header3.xml' and sys.argv[3] == '1':\n"
+                                         "        data = data.replace(b'wp:inline', b'wp:anchor')\n"
+                                         "    out.writestr(name, data)\n"
+                                         "out.close()\n",
+                                         kData + "docsave-headers-lo.docx", out, floating ? "1" : "0"}));
+        std::unique_ptr<Scribent_DOM> document = Load(out);
+        ASSERT_TRUE(document) << out;
+        SC_HeadersAndFootersStory& story = document->HeadersAndFootersStory();
+        uint32_t start = 0;
+        const uint32_t n = story.GetFirstPageHeader(0, start);
+        ASSERT_LT(20u, n);
+        EXPECT_EQ(floating ? 0x8709 : 1, story.GetDocText().GetChar(start + 20)) << out;
+        EXPECT_EQ(floating ? 0u : 1u, story.PictureList().size()) << out;
+    }
+}
+
 // The default tab stop of tabs-lo.docx (LibreOffice's, 0.75 in: 1080
 // twips) is the document's default tab width, a .doc saved from it holds it,
 // and so does that .doc saved over the blank package; LibreOffice reads the
