@@ -127,8 +127,11 @@ function(zv_component)
         set(ZV_TEST_TARGET ${ZV_NAME}_${dir_id}_tests)
       endif()
     endif()
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
-      include(${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
+    # Globbed rather than tested, so that a folder's new component.cmake
+    # makes an existing build folder configure again.
+    file(GLOB own_rules CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
+    if(own_rules)
+      include(${own_rules})
     endif()
   endforeach()
 endfunction()
