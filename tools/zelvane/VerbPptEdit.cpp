@@ -359,9 +359,10 @@ private:
         if (typed.m_ulCount > 0)
             rich.InsertString(start, typed, nullptr);
 
-        // The links move with the text after the change (text typed just
-        // before or after one stays out of it); one left without text goes.
-        std::vector<int> numbers;
+        // The links and slide-number fields move with the text after the
+        // change (text typed just before or after a link stays out of it); a
+        // link left without text goes, as does a field whose character went.
+        std::vector<int> numbers, keptNumbers;
         std::vector<UrlInfoT> links, kept;
         rich.GetFields(numbers, links);
         const int64_t removedEnd = oldLength - end, typedEnd = start + typed.m_ulCount;
@@ -383,6 +384,14 @@ private:
             kept.push_back(link);
         }
         rich.InsertUrlFields(kept, 0);
+        for (int number : numbers)
+        {
+            if (number < static_cast<int64_t>(start))
+                keptNumbers.push_back(number);
+            else if (number >= removedEnd)
+                keptNumbers.push_back(static_cast<int>(number + shift));
+        }
+        rich.InsertSlideNumberFields(keptNumbers, rich.GetSlideNumber(), 0);
     }
 
     void fill()

@@ -315,6 +315,41 @@ TEST(PptEditVerb, NewTextMovesItsLinksWithTheTextAround)
     }
 }
 
+TEST(PptEditVerb, NewTextMovesItsSlideNumberFieldsWithTheTextAround)
+{
+    // records.ppt, slide 1, shape 0: "Sans text, page *, date 12/14/26" with
+    // a slide-number field on the "*", then a paragraph with a link.
+    const std::string source = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/records.ppt";
+    const std::string dir = zvtest::makeTempDir("zvppteditnumbers");
+    struct Case
+    {
+        const char* text;   // as the script gives it
+        const char* listed; // as ppt-text lists the saved text
+    };
+    const Case cases[] = {
+        // Typed before the field: it moves on with its character.
+        {"New Sans text, page *, date 12/14/26\\rSerif text with a hyperlink",
+         "New Sans text, page {#}, date 12/14/26\\rSerif text with a hyperlink {link 1 53-65 https://example.org/}"},
+        // Deleted after the field: it stays.
+        {"Sans text, page *\\rSerif text with a hyperlink",
+         "Sans text, page {#}\\rSerif text with a hyperlink {link 1 34-46 https://example.org/}"},
+        // Its character deleted: the field goes.
+        {"Sans text, page , date 12/14/26\\rSerif text with a hyperlink",
+         "Sans text, page , date 12/14/26\\rSerif text with a hyperlink {link 1 48-60 https://example.org/}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string script = dir + "/numbers.txt", edited = dir + "/numbers.ppt";
+        writeText(script, std::string("text 1 0 ") + c.text + "\n");
+        const HostResult result = runHost({"ppt-edit", source, edited, script});
+        ASSERT_EQ(0, result.status) << result.err;
+        const HostResult listing = runHost({"ppt-text", edited});
+        ASSERT_EQ(0, listing.status) << listing.err;
+        EXPECT_NE(std::string::npos, listing.out.find(std::string("1\t0\t4\t") + c.listed + "\n")) << listing.out;
+    }
+}
+
 TEST(PptEditVerb, BadScriptsEndWithOneLineAndNoOutput)
 {
     const std::string dir = zvtest::makeTempDir("zvppteditbad");
