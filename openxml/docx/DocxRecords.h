@@ -103,6 +103,19 @@ struct DocxNumberingRecord
     std::vector<OfficeOpenXML::NamedNode> unusable;
 };
 
+// A header or footer part read into the headers story: the piece it fills
+// (the story's section and its piece there, 0 to 5 in the story's order),
+// and the piece's signature as read (CoverSignature over the piece with its
+// guard paragraph), which tells a save whether the piece was edited.
+struct DocxHeaderPiece
+{
+    uint16_t section = 0;
+    uint8_t piece = 0;
+    bool footer = false;
+    ORX::zvstring part;
+    std::vector<uint32_t> signature;
+};
+
 // The main document part beyond its story.
 class DocxDocumentRecord : public SCEngine::SC_OpaqueFilterData
 {
@@ -142,6 +155,9 @@ public:
     // The settings' compatibility mode (w:compatSetting compatibilityMode);
     // 0 when they state none.
     int compatibilityMode = 0;
+    // The header and footer parts read into the headers story, in the
+    // story's order; a part two pieces show is listed with each.
+    std::vector<DocxHeaderPiece> headerPieces;
 };
 
 // The record of the document, or null when it has none (not from a .docx).

@@ -288,11 +288,13 @@ void CT_Body_Builder::EndFallback()
     replay.kept->signature = ::ORX::ZavOFilter::CoverSignature(story, replay.start, replay.kept->covered);
     // The run spans the content from now on and follows its edits (text
     // typed inside it lengthens it), so that a save of edited content
-    // still knows which blocks the control holds.
+    // still knows which blocks the control holds. It does not grow at its
+    // end: what is inserted at the start of the block after the control
+    // belongs to that block.
     if (replay.run)
     {
         replay.run->SetTextOffsets2(replay.start, replay.kept->covered);
-        replay.run->SetExpandable(true);
+        replay.run->SetExpandable(false);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/word/WrdCPTable.h"
+#include "openxml/docx/import/FontTableBuilders.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
@@ -52,6 +53,7 @@
 #include "openxml/wordprocessingml/WmlStates.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -341,6 +343,35 @@ private:
     const zvstring& m_name;
 };
 
+// The pieces of a section in the headers story's order (even header, odd
+// header, even footer, odd footer, first header, first footer), each with
+// the part kind and w:type (0 even, 1 default, 2 first) it is written as.
+typedef uint32_t (SCEngine::SC_HeadersAndFootersStory::*HeaderPieceOf)(uint16_t, uint32_t&) const;
+const struct
+{
+    HeaderPieceOf piece;
+    bool footer;
+    int type;
+} kHeaderPieces[] = {
+    {&SCEngine::SC_HeadersAndFootersStory::GetEvenPageHeader, false, 0},
+    {&SCEngine::SC_HeadersAndFootersStory::GetOddPageHeader, false, 1},
+    {&SCEngine::SC_HeadersAndFootersStory::GetEvenPageFooter, true, 0},
+    {&SCEngine::SC_HeadersAndFootersStory::GetOddPageFooter, true, 1},
+    {&SCEngine::SC_HeadersAndFootersStory::GetFirstPageHeader, false, 2},
+    {&SCEngine::SC_HeadersAndFootersStory::GetFirstPageFooter, true, 2},
+};
+
+// The start and length of a piece of the story's section (0 to 5 in the
+// story's order); 0 for a section or piece past the table.
+uint32_t HeaderPiece(const SCEngine::SC_HeadersAndFootersStory& story, uint16_t section, uint8_t piece,
+                     uint32_t& start)
+{
+    start = 0;
+    if (section >= story.GetNumberOfSections() || piece >= 6)
+        return 0;
+    return (story.*kHeaderPieces[piece].piece)(section, start);
+}
+
 } // namespace
 
 const wchar_t* DocumentContentType(DocxKind kind)
@@ -476,6 +507,26 @@ void ZavoArchive::readSettings(const zvstring& part)
     {
         // The settings the engine models are few and the part is carried on
         // save as it is: one that cannot be read leaves the defaults.
+        warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
+    }
+}
+
+void ZavoArchive::readFontTable(const zvstring& part)
+{
+    if (part.empty() || !m_document.GetFontTable())
+        return;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return;
+    try
+    {
+        ORX::ZavOFilter::ReadFontTable(stream, m_document);
+    }
+    catch (const CsException&)
+    {
+        // The part is carried on save as it is: one that cannot be read
+        // leaves the fonts read before the fault, the others as the text
+        // names them.
         warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
     }
 }
@@ -662,6 +713,10 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
         readTextRoad(mainPart, stylesPart, textState.release());
         return;
     }
+    // The fonts before the styles and the text name them: the table in the
+    // part's order, with the families, pitches and character sets a .doc
+    // save writes.
+    readFontTable(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType));
     if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
         ORX::ZavOFilter::ReadStyles(m_document, root);
     ORX::ZavOFilter::RecordStyles(m_document, *record);
@@ -705,6 +760,15 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() == 0)
         m_document.HeadersAndFootersStory().CreateNewStory();
     WordDocFilterReader::RepairRuns(m_document);
+    // Each header's and footer's piece as read, for the save to tell the
+    // edited ones (written again) from the others (carried as read).
+    SC_HeadersAndFootersStory& headers = m_document.HeadersAndFootersStory();
+    for (ORX::ZavOFilter::DocxHeaderPiece& piece : record->headerPieces)
+    {
+        uint32_t start = 0;
+        const uint32_t length = HeaderPiece(headers, piece.section, piece.piece, start);
+        piece.signature = ORX::ZavOFilter::CoverSignature(headers, start, length);
+    }
     divisor.increment(n == 0 ? 10000u : n);
 }
 
@@ -725,12 +789,14 @@ void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
         // The parts are carried on save as they are: headers and footers
         // that cannot be read leave the story empty, not the document unread.
         story.Reset();
+        ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         warn("zelvane: the headers and footers cannot be read; the package keeps them");
         return;
     }
     if (!read)
     {
         story.Reset();
+        ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         return;
     }
     // The table: the six notes' separators (none), six pieces a section, the
@@ -766,7 +832,7 @@ void ZavoArchive::readPieces(std::vector<int32_t>& starts, bool& read, uint32_t&
         const char* type;
     } kPieces[] = {{false, "even"}, {false, "default"}, {true, "even"},
                    {true, "default"}, {false, "first"}, {true, "first"}};
-    const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
     SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
     // The story's tables are numbered across its parts.
     uint32_t tables = 0;
@@ -779,8 +845,10 @@ void ZavoArchive::readPieces(std::vector<int32_t>& starts, bool& read, uint32_t&
         const SC_SectionProperties* properties = SC_SectionPropsRetriever::GetProperties(m_document, section);
         const XmlNode* sectPr =
             properties && !properties->XmlNodes().empty() ? &properties->XmlNodes().front() : nullptr;
+        const uint16_t storySection = static_cast<uint16_t>(starts.size() / 6);
         for (const auto& piece : kPieces)
         {
+            const uint8_t pieceIndex = static_cast<uint8_t>(&piece - kPieces);
             starts.push_back(static_cast<int32_t>(story.GetDocText().GetNumChars()));
             // The section's first reference of the kind; a piece it names
             // none of stays empty and takes the previous section's, as in
@@ -807,7 +875,15 @@ void ZavoArchive::readPieces(std::vector<int32_t>& starts, bool& read, uint32_t&
                 continue;
             const zvstring part = InternalTarget(m_documentRelationships, record->mainPart, *id);
             if (!part.empty() && readHeaderPart(part, piece.footer, tables, hiddenText))
+            {
                 read = true;
+                ORX::ZavOFilter::DocxHeaderPiece p;
+                p.section = storySection;
+                p.piece = pieceIndex;
+                p.footer = piece.footer;
+                p.part = part;
+                record->headerPieces.push_back(std::move(p));
+            }
             else
                 warn("zelvane: a " + std::string(piece.footer ? "footer" : "header") + " part (" + ToUtf8(*id) +
                      ") cannot be found; the package keeps its reference");
@@ -912,27 +988,57 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     return found;
 }
 
+bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const zvstring& part, bool footer,
+                                  uint32_t start, uint32_t length, MsoxRelationshipList& own, const zvstring& stem,
+                                  bool sourcePackage)
+{
+    using namespace ORX::SCEngine;
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    // A piece ends with an empty paragraph that is not shown (its guard):
+    // it ends at the mark before it.
+    const SC_DocumentText& text = story.GetDocText();
+    if (length >= 2 && text.GetChar(start + length - 1) == 0x2029 && text.GetChar(start + length - 2) == 0x2029)
+        --length;
+    const zvstring full = m_workingFolder + part;
+    ensurePathExists(full);
+    // Its pictures: named by this part's relationships (those it had kept,
+    // a new one in a part of its own).
+    std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
+    const bool added = AssignPictureIds(story, start, start + length, part, own, stem, sourcePackage, pictures);
+    context.pictures = &pictures;
+    context.drawingIds = 0;
+    for (const auto& p : pictures)
+        if (!p.second.kept)
+        {
+            context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
+            break;
+        }
+    struct Unset
+    {
+        ORX::ZavOFilter::ExportContext& c;
+        ~Unset() { c.pictures = nullptr; }
+    } unset{context};
+    if (footer)
+    {
+        ZavO::WML::ftr_Writer writer(ORX::ZavOFilter::NewFooterGenerator(context, start, start + length));
+        XmlBaseWriter(full).Write(writer);
+    }
+    else
+    {
+        ZavO::WML::hdr_Writer writer(ORX::ZavOFilter::NewHeaderGenerator(context, start, start + length));
+        XmlBaseWriter(full).Write(writer);
+    }
+    UpdateTempFile(full);
+    if (added)
+        WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
+    return added;
+}
+
 bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
                                          std::vector<std::vector<ORX::ZavOFilter::HeaderReference>>& references,
                                          ORX::ZavOFilter::ExportNotes& notes)
 {
     using namespace ORX::SCEngine;
-    typedef uint32_t (SC_HeadersAndFootersStory::*Piece)(uint16_t, uint32_t&) const;
-    // The pieces of a section in the story's order, each with the part kind
-    // and w:type it is written as.
-    static const struct
-    {
-        Piece piece;
-        bool footer;
-        int type;
-    } kPieces[] = {
-        {&SC_HeadersAndFootersStory::GetEvenPageHeader, false, 0},
-        {&SC_HeadersAndFootersStory::GetOddPageHeader, false, 1},
-        {&SC_HeadersAndFootersStory::GetEvenPageFooter, true, 0},
-        {&SC_HeadersAndFootersStory::GetOddPageFooter, true, 1},
-        {&SC_HeadersAndFootersStory::GetFirstPageHeader, false, 2},
-        {&SC_HeadersAndFootersStory::GetFirstPageFooter, true, 2},
-    };
     SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
     const size_t sections = std::min<size_t>(story.GetNumberOfSections(), m_document.SectionList().size());
     references.assign(sections, std::vector<ORX::ZavOFilter::HeaderReference>());
@@ -948,47 +1054,19 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
     bool added = false;
     uint32_t headers = 0, footers = 0;
     for (size_t s = 0; s < sections; ++s)
-        for (const auto& p : kPieces)
+        for (const auto& p : kHeaderPieces)
         {
             uint32_t start = 0;
-            uint32_t length = (story.*p.piece)(static_cast<uint16_t>(s), start);
+            const uint32_t length = (story.*p.piece)(static_cast<uint16_t>(s), start);
             if (!length)
                 continue;
-            // A piece ends with an empty paragraph that is not shown (its
-            // guard): it ends at the mark before it.
-            const SC_DocumentText& text = story.GetDocText();
-            if (length >= 2 && text.GetChar(start + length - 1) == 0x2029 && text.GetChar(start + length - 2) == 0x2029)
-                --length;
             const uint32_t number = p.footer ? ++footers : ++headers;
-            const zvstring target =
-                zvstring(p.footer ? L"footer" : L"header") + zvstring(std::to_wstring(number).c_str()) + zvstring(L".xml");
+            const zvstring name = zvstring(p.footer ? L"footer" : L"header") + zvstring(std::to_wstring(number).c_str());
+            const zvstring target = name + zvstring(L".xml");
             const zvstring part = folder + target;
-            const zvstring full = m_workingFolder + part;
-            ensurePathExists(full);
-            // Its pictures: parts of their own, named by this part's
-            // relationships.
             MsoxRelationshipList own;
-            std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
-            AssignPictureIds(story, start, start + length, part, own,
-                             zvstring(L"media/") + zvstring(p.footer ? L"footer" : L"header") +
-                                 zvstring(std::to_wstring(number).c_str()) + zvstring(L"-image-"),
-                             false, pictures);
-            context.pictures = &pictures;
-            context.drawingIds = 0;
-            if (p.footer)
-            {
-                ZavO::WML::ftr_Writer writer(ORX::ZavOFilter::NewFooterGenerator(context, start, start + length));
-                XmlBaseWriter(full).Write(writer);
-            }
-            else
-            {
-                ZavO::WML::hdr_Writer writer(ORX::ZavOFilter::NewHeaderGenerator(context, start, start + length));
-                XmlBaseWriter(full).Write(writer);
-            }
-            UpdateTempFile(full);
-            context.pictures = nullptr;
-            if (!own.empty())
-                WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
+            writeHeaderPart(context, part, p.footer, start, length, own, zvstring(L"media/") + name + zvstring(L"-image-"),
+                            false);
             const zvstring* id =
                 m_documentRelationships.AddRelationship(zvstring(p.footer ? kFooterRel : kHeaderRel), target);
             m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(p.footer ? kFooterType : kHeaderType);
@@ -996,6 +1074,60 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
             added = true;
         }
     return added;
+}
+
+void ZavoArchive::writeEditedHeadersAndFooters(ORX::ZavOFilter::ExportNotes& notes)
+{
+    using namespace ORX::SCEngine;
+    DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    if (!record || record->headerPieces.empty())
+        return;
+    SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
+    std::vector<const ORX::ZavOFilter::DocxHeaderPiece*> edited;
+    for (const ORX::ZavOFilter::DocxHeaderPiece& piece : record->headerPieces)
+    {
+        uint32_t start = 0;
+        const uint32_t length = HeaderPiece(story, piece.section, piece.piece, start);
+        // A piece gone from the story altogether leaves its part as read.
+        if (length && ORX::ZavOFilter::CoverSignature(story, start, length) != piece.signature)
+            edited.push_back(&piece);
+    }
+    if (edited.empty())
+        return;
+    const std::map<uint32_t, const SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
+    const ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
+    ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
+    context.textFields = &fields;
+    std::vector<zvstring> written;
+    bool twice = false;
+    for (const ORX::ZavOFilter::DocxHeaderPiece* piece : edited)
+    {
+        // A part two pieces show (sections naming the same one) takes the
+        // first edit; the others cannot go into it too.
+        if (std::find(written.begin(), written.end(), piece->part) != written.end())
+        {
+            twice = true;
+            continue;
+        }
+        written.push_back(piece->part);
+        uint32_t start = 0;
+        const uint32_t length = HeaderPiece(story, piece->section, piece->piece, start);
+        // The part keeps its relationships (pictures, hyperlinks); a new
+        // picture is added to them.
+        MsoxRelationshipList own;
+        ReadRelsFile(RelationshipsPartOf(piece->part), own);
+        const size_t slash = piece->part.rfind('/');
+        zvstring name = piece->part.substr(slash == zvstring::npos ? 0 : slash + 1);
+        const size_t dot = name.rfind('.');
+        if (dot != zvstring::npos)
+            name.resize(dot);
+        writeHeaderPart(context, piece->part, piece->footer, start, length, own,
+                        zvstring(L"media/") + name + zvstring(L"-image-"), true);
+    }
+    if (twice)
+        warn("zelvane: a header or footer part that several sections share was edited in more than one; "
+             "the first edit is saved");
 }
 
 void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
@@ -1073,13 +1205,16 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     }
 
     // Header and footer parts of a package are carried from the source as
-    // they are (the headers story read from them serves other formats); the
-    // headers story the engine holds for another format (a .doc's) is
-    // written part by part, each section naming its own.
+    // they are, but for those whose piece of the headers story was edited,
+    // written again over their own part; the headers story the engine holds
+    // for another format (a .doc's) is written part by part, each section
+    // naming its own.
     ORX::ZavOFilter::ExportNotes notes;
     std::vector<std::vector<ORX::ZavOFilter::HeaderReference>> headerReferences;
     if (!record && m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
         relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes) || relationshipsChanged;
+    else if (record && source)
+        writeEditedHeadersAndFooters(notes);
 
     // The main document. A document without a package of its own takes the
     // blank package's final section.

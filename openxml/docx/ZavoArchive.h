@@ -18,7 +18,7 @@
 
 namespace ORX {
 class ProgressUpdater;
-namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; }
+namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; }
 namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; }
 namespace OfficeOpenXML {
 
@@ -79,6 +79,9 @@ private:
     // The settings part's default tab stop into the document's properties;
     // a part that cannot be read gives a warning and changes nothing.
     void readSettings(const zvstring& part);
+    // The font table part's fonts into the engine's font table; a part that
+    // cannot be read gives a warning.
+    void readFontTable(const zvstring& part);
     // The blank package's settings part with the document's default tab
     // width and its different odd and even pages, written when they differ
     // from what it holds.
@@ -117,6 +120,18 @@ private:
     bool writeHeadersAndFooters(const zvstring& mainPart,
                                 std::vector<std::vector<ZavOFilter::HeaderReference>>& references,
                                 ZavOFilter::ExportNotes& notes);
+    // Writes the piece [start, start + length) of the headers story (ended
+    // by its guard paragraph) as the header or footer part, its pictures
+    // named by own (the part's relationships: those of the source package
+    // when sourcePackage, a new picture added with a member named by the
+    // stem), own written beside the part when a picture was added. True
+    // when one was.
+    bool writeHeaderPart(ZavOFilter::ExportContext& context, const zvstring& part, bool footer, uint32_t start,
+                         uint32_t length, MsoxRelationshipList& own, const zvstring& stem, bool sourcePackage);
+    // Writes again, over its own part, each header and footer the package
+    // read whose piece of the headers story no longer stands as read (an
+    // edit); the other parts stay as read.
+    void writeEditedHeadersAndFooters(ZavOFilter::ExportNotes& notes);
     // Writes the footnotes, endnotes and comments of the plan (a .doc's,
     // from the texts its load kept) as the parts of their kinds beside the
     // main part (over the part of the kind a package saved before has),

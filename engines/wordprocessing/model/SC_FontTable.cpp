@@ -82,5 +82,13 @@ uint32_t SC_FontTable::AddFont(const CsString& name)
     return m_table->count() - 1;
 }
 
+WrdFontFamilyName* SC_FontTable::EditFont(uint32_t index)
+{
+    if (index >= m_table->count())
+        return nullptr;
+    // The table owns its entries, each made apart and never shared.
+    return const_cast<WrdFontFamilyName*>(&m_table->getFontFamilyName(index));
+}
+
 } // namespace SCEngine
 } // namespace ORX

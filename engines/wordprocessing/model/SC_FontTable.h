@@ -5,6 +5,7 @@
 #include "foundation/engine/Smart_ptr.h"
 
 class CsString;
+class WrdFontFamilyName;
 class WrdFontFamilyNameTable;
 
 namespace ORX {
@@ -33,6 +34,9 @@ public:
     int32_t FontIndex(const CsString& name) const;
     // The index of the font, appending it when the table has none of that name.
     uint32_t AddFont(const CsString& name);
+    // The font at the index, to change its values (family, pitch, character
+    // set, ...); null past the fonts.
+    WrdFontFamilyName* EditFont(uint32_t index);
 
 private:
     WrdFontFamilyNameTable* m_table;

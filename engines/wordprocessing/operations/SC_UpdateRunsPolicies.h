@@ -25,7 +25,7 @@ struct UpdateRuns_ExpandFront
     bool operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count) const;
 };
 
-// A grows when expandable; B moves.
+// A grows when expandable (a fixed A stays); B moves.
 struct UpdateRuns_ExpandBack
 {
     bool operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count) const;

@@ -179,6 +179,7 @@ TEST(UpdateRunsPolicies, AtABoundary)
         {"none at the boundary", 0, 2, true, true, "0+2 5+2 7+3", false},
         {"front at the boundary", 1, 2, true, true, "0+2 2+5 7+3", false},
         {"back at the boundary", 2, 2, true, true, "0+5 5+2 7+3", false},
+        {"back: a fixed run stays", 2, 2, false, true, "0+2 5+2 7+3", true},
         {"back or front: the back", 3, 2, true, true, "0+5 5+2 7+3", false},
         {"back or front: the front", 3, 2, false, true, "0+2 2+5 7+3", false},
         {"back or front: neither", 3, 2, false, false, "0+2 5+2 7+3", true},
