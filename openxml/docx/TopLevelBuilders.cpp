@@ -288,13 +288,13 @@ void CT_Body_Builder::EndFallback()
     replay.kept->signature = ::ORX::ZavOFilter::CoverSignature(story, replay.start, replay.kept->covered);
     // The run spans the content from now on and follows its edits (text
     // typed inside it lengthens it), so that a save of edited content
-    // still knows which blocks the control holds. It does not grow at its
-    // end: what is inserted at the start of the block after the control
-    // belongs to that block.
+    // still knows which blocks the control holds. Its end is a block's
+    // end: what is inserted at the start of the block after it is not its
+    // (the text inserters keep a run ending at a paragraph's start as it is).
     if (replay.run)
     {
         replay.run->SetTextOffsets2(replay.start, replay.kept->covered);
-        replay.run->SetExpandable(false);
+        replay.run->SetExpandable(true);
     }
 }
 

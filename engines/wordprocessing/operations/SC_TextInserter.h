@@ -47,7 +47,7 @@ public:
 
 // Text at the first offset of a paragraph, and text replacing a selection.
 typedef SC_TextInserter<UpdateRuns_ExpandFront, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront,
-                        UpdateRuns_ExpandBack, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront>
+                        UpdateRuns_ExpandInside, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront, UpdateRuns_ExpandFront>
     SC_TextInserterAtParagraphStart;
 // Text at any other offset of a paragraph.
 typedef SC_TextInserter<UpdateRuns_ExpandFront, UpdateRuns_ExpandFront, UpdateRuns_ExpandBackOrFront,

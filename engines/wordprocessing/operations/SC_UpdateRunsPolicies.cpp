@@ -86,25 +86,37 @@ bool UpdateRuns_ExpandBack::operator()(Scribent_DOM& document, SC_BaseRunList& l
     SC_BaseRunList::iterator start = list.GetRunIterBeforeTextOffset(offset);
     if (start == list.end())
         start = list.GetRunIterNearTextOffset(offset);
-    bool grown = false;
     for (const RunPtr& run : runsBetween(start, list.GetRunIterAfterTextOffset(offset), list.end()))
     {
         if (run->EndPos() < offset)
             continue;
         if (run->Anchor() < offset)
-        {
-            // A run ending at the offset takes the text only when it may
-            // grow (a picture, a block a control holds, do not).
-            if (run->EndPos() == offset && !run->IsExpandable())
-                continue;
             expandRunOffsets(document, run, list, count);
-            grown = true;
-        }
         else
             moveRunOffsets(document, run, list, static_cast<int32_t>(count));
     }
     moveFrom(document, list, after, count);
-    return !grown;
+    return false;
+}
+
+bool UpdateRuns_ExpandInside::operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,
+                                         uint32_t count) const
+{
+    const RunPtr after = runAt(list, list.GetRunIterAfterTextOffset(offset));
+    SC_BaseRunList::iterator start = list.GetRunIterBeforeTextOffset(offset);
+    if (start == list.end())
+        start = list.GetRunIterNearTextOffset(offset);
+    for (const RunPtr& run : runsBetween(start, list.GetRunIterAfterTextOffset(offset), list.end()))
+    {
+        if (run->EndPos() < offset || (run->Anchor() < offset && run->EndPos() == offset))
+            continue;
+        if (run->Anchor() < offset)
+            expandRunOffsets(document, run, list, count);
+        else
+            moveRunOffsets(document, run, list, static_cast<int32_t>(count));
+    }
+    moveFrom(document, list, after, count);
+    return false;
 }
 
 bool UpdateRuns_ExpandBackOrFront::operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,

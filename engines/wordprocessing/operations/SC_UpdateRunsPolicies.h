@@ -25,8 +25,17 @@ struct UpdateRuns_ExpandFront
     bool operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count) const;
 };
 
-// A grows when expandable (a fixed A stays); B moves.
+// A grows when expandable; B moves.
 struct UpdateRuns_ExpandBack
+{
+    bool operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count) const;
+};
+
+// Neither A nor B grows, as for ExpandNone, but a run of no length at o moves
+// with B, as ExpandBack moves it: the opaque runs at a paragraph's first
+// offset, where A ends with the paragraph mark before (a control around
+// blocks) and takes nothing of the paragraph.
+struct UpdateRuns_ExpandInside
 {
     bool operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count) const;
 };

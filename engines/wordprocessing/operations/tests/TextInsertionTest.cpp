@@ -163,14 +163,14 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
     EXPECT_THROW(SC_TextInserterInParagraph()(*doc, 0, units("x"), 40), CsException);
 }
 
-// The four policies on one list at a boundary: which run grows, which move,
+// The five policies on one list at a boundary: which run grows, which move,
 // and what each answers.
 TEST(UpdateRunsPolicies, AtABoundary)
 {
     struct Case
     {
         const char* name;
-        int policy; // 0 none, 1 front, 2 back, 3 back or front
+        int policy; // 0 none, 1 front, 2 back, 3 back or front, 4 inside
         uint32_t offset;
         bool firstExpandable, secondExpandable;
         const char* runs;
@@ -179,7 +179,8 @@ TEST(UpdateRunsPolicies, AtABoundary)
         {"none at the boundary", 0, 2, true, true, "0+2 5+2 7+3", false},
         {"front at the boundary", 1, 2, true, true, "0+2 2+5 7+3", false},
         {"back at the boundary", 2, 2, true, true, "0+5 5+2 7+3", false},
-        {"back: a fixed run stays", 2, 2, false, true, "0+2 5+2 7+3", true},
+        {"inside at the boundary", 4, 2, true, true, "0+2 5+2 7+3", false},
+        {"inside: a run across the offset grows", 4, 3, true, true, "0+2 2+5 7+3", false},
         {"back or front: the back", 3, 2, true, true, "0+5 5+2 7+3", false},
         {"back or front: the front", 3, 2, false, true, "0+2 2+5 7+3", false},
         {"back or front: neither", 3, 2, false, false, "0+2 5+2 7+3", true},
@@ -207,6 +208,7 @@ TEST(UpdateRunsPolicies, AtABoundary)
         case 1: untaken = UpdateRuns_ExpandFront()(*doc, list, c.offset, 3); break;
         case 2: untaken = UpdateRuns_ExpandBack()(*doc, list, c.offset, 3); break;
         case 3: untaken = UpdateRuns_ExpandBackOrFront()(*doc, list, c.offset, 3); break;
+        case 4: untaken = UpdateRuns_ExpandInside()(*doc, list, c.offset, 3); break;
         }
         std::string runs;
         for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
