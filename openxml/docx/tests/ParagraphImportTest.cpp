@@ -642,6 +642,15 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
          },
          "before | " + plain + "{one} | " + asRead.substr(asRead.find(date)) + " | after",
          "before | input:one | date:30/12/2026 | input:Click here | input:two"},
+        {"Enter at the start of the paragraph after an edited control",
+         [&](Scribent_DOM& d) {
+             insert(d, at(d, "five", true), at(d, "five", true), "!");
+             ORX::SC_Operations::SC_AddParagraph()(d, 0, SC_CursorRange(at(d, "after"), at(d, "after")),
+                                                   SC_CharUpdateProps());
+         },
+         "before | " + asRead.substr(0, asRead.find("sdt:outer")) + "sdt:outer(tag){two / " + inner +
+             " / tbl(four) / [B / five! / ]} |  | after",
+         "before | input:one | list:Red | date:30/12/2026 | input:Click here"},
         {"typed next to the controls",
          [&](Scribent_DOM& d) {
              insert(d, at(d, "after"), at(d, "after"), "x");

@@ -20,12 +20,15 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
@@ -36,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -1029,6 +1034,36 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
     EXPECT_EQ(read, listing(*fromDoc));
 }
 
+// Each piece of the headers story, six a section in the story's order
+// (even header, odd header, even footer, odd footer, first header, first
+// footer), as text: paragraph and cell marks as "|", field marks as "{",
+// "^" and "}", a picture as "*".
+std::vector<std::string> HeaderPieces(Scribent_DOM& document)
+{
+    typedef uint32_t (SC_HeadersAndFootersStory::*Piece)(uint16_t, uint32_t&) const;
+    static const Piece kPieces[] = {
+        &SC_HeadersAndFootersStory::GetEvenPageHeader, &SC_HeadersAndFootersStory::GetOddPageHeader,
+        &SC_HeadersAndFootersStory::GetEvenPageFooter, &SC_HeadersAndFootersStory::GetOddPageFooter,
+        &SC_HeadersAndFootersStory::GetFirstPageHeader, &SC_HeadersAndFootersStory::GetFirstPageFooter};
+    std::vector<std::string> out;
+    SC_HeadersAndFootersStory& story = document.HeadersAndFootersStory();
+    for (uint16_t s = 0; s < story.GetNumberOfSections(); ++s)
+        for (Piece piece : kPieces)
+        {
+            uint32_t start = 0;
+            const uint32_t n = (story.*piece)(s, start);
+            std::string text;
+            for (uint32_t i = start; i < start + n; ++i)
+            {
+                const unsigned short u = story.GetDocText().GetChar(i);
+                text += u == 0x2029 || u == 7 ? '|' : u == 0x13 ? '{' : u == 0x14 ? '^' : u == 0x15 ? '}'
+                      : u == 1 ? '*' : u < 128 ? static_cast<char>(u) : '?';
+            }
+            out.push_back(text);
+        }
+    return out;
+}
+
 // The headers and footers the sections of a package name (LibreOffice's
 // .docx of two page styles), in the engine's headers story six a section in
 // a .doc's order (even header, odd header, even footer, odd footer, first
@@ -1041,32 +1076,7 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
 TEST(DocxSections, HeadersAndFootersReachTheEngineAndTheDoc)
 {
     const std::string dir = zvtest::makeTempDir("zv-docxheaders");
-    typedef uint32_t (SC_HeadersAndFootersStory::*Piece)(uint16_t, uint32_t&) const;
-    static const Piece kPieces[] = {
-        &SC_HeadersAndFootersStory::GetEvenPageHeader, &SC_HeadersAndFootersStory::GetOddPageHeader,
-        &SC_HeadersAndFootersStory::GetEvenPageFooter, &SC_HeadersAndFootersStory::GetOddPageFooter,
-        &SC_HeadersAndFootersStory::GetFirstPageHeader, &SC_HeadersAndFootersStory::GetFirstPageFooter};
-    // Each piece's text: paragraph and cell marks as "|", field marks as
-    // "{", "^" and "}", a picture as "*".
-    const auto pieces = [](Scribent_DOM& document) {
-        std::vector<std::string> out;
-        SC_HeadersAndFootersStory& story = document.HeadersAndFootersStory();
-        for (uint16_t s = 0; s < story.GetNumberOfSections(); ++s)
-            for (Piece piece : kPieces)
-            {
-                uint32_t start = 0;
-                const uint32_t n = (story.*piece)(s, start);
-                std::string text;
-                for (uint32_t i = start; i < start + n; ++i)
-                {
-                    const unsigned short u = story.GetDocText().GetChar(i);
-                    text += u == 0x2029 || u == 7 ? '|' : u == 0x13 ? '{' : u == 0x14 ? '^' : u == 0x15 ? '}'
-                          : u == 1 ? '*' : u < 128 ? static_cast<char>(u) : '?';
-                }
-                out.push_back(text);
-            }
-        return out;
-    };
+    const auto pieces = HeaderPieces;
     const auto titlePage = [](Scribent_DOM& document) {
         std::string out;
         for (auto it = document.SectionList().begin(); it != document.SectionList().end(); ++it)
@@ -1120,6 +1130,110 @@ TEST(DocxSections, HeadersAndFootersReachTheEngineAndTheDoc)
         EXPECT_EQ("10", titlePage(*fromDoc)) << c.docx;
         EXPECT_TRUE(fromDoc->GetDocumentProperties()->getFacingPages()) << c.docx;
     }
+}
+
+// The headers and footers of LibreOffice's package of two page styles,
+// edited through the engine's operations: the default header's text, the
+// first page's header before its picture, the default footer between its
+// page number and page count fields, the first page's footer at its end.
+// The save over the package writes each edited piece into its own part (its
+// picture's relationship and its fields kept) and leaves every other member
+// as it was read, byte for byte; the package read back has the edits; a
+// save without an edit, of the source or of that save, changes no part.
+// (LibreOffice's reading of such a save: DocxAsDoc.)
+TEST(DocxSections, EditedHeadersAndFootersWrittenIntoTheirParts)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxheaderedit");
+    const std::string source = kData + "docsave-headers-lo.docx";
+    // The members of the save that differ from the package's (but the main
+    // part, the content types and the statistics, written on every save),
+    // each with its text.
+    const auto changed = [&](const std::string& saved, const std::string& base) {
+        const std::string out = saved + ".changed";
+        EXPECT_EQ(0, zvtest::runCommand(
+                         {ZV_PYTHON, "-c",
+                          "import sys, zipfile\n"
+                          "from lxml import etree\n"
+                          "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                          "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                          "names = set(a.namelist()) | set(b.namelist())\n"
+                          "for n in sorted(names - {'word/document.xml', 'docProps/app.xml', '[Content_Types].xml'}):\n"
+                          "    x = a.read(n) if n in a.namelist() else None\n"
+                          "    y = b.read(n) if n in b.namelist() else None\n"
+                          "    if x == y:\n"
+                          "        continue\n"
+                          "    text = ''\n"
+                          "    if x is not None and n.endswith('.xml'):\n"
+                          "        root = etree.fromstring(x)\n"
+                          "        text = '|'.join(''.join(t.text or '' for t in p.iter(W + 't'))\n"
+                          "                        for p in root.iter(W + 'p'))\n"
+                          "        text += ' fields=%d pictures=%d' % (len(list(root.iter(W + 'fldSimple'))) +\n"
+                          "            len(list(root.iter(W + 'fldChar'))), len(list(root.iter(W + 'drawing'))))\n"
+                          "    print(n, text)\n",
+                          saved, base},
+                         out));
+        return zvtest::readFile(out);
+    };
+    const auto save = [&](Scribent_DOM& document, const std::string& out, const std::string& over) {
+        FILE* f = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, f) << out;
+        ORX::ZavOFilter::DocxSave(document, f, over, ORX::zvstring(), DocxKind::Document);
+        ASSERT_EQ(0, std::fclose(f));
+    };
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    save(*document, dir + "/unedited.docx", source);
+    EXPECT_EQ("", changed(dir + "/unedited.docx", source));
+
+    // Where a text starts in the headers story (or ends, with end).
+    const auto at = [](Scribent_DOM& d, const char* text, bool end = false) {
+        const std::string story = zvwp::StoryText(d.HeadersAndFootersStory());
+        const size_t found = story.find(text);
+        EXPECT_NE(std::string::npos, found) << text;
+        return static_cast<uint32_t>(found + (end ? std::strlen(text) : 0));
+    };
+    const auto insert = [](Scribent_DOM& d, uint32_t from, uint32_t to, const char* text) {
+        CsString units;
+        units.append(text);
+        ORX::SC_Operations::SC_InsertText()(d, 1, SC_CursorRange(from, to), SC_CharUpdateProps(), units);
+    };
+    std::vector<std::string> expected = HeaderPieces(*document);
+    insert(*document, at(*document, "Odd header of one"), at(*document, "Odd header of one"), "Edited ");
+    insert(*document, at(*document, "First header of one ", true), at(*document, "First header of one ", true),
+           "logo ");
+    insert(*document, at(*document, " of 5"), at(*document, " of 5") + 4, " out of ");
+    insert(*document, at(*document, "First footer of one", true), at(*document, "First footer of one", true),
+           " (edited)");
+    EXPECT_EQ("", zvwp::CheckInvariants(*document, false));
+    expected[1] = "Edited Odd header of one||";
+    expected[3] = "Page 3 out of 5|Footer a1|Footer b1|Footer a2|Footer b2|||";
+    expected[4] = "First header of one logo *||";
+    expected[5] = "First footer of one (edited)||";
+    EXPECT_EQ(expected, HeaderPieces(*document));
+    const std::string edited = dir + "/edited.docx";
+    save(*document, edited, source);
+    // The save leaves the document as it was.
+    EXPECT_EQ(expected, HeaderPieces(*document));
+    // The four parts as edited (the others, the first header's picture and
+    // its relationships as read).
+    const std::string parts = changed(edited, source);
+    for (const char* line : {"Edited Odd header of one fields=0 pictures=0\n",
+                             "Page 3 out of 5|Footer a1|Footer b1|Footer a2|Footer b2| fields=6 pictures=0\n",
+                             "First header of one logo  fields=0 pictures=1\n",
+                             "First footer of one (edited) fields=0 pictures=0\n"})
+        EXPECT_NE(std::string::npos, parts.find(line)) << line << parts;
+    EXPECT_EQ(4, std::count(parts.begin(), parts.end(), '\n')) << parts;
+    EXPECT_EQ(std::string::npos, parts.find(".rels")) << parts;
+
+    // Read back as edited, the picture with its bytes; saved again without
+    // an edit, every part as that save wrote it.
+    std::unique_ptr<Scribent_DOM> again = Load(edited);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(expected, HeaderPieces(*again));
+    EXPECT_EQ(1u, again->HeadersAndFootersStory().PictureList().size());
+    save(*again, dir + "/again.docx", edited);
+    EXPECT_EQ("", changed(dir + "/again.docx", edited));
 }
 
 // A header part that is not well-formed XML leaves the whole headers story

@@ -74,7 +74,11 @@ std::string PackageText(const std::string& package)
 // footers of every kind in two sections (a first page's own, odd and even
 // pages', a picture in one, page number and count fields and a table in a
 // footer), and a second section that names some of them alone and takes
-// the others from the first: the .doc had none. All in one office start.
+// the others from the first: the .doc had none. And the same package with
+// its default header, first page's header and footer and its default
+// footer between its two fields edited (doc-edit on the headers story),
+// saved as a .docx and as a .doc: the .docx kept the headers as read. All
+// in one office start.
 TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -92,6 +96,25 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
         ASSERT_EQ(0, r.status) << docx << r.err;
         check.push_back(Data(docx));
         check.push_back(doc);
+    }
+    {
+        // Offsets of the headers story, the later edits first: the first
+        // page's footer's end, the first page's header before its picture,
+        // " of " between the default footer's fields, the default header's
+        // start.
+        const std::string script = dir + "/headers.script";
+        std::ofstream(script) << "story headers\n"
+                                 "insert 155 \" (edited)\"\n"
+                                 "insert 133 \"logo \"\n"
+                                 "insert 65 69 \" out of \"\n"
+                                 "insert 20 \"Edited \"\n";
+        const std::string edited = dir + "/edited-headers.docx";
+        for (const std::string& out : {edited, edited + ".doc"})
+        {
+            HostResult r = runHost({"doc-edit", Data("docsave-headers-lo.docx"), out, "--script", script});
+            ASSERT_EQ(0, r.status) << out << r.err;
+            check.push_back(out);
+        }
     }
     const HostResult r = runProgram(ZV_PYTHON, check);
     EXPECT_EQ(0, r.status) << r.out << r.err;
