@@ -22,6 +22,8 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
@@ -1320,6 +1322,116 @@ TEST(DocxSections, FloatingHeaderPictureKeptForThePackage)
         ASSERT_LT(20u, n);
         EXPECT_EQ(floating ? 0x8709 : 1, story.GetDocText().GetChar(start + 20)) << out;
         EXPECT_EQ(floating ? 0u : 1u, story.PictureList().size()) << out;
+    }
+}
+
+// The font table part: each font's family, pitch, character set, alternate
+// name, PANOSE number and signature reach the engine's font table, and the
+// .doc saved from the package, read back, has them (they were lost: the
+// fonts had a name alone). A font the table had (Arial) takes the part's
+// values; a second font of a name and values of no meaning change nothing;
+// a part that is not well-formed leaves the fonts read before the fault,
+// with a warning.
+TEST(DocxFonts, FontTableReadIntoTheEngineAndTheDoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxfonts");
+    const std::string fonts =
+        "<w:font w:name=\"Courier Odd\"><w:altName w:val=\"Courier New\"/>"
+        "<w:panose1 w:val=\"02070309020205020404\"/><w:charset w:val=\"80\"/><w:family w:val=\"modern\"/>"
+        "<w:notTrueType/><w:pitch w:val=\"fixed\"/>"
+        "<w:sig w:usb0=\"E0002AFF\" w:usb1=\"C0007843\" w:usb2=\"00000009\" w:usb3=\"00000000\" "
+        "w:csb0=\"000001FF\" w:csb1=\"00000000\"/></w:font>"
+        "<w:font w:name=\"Courier Odd\"><w:family w:val=\"roman\"/><w:pitch w:val=\"variable\"/></w:font>"
+        "<w:font w:name=\"Arial\"><w:charset w:val=\"00\"/><w:family w:val=\"swiss\"/>"
+        "<w:pitch w:val=\"variable\"/></w:font>"
+        "<w:font w:name=\"Odd Values\"><w:charset w:val=\"ZZ\"/><w:family w:val=\"gothic\"/>"
+        "<w:pitch w:val=\"wide\"/><w:panose1 w:val=\"0207\"/><w:sig w:usb0=\"1\"/></w:font>"
+        "<w:font><w:family w:val=\"script\"/></w:font>"
+        "<w:font w:name=\"Script Face\"><w:family w:val=\"script\"/><w:pitch w:val=\"variable\"/></w:font>";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:fonts " + std::string(kRoot) + ">";
+    struct Case
+    {
+        const char* name;
+        std::string part;
+        // "NAME family pitch charset truetype alt panose signature" per font
+        // of the part, as the engine holds it.
+        std::vector<std::string> expected;
+        bool warned;
+    };
+    const std::string courier = "Courier Odd 3 1 128 0 Courier New 02070309020205020404 "
+                                "FF2A00E0437800C009000000" "00000000FF01000000000000";
+    const std::string arial = "Arial 2 2 0 1  00000000000000000000 000000000000000000000000000000000000000000000000";
+    const std::string script = "Script Face 4 2 0 1  00000000000000000000 "
+                               "000000000000000000000000000000000000000000000000";
+    const std::string odd = "Odd Values 0 0 0 1  00000000000000000000 000000000000000000000000000000000000000000000000";
+    const Case cases[] = {
+        {"fonts.docx", head + fonts + "</w:fonts>", {courier, arial, odd, script}, false},
+        {"cut.docx", head + fonts.substr(0, fonts.find("<w:font w:name=\"Odd")) + "<w:font", {courier, arial}, true},
+    };
+    const auto describe = [](const WrdFontFamilyNameTable& table, const std::string& name) {
+        for (uint32_t i = 0; i < table.count(); ++i)
+        {
+            const WrdFontFamilyName& f = table.getFontFamilyName(i);
+            if (ORX::ToUtf8(f.name.m_pBuffer, f.name.m_ulCount) != name)
+                continue;
+            std::string out = name + " " + std::to_string(f.family) + " " + std::to_string(f.pitch) + " " +
+                              std::to_string(f.characterSet) + " " + std::to_string(f.trueType) + " " +
+                              ORX::ToUtf8(f.alternateName.m_pBuffer, f.alternateName.m_ulCount) + " ";
+            char hex[4];
+            for (uint8_t b = 0; b < WrdFontFamilyName::s_bPanoseSize; ++b)
+            {
+                std::snprintf(hex, sizeof hex, "%02X", f.getPanose(b));
+                out += hex;
+            }
+            out += " ";
+            for (uint8_t b = 0; b < WrdFontFamilyName::s_bFontSignatureSize; ++b)
+            {
+                std::snprintf(hex, sizeof hex, "%02X", f.getFontSignature(b));
+                out += hex;
+            }
+            return out;
+        }
+        return name + " missing";
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string part = dir + "/" + c.name + ".fonts";
+        std::ofstream(part, std::ios::binary) << c.part;
+        const std::string out = dir + "/" + c.name;
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "src = zipfile.ZipFile(sys.argv[1])\n"
+                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                         "for i in src.infolist():\n"
+                                         "    data = src.read(i.filename)\n"
+                                         "    if i.filename == 'word/fontTable.xml':\n"
+                                         "        data = open(sys.argv[3], 'rb').read()\n"
+                                         "    out.writestr(i, data)\n"
+                                         "out.close()\n",
+                                         kData + "docsave-headers-lo.docx", out, part}));
+        std::vector<std::string> warnings;
+        std::unique_ptr<Scribent_DOM> document = Load(out, &warnings);
+        ASSERT_TRUE(document);
+        bool warned = false;
+        for (const std::string& w : warnings)
+            warned = warned || w.find("fontTable.xml cannot be read") != std::string::npos;
+        EXPECT_EQ(c.warned, warned);
+        std::vector<std::string> names, engine;
+        for (const std::string& e : c.expected)
+        {
+            // The name: the words before the first digit.
+            names.push_back(e.substr(0, e.find_first_of("0123456789") - 1));
+            engine.push_back(describe(*document->GetFontTable()->getVeltrixObject(), names.back()));
+        }
+        EXPECT_EQ(c.expected, engine);
+        // Through a .doc.
+        std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, out + ".doc");
+        ASSERT_TRUE(fromDoc);
+        std::vector<std::string> doc;
+        for (const std::string& name : names)
+            doc.push_back(describe(*fromDoc->GetFontTable()->getVeltrixObject(), name));
+        EXPECT_EQ(c.expected, doc);
     }
 }
 
