@@ -361,6 +361,17 @@ const struct
     {&SCEngine::SC_HeadersAndFootersStory::GetFirstPageFooter, true, 2},
 };
 
+// Where the ids of new revision elements start: above every id kept.
+int RevisionsAboveKept(const SCEngine::Scribent_DOM& document)
+{
+    int next = 0;
+    if (const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(document))
+        for (const ORX::ZavOFilter::DocxRevision& r : record->revisions)
+            if (r.hasId && r.id >= next && r.id < std::numeric_limits<int>::max())
+                next = r.id + 1;
+    return next;
+}
+
 // The start and length of a piece of the story's section (0 to 5 in the
 // story's order); 0 for a section or piece past the table.
 uint32_t HeaderPiece(const SCEngine::SC_HeadersAndFootersStory& story, uint16_t section, uint8_t piece,
@@ -1099,6 +1110,7 @@ void ZavoArchive::writeEditedHeadersAndFooters(ORX::ZavOFilter::ExportNotes& not
     const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
     context.textFields = &fields;
+    context.revisions = RevisionsAboveKept(m_document);
     std::vector<zvstring> written;
     bool twice = false;
     for (const ORX::ZavOFilter::DocxHeaderPiece* piece : edited)
@@ -1245,11 +1257,7 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     if (!m_styleIds.empty())
         context.styleIds = &m_styleIds;
     context.headerReferences = &headerReferences;
-    // New revision ids are given above those kept.
-    if (const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document))
-        for (const ORX::ZavOFilter::DocxRevision& r : record->revisions)
-            if (r.hasId && r.id >= context.revisions && r.id < std::numeric_limits<int>::max())
-                context.revisions = r.id + 1;
+    context.revisions = RevisionsAboveKept(m_document);
     std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
     relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures) || relationshipsChanged;
     context.pictures = &pictures;
