@@ -545,9 +545,10 @@ TEST(DocxImport, ContentControlsBetweenBlocksAreReadAndKept)
 // text, a paragraph split, a table, a control inside it and a bookmark kept
 // with it), and what no edit touched as it was read; a placeholder replaced
 // is no longer marked as shown, and a control whose content is deleted goes
-// with it. LibreOffice reads the kinds of the saved controls with their
-// edited texts. Before, an edited control's content was saved without the
-// control.
+// with it; Enter at the start of the paragraph after an edited control
+// makes a paragraph outside it (it went into the control). LibreOffice reads
+// the kinds of the saved controls with their edited texts. Before, an edited
+// control's content was saved without the control.
 TEST(DocxImport, EditedContentControlsKeepTheirProperties)
 {
     const std::string dir = zvtest::makeTempDir("zv-docx-edited-controls");
@@ -568,6 +569,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
                 "<w:dateFormat w:val=\"dd/MM/yyyy\"/><w:lid w:val=\"en-GB\"/></w:date>",
                 p("30/12/2026")) +
         control("<w:tag w:val=\"hint\"/><w:id w:val=\"14\"/><w:showingPlcHdr/><w:text/>", p("Click here")) +
+        p("mid") +
         control("<w:tag w:val=\"outer\"/>",
                 p("two") + control("<w:tag w:val=\"inner\"/>", p("three")) +
                     "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" "
@@ -590,7 +592,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
     const std::string plain = "sdt:plain(alias,tag,id,lock,text)", list = "sdt:list(tag,id,dropDownList)",
                       date = "sdt:date(tag,id,date)", inner = "sdt:inner(tag){three}";
     const std::string asRead = plain + "{one} | " + list + "{Red} | " + date + "{30/12/2026} | sdt:hint(tag,id,"
-                               "showingPlcHdr,text){Click here} | sdt:outer(tag){two / " + inner +
+                               "showingPlcHdr,text){Click here} | mid | sdt:outer(tag){two / " + inner +
                                " / tbl(four) / [B / five / ]}";
     const struct
     {
@@ -624,7 +626,7 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
         {"a placeholder replaced",
          [&](Scribent_DOM& d) { insert(d, at(d, "Click here"), at(d, "Click here", true), "Done"); },
          "before | " + asRead.substr(0, asRead.find("sdt:hint")) + "sdt:hint(tag,id,text){Done} | " +
-             asRead.substr(asRead.find("sdt:outer")) + " | after",
+             asRead.substr(asRead.find("mid")) + " | after",
          "before | input:one | list:Red | date:30/12/2026 | input:Done"},
         {"typed in a control inside a control",
          [&](Scribent_DOM& d) { insert(d, at(d, "three", true), at(d, "three", true), "!"); },
@@ -641,16 +643,16 @@ TEST(DocxImport, EditedContentControlsKeepTheirProperties)
              ORX::SC_Operations::SC_RemoveCharRange()(d, 0, SC_CursorRange(at(d, "Red"), at(d, "Red", true) + 1));
          },
          "before | " + plain + "{one} | " + asRead.substr(asRead.find(date)) + " | after",
-         "before | input:one | date:30/12/2026 | input:Click here | input:two"},
+         "before | input:one | date:30/12/2026 | input:Click here | mid"},
         {"Enter at the start of the paragraph after an edited control",
          [&](Scribent_DOM& d) {
-             insert(d, at(d, "five", true), at(d, "five", true), "!");
-             ORX::SC_Operations::SC_AddParagraph()(d, 0, SC_CursorRange(at(d, "after"), at(d, "after")),
+             insert(d, at(d, "Click here", true), at(d, "Click here", true), "!");
+             ORX::SC_Operations::SC_AddParagraph()(d, 0, SC_CursorRange(at(d, "mid"), at(d, "mid")),
                                                    SC_CharUpdateProps());
          },
-         "before | " + asRead.substr(0, asRead.find("sdt:outer")) + "sdt:outer(tag){two / " + inner +
-             " / tbl(four) / [B / five! / ]} |  | after",
-         "before | input:one | list:Red | date:30/12/2026 | input:Click here"},
+         "before | " + asRead.substr(0, asRead.find("sdt:hint")) + "sdt:hint(tag,id,text){Click here!} |  | " +
+             asRead.substr(asRead.find("mid")) + " | after",
+         "before | input:one | list:Red | date:30/12/2026 | input:Click here!"},
         {"typed next to the controls",
          [&](Scribent_DOM& d) {
              insert(d, at(d, "after"), at(d, "after"), "x");
