@@ -125,6 +125,23 @@ bool DecimalValue(const ORX::zvstring& text, int64_t& value)
     return value >= -0x80000000ll;
 }
 
+bool HexValue(const ORX::zvstring& text, size_t digits, uint32_t& value)
+{
+    if (text.size() != digits || digits > 8)
+        return false;
+    uint32_t v = 0;
+    for (unsigned short c : text)
+    {
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0)
+            return false;
+        v = v << 4 | static_cast<uint32_t>(d);
+    }
+    value = v;
+    return true;
+}
+
 bool TextIs(const ORX::zvstring& text, const char* ascii)
 {
     size_t i = 0;

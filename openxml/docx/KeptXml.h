@@ -44,6 +44,10 @@ const ORX::zvstring* WmlAttribute(const OfficeOpenXML::XmlNode& element, unsigne
 // unsigned; false (value unchanged) when the text is not one.
 bool DecimalValue(const ORX::zvstring& text, int64_t& value);
 
+// Exactly digits (at most 8) hexadecimal digits, either case; false (value
+// unchanged) for any other text.
+bool HexValue(const ORX::zvstring& text, size_t digits, uint32_t& value);
+
 // The on/off value of a leaf element: its w:val ("true", "on", "1" or
 // "false", "off", "0"), true without one; false for another value.
 bool OnOffValue(const OfficeOpenXML::XmlNode& leaf, bool& value);

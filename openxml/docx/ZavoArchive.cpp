@@ -503,7 +503,8 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
     return name.GetLocalName() != 0;
 }
 
-void ZavoArchive::readSettings(const zvstring& part)
+void ZavoArchive::readCarriedPart(const zvstring& part,
+                                  void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&))
 {
     if (part.empty())
         return;
@@ -512,32 +513,13 @@ void ZavoArchive::readSettings(const zvstring& part)
         return;
     try
     {
-        ORX::ZavOFilter::ReadSettings(stream, m_document);
+        read(stream, m_document);
     }
     catch (const CsException&)
     {
-        // The settings the engine models are few and the part is carried on
-        // save as it is: one that cannot be read leaves the defaults.
-        warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
-    }
-}
-
-void ZavoArchive::readFontTable(const zvstring& part)
-{
-    if (part.empty() || !m_document.GetFontTable())
-        return;
-    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
-    if (!stream)
-        return;
-    try
-    {
-        ORX::ZavOFilter::ReadFontTable(stream, m_document);
-    }
-    catch (const CsException&)
-    {
-        // The part is carried on save as it is: one that cannot be read
-        // leaves the fonts read before the fault, the others as the text
-        // names them.
+        // What the engine takes of the part is little and the part is
+        // carried on save as it is: one that cannot be read leaves what was
+        // read before the fault, the rest as it was.
         warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
     }
 }
@@ -717,7 +699,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     divisor.increment(2000);
     root = XmlNode();
     ORX::ZavOFilter::SetParagraphDefaults(m_document);
-    readSettings(partRelatedTo(mainPart, kSettingsRel, kStrictSettingsRel, kSettingsType));
+    readCarriedPart(partRelatedTo(mainPart, kSettingsRel, kStrictSettingsRel, kSettingsType),
+                    ORX::ZavOFilter::ReadSettings);
     const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
     if (textState)
     {
@@ -727,7 +710,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     // The fonts before the styles and the text name them: the table in the
     // part's order, with the families, pitches and character sets a .doc
     // save writes.
-    readFontTable(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType));
+    readCarriedPart(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
+                    ORX::ZavOFilter::ReadFontTable);
     if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
         ORX::ZavOFilter::ReadStyles(m_document, root);
     ORX::ZavOFilter::RecordStyles(m_document, *record);

@@ -18,6 +18,7 @@
 
 namespace ORX {
 class ProgressUpdater;
+namespace minizip { class ZipInputStream; }
 namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; }
 namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; }
 namespace OfficeOpenXML {
@@ -76,12 +77,11 @@ private:
 
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
-    // The settings part's default tab stop into the document's properties;
-    // a part that cannot be read gives a warning and changes nothing.
-    void readSettings(const zvstring& part);
-    // The font table part's fonts into the engine's font table; a part that
-    // cannot be read gives a warning.
-    void readFontTable(const zvstring& part);
+    // A part the package carries on save as it is, read by read into the
+    // document (the settings' default tab stop and the others the engine
+    // models, the font table's fonts); a part that cannot be read gives a
+    // warning, and what was read before the fault stays.
+    void readCarriedPart(const zvstring& part, void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&));
     // The blank package's settings part with the document's default tab
     // width and its different odd and even pages, written when they differ
     // from what it holds.

@@ -79,8 +79,10 @@ bool UpdateRuns_ExpandFront::operator()(Scribent_DOM& document, SC_BaseRunList& 
     return !grown;
 }
 
-bool UpdateRuns_ExpandBack::operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,
-                                       uint32_t count) const
+namespace {
+
+// ExpandBack's walk; a run ending at the offset grows when endGrows.
+void expandBack(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count, bool endGrows)
 {
     const RunPtr after = runAt(list, list.GetRunIterAfterTextOffset(offset));
     SC_BaseRunList::iterator start = list.GetRunIterBeforeTextOffset(offset);
@@ -88,7 +90,7 @@ bool UpdateRuns_ExpandBack::operator()(Scribent_DOM& document, SC_BaseRunList& l
         start = list.GetRunIterNearTextOffset(offset);
     for (const RunPtr& run : runsBetween(start, list.GetRunIterAfterTextOffset(offset), list.end()))
     {
-        if (run->EndPos() < offset)
+        if (run->EndPos() < offset || (!endGrows && run->Anchor() < offset && run->EndPos() == offset))
             continue;
         if (run->Anchor() < offset)
             expandRunOffsets(document, run, list, count);
@@ -96,26 +98,21 @@ bool UpdateRuns_ExpandBack::operator()(Scribent_DOM& document, SC_BaseRunList& l
             moveRunOffsets(document, run, list, static_cast<int32_t>(count));
     }
     moveFrom(document, list, after, count);
+}
+
+} // namespace
+
+bool UpdateRuns_ExpandBack::operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,
+                                       uint32_t count) const
+{
+    expandBack(document, list, offset, count, true);
     return false;
 }
 
 bool UpdateRuns_ExpandInside::operator()(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,
                                          uint32_t count) const
 {
-    const RunPtr after = runAt(list, list.GetRunIterAfterTextOffset(offset));
-    SC_BaseRunList::iterator start = list.GetRunIterBeforeTextOffset(offset);
-    if (start == list.end())
-        start = list.GetRunIterNearTextOffset(offset);
-    for (const RunPtr& run : runsBetween(start, list.GetRunIterAfterTextOffset(offset), list.end()))
-    {
-        if (run->EndPos() < offset || (run->Anchor() < offset && run->EndPos() == offset))
-            continue;
-        if (run->Anchor() < offset)
-            expandRunOffsets(document, run, list, count);
-        else
-            moveRunOffsets(document, run, list, static_cast<int32_t>(count));
-    }
-    moveFrom(document, list, after, count);
+    expandBack(document, list, offset, count, false);
     return false;
 }
 

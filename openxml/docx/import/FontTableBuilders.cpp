@@ -3,13 +3,14 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdFontFamilyName.h"
-#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/ZipReader.h"
 #include "openxml/docx/KeptXml.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 namespace ORX { namespace ZavOFilter {
@@ -18,35 +19,6 @@ using OfficeOpenXML::AttributeList;
 using OfficeOpenXML::XmlName;
 
 namespace {
-
-// The value of a hexadecimal digit, or -1.
-int HexDigit(unsigned short c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Exactly digits hexadecimal digits into value; false for any other text.
-bool HexValue(const ORX::zvstring& text, size_t digits, uint32_t& value)
-{
-    if (text.size() != digits || digits > 8)
-        return false;
-    uint32_t v = 0;
-    for (unsigned short c : text)
-    {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return false;
-        v = v << 4 | static_cast<uint32_t>(d);
-    }
-    value = v;
-    return true;
-}
 
 // The index of the text among the names, or -1.
 template <size_t N> int NameIndex(const ORX::zvstring& text, const char* const (&names)[N])
@@ -229,10 +201,11 @@ private:
 
 void ReadFontTable(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document)
 {
+    std::unique_ptr<ORX::minizip::ZipInputStream> owned(stream);
     SCEngine::SC_FontTable* table = document.GetFontTable();
     if (!table)
-        throw CsException(1004);
-    OfficeOpenXML::ReadXmlPart(stream, new FontTableReader(*table));
+        return;
+    OfficeOpenXML::ReadXmlPart(owned.release(), new FontTableReader(*table));
 }
 
 } } // namespace ORX::ZavOFilter

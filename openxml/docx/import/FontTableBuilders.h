@@ -15,8 +15,8 @@ namespace ZavOFilter {
 // one of the same name is passed over). A value the part does not give, or gives
 // in a form of no meaning, leaves the font's as it was. Throws what the XML
 // reader throws for a part that is not well-formed (the fonts read before
-// the fault stay); 1004 for a document without a font table (the stream is
-// then the caller's still).
+// the fault stay); nothing for a document without a font table. Takes the
+// stream.
 void ReadFontTable(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document);
 
 } // namespace ZavOFilter

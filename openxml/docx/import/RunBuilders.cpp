@@ -34,32 +34,10 @@ const char* const kHighlights[] = {"black",    "blue",     "cyan",      "green",
                                    "yellow",   "white",    "darkBlue",  "darkCyan",    "darkGreen",
                                    "darkMagenta", "darkRed", "darkYellow", "darkGray", "lightGray"};
 
-int HexDigit(unsigned short c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Six hexadecimal digits as 0xRRGGBB; false for anything else ("auto" too).
 bool HexColour(const ORX::zvstring& text, uint32_t& rgb)
 {
-    if (text.size() != 6)
-        return false;
-    uint32_t v = 0;
-    for (unsigned short c : text)
-    {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return false;
-        v = (v << 4) | static_cast<uint32_t>(d);
-    }
-    rgb = v;
-    return true;
+    return HexValue(text, 6, rgb);
 }
 
 int64_t Bounded(int64_t value, int64_t low, int64_t high)
