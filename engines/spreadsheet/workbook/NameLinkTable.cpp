@@ -14,6 +14,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -207,6 +208,31 @@ void NameLinkTable::populate(const XlNameTable& source)
 XlNameTable* NameLinkTable::generateXlNameTableCopy() const
 {
     return duplicateNameTable(*m_table);
+}
+
+bool NameLinkTable::rewriteDefinitions(const DefinitionRewrite& rewrite)
+{
+    bool changed = false;
+    for (uint32_t i = 0; i < m_table->records.count(); ++i)
+    {
+        XlName* name = dynamic_cast<XlName*>(m_table->records.at(i));
+        if (!name || !name->formula || name->cce <= 0 || name->formulaLength < name->cce)
+            continue;
+        std::vector<unsigned char> tokens(name->formula, name->formula + name->cce);
+        std::vector<unsigned char> extra(name->formula + name->cce, name->formula + name->formulaLength);
+        if (!rewrite(*name, tokens, extra) || tokens.empty() || tokens.size() + extra.size() > 0x7FFF)
+            continue;
+        const size_t size = tokens.size() + extra.size();
+        unsigned char* bytes = new unsigned char[size];
+        std::copy(tokens.begin(), tokens.end(), bytes);
+        std::copy(extra.begin(), extra.end(), bytes + tokens.size());
+        name->setFormula(bytes, static_cast<short>(size));
+        name->cce = static_cast<int16_t>(tokens.size());
+        changed = true;
+    }
+    if (changed)
+        reindex();
+    return changed;
 }
 
 void NameLinkTable::createCsStringFromOcText(const OcText& text, CsString& string)

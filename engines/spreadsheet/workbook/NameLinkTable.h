@@ -2,8 +2,12 @@
 // The workbook's defined names, kept as the record model's name table so a
 // file's table is taken over on loading and handed back on saving. Formulas
 // refer to a name by its 1-based index.
+#include <functional>
+#include <vector>
+
 class CsString;
 class OcText;
+class XlName;
 class XlNameTable;
 
 namespace ORX {
@@ -43,6 +47,13 @@ public:
     void populate(const XlNameTable& source);
     // A deep copy the caller owns.
     XlNameTable* generateXlNameTableCopy() const;
+    // Lets rewrite change each name's definition: the expression's token
+    // bytes and the data after them, in place, true when it changed them
+    // (a definition of more than 32,767 bytes in all is not taken). Indexes
+    // the table again; gives whether any definition changed.
+    using DefinitionRewrite =
+        std::function<bool(const XlName&, std::vector<unsigned char>& tokens, std::vector<unsigned char>& extra)>;
+    bool rewriteDefinitions(const DefinitionRewrite& rewrite);
     const XlNameTable& Table() const { return *m_table; }
     // The 1-based index of the name that formula text on the sheet (its
     // 0-based index in the workbook) means by the text: the sheet's own

@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_Command_Utils.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+#include "formats/excel/XlName.h"
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
 
@@ -208,6 +209,69 @@ bool TB_Command_ShiftSheetFeatures::Undo(CWorkbook& workbook)
     return true;
 }
 
+bool ShiftNameDefinitions(CWorkbook& workbook, const ISpreadSheet& sheet, const SheetLineEdit& edit, bool apply)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return false;
+    bool moves = false;
+    auto rewrite = [&](const XlName& name, std::vector<unsigned char>& tokens, std::vector<unsigned char>& extra) {
+        // An autofilter's _FilterDatabase moves with its filter on saving.
+        if (name.builtIn && name.builtInIndex == 13)
+            return false;
+        try
+        {
+            FormulaEvaluation::ReferenceShifter visitor(edit.rows, edit.deletion, edit.first, edit.count, sheet);
+            // A name has no sheet of its own: only its 3-D references name one.
+            visitor.setFormulaOnEditedSheet(false);
+            const Formula definition(tokens, extra);
+            visitor.setSource(&tokens);
+            definition.Accept(visitor, workbook.Functions());
+            if (!visitor.changed())
+                return false;
+            moves = true;
+            if (!apply)
+                return false;
+            std::unique_ptr<Formula> result(visitor.getResult());
+            if (!result)
+                return false;
+            tokens = result->TokenBytes();
+            extra = result->ExtraBytes();
+            return true;
+        }
+        catch (...)
+        {
+            // A definition that does not decode, or names another
+            // workbook, stays as it is.
+            return false;
+        }
+    };
+    workbook.NameTable().rewriteDefinitions(rewrite);
+    return moves;
+}
+
+TB_Command_ShiftNames::TB_Command_ShiftNames(int sheetIndex, const SheetLineEdit& edit)
+    : m_sheetIndex(sheetIndex), m_edit(edit)
+{
+}
+
+TB_Command_ShiftNames::~TB_Command_ShiftNames() = default;
+
+bool TB_Command_ShiftNames::Apply(CWorkbook& workbook)
+{
+    const ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+    if (!sheet)
+        return false;
+    m_before.reset(workbook.NameTable().generateXlNameTableCopy());
+    return ShiftNameDefinitions(workbook, *sheet, m_edit, true);
+}
+
+bool TB_Command_ShiftNames::Undo(CWorkbook& workbook)
+{
+    if (m_before)
+        workbook.NameTable().populate(*m_before);
+    return true;
+}
+
 bool TB_Command_ResetRecalcEngineOnUndo::Undo(CWorkbook& workbook)
 {
     m_engine.Init(workbook);
@@ -312,7 +376,9 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
         return false;
     const TRowColInfo* held = source >= 0 && source < limit ? lines.Find(source) : nullptr;
     const TRowColInfo info = held ? *held : TRowColInfo();
-    if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first))
+    const SheetLineEdit edit{e.rows, false, e.first, e.count};
+    if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
+        !ShiftNameDefinitions(workbook, e.sheet, edit, false))
         return false;
     for (int i = 0; i < e.count; ++i)
     {
@@ -320,7 +386,8 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
             record(new TB_Command_DelRowOrColumn(s, maxInfo, e.rows), workbook, commands);
         record(new TB_Command_InsRowOrColumn(s, e.first, info, e.rows), workbook, commands);
     }
-    record(new TB_Command_ShiftSheetFeatures(s, SheetLineEdit{e.rows, false, e.first, e.count}), workbook, commands);
+    record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
+    record(new TB_Command_ShiftNames(s, edit), workbook, commands);
     bool rewritten = false;
     const TCellRange moving(at(e.rows, e.first, 0), at(e.rows, std::max(e.first, last), e.rows ? kMaxCol : kMaxRow));
     const std::vector<std::vector<int>> stored = storedLines(e.sheet, moving, e.rows);
@@ -345,11 +412,14 @@ bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& com
     TRowColRuns& lines = e.rows ? e.sheet.Rows() : e.sheet.Columns();
     const int extent = std::max(e.rows ? e.sheet.GetNumNonEmptyRows() : e.sheet.GetNumNonEmptyCols(),
                                 lines.GetMaxPosition());
-    if (e.first >= limit || (extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first)))
+    const SheetLineEdit edit{e.rows, true, e.first, e.count};
+    if (e.first >= limit || (extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
+                             !ShiftNameDefinitions(workbook, e.sheet, edit, false)))
         return false;
     for (int i = 0; i < e.count; ++i)
         record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);
-    record(new TB_Command_ShiftSheetFeatures(s, SheetLineEdit{e.rows, true, e.first, e.count}), workbook, commands);
+    record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
+    record(new TB_Command_ShiftNames(s, edit), workbook, commands);
     // The moves run up to here; the sheet ends at limit - 1.
     const int end = std::min(std::max(e.first + 2 * e.count, extent), limit - 1);
     bool rewritten = false;

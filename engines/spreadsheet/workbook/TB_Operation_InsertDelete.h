@@ -6,6 +6,7 @@
 // merges, links, notes, checks and page breaks move with the cells, and the
 // recalculation engine is rebuilt after the edit, its undo and its redo.
 #include <map>
+#include <memory>
 
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TB_Command.h"
@@ -15,11 +16,21 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 
+class XlNameTable;
+
 namespace ORX {
 namespace TB_Engine {
 
 class CWorkbook;
 class ISpreadSheet;
+
+// Moves the references of the workbook's defined names to the edited sheet
+// as the cells' formulas move (a name over deleted cells becomes #REF!, an
+// area losing some lines shrinks), whatever the names' scope; the
+// autofilters' own names are left to the saves, which move them with their
+// filters. With apply false nothing changes. Gives whether a definition
+// moved (or would).
+bool ShiftNameDefinitions(CWorkbook& workbook, const ISpreadSheet& sheet, const SheetLineEdit& edit, bool apply);
 
 // Rewrites one moved or dependent formula cell for the edit; true when its
 // formula was replaced (the cell then holds the new formula's index).
@@ -162,6 +173,23 @@ private:
     int m_sheetIndex;
     SheetLineEdit m_edit;
     SheetFeatures m_before;
+};
+
+// The defined names moved by an edit of the sheet (ShiftNameDefinitions);
+// undo puts back the table as it was.
+class TB_Command_ShiftNames : public TB_Command
+{
+public:
+    TB_Command_ShiftNames(int sheetIndex, const SheetLineEdit& edit);
+    ~TB_Command_ShiftNames() override;
+    bool Apply(CWorkbook& workbook) override;
+    bool Undo(CWorkbook& workbook) override;
+    bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
+
+private:
+    int m_sheetIndex;
+    SheetLineEdit m_edit;
+    std::unique_ptr<XlNameTable> m_before;
 };
 
 // Rebuild the dependency graph and recalculate everything: on undo only,

@@ -14,6 +14,7 @@
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "engines/spreadsheet/workbook/tests/RecalcTestSupport.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
 
@@ -210,6 +211,163 @@ TEST(InsertDelete, RowsOfTheTable)
     EXPECT_EQ("=Sheet1!#REF!", formulaText(u, "Sheet2!A1"));
     EXPECT_EQ("=SUM(A1:A7)", formulaText(u, "B1"));
     EXPECT_EQ(34, u.num("B1"));
+}
+
+// The defined names of a workbook: the definitions typed on Sheet1, each
+// a workbook name unless local to a 1-based sheet or built in.
+struct Named
+{
+    const char* text;
+    int sheet;
+    int builtIn;
+    const char* definition;
+};
+
+void defineNames(Calc& c, const std::vector<Named>& names)
+{
+    XlNameTable table;
+    for (const Named& n : names)
+    {
+        Formula definition;
+        definition.InitializeFromText(zvrecalc::text(n.definition), *c.sheet(0));
+        const std::vector<unsigned char> tokens = definition.TokenBytes();
+        XlHeader header(0x18, 0, 0);
+        std::unique_ptr<XlName> name(new XlName(header));
+        if (n.builtIn >= 0)
+        {
+            name->builtIn = 1;
+            name->builtInIndex = n.builtIn;
+        }
+        else
+        {
+            std::unique_ptr<XlString> s(new XlString);
+            s->setString(n.text);
+            name->setName(s.release());
+        }
+        name->sheet = static_cast<int16_t>(n.sheet);
+        unsigned char* bytes = new unsigned char[tokens.size()];
+        std::copy(tokens.begin(), tokens.end(), bytes);
+        name->setFormula(bytes, static_cast<short>(tokens.size()));
+        name->cce = static_cast<int16_t>(tokens.size());
+        table.append(name.release());
+    }
+    c.book().NameTable().populate(table);
+}
+
+// The names' definitions as shown, one a line.
+std::string nameDefinitions(Calc& c)
+{
+    const XlNameTable& table = c.book().NameTable().Table();
+    std::string out;
+    for (uint32_t i = 0; i < table.records.count(); ++i)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(table.records.at(i));
+        const std::vector<unsigned char> tokens(name->formula, name->formula + name->cce);
+        const std::vector<unsigned char> extra(name->formula + name->cce, name->formula + name->formulaLength);
+        const Formula definition(tokens, extra);
+        std::unique_ptr<CsString> shown(definition.BuildStringForDisplayPurposes(*c.sheet(0), TCellRef(0, 0)));
+        std::string line;
+        for (uint32_t k = 0; shown && k < shown->m_ulCount; ++k)
+            line += static_cast<char>(shown->m_pBuffer[k]);
+        out += shortSheets(line) + "\n";
+    }
+    return out;
+}
+
+// Rows and columns of Sheet1 inserted and deleted move the names' references
+// to it as the cells' formulas move them, whatever the name's scope (a local
+// name, a print area): a formula using a name reads the same cells, an area
+// losing some lines shrinks, a name over deleted cells becomes #REF!. The
+// autofilter's own name is left to the saves; undo and redo bring the
+// definitions back.
+TEST(InsertDelete, NamesFollowTheEdit)
+{
+    const std::vector<Named> names = {
+        {"Total", 0, -1, "=Sheet1!$A$1:$A$10"}, {"Part", 0, -1, "=Sheet1!$A$5:$A$6"},
+        {"One", 0, -1, "=Sheet1!$A$8"},         {"Away", 0, -1, "=Sheet2!$A$1:$A$3"},
+        {"Loc", 3, -1, "=Sheet1!$A$3"},         {"", 1, 6, "=Sheet1!$A$1:$B$10"},
+        {"Mix", 0, -1, "=Sheet1!$A$9*10+Sheet1!$A$2"}, {"", 1, 13, "=Sheet1!$A$1:$A$10"},
+    };
+    const char* const before = "=Sheet1!$A$1:$A$10\n=Sheet1!$A$5:$A$6\n=Sheet1!$A$8\n=Sheet2!$A$1:$A$3\n"
+                               "=Sheet1!$A$3\n=Sheet1!$A$1:$B$10\n=Sheet1!$A$9*10+Sheet1!$A$2\n=Sheet1!$A$1:$A$10\n";
+    struct Case
+    {
+        bool rows, deletion;
+        int first, count;
+        const char* definitions;
+        const char* values; // Sheet3!A1:A5: SUM(Total), SUM(Part), One, Loc, Mix
+    } cases[] = {
+        {true, false, 4, 2,
+         "=Sheet1!$A$1:$A$12\n=Sheet1!$A$7:$A$8\n=Sheet1!$A$10\n=Sheet2!$A$1:$A$3\n=Sheet1!$A$3\n"
+         "=Sheet1!$A$1:$B$12\n=Sheet1!$A$11*10+Sheet1!$A$2\n=Sheet1!$A$1:$A$10\n",
+         "55 11 8 3 92"},
+        {true, true, 4, 2,
+         "=Sheet1!$A$1:$A$8\n=Sheet1!#REF!\n=Sheet1!$A$6\n=Sheet2!$A$1:$A$3\n=Sheet1!$A$3\n"
+         "=Sheet1!$A$1:$B$8\n=Sheet1!$A$7*10+Sheet1!$A$2\n=Sheet1!$A$1:$A$10\n",
+         "44 #5 8 3 92"},
+        {true, true, 5, 5,
+         "=Sheet1!$A$1:$A$5\n=Sheet1!$A$5:$A$5\n=Sheet1!#REF!\n=Sheet2!$A$1:$A$3\n=Sheet1!$A$3\n"
+         "=Sheet1!$A$1:$B$5\n=Sheet1!#REF!*10+Sheet1!$A$2\n=Sheet1!$A$1:$A$10\n",
+         "15 5 #5 3 #5"},
+        {false, false, 0, 1,
+         "=Sheet1!$B$1:$B$10\n=Sheet1!$B$5:$B$6\n=Sheet1!$B$8\n=Sheet2!$A$1:$A$3\n=Sheet1!$B$3\n"
+         "=Sheet1!$B$1:$C$10\n=Sheet1!$B$9*10+Sheet1!$B$2\n=Sheet1!$A$1:$A$10\n",
+         "55 11 8 3 92"},
+        {false, true, 0, 1,
+         "=Sheet1!#REF!\n=Sheet1!#REF!\n=Sheet1!#REF!\n=Sheet2!$A$1:$A$3\n=Sheet1!#REF!\n"
+         "=Sheet1!$A$1:$A$10\n=Sheet1!#REF!*10+Sheet1!#REF!\n=Sheet1!$A$1:$A$10\n",
+         "#5 #5 #5 #5 #5"},
+    };
+    for (const Case& k : cases)
+    {
+        Table t;
+        defineNames(t, names);
+        for (const char* f : {"Sheet3!A1:=SUM(Total)", "Sheet3!A2:=SUM(Part)", "Sheet3!A3:=One",
+                              "Sheet3!A4:=Loc", "Sheet3!A5:=Mix"})
+        {
+            const std::string typed(f);
+            t.type(At(typed.substr(0, typed.find(':')).c_str()), typed.substr(typed.find(':') + 1));
+        }
+        const std::string label = std::string(k.rows ? "rows " : "columns ") + (k.deletion ? "deleted " : "inserted ") +
+                                  std::to_string(k.first) + "+" + std::to_string(k.count);
+        ASSERT_EQ(before, nameDefinitions(t)) << label;
+        ASSERT_EQ("55 11 8 3 92", t.show("Sheet3!A1") + " " + t.show("Sheet3!A2") + " " + t.show("Sheet3!A3") +
+                                      " " + t.show("Sheet3!A4") + " " + t.show("Sheet3!A5"));
+        if (k.rows && !k.deletion)
+            t.insertRows(k.first, k.count, k.first - 1);
+        else if (k.rows)
+            t.deleteRows(k.first, k.count);
+        else if (!k.deletion)
+        {
+            TB_Operation_InsertColumn op(k.first, k.count, -1, *t.sheet(0), t.engine);
+            t.dom.Execute(op, TB_EditContextPtr());
+        }
+        else
+        {
+            TB_Operation_DeleteColumn op(k.first, k.count, *t.sheet(0), t.engine);
+            t.dom.Execute(op, TB_EditContextPtr());
+        }
+        const std::string values = t.show("Sheet3!A1") + " " + t.show("Sheet3!A2") + " " + t.show("Sheet3!A3") +
+                                   " " + t.show("Sheet3!A4") + " " + t.show("Sheet3!A5");
+        EXPECT_EQ(k.definitions, nameDefinitions(t)) << label;
+        EXPECT_EQ(k.values, values) << label;
+        t.dom.Undo();
+        EXPECT_EQ(before, nameDefinitions(t)) << label;
+        EXPECT_EQ("55 11 8 3 92", t.show("Sheet3!A1") + " " + t.show("Sheet3!A2") + " " + t.show("Sheet3!A3") +
+                                      " " + t.show("Sheet3!A4") + " " + t.show("Sheet3!A5"))
+            << label;
+        t.dom.Redo();
+        EXPECT_EQ(k.definitions, nameDefinitions(t)) << label;
+    }
+    // A name alone reaching past the sheet's cells makes the edit.
+    Calc e;
+    e.type("A1", "1");
+    defineNames(e, {{"Far", 0, -1, "=Sheet1!$A$20:$A$30"}});
+    {
+        TB_Operation_InsertRow op(5, 2, 4, *e.sheet(0), e.engine);
+        e.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("=Sheet1!$A$22:$A$32\n", nameDefinitions(e));
 }
 
 TEST(InsertDelete, RowInformationAndRefusals)
