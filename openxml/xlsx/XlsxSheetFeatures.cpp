@@ -1283,14 +1283,16 @@ bool movedAreaList(XmlNode& element, const LineEdits& edits)
 }
 
 // The references of a formula's text moved (ShiftFormulaText).
-void movedFormulaText(zvstring& formula, const LineEdits& edits, const std::u16string& sheetName)
+bool movedFormulaText(zvstring& formula, const LineEdits& edits, const std::u16string& sheetName,
+                      bool bareOnSheet = true)
 {
     std::u16string text(formula.begin(), formula.end());
     bool changed = false;
     for (const TB_Engine::SheetLineEdit& e : edits)
-        changed = TB_Engine::ShiftFormulaText(text, e, sheetName, kPartMaxRow, kPartMaxColumn) || changed;
+        changed = TB_Engine::ShiftFormulaText(text, e, sheetName, kPartMaxRow, kPartMaxColumn, bareOnSheet) || changed;
     if (changed)
         formula.assign(text.begin(), text.end());
+    return changed;
 }
 
 // The formulas among the element's children (each of the local names)
@@ -1424,6 +1426,12 @@ void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_E
                                        const zvstring& sheetName)
 {
     movedFormulaText(formula, edits, std::u16string(sheetName.begin(), sheetName.end()));
+}
+
+bool XlsxSheetFeatures::MoveNameFormula(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                                        const zvstring& sheetName)
+{
+    return movedFormulaText(formula, edits, std::u16string(sheetName.begin(), sheetName.end()), false);
 }
 
 } // namespace XlsXFilter

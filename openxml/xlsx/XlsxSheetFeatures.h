@@ -75,6 +75,10 @@ public:
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
     static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
                                const ORX::zvstring& sheetName);
+    // The references of any other definedName's formula that name the
+    // sheet sheetName, moved (those without a sheet stay); whether any did.
+    static bool MoveNameFormula(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                                const ORX::zvstring& sheetName);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

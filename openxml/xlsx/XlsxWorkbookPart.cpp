@@ -443,6 +443,55 @@ zvstring FromXlString(const XlString* text)
     return FromCsString(converted);
 }
 
+// A name's formula text with each deleted reference as #REF! alone, without
+// the sheet before it ("Sheet1!#REF!", "'A b'!#REF!"): the form a
+// definedName holds, which other suites read as the error (with the sheet
+// they read a name). Quoted texts stay as they are.
+zvstring BareDeletedReferences(const zvstring& text)
+{
+    static const char16_t kLost[] = u"!#REF!";
+    zvstring out;
+    size_t sheetAt = zvstring::npos; // where the sheet before the current position began
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const unsigned short c = text[i];
+        if (c == '"')
+        {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == zvstring::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop - 1;
+            sheetAt = zvstring::npos;
+            continue;
+        }
+        if (c == '\'')
+        {
+            if (!quoted && sheetAt == zvstring::npos)
+                sheetAt = out.size();
+            quoted = !quoted;
+            out += c;
+            continue;
+        }
+        if (!quoted && c == '!' && sheetAt != zvstring::npos && text.compare(i, 6, zvstring(kLost, kLost + 6)) == 0)
+        {
+            out.erase(sheetAt);
+            out += zvstring(kLost + 1, kLost + 6);
+            i += 5;
+            sheetAt = zvstring::npos;
+            continue;
+        }
+        const bool nameUnit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '.' || c > 0x7F;
+        if (!quoted && !nameUnit && c != '\'')
+            sheetAt = zvstring::npos;
+        else if (!quoted && nameUnit && sheetAt == zvstring::npos)
+            sheetAt = out.size();
+        out += c;
+    }
+    return out;
+}
+
 // The names of the engine's table with their definitions as formula text
 // (relative references taken from A1 of the name's sheet, the first sheet
 // for a workbook name). A built-in name gets the "_xlnm." prefix the file
@@ -512,6 +561,7 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
             entry.formula.erase(0, 1);
         if (entry.formula.empty() || entry.formula == unsupported)
             continue;
+        entry.formula = BareDeletedReferences(entry.formula);
         // A sheet's _FilterDatabase as read moves with its autofilter.
         const ORX::TB_Engine::ISpreadSheet* own = workbook.Sheet(engineSheet);
         if (record->builtIn && record->builtInIndex == 13 && record->sheet > 0 && own && !own->Features().edits.empty())
@@ -698,7 +748,7 @@ public:
     {
         if (const XmlNode* names = node(kBookDefinedNames))
         {
-            m_movedNames = movedFilterNames(*names);
+            m_movedNames = movedNames(*names);
             return new OpaqueGenerator<iCT_DefinedNames_Generator>(m_movedNames ? *m_movedNames : *names);
         }
         m_engineNames = EngineNames(m_workbook, m_sheets);
@@ -759,22 +809,49 @@ public:
     }
 
 private:
-    // A copy of the names read with each sheet's _xlnm._FilterDatabase
-    // moved by the rows and columns inserted and deleted there since the
-    // load, as the sheet's autofilter moved; null when no sheet was edited.
-    std::unique_ptr<XmlNode> movedFilterNames(const XmlNode& names) const
+    // A copy of the names read with their references moved by the rows and
+    // columns inserted and deleted since the load: each sheet's
+    // _xlnm._FilterDatabase as the sheet's autofilter moved, every other
+    // name's references to an edited sheet as the cells moved; null when
+    // no sheet was edited.
+    std::unique_ptr<XmlNode> movedNames(const XmlNode& names) const
     {
         std::unique_ptr<XmlNode> moved;
         std::vector<const SheetInfo*> written(m_sheets.size());
+        std::vector<const SheetInfo*> edited;
         size_t at = 0;
         for (const SheetInfo& info : m_sheets)
+        {
             written[at++] = &info;
+            const ORX::TB_Engine::ISpreadSheet* sheet = info.engineIndex >= 0 ? m_workbook.Sheet(info.engineIndex) : nullptr;
+            if (sheet && !sheet->Features().edits.empty())
+                edited.push_back(&info);
+        }
+        if (edited.empty())
+            return moved;
         for (size_t i = 0; i < names.Children().size(); ++i)
         {
             const XmlNode& element = names.Children()[i].second;
             const zvstring* name = FindAttribute(element, u"name");
             const zvstring* local = FindAttribute(element, u"localSheetId");
-            if (!name || *name != zvstring(L"_xlnm._FilterDatabase") || !local || local->empty() || local->size() > 5)
+            if (!name)
+                continue;
+            if (*name != zvstring(L"_xlnm._FilterDatabase"))
+            {
+                zvstring text = element.Text();
+                bool changed = false;
+                for (const SheetInfo* info : edited)
+                    changed = XlsxSheetFeatures::MoveNameFormula(
+                                  text, m_workbook.Sheet(info->engineIndex)->Features().edits, info->name) ||
+                              changed;
+                if (!changed)
+                    continue;
+                if (!moved)
+                    moved.reset(new XmlNode(names));
+                moved->Children()[i].second.Text() = BareDeletedReferences(text);
+                continue;
+            }
+            if (!local || local->empty() || local->size() > 5)
                 continue;
             size_t index = 0;
             for (const unsigned short c : *local)

@@ -262,7 +262,7 @@ bool shiftReference(RefEnd first, RefEnd second, bool pair, const SheetLineEdit&
 } // namespace
 
 bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName, int maxRow,
-                      int maxColumn)
+                      int maxColumn, bool bareOnSheet)
 {
     if (edit.count <= 0 || edit.first < 0)
         return false;
@@ -376,7 +376,7 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
             continue;
         }
         out.append(text, start, refAt - start);
-        const bool edited = !external && (!named || sameSheetName(sheet, sheetName));
+        const bool edited = !external && (named ? sameSheetName(sheet, sheetName) : bareOnSheet);
         std::u16string moved;
         if (!edited)
             out.append(text, refAt, to - refAt);

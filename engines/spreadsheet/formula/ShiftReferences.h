@@ -37,9 +37,11 @@ bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxC
 // without a sheet names the edited sheet, one with a sheet only when it is
 // sheetName (letter case aside); one of another workbook stays. A reference
 // the edit deleted becomes #REF! (its sheet kept). Quoted texts, function
-// and other names stay as they are. Gives whether the text changed.
+// and other names stay as they are. Without bareOnSheet a reference without
+// a sheet stays too (a defined name's, which belongs to no sheet). Gives
+// whether the text changed.
 bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName,
-                      int maxRow, int maxColumn);
+                      int maxRow, int maxColumn, bool bareOnSheet = true);
 // Moves a sheet's merges, links, notes, checks, autofilter, conditional
 // formats and page breaks by the edit as the cells moved, dropping what the
 // edit deleted (a merge left with one cell too, a filtered column, a format

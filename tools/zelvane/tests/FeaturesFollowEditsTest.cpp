@@ -1,6 +1,8 @@
-// Merged cells, hyperlinks, notes, validity checks and manual page breaks
-// follow rows and columns inserted and deleted through the spreadsheet
-// editor (sheet-edit), in a save of the kind read and in one as the other
+// Merged cells, hyperlinks, notes, validity checks, manual page breaks and
+// the defined names (of the workbook or of a sheet, the print area) follow
+// rows and columns inserted and deleted through the spreadsheet editor
+// (sheet-edit), with the values of the formulas that use the names, in a
+// save of the kind read and in one as the other
 // kind: LibreOffice reads from our file what it holds after making the same
 // edit itself on its own export of the kind saved. In an .xls the drawing
 // objects of what the edit deleted leave with it.
@@ -26,6 +28,9 @@ namespace features_follow_edits_test {
 // a rule over H3:H8 with a relative and an absolute reference (H3 > $E$5)
 // and one over G3:G8 (equal to $G$4); checks on F3 (a list from $G$3:$G$8),
 // F4 (a list from the sheet Lists) and F6 (a custom formula, F6 < H5).
+// The print area A1:H9; names Total (H3:H8), One (H5), Lost (H3:H4, which
+// the deletion takes), Lst (on Lists) and Loc (E5, local to the sheet Uses,
+// whose formulas read the names).
 const char kFeatures[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
@@ -44,7 +49,7 @@ const char kFeatures[] =
     "<table:content-validation table:name=\"v4\" table:condition=\"of:cell-content-is-in-list([$Lists.$A$1:.$A$3])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.F4\"/>\n"
     "<table:content-validation table:name=\"v5\" table:condition=\"of:is-true-formula([.F6]&lt;[.H5])\" table:allow-empty-cell=\"true\" table:base-cell-address=\"Edit.F6\"/>\n"
     "</table:content-validations>\n"
-    "<table:table table:name=\"Edit\"><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"2\"/>\n"
+    "<table:table table:name=\"Edit\" table:print-ranges=\"Edit.A1:Edit.H9\"><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"2\"/>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell/><table:table-cell/></table:table-row>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-rows-spanned=\"4\" office:value-type=\"string\"><text:p>Side</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><text:p>red</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>Name</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>Qty</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:covered-table-cell/><table:table-cell table:content-validation-name=\"v1\" office:value-type=\"string\"><office:annotation office:display=\"true\"><dc:creator>Ann</dc:creator><text:p>In the block</text:p></office:annotation><text:p>green</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell table:content-validation-name=\"v3\"/><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>\n"
@@ -57,18 +62,33 @@ const char kFeatures[] =
     "<calcext:conditional-formats><calcext:conditional-format calcext:target-range-address=\"Edit.H3:Edit.H8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"formula-is([.H3]&gt;[.$E$5])\" calcext:base-cell-address=\"Edit.H3\"/></calcext:conditional-format><calcext:conditional-format calcext:target-range-address=\"Edit.G3:Edit.G8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"=[.$G$4]\" calcext:base-cell-address=\"Edit.G3\"/></calcext:conditional-format></calcext:conditional-formats>\n"
     "</table:table>\n"
     "<table:table table:name=\"Lists\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>bee</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>cat</text:p></table:table-cell></table:table-row></table:table>\n"
+    "<table:table table:name=\"Uses\">"
+    "<table:table-row><table:table-cell table:formula=\"of:=SUM(Total)\" office:value-type=\"float\" office:value=\"21\"><text:p>21</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell table:formula=\"of:=One\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell table:formula=\"of:=Loc\" office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell table:formula=\"of:=SUM(Lost)\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell table:formula=\"of:=COUNTA(Lst)\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
+    "<table:named-expressions><table:named-range table:name=\"Loc\" table:base-cell-address=\"$Uses.$A$1\" table:cell-range-address=\"$Edit.$E$5\"/></table:named-expressions>"
+    "</table:table>\n"
+    "<table:named-expressions>"
+    "<table:named-range table:name=\"Total\" table:base-cell-address=\"$Edit.$A$1\" table:cell-range-address=\"$Edit.$H$3:.$H$8\"/>"
+    "<table:named-range table:name=\"One\" table:base-cell-address=\"$Edit.$A$1\" table:cell-range-address=\"$Edit.$H$5\"/>"
+    "<table:named-range table:name=\"Lost\" table:base-cell-address=\"$Edit.$A$1\" table:cell-range-address=\"$Edit.$H$3:.$H$4\"/>"
+    "<table:named-range table:name=\"Lst\" table:base-cell-address=\"$Edit.$A$1\" table:cell-range-address=\"$Lists.$A$1:.$A$3\"/>"
+    "</table:named-expressions>\n"
     "<table:database-ranges><table:database-range table:name=\"__Anonymous_Sheet_DB__0\" table:target-range-address=\"Edit.G2:Edit.H8\" table:display-filter-buttons=\"true\"><table:filter><table:filter-condition table:field-number=\"1\" table:value=\"3\" table:operator=\"=\"/></table:filter></table:database-range></table:database-ranges>\n"
     "</office:spreadsheet></office:body></office:document>\n";
 
 // The lines of the listings that name a merge, link, note, check, break,
-// conditional format or autofilter.
+// conditional format, autofilter, defined name or print range, and the
+// formulas of the sheet Uses that read the names.
 std::string featureLines(const std::string& listing)
 {
     std::istringstream in(listing);
     std::string out;
     for (std::string line; std::getline(in, line);)
         for (const char* head : {"merge ", "link ", "note ", "valid ", "break ", "format ", "  if ", "filter ",
-                                 "  filter-"})
+                                 "  filter-", "name ", "print ", "value "})
             if (line.compare(0, std::char_traits<char>::length(head), head) == 0)
             {
                 out += line + "\n";
@@ -164,7 +184,7 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
                 runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/excel/tests/drawing_check.py", "objects", l.file});
             ASSERT_EQ(check.status, 0) << check.err;
             EXPECT_EQ(check.out.find(l.layer), 0u) << l.file << "\n" << check.out;
-            EXPECT_NE(check.out.find("\ngroup saved 5 clusters 1:4 2:1\nconsistent\n"), std::string::npos)
+            EXPECT_NE(check.out.find("\ngroup saved 6 clusters 1:4 2:1 3:1\nconsistent\n"), std::string::npos)
                 << l.file << "\n" << check.out;
         }
     }
@@ -177,9 +197,10 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
 
     auto listing = [](const std::string& fods) {
         std::string out;
-        for (const char* script : {"lo_page_layout.py", "lo_sheet_notes.py"})
+        for (const char* script : {"lo_page_layout.py", "lo_sheet_notes.py", "lo_sheet_names.py"})
         {
-            const HostResult r = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR "/tools/zelvane/tests/") + script, fods});
+            const HostResult r =
+                runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR "/tools/zelvane/tests/") + script, fods, "Uses"});
             EXPECT_EQ(r.status, 0) << script << " " << fods << ": " << r.err;
             out += r.out;
         }
