@@ -3,7 +3,8 @@
 // edit: the row (column) information moves, the cells below (to the right)
 // move one by one, the formulas of the moved cells and of the cells that read
 // them are rewritten so that they still name the same cells, the sheet's
-// merges, links, notes, checks and page breaks move with the cells, and the
+// merges, links, notes, checks and page breaks move with the cells, as do the
+// references of the workbook's defined names to the sheet, and the
 // recalculation engine is rebuilt after the edit, its undo and its redo.
 #include <map>
 #include <memory>
