@@ -1416,6 +1416,23 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     }
 }
 
+bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadSheet& sheet)
+{
+    bool changed = false;
+    for (XmlNode::Child& c : links.Children())
+    {
+        const zvstring* location = FindAttribute(c.second, u"location");
+        if (!location || location->empty())
+            continue;
+        std::u16string place(location->begin(), location->end());
+        if (!TB_Engine::ShiftLinkPlace(place, sheet, kPartMaxRow, kPartMaxColumn))
+            continue;
+        SetAttribute(c.second, u"location", zvstring(place.begin(), place.end()));
+        changed = true;
+    }
+    return changed;
+}
+
 bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||

@@ -71,6 +71,10 @@ public:
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
+    // The places in the workbook (location) of a hyperlinks element's links
+    // on the sheet moved by the rows and columns inserted and deleted in any
+    // sheet since the load (ShiftLinkPlace); whether any moved.
+    static bool MoveLinkPlaces(ORX::OfficeOpenXML::XmlNode& links, const TB_Engine::ISpreadSheet& sheet);
     // The references of a definedName's formula (the sheet's
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
     static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -3,6 +3,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaStringifier.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -3198,6 +3199,14 @@ public:
             XlsxSheetFeatures::Move(*record, sheet.Features().edits,
                                     name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
         }
+        // The links' places in the workbook move with the edits of any sheet.
+        if (ORX::TB_Engine::AnySheetEdited(sheet))
+            if (const XmlNode* links = m_moved ? m_moved->sheet[kSheetHyperlinks].get() : record->sheet[kSheetHyperlinks].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*links));
+                if (XlsxSheetFeatures::MoveLinkPlaces(*copy, sheet))
+                    m_movedLinks = std::move(copy);
+            }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
             if (slot)
@@ -3351,6 +3360,8 @@ public:
 private:
     const XmlNode* node(SheetSlot slot) const
     {
+        if (slot == kSheetHyperlinks && m_movedLinks)
+            return m_movedLinks.get();
         if (m_moved && XlsxSheetFeatures::MovesSlot(slot))
             return m_moved->sheet[slot].get();
         return m_record ? m_record->sheet[slot].get() : m_fromLayout ? m_fromLayout->sheet[slot].get() : nullptr;
@@ -3366,6 +3377,7 @@ private:
     const SheetOpaqueFilterData* m_record;
     std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
     std::unique_ptr<SheetOpaqueFilterData> m_moved;
+    std::unique_ptr<XmlNode> m_movedLinks;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;
     size_t m_declared = 0;

@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
@@ -399,12 +400,13 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
 
 namespace {
 
-bool shiftFormula(CsString& formula, const SheetLineEdit& edit, const std::u16string& sheetName)
+bool shiftFormula(CsString& formula, const SheetLineEdit& edit, const std::u16string& sheetName,
+                  bool bareOnSheet = true)
 {
     if (!formula.m_pBuffer || formula.m_ulCount == 0)
         return false;
     std::u16string text(reinterpret_cast<const char16_t*>(formula.m_pBuffer), formula.m_ulCount);
-    if (!ShiftFormulaText(text, edit, sheetName, kMaxRow, kMaxCol))
+    if (!ShiftFormulaText(text, edit, sheetName, kMaxRow, kMaxCol, bareOnSheet))
         return false;
     CsString moved;
     moved.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<uint32_t>(text.size()));
@@ -450,6 +452,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         return area(a) && (single || a.firstRow != a.lastRow || a.firstColumn != a.lastColumn);
     });
     keepMovedFeatures(features.hyperlinks, [&](SheetFeatures::Hyperlink& h) { return area(h.area); });
+    ShiftLinkPlaces(features, edit, sheetName, true);
     keepMovedFeatures(features.notes, [&](SheetFeatures::Note& n) {
         return ShiftLine(edit.rows ? n.row : n.column, edit, edit.rows ? kMaxRow : kMaxCol);
     });
@@ -479,6 +482,52 @@ void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit)
     ShiftSheetFeatures(sheet.Features(), edit,
                        name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
                                       : std::u16string());
+}
+
+void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName,
+                     bool bareOnSheet)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return;
+    for (SheetFeatures::Hyperlink& h : features.hyperlinks)
+        shiftFormula(h.location, edit, editedName, bareOnSheet);
+}
+
+namespace {
+
+std::u16string sheetNameOf(const ISpreadSheet& sheet)
+{
+    const CsString& name = sheet.Name();
+    return name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
+                          : std::u16string();
+}
+
+} // namespace
+
+bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn)
+{
+    const CWorkbook& workbook = own.Workbook();
+    bool changed = false;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(i);
+        if (!sheet)
+            continue;
+        const std::u16string name = sheetNameOf(*sheet);
+        for (const SheetLineEdit& e : sheet->Features().edits)
+            changed = ShiftFormulaText(place, e, name, maxRow, maxColumn, sheet == &own) || changed;
+    }
+    return changed;
+}
+
+bool AnySheetEdited(const ISpreadSheet& anySheet)
+{
+    const CWorkbook& workbook = anySheet.Workbook();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        if (const ISpreadSheet* sheet = workbook.Sheet(i))
+            if (!sheet->Features().edits.empty())
+                return true;
+    return false;
 }
 
 bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)

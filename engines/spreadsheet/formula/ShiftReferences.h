@@ -52,6 +52,19 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit,
                         const std::u16string& sheetName = std::u16string());
 // The same of a sheet's features, the sheet named as it is.
 void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit);
+// The places in the workbook of the features' links (a cell or area as
+// formula text) moved by an edit of the sheet editedName; with bareOnSheet
+// (the links' own sheet was edited) a place without a sheet moves too.
+// ShiftSheetFeatures moves those of the edited sheet.
+void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName,
+                     bool bareOnSheet);
+// A link's place on the sheet own moved by the rows and columns inserted
+// and deleted in every sheet of its workbook since the load (each sheet's
+// features' edits): a place without a sheet names own. Whether it changed.
+bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn);
+// Whether rows or columns of any sheet of the workbook were inserted or
+// deleted since the load.
+bool AnySheetEdited(const ISpreadSheet& anySheet);
 // Whether a merge, link, note, check, autofilter, conditional format or page
 // break of the features lies at or after the line first (a row, or a column
 // when rows is false).

@@ -272,6 +272,42 @@ bool TB_Command_ShiftNames::Undo(CWorkbook& workbook)
     return true;
 }
 
+bool TB_Command_ShiftLinkPlaces::Apply(CWorkbook& workbook)
+{
+    const ISpreadSheet* edited = workbook.Sheet(m_sheetIndex);
+    if (!edited)
+        return false;
+    const CsString& name = edited->Name();
+    const std::u16string editedName =
+        name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
+                       : std::u16string();
+    m_before.clear();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        ISpreadSheet* sheet = workbook.Sheet(i);
+        if (i == m_sheetIndex || !sheet || sheet->Features().hyperlinks.empty())
+            continue;
+        std::vector<SheetFeatures::Hyperlink>& links = sheet->Features().hyperlinks;
+        const std::vector<SheetFeatures::Hyperlink> before = links;
+        ShiftLinkPlaces(sheet->Features(), m_edit, editedName, false);
+        for (size_t k = 0; k < links.size(); ++k)
+            if (!(links[k].location == before[k].location))
+            {
+                m_before[i] = before;
+                break;
+            }
+    }
+    return !m_before.empty();
+}
+
+bool TB_Command_ShiftLinkPlaces::Undo(CWorkbook& workbook)
+{
+    for (const auto& held : m_before)
+        if (ISpreadSheet* sheet = workbook.Sheet(held.first))
+            sheet->Features().hyperlinks = held.second;
+    return true;
+}
+
 bool TB_Command_ResetRecalcEngineOnUndo::Undo(CWorkbook& workbook)
 {
     m_engine.Init(workbook);
@@ -388,6 +424,7 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
     }
     record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
     record(new TB_Command_ShiftNames(s, edit), workbook, commands);
+    record(new TB_Command_ShiftLinkPlaces(s, edit), workbook, commands);
     bool rewritten = false;
     const TCellRange moving(at(e.rows, e.first, 0), at(e.rows, std::max(e.first, last), e.rows ? kMaxCol : kMaxRow));
     const std::vector<std::vector<int>> stored = storedLines(e.sheet, moving, e.rows);
@@ -420,6 +457,7 @@ bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& com
         record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);
     record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
     record(new TB_Command_ShiftNames(s, edit), workbook, commands);
+    record(new TB_Command_ShiftLinkPlaces(s, edit), workbook, commands);
     // The moves run up to here; the sheet ends at limit - 1.
     const int end = std::min(std::max(e.first + 2 * e.count, extent), limit - 1);
     bool rewritten = false;

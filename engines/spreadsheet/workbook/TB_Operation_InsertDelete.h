@@ -193,6 +193,22 @@ private:
     std::unique_ptr<XlNameTable> m_before;
 };
 
+// The places in the workbook of the other sheets' links moved by an edit of
+// the sheet (ShiftLinkPlaces); undo puts back what they were.
+class TB_Command_ShiftLinkPlaces : public TB_Command
+{
+public:
+    TB_Command_ShiftLinkPlaces(int sheetIndex, const SheetLineEdit& edit) : m_sheetIndex(sheetIndex), m_edit(edit) {}
+    bool Apply(CWorkbook& workbook) override;
+    bool Undo(CWorkbook& workbook) override;
+    bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
+
+private:
+    int m_sheetIndex;
+    SheetLineEdit m_edit;
+    std::map<int, std::vector<SheetFeatures::Hyperlink>> m_before;
+};
+
 // Rebuild the dependency graph and recalculate everything: on undo only,
 // and on apply and redo only.
 class TB_Command_ResetRecalcEngineOnUndo : public TB_Command

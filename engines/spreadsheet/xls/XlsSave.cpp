@@ -5,6 +5,7 @@
 // places.
 #include "engines/spreadsheet/xls/XlsSave.h"
 
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
@@ -131,12 +132,11 @@ void carryTable(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, in
 // the load move: as carryOver while there were none, else read, moved and
 // written from the record model.
 template <class T, XlObjectEnum N, class Move>
-void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const XlsSheetFeatures::Edits& edits,
-                Move move)
+void carryMovedWhen(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, bool moves, Move move)
 {
     if (!source)
         return;
-    if (edits.empty())
+    if (!moves)
     {
         BlindlyRoundtrip<T, N>(writer, *source);
         return;
@@ -149,6 +149,13 @@ void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, co
     move(*typed);
     writer.write(*typed);
     writer.groupWritten(*source, N);
+}
+
+template <class T, XlObjectEnum N, class Move>
+void carryMoved(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const XlsSheetFeatures::Edits& edits,
+                Move move)
+{
+    carryMovedWhen<T, N>(writer, source, !edits.empty(), move);
 }
 
 void keepUnplaced(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, std::vector<uint16_t>& unplaced)
@@ -1669,8 +1676,14 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         if (formats.groups.m_count > 0)
             writer.write(formats);
     }
-    carryMoved<XlHyperlinkTable, kXlHyperlinkTable>(writer, from, edits,
-                                                   [&](XlHyperlinkTable& links) { XlsSheetFeatures::MoveLinks(links, edits); });
+    // Links move with the sheet's own edits, and their places in the
+    // workbook with those of any sheet.
+    carryMovedWhen<XlHyperlinkTable, kXlHyperlinkTable>(
+        writer, from, !edits.empty() || AnySheetEdited(sheet), [&](XlHyperlinkTable& links) {
+            XlsSheetFeatures::MoveLinks(links, edits, [&](std::u16string& place) {
+                return ShiftLinkPlace(place, sheet, kMaxRow, kMaxCol);
+            });
+        });
     if (!from && !sheet.Features().hyperlinks.empty())
     {
         XlHyperlinkTable links;

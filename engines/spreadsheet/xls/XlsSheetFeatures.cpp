@@ -1701,7 +1701,8 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
-void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits)
+void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits,
+                                 const std::function<bool(std::u16string&)>& movePlace)
 {
     keepElements(links.records.m_vector, [&](XlRecord* record) {
         XlHLink* link = dynamic_cast<XlHLink*>(record);
@@ -1711,6 +1712,21 @@ void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits)
             return true;
         if (!movedRef(*area, edits))
             return false;
+        // A place alone (no target) is written anew from its fields; a body
+        // kept as read with a target keeps its place.
+        if (link && movePlace && link->textMark && (!link->raw || link->type == kXlHLinkNone))
+        {
+            const CsString mark = linkText(link->textMark);
+            std::u16string place(mark.m_pBuffer ? reinterpret_cast<const char16_t*>(mark.m_pBuffer) : u"",
+                                 mark.m_pBuffer ? mark.m_ulCount : 0);
+            if (movePlace(place))
+            {
+                CsString moved;
+                moved.append(reinterpret_cast<const unsigned short*>(place.data()), static_cast<uint32_t>(place.size()));
+                link->setTextMark(linkString(moved));
+                link->takeRaw(nullptr, 0);
+            }
+        }
         // A body kept as read starts with the area.
         if (link && link->raw && link->rawLength >= 8)
         {

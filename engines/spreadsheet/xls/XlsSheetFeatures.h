@@ -88,7 +88,11 @@ public:
     // tip over the same cells), the rest keeps every other field.
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
-    static void MoveLinks(XlHyperlinkTable& links, const Edits& edits);
+    // A link's place in the workbook (its text mark) goes through movePlace,
+    // which gives whether it changed the text; a link of a place alone is
+    // then written anew from its fields.
+    static void MoveLinks(XlHyperlinkTable& links, const Edits& edits,
+                          const std::function<bool(std::u16string&)>& movePlace = nullptr);
     // The checks' and rules' formulas move with the cells they name (a 3-D
     // reference when ownSheet says its EXTERNSHEET entry is the edited
     // sheet's), their relative parts from the first area's top-left cell;

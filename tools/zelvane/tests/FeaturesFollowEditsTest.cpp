@@ -30,7 +30,8 @@ namespace features_follow_edits_test {
 // F4 (a list from the sheet Lists) and F6 (a custom formula, F6 < H5).
 // The print area A1:H9; names Total (H3:H8), One (H5), Lost (H3:H4, which
 // the deletion takes), Lst (on Lists) and Loc (E5, local to the sheet Uses,
-// whose formulas read the names).
+// whose formulas read the names). Links to places in the workbook: on F9
+// to H7, and on Uses to H5 and to D3 (which the deletion takes).
 const char kFeatures[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
@@ -58,7 +59,7 @@ const char kFeatures[] =
     "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:table-cell/><table:table-cell table:content-validation-name=\"v1\"/><table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" office:value-type=\"string\"><text:p>Block</text:p></table:table-cell><table:covered-table-cell/><table:table-cell/><table:table-cell table:content-validation-name=\"v5\"/><table:table-cell office:value-type=\"string\"><text:p>dog</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:visibility=\"filter\" table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell><table:table-cell/><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>eel</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>\n"
     "<table:table-row table:visibility=\"filter\" table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"3\"/><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"https://example.org/a\" xlink:type=\"simple\">Site</text:a></text:p></table:table-cell><table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"string\"><text:p>fox</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"6\"><text:p>6</text:p></table:table-cell></table:table-row>\n"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"4\"/><table:table-cell table:content-validation-name=\"v2\" office:value-type=\"string\"><text:p>yes</text:p></table:table-cell></table:table-row>\n"
+    "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-repeated=\"4\"/><table:table-cell table:content-validation-name=\"v2\" office:value-type=\"string\"><text:p>yes</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"#Edit.H7\" xlink:type=\"simple\">Here</text:a></text:p></table:table-cell></table:table-row>\n"
     "<calcext:conditional-formats><calcext:conditional-format calcext:target-range-address=\"Edit.H3:Edit.H8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"formula-is([.H3]&gt;[.$E$5])\" calcext:base-cell-address=\"Edit.H3\"/></calcext:conditional-format><calcext:conditional-format calcext:target-range-address=\"Edit.G3:Edit.G8\"><calcext:condition calcext:apply-style-name=\"Hot\" calcext:value=\"=[.$G$4]\" calcext:base-cell-address=\"Edit.G3\"/></calcext:conditional-format></calcext:conditional-formats>\n"
     "</table:table>\n"
     "<table:table table:name=\"Lists\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>bee</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>cat</text:p></table:table-cell></table:table-row></table:table>\n"
@@ -68,6 +69,7 @@ const char kFeatures[] =
     "<table:table-row><table:table-cell table:formula=\"of:=Loc\" office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>"
     "<table:table-row><table:table-cell table:formula=\"of:=SUM(Lost)\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
     "<table:table-row><table:table-cell table:formula=\"of:=COUNTA(Lst)\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"#Edit.H5\" xlink:type=\"simple\">There</text:a></text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"#Edit.D3\" xlink:type=\"simple\">Taken</text:a></text:p></table:table-cell></table:table-row>"
     "<table:named-expressions><table:named-range table:name=\"Loc\" table:base-cell-address=\"$Uses.$A$1\" table:cell-range-address=\"$Edit.$E$5\"/></table:named-expressions>"
     "</table:table>\n"
     "<table:named-expressions>"
@@ -261,6 +263,23 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
         for (size_t at = got.find("#ref!"); at != std::string::npos; at = got.find("#ref!", at))
             got.replace(at, 5, "[#REF!]");
         std::string want = references[ours[i].reference % 3];
+        // LibreOffice leaves a link's place in the workbook where it was
+        // when it inserts or deletes rows and columns; ours moves with the
+        // cells it names, on the edited sheet and on another, as a
+        // reference of a formula moves (one into deleted cells becomes
+        // #REF!).
+        const std::vector<std::pair<const char*, const char*>> places[3] = {
+            {{" #Edit.H7 Here", " #Edit.H9 Here"}, {" #Edit.H5 There", " #Edit.H7 There"}, {" #Edit.D3 Taken", " #Edit.D5 Taken"}},
+            {{" #Edit.H7 Here", " #Edit.I7 Here"}, {" #Edit.H5 There", " #Edit.I5 There"}, {" #Edit.D3 Taken", " #Edit.E3 Taken"}},
+            {{" #Edit.H7 Here", " #Edit.H5 Here"}, {" #Edit.H5 There", " #Edit.H3 There"}, {" #Edit.D3 Taken", " #Edit!#REF! Taken"}},
+        };
+        for (const auto& place : places[ours[i].reference % 3])
+        {
+            const size_t at = want.find(place.first);
+            EXPECT_NE(at, std::string::npos) << place.first << " in\n" << want;
+            if (at != std::string::npos)
+                want.replace(at, std::char_traits<char>::length(place.first), place.second);
+        }
         const size_t from = i / 6, to = i % 2;
         if (from != to)
         {

@@ -370,6 +370,41 @@ TEST(InsertDelete, NamesFollowTheEdit)
     EXPECT_EQ("=Sheet1!$A$22:$A$32\n", nameDefinitions(e));
 }
 
+// Links' places in the workbook move with the cells they name: one
+// without a sheet on the edited sheet, one naming the sheet from another
+// sheet; a place on another sheet, or a name, stays. Undo and redo.
+TEST(InsertDelete, LinkPlacesFollowTheEdit)
+{
+    Table t;
+    auto link = [](const char* place) {
+        SheetFeatures::Hyperlink h;
+        h.area = {0, 0, 3, 3};
+        h.location = zvrecalc::text(place);
+        return h;
+    };
+    t.sheet(0)->Features().hyperlinks = {link("A8"), link("Sheet2!A8")};
+    t.sheet(1)->Features().hyperlinks = {link("Sheet1!A8:B9"), link("'Sheet1'!A5"), link("A8"), link("Total")};
+    auto places = [&t]() {
+        std::string out;
+        for (int s = 0; s < 2; ++s)
+            for (const SheetFeatures::Hyperlink& h : t.sheet(s)->Features().hyperlinks)
+            {
+                for (uint32_t i = 0; i < h.location.m_ulCount; ++i)
+                    out += static_cast<char>(h.location.m_pBuffer[i]);
+                out += " ";
+            }
+        return out;
+    };
+    const std::string before = places();
+    t.deleteRows(4, 1);
+    const std::string deleted = places();
+    EXPECT_EQ("A7 Sheet2!A8 Sheet1!A7:B8 'Sheet1'!#REF! A8 Total ", deleted);
+    t.dom.Undo();
+    EXPECT_EQ(before, places());
+    t.dom.Redo();
+    EXPECT_EQ(deleted, places());
+}
+
 TEST(InsertDelete, RowInformationAndRefusals)
 {
     Calc c;
