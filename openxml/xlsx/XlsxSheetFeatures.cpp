@@ -1433,6 +1433,28 @@ bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadS
     return changed;
 }
 
+bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engine::ISpreadSheet& sheet)
+{
+    bool changed = false;
+    for (XmlNode::Child& c : element.Children())
+    {
+        if (isMainChild(c, u"formula") || isMainChild(c, u"formula1") || isMainChild(c, u"formula2"))
+        {
+            zvstring& formula = c.second.Text();
+            std::u16string text(formula.begin(), formula.end());
+            if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
+            {
+                formula.assign(text.begin(), text.end());
+                changed = true;
+            }
+            continue;
+        }
+        if (isMainChild(c, u"dataValidation") || isMainChild(c, u"cfRule"))
+            changed = MoveOtherSheetReferences(c.second, sheet) || changed;
+    }
+    return changed;
+}
+
 bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||

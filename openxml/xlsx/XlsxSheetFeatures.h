@@ -75,6 +75,11 @@ public:
     // on the sheet moved by the rows and columns inserted and deleted in any
     // sheet since the load (ShiftLinkPlace); whether any moved.
     static bool MoveLinkPlaces(ORX::OfficeOpenXML::XmlNode& links, const TB_Engine::ISpreadSheet& sheet);
+    // The formulas (formula, formula1, formula2) of an element of checks or
+    // of a conditional format on the sheet, their references to other sheets
+    // moved by those sheets' edits since the load (ShiftByOtherSheets);
+    // whether any moved.
+    static bool MoveOtherSheetReferences(ORX::OfficeOpenXML::XmlNode& element, const TB_Engine::ISpreadSheet& sheet);
     // The references of a definedName's formula (the sheet's
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
     static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

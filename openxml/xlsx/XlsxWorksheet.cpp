@@ -3207,6 +3207,23 @@ public:
                 if (XlsxSheetFeatures::MoveLinkPlaces(*copy, sheet))
                     m_movedLinks = std::move(copy);
             }
+        // So do the references of the checks and rules to other sheets.
+        if (ORX::TB_Engine::AnySheetEdited(sheet))
+        {
+            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
+            if (const XmlNode* checks = from.sheet[kSheetDataValidations].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
+                if (XlsxSheetFeatures::MoveOtherSheetReferences(*copy, sheet))
+                    m_movedChecks = std::move(copy);
+            }
+            std::unique_ptr<std::vector<XmlNode>> formats(new std::vector<XmlNode>(from.conditionalFormatting));
+            bool moved = false;
+            for (XmlNode& format : *formats)
+                moved = XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet) || moved;
+            if (moved)
+                m_movedFormats = std::move(formats);
+        }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
             if (slot)
@@ -3285,6 +3302,10 @@ public:
     iCT_PhoneticPr_Generator* Get_phoneticPr_Generator() override { return kept<iCT_PhoneticPr_Generator>(kSheetPhoneticPr); }
     iCT_ConditionalFormatting_Generator* Get_conditionalFormatting_Generator() override
     {
+        if (m_movedFormats)
+            return m_conditional < m_movedFormats->size()
+                       ? new OpaqueGenerator<iCT_ConditionalFormatting_Generator>((*m_movedFormats)[m_conditional++])
+                       : nullptr;
         const SheetOpaqueFilterData* from = m_moved ? m_moved.get() : m_record ? m_record : m_fromLayout.get();
         if (!from || m_conditional >= from->conditionalFormatting.size())
             return nullptr;
@@ -3362,6 +3383,8 @@ private:
     {
         if (slot == kSheetHyperlinks && m_movedLinks)
             return m_movedLinks.get();
+        if (slot == kSheetDataValidations && m_movedChecks)
+            return m_movedChecks.get();
         if (m_moved && XlsxSheetFeatures::MovesSlot(slot))
             return m_moved->sheet[slot].get();
         return m_record ? m_record->sheet[slot].get() : m_fromLayout ? m_fromLayout->sheet[slot].get() : nullptr;
@@ -3378,6 +3401,8 @@ private:
     std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
     std::unique_ptr<SheetOpaqueFilterData> m_moved;
     std::unique_ptr<XmlNode> m_movedLinks;
+    std::unique_ptr<XmlNode> m_movedChecks;
+    std::unique_ptr<std::vector<XmlNode>> m_movedFormats;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;
     size_t m_declared = 0;

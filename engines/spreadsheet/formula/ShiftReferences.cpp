@@ -504,20 +504,29 @@ std::u16string sheetNameOf(const ISpreadSheet& sheet)
 
 } // namespace
 
-bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn)
+bool ShiftByOtherSheets(std::u16string& text, const ISpreadSheet& own, int maxRow, int maxColumn)
 {
     const CWorkbook& workbook = own.Workbook();
     bool changed = false;
     for (int i = 0; i < workbook.SheetCount(); ++i)
     {
         const ISpreadSheet* sheet = workbook.Sheet(i);
-        if (!sheet)
+        if (!sheet || sheet == &own)
             continue;
         const std::u16string name = sheetNameOf(*sheet);
         for (const SheetLineEdit& e : sheet->Features().edits)
-            changed = ShiftFormulaText(place, e, name, maxRow, maxColumn, sheet == &own) || changed;
+            changed = ShiftFormulaText(text, e, name, maxRow, maxColumn, false) || changed;
     }
     return changed;
+}
+
+bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn)
+{
+    bool changed = false;
+    const std::u16string name = sheetNameOf(own);
+    for (const SheetLineEdit& e : own.Features().edits)
+        changed = ShiftFormulaText(place, e, name, maxRow, maxColumn, true) || changed;
+    return ShiftByOtherSheets(place, own, maxRow, maxColumn) || changed;
 }
 
 bool AnySheetEdited(const ISpreadSheet& anySheet)

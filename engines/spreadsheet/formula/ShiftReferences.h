@@ -62,6 +62,10 @@ void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const s
 // and deleted in every sheet of its workbook since the load (each sheet's
 // features' edits): a place without a sheet names own. Whether it changed.
 bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn);
+// A formula's text on the sheet own moved by the rows and columns inserted
+// and deleted in every other sheet of its workbook since the load: only
+// references naming such a sheet move. Whether it changed.
+bool ShiftByOtherSheets(std::u16string& text, const ISpreadSheet& own, int maxRow, int maxColumn);
 // Whether rows or columns of any sheet of the workbook were inserted or
 // deleted since the load.
 bool AnySheetEdited(const ISpreadSheet& anySheet);

@@ -1551,6 +1551,23 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         }
         return own;
     };
+    // The checks' and rules' references to another sheet move with that
+    // sheet's edits.
+    bool othersEdited = false;
+    for (int q = 0; q < workbook.SheetCount(); ++q)
+        othersEdited = othersEdited || (workbook.Sheet(q) != &sheet && workbook.Sheet(q) &&
+                                        !workbook.Sheet(q)->Features().edits.empty());
+    const auto toOtherSheets = [&](const auto& moveTo) {
+        std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+        for (int q = 0; links && q < workbook.SheetCount(); ++q)
+        {
+            // The link table numbers the sheets as the source held them.
+            const ISpreadSheet* other = workbook.Sheet(q);
+            const int held = other ? workbook.GetInitialOrder(other) : -1;
+            if (other != &sheet && held >= 0 && !other->Features().edits.empty())
+                moveTo(other->Features().edits, XlsSheetFeatures::OwnSheet(*links, held));
+        }
+    };
     if (!from)
         XlsSheetFeatures::Write(sheet.Features(), merges, page, properties);
     else if (!edits.empty())
@@ -1660,11 +1677,14 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (!from && merges.regions.m_count > 0)
         writer.write(merges);
     carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
-    carryMoved<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from, edits,
-                                                                   [&](XlConditionalFormatTable& formats) {
-                                                                       XlsSheetFeatures::MoveConditionalFormats(
-                                                                           formats, edits, ownSheet());
-                                                                   });
+    carryMovedWhen<XlConditionalFormatTable, kXlConditionalFormatTable>(
+        writer, from, !edits.empty() || othersEdited, [&](XlConditionalFormatTable& formats) {
+            if (!edits.empty())
+                XlsSheetFeatures::MoveConditionalFormats(formats, edits, ownSheet());
+            toOtherSheets([&](const XlsSheetFeatures::Edits& others, const std::function<bool(uint16_t)>& entry) {
+                XlsSheetFeatures::MoveConditionalFormatsToSheet(formats, others, entry);
+            });
+        });
     if (!from && !sheet.Features().conditionalFormats.empty())
     {
         XlConditionalFormatTable formats;
@@ -1690,9 +1710,14 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         XlsSheetFeatures::WriteLinks(sheet.Features(), links);
         writer.write(links);
     }
-    carryMoved<XlDataValidityTable, kXlDataValidityTable>(writer, from, edits, [&](XlDataValidityTable& checks) {
-        XlsSheetFeatures::MoveValidations(checks, edits, ownSheet());
-    });
+    carryMovedWhen<XlDataValidityTable, kXlDataValidityTable>(
+        writer, from, !edits.empty() || othersEdited, [&](XlDataValidityTable& checks) {
+            if (!edits.empty())
+                XlsSheetFeatures::MoveValidations(checks, edits, ownSheet());
+            toOtherSheets([&](const XlsSheetFeatures::Edits& others, const std::function<bool(uint16_t)>& entry) {
+                XlsSheetFeatures::MoveValidationsToSheet(checks, others, entry);
+            });
+        });
     if (!from && !sheet.Features().validations.empty())
     {
         XlDataValidityTable validations;

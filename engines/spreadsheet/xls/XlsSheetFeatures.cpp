@@ -1461,6 +1461,8 @@ struct FormulaPlace
     int baseRow = 0, baseColumn = 0;       // before the edit
     int movedRow = 0, movedColumn = 0;     // after it
     std::function<bool(uint16_t)> ownSheet;
+    // Only 3-D references move (the edit was of another sheet).
+    bool only3d = false;
 };
 
 uint16_t wordAt(const std::vector<unsigned char>& t, size_t i)
@@ -1613,6 +1615,8 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
             size = area ? 9 : 5;
             if (i + size > t.size())
                 return false;
+            if (place.only3d)
+                break;
             const bool relative = base == 0x2C || base == 0x2D || place.baseAll;
             if (!moveReferenceWords(t, i + 1, area, relative, place, edit))
                 t[i] = static_cast<unsigned char>(kind | (area ? 0x0B : 0x0A));
@@ -1760,6 +1764,40 @@ void XlsSheetFeatures::MoveValidations(XlDataValidityTable& validations, const E
         }
         return dv->ranges.m_count > 0;
     });
+}
+
+void XlsSheetFeatures::MoveValidationsToSheet(XlDataValidityTable& validations, const Edits& edits,
+                                              const std::function<bool(uint16_t)>& sheetEntry)
+{
+    FormulaPlace place;
+    place.only3d = true;
+    place.ownSheet = sheetEntry;
+    for (uint32_t i = 0; i < validations.records.count(); ++i)
+        if (XlDV* dv = dynamic_cast<XlDV*>(validations.records.at(i)))
+            for (const TB_Engine::SheetLineEdit& e : edits)
+                for (XlSxFmla* f : {dv->minFormula, dv->maxFormula})
+                    if (f)
+                        moveFormulaBytes(f->tokens, f->size, e, place);
+}
+
+void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& formats, const Edits& edits,
+                                                     const std::function<bool(uint16_t)>& sheetEntry)
+{
+    FormulaPlace place;
+    place.only3d = true;
+    place.ownSheet = sheetEntry;
+    for (uint32_t g = 0; g < formats.groups.m_count; ++g)
+    {
+        XlConditionalFormat* group = formats.groups[g];
+        for (uint32_t i = 0; group && i < group->records.count(); ++i)
+            if (XlCf* cf = dynamic_cast<XlCf*>(group->records.at(i)))
+                for (const TB_Engine::SheetLineEdit& e : edits)
+                {
+                    moveFormulaBytes(cf->firstFormula, cf->firstFormulaSize > 0 ? cf->firstFormulaSize : 0, e, place);
+                    moveFormulaBytes(cf->secondFormula, cf->secondFormulaSize > 0 ? cf->secondFormulaSize : 0, e,
+                                     place);
+                }
+    }
 }
 
 void XlsSheetFeatures::MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,

@@ -101,6 +101,13 @@ public:
                                 const std::function<bool(uint16_t)>& ownSheet);
     static void MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,
                                        const std::function<bool(uint16_t)>& ownSheet);
+    // The 3-D references of the checks' and rules' formulas to another sheet
+    // moved by that sheet's edits (sheetEntry says whether an EXTERNSHEET
+    // entry names that sheet alone); the areas and other references stay.
+    static void MoveValidationsToSheet(XlDataValidityTable& validations, const Edits& edits,
+                                       const std::function<bool(uint16_t)>& sheetEntry);
+    static void MoveConditionalFormatsToSheet(XlConditionalFormatTable& formats, const Edits& edits,
+                                              const std::function<bool(uint16_t)>& sheetEntry);
     // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
     // workbook alone.
     static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);

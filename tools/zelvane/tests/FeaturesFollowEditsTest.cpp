@@ -32,6 +32,7 @@ namespace features_follow_edits_test {
 // the deletion takes), Lst (on Lists) and Loc (E5, local to the sheet Uses,
 // whose formulas read the names). Links to places in the workbook: on F9
 // to H7, and on Uses to H5 and to D3 (which the deletion takes).
+// On Uses, a check on B1 (a list from Edit's H3:H8) follows Edit's edits.
 const char kFeatures[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
@@ -49,6 +50,7 @@ const char kFeatures[] =
     "<table:content-validation table:name=\"v3\" table:condition=\"of:cell-content-is-in-list([.$G$3:.$G$8])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.F3\"/>\n"
     "<table:content-validation table:name=\"v4\" table:condition=\"of:cell-content-is-in-list([$Lists.$A$1:.$A$3])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Edit.F4\"/>\n"
     "<table:content-validation table:name=\"v5\" table:condition=\"of:is-true-formula([.F6]&lt;[.H5])\" table:allow-empty-cell=\"true\" table:base-cell-address=\"Edit.F6\"/>\n"
+    "<table:content-validation table:name=\"v6\" table:condition=\"of:cell-content-is-in-list([$Edit.$H$3:.$H$8])\" table:allow-empty-cell=\"true\" table:display-list=\"unsorted\" table:base-cell-address=\"Uses.B1\"/>\n"
     "</table:content-validations>\n"
     "<table:table table:name=\"Edit\" table:print-ranges=\"Edit.A1:Edit.H9\"><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/><table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"2\"/>\n"
     "<table:table-row table:style-name=\"ro1\"><table:table-cell table:number-columns-spanned=\"3\" office:value-type=\"string\"><text:p>Title</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/><table:table-cell office:value-type=\"float\" office:value=\"4\"><text:p>4</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/><table:table-cell/><table:table-cell/></table:table-row>\n"
@@ -64,7 +66,7 @@ const char kFeatures[] =
     "</table:table>\n"
     "<table:table table:name=\"Lists\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>ant</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>bee</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>cat</text:p></table:table-cell></table:table-row></table:table>\n"
     "<table:table table:name=\"Uses\">"
-    "<table:table-row><table:table-cell table:formula=\"of:=SUM(Total)\" office:value-type=\"float\" office:value=\"21\"><text:p>21</text:p></table:table-cell></table:table-row>"
+    "<table:table-row><table:table-cell table:formula=\"of:=SUM(Total)\" office:value-type=\"float\" office:value=\"21\"><text:p>21</text:p></table:table-cell><table:table-cell table:content-validation-name=\"v6\"/></table:table-row>"
     "<table:table-row><table:table-cell table:formula=\"of:=One\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
     "<table:table-row><table:table-cell table:formula=\"of:=Loc\" office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>"
     "<table:table-row><table:table-cell table:formula=\"of:=SUM(Lost)\" office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p></table:table-cell></table:table-row>"
@@ -286,7 +288,7 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
             // What a save as the other kind leaves out, edited or not: a
             // check with a list from another sheet or a formula of its own,
             // and (into an .xls) the filter's conditions read from an .xlsx.
-            std::vector<const char*> lost = {"$Lists.", "is-true-formula"};
+            std::vector<const char*> lost = {"$Lists.", "is-true-formula", "list([$Edit."};
             if (to == 0)
                 lost.push_back("  filter-");
             want = without(want, lost);
