@@ -433,31 +433,39 @@ TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
         const char* name;
         SheetLineEdit edit;
         Bytes tokens, moved;
+        // The same formula on another sheet, the edit of the sheet entry 0
+        // names: its 3-D references alone move, the check stays on F6.
+        Bytes fromElsewhere;
     } cases[] = {
         // tArea $G$3:$G$8 (rows 2..7, column 6): grows, shrinks.
-        {"area in", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 4, 0, 9, 0, 6, 0, 6, 0}},
-        {"area out", rowsOut, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 2, 0, 5, 0, 6, 0, 6, 0}},
+        {"area in", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 4, 0, 9, 0, 6, 0, 6, 0}, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}},
+        {"area out", rowsOut, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}, {0x25, 2, 0, 5, 0, 6, 0, 6, 0}, {0x25, 2, 0, 7, 0, 6, 0, 6, 0}},
         // tRef $H$3 deleted: tRefErr; tRef $H$2 above the edit stays.
         {"cell out", rowsOut, {0x44, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C},
-         {0x4A, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C}},
+         {0x4A, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C}, {0x44, 2, 0, 7, 0, 0x44, 1, 0, 7, 0, 0x0C}},
         // tRef3d of the sheet (entry 0) moves, of another sheet (entry 1)
         // stays.
         {"3-D", columnIn, {0x3B, 0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 0x3B, 1, 0, 0, 0, 2, 0, 1, 0, 1, 0},
+         {0x3B, 0, 0, 0, 0, 2, 0, 2, 0, 2, 0, 0x3B, 1, 0, 0, 0, 2, 0, 1, 0, 1, 0},
          {0x3B, 0, 0, 0, 0, 2, 0, 2, 0, 2, 0, 0x3B, 1, 0, 0, 0, 2, 0, 1, 0, 1, 0}},
         // tRefN H5 seen from the check's first cell F6 (offsets -1, +2,
         // both relative): the check moves to F8, H5 to H7, the offsets stay;
         // tStr and tFuncVar are passed over.
         {"relative", rowsIn, {0x4C, 0xFF, 0xFF, 2, 0xC0, 0x17, 1, 0, 'x', 0x42, 1, 0x18, 0},
+         {0x4C, 0xFF, 0xFF, 2, 0xC0, 0x17, 1, 0, 'x', 0x42, 1, 0x18, 0},
          {0x4C, 0xFF, 0xFF, 2, 0xC0, 0x17, 1, 0, 'x', 0x42, 1, 0x18, 0}},
         // Rows inserted between the cell (H2, offset -4) and the check (F6):
         // the check moves, the cell does not, the offset grows to -6.
-        {"relative across", rowsIn, {0x4C, 0xFC, 0xFF, 2, 0xC0}, {0x4C, 0xFA, 0xFF, 2, 0xC0}},
+        {"relative across", rowsIn, {0x4C, 0xFC, 0xFF, 2, 0xC0}, {0x4C, 0xFA, 0xFF, 2, 0xC0}, {0x4C, 0xFC, 0xFF, 2, 0xC0}},
         // A deleted 3-D area of the sheet, in the reference class.
-        {"3-D out", rowsOut, {0x3B, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}, {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}},
+        {"3-D out", rowsOut, {0x3B, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}, {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0},
+         {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}},
         // An unknown token: the formula stays as read.
-        {"unknown", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}},
+        {"unknown", rowsIn, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}, {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A},
+         {0x25, 2, 0, 7, 0, 6, 0, 6, 0, 0x1A}},
     };
     for (const Case& k : cases)
+        for (const bool elsewhere : {false, true})
     {
         XlDataValidityTable checks;
         XlHeader header(0x01BE, 0, 0);
@@ -472,12 +480,18 @@ TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
         formula->setFmla(bytes, static_cast<uint16_t>(k.tokens.size()));
         dv->setMinFmla(formula.release());
         checks.append(dv.release());
-        XlsSheetFeatures::MoveValidations(checks, {k.edit}, [](uint16_t xti) { return xti == 0; });
+        if (elsewhere)
+            XlsSheetFeatures::MoveValidationsToSheet(checks, {k.edit}, [](uint16_t xti) { return xti == 0; });
+        else
+            XlsSheetFeatures::MoveValidations(checks, {k.edit}, [](uint16_t xti) { return xti == 0; });
         ASSERT_EQ(1u, checks.records.count()) << k.name;
         const XlDV* moved = dynamic_cast<const XlDV*>(checks.records.at(0));
         ASSERT_TRUE(moved && moved->minFormula) << k.name;
-        EXPECT_EQ(k.moved, Bytes(moved->minFormula->tokens, moved->minFormula->tokens + moved->minFormula->size))
-            << k.name;
+        EXPECT_EQ(elsewhere ? k.fromElsewhere : k.moved,
+                  Bytes(moved->minFormula->tokens, moved->minFormula->tokens + moved->minFormula->size))
+            << k.name << (elsewhere ? " elsewhere" : "");
+        if (elsewhere)
+            EXPECT_EQ(5, moved->ranges[0]->firstRow) << k.name;
     }
 }
 
