@@ -5,7 +5,7 @@
 namespace ORX {
 
 OrderedJobs::OrderedJobs(std::size_t count, unsigned workers, std::function<bool(std::size_t)> run)
-    : m_count(count), m_run(std::move(run)), m_done(count, 0)
+    : m_count(count), m_run(std::move(run)), m_done(count, 0), m_firstFailure(count)
 {
     try
     {
@@ -37,8 +37,13 @@ bool OrderedJobs::Claim(std::size_t& i)
 
 void OrderedJobs::Run(std::size_t i)
 {
-    if (!m_stop && !m_run(i))
-        m_stop = true;
+    if (!m_stop && i < m_firstFailure && !m_run(i))
+    {
+        std::size_t first = m_firstFailure;
+        while (i < first && !m_firstFailure.compare_exchange_weak(first, i))
+        {
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_done[i] = 1;

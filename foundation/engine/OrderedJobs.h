@@ -15,8 +15,9 @@ namespace ORX {
 class OrderedJobs
 {
 public:
-    // `run(i)` runs job i and must not throw; false leaves out the jobs no
-    // one has begun yet (they count as done without being run). At most
+    // `run(i)` runs job i and must not throw; false leaves out the jobs
+    // after i that no one has begun yet (they count as done without being
+    // run); every job before i runs, whichever thread took it. At most
     // `workers` threads are started (fewer when the system refuses more);
     // with none, jobs run on the thread that waits for them.
     OrderedJobs(std::size_t count, unsigned workers, std::function<bool(std::size_t)> run);
@@ -40,7 +41,12 @@ private:
     const std::function<bool(std::size_t)> m_run;
     std::vector<char> m_done; // under m_mutex
     std::atomic<std::size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop{false}; // the destructor: no job begins
+    // The first job that returned false (m_count while none has): a job
+    // after it is left out, one before it still runs. A job's index says
+    // nothing of when its thread begins it (a worker may be held up between
+    // taking a job and running it), so the failure's place decides.
+    std::atomic<std::size_t> m_firstFailure;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::thread> m_threads;

@@ -195,9 +195,9 @@ bool PartsApart(const std::vector<PlacedSheet>& sheets, std::initializer_list<zv
 
 // Writes the jobs' parts on worker threads (SheetWriters of them), taken in
 // order; Wait gives each job's outcome once it is written.
-// The sheets are only read meanwhile. After a failure the jobs not yet begun
-// are left out: the save ends at the first failure in order, and every job
-// before that one was begun before it. The workers are joined before the
+// The sheets are only read meanwhile. After a failure the jobs after it not
+// yet begun are left out: the save ends at the first failure in order, and
+// every job before that one runs. The workers are joined before the
 // writers go, whatever happens meanwhile.
 class WorksheetWriters
 {

@@ -8,7 +8,9 @@
 // Every job runs exactly once and is done when Wait returns, whether workers
 // take the jobs, the waiting thread helps, or no worker runs at all; a job
 // that returns false leaves out those no one began, and nothing after it is
-// waited for in vain.
+// waited for in vain. Every job before the failing one runs, even one a
+// worker took before the failure but began after it (a worker held up
+// between the two on a loaded machine: the rounds give that a chance).
 TEST(OrderedJobs, EachJobRunsOnceAndAFailureLeavesOutTheRest)
 {
     struct Case
@@ -16,7 +18,8 @@ TEST(OrderedJobs, EachJobRunsOnceAndAFailureLeavesOutTheRest)
         unsigned workers;
         bool help;
     };
-    for (const Case c : {Case{0, false}, Case{1, false}, Case{4, false}, Case{4, true}})
+    for (int round = 0; round < 20; ++round)
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{4, false}, Case{4, true}, Case{8, false}})
     {
         const size_t count = 200;
         std::vector<std::atomic<int>> runs(count);
