@@ -6,8 +6,9 @@
 namespace ORX {
 namespace RTEngine {
 
-GeneralPictureImpl::GeneralPictureImpl(const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& data)
-    : m_data(data), m_iterator(ORX::SCEngine::createExternalWrdEshRootIterator(data)),
+GeneralPictureImpl::GeneralPictureImpl(const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& data,
+                                       const EshPictureColours& colours)
+    : m_data(data), m_iterator(ORX::SCEngine::createExternalWrdEshRootIterator(data, colours)),
       m_renderer(new ExternalPictureEshRenderer(data))
 {
 }

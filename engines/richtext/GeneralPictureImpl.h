@@ -3,6 +3,7 @@
 
 #include "engines/richtext/ZV_PictureBase.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "foundation/engine/Smart_ptr.h"
 
 namespace ORX {
@@ -15,7 +16,9 @@ class ExternalPictureEshRenderer;
 class GeneralPictureImpl : public ZV_PictureBase
 {
 public:
-    explicit GeneralPictureImpl(const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& data);
+    // The picture drawn with the colour adjustments given (none by default).
+    explicit GeneralPictureImpl(const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& data,
+                                const EshPictureColours& colours = EshPictureColours());
     // The renderer goes first, then the drawing, then the data.
     ~GeneralPictureImpl() override;
     GeneralPictureImpl(const GeneralPictureImpl&) = delete;

@@ -1014,7 +1014,7 @@ ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
     ORX::Smart_ptr<SC_PictureData> data = access->readPictureData(*key);
     if (!data)
         return nullptr;
-    return new GeneralPictureImpl(data);
+    return new GeneralPictureImpl(data, access->readPictureColours(*key));
 }
 
 void SC_RichTextProvider::DeletePicture(ZV_PictureBase* picture) const
@@ -1087,7 +1087,7 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
         access->readShapePictureData(anchor.shapeId, anchor.right - anchor.left, anchor.bottom - anchor.top, crop);
     if (!data)
         return nullptr;
-    return new GeneralPictureImpl(data);
+    return new GeneralPictureImpl(data, access->readShapePictureColours(anchor.shapeId));
 }
 
 bool SC_RichTextProvider::joinsNext(const SC_Paragraph& paragraph, uint32_t windowEnd) const

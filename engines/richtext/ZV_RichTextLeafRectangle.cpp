@@ -607,8 +607,14 @@ ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createLeaf(int of
 {
     ZV_RichTextLayoutContext& context = *line.context();
     const int position = line.GetAbsBegCharPos() + offset;
+    // A picture formatted hidden (how Word keeps the pictures of picture
+    // bullets) is a hidden character: it takes no room and draws nothing.
     if (c == 0x01 && context.GetCharRunLength(position) == 1)
-        return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextPictureRectangle(offset, &line, x, y));
+    {
+        const std::shared_ptr<const ZV_CharFormat> format = context.GetCharFormat(position);
+        if (!format || !format->hidden)
+            return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextPictureRectangle(offset, &line, x, y));
+    }
     if (c == 0x09)
         return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextTabRectangle(offset, &line, x, y));
     return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextLineRectangle(offset, &line, x, y));

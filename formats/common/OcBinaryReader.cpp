@@ -66,10 +66,10 @@ void OcBinaryReader::read(EshObject& object)
 namespace {
 
 // The picture records a blip store entry may take: EMF, WMF, PICT, JPEG,
-// PNG and DIB, as records (not containers).
+// PNG, DIB and CMYK JPEG, as records (not containers).
 bool isPictureRecord(const EshHeader& header)
 {
-    return header.m_recordType >= EshBlip::Emf && header.m_recordType <= EshBlip::Dib &&
+    return EshBlip::isPictureRecordType(header.m_recordType) &&
            header.m_version != EshHeader::ContainerVersion;
 }
 

@@ -1,5 +1,7 @@
 #include "formats/metafile/MfGdiRasterBitmap.h"
 
+#include <cmath>
+
 #include "foundation/base/ByteOrder.h"
 
 MfGdiRasterBitmap::MfGdiRasterBitmap() : m_compression(BI_RGB), m_colourTable(10), m_pixels(nullptr)
@@ -33,6 +35,16 @@ void MfGdiRasterBitmap::SetMonoColours(const CsColour& foreground, const CsColou
     m_colourTable.resize(0);
     m_colourTable.push_back(foreground);
     m_colourTable.push_back(background);
+}
+
+void MfGdiPictureAdjust::channelMap(unsigned char map[256]) const
+{
+    const double half = brightness * 255.0 / 2.0;
+    for (int v = 0; v < 256; ++v)
+    {
+        const double mapped = std::round(contrast * (v + half - 128.0) + 128.0 + half);
+        map[v] = static_cast<unsigned char>(mapped < 0.0 ? 0.0 : (mapped > 255.0 ? 255.0 : mapped));
+    }
 }
 
 void MfGdiRasterBitmap::SetDuotone(const CsColour& dark, const CsColour& light)

@@ -4,6 +4,27 @@
 #include "foundation/containers/ChVector.h"
 #include "foundation/geometry/CsColour.h"
 
+// How a picture's colours are adjusted where it is drawn: first in greys or
+// in black and white (by each pixel's brightness, split at the middle), then
+// each channel mapped by the contrast about mid-grey with the brightness
+// added half before and half after it, as LibreOffice draws the adjustments
+// of an Office picture. The identity leaves the colours as they are.
+struct MfGdiPictureAdjust
+{
+    double contrast = 1.0;   // the slope about mid-grey
+    double brightness = 0.0; // -1 to 1 of the whole scale
+    bool grey = false;
+    bool biLevel = false;
+
+    bool isIdentity() const { return contrast == 1.0 && brightness == 0.0 && !grey && !biLevel; }
+    bool operator==(const MfGdiPictureAdjust& o) const
+    {
+        return contrast == o.contrast && brightness == o.brightness && grey == o.grey && biLevel == o.biLevel;
+    }
+    // The channel map of the contrast and brightness, 256 entries.
+    void channelMap(unsigned char map[256]) const;
+};
+
 // Base of every bitmap a drawing device makes: size, kind of picture data,
 // drawing orientation and the colour table of monochrome bitmaps. Also reads
 // the headers of device-independent bitmaps (DIBs).
@@ -70,6 +91,7 @@ public:
     {
         m_duotone.resize(0);
         m_opacity = 1.0;
+        m_adjust = MfGdiPictureAdjust();
     }
     // Empty, or the dark and the light colour.
     const ChVector<CsColour>& GetDuotone() const { return m_duotone; }
@@ -77,6 +99,10 @@ public:
     // duotone; 1 leaves it as it is.
     void SetOpacity(double opacity) { m_opacity = opacity > 1.0 ? 1.0 : (opacity > 0.0 ? opacity : 0.0); }
     double GetOpacity() const { return m_opacity; }
+    // The picture's colours adjusted so (before any duotone) until cleared
+    // with the duotone.
+    void SetAdjust(const MfGdiPictureAdjust& adjust) { m_adjust = adjust; }
+    const MfGdiPictureAdjust& GetAdjust() const { return m_adjust; }
 
     // Reads a DIB header: false when the header size is neither 12 nor at
     // least 40, claims more than length bytes, or the compression is above 5.
@@ -102,9 +128,10 @@ public:
 private:
     ChVector<CsColour> m_duotone;
     double m_opacity = 1.0;
+    MfGdiPictureAdjust m_adjust;
 };
 
-// A bitmap's duotone and opacity while one picture is drawn or one brush
+// A bitmap's duotone, opacity and colour adjustment while one picture is drawn or one brush
 // made from it: set (or cleared, for none) on entry and cleared on exit,
 // since a picture provider hands the same bitmap to every user of the
 // picture.
@@ -112,13 +139,14 @@ class MfGdiBitmapDuotoneScope
 {
 public:
     MfGdiBitmapDuotoneScope(MfGdiRasterBitmap& bitmap, bool on, const CsColour& dark, const CsColour& light,
-                            double opacity = 1.0)
+                            double opacity = 1.0, const MfGdiPictureAdjust& adjust = MfGdiPictureAdjust())
         : m_bitmap(bitmap)
     {
         m_bitmap.ClearDuotone();
         if (on)
             m_bitmap.SetDuotone(dark, light);
         m_bitmap.SetOpacity(opacity);
+        m_bitmap.SetAdjust(adjust);
     }
     ~MfGdiBitmapDuotoneScope() { m_bitmap.ClearDuotone(); }
     MfGdiBitmapDuotoneScope(const MfGdiBitmapDuotoneScope&) = delete;

@@ -18,6 +18,8 @@ EshBlipTypeEnums EshBlip::Info::getType() const
         return EshBlipType_pict;
     case 0x46A:
         return EshBlipType_jpeg;
+    case 0x6E2:
+        return EshBlipType_cmykJpeg;
     case 0x6E0:
         return EshBlipType_png;
     case 0x7A8:

@@ -18,6 +18,8 @@ enum EshBlipTypeEnums : uint32_t
     EshBlipType_jpeg = 5,
     EshBlipType_png = 6,
     EshBlipType_dib = 7,
+    // A JPEG picture of CMYK samples (record 0xF02A), decoded as any JPEG.
+    EshBlipType_cmykJpeg = 18,
 };
 
 // What a blip store entry's picture is used for.
@@ -35,6 +37,10 @@ class EshBlip : public EshAtom
 public:
     enum : uint16_t { FirstType = 0xF018, LastType = 0xF117 };
     enum : uint16_t { Emf = 0xF01A, Wmf = 0xF01B, Pict = 0xF01C, Jpeg = 0xF01D, Png = 0xF01E, Dib = 0xF01F };
+    enum : uint16_t { CmykJpeg = 0xF02A };
+    // A record type of a picture this model reads: a metafile, a bitmap or
+    // a CMYK JPEG.
+    static bool isPictureRecordType(uint16_t type) { return (type >= Emf && type <= Dib) || type == CmykJpeg; }
 
     // 16 bytes, read and written unchanged.
     struct UID

@@ -27,6 +27,7 @@ const EshAtomMaker EshFactoryTables::s_listedAtoms[] = {
     {0xF01D, makeBitmapBlip}, // EshBitmapBlip of type 0xF01D
     {0xF01E, makeBitmapBlip}, // EshBitmapBlip of type 0xF01E
     {0xF01F, makeDibBlip}, // EshDibBlip of type 0xF01F
+    {0xF02A, makeBitmapBlip}, // EshBitmapBlip of type 0xF02A (CMYK JPEG)
     {0xF119, makeSelection}, // EshSelection
     {0xF11A, makeColorMRU}, // EshColorMRU
     {0xF11D, makeDeletedPspl}, // EshDeletedPspl

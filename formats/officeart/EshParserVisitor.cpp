@@ -530,7 +530,7 @@ bool EshParserVisitor::blipStartsAt(uint64_t pos, uint64_t entryEnd)
     EshHeader header;
     visit(header, static_cast<int32_t>(pos));
     m_stream->seek(static_cast<int32_t>(back), STG_START);
-    return header.m_recordType >= EshBlip::Emf && header.m_recordType <= EshBlip::Dib &&
+    return EshBlip::isPictureRecordType(header.m_recordType) &&
            header.m_version != EshHeader::ContainerVersion && header.m_dataLength >= 0 &&
            pos + EshHeader::Size + static_cast<uint64_t>(header.m_dataLength) <= entryEnd;
 }

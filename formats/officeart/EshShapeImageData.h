@@ -3,8 +3,11 @@
 
 #include "formats/officeart/EshPropertyGroup.h"
 
-// The picture of a shape or of the shape defaults: the blip, its name and
-// how it is cropped (16.16 fractions of each side).
+// The picture of a shape or of the shape defaults: the blip, its name, how
+// it is cropped (16.16 fractions of each side) and how its colours are
+// adjusted: contrast (16.16, the slope about mid-grey, 1 by default),
+// brightness (-0x8000 to 0x8000 for -100 % to +100 %), drawn in greys or in
+// black and white.
 class EshShapeDefaultsImageData : public EshPropertyGroup
 {
 public:
@@ -17,6 +20,10 @@ public:
         CropRightId = 0x103,  // cropFromRight
         BlipId = 0x104,       // pib
         BlipNameId = 0x105,   // pibName
+        ContrastId = 0x108,   // pictureContrast
+        BrightnessId = 0x109, // pictureBrightness
+        BiLevelId = 0x13F - 1, // fPictureBiLevel
+        GrayId = 0x13F - 2,    // fPictureGray
     };
 
     EshShapeDefaultsImageData(uint16_t kind, EshContentData* owner) : EshPropertyGroup(kind, owner) {}
@@ -29,8 +36,44 @@ public:
     // The full 32-bit blip index.
     ESH_IS(Blip) uint32_t getBlip() const { return getBlipIndex(BlipId); }
     ESH_SET_BLIP(Blip)
+    ESH_IS(Contrast) ESH_GET_LONG(Contrast) ESH_SET_FIXED(Contrast)
+    ESH_IS(Brightness) ESH_GET_LONG(Brightness) ESH_SET_LONG(Brightness)
+    ESH_GET_BOOL(BiLevel) ESH_SET_BOOL(BiLevel)
+    ESH_GET_BOOL(Gray) ESH_SET_BOOL(Gray)
     // The table owns the name and frees what was stored before.
     void takeBlipName(CsString* name) { takeString(BlipNameId, name); }
+};
+
+// A picture's colour adjustments as its properties hold them, to carry them
+// from one drawing's shape to another's.
+struct EshPictureColours
+{
+    bool contrastSet = false, brightnessSet = false;
+    int32_t contrast = 0x10000, brightness = 0;
+    bool gray = false, biLevel = false;
+
+    static EshPictureColours of(const EshShapeDefaultsImageData& image)
+    {
+        EshPictureColours colours;
+        colours.contrastSet = image.isContrastSet();
+        colours.contrast = colours.contrastSet ? image.getContrast() : 0x10000;
+        colours.brightnessSet = image.isBrightnessSet();
+        colours.brightness = colours.brightnessSet ? image.getBrightness() : 0;
+        colours.gray = image.getGray();
+        colours.biLevel = image.getBiLevel();
+        return colours;
+    }
+    void applyTo(EshShapeDefaultsImageData& image) const
+    {
+        if (contrastSet)
+            image.setContrast(contrast);
+        if (brightnessSet)
+            image.setBrightness(brightness);
+        if (gray)
+            image.setGray(true);
+        if (biLevel)
+            image.setBiLevel(true);
+    }
 };
 
 class EshShapeImageData : public EshShapeDefaultsImageData

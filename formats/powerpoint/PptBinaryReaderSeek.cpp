@@ -50,6 +50,7 @@ uint16_t blipRecordType(int16_t blipType)
     case 4: return 0xF01C;
     case 5: return 0xF01D;
     case 6: return 0xF01E;
+    case 18: return 0xF02A;
     default: return 0xF01F;
     }
 }

@@ -158,8 +158,11 @@ void jpegFail(j_common_ptr c)
 
 void jpegQuiet(j_common_ptr, int) {}
 
-// Decodes into the surface's rows; false on a libjpeg error. Kept free of
-// objects with destructors, since an error leaves through longjmp.
+// Decodes into the surface's rows (row holds four samples a pixel); false on
+// a libjpeg error. Kept free of objects with destructors, since an error
+// leaves through longjmp. CMYK samples (and YCCK ones, which libjpeg turns
+// into CMYK) become RGB as each ink's white times the black's: files with
+// Adobe's marker store every sample inverted (255 for no ink).
 bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, unsigned char* row)
 {
     jpeg_decompress_struct info;
@@ -175,10 +178,12 @@ bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, un
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = info.saw_Adobe_marker != 0;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    if (int(info.output_width) != w || int(info.output_height) != h || info.output_components != 3)
+    if (int(info.output_width) != w || int(info.output_height) != h || info.output_components != (cmyk ? 4 : 3))
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -192,8 +197,19 @@ bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, un
         if (jpeg_read_scanlines(&info, rows, 1) != 1)
             break;
         uint32_t* out = reinterpret_cast<uint32_t*>(base + size_t(y) * stride);
-        for (int x = 0; x < w; ++x)
-            out[x] = 0xFF000000u | uint32_t(row[3 * x]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2];
+        if (cmyk)
+            for (int x = 0; x < w; ++x)
+            {
+                const unsigned char* p = row + 4 * x;
+                // What each sample leaves of white.
+                const auto white = [inverted](unsigned char v) { return uint32_t(inverted ? v : 255u - v); };
+                const uint32_t k = white(p[3]);
+                out[x] = 0xFF000000u | (white(p[0]) * k + 127u) / 255u << 16 | (white(p[1]) * k + 127u) / 255u << 8 |
+                         (white(p[2]) * k + 127u) / 255u;
+            }
+        else
+            for (int x = 0; x < w; ++x)
+                out[x] = 0xFF000000u | uint32_t(row[3 * x]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2];
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -329,7 +345,7 @@ ImageRef Image::fromJpeg(const unsigned char* data, size_t length)
     cairo_surface_t* s = newSurface(w, h);
     if (!s)
         return nullptr;
-    std::vector<unsigned char> row(size_t(w) * 3);
+    std::vector<unsigned char> row(size_t(w) * 4);
     if (!decodeJpeg(data, length, s, row.data()))
     {
         cairo_surface_destroy(s);

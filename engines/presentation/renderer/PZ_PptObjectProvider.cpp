@@ -38,7 +38,8 @@ MfGdiRasterBitmap* decode(MfGdiIDeviceDriver& driver, const PZ_Image& image,
             return driver.CreatePICTBitmap(data, size, uncompressed, w, h, orientation);
         return driver.CreateMFBitmap(data, size, uncompressed, w, h, orientation);
     }
-    case EshBlipType_jpeg: return driver.CreateJPEGBitmap(data, size, orientation);
+    case EshBlipType_jpeg:
+    case EshBlipType_cmykJpeg: return driver.CreateJPEGBitmap(data, size, orientation);
     case EshBlipType_png: return driver.CreatePNGBitmap(data, size, orientation);
     case EshBlipType_dib:
     {

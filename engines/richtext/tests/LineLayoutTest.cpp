@@ -443,6 +443,39 @@ TEST(ZV_RichTextPictureRectangle, RefusedThenForced)
     }
 }
 
+// The picture of "a\x01b" formatted hidden, as Word keeps the pictures of
+// its picture bullets: a hidden character, taking no room and no picture's.
+class HiddenPictureAdapter : public PictureAdapter
+{
+public:
+    using PictureAdapter::PictureAdapter;
+    int GetCharRun(int pos, ZV_CharFormat& format) const override
+    {
+        const int n = PictureAdapter::GetCharRun(pos, format);
+        if (pos == 1)
+            format.hidden = true;
+        return pos <= 1 ? std::min(n, 1) : n;
+    }
+};
+
+TEST(ZV_RichTextPictureRectangle, HiddenPictureTakesNoRoom)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph({zvwp::Run{"a"}, zvwp::Run{"\x01"}, zvwp::Run{"b"}}).Build();
+    HiddenPictureAdapter adapter(*doc);
+    ZV_RichTextPaginator paginator(adapter);
+    Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+        adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()), Smart_ptr<ZV_FontFactory>(new TestFonts()),
+        paginator, ZV_RichTextLayoutContext::kMainTextStory);
+    Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+    p->Layout(1000, false);
+    EXPECT_EQ("0:t0/0+200 t1/200+0 t2/200+200 t3/400+200 ; ", describe(*p));
+    ASSERT_EQ(1u, p->children().size());
+    EXPECT_TRUE(p->children()[0]->children()[1]->IsHidden());
+    // As tall as its text, not as the picture (3006 twips with its room).
+    EXPECT_EQ(200u, p->children()[0]->height());
+}
+
 // Positions 2 to 4 reported hidden, as a header's field code is.
 class HidingAdapter : public SC_DomAdapter
 {

@@ -21,6 +21,9 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
 page-inline-pictures.fodt  pictures in the text, each alone in its
                       paragraph between lines of text
 page-frame.fodt       a page border at a distance from the text
+page-picture-colours.fodt  pictures with their colours adjusted: brighter
+                      with less contrast, darker with more (on the page), in
+                      greys, in black and white (in the text)
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -344,6 +347,29 @@ def inline_pictures():
             "Inline%d" % i, "FINL", "as-char", "0in", "0in", "%.1fin" % (0.8 + 0.2 * i), "0.6in",
             colours[i % 4:] + colours[:i % 4]))
     body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(7, 12))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def picture_colours():
+    # Each picture of four colours, drawn with one adjustment.
+    def graphic(name, extra, anchored):
+        place = (' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+                 ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"'
+                 if anchored else ' style:vertical-pos="top" style:vertical-rel="baseline"')
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties%s%s/>'
+                '</style:style>\n' % (name, place, extra))
+    auto = (PAGE % "" + graphic("FLIGHT", ' draw:luminance="30%" draw:contrast="-30%"', True) +
+            graphic("FDARK", ' draw:luminance="-20%" draw:contrast="40%"', True) +
+            graphic("FGREY", ' draw:color-mode="greyscale"', False) +
+            graphic("FMONO", ' draw:color-mode="mono"', False))
+    colours = ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30))
+    body = ['<text:p text:style-name="Standard">%s%s0 %s.</text:p>' % (
+                frame("Light", "FLIGHT", "paragraph", "1in", "5in", "2.4in", "1.6in", colours),
+                frame("Dark", "FDARK", "paragraph", "4.5in", "5in", "2.4in", "1.6in", colours), words(0, 20)),
+            '<text:p text:style-name="Standard">%s %s</text:p>' % (
+                frame("Grey", "FGREY", "as-char", "0in", "0in", "2in", "1.2in", colours),
+                frame("Mono", "FMONO", "as-char", "0in", "0in", "2in", "1.2in", colours)),
+            '<text:p text:style-name="Standard">1 %s.</text:p>' % words(1, 12)]
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
@@ -778,6 +804,7 @@ def half_points():
 
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
+            "page-picture-colours": picture_colours,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
             "page-symbols": symbols, "page-table-lines": table_lines, "page-table-gaps": table_gaps,

@@ -20,7 +20,8 @@ MfGdiRasterBitmap* BitmapUtil::createBitmap(MfGdiIDeviceDriver& driver, const un
         return nullptr;
     switch (kind)
     {
-    case EshBlipType_jpeg: return driver.CreateJPEGBitmap(bytes, n, orientation);
+    case EshBlipType_jpeg:
+    case EshBlipType_cmykJpeg: return driver.CreateJPEGBitmap(bytes, n, orientation);
     case EshBlipType_png: return driver.CreatePNGBitmap(bytes, n, orientation);
     case EshBlipType_dib:
     {
@@ -62,6 +63,7 @@ MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, SC_PictureDa
             return driver.CreatePICTBitmap(bytes, n, data.getUncompSize(), data.getWidth(), data.getHeight(),
                                            orientation);
         case EshBlipType_jpeg:
+        case EshBlipType_cmykJpeg:
         case EshBlipType_png:
         case EshBlipType_dib: return BitmapUtil::createBitmap(driver, bytes, n, kind, orientation);
         default: return nullptr;

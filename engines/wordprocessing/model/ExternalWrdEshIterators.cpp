@@ -5,14 +5,16 @@
 namespace ORX {
 namespace SCEngine {
 
-fakeEshShape::fakeEshShape(uint32_t blip)
+fakeEshShape::fakeEshShape(uint32_t blip, const EshPictureColours& colours)
 {
     getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(75));
     getImageData().setBlip(blip);
+    colours.applyTo(getImageData());
 }
 
-ExternalBitmapWrdEshRootIterator::ExternalBitmapWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data)
-    : m_data(data), m_object(new EshRoot())
+ExternalBitmapWrdEshRootIterator::ExternalBitmapWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data,
+                                                                   const EshPictureColours& colours)
+    : m_data(data), m_colours(colours), m_object(new EshRoot())
 {
 }
 
@@ -20,7 +22,7 @@ ExternalBitmapWrdEshRootIterator::~ExternalBitmapWrdEshRootIterator() {}
 
 EshIterator<EshObject>* ExternalBitmapWrdEshRootIterator::getChildrenIterator() const
 {
-    return new ExternalWrdEshObjectIterator(m_data);
+    return new ExternalWrdEshObjectIterator(m_data, m_colours);
 }
 
 EshObject* ExternalBitmapWrdEshRootIterator::getObject() const
@@ -38,8 +40,9 @@ bool ExternalBitmapWrdEshRootIterator::isAtEnd() const
     return !m_object;
 }
 
-ExternalWrdEshObjectIterator::ExternalWrdEshObjectIterator(const ORX::Smart_ptr<SC_PictureData>& data)
-    : m_data(data), m_object(new fakeEshShape(1))
+ExternalWrdEshObjectIterator::ExternalWrdEshObjectIterator(const ORX::Smart_ptr<SC_PictureData>& data,
+                                                           const EshPictureColours& colours)
+    : m_data(data), m_object(new fakeEshShape(1, colours))
 {
 }
 
@@ -65,9 +68,10 @@ bool ExternalWrdEshObjectIterator::isAtEnd() const
     return !m_object;
 }
 
-EshIterator<EshObject>* createExternalWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data)
+EshIterator<EshObject>* createExternalWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data,
+                                                         const EshPictureColours& colours)
 {
-    return new ExternalBitmapWrdEshRootIterator(data);
+    return new ExternalBitmapWrdEshRootIterator(data, colours);
 }
 
 } // namespace SCEngine

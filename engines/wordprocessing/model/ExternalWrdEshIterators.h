@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "formats/officeart/EshIterator.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "foundation/engine/Smart_ptr.h"
 
 class EshRoot;
@@ -12,11 +13,12 @@ class EshRoot;
 namespace ORX {
 namespace SCEngine {
 
-// A picture-frame shape (type 75) showing the blip of the given index.
+// A picture-frame shape (type 75) showing the blip of the given index with
+// the picture's colour adjustments.
 class fakeEshShape : public EshShape
 {
 public:
-    explicit fakeEshShape(uint32_t blip);
+    explicit fakeEshShape(uint32_t blip, const EshPictureColours& colours = EshPictureColours());
 };
 
 // The root of a one-shape drawing over picture data: one empty root whose
@@ -24,7 +26,7 @@ public:
 class ExternalBitmapWrdEshRootIterator : public EshIterator<EshObject>
 {
 public:
-    explicit ExternalBitmapWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+    ExternalBitmapWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data, const EshPictureColours& colours);
     ~ExternalBitmapWrdEshRootIterator() override;
     EshIterator<EshObject>* getChildrenIterator() const override;
     EshObject* getObject() const override;
@@ -33,6 +35,7 @@ public:
 
 private:
     ORX::Smart_ptr<SC_PictureData> m_data;
+    EshPictureColours m_colours;
     std::unique_ptr<EshRoot> m_object;
 };
 
@@ -41,7 +44,7 @@ private:
 class ExternalWrdEshObjectIterator : public EshIterator<EshObject>
 {
 public:
-    explicit ExternalWrdEshObjectIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+    ExternalWrdEshObjectIterator(const ORX::Smart_ptr<SC_PictureData>& data, const EshPictureColours& colours);
     ~ExternalWrdEshObjectIterator() override;
     EshIterator<EshObject>* getChildrenIterator() const override;
     EshObject* getObject() const override;
@@ -54,8 +57,9 @@ private:
 };
 
 // A new walk (owned by the caller) presenting the picture as a one-shape
-// drawing whose shape asks for blip 1.
-EshIterator<EshObject>* createExternalWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+// drawing whose shape asks for blip 1, with the colour adjustments given.
+EshIterator<EshObject>* createExternalWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data,
+                                                         const EshPictureColours& colours = EshPictureColours());
 
 } // namespace SCEngine
 } // namespace ORX

@@ -125,6 +125,17 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readShapePictureData(uint3
                       : ORX::Smart_ptr<SC_PictureData>();
 }
 
+EshPictureColours SC_PictureAccessorSet::readPictureColours(const SC_PictureAccessorKey& key)
+{
+    SC_PictureAccessor* accessor = select(key);
+    return accessor ? accessor->readPictureColours(key) : EshPictureColours();
+}
+
+EshPictureColours SC_PictureAccessorSet::readShapePictureColours(uint32_t shapeId)
+{
+    return m_embedded ? m_embedded->readShapePictureColours(shapeId) : EshPictureColours();
+}
+
 void SC_PictureAccessorSet::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
 {
     if (m_embedded)

@@ -4,6 +4,7 @@
 
 #include "engines/wordprocessing/model/SC_PictureAccessorKey.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/engine/Smart_ptr.h"
 
@@ -34,6 +35,19 @@ public:
     {
         (void)shapeId, (void)width, (void)height, (void)crop;
         return ORX::Smart_ptr<SC_PictureData>();
+    }
+    // The colour adjustments (contrast, brightness, greys, black and white)
+    // of the picture of the key, and of the drawing's shape with that id;
+    // none where the accessor knows no such picture.
+    virtual EshPictureColours readPictureColours(const SC_PictureAccessorKey& key)
+    {
+        (void)key;
+        return EshPictureColours();
+    }
+    virtual EshPictureColours readShapePictureColours(uint32_t shapeId)
+    {
+        (void)shapeId;
+        return EshPictureColours();
     }
     // What the drawing's shape with that id says it is placed relative to,
     // over what its anchor says: horizontally 0 the margin, 1 the page, 2 the
@@ -86,6 +100,8 @@ public:
     // Asks the accessor of the opened file.
     ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
                                                         double crop[4]) override;
+    EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
+    EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
 
     using SC_PictureAccessor::createWrdPicture;

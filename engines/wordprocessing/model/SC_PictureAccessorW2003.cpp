@@ -261,6 +261,29 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC
     return PictureDataOf(*word);
 }
 
+EshPictureColours SC_PictureAccessorW2003::readPictureColours(const SC_PictureAccessorKey& key)
+{
+    const SC_PictureAccessorKeyW2003* k = w2003(*this, key);
+    std::unique_ptr<WrdPicture> word = k ? createWrdPicture(key, false) : std::unique_ptr<WrdPicture>();
+    if (!word)
+        return EshPictureColours();
+    // A placeholder character shows the shape anchored before it.
+    if (!word->getPictureBlob() || word->getPictureBlob()->getNumChildren() == 0)
+    {
+        const AnchoredPicture* anchored = anchoredPicture(*k);
+        return anchored ? anchored->colours : EshPictureColours();
+    }
+    const EshShape* shape = word->getPictureGlobals() ? dynamic_cast<const EshShape*>(word->getShape()) : nullptr;
+    return shape ? EshPictureColours::of(shape->getImageData()) : EshPictureColours();
+}
+
+EshPictureColours SC_PictureAccessorW2003::readShapePictureColours(uint32_t shapeId)
+{
+    DrawingPictures& drawing = drawingPictures();
+    const auto shape = drawing.shapes.find(shapeId);
+    return shape == drawing.shapes.end() ? EshPictureColours() : shape->second.colours;
+}
+
 void SC_PictureAccessorW2003::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
 {
     DrawingPictures& drawing = drawingPictures();
@@ -341,6 +364,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                         return;
                     AnchoredPicture& picture = m_drawing->shapes[shape->getContentData().getSp().getShapeId()];
                     picture.blip = image.getBlip();
+                    picture.colours = EshPictureColours::of(image);
                     const bool set[4] = {image.isCropLeftSet(), image.isCropTopSet(), image.isCropRightSet(),
                                          image.isCropBottomSet()};
                     const int32_t value[4] = {image.getCropLeft(), image.getCropTop(), image.getCropRight(),
@@ -440,6 +464,7 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const EshB
                       static_cast<int32_t>(uncompressed));
     }
     case EshBlipType_jpeg:
+    case EshBlipType_cmykJpeg:
     case EshBlipType_png:
     case EshBlipType_dib:
     {

@@ -84,6 +84,8 @@ public:
     // A bitmap takes the frame's size at 15 twips a pixel.
     ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
                                                         double crop[4]) override;
+    EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
+    EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
 
     using SC_PictureAccessor::createWrdPicture;
@@ -108,6 +110,7 @@ private:
         uint32_t blip = 0;
         bool cropped = false;
         double crop[4] = {0, 0, 0, 0};
+        EshPictureColours colours;
         ORX::Smart_ptr<SC_PictureData> data;
     };
     // The drawing's picture of the shape anchored just before the picture

@@ -191,15 +191,21 @@ const pg::ImageRef& iPhoneBitmap::Toned(const pg::ImageRef& image) const
     const ChVector<CsColour>& duotone = GetDuotone();
     const bool toned = duotone.m_count == 2;
     const uint32_t opacity = static_cast<uint32_t>(GetOpacity() * 255.0 + 0.5);
-    if (!image || (!toned && opacity >= 255))
+    const MfGdiPictureAdjust& adjust = GetAdjust();
+    const bool adjusted = !adjust.isIdentity();
+    if (!image || (!toned && opacity >= 255 && !adjusted))
         return image;
     const uint32_t dark = toned ? plain(duotone[0]) & 0xFFFFFFu : 0, light = toned ? plain(duotone[1]) & 0xFFFFFFu : 0;
     if (m_duotoneImage && m_duotoneSource == image && m_duotoneToned == toned && m_duotoneColours[0] == dark &&
-        m_duotoneColours[1] == light && m_duotoneAlpha == opacity)
+        m_duotoneColours[1] == light && m_duotoneAlpha == opacity && m_duotoneAdjust == adjust)
         return m_duotoneImage;
-    // Each pixel's brightness (0 to 255, weighted as the eye sees red, green
-    // and blue) places it between the dark and the light colour; its alpha
-    // stays, times the opacity.
+    unsigned char channel[256];
+    adjust.channelMap(channel);
+    // The eye's weights of red, green and blue in a brightness of 0 to 255.
+    const auto brightnessOf = [](uint32_t r, uint32_t g, uint32_t b) { return (r * 76u + g * 151u + b * 29u) >> 8; };
+    // Each pixel's colour is adjusted first; then its brightness places it
+    // between the dark and the light colour of a duotone; its alpha stays,
+    // times the opacity.
     const int w = image->width(), h = image->height();
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     const auto mix = [](uint32_t a, uint32_t b, uint32_t shift, uint32_t lum) {
@@ -217,15 +223,32 @@ const pg::ImageRef& iPhoneBitmap::Toned(const pg::ImageRef& image) const
                 continue;
             }
             uint32_t r = (v >> 16) & 0xFFu, g = (v >> 8) & 0xFFu, b = v & 0xFFu;
-            if (toned)
+            if (adjusted || toned)
             {
                 // Premultiplied: the colour itself first.
-                const uint32_t lum = (std::min(255u, r * 255u / alpha) * 76u + std::min(255u, g * 255u / alpha) * 151u +
-                                      std::min(255u, b * 255u / alpha) * 29u) >>
-                                     8;
-                r = mix(dark, light, 16, lum) * alpha / 255u;
-                g = mix(dark, light, 8, lum) * alpha / 255u;
-                b = mix(dark, light, 0, lum) * alpha / 255u;
+                r = std::min(255u, r * 255u / alpha);
+                g = std::min(255u, g * 255u / alpha);
+                b = std::min(255u, b * 255u / alpha);
+                if (adjust.grey || adjust.biLevel)
+                {
+                    uint32_t lum = brightnessOf(r, g, b);
+                    if (adjust.biLevel)
+                        lum = lum >= 128u ? 255u : 0u;
+                    r = g = b = lum;
+                }
+                r = channel[r];
+                g = channel[g];
+                b = channel[b];
+                if (toned)
+                {
+                    const uint32_t lum = brightnessOf(r, g, b);
+                    r = mix(dark, light, 16, lum);
+                    g = mix(dark, light, 8, lum);
+                    b = mix(dark, light, 0, lum);
+                }
+                r = r * alpha / 255u;
+                g = g * alpha / 255u;
+                b = b * alpha / 255u;
             }
             const auto faded = [opacity](uint32_t c) { return (c * opacity + 127u) / 255u; };
             out = (faded(alpha) << 24) | (faded(r) << 16) | (faded(g) << 8) | faded(b);
@@ -239,6 +262,7 @@ const pg::ImageRef& iPhoneBitmap::Toned(const pg::ImageRef& image) const
     m_duotoneColours[0] = dark;
     m_duotoneColours[1] = light;
     m_duotoneAlpha = opacity;
+    m_duotoneAdjust = adjust;
     return m_duotoneImage;
 }
 

@@ -28,7 +28,8 @@ public:
                  const ChVector<CsColour>* monoTable = nullptr);
 
     // The image in the bitmap's current two colours when it is monochrome,
-    // between the duotone's colours while one is set, at the opacity set.
+    // with its colours adjusted and between the duotone's colours while
+    // those are set, at the opacity set.
     const pg::ImageRef& GetImage() const;
     // For a metafile or PICT picture, the picture played anew into width x
     // height pixels (the size it is shown at, so that its thin lines and
@@ -64,4 +65,5 @@ private:
     mutable uint32_t m_duotoneColours[2] = {0, 0};
     mutable bool m_duotoneToned = false;
     mutable uint32_t m_duotoneAlpha = 255;
+    mutable MfGdiPictureAdjust m_duotoneAdjust;
 };

@@ -83,14 +83,16 @@ MfGdiRasterBitmap* EshDocumentPictures::createBitmapFromBlip(MfGdiIDeviceDriver&
     {
     case 0xF01D:
     case 0xF01E:
+    case 0xF02A:
     {
         const uint64_t data = body + uids + 1;
         if (data > end)
             return nullptr;
-        type = h.m_recordType == 0xF01D ? EshBlipType_jpeg : EshBlipType_png;
+        type = h.m_recordType == 0xF01D ? EshBlipType_jpeg
+                                        : (h.m_recordType == 0xF02A ? EshBlipType_cmykJpeg : EshBlipType_png);
         const uint32_t length = uint32_t(end - data);
-        return h.m_recordType == 0xF01D ? driver.CreateJPEGBitmap(bytes.data() + data, length, orientation)
-                                        : driver.CreatePNGBitmap(bytes.data() + data, length, orientation);
+        return h.m_recordType == 0xF01E ? driver.CreatePNGBitmap(bytes.data() + data, length, orientation)
+                                        : driver.CreateJPEGBitmap(bytes.data() + data, length, orientation);
     }
     case 0xF01F:
     {

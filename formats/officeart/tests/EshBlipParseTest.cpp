@@ -111,6 +111,36 @@ TEST(EshParserVisitor, BlipStoreEntriesReadTheirFieldsNameAndPicture)
     }
 }
 
+// A CMYK JPEG (record 0xF02A, blip type 18) is a bitmap picture of its own
+// type inside its entry, as the JPEG and PNG records are.
+TEST(EshParserVisitor, CmykJpegBlipsAreReadInTheirEntries)
+{
+    for (uint32_t instance : {0x6E2u, 0x6E3u})
+    {
+        SCOPED_TRACE(instance);
+        ByteBuilder picture;
+        picture.bytes(uidBytes(0x10));
+        if (instance & 1)
+            picture.bytes(uidBytes(0x40));
+        picture.u8(0xFF).bytes(Bytes{0xFF, 0xD8, 0xFF, 0xEE, 1, 2, 3});
+        ByteBuilder body;
+        body.u8(18).u8(18).bytes(uidBytes(0x10)).u16(0xFF).u32(1234).u32(1).u32(0).u8(0).u8(0).u8(0).u8(0);
+        body.bytes(ByteBuilder().record(0, instance, 0xF02A, picture.b).b);
+        const Bytes bytes = ByteBuilder().record(2, 18, 0xF007, body.b).b;
+        LogCapture log;
+        std::unique_ptr<EshBSE> e = parseAs<EshBSE>(bytes);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->getWin32Type(), EshBlipType_cmykJpeg);
+        const EshBitmapBlip* blip = dynamic_cast<const EshBitmapBlip*>(e->getBlip());
+        ASSERT_NE(blip, nullptr);
+        EXPECT_EQ(blip->getBlipType(), EshBlipType_cmykJpeg);
+        EXPECT_EQ(blip->getPrimary().getType(), EshBlipType_cmykJpeg);
+        ASSERT_EQ(blip->getPrimary().getData().m_length, 7u);
+        EXPECT_EQ(blip->getPrimary().getData().m_pBuffer[3], 0xEE);
+        EXPECT_EQ(log.resyncs(), 0) << log.text();
+    }
+}
+
 TEST(EshParserVisitor, BitmapBlipsReadTheSecondUidForAnOddInstance)
 {
     for (uint32_t instance : {0x6E0u, 0x6E1u, 0x46Bu})
@@ -139,6 +169,7 @@ TEST(EshParserVisitor, BitmapBlipsReadTheSecondUidForAnOddInstance)
         EshBlipTypeEnums type;
     } signatures[] = {{0x3D4, EshBlipType_emf}, {0x216, EshBlipType_wmf}, {0x543, EshBlipType_pict},
                       {0x46A, EshBlipType_jpeg}, {0x6E0, EshBlipType_png}, {0x7A9, EshBlipType_dib},
+                      {0x6E2, EshBlipType_cmykJpeg},
                       {0xFFE, EshBlipType_unknown}, {0x123, EshBlipType_error}};
     for (const auto& s : signatures)
     {

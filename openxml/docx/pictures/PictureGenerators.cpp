@@ -108,7 +108,8 @@ bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& conte
 {
     switch (kind)
     {
-    case EshBlipType_jpeg: extension = "jpg"; contentType = L"image/jpeg"; return true;
+    case EshBlipType_jpeg:
+    case EshBlipType_cmykJpeg: extension = "jpg"; contentType = L"image/jpeg"; return true;
     case EshBlipType_png: extension = "png"; contentType = L"image/png"; return true;
     case EshBlipType_emf: extension = "emf"; contentType = L"image/x-emf"; return true;
     case EshBlipType_wmf: extension = "wmf"; contentType = L"image/x-wmf"; return true;

@@ -498,6 +498,32 @@ TEST(PgImage, JpegWrittenByPil)
     }
 }
 
+// A CMYK JPEG (Adobe's inverted samples): each ink's white times the
+// black's, cyan ink alone (0, 255, 255) and half black (127 grey).
+TEST(PgImage, CmykJpegWrittenByPil)
+{
+    pgtest::TempDir dir;
+    const std::string path = dir.path + "/cmyk.jpg";
+    ASSERT_EQ(runPythonScript("platform/graphics/tests/make_jpeg.py", path + " cmyk").status, 0);
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> jpg((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageRef img = Image::fromJpeg(jpg.data(), jpg.size());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 16);
+    const struct
+    {
+        int x, r, g, b;
+    } expected[] = {{3, 0, 255, 255}, {12, 127, 127, 127}};
+    for (const auto& e : expected)
+    {
+        const uint32_t p = img->pixel(e.x, 4);
+        EXPECT_EQ(p >> 24, 0xFFu) << e.x;
+        EXPECT_NEAR(int((p >> 16) & 0xFF), e.r, 4) << e.x;
+        EXPECT_NEAR(int((p >> 8) & 0xFF), e.g, 4) << e.x;
+        EXPECT_NEAR(int(p & 0xFF), e.b, 4) << e.x;
+    }
+}
+
 TEST(PgPath, FiguresArcsAndCurrentPoint)
 {
     Path p;

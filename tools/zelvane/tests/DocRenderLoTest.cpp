@@ -269,7 +269,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
                                dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt",
                                dir + "/page-symbols.fodt", dir + "/page-table-lines.fodt",
-                               dir + "/page-table-gaps.fodt"});
+                               dir + "/page-table-gaps.fodt", dir + "/page-picture-colours.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -281,7 +281,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
                              "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header",
-                             "page-symbols", "page-table-lines", "page-table-gaps"})
+                             "page-symbols", "page-table-lines", "page-table-gaps", "page-picture-colours"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
@@ -404,6 +404,25 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-header-behind-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
+    // Pictures' colour adjustments: each quarter of the four pictures
+    // (brighter with less contrast and darker with more, on the page; in
+    // greys and in black and white, in the text) within 4 of LibreOffice's
+    // colour on every channel (drawn unadjusted, the red quarter of the
+    // first was 220, 40, 40 against 255, 131, 131). Arguments: the two
+    // pictures.
+    const char* const kColours =
+        "import sys\n"
+        "from PIL import Image\n"
+        "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
+        "points = [(x + dx, y + dy) for x, y in ((72, 360), (324, 360)) for dx in (43, 130) for dy in (29, 86)]\n"
+        "points += [(x, y) for x in (108, 180, 255, 327) for y in (130, 175)]\n"
+        "worst = max(abs(p - q) for at in points for p, q in zip(a.getpixel(at), b.getpixel(at)))\n"
+        "print([a.getpixel(at) for at in points], [b.getpixel(at) for at in points])\n"
+        "print('same' if worst <= 4 else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kColours, dir + "/work/page-picture-colours-ours/page-1.png",
+                               dir + "/work/page-picture-colours-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // Text in symbol fonts: each code drawn as the character it stands for
     // (8 degrees, 8 greater-or-equal signs and 8 ticks, once drawn as
     // nothing; the degrees as the ring above LibreOffice draws), lines as

@@ -217,7 +217,8 @@ TEST(SC_PictureDataW2003, FromWordPictures)
         second.setBounds(305, 10, 5, 210);
         EXPECT_FALSE(SC_PictureAccessorW2003::PictureDataOf(*helper.getWrdPicture()));
     }
-    // A blob without an entry, an entry without blip, a blip kind outside 2..7.
+    // A blob without an entry, an entry without blip, a blip kind neither a
+    // metafile nor a bitmap (a TIFF picture); a CMYK JPEG is a bitmap.
     {
         WrdPictureHelper helper;
         helper.setWidthInPixels(10);
@@ -228,11 +229,19 @@ TEST(SC_PictureDataW2003, FromWordPictures)
         const std::vector<unsigned char> bytes = pictureTestBytes(50, 3);
         helper.setBlipData(bytes.data(), 50, 6);
         EshBSE* entry = pictureTestEntry(*helper.getWrdPicture());
+        std::unique_ptr<EshBitmapBlip> tiff(new EshBitmapBlip(static_cast<uint16_t>(0xF029)));
+        tiff->getPrimary().getData().allocBuffer(50);
+        tiff->getPrimary().getData().m_length = 50;
+        entry->takeBlip(tiff.release());
+        EXPECT_FALSE(SC_PictureAccessorW2003::PictureDataOf(*helper.getWrdPicture()));
         std::unique_ptr<EshBitmapBlip> cmyk(new EshBitmapBlip(static_cast<uint16_t>(0xF02A)));
         cmyk->getPrimary().getData().allocBuffer(50);
         cmyk->getPrimary().getData().m_length = 50;
         entry->takeBlip(cmyk.release());
-        EXPECT_FALSE(SC_PictureAccessorW2003::PictureDataOf(*helper.getWrdPicture()));
+        const ORX::Smart_ptr<SC_PictureData> data = SC_PictureAccessorW2003::PictureDataOf(*helper.getWrdPicture());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->getBlipType(), int32_t(EshBlipType_cmykJpeg));
+        EXPECT_EQ(data->getNumBytes(), 50u);
         entry->takeBlip(nullptr);
         EXPECT_FALSE(SC_PictureAccessorW2003::PictureDataOf(*helper.getWrdPicture()));
     }

@@ -287,6 +287,49 @@ TEST(iPhoneBitmap, DuotoneAndOpacityRecolourThePicture)
     EXPECT_EQ(0xFFFF0000u, b.GetImage()->pixel(2, 0));
 }
 
+// Colour adjustments: greys or black and white first, then the contrast
+// about mid-grey with half the brightness added before it and half after
+// (LibreOffice's reading of a Word picture's); alpha stays, and the scope
+// clears them.
+TEST(iPhoneBitmap, AdjustmentsRecolourThePicture)
+{
+    // Red, green, white at half alpha (premultiplied), transparent.
+    const uint32_t pixels[4] = {0xFFDC2828u, 0xFF28A03Cu, 0x80808080u, 0u};
+    pg::ImageRef image = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(pixels), 4, 1, 16);
+    ASSERT_TRUE(image);
+    iPhoneBitmap b(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(), image);
+    struct Case
+    {
+        double contrast, brightness;
+        bool grey, biLevel;
+        uint32_t expected[4];
+    };
+    const Case cases[] = {
+        // 0.7 and +30 %: 40 -> 0.7 * (40 + 38.25 - 128) + 166.25 = 131.
+        {0.7, 0.3, false, false, {0xFFFF8383u, 0xFF83D791u, 0x80808080u, 0u}},
+        // 1.667 and -20 %: 220 -> 213, 160 -> 113; white stays white.
+        {100.0 / 60.0, -0.2, false, false, {0xFFD50000u, 0xFF007100u, 0x80808080u, 0u}},
+        // Greys by the eye's weights: red 93, green 113.
+        {1.0, 0.0, true, false, {0xFF5D5D5Du, 0xFF717171u, 0x80808080u, 0u}},
+        {1.0, 0.0, false, true, {0xFF000000u, 0xFF000000u, 0x80808080u, 0u}},
+        // Infinite contrast of the file format: every channel black or white.
+        {32768.0, 0.0, false, false, {0xFFFF0000u, 0xFF00FF00u, 0x80808080u, 0u}},
+    };
+    for (const Case& c : cases)
+    {
+        MfGdiPictureAdjust adjust;
+        adjust.contrast = c.contrast;
+        adjust.brightness = c.brightness;
+        adjust.grey = c.grey;
+        adjust.biLevel = c.biLevel;
+        const MfGdiBitmapDuotoneScope scope(b, false, CsColour(), CsColour(), 1.0, adjust);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.expected[x], b.GetImage()->pixel(x, 0)) << c.contrast << " " << c.brightness << " " << x;
+    }
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(pixels[x], b.GetImage()->pixel(x, 0)) << x;
+}
+
 // Device-dependent bitmaps: rows through the palette, 5-5-5 and 32-bit
 // pixels with alpha 0 read as opaque; short bits keep the rows present.
 TEST(iPhoneBitmap, DeviceDependentBitmaps)
