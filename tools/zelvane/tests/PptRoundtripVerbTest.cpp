@@ -115,6 +115,56 @@ TEST(PptRoundtripVerb, SavedFilesReadBackAsTheirSources)
     EXPECT_EQ(2, runHost({"ppt-roundtrip", same}).status);
 }
 
+// A CMYK JPEG picture (record 0xF02A, blip type 18) is drawn and saved as
+// it was read (its entry's type once sent the reader to a DIB record, and
+// the save left the picture out).
+TEST(PptRoundtripVerb, CmykJpegPictureDrawnAndKept)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvpptcmyk");
+    const std::string source = dir + "/cmyk.ppt", saved = dir + "/saved.ppt";
+    HostResult r = runProgram(ZV_PYTHON, {kScripts + "make_cmyk_ppt.py",
+                                          ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/open-deck.ppt", source});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"ppt-roundtrip", source, saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("slides 3 pictures 2 sounds 0\n", r.out);
+    // The saved Pictures stream: its records' types and instances.
+    const char* const kRecordsOf = "import olefile, struct, sys\n"
+                                   "p = olefile.OleFileIO(sys.argv[1]).openstream('Pictures').read()\n"
+                                   "at = 0\n"
+                                   "while at + 8 <= len(p):\n"
+                                   "    word, kind, length = struct.unpack_from('<HHI', p, at)\n"
+                                   "    print('%04X %03X %d' % (kind, word >> 4, length))\n"
+                                   "    at += 8 + length\n";
+    const std::string records = runProgram(ZV_PYTHON, {"-c", kRecordsOf, saved}).out;
+    EXPECT_EQ(runProgram(ZV_PYTHON, {"-c", kRecordsOf, source}).out, records);
+    EXPECT_NE(std::string::npos, records.find("F02A 6E2")) << records;
+    // Both files draw the picture: half grey, half cyan.
+    for (const std::string& deck : {source, saved})
+    {
+        SCOPED_TRACE(deck);
+        const std::string out = dir + "/" + std::filesystem::path(deck).stem().string();
+        ASSERT_EQ(0, runHost({"ppt-render", deck, out, "--width", "480"}).status);
+        const char* const kPixels = "import sys\n"
+                                    "from PIL import Image\n"
+                                    "a = Image.open(sys.argv[1]).convert('RGB')\n"
+                                    "print(a.getpixel((265, 208)), a.getpixel((340, 208)))\n";
+        const HostResult pixels = runProgram(ZV_PYTHON, {"-c", kPixels, out + "/slide-003.png"});
+        ASSERT_EQ(0, pixels.status) << pixels.err;
+        int grey[3] = {0, 0, 0}, cyan[3] = {0, 0, 0};
+        ASSERT_EQ(6, std::sscanf(pixels.out.c_str(), "(%d, %d, %d) (%d, %d, %d)", &grey[0], &grey[1], &grey[2],
+                                 &cyan[0], &cyan[1], &cyan[2]))
+            << pixels.out;
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(127, grey[c], 6) << pixels.out;
+            EXPECT_NEAR(c == 0 ? 0 : 255, cyan[c], 6) << pixels.out;
+        }
+    }
+}
+
 // LibreOffice reads the same slides, texts and notes from the saved file and
 // draws its slides as it draws the source's.
 TEST(PptRoundtripVerb, LibreOfficeReadsAndDrawsTheSavedFileAsTheSource)
