@@ -422,6 +422,53 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         m_ascent = mark->ascent();
         m_height = mark->height();
     }
+    // Spaces and tabs add nothing to the height of a line that shows other
+    // text or a picture (a run of spaces set larger than the words around
+    // it, or before a picture, leaves the line as tall as the rest), as
+    // LibreOffice lays out Word's documents; a line of nothing but spaces
+    // and tabs keeps their height. Marks ending the line count as neither.
+    enum class Part { None, Blank, Content };
+    const auto partOf = [this](const Ptr& leaf) {
+        if (leaf->IsHidden() || !leaf->isLeaf() || leaf->length() <= 0)
+            return Part::None;
+        const ZV_RichTextLayoutSegmentTypeCast kind(leaf.get());
+        if (kind.tabRectangle)
+            return Part::Blank;
+        if (!kind.lineRectangle)
+            return Part::Content;
+        bool blank = true;
+        bool mark = leaf->length() == 1;
+        for (int k = 0; k < leaf->length() && (blank || mark); ++k)
+        {
+            const unsigned short u = m_context->provider().GetCharAtPos(leaf->GetAbsBegCharPos() + k);
+            blank = blank && u == 0x20;
+            mark = mark && endsParagraphOrCell(u);
+        }
+        return mark ? Part::None : (blank ? Part::Blank : Part::Content);
+    };
+    bool blanks = false;
+    bool content = false;
+    for (const Ptr& leaf : m_children)
+    {
+        const Part part = partOf(leaf);
+        blanks = blanks || part == Part::Blank;
+        content = content || (part == Part::Content && leaf->height() > 0);
+    }
+    if (blanks && content)
+    {
+        m_ascent = 0;
+        m_height = 0;
+        for (const Ptr& leaf : m_children)
+        {
+            if (partOf(leaf) != Part::Content)
+                continue;
+            const ZV_RichTextLeafRectangle* l = asLeaf(leaf);
+            const int descent =
+                std::max({0, static_cast<int>(m_height) - m_ascent, static_cast<int>(l->height()) - l->ascent()});
+            m_ascent = std::max(m_ascent, l->ascent());
+            m_height = static_cast<unsigned>(m_ascent + descent);
+        }
+    }
     // A line of nothing but pictures and the marks that end it is as tall
     // as its pictures, as LibreOffice lays it out: the depth of the mark's
     // font below the baseline adds nothing.

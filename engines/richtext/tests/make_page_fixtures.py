@@ -21,6 +21,10 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
 page-inline-pictures.fodt  pictures in the text, each alone in its
                       paragraph between lines of text
 page-frame.fodt       a page border at a distance from the text
+page-blank-heights.fodt  lines whose spaces and tabs are set far larger than
+                      their words (between words, before a tab stop, around
+                      a word in a run of its own) and a line of nothing but
+                      large spaces: only the last is as tall as its spaces
 page-picture-colours.fodt  pictures with their colours adjusted: brighter
                       with less contrast, darker with more (on the page), in
                       greys, in black and white (in the text)
@@ -348,6 +352,24 @@ def inline_pictures():
             colours[i % 4:] + colours[:i % 4]))
     body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(7, 12))
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def blank_heights():
+    # 12 pt words with runs of 28 pt spaces or a 28 pt tab between them; a
+    # line of 28 pt spaces alone; lines of plain text between and after.
+    auto = PAGE % "" + ('<style:style style:name="TBIG" style:family="text"><style:text-properties'
+                        ' fo:font-size="28pt"/></style:style>\n')
+    big = '<text:span text:style-name="TBIG">%s</text:span>'
+    body = ['<text:p text:style-name="Standard">0 %s.</text:p>' % words(0, 12),
+            '<text:p text:style-name="Standard">alpha%sbravo%scharlie delta.</text:p>' % (big % "<text:s text:c=\"3\"/>",
+                                                                                     big % " "),
+            '<text:p text:style-name="Standard">1 %s.</text:p>' % words(1, 12),
+            '<text:p text:style-name="Standard">echo%sfoxtrot golf.</text:p>' % (big % "<text:tab/>"),
+            '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 12),
+            '<text:p text:style-name="Standard">%s</text:p>' % (big % "<text:s text:c=\"4\"/>"),
+            '<text:p text:style-name="Standard">3 %s.</text:p>' % words(3, 12),
+            '<text:p text:style-name="Standard">4 %s.</text:p>' % words(4, 12)]
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
 def picture_colours():
@@ -804,7 +826,7 @@ def half_points():
 
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
-            "page-picture-colours": picture_colours,
+            "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
             "page-symbols": symbols, "page-table-lines": table_lines, "page-table-gaps": table_gaps,

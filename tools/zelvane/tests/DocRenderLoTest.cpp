@@ -722,6 +722,32 @@ TEST(DocRenderLo, PairKerningOnlyWhereTheRunAsksForIt)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Spaces and tabs set far larger than the words beside them add nothing to
+// their line's height, as LibreOffice lays out a Word document; a line of
+// nothing but such spaces keeps their height (the first two once made their
+// lines 28 pt tall: the last line 37 pixels below LibreOffice's; now every
+// line within 2 pixels).
+TEST(DocRenderLo, SpacesAndTabsAddNoHeightBesideText)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-blanks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-blank-heights.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-blank-heights-ours/page-1.png",
+                               dir + "/work/page-blank-heights-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A line holding nothing but a picture is as tall as the picture, as
 // LibreOffice lays it out: the depth of its mark's font below the baseline
 // adds nothing (six pictures each alone in a paragraph once left the last
