@@ -311,6 +311,18 @@ MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
 
 } // namespace
 
+MfGdiPictureAdjust EshGdiObjectFactory::pictureAdjustOf(const EshShapeDefaultsImageData& image)
+{
+    MfGdiPictureAdjust adjust;
+    if (image.isContrastSet() && image.getContrast() >= 0)
+        adjust.contrast = image.getContrast() / 65536.0;
+    if (image.isBrightnessSet())
+        adjust.brightness = std::max(-1.0, std::min(1.0, image.getBrightness() / 32768.0));
+    adjust.grey = image.getGray();
+    adjust.biLevel = image.getBiLevel();
+    return adjust;
+}
+
 MfGdiBrush* EshGdiObjectFactory::makeSolidBrush(MfGdiIDeviceDriver& driver, const CsColour& colour)
 {
     return driver.CreateSolidBrush(colour);
@@ -468,7 +480,8 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
         // to every user of the picture.
         const double opacity = type != 1 && fill.isOpacitySet() ? fill.getOpacity() / 65536.0 : 1.0;
         const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
-                                              CsColour(fill.getDuotoneLight()), opacity);
+                                              CsColour(fill.getDuotoneLight()), opacity,
+                                              type == 1 ? MfGdiPictureAdjust() : pictureAdjustOf(shape.getImageData()));
         if (type == 1)
         {
             const CsColour b = resolveFillColour(fill, shape, scheme, true);

@@ -12,7 +12,9 @@ class EshFill;
 class EshObjectProvider;
 class EshRendererContext;
 class EshShape;
+class EshShapeDefaultsImageData;
 class EshStroke;
+struct MfGdiPictureAdjust;
 class MfGdiBrush;
 class MfGdiIDeviceDriver;
 class MfGdiPen;
@@ -26,6 +28,11 @@ typedef int32_t EshBrushFilterTypeEnums;
 class EshGdiObjectFactory
 {
 public:
+    // The colour adjustment a picture's properties ask for: contrast as a
+    // 16.16 slope (1 when absent; at most 0x7FFFFFFF, the file format's
+    // infinite contrast), brightness from -0x8000 to 0x8000 of the whole
+    // scale, greys, black and white.
+    static MfGdiPictureAdjust pictureAdjustOf(const EshShapeDefaultsImageData& image);
     static MfGdiBrush* makeSolidBrush(MfGdiIDeviceDriver& driver, const CsColour& colour);
     static MfGdiBrush* makeNullBrush(MfGdiIDeviceDriver& driver);
     static MfGdiBrush* makeSolidBrushWithAdjustment(MfGdiIDeviceDriver& driver, const CsColour& colour,

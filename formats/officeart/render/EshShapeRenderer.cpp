@@ -258,25 +258,6 @@ void EshShapeRenderer::wordArt(const EshShape& s, EshRendererContext& ctx)
     m_driver.EndFlow();
 }
 
-namespace {
-
-// The colour adjustment a picture's properties ask for: contrast as a 16.16
-// slope (1 when absent; at most 0x7FFFFFFF, the file format's infinite
-// contrast), brightness from -0x8000 to 0x8000 of the whole scale.
-MfGdiPictureAdjust pictureAdjustOf(const EshShapeDefaultsImageData& image)
-{
-    MfGdiPictureAdjust adjust;
-    if (image.isContrastSet() && image.getContrast() >= 0)
-        adjust.contrast = image.getContrast() / 65536.0;
-    if (image.isBrightnessSet())
-        adjust.brightness = std::max(-1.0, std::min(1.0, image.getBrightness() / 32768.0));
-    adjust.grey = image.getGray();
-    adjust.biLevel = image.getBiLevel();
-    return adjust;
-}
-
-} // namespace
-
 void EshShapeRenderer::pictureFrame(const EshShape& s, EshRendererContext& ctx)
 {
     MfGdiDeviceContext& dc = *ctx.m_dc;
@@ -328,7 +309,8 @@ void EshShapeRenderer::pictureFrame(const EshShape& s, EshRendererContext& ctx)
     // A picture whose fill carries a duotone is drawn in its two colours.
     const EshFill& fill = s.getFill();
     const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
-                                          CsColour(fill.getDuotoneLight()), 1.0, pictureAdjustOf(image));
+                                          CsColour(fill.getDuotoneLight()), 1.0,
+                                          EshGdiObjectFactory::pictureAdjustOf(image));
     m_driver.StretchBlt(dc, dst[0], dst[1], dst[2] - dst[0], dst[3] - dst[1], *bitmap, src[0], src[1],
                         src[2] - src[0], src[3] - src[1], 13369376u, identity, 0);
 }

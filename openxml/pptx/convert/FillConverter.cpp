@@ -193,6 +193,10 @@ public:
                 m_provider.m_duotoneDark = wrap((*duotone)->clr1);
                 m_provider.m_duotoneLight = wrap((*duotone)->clr2);
             }
+        if (const bool* grey = fill.blip->effects.PrvGet<10>())
+            m_provider.m_grey = *grey;
+        if (const boost::shared_ptr<PZX_BiLevelEffect>* biLevel = fill.blip->effects.PrvGet<6>())
+            m_provider.m_biLevel = bool(*biLevel);
         // alphaModFix scales the picture's opacity (100 % when no amount).
         if (const boost::shared_ptr<PZX_AlphaModulateFixedEffect>* alpha = fill.blip->effects.PrvGet<4>())
             if (*alpha && (*alpha)->amt.IsSet() && (*alpha)->amt.Get() < 100000u)
@@ -242,7 +246,7 @@ PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& 
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
       m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
       m_duotoneDark(copyOf(other.m_duotoneDark)), m_duotoneLight(copyOf(other.m_duotoneLight)),
-      m_pictureOpacity(other.m_pictureOpacity),
+      m_pictureOpacity(other.m_pictureOpacity), m_grey(other.m_grey), m_biLevel(other.m_biLevel),
       m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
@@ -264,6 +268,8 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_duotoneDark = copyOf(other.m_duotoneDark);
         m_duotoneLight = copyOf(other.m_duotoneLight);
         m_pictureOpacity = other.m_pictureOpacity;
+        m_grey = other.m_grey;
+        m_biLevel = other.m_biLevel;
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -375,6 +381,8 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
         }
         if (m_pictureOpacity.IsSet())
             setter.SetOpacity(m_pictureOpacity.Get());
+        if (m_grey || m_biLevel)
+            setter.SetPictureColours(m_grey, m_biLevel);
         break;
     }
 }
@@ -391,6 +399,8 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_duotoneDark = copyOf(other.m_duotoneDark);
         m_duotoneLight = copyOf(other.m_duotoneLight);
         m_pictureOpacity = other.m_pictureOpacity;
+        m_grey = other.m_grey;
+        m_biLevel = other.m_biLevel;
     }
     mergeOptional(m_blip, other.m_blip, override);
     mergeOptional(m_cropLeft, other.m_cropLeft, override);

@@ -97,6 +97,8 @@ public:
     // merge.
     boost::shared_ptr<PptColorWrapper> m_duotoneDark, m_duotoneLight;
     PZ_Utils::OptionalImpl<int32_t> m_pictureOpacity;
+    // The picture drawn in greys (grayscl) or black and white (biLevel).
+    bool m_grey = false, m_biLevel = false;
     bool m_postprocessed = false;
 
 private:

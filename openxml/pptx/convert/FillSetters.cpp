@@ -191,5 +191,13 @@ void PptShapeFillSetter::SetCropBottom(int32_t crop)
     m_image.setCropBottom(crop);
 }
 
+void PptShapeFillSetter::SetPictureColours(bool grey, bool biLevel)
+{
+    if (grey)
+        m_image.setGray(true);
+    if (biLevel)
+        m_image.setBiLevel(true);
+}
+
 } // namespace PZX_Engine_Conv
 } // namespace ORX

@@ -53,6 +53,13 @@ public:
         (void)dark;
         (void)light;
     }
+    // A picture drawn in greys or in black and white (grayscl, biLevel);
+    // targets without pictures leave it as it is.
+    virtual void SetPictureColours(bool grey, bool biLevel)
+    {
+        (void)grey;
+        (void)biLevel;
+    }
     // A tiled picture's tile: its size in EMU (0 unknown: the picture's own
     // size) and the point of the tile laid on the same point of the box
     // (16.16 fractions).
@@ -147,6 +154,7 @@ public:
     void SetCropTop(int32_t crop) override;
     void SetCropRight(int32_t crop) override;
     void SetCropBottom(int32_t crop) override;
+    void SetPictureColours(bool grey, bool biLevel) override;
 
 private:
     EshShapeImageData& m_image;

@@ -152,6 +152,28 @@ TEST(PptxFillsRender, DuotonePicturesAsLibreOfficeDrawsThem)
     EXPECT_EQ(0, status) << figures;
 }
 
+// Slide 9 with its pictures in greys and in black and white (make_fill_decks.py
+// grey) against LibreOffice's. Drawn in their own colours: 14.0 / 10.7 / 21.3 mean,
+// 80.1 % within 32; now 0.3 and 99.7 %.
+TEST(PptxFillsRender, GreyAndBlackAndWhitePicturesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-grey");
+    const std::string deck = out + "/grey.pptx";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
+                                                   "grey", kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    int status = 0;
+    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << figures;
+}
+
 // Slide 11's thick polylines (5.67 mm wide) joined mitred, round and
 // bevelled, 960 pixels wide: the corner at each one's apex against
 // LibreOffice's. Every pen joined mitred left 6.17 / 94.11 % (round) and

@@ -38,6 +38,9 @@
       dark blue and light yellow, its first picture shape between accent2
       darkened to 50 % and white; the second shape, the same picture, keeps
       its own colours.
+  make_fill_decks.py grey DECK.pptx OUT.pptx
+      a copy whose slide 9 first picture is drawn in greys (grayscl), its
+      second, the cropped one, in black and white (biLevel).
 
 fills.fodp and fills.pptx in data/ are the outputs of the first two
 commands."""
@@ -320,6 +323,24 @@ def duotone(deck, out):
     print(out)
 
 
+def grey(deck, out):
+    # Slide 9's first picture in greys, the second (cropped) in black and
+    # white.
+    effects = {b'rId2': b'<a:grayscl/>', b'rId3': b'<a:biLevel thresh="50000"/>'}
+    with zipfile.ZipFile(deck) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            if info.filename == 'ppt/slides/slide9.xml':
+                for rid, effect in effects.items():
+                    blip = b'<a:blip r:embed="' + rid + b'"></a:blip>'
+                    if data.count(blip) != 1:
+                        sys.exit('%s: slide 9 is not the expected one' % deck)
+                    data = data.replace(blip, blip[:-len(b'</a:blip>')] + effect + b'</a:blip>')
+            z.writestr(info, data)
+    print(out)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
@@ -333,6 +354,8 @@ def main():
         crop(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'duotone':
         duotone(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == 'grey':
+        grey(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)
 
