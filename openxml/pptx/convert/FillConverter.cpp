@@ -197,6 +197,21 @@ public:
             m_provider.m_grey = *grey;
         if (const boost::shared_ptr<PZX_BiLevelEffect>* biLevel = fill.blip->effects.PrvGet<6>())
             m_provider.m_biLevel = bool(*biLevel);
+        // lum's contrast as the slope about mid-grey the OfficeArt picture
+        // stores (1 - c below none, 1 / (1 - c) above: all of it is a
+        // threshold), its brightness as a share of 0x8000.
+        if (const boost::shared_ptr<PZX_LuminanceEffect>* lum = fill.blip->effects.PrvGet<12>())
+            if (*lum)
+            {
+                const double c = (*lum)->contrast / 100000.0;
+                if ((*lum)->contrast != 0)
+                    m_provider.m_contrast.Set(c >= 1.0 ? 0x7FFFFFFF
+                                                       : static_cast<int32_t>(std::lround(
+                                                             std::min(32767.0, c < 0 ? 1.0 + c : 1.0 / (1.0 - c)) *
+                                                             65536.0)));
+                if ((*lum)->bright != 0)
+                    m_provider.m_brightness.Set(static_cast<int32_t>((*lum)->bright * 32768LL / 100000));
+            }
         // alphaModFix scales the picture's opacity (100 % when no amount).
         if (const boost::shared_ptr<PZX_AlphaModulateFixedEffect>* alpha = fill.blip->effects.PrvGet<4>())
             if (*alpha && (*alpha)->amt.IsSet() && (*alpha)->amt.Get() < 100000u)
@@ -247,6 +262,7 @@ PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& 
       m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
       m_duotoneDark(copyOf(other.m_duotoneDark)), m_duotoneLight(copyOf(other.m_duotoneLight)),
       m_pictureOpacity(other.m_pictureOpacity), m_grey(other.m_grey), m_biLevel(other.m_biLevel),
+      m_contrast(other.m_contrast), m_brightness(other.m_brightness),
       m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
@@ -270,6 +286,8 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_pictureOpacity = other.m_pictureOpacity;
         m_grey = other.m_grey;
         m_biLevel = other.m_biLevel;
+        m_contrast = other.m_contrast;
+        m_brightness = other.m_brightness;
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -381,8 +399,8 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
         }
         if (m_pictureOpacity.IsSet())
             setter.SetOpacity(m_pictureOpacity.Get());
-        if (m_grey || m_biLevel)
-            setter.SetPictureColours(m_grey, m_biLevel);
+        if (m_grey || m_biLevel || m_contrast.IsSet() || m_brightness.IsSet())
+            setter.SetPictureColours(m_grey, m_biLevel, m_contrast, m_brightness);
         break;
     }
 }
@@ -401,6 +419,8 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_pictureOpacity = other.m_pictureOpacity;
         m_grey = other.m_grey;
         m_biLevel = other.m_biLevel;
+        m_contrast = other.m_contrast;
+        m_brightness = other.m_brightness;
     }
     mergeOptional(m_blip, other.m_blip, override);
     mergeOptional(m_cropLeft, other.m_cropLeft, override);

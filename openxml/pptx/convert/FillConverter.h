@@ -97,8 +97,11 @@ public:
     // merge.
     boost::shared_ptr<PptColorWrapper> m_duotoneDark, m_duotoneLight;
     PZ_Utils::OptionalImpl<int32_t> m_pictureOpacity;
-    // The picture drawn in greys (grayscl) or black and white (biLevel).
+    // The picture drawn in greys (grayscl) or black and white (biLevel),
+    // and its contrast (16.16 slope) and brightness (-0x8000..0x8000) when
+    // a lum effect sets them.
     bool m_grey = false, m_biLevel = false;
+    PZ_Utils::OptionalImpl<int32_t> m_contrast, m_brightness;
     bool m_postprocessed = false;
 
 private:

@@ -191,12 +191,17 @@ void PptShapeFillSetter::SetCropBottom(int32_t crop)
     m_image.setCropBottom(crop);
 }
 
-void PptShapeFillSetter::SetPictureColours(bool grey, bool biLevel)
+void PptShapeFillSetter::SetPictureColours(bool grey, bool biLevel, const PZ_Utils::OptionalImpl<int32_t>& contrast,
+                                           const PZ_Utils::OptionalImpl<int32_t>& brightness)
 {
     if (grey)
         m_image.setGray(true);
     if (biLevel)
         m_image.setBiLevel(true);
+    if (contrast.IsSet())
+        m_image.setContrast(contrast.Get());
+    if (brightness.IsSet())
+        m_image.setBrightness(brightness.Get());
 }
 
 } // namespace PZX_Engine_Conv

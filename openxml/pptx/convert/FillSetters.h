@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "openxml/pptx/model/PZX_Base.h"
+#include "openxml/pptx/model/PZ_UtilsOptional.h"
 
 class EshColor;
 class EshFill;
@@ -53,12 +54,16 @@ public:
         (void)dark;
         (void)light;
     }
-    // A picture drawn in greys or in black and white (grayscl, biLevel);
-    // targets without pictures leave it as it is.
-    virtual void SetPictureColours(bool grey, bool biLevel)
+    // A picture drawn in greys or in black and white (grayscl, biLevel),
+    // with its contrast (16.16 slope) and brightness (-0x8000..0x8000)
+    // where set; targets without pictures leave it as it is.
+    virtual void SetPictureColours(bool grey, bool biLevel, const PZ_Utils::OptionalImpl<int32_t>& contrast,
+                                   const PZ_Utils::OptionalImpl<int32_t>& brightness)
     {
         (void)grey;
         (void)biLevel;
+        (void)contrast;
+        (void)brightness;
     }
     // A tiled picture's tile: its size in EMU (0 unknown: the picture's own
     // size) and the point of the tile laid on the same point of the box
@@ -154,7 +159,8 @@ public:
     void SetCropTop(int32_t crop) override;
     void SetCropRight(int32_t crop) override;
     void SetCropBottom(int32_t crop) override;
-    void SetPictureColours(bool grey, bool biLevel) override;
+    void SetPictureColours(bool grey, bool biLevel, const PZ_Utils::OptionalImpl<int32_t>& contrast,
+                           const PZ_Utils::OptionalImpl<int32_t>& brightness) override;
 
 private:
     EshShapeImageData& m_image;

@@ -1,5 +1,7 @@
 #include "openxml/pptx/filter/EffectBuilders.h"
 
+#include <algorithm>
+
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -19,7 +21,25 @@ uint32_t Fraction(int value)
     return static_cast<uint32_t>(value);
 }
 
+// A signed fraction in thousandths of a percent, held to -100000..100000:
+// lum was once skipped whole, so a value past its range loads as its end
+// rather than failing the package.
+int32_t SignedFraction(int value)
+{
+    return static_cast<int32_t>(std::max(-100000, std::min(100000, value)));
+}
+
 } // namespace
+
+void CT_LuminanceEffect_Builder::set_bright_Attribute(int value)
+{
+    m_effect.bright = SignedFraction(value);
+}
+
+void CT_LuminanceEffect_Builder::set_contrast_Attribute(int value)
+{
+    m_effect.contrast = SignedFraction(value);
+}
 
 template <class I>
 void CT_BiLevelEffect_Builder<I>::set_thresh_Attribute(int value)
@@ -203,6 +223,14 @@ void CT_DuotoneEffect_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
     effect->clr1 = m_colors[0];
     effect->clr2 = m_colors[1];
     m_container.effects.Put<11>(effect);
+}
+
+template <class I>
+DM::iCT_LuminanceEffect_Builder* BaseEffectContainer_Builder<I>::GetlumBuilder()
+{
+    boost::shared_ptr<PZX_LuminanceEffect> effect(new PZX_LuminanceEffect);
+    m_container.effects.template Put<12>(effect);
+    return new CT_LuminanceEffect_Builder(*effect);
 }
 
 template <class I>

@@ -28,6 +28,18 @@ private:
     PZX_Engine::PZX_BiLevelEffect& m_effect;
 };
 
+// lum: bright and contrast, each held to -100000..100000, 0 when absent.
+class CT_LuminanceEffect_Builder : public DML::DrawMain::iCT_LuminanceEffect_Builder
+{
+public:
+    explicit CT_LuminanceEffect_Builder(PZX_Engine::PZX_LuminanceEffect& effect) : m_effect(effect) {}
+    void set_bright_Attribute(int value) override;
+    void set_contrast_Attribute(int value) override;
+
+private:
+    PZX_Engine::PZX_LuminanceEffect& m_effect;
+};
+
 // alphaRepl: a required (1003), 0..100000 compared unsigned (1004).
 class CT_AlphaReplaceEffect_Builder : public DML::DrawMain::iCT_AlphaReplaceEffect_Builder, public PptxValidateObject
 {
@@ -140,9 +152,9 @@ private:
 
 // The effect children of an element (blip): alphaBiLevel 0, alphaCeiling 1
 // (true), alphaFloor 2 (true), alphaModFix 4, alphaRepl 5, biLevel 6, blur
-// 7, clrChange 8, clrRepl's colour 9, grayscl 10 (true), duotone 11; a
-// later element of a member replaces the earlier. alphaMod, fillOverlay,
-// hsl, lum, tint and extLst are skipped with their content.
+// 7, clrChange 8, clrRepl's colour 9, grayscl 10 (true), duotone 11, lum
+// 12; a later element of a member replaces the earlier. alphaMod,
+// fillOverlay, hsl, tint and extLst are skipped with their content.
 template <class I>
 class BaseEffectContainer_Builder : public I
 {
@@ -166,7 +178,7 @@ public:
     DML::DrawMain::iCT_FillOverlayEffect_Builder* GetfillOverlayBuilder() override { return nullptr; }
     DML::DrawMain::iCT_GrayscaleEffect_Builder* GetgraysclBuilder() override;
     DML::DrawMain::iCT_HSLEffect_Builder* GethslBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LuminanceEffect_Builder* GetlumBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LuminanceEffect_Builder* GetlumBuilder() override;
     DML::DrawMain::iCT_TintEffect_Builder* GettintBuilder() override { return nullptr; }
     DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
 

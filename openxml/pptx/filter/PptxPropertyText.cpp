@@ -103,6 +103,8 @@ std::string EffectsText(const PZX_BaseEffectContainer& c)
         add("clrRepl={" + (*v ? PptxColorModelText(**v) : std::string("-")) + "}");
     if (e.PrvGet<10>())
         add("grayscl");
+    if (const auto* v = e.PrvGet<12>(); v && *v)
+        add("lum=" + std::to_string((*v)->bright) + "/" + std::to_string((*v)->contrast));
     return out.empty() ? out : " effects" + out;
 }
 

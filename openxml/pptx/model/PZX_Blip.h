@@ -12,6 +12,13 @@ namespace ORX {
 namespace PZX_Engine {
 
 // The effects a picture may carry, as far as the model keeps them.
+// lum: brightness and contrast in thousandths of a percent, -100000..100000.
+class PZX_LuminanceEffect : public PZX_Base
+{
+public:
+    int32_t bright = 0;
+    int32_t contrast = 0;
+};
 class PZX_BiLevelEffect : public PZX_Base
 {
 public:
@@ -58,14 +65,15 @@ public:
 
 // The effects of a blip, by member number: 0 alphaBiLevel, 1 alphaCeiling,
 // 2 alphaFloor, 3 never stored, 4 alphaModFix, 5 alphaRepl, 6 biLevel,
-// 7 blur, 8 clrChange, 9 the colour of clrRepl, 10 grayscl, 11 duotone.
+// 7 blur, 8 clrChange, 9 the colour of clrRepl, 10 grayscl, 11 duotone,
+// 12 lum.
 // The flags are only ever stored as true.
 class PZX_BaseEffectContainer : public PZX_Base
 {
 public:
     enum class OptionalMembers {
         alphaBiLevel, alphaCeiling, alphaFloor, reserved, alphaModFix, alphaRepl, biLevel, blur, clrChange,
-        replaceColor, grayscl, duotone
+        replaceColor, grayscl, duotone, lum
     };
     PZ_Utils::CopyableAnyMap<OptionalMembers> effects;
 };
@@ -104,6 +112,7 @@ ZV_EFFECT_MEMBER(8, boost::shared_ptr<PZX_Engine::PZX_ColorChangeEffect>)
 ZV_EFFECT_MEMBER(9, boost::shared_ptr<PZX_Engine::PZX_ColorSpec>)
 ZV_EFFECT_MEMBER(10, bool)
 ZV_EFFECT_MEMBER(11, boost::shared_ptr<PZX_Engine::PZX_DuotoneEffect>)
+ZV_EFFECT_MEMBER(12, boost::shared_ptr<PZX_Engine::PZX_LuminanceEffect>)
 #undef ZV_EFFECT_MEMBER
 } // namespace PZ_Utils
 } // namespace ORX

@@ -152,26 +152,31 @@ TEST(PptxFillsRender, DuotonePicturesAsLibreOfficeDrawsThem)
     EXPECT_EQ(0, status) << figures;
 }
 
-// Slide 9 with its pictures in greys and in black and white (make_fill_decks.py
-// grey) against LibreOffice's. Drawn in their own colours: 14.0 / 10.7 / 21.3 mean,
-// 80.1 % within 32; now 0.3 and 99.7 %.
-TEST(PptxFillsRender, GreyAndBlackAndWhitePicturesAsLibreOfficeDrawsThem)
+// Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
+// lum) against LibreOffice's. Drawn in their own colours: greys and black
+// and white 14.0 / 10.7 / 21.3 mean, 80.1 % within 32, brightness and
+// contrast 8.6 / 11.3 / 11.6, 82.2 %; now each 0.3 and 99.7 %.
+TEST(PptxFillsRender, PictureColourEffectsAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-grey");
-    const std::string deck = out + "/grey.pptx";
-    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
-                                                   "grey", kData + "fills.pptx", deck});
-    ASSERT_EQ(0, made.status) << made.out << made.err;
-    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
-    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
-    ASSERT_EQ(0, ours.status) << ours.err;
-    int status = 0;
-    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
-    EXPECT_EQ(0, status) << figures;
+    for (const char* kind : {"grey", "lum"})
+    {
+        SCOPED_TRACE(kind);
+        const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-colours");
+        const std::string deck = out + "/" + kind + ".pptx";
+        const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
+                                                       kind, kData + "fills.pptx", deck});
+        ASSERT_EQ(0, made.status) << made.out << made.err;
+        const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                     "png", deck, out, "960", "--no-text", "--slides", "9"});
+        ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+        const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        int status = 0;
+        const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
+        EXPECT_EQ(0, status) << figures;
+    }
 }
 
 // Slide 11's thick polylines (5.67 mm wide) joined mitred, round and

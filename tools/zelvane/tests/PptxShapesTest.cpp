@@ -260,7 +260,7 @@ TEST(PptxShapes, PicturesAndTables)
         {"pic-effects",
          {" blipFill blip 0 dpi=96 rot=2 src -5000/-/120000/- stretch fill -/10000/-/- effects alphaBiLevel=25000 "
           "alphaCeiling alphaFloor alphaModFix=250000 alphaRepl=40000 biLevel=100000 blur=2147483647/0 "
-          "clrChange={srgb FF0000}>{srgb 00FF00 alpha=0}/1 clrRepl={scheme accent1} grayscl style - "}},
+          "clrChange={srgb FF0000}>{srgb 00FF00 alpha=0}/1 clrRepl={scheme accent1} grayscl lum=-5/0 style - "}},
         // A layout read before the slides names the JPEG first.
         {"pic-layout",
          {"\nlayout /ppt/slideLayouts/slideLayout1.xml preserve=1 showMasterSp=1 userDrawn=0 matchingName=\"\" "

@@ -41,6 +41,9 @@
   make_fill_decks.py grey DECK.pptx OUT.pptx
       a copy whose slide 9 first picture is drawn in greys (grayscl), its
       second, the cropped one, in black and white (biLevel).
+  make_fill_decks.py lum DECK.pptx OUT.pptx
+      the same with the first picture 30 % brighter with 30 % less contrast
+      and the second 20 % darker with 40 % more (lum).
 
 fills.fodp and fills.pptx in data/ are the outputs of the first two
 commands."""
@@ -323,10 +326,13 @@ def duotone(deck, out):
     print(out)
 
 
-def grey(deck, out):
-    # Slide 9's first picture in greys, the second (cropped) in black and
-    # white.
-    effects = {b'rId2': b'<a:grayscl/>', b'rId3': b'<a:biLevel thresh="50000"/>'}
+def effects(deck, out, kind):
+    # Slide 9's pictures with effects of one kind: the first in greys and
+    # the second (cropped) in black and white; or the first brighter with
+    # less contrast and the second darker with more.
+    effects = ({b'rId2': b'<a:grayscl/>', b'rId3': b'<a:biLevel thresh="50000"/>'} if kind == 'grey' else
+               {b'rId2': b'<a:lum bright="30000" contrast="-30000"/>',
+                b'rId3': b'<a:lum bright="-20000" contrast="40000"/>'})
     with zipfile.ZipFile(deck) as z:
         members = [(i, z.read(i.filename)) for i in z.infolist()]
     with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
@@ -354,8 +360,8 @@ def main():
         crop(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'duotone':
         duotone(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) == 4 and sys.argv[1] == 'grey':
-        grey(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] in ('grey', 'lum'):
+        effects(sys.argv[2], sys.argv[3], sys.argv[1])
     else:
         sys.exit(__doc__)
 

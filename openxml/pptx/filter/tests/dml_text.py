@@ -194,6 +194,9 @@ def effects(blip):
         out.append('clrRepl={%s}' % colour(e))
     if last(blip, 'grayscl') is not None:
         out.append('grayscl')
+    e = last(blip, 'lum')
+    if e is not None:
+        out.append('lum=%d/%d' % (int(e.get('bright', '0')), int(e.get('contrast', '0'))))
     return ' effects ' + ' '.join(out) if out else ''
 
 
