@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdSectionProperties.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -280,6 +281,22 @@ void Scribent_DOM::CreateNewDocument()
     m_headersAndFooters.CreateNewStory();
     ORX::Smart_ptr<SC_Section> section(new SC_Section());
     section->SetTextOffsets2(0, 1);
+    // The page of a new document is stated, not left to each reader's
+    // default: a .doc section without its page size and margins is laid out
+    // on Letter by Word but on the reader's own paper (A4) by others.
+    SC_SectionProperties page;
+    WrdSectionProperties& set = *page.getVeltrixObject();
+    set.setPageWidth(set.getPageWidth());
+    set.setPageHeight(set.getPageHeight());
+    set.setLeftMargin(set.getLeftMargin());
+    set.setRightMargin(set.getRightMargin());
+    set.setTopMargin(set.getTopMargin());
+    set.setBottomMargin(set.getBottomMargin());
+    set.setTopPositionOfHeader(set.getTopPositionOfHeader());
+    set.setBottomPositionOfFooter(set.getBottomPositionOfFooter());
+    const uint32_t pageIndex = m_sectionProperties.Attach(page);
+    section->SetOriginalPropertiesIndex(pageIndex);
+    section->SetTrackedPropertiesIndex(pageIndex);
     m_sections.AddSection(section);
     installDefaults();
     UpdatePictureAccessor(nullptr);

@@ -661,12 +661,16 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", doc});
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    // A section that states no margins has Word's top margin here, 1 inch,
-    // and LibreOffice's own 2 cm there.
-    r = runProgram(ZV_PYTHON, {"-c", kTextLines, "relative", dir + "/work/page-empty-paragraphs-ours/page-1.png",
+    // A new document states its page: LibreOffice lays it out on Letter with
+    // our margins, not on its own A4 with 2 cm ones (its lines once sat 15
+    // pixels higher and 34 further left, on a page 16 narrower, 50 taller).
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-empty-paragraphs-ours/page-1.png",
                                dir + "/work/page-empty-paragraphs-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    r = runProgram(ZV_PYTHON, {"-c", "import sys; from PIL import Image; print(Image.open(sys.argv[1]).size)",
+                               dir + "/work/page-empty-paragraphs-lo.ppm"});
+    EXPECT_EQ("(612, 792)\n", r.out) << r.err;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
