@@ -7,6 +7,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
@@ -225,10 +226,28 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         const int y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
         int dx = 0;
         int dy = 0;
+        // A shape anchored in a table cell keeps to the page across.
+        bool keepOnPage = false;
         const bool atLine = anchor.vertical != ZV_ShapeAnchor::kMargin && anchor.vertical != ZV_ShapeAnchor::kPage;
-        if (atLine || anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
+        if (atLine || anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ||
+            anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph)
             if (ZV_RichTextLayoutSegment* leaf = m_layout->workingSet().findByCharPos(anchor.position).get())
             {
+                // In a table cell the column a shape measures from is the
+                // cell's text (the cell grew to hold it), as LibreOffice
+                // places the pictures Word lays out in their cells.
+                if (anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph)
+                {
+                    ZV_RichTextLayoutSegment* paragraph = leaf->parent();
+                    while (paragraph && !ZV_RichTextLayoutSegmentTypeCast(paragraph).get<ZV_RichTextParagraph>())
+                        paragraph = paragraph->parent();
+                    if (paragraph && paragraph->parent() &&
+                        ZV_RichTextLayoutSegmentTypeCast(paragraph->parent()).get<ZV_RichTextTableCell>())
+                    {
+                        dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
+                        keepOnPage = true;
+                    }
+                }
                 if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
                 {
                     int at = leaf->TopLeftAbsX();
@@ -249,12 +268,20 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             }
         const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
         const int64_t top = int64_t(y) + anchor.top, bottom = int64_t(y) + anchor.bottom;
-        const Rectangle<kViewSpace> target =
+        Rectangle<kViewSpace> target =
             Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)), outer.toScreenY(static_cast<int>(top)),
                                   outer.toScreenX(static_cast<int>(right)), outer.toScreenY(static_cast<int>(bottom)))
                 .shift(dx, dy);
         if (target.Width() <= 0 || target.Height() <= 0)
             continue;
+        if (keepOnPage)
+        {
+            const int pageRight = outer.toScreenX(static_cast<int>(page.pageProperties().PageWidth()));
+            if (target.right > pageRight)
+                target = target.shift(pageRight - target.right, 0);
+            if (target.left < outer.toScreenX(0))
+                target = target.shift(outer.toScreenX(0) - target.left, 0);
+        }
         double crop[4] = {0, 0, 0, 0};
         ZV_PictureBase* picture = m_provider.CreateShapePicture(anchor, crop);
         if (!picture)

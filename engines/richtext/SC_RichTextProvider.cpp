@@ -1024,8 +1024,17 @@ void SC_RichTextProvider::DeletePicture(ZV_PictureBase* picture) const
 
 void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const
 {
+    GetShapeAnchorsIn(0, GetDocumentLength(), anchors);
+}
+
+void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
+{
     uint32_t start = 0;
     const uint32_t length = GetText(start);
+    const uint32_t from = static_cast<uint32_t>(std::max(0, begin));
+    const uint32_t to = static_cast<uint32_t>(std::min<int64_t>(std::max(0, end), length));
+    if (from >= to)
+        return;
     SC_Story& story = m_document.GetStory(m_story);
     SC_PictureList& pictures = story.PictureList();
     for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
@@ -1034,7 +1043,7 @@ void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) 
         if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
             continue;
         const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
-        if (!address || run.Anchor() < start || run.Anchor() - start >= length)
+        if (!address || run.Anchor() < start || run.Anchor() - start < from || run.Anchor() - start >= to)
             continue;
         // A shape anchored just before a picture character is how LibreOffice
         // keeps a picture placed as a character: the character draws it.

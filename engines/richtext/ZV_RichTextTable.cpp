@@ -1,11 +1,13 @@
 #include "engines/richtext/ZV_RichTextTable.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
@@ -14,6 +16,10 @@ namespace ORX {
 namespace RTEngine {
 
 namespace {
+
+// The farthest below its paragraph a shape can make its cell grow: the
+// height of Word's largest page (22 inches), as tall as a row can be set.
+const int32_t kMaxShapeDrop = 31680;
 
 // Widths of the model are 16-bit: a cell's span is taken as such.
 int span16(int32_t left, int32_t right)
@@ -586,7 +592,7 @@ void ZV_RichTextTableRow::AdjustRelXs_PageLayoutMode()
 // ---------------------------------------------------------------- cell
 
 ZV_RichTextTableCell::ZV_RichTextTableCell(int relativeBegin, ZV_RichTextLayoutSegment* row, int x, int y)
-    : ZV_RichTextLayoutSegment(relativeBegin, row, x, y), m_mergedAbove(nullptr)
+    : ZV_RichTextLayoutSegment(relativeBegin, row, x, y), m_mergedAbove(nullptr), m_shapesBottom(0)
 {
     if (!m_context)
         return;
@@ -671,6 +677,7 @@ bool ZV_RichTextTableCell::LayoutContents(bool firstOnly)
     }
     // Laid out again (the first cell of a merge waits): start afresh.
     releaseChildren();
+    m_shapesBottom = 0;
     const int left = p->leftPadding.width;
     m_height = static_cast<unsigned>(cellTopInset(*this, *p));
     const int avail = std::max(0, span16(p->leftEdge, p->rightEdge) - p->rightPadding.width - left);
@@ -692,10 +699,12 @@ bool ZV_RichTextTableCell::LayoutContents(bool firstOnly)
         }
         else
         {
-            ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(
-                new ZV_RichTextParagraph(offset, this, left, static_cast<int>(m_height)));
+            const int top = static_cast<int>(m_height);
+            ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(offset, this, left, top));
             length = static_cast<int>(paragraph->Layout(static_cast<unsigned>(avail), firstOnly));
             child = paragraph;
+            if (length > 0)
+                m_shapesBottom = std::max(m_shapesBottom, anchoredShapesBottom(offset, length, top));
         }
         if (length < 1)
             break;
@@ -704,8 +713,23 @@ bool ZV_RichTextTableCell::LayoutContents(bool firstOnly)
         if (firstOnly)
             break;
     }
+    m_height = static_cast<unsigned>(std::max<int64_t>(m_height, m_shapesBottom));
     m_height += static_cast<unsigned>(std::max<int>(0, p->bottomPadding.width));
     return offset == m_length;
+}
+
+int64_t ZV_RichTextTableCell::anchoredShapesBottom(int offset, int length, int y) const
+{
+    if (!m_context)
+        return 0;
+    const int begin = GetAbsBegCharPos() + offset;
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_context->provider().GetShapeAnchorsIn(begin, begin + length, anchors);
+    int64_t bottom = 0;
+    for (const ZV_ShapeAnchor& anchor : anchors)
+        if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
+            bottom = std::max<int64_t>(bottom, int64_t(y) + std::min<int32_t>(anchor.bottom, kMaxShapeDrop));
+    return bottom;
 }
 
 unsigned ZV_RichTextTableCell::GetVisibleTextHeight() const
@@ -714,7 +738,7 @@ unsigned ZV_RichTextTableCell::GetVisibleTextHeight() const
     if (p->verticallyMerged && !p->firstInMergedSet)
         return m_mergedAbove ? m_mergedAbove->GetVisibleTextHeight() : 0;
     unsigned sum = 0;
-    int64_t bottom = 0;
+    int64_t bottom = m_shapesBottom;
     for (const Ptr& child : m_children)
     {
         sum += child->height();

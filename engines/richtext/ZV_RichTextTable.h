@@ -169,8 +169,14 @@ public:
 
 private:
     ZV_RichTextTableCell* neighbour(int step) const;
+    // The lowest bottom, from the cell's top, of the shapes anchored to
+    // the paragraph at offset (laid out at y): a shape placed from its
+    // paragraph in a cell stays inside the cell, which grows to hold it.
+    int64_t anchoredShapesBottom(int offset, int length, int y) const;
 
     ZV_RichTextTableCell* m_mergedAbove;
+    // The lowest of those bottoms over the cell's paragraphs; 0 for none.
+    int64_t m_shapesBottom;
 };
 
 } // namespace RTEngine

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engines/richtext/ZV_ShapeAnchor.h"
+
 class CsString;
 
 namespace ORX {
@@ -12,7 +14,6 @@ struct ZV_CharFormat;
 class ZV_ParagraphFormat;
 class ZV_PictureBase;
 class ZV_PictureProperties;
-struct ZV_ShapeAnchor;
 struct ZV_TableCellProps;
 struct ZV_TableRowProps;
 
@@ -54,6 +55,15 @@ public:
     // The shapes anchored in the presented text, in position order (none
     // for a provider without a drawing).
     virtual void GetShapeAnchors(std::vector<ZV_ShapeAnchor>&) const {}
+    // Those of them anchored at positions begin to end (end left out).
+    virtual void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
+    {
+        std::vector<ZV_ShapeAnchor> all;
+        GetShapeAnchors(all);
+        for (const ZV_ShapeAnchor& anchor : all)
+            if (anchor.position >= begin && anchor.position < end)
+                anchors.push_back(anchor);
+    }
     // A new picture of an anchored shape, owned by the caller until
     // DeletePicture, with its cropping as fractions of each side (left, top,
     // right, bottom); null when the shape holds no picture.

@@ -39,6 +39,10 @@ page-symbols.fodt     text set in symbol fonts (Symbol, Wingdings) among
 page-table-lines.fodt two tables of one-line rows whose cells are ruled all
                       round, with 0.5 pt and 2 pt lines and no padding above
                       or below the text
+page-cell-pictures.fodt  a table of one-line cells with pictures anchored in
+                      three of them: one taller than its row (the row grows
+                      to hold it), one placed past the page's edge from the
+                      last column (kept on the page), one that fits
 page-table-gaps.fodt  six tables of rows of empty cells of 10 pt text, ruled all
                       round with 0.5 pt lines and no padding above or below,
                       each after an empty paragraph and a line of text, the
@@ -595,6 +599,37 @@ def table_gaps():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def cell_pictures():
+    # A table of one-line cells with pictures anchored to paragraphs in
+    # three of them, following the text: one taller than its row, one
+    # placed past the page's right edge from the last column, one that fits.
+    auto = PAGE % "" + """ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  style:vertical-align="top" fo:padding-left="0.075in" fo:padding-right="0.075in" fo:padding-top="0in"
+  fo:padding-bottom="0in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TP" style:family="table"><style:table-properties style:width="5in"
+  table:align="center"/></style:style>
+ <style:style style:name="FCELL" style:family="graphic"><style:graphic-properties style:wrap="run-through"
+  style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="paragraph"
+  style:horizontal-pos="from-left" style:horizontal-rel="paragraph" style:flow-with-text="true"/></style:style>
+"""
+    red, green, blue, yellow = (220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)
+    pictures = {(1, 1): frame("Tall", "FCELL", "paragraph", "0.1in", "0.1in", "0.9in", "0.6in",
+                              (red, green, blue, yellow)),
+                (3, 3): frame("PastTheEdge", "FCELL", "paragraph", "3in", "0.05in", "1in", "0.5in",
+                              (green, blue, red, yellow)),
+                (5, 2): frame("Small", "FCELL", "paragraph", "0.3in", "0.02in", "0.4in", "0.12in",
+                              (blue, yellow, red, green))}
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+        '%s%s</text:p></table:table-cell>' % (pictures.get((r, c), ""), words(r * 4 + c, 2)) for c in range(4))
+        for r in range(8))
+    body = ('<text:p text:style-name="Standard">%s</text:p>\n<table:table table:name="T0" table:style-name="TP">'
+            '<table:table-column table:number-columns-repeated="4"/>\n%s</table:table>\n'
+            '<text:p text:style-name="Standard">%s</text:p>' % (words(1, 10), rows, words(2, 12)))
+    return document(styles("Liberation Serif", "10pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def lines_auto(extra=""):
     return PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
@@ -840,7 +875,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-top-space": top_space, "page-keep-chain": keep_chain,
             "page-leading-break": leading_break, "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
-            "page-deleted-marks": deleted_marks, "page-half-points": half_points}
+            "page-deleted-marks": deleted_marks, "page-half-points": half_points,
+            "page-cell-pictures": cell_pictures}
 
 
 def main():

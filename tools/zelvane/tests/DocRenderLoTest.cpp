@@ -269,7 +269,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
                                dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt",
                                dir + "/page-symbols.fodt", dir + "/page-table-lines.fodt",
-                               dir + "/page-table-gaps.fodt", dir + "/page-picture-colours.fodt"});
+                               dir + "/page-table-gaps.fodt", dir + "/page-picture-colours.fodt",
+                               dir + "/page-cell-pictures.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -281,7 +282,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
                              "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header",
-                             "page-symbols", "page-table-lines", "page-table-gaps", "page-picture-colours"})
+                             "page-symbols", "page-table-lines", "page-table-gaps", "page-picture-colours",
+                             "page-cell-pictures"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
@@ -421,6 +423,28 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         "print('same' if worst <= 4 else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kColours, dir + "/work/page-picture-colours-ours/page-1.png",
                                dir + "/work/page-picture-colours-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // Pictures anchored in table cells: the row of one taller than its row
+    // grows to hold it, and one placed past the page's edge from the last
+    // column is kept on the page, as LibreOffice lays them out. The table's
+    // rules within 3 pixels of LibreOffice's (the rules below the tall
+    // picture were once 20 to 29 pixels higher: the band 20.1 / 87.0 %, now
+    // 3.5 / 97.0 %), the kept picture's four quarters where LibreOffice
+    // draws them (once off the page).
+    r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-cell-pictures-ours/page-1.png",
+                               dir + "/work/page-cell-pictures-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    const char* const kKept = "import sys\n"
+                              "from PIL import Image\n"
+                              "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
+                              "points = [(555, 225), (595, 225), (555, 248), (595, 248)]\n"
+                              "worst = max(abs(p - q) for at in points for p, q in zip(a.getpixel(at), b.getpixel(at)))\n"
+                              "print([a.getpixel(at) for at in points], [b.getpixel(at) for at in points])\n"
+                              "print('same' if worst <= 4 and a.getpixel(points[0]) != (255, 255, 255) else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kKept, dir + "/work/page-cell-pictures-ours/page-1.png",
+                               dir + "/work/page-cell-pictures-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // Text in symbol fonts: each code drawn as the character it stands for
