@@ -420,7 +420,10 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
     if (pageLayout)
     {
         std::shared_ptr<const ZV_TableRowProps> props = GetProperties();
-        const bool setHeight = props->rowHeightRule == 0 || props->rowHeightRule == 2;
+        // A row of exact height moves to the next page whole when it does
+        // not fit; one with a minimum height that may split breaks across
+        // the pages where its text does, as LibreOffice breaks it.
+        const bool setHeight = props->rowHeightRule == 0 || (props->rowHeightRule == 2 && !CanSplitRow());
         if (setHeight && paginator.IsNewPageNeeded(*this))
         {
             // A row already at the top of its page stays there (and

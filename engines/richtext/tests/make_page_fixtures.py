@@ -43,6 +43,9 @@ page-cell-pictures.fodt  a table of one-line cells with pictures anchored in
                       three of them: one taller than its row (the row grows
                       to hold it), one placed past the page's edge from the
                       last column (kept on the page), one that fits
+page-split-row.fodt   a table row of a minimum height of 2 inches, allowed to
+                      break, with room for six of its ten lines at the page's
+                      foot
 page-table-gaps.fodt  six tables of rows of empty cells of 10 pt text, ruled all
                       round with 0.5 pt lines and no padding above or below,
                       each after an empty paragraph and a line of text, the
@@ -630,6 +633,30 @@ def cell_pictures():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def split_row():
+    # Twenty-six lines of 20 pt, then a table of one row of a minimum height
+    # of 2 inches whose first cell holds ten paragraphs of 20-pt lines: six
+    # lines have room at the page's foot, the row's minimum height has not.
+    auto = PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties fo:padding="0in"
+  fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="R0" style:family="table-row"><style:table-row-properties style:min-row-height="2in"
+  fo:keep-together="auto"/></style:style>
+ <style:style style:name="TS" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+"""
+    cell = "".join('<text:p text:style-name="PF">row %d %s</text:p>' % (i, words(i + 3, 3)) for i in range(10))
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<table:table table:name="T0" table:style-name="TS">'
+            '<table:table-column table:number-columns-repeated="2"/>\n<table:table-row table:style-name="R0">'
+            '<table:table-cell table:style-name="C0" office:value-type="string">%s</table:table-cell>'
+            '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="PF">%s'
+            '</text:p></table:table-cell></table:table-row>\n</table:table>\n<text:p text:style-name="PF">%s.</text:p>' %
+            ("<text:line-break/>".join("%d %s" % (i, words(i, 4)) for i in range(26)), cell, words(2, 2), words(9, 6)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def lines_auto(extra=""):
     return PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
@@ -876,7 +903,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-leading-break": leading_break, "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
-            "page-cell-pictures": cell_pictures}
+            "page-cell-pictures": cell_pictures, "page-split-row": split_row}
 
 
 def main():

@@ -1021,6 +1021,39 @@ TEST(DocRenderLo, KeptChainsMoveOnWhole)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// page-split-row: a table row of a minimum height of 2 inches, which may break
+// across pages, with room at page 1's foot for six of its ten lines but not
+// for its minimum height: it breaks there, six lines on page 1 and four on
+// page 2, as LibreOffice lays it out (it once moved to page 2 whole: page
+// 1 without the table, page 2's row 6 lines longer).
+TEST(DocRenderLo, RowsWithAMinimumHeightBreakAcrossPages)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-split-row");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-split-row.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    // The table's rules on each page within 3 pixels of LibreOffice's: its
+    // top and the page's foot on page 1, the page's top and the row's end on
+    // page 2 (the cell's sides join its lines into one, so its rules tell).
+    r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-split-row-ours/page-1.png",
+                               dir + "/work/page-split-row-lo-fitted.png"});
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out << r.err;
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                         dir + "/work/pdf/page-split-row.pdf", dir + "/lo-2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-split-row-ours/page-2.png", dir + "/lo-2.png"});
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out << r.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A page break as a paragraph's first character (put into LibreOffice's
 // .doc here: it writes a break before the paragraph as a property) breaks
 // before the paragraph: the break takes no room on page 1 and the text
