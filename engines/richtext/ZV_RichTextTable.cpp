@@ -726,8 +726,23 @@ int64_t ZV_RichTextTableCell::anchoredShapesBottom(int offset, int length, int y
     if (!m_context)
         return 0;
     const int begin = GetAbsBegCharPos() + offset;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    // A shape is anchored at a drawn-object character (0x08): a paragraph
+    // without one holds none, and the anchors are not looked up for it.
+    bool marked = false;
+    unsigned short text[256];
+    for (int at = 0; at < length && !marked;)
+    {
+        const int copied = provider.CopyText(begin + at, text, std::min(length - at, 256));
+        if (copied < 1)
+            break;
+        marked = std::find(text, text + copied, static_cast<unsigned short>(0x08)) != text + copied;
+        at += copied;
+    }
+    if (!marked)
+        return 0;
     std::vector<ZV_ShapeAnchor> anchors;
-    m_context->provider().GetShapeAnchorsIn(begin, begin + length, anchors);
+    provider.GetShapeAnchorsIn(begin, begin + length, anchors);
     int64_t bottom = 0;
     for (const ZV_ShapeAnchor& anchor : anchors)
         if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
