@@ -233,20 +233,17 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph)
             if (ZV_RichTextLayoutSegment* leaf = m_layout->workingSet().findByCharPos(anchor.position).get())
             {
+                ZV_RichTextLayoutSegment* paragraph = leaf->parent();
+                while (paragraph && !ZV_RichTextLayoutSegmentTypeCast(paragraph).get<ZV_RichTextParagraph>())
+                    paragraph = paragraph->parent();
                 // In a table cell the column a shape measures from is the
                 // cell's text (the cell grew to hold it), as LibreOffice
                 // places the pictures Word lays out in their cells.
-                if (anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph)
+                if (anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph && paragraph && paragraph->parent() &&
+                    ZV_RichTextLayoutSegmentTypeCast(paragraph->parent()).get<ZV_RichTextTableCell>())
                 {
-                    ZV_RichTextLayoutSegment* paragraph = leaf->parent();
-                    while (paragraph && !ZV_RichTextLayoutSegmentTypeCast(paragraph).get<ZV_RichTextParagraph>())
-                        paragraph = paragraph->parent();
-                    if (paragraph && paragraph->parent() &&
-                        ZV_RichTextLayoutSegmentTypeCast(paragraph->parent()).get<ZV_RichTextTableCell>())
-                    {
-                        dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
-                        keepOnPage = true;
-                    }
+                    dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
+                    keepOnPage = true;
                 }
                 if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
                 {
@@ -259,10 +256,8 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
                         at += static_cast<int>(into);
                     dx = convertToView(Point<kLayoutSpace>(at, 0)).x - outer.toScreenX(x);
                 }
-                ZV_RichTextLayoutSegment* around = leaf->parent();
-                if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
-                    while (around && !ZV_RichTextLayoutSegmentTypeCast(around).get<ZV_RichTextParagraph>())
-                        around = around->parent();
+                ZV_RichTextLayoutSegment* around =
+                    anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraph : leaf->parent();
                 if (around && atLine)
                     dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
             }

@@ -80,6 +80,22 @@ const char* const kRules = "import sys\n"
                            "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
                            "print(out, 'same' if ok else 'differ')\n";
 
+// Ours against LibreOffice's colour at points of the page: "same" when
+// every channel at every point is within 4. Arguments: "coloured" first
+// (the first point of ours must not be white), the two pictures, and the
+// points as a Python list of (x, y).
+const char* const kColoursAt =
+    "import sys\n"
+    "from PIL import Image\n"
+    "coloured = sys.argv[1] == 'coloured'\n"
+    "ours, theirs, listed = sys.argv[1 + coloured:4 + coloured]\n"
+    "a, b = (Image.open(p).convert('RGB') for p in (ours, theirs))\n"
+    "points = eval(listed)\n"
+    "worst = max(abs(p - q) for at in points for p, q in zip(a.getpixel(at), b.getpixel(at)))\n"
+    "print([a.getpixel(at) for at in points], [b.getpixel(at) for at in points])\n"
+    "blank = coloured and a.getpixel(points[0]) == (255, 255, 255)\n"
+    "print('same' if worst <= 4 and not blank else 'differ')\n";
+
 // Page 1 of a document page_compare.py drew in DIR/work, ours against
 // LibreOffice's fitted picture: kTextLines's line and its verdict, or the
 // error.
@@ -410,19 +426,11 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     // (brighter with less contrast and darker with more, on the page; in
     // greys and in black and white, in the text) within 4 of LibreOffice's
     // colour on every channel (drawn unadjusted, the red quarter of the
-    // first was 220, 40, 40 against 255, 131, 131). Arguments: the two
-    // pictures.
-    const char* const kColours =
-        "import sys\n"
-        "from PIL import Image\n"
-        "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
-        "points = [(x + dx, y + dy) for x, y in ((72, 360), (324, 360)) for dx in (43, 130) for dy in (29, 86)]\n"
-        "points += [(x, y) for x in (108, 180, 255, 327) for y in (130, 175)]\n"
-        "worst = max(abs(p - q) for at in points for p, q in zip(a.getpixel(at), b.getpixel(at)))\n"
-        "print([a.getpixel(at) for at in points], [b.getpixel(at) for at in points])\n"
-        "print('same' if worst <= 4 else 'differ')\n";
-    r = runProgram(ZV_PYTHON, {"-c", kColours, dir + "/work/page-picture-colours-ours/page-1.png",
-                               dir + "/work/page-picture-colours-lo-fitted.png"});
+    // first was 220, 40, 40 against 255, 131, 131).
+    r = runProgram(ZV_PYTHON, {"-c", kColoursAt, dir + "/work/page-picture-colours-ours/page-1.png",
+                               dir + "/work/page-picture-colours-lo-fitted.png",
+                               "[(x + dx, y + dy) for x, y in ((72, 360), (324, 360)) for dx in (43, 130) "
+                               "for dy in (29, 86)] + [(x, y) for x in (108, 180, 255, 327) for y in (130, 175)]"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // Pictures anchored in table cells: the row of one taller than its row
@@ -436,15 +444,9 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-cell-pictures-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
-    const char* const kKept = "import sys\n"
-                              "from PIL import Image\n"
-                              "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
-                              "points = [(555, 225), (595, 225), (555, 248), (595, 248)]\n"
-                              "worst = max(abs(p - q) for at in points for p, q in zip(a.getpixel(at), b.getpixel(at)))\n"
-                              "print([a.getpixel(at) for at in points], [b.getpixel(at) for at in points])\n"
-                              "print('same' if worst <= 4 and a.getpixel(points[0]) != (255, 255, 255) else 'differ')\n";
-    r = runProgram(ZV_PYTHON, {"-c", kKept, dir + "/work/page-cell-pictures-ours/page-1.png",
-                               dir + "/work/page-cell-pictures-lo-fitted.png"});
+    r = runProgram(ZV_PYTHON, {"-c", kColoursAt, "coloured", dir + "/work/page-cell-pictures-ours/page-1.png",
+                               dir + "/work/page-cell-pictures-lo-fitted.png",
+                               "[(555, 225), (595, 225), (555, 248), (595, 248)]"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // Text in symbol fonts: each code drawn as the character it stands for

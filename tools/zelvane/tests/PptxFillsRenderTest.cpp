@@ -33,6 +33,25 @@ std::string compare(const std::string& a, const std::string& b, int* status, con
     return diff.out;
 }
 
+// Slide 9 of fills.pptx as make_fill_decks.py KIND changes it, drawn by us
+// against LibreOffice's PNG at 960 pixels wide: within compare()'s bounds.
+void expectSlide9AsLibreOffice(const std::string& kind)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-" + kind);
+    const std::string deck = out + "/" + kind + ".pptx";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py", kind,
+                                                   kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    int status = 0;
+    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << figures;
+}
+
 } // namespace
 
 TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
@@ -114,19 +133,7 @@ TEST(PptxFillsRender, CroppedPictureAsLibreOfficeDrawsIt)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-crop");
-    const std::string deck = out + "/crop.pptx";
-    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py", "crop",
-                                                   kData + "fills.pptx", deck});
-    ASSERT_EQ(0, made.status) << made.out << made.err;
-    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
-    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
-    ASSERT_EQ(0, ours.status) << ours.err;
-    int status = 0;
-    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
-    EXPECT_EQ(0, status) << figures;
+    expectSlide9AsLibreOffice("crop");
 }
 
 // Slide 9 with duotone pictures (make_fill_decks.py duotone): the
@@ -137,19 +144,7 @@ TEST(PptxFillsRender, DuotonePicturesAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-duotone");
-    const std::string deck = out + "/duotone.pptx";
-    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
-                                                   "duotone", kData + "fills.pptx", deck});
-    ASSERT_EQ(0, made.status) << made.out << made.err;
-    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
-    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
-    ASSERT_EQ(0, ours.status) << ours.err;
-    int status = 0;
-    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
-    EXPECT_EQ(0, status) << figures;
+    expectSlide9AsLibreOffice("duotone");
 }
 
 // Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
@@ -163,19 +158,7 @@ TEST(PptxFillsRender, PictureColourEffectsAsLibreOfficeDrawsThem)
     for (const char* kind : {"grey", "lum"})
     {
         SCOPED_TRACE(kind);
-        const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-colours");
-        const std::string deck = out + "/" + kind + ".pptx";
-        const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
-                                                       kind, kData + "fills.pptx", deck});
-        ASSERT_EQ(0, made.status) << made.out << made.err;
-        const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                     "png", deck, out, "960", "--no-text", "--slides", "9"});
-        ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-        const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
-        ASSERT_EQ(0, ours.status) << ours.err;
-        int status = 0;
-        const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
-        EXPECT_EQ(0, status) << figures;
+        expectSlide9AsLibreOffice(kind);
     }
 }
 
