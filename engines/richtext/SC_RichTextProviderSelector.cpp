@@ -86,7 +86,11 @@ ZV_iRichTextProvider* SC_RichTextProviderSelector::select(const SC_RichTextHeade
     for (;;)
     {
         uint32_t start = 0;
-        if ((story.*getters[usedType])(static_cast<uint16_t>(usedSection), start) != 0)
+        // The member pointer is taken out of the table before the call: GCC
+        // 12's bounds check of an index inside a member-pointer call reads an
+        // unset register on the non-virtual path.
+        const auto get = getters[usedType];
+        if ((story.*get)(static_cast<uint16_t>(usedSection), start) != 0)
             break;
         if (usedSection == 0)
         {

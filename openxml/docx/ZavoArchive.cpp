@@ -380,7 +380,11 @@ uint32_t HeaderPiece(const SCEngine::SC_HeadersAndFootersStory& story, uint16_t 
     start = 0;
     if (section >= story.GetNumberOfSections() || piece >= 6)
         return 0;
-    return (story.*kHeaderPieces[piece].piece)(section, start);
+    // The member pointer is taken out of the table before the call: GCC 12's
+    // bounds check of an index inside a member-pointer call reads an unset
+    // register on the non-virtual path.
+    const auto get = kHeaderPieces[piece].piece;
+    return (story.*get)(section, start);
 }
 
 } // namespace

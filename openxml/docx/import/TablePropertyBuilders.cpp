@@ -132,8 +132,13 @@ void ReadMargins(const XmlNode& e, T& target, const MarginSide<T, U> (&sides)[4]
             i = 3;
         if (i < 0)
             continue;
-        (target.*sides[i].unit)(static_cast<U>(unit));
-        (target.*sides[i].width)(Clamp16(value));
+        // The side is taken out of the table before the calls: GCC 12, with
+        // its array-bounds check on, evaluates an index inside a call through
+        // a member pointer on the virtual-function path only and reads an
+        // unset register on the other (a plain member function's) path.
+        const MarginSide<T, U>& setters = sides[i];
+        (target.*setters.unit)(static_cast<U>(unit));
+        (target.*setters.width)(Clamp16(value));
     }
 }
 
