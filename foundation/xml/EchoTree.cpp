@@ -100,7 +100,7 @@ ORX::zvstring EchoValue::Text() const
 {
     switch (kind)
     {
-    case kValueText: return ORX::zvstring(units, units + length);
+    case kValueText: return length ? ORX::zvstring(units, units + length) : ORX::zvstring();
     case kValueInt:
     case kValuePercent:
     case kValueTwipsPct:

@@ -137,7 +137,12 @@ struct EchoTree : EchoItem
 
     EchoItems Children() const { return EchoItems(first); }
     EchoItems Values() const { return EchoItems(values); }
-    ORX::zvstring Contents() const { return ORX::zvstring(contents, contents + contentsLength); }
+    // An element without text holds no contents pointer: an empty string
+    // then, never a copy from a null pointer.
+    ORX::zvstring Contents() const
+    {
+        return contentsLength ? ORX::zvstring(contents, contents + contentsLength) : ORX::zvstring();
+    }
     const XmlNode* Captured() const { return captured ? static_cast<const XmlNode*>(record) : nullptr; }
     const XmlNode::Child* Unknown() const
     {

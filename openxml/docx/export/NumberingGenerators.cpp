@@ -195,8 +195,12 @@ NamedNode LevelElement(Scribent_DOM& document, const WrdListLevelFormat& level, 
             // it gave (a separator the file left out stays out).
             const ORX::zvstring* v = was ? WmlAttribute(*was, LocalNameCode("val")) : nullptr;
             uint8_t positions[9] = {};
-            if (!v || LevelTextFromFile(*v, positions) !=
-                          ORX::zvstring(level.getNumberText(), level.getNumberText() + level.getNumberTextLength()))
+            // A level without number text holds no pointer to it.
+            const ORX::zvstring held = level.getNumberTextLength()
+                                           ? ORX::zvstring(level.getNumberText(),
+                                                           level.getNumberText() + level.getNumberTextLength())
+                                           : ORX::zvstring();
+            if (!v || LevelTextFromFile(*v, positions) != held)
                 NumberingSet(leaf.second, "val", text);
             made.push_back(std::move(leaf));
         }

@@ -616,7 +616,7 @@ TEST(WmlPropertyWriters, GeneratorCases)
              Border* b = new Border(l);
              b->val = 0;
              b->color = "";
-             b->sz = static_cast<unsigned int>(0);
+             b->sz = ORX::ObjectOrNothing<unsigned int>(0u); // a zero held (GCC takes a cast constant 0 for a null pointer)
              b->tint = 0xBFu;
              b->shadow = true;
              return Element<CT_Border_Writer>(b, "bdr");

@@ -383,7 +383,7 @@ TEST(WmlTableWriters, GeneratorCases)
              r->rsidTr = 0x1u;
              r->rsidDel = 0xFFFFu;
              r->rsidR = 0x10000u;
-             r->rsidRPr = static_cast<unsigned int>(0);
+             r->rsidRPr = ORX::ObjectOrNothing<unsigned int>(0u); // a zero held (GCC takes a cast constant 0 for a null pointer)
              r->cells = {[&l] { return new Cell(l); }};
              const std::string written = Element<CT_Row_Writer>(r, "tr");
              return written + "|" + asked;

@@ -309,7 +309,7 @@ TEST(WmlWriters, DocumentBodyParagraphsRunsAndRevisions)
                  Paragraph* p = new Paragraph(l);
                  p->rsidRDefault = 0xFFu;
                  p->rsidP = 0xABCDEF12u;
-                 p->rsidR = static_cast<unsigned int>(0);
+                 p->rsidR = ORX::ObjectOrNothing<unsigned int>(0u); // a zero held (GCC takes a cast constant 0 for a null pointer)
                  p->rsidRPr = 0x1u;
                  p->content.items = {[&l]() {
                      RunGen* r = RunOf(l, {T(l, "x")});

@@ -134,7 +134,13 @@ std::string Text(const PptFreeformGeometry& g)
         switch (s.m_type) {
         case EshPathCommand_moveTo: out += " M" + point(); break;
         case EshPathCommand_lineTo: out += " L" + point(); break;
-        case EshPathCommand_curveTo: out += " C" + point() + point() + point(); break;
+        case EshPathCommand_curveTo:
+        {
+            // One point after another: the operands of + have no order of their own.
+            const std::string a = point(), b = point(), c = point();
+            out += " C" + a + b + c;
+            break;
+        }
         case EshPathCommand_close: out += " Z"; break;
         case EshPathCommand_noFill: out += " nofill"; break;
         case EshPathCommand_noLine: out += " noline"; break;
