@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs every verb of `zelvane --help` that reads a file on one of the
 project's own files of each kind the suite meets (a .doc, .docx, .xls,
-.xlsx, .ppt, .pptx, .txt, a PDF with text, a web page and pictures) and
+.xlsx, .ppt, .pptx, .txt, a PDF with text, a web page, pictures and
+metafiles) and
 fails when a run ends by a signal or does not end: a verb may refuse a file
 it does not read (one line, exit status 2), never crash on it. The verbs
 that talk to a server or serve one (mail-send, mailbox, remote, wifi-serve)
