@@ -135,7 +135,8 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     options = parser.parse_args()
-    host = os.environ.get("ZV_HOST_PROGRAM") or options.zelvane
+    # The runs start in folders of their own.
+    host = os.path.abspath(os.environ.get("ZV_HOST_PROGRAM") or options.zelvane)
     fixtures = [os.path.join(ROOT, f) for f in FIXTURES]
     missing = [f for f in fixtures if not os.path.isfile(f)]
     if missing:
