@@ -84,6 +84,26 @@ void pickerSettle(pf::NavigationController& nav)
     pf::Driver::runUntilIdle();
 }
 
+// Scrolls the row of entry n of the top level to the middle of the table,
+// as a finger does, and answers the row (and the icon's column in it).
+pf::IndexPath pickerScrollTo(ImagePicker& picker, size_t n, ScriptLine& line, size_t* column)
+{
+    if (n >= picker.items().size())
+        line.error("no entry " + std::to_string(n) + " (" + std::to_string(picker.items().size()) + " entries)");
+    pf::IndexPath path{0, int(n)};
+    *column = 0;
+    if (picker.isIconMode())
+    {
+        const size_t folders = size_t(picker.numberOfFolders());
+        const size_t k = n < folders ? n : n - folders;
+        path = pf::IndexPath{n < folders ? 0 : 1, int(k / ImagePicker::kIconsPerRow)};
+        *column = k % ImagePicker::kIconsPerRow;
+    }
+    picker.tableView().scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
+    pf::Driver::runUntilIdle();
+    return path;
+}
+
 // Taps entry n of the top level as a finger does: its row, or its icon.
 void pickerTap(pf::NavigationController& nav, ImagePicker& picker, size_t n, ScriptLine& line)
 {
@@ -91,19 +111,8 @@ void pickerTap(pf::NavigationController& nav, ImagePicker& picker, size_t n, Scr
     const pf::Ref<pf::Object> keepStack = nav.weak_from_this().lock();
     const pf::Ref<pf::Object> keepPicker = picker.weak_from_this().lock();
     pf::TableView& table = picker.tableView();
-    if (n >= picker.items().size())
-        line.error("no entry " + std::to_string(n) + " (" + std::to_string(picker.items().size()) + " entries)");
-    pf::IndexPath path{0, int(n)};
     size_t column = 0;
-    if (picker.isIconMode())
-    {
-        const size_t folders = size_t(picker.numberOfFolders());
-        const size_t k = n < folders ? n : n - folders;
-        path = pf::IndexPath{n < folders ? 0 : 1, int(k / ImagePicker::kIconsPerRow)};
-        column = k % ImagePicker::kIconsPerRow;
-    }
-    table.scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
-    pf::Driver::runUntilIdle();
+    const pf::IndexPath path = pickerScrollTo(picker, n, line, &column);
     pf::TableViewCell* cell = table.cellForRowAtIndexPath(path);
     if (!cell)
         line.error("the entry's row is not shown");
@@ -245,6 +254,17 @@ struct AppRunPicker::Impl
                 say("picker: pushed \"" + shell_text::utf8(top->title()) + "\"");
     }
 
+    // The rows around entry N come into view and their thumbnails are made.
+    void scroll(ScriptLine& line)
+    {
+        pf::NavigationController& nav = shown(line);
+        const int n = line.integer("entry", 0, 10000000);
+        size_t column = 0;
+        pickerScrollTo(*pickerOnTop(nav), size_t(n), line, &column);
+        pickerSettle(nav);
+        say("picker: scrolled to " + std::to_string(n));
+    }
+
     void back(ScriptLine& line)
     {
         pf::NavigationController& nav = shown(line);
@@ -305,7 +325,8 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
 {
     if (cmd != "picker")
         return false;
-    const int what = line.choice("picker command", {"open", "rows", "grid", "tap", "back", "save", "close"});
+    const int what =
+        line.choice("picker command", {"open", "rows", "grid", "tap", "back", "save", "close", "scroll"});
     switch (what)
     {
     case 0: m_impl->open(line, running); break;
@@ -314,6 +335,7 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
     case 3: m_impl->tap(line); break;
     case 4: m_impl->back(line); break;
     case 5: m_impl->save(line); break;
+    case 7: m_impl->scroll(line); break;
     default: m_impl->close(line, running); break;
     }
     return true;

@@ -143,10 +143,17 @@ int runNumfmt(const std::vector<std::string>& args)
     std::vector<double> samples;
     std::string locale = "en_US";
     bool compose = false;
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        if (a == "--compose")
+        // A code never begins with "--": such a word is a mistyped option,
+        // not a format; "--" ends the options for a code that does.
+        if (!options || a.compare(0, 2, "--") != 0)
+            positional.push_back(a);
+        else if (a == "--")
+            options = false;
+        else if (a == "--compose")
             compose = true;
         else if (a == "--locale" || a == "--sample")
         {
@@ -165,7 +172,7 @@ int runNumfmt(const std::vector<std::string>& args)
             }
         }
         else
-            positional.push_back(a);
+            return zelvane::fail("numfmt: unknown option " + a);
     }
     if (positional.empty() || (!compose && positional.size() != 1))
         return zelvane::fail(kUsage);

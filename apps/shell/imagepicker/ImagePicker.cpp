@@ -197,6 +197,7 @@ pf::Ref<pf::TableViewCell> ImagePicker::tableViewCellForRowAtIndexPath(pf::Table
         {
             cell->textLabel().setText(entry[0]->title());
             // A large picture (an album's poster) shrinks to the row.
+            entry[0]->makePreviewPresentation();
             pf::ImageRef icon = entry[0]->thumbnail();
             if (icon && (icon->size().w > kListIconSide || icon->size().h > kListIconSide))
                 icon = UIImageExtensions::scaledImageToFitSize(icon, pf::Size{kListIconSide, kListIconSide}, true);

@@ -47,8 +47,10 @@ void ImagePickerItem::init()
     if (m_itemType == kTypeFolder && m_fileItem &&
         dynamic_cast<const AssetsGroupRepositoryItem*>(m_fileItem->repositoryItem().get()))
         m_itemType = kTypeAlbum;
-    if (m_fileItem)
-        makePreviewPresentation();
+    // The preview is asked for when a row first shows the entry
+    // (makePreviewPresentation): a folder of thousands of pictures makes the
+    // first screen's thumbnails first, and the others as they are scrolled
+    // to, instead of all of them in the folder's order.
 }
 
 void ImagePickerItem::makePreviewPresentation()

@@ -10,8 +10,9 @@ class PreviewPresentation;
 // One entry of a picker level: the picker's root, the photo library's
 // entry, or a repository, folder, album or picture over its file-list
 // item. An entry with a file item asks it for a 75 x 75 point thumbnail
-// that fills the square, keeps it up to date while it lives and tells its
-// delegate when the thumbnail settles. Main thread.
+// that fills the square when a row first shows it (makePreviewPresentation),
+// keeps it up to date from then on while it lives and tells its delegate
+// when the thumbnail settles. Main thread.
 class ImagePickerItem : public pf::Object, public ImagePickerItemProtocol, private ZVKeyValueObserver
 {
 public:
@@ -45,6 +46,8 @@ public:
     const pf::Ref<PreviewPresentation>& presentation() const { return m_presentation; }
     // Not retained.
     void setDelegate(const pf::Weak<ImagePickerDataSourceDelegate>& delegate) { m_delegate = delegate; }
+    // Asks for the thumbnail, once: the rows call it for the entries they
+    // show. Nothing for an entry without a file item.
     void makePreviewPresentation();
 
     // A named picture of the file manager's bundle.

@@ -57,6 +57,7 @@ void ImagePickerRowCell::setItems(const std::vector<pf::Ref<ImagePickerItem>>& i
         }
         else
         {
+            item->makePreviewPresentation();
             b.setImage(item->thumbnail(), pf::ControlStateNormal);
             if (item->thumbnailFailed())
             {

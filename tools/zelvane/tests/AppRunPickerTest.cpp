@@ -260,6 +260,8 @@ TEST(AppRunPicker, BrokenPicturesAFailedDownloadAndManyPictures)
                                     "press \"OK\"\n"
                                     "picker tap 1\n"
                                     "picker grid\n"
+                                    "picker scroll 299\n"
+                                    "picker grid\n"
                                     "picker close\n"
                                     "remote svc served\n"
                                     "picker open svc\n"
@@ -274,9 +276,14 @@ TEST(AppRunPicker, BrokenPicturesAFailedDownloadAndManyPictures)
                        "alert: \"Preview Generation Error\" \"Cannot open this image. The file may be corrupt.\"\n"),
               std::string::npos)
         << log;
-    // The folder of many pictures: every one listed, each thumbnail made.
-    EXPECT_NE(log.find("picker grid: \"Many\" 0 folders, 300 pictures\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("  section 1 row 74 icon 299 \"10299.png\" image\n"), std::string::npos);
+    // The folder of many pictures: every one listed; the thumbnails of the
+    // rows on screen made first, the last row's once it is scrolled to.
+    const std::string many = between(log, "picker grid: \"Many\" 0 folders, 300 pictures\n", "picker: closed");
+    const std::string shown = between(many, "", "picker: scrolled to 299");
+    EXPECT_NE(shown.find("  section 1 row 0 icon 0 \"10000.png\" image\n"), std::string::npos) << log;
+    EXPECT_NE(shown.find("  section 1 row 74 icon 299 \"10299.png\" generating\n"), std::string::npos);
+    const std::string scrolled = between(many, "picker: scrolled to 299", "picker: closed");
+    EXPECT_NE(scrolled.find("  section 1 row 74 icon 299 \"10299.png\" image\n"), std::string::npos) << log;
     // The failed download hands nothing over; the next one does.
     EXPECT_EQ(between(log, "fail: ", "picker: closed"),
               "fail: RVServerConnectErrorDomain 9, 1 time\n"

@@ -347,6 +347,30 @@ viewer: slid out
     app.compare({"html", "html-restored", "pdf", "cannot"});
 }
 
+// A PDF with text opened from the file list: the web-based preview draws
+// its two lines (poppler's text through cairo) and the program goes on.
+TEST(AppRunViewers, TextPdfOpensFromTheFileList)
+{
+    ViewersRun app;
+    std::filesystem::create_directories(app.home + "/Documents/Text");
+    std::filesystem::copy_file(ZV_SOURCE_DIR "/tools/zelvane/tests/data/web/hello.pdf",
+                               app.home + "/Documents/Text/hello.pdf");
+    const HostResult r = app.run("launch\nlist local /Text\nopen 0\ntick 1\nsnapshot pdf-text\nclose\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present WebBasedPreviewController com.adobe.pdf Documents/Text/hello.pdf
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+progress-hide
+viewer: slid in
+snapshot: pdf-text
+slide-out
+viewer: slid out
+)");
+    app.compare({"pdf-text"});
+}
+
 // Turning to landscape enters full-screen mode (the preview before the
 // turn, the picture viewer after it); back in portrait the bars return.
 TEST(AppRunViewers, RotationEntersAndLeavesFullScreen)

@@ -26,6 +26,9 @@ TEST(Numfmt, PrintsTheModel)
          "NegativeNumbers 0 name \"-1234.5678\"\ncompose #,##0 ¥\nsample 5 ¥\nsample -5 ¥\n"},
         {{"--compose", "Date", "DateFormat=yyyy"}, "type NFDate\nDateFormat \"yyyy\" name \"1997\"\ncompose yyyy\nsample 1903\n"},
         {{""}, "type NFGeneral\ncompose General\nsample 1234.5678\n"},
+        // After "--" a word is the code even when it looks like an option.
+        {{"--", "--0"}, "type NFNumber\nDecimalPlaces 0 of 31\nUseThousandSeparator off\n"
+                        "NegativeNumbers 0 name \"-1234.5678\"\ncompose 0\nsample 1235\n"},
     };
     for (const Case& c : cases)
     {
@@ -54,6 +57,8 @@ TEST(Numfmt, BadInputIsOneLineWithStatus2)
         {"--compose", "NFCurrency", "CurrencySymbol=#5"},
         {"--compose", "NFCurrency", "CurrencySymbol="},
         {"0.00", "--sample", "x"},
+        {"--no-such-option"},
+        {"0.00", "--no-such-option"},
     };
     for (const std::vector<std::string>& c : cases)
     {

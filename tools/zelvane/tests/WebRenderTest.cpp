@@ -58,6 +58,24 @@ TEST(WebRender, PdfPageMatchesPdftoppm)
     EXPECT_EQ(r.err, "zelvane: " + locked + ": cannot draw (1003)\n");
 }
 
+// The committed PDF with text (made once by LibreOffice, so no run needs it)
+// through web-render, preview and preview-local: drawn through poppler's
+// cairo text, where pdftoppm draws its text (text_pdf_check.py).
+TEST(WebRender, TextPdfDrawsItsTextInEveryPreview)
+{
+    if (!haveTool("pdftoppm"))
+    {
+        if (underCi())
+            FAIL() << missingToolMessage("pdftoppm");
+        GTEST_SKIP() << missingToolMessage("pdftoppm");
+    }
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    pgtest::TempDir dir;
+    const HostResult r =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/text_pdf_check.py", hostProgram(), dir.path});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST(WebRender, KindsAndFailures)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);

@@ -270,6 +270,10 @@ TEST_F(PickerDataTest, AFolderListsItsFoldersThenItsPicturesWithThumbnails)
     ASSERT_EQ(screen->entries.size(), 5u);
     pf::Ref<ImagePickerItem> a = screen->entries[3], broken = screen->entries[4];
     EXPECT_EQ(sizeOf(a->thumbnail()), sizeOf(ImagePickerItem::bundleImage("GeneratingPicturePreview.png")));
+    // No thumbnail is asked for until a row shows the entry.
+    EXPECT_FALSE(a->presentation());
+    a->makePreviewPresentation();
+    broken->makePreviewPresentation();
     preview_test::runMainLoopUntil([&] {
         return a->presentation() && !a->presentation()->isRunning() && broken->presentation() &&
                !broken->presentation()->isRunning();
