@@ -707,7 +707,11 @@ bool TabulorViewController::setCellContent(const std::u16string& text)
         } unlock{lock};
         ok = m_controller->Engine()->ChangeCellValue(value, error);
     }
-    tellEdit("edit-commit " + cellName(a.row, a.col) + " \"" + utf8(text) + "\" " + (ok ? "ok" : "refused"));
+    // A line break stays on the log's one line as "\n".
+    std::string shown = utf8(text);
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
+        shown.replace(at, 1, "\\n");
+    tellEdit("edit-commit " + cellName(a.row, a.col) + " \"" + shown + "\" " + (ok ? "ok" : "refused"));
     if (ok)
     {
         updateFormulaBar();
@@ -781,6 +785,25 @@ void TabulorViewController::cellEditStateChanged()
     else if (!editing && !(m_formulaBar && m_formulaBar->getIsEditing()))
         hideDoneButton();
     m_lastEditor = editor;
+}
+
+void TabulorViewController::cellEditTextChanged(const std::u16string& text)
+{
+    if (m_formulaBar && !m_formulaBar->getIsEditing())
+        m_formulaBar->setText(text);
+}
+
+bool TabulorViewController::takesTypedText() const
+{
+    return m_loaded && m_sheetView && !modalViewController() && !(m_formulaBar && m_formulaBar->getIsEditing()) &&
+           const_cast<TabulorViewController*>(this)->isCellContextEditAllowed();
+}
+
+bool TabulorViewController::insertTypedText(const std::u16string& text)
+{
+    if (!takesTypedText() || text.empty() || m_sheetView->isInCellEditMode())
+        return false;
+    return m_sheetView->startCellEditWithText(text);
 }
 
 bool TabulorViewController::formulaBarCancelButtonPressed(FormulaBar&)
@@ -910,6 +933,9 @@ void TabulorViewController::showDoneButton()
     m_rightItemBeforeDone = item->rightBarButtonItem();
     item->setRightBarButtonItem(m_doneButton, true);
     m_doneShown = true;
+    // The bar shows its items' buttons as they were when it was given them.
+    if (m_navigationBar)
+        m_navigationBar->setItems(m_navigationBar->items());
 }
 
 void TabulorViewController::hideDoneButton()
@@ -921,6 +947,8 @@ void TabulorViewController::hideDoneButton()
             item->setRightBarButtonItem(m_rightItemBeforeDone, true);
     m_rightItemBeforeDone.reset();
     m_doneShown = false;
+    if (m_navigationBar)
+        m_navigationBar->setItems(m_navigationBar->items());
 }
 
 void TabulorViewController::onActionDone()
