@@ -146,6 +146,8 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         // What the presentation screen tells of its edits (text editing's
         // start and end among them), as app-run prints it.
         PrezmoViewController::setEditListener(printLine);
+        // The spreadsheet screen's edits and saves, as app-run prints them.
+        TabulorViewController::setEditListener(printLine);
     }
     // Presentations on a tablet-sized screen open in the tablet's screen, as
     // app-run --device tablet opens them; the phone's lays out for 320
