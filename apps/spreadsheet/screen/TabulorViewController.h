@@ -445,8 +445,9 @@ private:
     bool m_doneShown = false;
     std::unique_ptr<ToolbarHost> m_toolbarHost;
     std::shared_ptr<NavigationBarHost> m_navigationBarHost;
-    // The editor last heard of (only compared, never used).
-    const CellEditView* m_lastEditor = nullptr;
+    // The editor last heard of. Held weakly: an editor made at the address
+    // of one just freed (a tap on another cell during an edit) is a new one.
+    pf::Weak<CellEditView> m_lastEditor;
     pf::Color m_finderViewBackgroundColor;
     bool m_hasFinderColor = false;
     std::string m_saveDocumentType;

@@ -774,7 +774,8 @@ void TabulorViewController::cellEditStateChanged()
         m_formulaBar->setAllowFx(!editing);
     // A new editor: the grid has just entered editing.
     CellEditView* editor = editing ? m_sheetView->cellEditView() : nullptr;
-    if (editor && editor != m_lastEditor)
+    const pf::Ref<CellEditView> last = m_lastEditor.lock();
+    if (editor && editor != last.get())
     {
         if (m_controller && m_controller->Model())
             m_controller->Model()->ClearCopyRange();
@@ -784,7 +785,7 @@ void TabulorViewController::cellEditStateChanged()
     }
     else if (!editing && !(m_formulaBar && m_formulaBar->getIsEditing()))
         hideDoneButton();
-    m_lastEditor = editor;
+    m_lastEditor = editor ? std::static_pointer_cast<CellEditView>(editor->shared_from_this()) : pf::Ref<CellEditView>();
 }
 
 void TabulorViewController::cellEditTextChanged(const std::u16string& text)
@@ -839,7 +840,7 @@ void TabulorViewController::formulaBarEditStateChanged()
         editor->removeAndApplyContent(false);
         m_formulaBar->setAllowFx(true);
         m_sheetView->hideDoneButton();
-        m_lastEditor = nullptr;
+        m_lastEditor.reset();
     }
 }
 
