@@ -4,7 +4,8 @@ the navigation bar's Documents and the close sheet's Save, and the next
 launch shows the home window, not the workbook.
 
 zelvane-app (--url, --log) opens a copy of the LibreOffice-made narrow.xls on
-the phone's screen; xdotool clicks D9, types 77 and Return, clicks the
+the phone's screen, then on the tablet's (each screen with its own
+navigation bar); xdotool clicks D9, types 77 and Return, clicks the
 navigation bar's Documents and the sheet's Save. Where those are comes from
 `zelvane app-run` making the same steps (`sheet where D9`, `sheet frame
 navbar`, the sheet's buttons in `print tree`), which must log the same
@@ -56,12 +57,88 @@ def places(log):
             (int(round(x)), int(round(y))))
 
 
+def check(args, work, device, failures):
+    """The steps on one device's screen (phone or tablet) in a folder of its own."""
+    before = cells(FIXTURE)
+    viewer = "TabulorViewController" if device == "tablet" else "rOza_TabulorViewController"
+    headless = os.path.join(work, device + "-headless")
+    url = xvfbapp.home_with_document(headless, FIXTURE)
+    script = os.path.join(work, device + "-save.txt")
+    with open(script, "w") as f:
+        f.write('launch "%s"\ntick 1\nsheet where %s\nsheet frame navbar\nsheet select %s\ntype "77"\n'
+                'key Return\ntick 1\nsheet frame navbar\nsheet back\ntick 1\nprint tree\npress "Save"\ntick 1\n'
+                % (url, CELL, CELL))
+    out = os.path.join(work, device + "-out")
+    os.makedirs(out)
+    expected = xvfbapp.run([args.zelvane, "app-run", script, "--home", headless, "--out", out, "--device", device])
+    cell, back, save = places(expected)
+    theirs = [l for l in expected.splitlines() if EDIT.match(l)]
+
+    windowed = os.path.join(work, device + "-windowed")
+    url = xvfbapp.home_with_document(windowed, FIXTURE)
+    env = dict(os.environ, ZELVANE_HOME=windowed)
+    title = "zelvane-xvfb-sheetsave-%s-%d" % (device, os.getpid())
+    screen = ["--screen", device, "--scale", "1"]
+    app = xvfbapp.App([args.app, "--url", url] + screen + ["--title", title, "--log"], title, env)
+    app.wait_until(lambda line: line.startswith("viewer: %s loaded" % viewer), "the workbook's load")
+    window = app.window()
+    xdo("windowfocus", "--sync", window)
+    # The screen slides in on the wall clock here.
+    time.sleep(1.5)
+    xdo("mousemove", "--window", window, cell[0], cell[1])
+    xdo("click", "1")
+    # A single tap is taken once the double tap's time has passed.
+    time.sleep(1)
+    xdo("type", "--window", window, "--delay", "60", "77")
+    app.wait_for("edit-begin " + CELL)
+    xdo("key", "--window", window, "Return")
+    app.wait_for("edit-commit " + CELL)
+    time.sleep(1)
+    xdo("mousemove", "--window", window, back[0], back[1])
+    xdo("click", "1")
+    app.wait_for('sheet "Save changes')
+    time.sleep(1)
+    xdo("mousemove", "--window", window, save[0], save[1])
+    xdo("click", "1")
+    app.wait_for("save: completed")
+    app.wait_for("viewer: slid out")
+    status = app.stop()
+    ours = [l for l in app.lines if EDIT.match(l)]
+    if status != 0:
+        failures.append("%s: zelvane-app ended with status %d: %s" % (device, status, app.errors()))
+    if ours != theirs:
+        failures.append("%s: the editing lines differ\n--- zelvane-app\n%s\n--- app-run\n%s" %
+                        (device, "\n".join(ours), "\n".join(theirs)))
+    saved = cells(os.path.join(windowed, "Documents", os.path.basename(FIXTURE)))
+    want = dict(before)
+    want[(8, 3)] = 77.0
+    if saved != want:
+        failures.append("%s: the saved workbook's cells differ from the original with D9 = 77: %r" %
+                        (device, sorted(set(saved.items()) ^ set(want.items()))))
+
+    # The next launch: the home window, the workbook closed for good.
+    title2 = title + "-again"
+    again = xvfbapp.App([args.app] + screen + ["--title", title2, "--log"], title2, env)
+    again.wait_for("launch: complete")
+    again.window()
+    time.sleep(2)
+    status = again.stop()
+    reopened = [l for l in again.lines if l.startswith(("restore ", "present ")) or "File not saved" in l]
+    if status != 0:
+        failures.append("%s: zelvane-app's second launch ended with status %d: %s" % (device, status, again.errors()))
+    if reopened:
+        failures.append("%s: the next launch reopened the workbook: %r" % (device, reopened))
+    if not failures:
+        print("%s: D9 typed, stored with Return and saved through Documents and Save in the window (%d cells by "
+              "xlrd); the next launch shows the home window" % (device, len(saved)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--zelvane", required=True)
     args = parser.parse_args()
-    xvfbapp.start("sheet_xvfb_save_check", ["xvfb-run", "xdotool", "xauth"])
+    xvfbapp.start("sheet_xvfb_save_check", ["xvfb-run", "xdotool", "xauth"], screen="1280x1100x24")
     try:
         import xlrd  # noqa: F401
     except ImportError:
@@ -70,80 +147,11 @@ def main():
         print("python3-xlrd is not installed; skipped")
         sys.exit(77)
     failures = []
-    before = cells(FIXTURE)
     with tempfile.TemporaryDirectory(prefix="zvxvfbsheetsave-") as work:
-        headless = os.path.join(work, "headless")
-        url = xvfbapp.home_with_document(headless, FIXTURE)
-        script = os.path.join(work, "save.txt")
-        with open(script, "w") as f:
-            f.write('launch "%s"\ntick 1\nsheet where %s\nsheet frame navbar\nsheet select %s\ntype "77"\n'
-                    'key Return\ntick 1\nsheet frame navbar\nsheet back\ntick 1\nprint tree\npress "Save"\ntick 1\n'
-                    % (url, CELL, CELL))
-        out = os.path.join(work, "out")
-        os.makedirs(out)
-        expected = xvfbapp.run([args.zelvane, "app-run", script, "--home", headless, "--out", out])
-        cell, back, save = places(expected)
-        theirs = [l for l in expected.splitlines() if EDIT.match(l)]
-
-        windowed = os.path.join(work, "windowed")
-        url = xvfbapp.home_with_document(windowed, FIXTURE)
-        env = dict(os.environ, ZELVANE_HOME=windowed)
-        title = "zelvane-xvfb-sheetsave-%d" % os.getpid()
-        app = xvfbapp.App([args.app, "--url", url, "--scale", "1", "--title", title, "--log"], title, env)
-        app.wait_until(lambda line: line.startswith("viewer: rOza_TabulorViewController loaded"), "the workbook's load")
-        window = app.window()
-        xdo("windowfocus", "--sync", window)
-        # The screen slides in on the wall clock here.
-        time.sleep(1.5)
-        xdo("mousemove", "--window", window, cell[0], cell[1])
-        xdo("click", "1")
-        # A single tap is taken once the double tap's time has passed.
-        time.sleep(1)
-        xdo("type", "--window", window, "--delay", "60", "77")
-        app.wait_for("edit-begin " + CELL)
-        xdo("key", "--window", window, "Return")
-        app.wait_for("edit-commit " + CELL)
-        time.sleep(1)
-        xdo("mousemove", "--window", window, back[0], back[1])
-        xdo("click", "1")
-        app.wait_for('sheet "Save changes')
-        time.sleep(1)
-        xdo("mousemove", "--window", window, save[0], save[1])
-        xdo("click", "1")
-        app.wait_for("save: completed")
-        app.wait_for("viewer: slid out")
-        status = app.stop()
-        ours = [l for l in app.lines if EDIT.match(l)]
-        if status != 0:
-            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
-        if ours != theirs:
-            failures.append("the editing lines differ\n--- zelvane-app\n%s\n--- app-run\n%s" %
-                            ("\n".join(ours), "\n".join(theirs)))
-        saved = cells(os.path.join(windowed, "Documents", os.path.basename(FIXTURE)))
-        want = dict(before)
-        want[(8, 3)] = 77.0
-        if saved != want:
-            failures.append("the saved workbook's cells differ from the original with D9 = 77: %r" %
-                            sorted(set(saved.items()) ^ set(want.items())))
-
-        # The next launch: the home window, the workbook closed for good.
-        title2 = title + "-again"
-        again = xvfbapp.App([args.app, "--scale", "1", "--title", title2, "--log"], title2, env)
-        again.wait_for("launch: complete")
-        again.window()
-        time.sleep(2)
-        status = again.stop()
-        reopened = [l for l in again.lines if l.startswith(("restore ", "present ")) or "File not saved" in l]
-        if status != 0:
-            failures.append("zelvane-app's second launch ended with status %d: %s" % (status, again.errors()))
-        if reopened:
-            failures.append("the next launch reopened the workbook: %r" % reopened)
-        if not failures:
-            print("D9 typed, stored with Return and saved through Documents and Save in the window (%d cells by "
-                  "xlrd); the next launch shows the home window" % len(saved))
+        for device in ("phone", "tablet"):
+            check(args, work, device, failures)
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)
-
 
 main()
