@@ -272,8 +272,10 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
         if (e.type == SDL_KEYUP)
             break;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         m_ctrl = ctrl;
-        const unsigned modifiers = (ctrl ? unsigned(KeyModifierControl) : 0u) | (shift ? unsigned(KeyModifierShift) : 0u);
+        const unsigned modifiers = (ctrl ? unsigned(KeyModifierControl) : 0u) |
+                                   (shift ? unsigned(KeyModifierShift) : 0u) | (alt ? unsigned(KeyModifierAlt) : 0u);
         static const struct
         {
             SDL_Keycode code;

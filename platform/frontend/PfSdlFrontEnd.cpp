@@ -245,7 +245,7 @@ struct SdlFrontEnd::Impl
     {
         Responder* first = Responder::firstResponder();
         KeyInput* input = dynamic_cast<KeyInput*>(first);
-        const bool wants = input != nullptr;
+        const bool wants = input != nullptr || (first && first->takesTypedText());
         if (wants && !textInput)
             SDL_StartTextInput();
         else if (!wants && textInput)

@@ -119,4 +119,17 @@ bool Responder::performKeyCommand(const std::string& key, unsigned modifiers)
     return handled;
 }
 
+bool Responder::insertTypedText(const std::u16string& text)
+{
+    bool handled = false;
+    passOn(this, [&](Responder& r) { handled = r.insertTypedText(text); });
+    return handled;
+}
+
+bool Responder::takesTypedText() const
+{
+    const Responder* next = nextResponder();
+    return next && next->takesTypedText();
+}
+
 } // namespace pf

@@ -23,6 +23,7 @@ enum KeyModifier : unsigned
 {
     KeyModifierShift = 1,
     KeyModifierControl = 2,
+    KeyModifierAlt = 4,
 };
 
 // An object of the responder chain: touches, motions and key commands it
@@ -44,6 +45,13 @@ public:
     // A key that is not text (arrows, Home, End, Escape, letters with
     // Control): true when this responder or one after it handled it.
     virtual bool performKeyCommand(const std::string& key, unsigned modifiers);
+    // Typed text while no responder that takes key input is first (a
+    // grid whose selected cell begins an edit with it): true when this
+    // responder or one after it took the text.
+    virtual bool insertTypedText(const std::u16string& text);
+    // Whether typed text is wanted while this responder is first, so
+    // that the desktop sends it; by default the next responder's answer.
+    virtual bool takesTypedText() const;
 
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool canResignFirstResponder() const { return true; }

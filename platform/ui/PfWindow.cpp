@@ -405,6 +405,11 @@ void Driver::text(const std::u16string& text)
     RunLoop::checkMainThread();
     if (KeyInput* input = keyInput())
         input->insertText(text);
+    else if (Responder* first = Responder::firstResponder())
+    {
+        Ref<Object> keep = first->weak_from_this().lock();
+        first->insertTypedText(text);
+    }
     runUntilIdle();
 }
 

@@ -146,19 +146,26 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         // What the presentation screen tells of its edits (text editing's
         // start and end among them), as app-run prints it.
         PrezmoViewController::setEditListener(printLine);
+        // The spreadsheet screen's edits and saves, as app-run prints them.
+        TabulorViewController::setEditListener(printLine);
     }
-    // Presentations on a tablet-sized screen open in the tablet's screen, as
-    // app-run --device tablet opens them; the phone's lays out for 320
-    // points.
+    // Presentations and workbooks on a tablet-sized screen open in the
+    // tablet's screens (with their own navigation bars), as app-run --device
+    // tablet opens them; the phone's lay out for 320 points.
     if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet)
         ZelvaneAppDelegate::setViewerRegistrationHook([] {
+            ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
             if (const ViewerClass* cls = ViewerClassRegistry::classNamed("PrezmoViewController"))
                 for (const char* type : {kZVMSPowerpointPresentationType, kZVMSPowerpointPresentationType1,
                                          kZVMSPowerpoint2007PresentationType, kZVMSPowerpoint2007SlideshowType})
-                    ViewerClassRegistry::sharedRegistry().registerViewerClass(cls, type);
+                    registry.registerViewerClass(cls, type);
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
+                for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
+                    registry.registerViewerClass(cls, type);
         });
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
+        TabulorViewController::defineViewerClass();
         rOza_PrezmoViewController::defineViewerClass();
         PrezmoViewController::defineViewerClass();
         rOza_ScribentViewController::defineViewerClass();

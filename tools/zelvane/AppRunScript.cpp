@@ -544,6 +544,8 @@ struct AppRunScript::Impl : ScriptLine
                     modifiers |= pf::KeyModifierControl;
                 else if (w == "shift")
                     modifiers |= pf::KeyModifierShift;
+                else if (w == "alt")
+                    modifiers |= pf::KeyModifierAlt;
                 else
                     error("unknown modifier '" + w + "'");
             }

@@ -23,6 +23,7 @@
 #include "apps/spreadsheet/panels/functions/FunctionsData.h"
 #include "apps/spreadsheet/panels/functions/FunctionsListController.h"
 #include "platform/controls/PfTextView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/CellFacade.h"
 #include "apps/spreadsheet/gui/sheet/FormulaBar.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
@@ -38,6 +39,7 @@
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsString.h"
 #include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
@@ -82,6 +84,13 @@ std::string rangeName(const ORX::TB_Engine::TCellRange& r)
     if (r.topLeft.row < 0 || r.topLeft.col < 0)
         return "-";
     return cellName(r.topLeft.row, r.topLeft.col) + ":" + cellName(r.bottomRight.row, r.bottomRight.col);
+}
+
+// The item the screen's navigation bar shows (its own bar's top item).
+pf::NavigationItem& screenItem(TabulorViewController& s)
+{
+    pf::NavigationBar* bar = s.screenNavigationBar();
+    return bar && bar->topItem() ? *bar->topItem() : s.navigationItem();
 }
 
 CsString csString(const std::u16string& text)
@@ -173,8 +182,36 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
     Toolbar* toolbar = s.toolbar();
     if (what == 37)
     {
-        // frame grid|toolbar: where the part is in the screen's view.
-        const int part = line.choice("part", {"grid", "toolbar"});
+        // frame grid|toolbar|navbar: where the part is in the screen's view;
+        // the navigation bar with its title, its back button (its middle in
+        // window points) and its right button.
+        const int part = line.choice("part", {"grid", "toolbar", "navbar"});
+        if (part == 2)
+        {
+            pf::NavigationBar* bar = s.screenNavigationBar();
+            if (!bar)
+            {
+                m_say("frame navbar none");
+                return true;
+            }
+            const pg::Rect f = bar->frame();
+            std::string text = "frame navbar " + scriptNumber(f.x) + " " + scriptNumber(f.y) + " " +
+                               scriptNumber(f.w) + " " + scriptNumber(f.h) + (bar->isHidden() ? " hidden" : "");
+            if (pf::NavigationItem* top = bar->topItem())
+                text += " \"" + zvplatform::utf::Utf16ToUtf8(top->title()) + "\"";
+            if (pf::Button* back = bar->backButton(); back && back->superview() && !back->isHidden())
+            {
+                const pg::Rect b = back->convertRectToView(back->bounds(), nullptr);
+                text += " back \"" + zvplatform::utf::Utf16ToUtf8(back->titleForState(pf::ControlStateNormal)) +
+                        "\" at " + scriptNumber(std::round(b.x + b.w / 2)) + " " +
+                        scriptNumber(std::round(b.y + b.h / 2));
+            }
+            pf::NavigationItem* top = bar->topItem();
+            if (top && top->rightBarButtonItem() && bar->rightView())
+                text += " right \"" + zvplatform::utf::Utf16ToUtf8(top->rightBarButtonItem()->title()) + "\"";
+            m_say(text);
+            return true;
+        }
         pf::View* v = part == 0 ? static_cast<pf::View*>(s.gridView()) : toolbar;
         if (!v)
             line.error("the screen has no such part");
@@ -213,9 +250,9 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         else
             phone->applyChangesAndHideMenus();
         settle();
+        pf::NavigationItem& nav = screenItem(s);
         m_say("toolbox: state " + std::to_string(toolbar->toolbarState()) + ", title \"" +
-              zvplatform::utf::Utf16ToUtf8(s.navigationItem().title()) + "\"" +
-              (s.navigationItem().hidesBackButton() ? ", back hidden" : ""));
+              zvplatform::utf::Utf16ToUtf8(nav.title()) + "\"" + (nav.hidesBackButton() ? ", back hidden" : ""));
         return true;
     }
     ToolboxMainView* toolbox = toolbar->toolboxView().get();
@@ -266,7 +303,7 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         settle();
         // With a full-size item the navigation item takes its title and
         // hides the back button (the bar turns black).
-        pf::NavigationItem& nav = s.navigationItem();
+        pf::NavigationItem& nav = screenItem(s);
         m_say("cell: fill " + hexColour(model.cellColor()) + (page->colorPicker() ? " grid open" : "") + ", title \"" +
               zvplatform::utf::Utf16ToUtf8(nav.title()) + "\"" + (nav.hidesBackButton() ? ", back hidden" : ""));
         return true;
@@ -410,7 +447,38 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
                                                    "panel", "format", "align", "wheel", "toggle", "place",
                                                    "wrap", "chooser", "toolbox", "page", "border", "font",
-                                                   "frame", "keyboard", "fill"});
+                                                   "frame", "keyboard", "fill", "lines", "bar"});
+    if (what == 41)
+    {
+        // What the formula bar shows.
+        TabulorViewController& s = sheetScreen(line, running);
+        FormulaBar* bar = s.formulaBar();
+        m_say(std::string("bar \"") + (bar ? zvplatform::utf::Utf16ToUtf8(bar->getText()) : std::string()) +
+              "\" editing=" + (bar && bar->getIsEditing() ? "1" : "0"));
+        return true;
+    }
+    if (what == 40)
+    {
+        // The lines a cell's text is drawn in, as the grid breaks them.
+        TabulorViewController& s = sheetScreen(line, running);
+        int row = 0, col = 0;
+        const std::string cell = line.next("cell");
+        if (!parseCellName(cell, row, col) || row > 65535 || col > 255)
+            line.error("'" + cell + "': not a cell of the sheet");
+        ORX::TB_App::TabulorModel* model = s.controller()->Model();
+        CellFacade record;
+        record.Clear();
+        model->RequestCellData(ORX::TB_Engine::TCellRefEx(row, col, model->ActiveSheet()), record);
+        std::string text = "lines " + cell;
+        if (record.HasText())
+        {
+            record.Init(s.gridView(), pg::Rect{}, static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+            for (const std::u16string& l : record.drawnLines())
+                text += " \"" + zvplatform::utf::Utf16ToUtf8(l) + "\"";
+        }
+        m_say(text);
+        return true;
+    }
     if (what >= 33 && what <= 39)
     {
         if (toolboxCommand(what, line, running))
@@ -674,7 +742,37 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         case 23: dlg->removeSheet(unsigned(line.integer("row", 0, 10000))); break;
         case 24:
         {
-            const int how = line.choice("dialog button", {"edit", "done-editing", "cancel"});
+            const int how =
+                line.choice("dialog button", {"edit", "done-editing", "cancel", "layout", "hide-keyboard"});
+            if (how == 4)
+            {
+                // The tablet keyboard's own key that puts it away: the
+                // name's field loses the keys.
+                if (!dlg->editingField())
+                    line.error("no worksheet name is being typed");
+                dlg->editingField()->resignFirstResponder();
+                settle();
+                return true;
+            }
+            if (how == 3)
+            {
+                // Where the table and the name's text field are, in window
+                // points, and how far the table is scrolled.
+                auto rect = [](pf::View& v) {
+                    const pg::Rect r = v.convertRectToView(v.bounds(), nullptr);
+                    return scriptNumber(r.x) + " " + scriptNumber(r.y) + " " + scriptNumber(r.w) + " " +
+                           scriptNumber(r.h);
+                };
+                pf::TableView* table = dlg->worksheetsTable();
+                std::string text = "sheets: table " + (table ? rect(*table) : std::string("none"));
+                if (table)
+                    text += " offset " + scriptNumber(table->contentOffset().y);
+                text += ", field " + (dlg->editingField() && dlg->editingField()->superview()
+                                          ? rect(*dlg->editingField())
+                                          : std::string("none"));
+                m_say(text);
+                return true;
+            }
             if (how == 0)
                 dlg->edit();
             else if (how == 1)

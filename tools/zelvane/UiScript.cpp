@@ -996,6 +996,8 @@ struct UiScene::Impl : ScriptLine
                     modifiers |= pf::KeyModifierControl;
                 else if (w == "shift")
                     modifiers |= pf::KeyModifierShift;
+                else if (w == "alt")
+                    modifiers |= pf::KeyModifierAlt;
                 else
                     error("unknown modifier '" + w + "'");
             }

@@ -7,10 +7,15 @@
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfUndoManager.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
 #include "platform/store/PfCoder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,10 +41,19 @@ WorksheetSelectDlg::WorksheetSelectDlg(const pg::Rect&, const std::vector<CsStri
         m_names.push_back(fromCs(n));
     if (!m_names.empty())
         m_selectedRow = std::min<unsigned>(activeSheet, unsigned(m_names.size() - 1));
+    pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
+    // The dialog outlives none of these: it stops observing when it goes.
+    centre.addObserver(pf::KeyboardDidShowNotification, nullptr,
+                       [this](const pf::Notification& n) { keyboardDidShow(n); }, &m_keyboardOwner);
+    centre.addObserver(pf::KeyboardWillHideNotification, nullptr,
+                       [this](const pf::Notification& n) { keyboardWillHide(n); }, &m_keyboardOwner);
+    centre.addObserver(pf::KeyboardDidHideNotification, nullptr,
+                       [this](const pf::Notification&) { keyboardDidHide(); }, &m_keyboardOwner);
 }
 
 WorksheetSelectDlg::~WorksheetSelectDlg()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_keyboardOwner);
     if (m_undoManager)
         m_undoManager->removeAllActions();
 }
@@ -132,8 +146,101 @@ void WorksheetSelectDlg::viewDidDisappear(bool animated)
     if (m_didDisappear)
         return;
     m_didDisappear = true;
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_keyboardOwner);
     if (m_delegate)
         m_delegate->worksheetSelectDone(m_selectedRow);
+}
+
+// -- The keyboard ---------------------------------------------------------------------------------
+
+namespace {
+// The keyboard's frame of the notification in the view's coordinates; an
+// empty rectangle when it gives none.
+pg::Rect keyboardRectIn(pf::View& view, const pf::Notification& n, const char16_t* key)
+{
+    pf::Window* win = view.window();
+    if (!win || n.userInfo[key].isNull())
+        return pg::Rect{};
+    const pg::Rect r = view.convertRectFromView(win->convertRectFromView(pf::rectValue(n.userInfo[key]), nullptr), win);
+    return std::isfinite(r.h) && r.h > 0 ? r : pg::Rect{};
+}
+} // namespace
+
+void WorksheetSelectDlg::keyboardDidShow(const pf::Notification& n)
+{
+    if (!m_table || m_keyboardTaken > 0)
+        return;
+    const pg::Rect keys = keyboardRectIn(*m_table, n, pf::KeyboardFrameEndUserInfoKey);
+    const pg::Rect f = static_cast<pf::View&>(*m_table).frame();
+    const double taken = std::min(keys.h, f.h);
+    if (!(taken > 0))
+        return;
+    m_keyboardTaken = taken;
+    const pg::Point offset = m_table->contentOffset();
+    m_table->setFrame(pg::Rect{f.x, f.y, f.w, f.h - taken});
+    m_table->setContentOffset(offset);
+    if (m_editingCellPath)
+        m_table->scrollToRowAtIndexPath(*m_editingCellPath, pf::TableViewScrollPosition::Middle, true);
+}
+
+void WorksheetSelectDlg::keyboardWillHide(const pf::Notification&)
+{
+    if (!m_table || !(m_keyboardTaken > 0))
+        return;
+    const double taken = m_keyboardTaken;
+    m_keyboardTaken = 0;
+    pf::Ref<pf::TableView> table = m_table;
+    pf::View::animate(0.2, [table, taken] {
+        const pg::Rect f = static_cast<pf::View&>(*table).frame();
+        table->setFrame(pg::Rect{f.x, f.y, f.w, f.h + taken});
+    });
+}
+
+void WorksheetSelectDlg::keyboardDidHide()
+{
+    // The keyboard's own key ends the typing too: the field goes. The
+    // notice can come while a field is taking the focus, so the field is
+    // looked at once the loop has finished what it was doing.
+    pf::Weak<WorksheetSelectDlg> weak = std::static_pointer_cast<WorksheetSelectDlg>(shared_from_this());
+    pf::RunLoop::main().perform([weak] {
+        pf::Ref<WorksheetSelectDlg> self = weak.lock();
+        if (!self || pf::Keyboard::shared().isVisible() ||
+            (self->m_editingField && self->m_editingField->isFirstResponder()))
+            return;
+        const bool typing = bool(self->m_editingCellPath);
+        self->endNameEditing();
+        if (typing && self->m_isEditing)
+            self->setRightButtonStyle(1);
+    });
+}
+
+void WorksheetSelectDlg::motionEnded(pf::MotionType motion, pf::Event* event)
+{
+    if (motion != pf::MotionType::Shake || !m_undoManager || !m_undoManager->canUndo())
+    {
+        pf::ViewController::motionEnded(motion, event);
+        return;
+    }
+    // The undo of the sheet operation the screen registered here.
+    class ShakeDelegate : public pf::AlertViewDelegate
+    {
+    public:
+        explicit ShakeDelegate(pf::Weak<WorksheetSelectDlg> d) : dialog(std::move(d)) {}
+        void alertViewClickedButtonAtIndex(pf::AlertView&, int index) override
+        {
+            pf::Ref<WorksheetSelectDlg> d = dialog.lock();
+            if (d && index == 1 && d->m_undoManager && d->m_undoManager->canUndo())
+                d->m_undoManager->undo();
+        }
+        pf::Weak<WorksheetSelectDlg> dialog;
+    };
+    m_shakeDelegate = std::make_shared<ShakeDelegate>(std::static_pointer_cast<WorksheetSelectDlg>(shared_from_this()));
+    const std::string name = m_undoManager->undoMenuItemTitle();
+    auto alert = pf::make<ZVAlertView>(std::u16string(name.begin(), name.end()), std::u16string(),
+                                       pf::Weak<pf::AlertViewDelegate>(m_shakeDelegate),
+                                       TabulorLocalizedString(u"Cancel"),
+                                       std::vector<std::u16string>{TabulorLocalizedString(u"Undo")});
+    alert->show();
 }
 
 void WorksheetSelectDlg::done()
@@ -299,6 +406,9 @@ void WorksheetSelectDlg::endNameEditing()
     }
     if (m_table)
         m_table->reloadData();
+    // The dialog takes the focus back, so that a shake reaches its undo.
+    if (!m_didDisappear && !pf::Responder::firstResponder() && isViewLoaded() && view().window())
+        becomeFirstResponder();
 }
 
 void WorksheetSelectDlg::removeSheet(unsigned row)

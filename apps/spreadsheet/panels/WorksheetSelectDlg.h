@@ -9,6 +9,7 @@
 #include "platform/controls/PfTableView.h"
 #include "platform/controls/PfTextField.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 class CsString;
 
 namespace pf {
+class AlertViewDelegate;
 class NavigationBar;
 class UndoManager;
+struct Notification;
 } // namespace pf
 
 // What the dialog asks of the screen; each optional call only where
@@ -89,6 +92,16 @@ public:
 
     void registerUndoOperation();
     void resetUndoOperationStack();
+    // The shake while the dialog is up offers its undo manager's undo.
+    void motionEnded(pf::MotionType motion, pf::Event* event) override;
+    pf::UndoManager* undoManager() const { return m_undoManager.get(); }
+
+    // The keyboard: the table ends where the keyboard begins and the row
+    // whose name is typed moves to its middle; when the keyboard goes the
+    // table gets its height back and the name's text field goes.
+    void keyboardDidShow(const pf::Notification& n);
+    void keyboardWillHide(const pf::Notification& n);
+    void keyboardDidHide();
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
@@ -134,5 +147,10 @@ private:
     pf::Ref<pf::TableView> m_table;
     pf::Ref<pf::NavigationBar> m_navigationBar;
     pf::Ref<pf::UndoManager> m_undoManager;
+    // What the keyboard took of the table's height.
+    double m_keyboardTaken = 0;
+    std::shared_ptr<pf::AlertViewDelegate> m_shakeDelegate;
+    // Groups the keyboard's observations.
+    const int m_keyboardOwner = 0;
     WorksheetSelectDelegate* m_delegate = nullptr; // not retained
 };

@@ -182,11 +182,13 @@ private:
     TabulorViewController& m_screen;
 };
 
-void TabulorViewController::buildViews()
+double TabulorViewController::buildNavigationBar()
 {
     const pg::Rect b = view().bounds();
     const double bar = pf::NavigationBar::kHeight;
-    // The screen's own navigation bar, titled with the document's name.
+    // The screen's own navigation bar, titled with the document's name: a
+    // presented screen has no navigation controller's bar. Its back button
+    // ("Documents") asks the shell to close the document.
     m_navigationBar = pf::make<pf::NavigationBar>();
     m_navigationBar->setFrame(pg::Rect{0, 0, b.w, bar});
     m_navigationBar->setAutoresizingMask(pf::FlexibleWidth);
@@ -197,6 +199,13 @@ void TabulorViewController::buildViews()
     m_navigationBarHost = std::make_shared<NavigationBarHost>(*this);
     m_navigationBar->setDelegate(pf::Weak<pf::NavigationBarDelegate>(m_navigationBarHost));
     view().addSubview(m_navigationBar);
+    return bar;
+}
+
+void TabulorViewController::buildViews()
+{
+    const pg::Rect b = view().bounds();
+    const double bar = buildNavigationBar();
 
     // The header: the formula bar across the screen.
     const double headerHeight = 44;

@@ -295,6 +295,11 @@ public:
     bool shouldChangeActiveCell() override;
     void formulaBarAddTextAtCursor(const std::u16string& text) override;
     void cellEditStateChanged() override;
+    void cellEditTextChanged(const std::u16string& text) override;
+    // Typing while a cell is selected (no editor, no formula bar editing,
+    // no panel) begins the cell's edit with the typed text.
+    bool takesTypedText() const override;
+    bool insertTypedText(const std::u16string& text) override;
     void hideDoneButton() override;
 
     // -- The formula bar's events --------------------------------------------
@@ -346,6 +351,8 @@ protected:
     // They set m_sheetView and m_formulaBar (and, on the tablet, the
     // navigation bar, the header and the toolbar).
     virtual void buildViews();
+    // The screen's navigation bar across the top of its view; its height.
+    double buildNavigationBar();
     // The item the Done button goes on.
     virtual pf::NavigationItem* doneButtonNavigationItem();
     // Ends an in-place edit, storing its text; false when it was refused.
@@ -438,8 +445,9 @@ private:
     bool m_doneShown = false;
     std::unique_ptr<ToolbarHost> m_toolbarHost;
     std::shared_ptr<NavigationBarHost> m_navigationBarHost;
-    // The editor last heard of (only compared, never used).
-    const CellEditView* m_lastEditor = nullptr;
+    // The editor last heard of. Held weakly: an editor made at the address
+    // of one just freed (a tap on another cell during an edit) is a new one.
+    pf::Weak<CellEditView> m_lastEditor;
     pf::Color m_finderViewBackgroundColor;
     bool m_hasFinderColor = false;
     std::string m_saveDocumentType;

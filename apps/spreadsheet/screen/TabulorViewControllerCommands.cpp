@@ -707,7 +707,11 @@ bool TabulorViewController::setCellContent(const std::u16string& text)
         } unlock{lock};
         ok = m_controller->Engine()->ChangeCellValue(value, error);
     }
-    tellEdit("edit-commit " + cellName(a.row, a.col) + " \"" + utf8(text) + "\" " + (ok ? "ok" : "refused"));
+    // A line break stays on the log's one line as "\n".
+    std::string shown = utf8(text);
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
+        shown.replace(at, 1, "\\n");
+    tellEdit("edit-commit " + cellName(a.row, a.col) + " \"" + shown + "\" " + (ok ? "ok" : "refused"));
     if (ok)
     {
         updateFormulaBar();
@@ -770,7 +774,8 @@ void TabulorViewController::cellEditStateChanged()
         m_formulaBar->setAllowFx(!editing);
     // A new editor: the grid has just entered editing.
     CellEditView* editor = editing ? m_sheetView->cellEditView() : nullptr;
-    if (editor && editor != m_lastEditor)
+    const pf::Ref<CellEditView> last = m_lastEditor.lock();
+    if (editor && editor != last.get())
     {
         if (m_controller && m_controller->Model())
             m_controller->Model()->ClearCopyRange();
@@ -780,7 +785,26 @@ void TabulorViewController::cellEditStateChanged()
     }
     else if (!editing && !(m_formulaBar && m_formulaBar->getIsEditing()))
         hideDoneButton();
-    m_lastEditor = editor;
+    m_lastEditor = editor ? std::static_pointer_cast<CellEditView>(editor->shared_from_this()) : pf::Ref<CellEditView>();
+}
+
+void TabulorViewController::cellEditTextChanged(const std::u16string& text)
+{
+    if (m_formulaBar && !m_formulaBar->getIsEditing())
+        m_formulaBar->setText(text);
+}
+
+bool TabulorViewController::takesTypedText() const
+{
+    return m_loaded && m_sheetView && !modalViewController() && !(m_formulaBar && m_formulaBar->getIsEditing()) &&
+           const_cast<TabulorViewController*>(this)->isCellContextEditAllowed();
+}
+
+bool TabulorViewController::insertTypedText(const std::u16string& text)
+{
+    if (!takesTypedText() || text.empty() || m_sheetView->isInCellEditMode())
+        return false;
+    return m_sheetView->startCellEditWithText(text);
 }
 
 bool TabulorViewController::formulaBarCancelButtonPressed(FormulaBar&)
@@ -816,7 +840,7 @@ void TabulorViewController::formulaBarEditStateChanged()
         editor->removeAndApplyContent(false);
         m_formulaBar->setAllowFx(true);
         m_sheetView->hideDoneButton();
-        m_lastEditor = nullptr;
+        m_lastEditor.reset();
     }
 }
 
@@ -910,6 +934,9 @@ void TabulorViewController::showDoneButton()
     m_rightItemBeforeDone = item->rightBarButtonItem();
     item->setRightBarButtonItem(m_doneButton, true);
     m_doneShown = true;
+    // The bar shows its items' buttons as they were when it was given them.
+    if (m_navigationBar)
+        m_navigationBar->setItems(m_navigationBar->items());
 }
 
 void TabulorViewController::hideDoneButton()
@@ -921,6 +948,8 @@ void TabulorViewController::hideDoneButton()
             item->setRightBarButtonItem(m_rightItemBeforeDone, true);
     m_rightItemBeforeDone.reset();
     m_doneShown = false;
+    if (m_navigationBar)
+        m_navigationBar->setItems(m_navigationBar->items());
 }
 
 void TabulorViewController::onActionDone()

@@ -345,9 +345,10 @@ bool rOza_TabulorToolboxModel::isSelectedMultipleColumns()
 
 void rOza_TabulorToolboxModel::toolboxShowFullSizeItem(pf::View& item)
 {
-    pf::NavigationItem& nav = m_screen.navigationItem();
-    if (pf::NavigationController* n = m_screen.navigationController())
-        n->navigationBar().setTintColor(pf::Color{0, 0, 0, 1});
+    pf::NavigationBar* bar = m_screen.screenNavigationBar();
+    pf::NavigationItem& nav = bar && bar->topItem() ? *bar->topItem() : m_screen.navigationItem();
+    if (bar)
+        bar->setTintColor(pf::Color{0, 0, 0, 1});
     if (!m_fullSizeShown)
         m_oldNavigationTitle = nav.title();
     m_fullSizeShown = true;
@@ -359,6 +360,8 @@ void rOza_TabulorToolboxModel::toolboxShowFullSizeItem(pf::View& item)
         m_oldDoneButtonStyle = int(right->style());
         right->setStyle(pf::BarButtonItem::Style::Done);
     }
+    if (bar)
+        bar->setItems(bar->items());
     if (Toolbar* toolbar = m_screen.toolbar(); toolbar && !m_screen.statusBarLandscape())
     {
         const pg::Rect f = m_screen.gridView()->frame();
@@ -369,9 +372,10 @@ void rOza_TabulorToolboxModel::toolboxShowFullSizeItem(pf::View& item)
 
 void rOza_TabulorToolboxModel::toolboxHideFullSizeItem()
 {
-    pf::NavigationItem& nav = m_screen.navigationItem();
-    if (pf::NavigationController* n = m_screen.navigationController())
-        n->navigationBar().setTintColor(kGreenTint);
+    pf::NavigationBar* bar = m_screen.screenNavigationBar();
+    pf::NavigationItem& nav = bar && bar->topItem() ? *bar->topItem() : m_screen.navigationItem();
+    if (bar)
+        bar->setTintColor(kGreenTint);
     if (m_fullSizeShown)
         nav.setTitle(m_oldNavigationTitle);
     m_oldNavigationTitle.clear();
@@ -379,6 +383,8 @@ void rOza_TabulorToolboxModel::toolboxHideFullSizeItem()
     nav.setHidesBackButton(false, false);
     if (const pf::Ref<pf::BarButtonItem>& right = nav.rightBarButtonItem())
         right->setStyle(pf::BarButtonItem::Style(m_oldDoneButtonStyle));
+    if (bar)
+        bar->setItems(bar->items());
 }
 
 void rOza_TabulorToolboxModel::toolboxShowFullSizeItemDidFinish()
@@ -462,6 +468,9 @@ void rOza_TabulorToolboxModel::switchToToolbarPhase2Animation()
 
 void rOza_TabulorToolboxModel::switchToToolbarPhase2Finished()
 {
+    // The toolbox has gone: the grid's edit menu may show again.
+    if (SheetView* grid = m_screen.gridView())
+        grid->setDisableClipboardUI(false);
     if (Toolbar* toolbar = m_screen.toolbar();
         toolbar && !m_screen.statusBarLandscape() && !m_screen.isRotation())
         m_screen.fitSheetViewSize(toolbar->frame().y);

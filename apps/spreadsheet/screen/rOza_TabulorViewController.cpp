@@ -104,10 +104,11 @@ void rOza_TabulorViewController::loadView()
 void rOza_TabulorViewController::buildViews()
 {
     const pg::Rect b = view().bounds();
-    // The formula bar above the sheet, in a strip of its own (the hint
-    // bubble and the bar's growth use the strip).
+    // The navigation bar on top, then the formula bar in a strip of its
+    // own (the hint bubble and the bar's growth use the strip).
+    const double top = buildNavigationBar();
     const double barHeight = 44;
-    m_formulaStrip = pf::View::create(pg::Rect{0, 0, b.w, barHeight});
+    m_formulaStrip = pf::View::create(pg::Rect{0, top, b.w, barHeight});
     m_formulaStrip->setAutoresizingMask(pf::FlexibleWidth);
     view().addSubview(m_formulaStrip);
     pf::Ref<rOza_FormulaBar> bar = rOza_FormulaBar::create(pg::Rect{0, 0, b.w, barHeight});
@@ -128,7 +129,7 @@ void rOza_TabulorViewController::buildViews()
     for (uint32_t id : {2u, 5u, 3u, 4u, 8u})
         m_toolbar->addItemVerticalOrientation(id, true);
     m_headerView = m_formulaStrip;
-    grid->setFrame(pg::Rect{0, barHeight, b.w, std::max(0.0, b.h - barHeight - toolbarHeight)});
+    grid->setFrame(pg::Rect{0, top + barHeight, b.w, std::max(0.0, b.h - top - barHeight - toolbarHeight)});
     grid->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     grid->setROzaViewController(this);
     view().addSubview(grid);
@@ -151,10 +152,9 @@ void rOza_TabulorViewController::viewDidLoad()
         if (actions && undo && redo)
             m_statusObserverForUndoRedo = pf::make<ZVStatusObserverForUndoRedo>(actions, undo, redo);
     }
-    // The navigation item names the document; the bar is the phone's green.
-    navigationItem().setTitle(parameterText(u"DocumentViewerOriginalFilenameKey"));
-    if (pf::NavigationController* nav = navigationController())
-        nav->navigationBar().setTintColor(pf::Color{0.463f, 0.682f, 0.239f, 1});
+    // The screen's bar (its item names the document) in the phone's green.
+    if (m_navigationBar)
+        m_navigationBar->setTintColor(pf::Color{0.463f, 0.682f, 0.239f, 1});
     m_prevStatusBarRect = currentStatusBarFrame();
     m_futureInterfaceOrientation = int(pf::Application::shared().statusBarOrientation());
     pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
@@ -325,6 +325,13 @@ void rOza_TabulorViewController::showToolbox()
 {
     if (!m_toolbar || !documentLoaded())
         return;
+    // The edit menu would stay over the toolbox's tabs: it goes, and the
+    // grid does not show it again until the toolbox has gone.
+    if (m_sheetView)
+    {
+        m_sheetView->hideClipboardUI(true);
+        m_sheetView->setDisableClipboardUI(true);
+    }
     rOza_TabulorToolboxModel* model = m_toolboxModel.get();
     std::shared_ptr<rOza_TabulorToolboxModel> shared = m_toolboxModel;
     std::vector<pf::Ref<pf::View>> pages{

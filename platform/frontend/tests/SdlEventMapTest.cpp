@@ -173,6 +173,7 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
         {key(SDL_KEYDOWN, SDLK_BACKSPACE), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_RETURN), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_TAB), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), 1.3, false}, // a line break in a cell
         {key(SDL_KEYDOWN, SDLK_LEFT, KMOD_SHIFT), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_RIGHT), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_UP), 1.3, false},
@@ -214,7 +215,7 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
                         "down 900 50,100;down 901 150,100;move 900 45,100;move 901 155,100;"
                         "move 900 50,100;move 901 150,100;up 900 50,100;up 901 150,100;"
                         "text ab;mark ka 1 1;unmark;"
-                        "key Backspace 0;key Return 0;key Tab 0;key Left 1;key Right 0;key Up 0;key Down 0;"
+                        "key Backspace 0;key Return 0;key Tab 0;key Return 4;key Left 1;key Right 0;key Up 0;key Down 0;"
                         "key Home 0;key End 0;key Escape 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;external;"
                         "resign;active;background;foreground;active;background;foreground;active;terminate;");
 }

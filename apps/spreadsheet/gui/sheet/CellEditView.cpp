@@ -65,6 +65,7 @@ pf::Ref<CellEditView> CellEditView::create(const pg::Rect& cellRect, SheetView* 
     pf::Ref<CellEditView> v = pf::make<CellEditView>();
     v->m_parentView = parentView;
     v->m_sheetView = documentView;
+    v->m_cellRect = cellRect;
     const pg::Rect frame = v->limitedFrame(cellRect);
     v->setFrame(frame);
     v->setBackgroundColor(pf::Color::clear());
@@ -215,6 +216,7 @@ void CellEditView::parentViewFrameChanged(const pg::Rect& oldFrame, const pg::Re
 void CellEditView::resize(const pg::Rect& cellRect)
 {
     m_minHeight = cellRect.h;
+    m_cellRect = cellRect;
     const pg::Rect f = limitedFrame(cellRect);
     setFrame(f);
     if (m_textView)
@@ -308,6 +310,51 @@ void CellEditView::removeEditor()
 void CellEditView::textViewDidChange(pf::TextView&)
 {
     updateInputFrame();
+    if (SheetViewOutlet* outlet = outletOf(m_sheetView))
+        outlet->cellEditTextChanged(text());
+}
+
+bool CellEditView::textViewShouldChangeTextInRangeReplacementText(pf::TextView&, size_t, size_t,
+                                                                  const std::u16string& text)
+{
+    if (m_typingLineBreak || m_removed || !m_sheetView || (text != u"\n" && text != u"\t"))
+        return true;
+    // Return stores the text and moves down, Tab moves right; the key
+    // types nothing into the cell.
+    pf::Ref<pf::Object> keep = shared_from_this();
+    pf::Ref<pf::Object> keepText = m_textView;
+    pf::Ref<pf::Object> keepSheet = m_sheetView->shared_from_this();
+    const bool down = text == u"\n";
+    m_sheetView->commitCellEditAndMove(down ? 1 : 0, down ? 0 : 1);
+    return false;
+}
+
+bool CellEditView::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (!m_removed && m_sheetView && modifiers == 0 && key == "Escape")
+    {
+        pf::Ref<pf::Object> keep = shared_from_this();
+        pf::Ref<pf::Object> keepSheet = m_sheetView->shared_from_this();
+        m_sheetView->cancelCellEdit();
+        return true;
+    }
+    if (!m_removed && m_textView && modifiers == pf::KeyModifierAlt && key == "Return")
+    {
+        // A line break inside the cell's text (stored with wrapping on).
+        m_typingLineBreak = true;
+        m_textView->insertText(u"\n");
+        m_typingLineBreak = false;
+        return true;
+    }
+    return pf::View::performKeyCommand(key, modifiers);
+}
+
+bool CellEditView::pointInside(pg::Point p) const
+{
+    const pg::Rect f = frame();
+    const pg::Point q{p.x + f.x, p.y + f.y};
+    const pg::Rect& c = m_cellRect;
+    return pf::View::pointInside(p) && q.x >= c.x && q.x < c.x + c.w && q.y >= c.y && q.y < c.y + c.h;
 }
 
 void CellEditView::scrollViewDidScroll(pf::ScrollView& v)

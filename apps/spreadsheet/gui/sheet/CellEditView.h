@@ -78,6 +78,16 @@ public:
     void drawRect(const pg::Rect& r) override;
     // Touch ends on the editor stay here.
     void touchesEnded(const pf::TouchSet&, pf::Event*) override {}
+    // Touches only over the edited cell itself: the box's margin and its
+    // growth, which reach over the neighbouring cells, leave those to the
+    // sheet (a tap there stores the edit and moves on).
+    bool pointInside(pg::Point p) const override;
+    // The desktop keyboard: Escape cancels the edit, Alt+Return types a
+    // line break (Return and Tab store the text, through the text view's
+    // delegate).
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    bool textViewShouldChangeTextInRangeReplacementText(pf::TextView& v, size_t location, size_t length,
+                                                        const std::u16string& text) override;
 
     void textViewDidChange(pf::TextView& v) override;
     void scrollViewDidScroll(pf::ScrollView& v) override;
@@ -92,10 +102,14 @@ private:
     pf::Color m_fillColor = pf::Color::white(1);
     double m_minHeight = 0;
     pg::Rect m_rectToFit;
+    // The edited cell in the scroll view's coordinates.
+    pg::Rect m_cellRect;
     double m_fontSize = 0;
     std::string m_fontName;
     bool m_bold = false;
     bool m_italic = false;
     std::u16string m_origText;
     bool m_removed = false;
+    // A line break typed with Alt+Return goes into the text.
+    bool m_typingLineBreak = false;
 };

@@ -206,6 +206,15 @@ public:
     // An editor is open (not removed by someone else) and not closing.
     bool isInCellEditMode() const;
     void startCellEdit();
+    // Typing on the selected cell: its edit begins with the typed text in
+    // place of the cell's content; false when no editor could open.
+    bool startCellEditWithText(const std::u16string& text);
+    // Return and Tab in the editor: the text is stored and the next cell
+    // down (dRow) or to the right (dCol) becomes the active cell; false
+    // when the text was refused (the editor stays).
+    bool commitCellEditAndMove(int dRow, int dCol);
+    // Escape in the editor: the edit ends and the cell keeps its content.
+    void cancelCellEdit();
     void createCellEditView(const pg::Rect& r, SheetView* documentView, pf::ScrollView* parentView,
                             const ORX::TB_Engine::TCellRefEx& referenceCell);
     void refreshCellEditView();

@@ -42,6 +42,8 @@ public:
     // false when that was refused.
     bool shouldChangeActiveCell() override { return true; }
     virtual void cellEditStateChanged() {}
+    // The in-place editor's text changed: the formula bar shows it.
+    virtual void cellEditTextChanged(const std::u16string& text) { (void)text; }
     // Inserts a cell or range reference at the formula bar's cursor.
     void formulaBarAddTextAtCursor(const std::u16string& text) override { (void)text; }
     virtual void clipboardCopy() {}

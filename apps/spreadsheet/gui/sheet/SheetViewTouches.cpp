@@ -629,11 +629,71 @@ void SheetView::startCellEdit()
     const double z = zoomRate();
     const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
     createCellEditView(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z}, this, m_transparentScroll.get(), a);
+    // The keyboard came up while the editor took the focus, before it was
+    // this view's: the box now fits (and is scrolled into) what the
+    // keyboard leaves of the sheet.
+    if (m_cellEditView)
+        m_cellEditView->parentViewFrameChanged(pg::Rect{}, static_cast<pf::View&>(*m_transparentScroll).frame());
     // The overlay puts its handles away while a cell is edited.
     selectionInvalidate();
     updateLandscapeDoneButton();
     if (m_outlet)
         m_outlet->cellEditStateChanged();
+}
+
+bool SheetView::startCellEditWithText(const std::u16string& text)
+{
+    if (isInCellEditMode() || sheet_touches::barEditing(m_outlet))
+        return false;
+    hideClipboardUI(true);
+    startCellEdit();
+    if (!isInCellEditMode())
+        return false;
+    m_cellEditView->setText(text);
+    if (pf::TextView* t = m_cellEditView->textView())
+        t->setSelectedRange(pf::TextViewRange{text.size(), 0});
+    if (m_outlet)
+        m_outlet->cellEditTextChanged(text);
+    return true;
+}
+
+bool SheetView::commitCellEditAndMove(int dRow, int dCol)
+{
+    if (!isInCellEditMode() || !m_controller)
+        return true;
+    // The Done button's way: the text stored, the editor gone, the screen
+    // told.
+    if (!landscapeDoneButtonPressed())
+        return false;
+    const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
+    const TCellRef next(std::clamp(a.row + dRow, 0, int(kMaxRow)), std::clamp(a.col + dCol, 0, int(kMaxCol)));
+    if (!m_outlet || m_outlet->shouldChangeActiveCell())
+    {
+        m_controller->SetActiveCell(next, false);
+        m_controller->SetSelectedRange(TCellRange(next, next));
+        selectionInvalidate();
+        scrollToActiveCell();
+    }
+    return true;
+}
+
+void SheetView::cancelCellEdit()
+{
+    if (!isInCellEditMode())
+        return;
+    pf::Ref<CellEditView> editor = m_cellEditView;
+    m_cellEditWillClose = true;
+    editor->removeEditor();
+    m_cellEditView.reset();
+    m_cellEditWillClose = false;
+    selectionInvalidate();
+    hideDoneButton();
+    if (m_outlet)
+    {
+        m_outlet->cellEditStateChanged();
+        m_outlet->hideDoneButton();
+        m_outlet->cellEditTextChanged(m_outlet->activeCellText());
+    }
 }
 
 void SheetView::createCellEditView(const pg::Rect& r, SheetView* documentView, pf::ScrollView* parentView,

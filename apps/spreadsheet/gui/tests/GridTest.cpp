@@ -405,9 +405,19 @@ TEST_F(Grid, CellRecords)
     colRun(1, 1, 270);
     m_view->CalcGrid();
 
-    // Wrapped text stays within the inner width, by characters.
+    // Wrapped text breaks between words; a word wider than the cell alone
+    // breaks inside, within the inner width.
+    const std::u16string sentence = u"Wrapped text that is long enough to need several lines";
+    std::unique_ptr<CellFacade> words =
+        make(Record{"Wrapped text that is long enough to need several lines", false, false, true, 0, 2}, 3, 0);
+    EXPECT_EQ(CellFacade::kWordWrap, words->lineBreakMode);
+    const std::vector<std::u16string> lines = words->drawnLines();
+    std::u16string joined;
+    for (const std::u16string& l : lines)
+        joined += (joined.empty() ? u"" : u" ") + l;
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_EQ(sentence, joined);
     std::unique_ptr<CellFacade> wrapped = make(Record{"abcdefghijklmnopqrstuvwxyz", false, false, true, 0, 2}, 3, 1);
-    EXPECT_EQ(CellFacade::kCharacterWrap, wrapped->lineBreakMode);
     EXPECT_LE(wrapped->textRect.w, wrapped->innerRect.w);
     EXPECT_GT(wrapped->textRect.h, wrapped->font.lineHeight() * 3);
 

@@ -32,6 +32,11 @@ LibreOffice-made grid.xls (tests/data), and requires:
     original's cells in its own colour (a restyled line too), the fonts of
     the font page (the whole sheet's at its corners) and the alignment
     page's alignments and wrapping.
+  - for one whose first line is "# check: wrap-lines CELL...", each named
+    cell's drawn lines (the log's "lines CELL ..." line) to hold the words
+    of LibreOffice's lines for the same cell width: the saved workbook
+    converted to PDF by LibreOffice, its lines read by pdftotext
+    -bbox-layout.
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
@@ -356,6 +361,45 @@ def check_toolbox_grid(saved, failures):
               (len(original), b7[2], sorted(TOOLBOX_FONTS.items())[:2], sorted(TOOLBOX_ALIGN.items())))
 
 
+def pdf_lines(pdf):
+    """The words of each line of the PDF's first page, top to bottom."""
+    import xml.etree.ElementTree as ET
+    html = pdf + ".html"
+    subprocess.run(["pdftotext", "-bbox-layout", "-f", "1", "-l", "1", pdf, html], check=True, timeout=120)
+    root = ET.parse(html).getroot()
+    lines = []
+    for line in root.iter():
+        if line.tag.endswith("line"):
+            words = [w.text for w in line if w.tag.endswith("word") and w.text]
+            lines.append((float(line.get("yMin")), float(line.get("xMin")), words))
+    lines.sort()
+    return [words for _, _, words in lines]
+
+
+def check_wrap_lines(workbook, log, cells, work, failures):
+    ours = {}
+    for m in re.finditer(r'^lines (\S+)((?: "[^"]*")*)$', log, re.M):
+        ours[m.group(1)] = [l.split() for l in re.findall(r'"([^"]*)"', m.group(2))]
+    zvtools.convert(workbook, "pdf", work)
+    theirs = pdf_lines(os.path.join(work, os.path.splitext(os.path.basename(workbook))[0] + ".pdf"))
+    for cell in cells:
+        if cell not in ours:
+            failures.append("wrap-lines: the log gives no lines of %s" % cell)
+            continue
+        words = [w for l in ours[cell] for w in l]
+        # LibreOffice's lines that hold the cell's words, in order.
+        found, rest = [], list(words)
+        for line in theirs:
+            if rest and line and line == rest[:len(line)]:
+                found.append(line)
+                rest = rest[len(line):]
+        if rest or found != ours[cell]:
+            failures.append("wrap-lines: %s is drawn in the lines %r, LibreOffice draws %r" %
+                            (cell, [" ".join(l) for l in ours[cell]], [" ".join(l) for l in found]))
+        else:
+            print("%s: %d lines, as LibreOffice breaks them: %s" % (cell, len(found), " / ".join(" ".join(l) for l in found)))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -525,6 +569,14 @@ def main():
                     return 77
                 check_edited_grid(os.path.join(home, saved), failures, workbook,
                                   (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
+            if first.startswith("# check: wrap-lines"):
+                try:
+                    zvtools.require_tool("soffice")
+                    zvtools.require_tool("pdftotext")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_wrap_lines(workbook, run.stdout, first.split()[3:], work, failures)
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
         print(f)

@@ -241,7 +241,8 @@ TEST_F(ScreenEditing, FormulaBarHoldsOneTextViewAndTwoButtons)
 
 TEST_F(ScreenEditing, DoneItemStoresTheEditorsOrTheBarsTextAndGoes)
 {
-    pf::NavigationItem& nav = screen->navigationItem();
+    ASSERT_TRUE(screen->screenNavigationBar() && screen->screenNavigationBar()->topItem());
+    pf::NavigationItem& nav = *screen->screenNavigationBar()->topItem();
     EXPECT_FALSE(nav.rightBarButtonItem());
     // In-cell editing: the Done item comes with the editor; a refused text
     // keeps both, an accepted one ends the editor and takes the item away.

@@ -233,13 +233,17 @@ TEST_F(TabulorScreen, LoadsOnItsThreadEditsOnItsQueueAndSavesToTheSavePath)
     EXPECT_EQ(screen->viewerType(), 1);
     EXPECT_FALSE(screen->isDirty());
     EXPECT_FALSE(screen->isReadOnly());
-    // The sheet view fills the screen's view between the 44-point formula
-    // bar and the 44-point toolbar and shows the workbook.
+    // The sheet view fills the screen's view between the navigation bar
+    // and the formula bar (44 points each) and the 44-point toolbar and
+    // shows the workbook; the bar is titled with the document's name.
     rOza_SheetView& view = *screen->phoneSheetView();
     EXPECT_EQ(view.frame().w, 320);
-    EXPECT_EQ(view.frame().y, 44);
-    EXPECT_EQ(view.frame().h, 460 - 44 - 44);
-    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 460 - 44 - 44 - 32);
+    EXPECT_EQ(view.frame().y, 88);
+    EXPECT_EQ(view.frame().h, 460 - 88 - 44);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 460 - 88 - 44 - 32);
+    ASSERT_TRUE(screen->screenNavigationBar() && screen->screenNavigationBar()->topItem());
+    EXPECT_EQ(screen->screenNavigationBar()->frame().y, 0);
+    EXPECT_EQ(screen->screenNavigationBar()->topItem()->title(), u"grid.xls");
     EXPECT_GT(screen->controller()->Model()->NumSheets(), 0);
 
     // The shell asks for a save only of a changed document.
@@ -398,10 +402,10 @@ TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
     screen->view().setFrame(pg::Rect{0, 40, 320, 440});
     nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());
     pf::Driver::runUntilIdle();
-    EXPECT_EQ(view.frame().h, 440 - 44 - 44);
-    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 44 - 44 - 32);
-    EXPECT_EQ(view.dataContentView()->frame().h, 440 - 44 - 44 - 32);
-    EXPECT_EQ(view.tileSize().h, 440 - 44 - 44 - 32);
+    EXPECT_EQ(view.frame().h, 440 - 88 - 44);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 88 - 44 - 32);
+    EXPECT_EQ(view.dataContentView()->frame().h, 440 - 88 - 44 - 32);
+    EXPECT_EQ(view.tileSize().h, 440 - 88 - 44 - 32);
 }
 
 } // namespace tabulor_screen_test

@@ -28,6 +28,26 @@ bool CellFacade::HasText() const
     return text && text->m_ulCount > 0;
 }
 
+pf::LineBreakMode CellFacade::breakMode() const
+{
+    return lineBreakMode == kWordWrap ? pf::LineBreakMode::WordWrap
+           : lineBreakMode == kCharacterWrap ? pf::LineBreakMode::CharacterWrap
+                                             : pf::LineBreakMode::Clip;
+}
+
+std::vector<std::u16string> CellFacade::drawnLines() const
+{
+    std::vector<std::u16string> out;
+    if (!wrapText)
+    {
+        out.push_back(textString);
+        return out;
+    }
+    for (const pf::TextDrawing::Line& l : pf::TextDrawing::layout(textString, font, textRect.w, breakMode(), 0))
+        out.push_back(l.text);
+    return out;
+}
+
 void CellFacade::Clear()
 {
     font = pf::Font();
@@ -63,7 +83,7 @@ void CellFacade::Init(BaseSheetView* view, const pg::Rect& area, unsigned short 
     const double size = view->TwipsToPixels(fontSize);
     textString.assign(reinterpret_cast<const char16_t*>(text->m_pBuffer), text->m_ulCount);
     textAlignment = horAlign == 2 ? kAlignCentre : horAlign == 3 ? kAlignRight : kAlignLeft;
-    lineBreakMode = wrapText ? kCharacterWrap : kClip;
+    lineBreakMode = wrapText ? kWordWrap : kClip;
     font = FontCreator::Create(name, static_cast<float>(size), isBold, isItalic);
 
     const double inset = view->TwipsToPixels(30);
@@ -72,7 +92,7 @@ void CellFacade::Init(BaseSheetView* view, const pg::Rect& area, unsigned short 
     pf::Size measured;
     if (wrapText)
     {
-        measured = pf::TextDrawing::measure(textString, font, std::max(innerRect.w, 0.0), pf::LineBreakMode::CharacterWrap);
+        measured = pf::TextDrawing::measure(textString, font, std::max(innerRect.w, 0.0), breakMode());
         measured.h = std::min(measured.h, std::max(innerRect.h, 1000.0));
     }
     else

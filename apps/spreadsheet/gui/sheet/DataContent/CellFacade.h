@@ -7,9 +7,11 @@
 #include "apps/spreadsheet/core/CellData.h"
 #include "platform/graphics/PgTypes.h"
 #include "platform/ui/PfFont.h"
+#include "platform/ui/PfTextDrawing.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class BaseSheetView;
 
@@ -26,8 +28,11 @@ struct CellFacade : public CellData
         kAlignCentre = 1,
         kAlignRight = 2
     };
+    // The platform's line-break modes: wrapping cells break between words
+    // (inside a word only where it alone is wider than the cell).
     enum LineBreak : int32_t
     {
+        kWordWrap = 0,
         kCharacterWrap = 1,
         kClip = 2
     };
@@ -39,6 +44,11 @@ struct CellFacade : public CellData
     // Back to a new record (the model's defaults, no marks, no font or text).
     void Clear();
     bool HasText() const;
+    // How the text is broken into lines when drawn: between words for a
+    // wrapping cell, one clipped line otherwise.
+    pf::LineBreakMode breakMode() const;
+    // The lines the text is drawn in (one for a cell that does not wrap).
+    std::vector<std::u16string> drawnLines() const;
 
     uint16_t overlapFlags = 0;
     CellFacade* leftSource = nullptr;

@@ -621,7 +621,7 @@ void DataContentTile::drawCellContent(pg::Context& c, const CellFacade& d, const
         const pf::TextAlignment align = d.textAlignment == CellFacade::kAlignCentre  ? pf::TextAlignment::Center
                                         : d.textAlignment == CellFacade::kAlignRight ? pf::TextAlignment::Right
                                                                                      : pf::TextAlignment::Left;
-        pf::TextDrawing::draw(c, d.textString, d.textRect, d.font, colour, pf::LineBreakMode::CharacterWrap, align);
+        pf::TextDrawing::draw(c, d.textString, d.textRect, d.font, colour, d.breakMode(), align);
     }
     else
     {
