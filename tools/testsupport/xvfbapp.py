@@ -56,7 +56,11 @@ def start(name, tools, screen="1280x1024x24"):
             sys.exit(77)
     if os.environ.get("ZV_XVFB_INSIDE") != "1":
         env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 %s -nolisten tcp" % screen, sys.executable] + sys.argv
+        # -a takes the first free display from 99, or from ZV_XVFB_SERVERNUM
+        # (a range of one's own, where several runs share the machine).
+        first = os.environ.get("ZV_XVFB_SERVERNUM", "")
+        number = ["-n", first] if first.isdigit() else []
+        cmd = ["xvfb-run", "-a"] + number + ["-s", "-screen 0 %s -nolisten tcp" % screen, sys.executable] + sys.argv
         sys.exit(subprocess.run(cmd, env=env).returncode)
 
 

@@ -54,6 +54,8 @@ PrezmoDocument::~PrezmoDocument()
 {
     Reset();
     CloseFile();
+    if (m_modelFile)
+        std::fclose(m_modelFile);
 }
 
 void PrezmoDocument::Reset()
@@ -163,7 +165,7 @@ bool PrezmoDocument::FilterModifyAllowed(const std::u16string& password)
 
 bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sourcePath,
                               PZEngine::iPZMFilter::iPZMFilterProgress& progress, std::u16string* message,
-                              const std::string& requestedType, SaveFailure* failure, int32_t* code)
+                              const std::string& requestedType, SaveFailure* failure, int32_t* code, SaveKind kind)
 {
     if (code)
         *code = -1;
@@ -250,12 +252,29 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
         return refuse(cantSave);
     }
 
-    // The new file is in place: the document reads from it from now on,
-    // its lazily read pictures and sounds too.
+    // The new file is in place: the model reads its lazily read pictures
+    // and sounds from it from now on, and, unless it is a copy, so does the
+    // document.
     FILE* written = std::fopen(target.c_str(), "rb");
     if (written)
     {
-        replaceFile(written);
+        FILE* previousModelFile = m_modelFile;
+        if (kind == SaveKind::Copy)
+            m_modelFile = written;
+        else
+        {
+            replaceFile(written);
+            m_modelFile = nullptr;
+        }
+        struct ClosePrevious
+        {
+            FILE* file;
+            ~ClosePrevious()
+            {
+                if (file)
+                    std::fclose(file);
+            }
+        } closePrevious{previousModelFile};
         if (reconnector)
         {
             try

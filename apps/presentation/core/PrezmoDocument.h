@@ -66,6 +66,15 @@ public:
     // made.
     void Postconstruct(int32_t width, int32_t height);
 
+    // What a save leaves the document reading from: the file written (the
+    // document's own file from then on), or, for a copy, its own file as it
+    // was (the next save reads what the model does not hold from it) while
+    // the model's pictures and sounds come from the copy.
+    enum class SaveKind
+    {
+        Own,
+        Copy,
+    };
     // Writes the model to target in the format of type (empty: the content
     // type of sourcePath). The new file is written beside the target, which
     // it replaces with one rename when complete; the document then reads
@@ -80,7 +89,8 @@ public:
     // did not fail).
     bool SaveFile(const std::string& target, const std::string& sourcePath,
                   PZEngine::iPZMFilter::iPZMFilterProgress& progress, std::u16string* message,
-                  const std::string& type = std::string(), SaveFailure* failure = nullptr, int32_t* code = nullptr);
+                  const std::string& type = std::string(), SaveFailure* failure = nullptr, int32_t* code = nullptr,
+                  SaveKind kind = SaveKind::Own);
 
 protected:
     void FilterSetOpenPassword(const std::u16string& password) override;
@@ -89,6 +99,9 @@ protected:
 private:
     std::unique_ptr<PZEngine::Prezmo_DOM> m_dom;
     std::string m_path;
+    // The last copy written, open while the model reads its pictures and
+    // sounds from it; null when they come from the document's own file.
+    FILE* m_modelFile = nullptr;
 };
 
 } // namespace PZ_App

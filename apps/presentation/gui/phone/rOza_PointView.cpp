@@ -81,12 +81,14 @@ void rOza_PointView::layoutSubviews()
         return;
     pf::View::layoutSubviews();
     const bool loaded = viewControllerOutlet() && viewControllerOutlet()->controller();
-    // The strip follows the room the slide leaves it.
+    // The strip follows the room the slide leaves it; while the device
+    // turns it stays away until the turn has ended.
+    const bool turning = viewControllerOutlet() && viewControllerOutlet()->rotationInProgress();
     if (FilmstripView* strip = filmstripView())
         if (loaded && !filmstripHidden())
         {
             const bool fits = canShowFilmstrip();
-            if (fits && strip->filmstripHidden())
+            if (fits && strip->filmstripHidden() && !turning)
                 showFilmstripAnimated(false);
             else if (!fits && !strip->filmstripHidden())
                 PointView::hideFilmstripAnimated(false, false);

@@ -254,26 +254,42 @@ void PointView::scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now)
 
 void PointView::willRotateToInterfaceOrientation()
 {
+    // The strip goes out of the way, animated, while the device turns (its
+    // rectangles made anew at the end of the slide); the show's slide turns
+    // by itself.
+    hideFilmstripAnimated(true, true);
     if (isSlideShow())
-    {
-        // The show's slide turns by itself; the strip goes out of the way.
-        hideFilmstripAnimated(true, true);
         return;
-    }
     if (m_slideView)
         m_slideView->willRotateToInterfaceOrientation();
 }
 
 void PointView::didRotateFromInterfaceOrientation()
 {
+    if (m_filmstripView)
+        m_filmstripView->setNeedsLayout();
     if (isSlideShow())
     {
-        if (m_filmstripView)
-            m_filmstripView->setNeedsLayout();
         hideFilmstripAnimated(false, false);
         return;
     }
-    filmstripOrientationChanged();
+    // The strip comes back at its new place only where it may show by
+    // itself: not over text being edited, nor where the screen keeps it
+    // hidden.
+    const bool autoHide = m_viewControllerOutlet ? m_viewControllerOutlet->enableFilmstripAutoHide() : true;
+    if (m_filmstripView)
+    {
+        if (canShowFilmstrip() && !(m_slideView && m_slideView->textEditing()) && autoHide)
+        {
+            // Its rectangles for the new direction, should the turn have
+            // been quicker than the strip's going.
+            m_filmstripView->deviceOrientationChanged();
+            showFilmstripAnimated(true);
+            filmstripScrollToSelection(false);
+        }
+        else
+            hideFilmstripAnimated(false, false);
+    }
     if (m_slideScrollView)
         layoutScrollView();
     if (!m_zoomingStarted)

@@ -15,6 +15,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/core/ViewedUiState.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
@@ -222,7 +223,7 @@ void PrezmoViewController::setIsNeedShowCantEdit2007FormatAlertToValue(bool valu
 
 PrezmoViewController::PrezmoViewController()
     : m_controller(std::make_unique<PrezmoDocumentController>()),
-      m_workThreadLock(std::make_unique<pf::RecursiveLock>()), m_queue(std::make_unique<pf::OperationQueue>(1))
+      m_workThreadLock(std::make_unique<pf::RecursiveLock>()), m_saveLock(std::make_unique<pf::Lock>()), m_queue(std::make_unique<pf::OperationQueue>(1))
 {
     // The bundle is loaded by the first screen and kept: work threads read
     // its texts.
@@ -484,7 +485,12 @@ void PrezmoViewController::viewDidAppear(bool animated)
         m_undoManager = pf::make<pf::UndoManager>();
     m_undoManager->setLevelsOfUndo(kUndoLevels);
     m_undoManager->setGroupsByEvent(false);
-    if (m_pointView && m_pointView->slideView() && !m_pointView->slideView()->textEditing())
+    // The slide view takes the keys and shakes (they pass on to the
+    // screen), unless its text is being edited.
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide && !slide->textEditing())
+        slide->becomeFirstResponder();
+    else if (!slide)
         becomeFirstResponder();
 }
 
@@ -839,6 +845,8 @@ bool PrezmoViewController::cancelFileProcessingOperation()
 {
     if (m_workThread)
         m_workThread->cancel();
+    if (m_exportThread)
+        m_exportThread->cancel();
     return true;
 }
 

@@ -35,6 +35,7 @@ namespace pf {
 class AlertView;
 class AlertViewDelegate;
 class Image;
+class Lock;
 class NavigationBar;
 class OperationQueue;
 class RecursiveLock;
@@ -49,6 +50,7 @@ class CommonShapeInfo;
 class PrezmoDocument;
 class PrezmoDocumentController;
 class ProgressObject;
+class ViewedUiState;
 } // namespace PZ_App
 } // namespace ORX
 
@@ -242,7 +244,8 @@ public:
     bool canSelectAndEditShapeInPoint(pg::Point p);
 
     // Shape text editing: the keyboard is the edit view being first
-    // responder; the keyboard command brings it in portrait.
+    // responder; editing that starts brings it, the keyboard command
+    // toggles it.
     bool textInputActive() const;
     void onShowKeyboard();
     virtual void textEditingWillStart();
@@ -250,9 +253,10 @@ public:
     void disableUndoManager() { m_undoManagerDisabled = true; }
     void enableUndoManager() { m_undoManagerDisabled = false; }
     bool undoManagerDisabled() const { return m_undoManagerDisabled; }
+    // The keyboard, unless the edit view has the keys already.
     void startTextInput();
-    // The keyboard when the interface is in landscape.
-    void startTextInputIfLandscape();
+    // The caret or the selection moved: the toolbar's formatting follows.
+    void textSelectionDidChange();
     void finishTextInput();
     bool isEditModeAppearanceAnimationInProgress() const { return false; }
     bool shouldIgnoreKeyboardEvents() const { return m_shouldIgnoreKeyboardEvents; }
@@ -296,6 +300,8 @@ public:
     bool isKeyboardWillBeShown() const { return m_keyboardState == 1; }
     void setKeyboardState(int state) { m_keyboardState = state; }
     bool rotationInProgress() const { return m_rotationInProgress; }
+    // Whether the point view may show and hide the filmstrip by itself.
+    virtual bool enableFilmstripAutoHide() const { return true; }
 
     // The filmstrip's questions.
     bool isUserInteractionInProgress() const override;
@@ -380,6 +386,11 @@ private:
     std::unique_ptr<ORX::PZ_App::PrezmoDocument> m_emptyDocument;
     ORX::PZ_App::PrezmoDocument* m_document = nullptr;
     std::unique_ptr<pf::RecursiveLock> m_workThreadLock;
+    // Held on the main thread from the start of a save until its result
+    // has been handled.
+    std::unique_ptr<pf::Lock> m_saveLock;
+    // The selection when a save or an export started, put back at its end.
+    std::unique_ptr<ORX::PZ_App::ViewedUiState> m_uiState;
     std::unique_ptr<pf::OperationQueue> m_queue;
     std::unique_ptr<DialogReceiver> m_dialogReceiver;
     std::shared_ptr<ORX::PZ_App::ProgressObject> m_progressObject;

@@ -12,6 +12,7 @@
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/PrezmoDocument.h"
+#include "foundation/base/CsException.h"
 #include "foundation/geometry/CsColour.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
@@ -558,10 +559,26 @@ void PrezmoViewController::addCommonShape(const std::shared_ptr<const ORX::PZ_Ap
 
 void PrezmoViewController::addCommonShapeFinished(const ORX::PZ_App::CommonShapeInfo& info)
 {
-    // A text box would start its editing with the whole text selected; shape
-    // text is not edited on this screen yet.
-    if (info.textShape && m_controller->IsShapeSelected())
-        tellEdit("text box selected");
+    // A new text box is typed into at once: its whole text selected, the
+    // keyboard up.
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (!info.textShape || !shape || !slide)
+        return;
+    bool textable = false;
+    int length = 0;
+    try
+    {
+        textable = shape->IsStyledTextable();
+        length = textable ? shape->GetTextLength() : 0;
+    }
+    catch (const CsException&)
+    {
+        textable = false;
+    }
+    if (textable)
+        slide->startTextEditingInRange(ShapeTextRange{0, length});
 }
 
 namespace {
@@ -642,7 +659,24 @@ bool PrezmoViewController::textInputActive() const
 
 void PrezmoViewController::onShowKeyboard()
 {
-    startTextInput();
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (!slide)
+        return;
+    if (slide->textEditing())
+    {
+        // Up: it goes, the editing kept; down: it comes.
+        slide->toggleKeyboard();
+        return;
+    }
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    if (!shape || !shape->IsStyledTextable())
+        return;
+    slide->startTextEditingInPosWithoutKeyboard(0, false);
+    // Starting to edit may have brought the keyboard already: toggling it
+    // then would take it away again.
+    if (slide->textEditing() && !textInputActive())
+        slide->toggleKeyboard();
 }
 
 void PrezmoViewController::textEditingWillStart()
@@ -669,18 +703,17 @@ void PrezmoViewController::textEditingWillFinish()
 
 void PrezmoViewController::startTextInput()
 {
+    // Called while editing starts too, before the edit view counts as
+    // editing: the edit view taking the keys is what counts.
     SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
-    if (slide && slide->textEditing() && slide->editView())
-        slide->editView()->becomeFirstResponder();
+    if (slide && slide->editView() && !slide->editView()->isFirstResponder())
+        slide->toggleKeyboard();
 }
 
-void PrezmoViewController::startTextInputIfLandscape()
+void PrezmoViewController::textSelectionDidChange()
 {
-    // Called while editing starts, before the edit view counts as editing.
-    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
-    const int o = currentOrientation();
-    if ((o == 3 || o == 4) && slide && slide->editView())
-        slide->editView()->becomeFirstResponder();
+    if (m_toolbar)
+        m_toolbar->documentSelectionChanged();
 }
 
 void PrezmoViewController::finishTextInput()
@@ -709,7 +742,7 @@ void PrezmoViewController::showShapesToolbox()
 bool PrezmoViewController::isUserInteractionInProgress() const
 {
     SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
-    return m_dragAnyObjectInProgress || (m_pointView && m_pointView->zoomingStarted()) ||
+    return slideShowMode() || m_dragAnyObjectInProgress || (m_pointView && m_pointView->zoomingStarted()) ||
            (slide && (slide->shapeEditing() || slide->isMagnifierOn() || slide->isTextSelecting())) ||
            m_isInSavingState;
 }

@@ -11,6 +11,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/core/ViewedUiState.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ShellLog.h"
@@ -92,6 +93,11 @@ void PrezmoViewController::safeSaveFile()
 
 void PrezmoViewController::saveDocument(const std::string& path, bool inThread)
 {
+    // Held until saveFileFinished has handled the result: two saves never
+    // overlap. Every caller checks isInSavingState first, so the main thread
+    // never waits here; a save asked for meanwhile is not made.
+    if (!m_saveLock->tryLock())
+        return;
     m_isInSavingState = true;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
         shell->documentViewerFileProcessingWillStart(*this);
@@ -112,6 +118,11 @@ void PrezmoViewController::saveDocument(const std::string& path, bool inThread)
         self.m_isInSavingState = false;
         if (started)
             self.m_workThreadLock->unlock();
+        else
+        {
+            // Nothing was saved, no result handled: the next save may run.
+            pf::RunLoop::main().performAndWait([&] { self.m_saveLock->unlock(); });
+        }
         pf::RunLoop::main().performAndWait([&] {
             pf::NotificationCenter::defaultCenter().post(kSavingInteractionNotification);
             self.retryShellSaveRequest();
@@ -140,7 +151,9 @@ bool PrezmoViewController::saveOperationShouldStart(bool inThread)
         m_workThreadLock->lock();
     else if (!m_workThreadLock->tryLock())
         return false;
+    // The selection as it is now comes back once the result is handled.
     pf::RunLoop::main().performAndWait([this] {
+        m_uiState = std::make_unique<ORX::PZ_App::ViewedUiState>(*m_controller);
         if (m_pointView)
             m_pointView->hideClipboardUI();
     });
@@ -261,6 +274,7 @@ void PrezmoViewController::saveFileFinished(int code)
         }
     }
     m_saveWasStartedByApplication = false;
+    m_saveLock->unlock();
 }
 
 void PrezmoViewController::saveFailureAlertClicked(int index)
@@ -295,6 +309,11 @@ void PrezmoViewController::saveFailureAlertClicked(int index)
 void PrezmoViewController::saveOperationFinished(int code)
 {
     (void)code;
+    if (m_uiState)
+    {
+        m_controller->SetUiState(*m_uiState);
+        m_uiState.reset();
+    }
     m_controller->UpdateUiState();
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(false);
@@ -519,8 +538,10 @@ int PrezmoViewController::exportFileToPathUType(const std::string& path, const s
         try
         {
             int32_t filterCode = -1;
+            // A copy: the document's own file stays the one the next save
+            // reads what the model does not hold from.
             if (!m_document->SaveFile(path, localDocumentFilePath(), progress, &message, kZVMSPowerpointPresentationType,
-                                      nullptr, &filterCode))
+                                      nullptr, &filterCode, ORX::PZ_App::PrezmoDocument::SaveKind::Copy))
                 code = filterCode == 0 ? kSaveCancelled : kSaveFailed;
         }
         catch (const CsException& e)

@@ -107,6 +107,8 @@ void PrezmoViewController::onStopSlideShow()
     enableAutoSave();
     tellEdit("slide show ends");
     m_slideShowViewController.reset();
+    // A running show counts as an interaction: the toolbars come back.
+    pf::NotificationCenter::defaultCenter().post(ChangeUserInteractionStateNotification);
 }
 
 void PrezmoViewController::stopSlideShow()

@@ -6,6 +6,8 @@
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/gui/filmstrip/FilmstripToolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
@@ -122,6 +124,12 @@ void rOza_PrezmoViewController::viewDidLoad()
             });
         };
     };
+    nc.addObserver(TextSelectionChangedNotification, nullptr,
+                   [weak](const pf::Notification&) {
+                       if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                           self->textSelectionDidChange();
+                   },
+                   &m_observer);
     nc.addObserver(ChangeSelectedShapeNotification, nullptr, later(&rOza_PrezmoViewController::selectionDidChanged),
                    &m_observer);
     nc.addObserver(ChangeSelectedSlideNotification, nullptr, later(&rOza_PrezmoViewController::updateToolbarButtons),
@@ -211,9 +219,13 @@ void rOza_PrezmoViewController::selectionDidChanged()
 
 void rOza_PrezmoViewController::userInteractionStateDidChange()
 {
+    // Both toolbars: the filmstrip's "New Slide" too.
     const bool enabled = !isUserInteractionInProgress();
     if (m_toolbar)
         m_toolbar->setUserInteractionEnabled(enabled);
+    if (FilmstripView* filmstrip = m_pointView ? m_pointView->filmstripView() : nullptr)
+        if (filmstrip->toolbar())
+            filmstrip->toolbar()->setUserInteractionEnabled(enabled);
 }
 
 void rOza_PrezmoViewController::setDocumentStateInDirty(const pf::Notification& n)

@@ -63,7 +63,7 @@ public:
     // The phone's point view hides the filmstrip whenever the slide would
     // not fit beside it.
     bool screenHasFilmstrip() const override { return true; }
-    bool enableFilmstripAutoHide() const { return m_enableFilmstripAutoHide; }
+    bool enableFilmstripAutoHide() const override { return m_enableFilmstripAutoHide; }
     void setEnableFilmstripAutoHide(bool on) { m_enableFilmstripAutoHide = on; }
 
     // Opens the insert screen (the "Common Shapes toolbox" command).

@@ -427,6 +427,28 @@ void SlideView::loadStateWithCoder(pf::Coder& coder)
         m_editView->startTextEditingInPos(pos);
 }
 
+void SlideView::startTextEditingInRange(ShapeTextRange range)
+{
+    if (m_controller && m_controller->IsShapeSelected() && m_editView)
+        m_editView->startTextEditingInRange(range);
+}
+
+void SlideView::startTextEditingInPosWithoutKeyboard(int position, bool withoutKeyboard)
+{
+    if (m_controller && m_controller->IsShapeSelected() && m_editView)
+        m_editView->startTextEditingInPosWithoutKeyboard(position, withoutKeyboard);
+}
+
+void SlideView::toggleKeyboard()
+{
+    if (!m_editView)
+        return;
+    if (m_editView->isFirstResponder())
+        becomeFirstResponder();
+    else
+        m_editView->becomeFirstResponder();
+}
+
 // -- The two layers -------------------------------------------------------------------------
 
 namespace {

@@ -132,6 +132,14 @@ public:
         if (m_editView)
             m_editView->finishTextEditing();
     }
+    // Starting to edit the selected shape's text, passed to the edit view
+    // while a shape is selected.
+    void startTextEditingInRange(ShapeTextRange range);
+    void startTextEditingInPosWithoutKeyboard(int position, bool withoutKeyboard);
+    // The keyboard goes when the slide view takes the keys back from the
+    // edit view (the editing goes on), and comes when the edit view takes
+    // them.
+    void toggleKeyboard();
     PrezmoTextCursor* textCursor() const { return m_textCursor.get(); }
 
     // -- The shape menu (SlideViewMenu.cpp) --

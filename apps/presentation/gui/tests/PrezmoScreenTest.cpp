@@ -5,15 +5,24 @@
 // presentation changes nothing), the slide commands' edges, the z-order
 // queue and the undo manager's entries.
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/insert/CommonShapesController.h"
 #include "apps/presentation/gui/insert/CommonShapesMainView.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
+#include "apps/presentation/gui/filmstrip/FilmstripToolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
+#include "apps/presentation/gui/textedit/ShapeEditView.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/StickySegmentedControl.h"
+#include "apps/kit/toolbox/ToolboxFontPage.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfNotificationCenter.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -491,6 +500,219 @@ TEST_F(PrezmoScreen, TerminateWaitsForTheQueuedEditAndSavesBeforeReturning)
     open(dir + "/save.ppt");
     ASSERT_TRUE(screen->documentLoaded());
     EXPECT_EQ(screen->controller()->GetSlidesCount(), 3);
+}
+
+} // namespace prezmo_screen_test
+
+namespace prezmo_screen_test {
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ino_t fileInode(FILE* file)
+{
+    struct stat st{};
+    return file && ::fstat(fileno(file), &st) == 0 ? st.st_ino : 0;
+}
+
+ino_t pathInode(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// An export writes a copy and leaves the document on the file it opened:
+// the next save writes the opened file with everything, and the copy stays
+// as the export wrote it, its pictures still drawn from it meanwhile.
+TEST_F(PrezmoScreen, ExportThenSaveWritesTheOpenedFileAndLeavesTheCopy)
+{
+    // A file at the save path is the one opened.
+    const std::string opened = dir + "/opened.ppt", copy = dir + "/copy.ppt";
+    std::filesystem::copy_file(kShapes, opened);
+    open(kShapes, {}, opened);
+    ASSERT_TRUE(screen->documentLoaded());
+    ASSERT_EQ(fileInode(screen->document()->file()), pathInode(opened));
+    queueInsert();
+    settle();
+    screen->exportDocumentToPathWithUti(copy, "com.microsoft.powerpoint.ppt");
+    settle();
+    screen->exportDidFinish();
+    const std::string exported = fileBytes(copy);
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(fileInode(screen->document()->file()), pathInode(opened));
+
+    const std::string before = fileBytes(opened);
+    queueInsert();
+    settle();
+    screen->safeSaveFile();
+    settle();
+    EXPECT_NE(fileBytes(opened), before);
+    EXPECT_EQ(fileBytes(copy), exported);
+    EXPECT_EQ(fileInode(screen->document()->file()), pathInode(opened));
+    close();
+    // The opened file holds both new slides, the copy the first alone.
+    for (const auto& [path, slides] : {std::make_pair(opened, 4), std::make_pair(copy, 3)})
+    {
+        open(path, {}, dir + "/elsewhere.ppt");
+        ASSERT_TRUE(screen->documentLoaded()) << path;
+        EXPECT_EQ(screen->controller()->GetSlidesCount(), slides) << path;
+    }
+}
+
+// cancelFileProcessingOperation reaches an export waiting for the work
+// lock: it ends cancelled, with nothing written.
+TEST_F(PrezmoScreen, CancellingReachesTheExportThread)
+{
+    open(kShapes);
+    PrezmoViewController::setOperationHold(true);
+    queueInsert();
+    settle();
+    shell.log.clear();
+    screen->exportDocumentToPathWithUti(dir + "/copy.ppt", "com.microsoft.powerpoint.ppt");
+    screen->cancelFileProcessingOperation();
+    release();
+    settle();
+    screen->exportDidFinish();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/copy.ppt"));
+    EXPECT_EQ(shell.log, std::vector<std::string>{"cancel exporting"});
+}
+
+// The selection a save started with comes back when it has ended, whatever
+// was selected meanwhile.
+TEST_F(PrezmoScreen, SaveGivesBackTheSelectionItStartedWith)
+{
+    open(kShapes);
+    PrezmoDocumentController& c = *screen->controller();
+    ASSERT_TRUE(c.SelectObjectByShapeInd(1, true));
+    queueInsert();
+    settle();
+    screen->selectSlide(0);
+    ASSERT_TRUE(c.SelectObjectByShapeInd(1, true));
+    PrezmoViewController::setSaveHold(true);
+    screen->safeSaveFile();
+    // The main loop serves the save's steps up to its hold.
+    while (PrezmoViewController::heldOperations() == 0)
+        if (!pf::RunLoop::main().runOnce(0))
+            pf::Thread::sleepFor(0.001);
+    screen->selectSlide(2);
+    PrezmoViewController::setSaveHold(false);
+    release();
+    EXPECT_FALSE(c.IsDirty());
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 0);
+    EXPECT_TRUE(c.IsShapeSelected());
+    EXPECT_EQ(c.GetSelectedShapeIndex(), 1);
+}
+
+// The phone's Format toolbox follows the caret: its bold toggle shows the
+// character before the caret as the caret moves through a bold and a plain
+// run of the title.
+TEST_F(PrezmoScreen, PhoneToolboxFollowsTheCaret)
+{
+    phone = true;
+    open(kShapes);
+    auto& p = static_cast<rOza_PrezmoViewController&>(*screen);
+    PrezmoDocumentController& c = *screen->controller();
+    ASSERT_TRUE(c.SelectObjectByShapeInd(0, true));
+    settle();
+    ShapeEditView& edit = *screen->pointViewOutlet()->slideView()->editView();
+    // "Shapes": "Sha" bold.
+    ASSERT_TRUE(c.GetSelectedShapeController()->SetBold(0, 3, true));
+    edit.startTextEditingInPos(0);
+    settle();
+    ASSERT_TRUE(edit.textEditingMode());
+    p.showToolbox();
+    pf::Driver::advance(1);
+    settle();
+    ASSERT_TRUE(p.toolbarOutlet()->toolboxView());
+    auto& font = static_cast<ToolboxFontPage&>(*p.toolbarOutlet()->toolboxView()->items()[0]);
+    const std::pair<uint32_t, bool> carets[] = {{2, true}, {5, false}, {3, true}, {6, false}};
+    for (const auto& [at, bold] : carets)
+    {
+        edit.setSelectedRangeIsInitialSelection(iPhoneTextRange(at, at), false);
+        settle();
+        EXPECT_EQ(font.fontAttrSegmentedControl()->isItemSelected(0), bold) << at;
+    }
+}
+
+// Busy states: while a drag runs both toolbars take no touches, so that the
+// filmstrip's "New Slide" inserts nothing; a running slide show counts as
+// an interaction.
+TEST_F(PrezmoScreen, PhoneToolbarsRefuseTouchesDuringADrag)
+{
+    phone = true;
+    open(kShapes);
+    PrezmoDocumentController& c = *screen->controller();
+    FilmstripView* strip = screen->pointViewOutlet()->filmstripView();
+    ASSERT_TRUE(strip && strip->toolbar() && !strip->toolbar()->items().empty());
+    pf::View& newSlide = *strip->toolbar()->items()[0];
+    auto tapNewSlide = [&] {
+        const pg::Rect r = newSlide.convertRectToView(newSlide.bounds(), nullptr);
+        pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+        settle();
+        pf::Driver::advance(1);
+        settle();
+    };
+    const int slides = c.GetSlidesCount();
+    screen->dragStarted();
+    settle();
+    EXPECT_FALSE(strip->toolbar()->isUserInteractionEnabled());
+    EXPECT_FALSE(screen->toolbarOutlet()->isUserInteractionEnabled());
+    tapNewSlide();
+    EXPECT_EQ(c.GetSlidesCount(), slides);
+    screen->dragFinished();
+    settle();
+    EXPECT_TRUE(strip->toolbar()->isUserInteractionEnabled());
+    EXPECT_TRUE(screen->toolbarOutlet()->isUserInteractionEnabled());
+    tapNewSlide();
+    EXPECT_EQ(c.GetSlidesCount(), slides + 1);
+}
+
+// The phone's screen gives the keys to its slide view when it appears.
+TEST_F(PrezmoScreen, TheSlideViewTakesTheKeysWhenTheScreenAppears)
+{
+    phone = true;
+    open(kShapes);
+    ASSERT_TRUE(screen->pointViewOutlet()->slideView());
+    EXPECT_TRUE(screen->pointViewOutlet()->slideView()->isFirstResponder());
+}
+
+// A turn in edit mode: the filmstrip slides out while the device turns and
+// comes back at its new place where it may show, but not over text being
+// edited.
+TEST_F(PrezmoScreen, PhoneTurnHidesTheFilmstripAndShowsItAgainWhereItMay)
+{
+    phone = true;
+    open(kShapes);
+    PointView& point = *screen->pointViewOutlet();
+    FilmstripView& strip = *point.filmstripView();
+    ASSERT_FALSE(strip.filmstripHidden());
+    pf::Driver::rotate(pf::DeviceOrientation::LandscapeRight);
+    // Going, still on the screen.
+    EXPECT_TRUE(strip.filmstripHidden());
+    EXPECT_FALSE(strip.isHidden());
+    pf::Driver::advance(1);
+    settle();
+    EXPECT_EQ(strip.filmstripHidden(), !point.canShowFilmstrip());
+    // Back to portrait while the title is edited: it stays away.
+    PrezmoDocumentController& c = *screen->controller();
+    ASSERT_TRUE(c.SelectObjectByShapeInd(0, true));
+    settle();
+    point.slideView()->editView()->startTextEditingInPos(0);
+    settle();
+    ASSERT_TRUE(point.slideView()->textEditing());
+    pf::Driver::rotate(pf::DeviceOrientation::Portrait);
+    pf::Driver::advance(1);
+    settle();
+    ASSERT_TRUE(point.slideView()->textEditing());
+    EXPECT_TRUE(strip.filmstripHidden());
+    EXPECT_TRUE(strip.isHidden());
 }
 
 } // namespace prezmo_screen_test

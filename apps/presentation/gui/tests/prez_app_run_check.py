@@ -48,7 +48,8 @@ tests/data, or the document controller's tests/data), and requires:
     printed) within 1.75 master units (the editor's truncation to whole
     units and LibreOffice's rounding), with the width/height ratio the editor
     gives that kind within 1 % and the fill the log's "insert shape T fill
-    RRGGBB" line named (the text box unfilled, reading "Text"); each picture
+    RRGGBB" line named (the text box unfilled, reading what its editing
+    ended with, "Text" when it was not typed into); each picture
     as wide as 40 % of the slide, or as high as 40 % of it, in its own
     proportions.
   - for a line "# runs: FILE", `zelvane ppt-text Documents/FILE --runs` to
@@ -417,7 +418,18 @@ def inserts_of(script_lines, middles=()):
     return out
 
 
-def check_inserted(odp, inserts, area, fills, failures, name):
+def box_text_of(log_lines):
+    """What the first inserted text box reads: the text its editing ended with, or "Text"."""
+    seen = False
+    for line in log_lines:
+        if line.startswith("insert shape 202 "):
+            seen = True
+        elif seen and line.startswith('text editing finishes "') and line.endswith('"'):
+            return line[len('text editing finishes "'):-1]
+    return "Text"
+
+
+def check_inserted(odp, inserts, area, fills, box_text, failures, name):
     with zipfile.ZipFile(odp) as z:
         content = ET.fromstring(z.read("content.xml"))
         styles = ET.fromstring(z.read("styles.xml"))
@@ -467,7 +479,7 @@ def check_inserted(odp, inserts, area, fills, failures, name):
             expected = shape_fills.pop(0) if shape_fills else None
             if what == 1:
                 text = "".join(obj.itertext()).strip()
-                if fill != "none" or text != "Text":
+                if fill != "none" or text != box_text:
                     problems.append("the text box has the fill %s and the text %r" % (fill, text))
             elif fill != expected:
                 problems.append("fill %s, not %s" % (fill, expected))
@@ -653,7 +665,8 @@ def main():
                         failures.append("%s: no slide area in the log" % name)
                     else:
                         inserted_checks.append((saved, inserts_of(head, middles),
-                                                tuple(float(v) for v in areas[0].groups()), fills, name))
+                                                tuple(float(v) for v in areas[0].groups()), fills,
+                                                box_text_of(run.stdout.splitlines()), name))
                 elif line.startswith("# runs: "):
                     path = line[len("# runs: "):].strip()
                     got = subprocess.run([args.zelvane, "ppt-text", os.path.join(home, "Documents", path), "--runs"],
@@ -697,8 +710,8 @@ def main():
                 check_geometry(saved, slide, index, expected, work, failures, name)
             if inserted_checks:
                 odps = zvtools.convert_all([c[0] for c in inserted_checks], "odp", os.path.join(work, "odp"))
-                for odp, (_, inserts, area, fills, name) in zip(odps, inserted_checks):
-                    check_inserted(odp, inserts, area, fills, failures, name)
+                for odp, (_, inserts, area, fills, box_text, name) in zip(odps, inserted_checks):
+                    check_inserted(odp, inserts, area, fills, box_text, failures, name)
             if lo_text_checks:
                 odps = zvtools.convert_all([c[0] for c in lo_text_checks], "odp", os.path.join(work, "odp-text"))
                 for odp, (_, slide, paragraphs, bold, name) in zip(odps, lo_text_checks):

@@ -3,11 +3,12 @@
 suite's own window under Xvfb becomes the same shape text as app-run gives.
 
 Both runs get a fresh application folder whose Documents hold the
-LibreOffice-made shapes.ppt, handed to them by URL on a tablet screen; each
-turns the device to landscape (where starting to edit brings the keyboard),
-double-taps the title, types "Hello", a return and "World" and taps beside
-the shapes, which finishes the editing. zelvane-app (--log) is driven by
-xdotool (Ctrl+Right, a double click, `xdotool type`, Return, a click);
+LibreOffice-made shapes.ppt, handed to them by URL on a tablet screen held
+upright; each double-taps the title (starting to edit brings the keyboard,
+in portrait too, so that the keys reach the text at once), types "Hello", a
+return and "World" and taps beside the shapes, which finishes the editing.
+zelvane-app (--log) is driven by xdotool (a double click, `xdotool type`,
+Return, a click);
 app-run by its own lines. The screen's line "text editing finishes" with
 the shape's text must be the same in both, and name the typed text.
 
@@ -28,11 +29,10 @@ from xvfbapp import xdo  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
-# In window points of the tablet screen turned to landscape (its right side
-# up): the middle of the title, and a place beside every shape (above the
-# keyboard).
-TITLE = (626, 512)
-BESIDE = (670, 907)
+# In window points of the upright tablet screen: the middle of the title,
+# and a place beside every shape (above the keyboard).
+TITLE = (383, 201)
+BESIDE = (40, 600)
 FINISHED = "text editing finishes "
 
 
@@ -48,7 +48,7 @@ def main():
         url = xvfbapp.home_with_document(headless, FIXTURE)
         script = os.path.join(work, "type.txt")
         with open(script, "w") as f:
-            f.write('launch "%s"\ntick 1\nrotate landscaperight\ntick 1\ntap %d %d count 2\ntick 1\n'
+            f.write('launch "%s"\ntick 1\ntap %d %d count 2\ntick 1\n'
                     'type "Hello"\nkey Return\ntype "World"\ntap %d %d\ntick 1\n' % ((url,) + TITLE + BESIDE))
         out = os.path.join(work, "out")
         os.makedirs(out)
@@ -65,12 +65,9 @@ def main():
         app.wait_until(lambda line: line.startswith("viewer: ") and " loaded " in line, "the presentation's load")
         window = app.window()
         xdo("windowfocus", "--sync", window)
-        # The screen slides in, then turns (its animations run on the wall
-        # clock here).
+        # The screen slides in (its animations run on the wall clock here).
         time.sleep(1.5)
-        xdo("key", "--window", window, "ctrl+Right")
-        time.sleep(1.5)
-        # On a busy machine the turn may still be running when the double
+        # On a busy machine the slide may still be coming when the double
         # click comes (it then misses the title): it is sent again until the
         # editing starts, within the usual bound.
         deadline = time.monotonic() + xvfbapp.WAIT_SECONDS

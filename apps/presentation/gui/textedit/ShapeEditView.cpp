@@ -254,10 +254,10 @@ void ShapeEditView::startTextEditingInPosWithoutKeyboard(int position, bool)
     shape->StartTextEditing();
     setSelectedRangeIsInitialSelection(iPhoneTextRange(uint32_t(position), uint32_t(position)), false);
     resetTapCountTimer();
-    // The keyboard comes by the orientation alone: in landscape always, in
-    // portrait never (the keyboard command brings it there).
+    // Editing that starts brings the keyboard, so that typing reaches the
+    // text at once (a window's keys as the screen's keyboard).
     if (m_viewController)
-        m_viewController->startTextInputIfLandscape();
+        m_viewController->startTextInput();
     m_textEditingMode = true;
     postSelectionChanged();
     if (m_viewController)
@@ -281,7 +281,7 @@ void ShapeEditView::startTextEditingInRange(ShapeTextRange range)
     shape->StartTextEditing();
     resetTapCountTimer();
     if (m_viewController)
-        m_viewController->startTextInputIfLandscape();
+        m_viewController->startTextInput();
     postSelectionChanged();
     if (m_viewController)
         m_viewController->disableUndoManager();
@@ -305,7 +305,7 @@ void ShapeEditView::startTextEditingInPoint(pg::Point point)
     setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 0), false);
     resetTapCountTimer();
     if (m_viewController)
-        m_viewController->startTextInputIfLandscape();
+        m_viewController->startTextInput();
     m_textEditingMode = true;
     postSelectionChanged();
     if (m_viewController)

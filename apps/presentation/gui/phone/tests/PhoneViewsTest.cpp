@@ -312,8 +312,12 @@ TEST_F(PhoneLayout, LongPressWaitsForTheEndOfTheTouchThatStartedEditing)
     pf::Driver::touchUp(0, title), settle();
     clock.advance(1);
     settle();
-    // Held while editing goes on, a touch brings the loupe.
-    pf::Driver::touchDown(0, title);
+    // Held while editing goes on, a touch brings the loupe (on the title
+    // where the keyboard's coming zoomed it).
+    ASSERT_TRUE(c.GetSelectedShapeController());
+    const ORX::PZ_App::PzPoint zoomed = c.MapSlideToScreen(c.GetSelectedShapeController()->GetCenter());
+    const pg::Point held = slide.convertPointToView(pg::Point{zoomed.x, zoomed.y}, nullptr);
+    pf::Driver::touchDown(0, held);
     clock.advance(0.2);
     settle();
     EXPECT_TRUE(edit->textEditingMode());
@@ -322,6 +326,6 @@ TEST_F(PhoneLayout, LongPressWaitsForTheEndOfTheTouchThatStartedEditing)
     settle();
     EXPECT_TRUE(edit->isMagnifierOn());
     EXPECT_TRUE(press->isRecognizing());
-    pf::Driver::touchUp(0, title), settle();
+    pf::Driver::touchUp(0, held), settle();
     EXPECT_FALSE(edit->isMagnifierOn());
 }

@@ -190,6 +190,9 @@ TEST_F(SlideShow, OpensFullScreenAndClosesBack)
     screen->startSlideShowOnScreen(0);
     settle();
     ASSERT_TRUE(screen->slideShowMode());
+    // A running show is an interaction: the filmstrip's edits and autosave
+    // wait for its end.
+    EXPECT_TRUE(screen->isUserInteractionInProgress());
     SlideShowViewController& s = show();
     EXPECT_FALSE(screen->autoSaveTimer());
     EXPECT_TRUE(pf::Application::shared().isIdleTimerDisabled());
@@ -224,6 +227,7 @@ TEST_F(SlideShow, OpensFullScreenAndClosesBack)
     EXPECT_NEAR(300.0, screen->autoSaveTimer()->fireDate() - pf::Clock::current().now(), 1e-6);
     tick(0.5);
     EXPECT_FALSE(screen->slideShowMode());
+    EXPECT_FALSE(screen->isUserInteractionInProgress());
     EXPECT_FALSE(screen->fullScreenMode());
     EXPECT_FALSE(pf::Application::shared().isStatusBarHidden());
     EXPECT_FALSE(pf::Application::shared().isIdleTimerDisabled());

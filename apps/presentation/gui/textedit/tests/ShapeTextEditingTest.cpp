@@ -66,9 +66,8 @@ protected:
         clock.advance(1);
         settle();
         ASSERT_TRUE(edit->textEditingMode());
-        // Portrait: the keyboard comes with its command.
-        EXPECT_FALSE(edit->isFirstResponder());
-        screen->onShowKeyboard();
+        // The keyboard comes with the editing, in portrait too: typing
+        // reaches the text at once.
         ASSERT_TRUE(edit->isFirstResponder());
     }
     std::u16string text()
@@ -135,6 +134,50 @@ TEST_F(ShapeTextEditing, DoubleTapStartsEditingTypingIsOneUndoStepWhenFinished)
     ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
     EXPECT_EQ(text(), u"Shapes");
     pf::NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
+// A new text box opens for typing: its whole text selected and the
+// keyboard up, so that the first keys replace "Text"; a rectangle is only
+// selected.
+TEST_F(ShapeTextEditing, ANewTextBoxOpensForTyping)
+{
+    openShapes();
+    screen->addCommonShape(std::make_shared<ORX::PZ_App::CommonShapeInfo>(1, false), pg::Rect{100, 100, 200, 120},
+                           pf::Color{1, 0, 0, 1});
+    settle();
+    ASSERT_TRUE(c->IsShapeSelected());
+    EXPECT_FALSE(edit->textEditingMode());
+    screen->addCommonShape(std::make_shared<ORX::PZ_App::CommonShapeInfo>(202, true), pg::Rect{100, 300, 200, 120},
+                           std::nullopt);
+    settle();
+    ASSERT_TRUE(edit->textEditingMode());
+    EXPECT_TRUE(edit->isFirstResponder());
+    EXPECT_EQ(text(), u"Text\u000b");
+    EXPECT_EQ(edit->textSelection().m_anchor, 0u);
+    EXPECT_EQ(edit->textSelection().m_active, 4u);
+    pf::Driver::text(u"Hi");
+    settle();
+    EXPECT_EQ(text(), u"Hi\u000b");
+}
+
+// "Show Keyboard" (1015) on a selected shape that is not edited starts its
+// editing at the text's start with the keyboard up; pressed while editing
+// it takes the keyboard away, the editing kept, and brings it back.
+TEST_F(ShapeTextEditing, ShowKeyboardStartsEditingAndTogglesTheKeyboard)
+{
+    openShapes();
+    screen->onShowKeyboard();
+    EXPECT_FALSE(edit->textEditingMode());
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    settle();
+    for (bool up : {true, false, true})
+    {
+        screen->onShowKeyboard();
+        settle();
+        ASSERT_TRUE(edit->textEditingMode());
+        EXPECT_EQ(edit->isFirstResponder(), up);
+        EXPECT_EQ(edit->currentTextSelectionCursorPos(), 0u);
+    }
 }
 
 TEST_F(ShapeTextEditing, TextInputAnswers)
@@ -330,7 +373,6 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
 {
     openShapes();
     editTitle();
-    screen->onShowKeyboard();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
     pf::RecursiveLock& lock = screen->workThreadLock();
     std::atomic<bool> release{false}, held{false};
@@ -720,15 +762,16 @@ TEST_F(ShapeTextEditing, RestoredSelectionAndTheSavedState)
     EXPECT_EQ(saved(), std::make_pair(-1, -1));
 }
 
-TEST_F(ShapeTextEditing, KeyboardByOrientationAndNoDrawingWhileTheLockIsBusy)
+TEST_F(ShapeTextEditing, KeyboardInEitherOrientationAndNoDrawingWhileTheLockIsBusy)
 {
     openShapes();
     ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
     settle();
-    // Portrait: never the keyboard, whatever the argument says.
+    // Portrait: the keyboard comes with the editing, whatever the argument
+    // says.
     edit->startTextEditingInPosWithoutKeyboard(1, false);
     EXPECT_TRUE(edit->textEditingMode());
-    EXPECT_FALSE(edit->isFirstResponder());
+    EXPECT_TRUE(edit->isFirstResponder());
     // Busy lock: the redraw draws nothing (no new layout); the next one
     // after the lock is free draws.
     MfiPhoneGdiDeviceDriver* before = edit->deviceDriver();
