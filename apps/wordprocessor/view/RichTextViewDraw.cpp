@@ -156,7 +156,11 @@ void RichTextView::doSetNewFrame(const SetNewFrameRequest& request)
         });
         return;
     }
-    setFrame(request.newFrame());
+    // During a pinch the frame is taken when the pinch ends.
+    if (m_frameBeforeZoom)
+        m_frameBeforeZoom = request.newFrame();
+    else
+        setFrame(request.newFrame());
     computeViewRectangle();
     m_facade->SetDrawingArea(m_viewRectangle);
     if (request.shouldUpdateDrawArea())
@@ -185,11 +189,16 @@ void RichTextView::scrollViewDidScroll(pf::ScrollView& v)
         {
             m_zoomingState = true;
             m_zoomRate = static_cast<float>(growth * m_initialZoomLevel);
+            // The frame the view has again once the pinch ends.
+            if (!m_frameBeforeZoom)
+                m_frameBeforeZoom = frame();
         }
         m_zoomRateFloat = static_cast<float>(growth / m_zoomRate * m_initialZoomLevel);
-        const pg::Rect f = frame();
+        // Only the picture scales, from the frame's top left corner: the
+        // view's own size stays what it is.
+        const pg::Rect f = *m_frameBeforeZoom;
         setTransform(pg::Affine::scaling(m_zoomRateFloat, m_zoomRateFloat));
-        setFrame(pg::Rect{0, f.y, f.w, f.h});
+        setCenter(pg::Point{f.x + f.w * m_zoomRateFloat / 2, f.y + f.h * m_zoomRateFloat / 2});
     }
     else if (!m_zoomingState && (v.isDragging() || !v.isDecelerating()))
     {
@@ -282,10 +291,16 @@ void RichTextView::zoomAtScale(float scale)
         return;
     }
     setTransform(pg::Affine());
+    // Back in its own frame, below the bars, the text laid out there at
+    // the new scale.
+    if (m_frameBeforeZoom)
+        setFrame(*m_frameBeforeZoom);
+    m_frameBeforeZoom.reset();
     const pg::Rect f = frame();
-    setFrame(pg::Rect{0, f.y, f.w, f.h});
     if (m_facade)
     {
+        computeViewRectangle();
+        m_facade->SetDrawingArea(m_viewRectangle);
         const int anchor =
             m_facade->XyPosToDocPos_MainTextL(RTEngine::Point<RTEngine::kViewSpace>(0, static_cast<int>(f.h / 2)));
         m_facade->SetScaleFactor(scale * m_initialZoomLevel);
