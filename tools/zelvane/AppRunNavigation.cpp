@@ -15,6 +15,7 @@
 #include "platform/controls/PfTextField.h"
 #include "tools/zelvane/AppRunFileOps.h"
 #include "tools/zelvane/UiScriptLine.h"
+#include "platform/runtime/PfValue.h"
 
 namespace zelvane {
 
@@ -139,7 +140,7 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
         {
             // A long load starts on the viewer's own thread.
             m_say("viewer: processing starts");
-            nav.documentViewerFileProcessingWillStart(*viewer);
+            nav.documentViewerFileProcessingWillStart(*viewer, pf::Value(pf::Value::Dictionary{}));
         }
         else
         {
