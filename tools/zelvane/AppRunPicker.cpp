@@ -319,6 +319,16 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
     return true;
 }
 
+std::vector<std::u16string> AppRunPicker::topTitles(pf::NavigationController& nav)
+{
+    pickerSettle(nav);
+    std::vector<std::u16string> titles;
+    if (ImagePicker* top = pickerOnTop(nav))
+        for (const pf::Ref<ImagePickerItem>& item : top->items())
+            titles.push_back(item->title());
+    return titles;
+}
+
 void AppRunPicker::pickSavedPhoto(pf::NavigationController& nav, const std::string& fileName, ScriptLine& line,
                                   const std::function<void(const std::string&)>& say, const std::string& prefix)
 {
