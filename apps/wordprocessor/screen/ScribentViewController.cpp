@@ -15,6 +15,7 @@
 #include "foundation/engine/Utf8.h"
 #include "platform/controls/PfBars.h"
 #include "platform/foundation/Utf.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfKeyboard.h"
 
@@ -248,6 +249,14 @@ pf::View* ScribentViewController::bottomToolbar() const
 void ScribentViewController::viewDidAppear(bool animated)
 {
     ZVViewController::viewDidAppear(animated);
+    // A keyboard that went while another screen covered this one (the
+    // picture picker, unheard meanwhile) leaves no room behind.
+    if (m_keyboardShown && !pf::Keyboard::shared().isVisible())
+    {
+        const pf::Notification none;
+        keyboardWillBeHidden(none);
+        keyboardDidHidden(none);
+    }
     if (m_textView && m_loaded)
         m_textView->becomeFirstResponder();
     if (m_showKeyboardOnAppear)

@@ -185,13 +185,20 @@ void RichTextView::scrollViewDidScroll(pf::ScrollView& v)
         // The zooming view's growth since the pinch began, shown as a
         // transform of this view until the pinch ends.
         const double growth = m_zoomingView->frame().w / 25.0;
-        if (!m_zoomingState)
+        if (!m_frameBeforeZoom)
         {
+            // A pinch begins, maybe before the last one's settling step (a
+            // wheel's steps come in quick pinches): that step waits for
+            // this pinch's end. The view's frame is the one it has again
+            // once the pinch ends.
             m_zoomingState = true;
             m_zoomRate = static_cast<float>(growth * m_initialZoomLevel);
-            // The frame the view has again once the pinch ends.
-            if (!m_frameBeforeZoom)
-                m_frameBeforeZoom = frame();
+            m_frameBeforeZoom = frame();
+            if (m_afterZoomTimer)
+            {
+                m_afterZoomTimer->invalidate();
+                m_afterZoomTimer = nullptr;
+            }
         }
         m_zoomRateFloat = static_cast<float>(growth / m_zoomRate * m_initialZoomLevel);
         // Only the picture scales, from the frame's top left corner: the

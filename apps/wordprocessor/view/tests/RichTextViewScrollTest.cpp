@@ -184,6 +184,17 @@ TEST_F(WpRichTextScroll, PinchesKeepTheFrameAndLayOutAtTheNewScale)
         EXPECT_TRUE(scroll.w == frame.w && scroll.h == frame.h) << scroll.w << " " << scroll.h;
         EXPECT_EQ(view.viewRectangle().Width(), int(frame.w) - 4);
     }
+    // Quick pinches, as a wheel's steps come: each begins before the last
+    // one has settled.
+    const float before = view.zoom();
+    for (int i = 0; i < 3; ++i)
+        D::pinch({160, 200}, 100, 90, 2, 0.02);
+    clock.advance(0.5);
+    EXPECT_LT(view.zoom(), before);
+    const pg::Rect f = view.frame();
+    EXPECT_TRUE(f.x == frame.x && f.y == frame.y && f.w == frame.w && f.h == frame.h)
+        << f.x << " " << f.y << " " << f.w << " " << f.h;
+    EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
 }
 
 // The transparent scroll view's questions: a single tap is the view's
