@@ -61,13 +61,12 @@ std::string compoundWordVersion(FILE* f)
 
 } // namespace
 
-std::string wrdEarlierWordVersion(const std::string& path)
+std::string wrdEarlierWordVersion(FILE* file)
 {
-    std::unique_ptr<FILE, ClosedFile> f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0)
         return std::string();
     unsigned char head[8] = {0};
-    if (std::fread(head, 1, sizeof head, f.get()) != sizeof head)
+    if (std::fread(head, 1, sizeof head, file) != sizeof head)
         return std::string();
     static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     bool compound = true;
@@ -75,8 +74,8 @@ std::string wrdEarlierWordVersion(const std::string& path)
         compound = compound && head[i] == kCompound[i];
     if (compound)
     {
-        std::rewind(f.get());
-        return compoundWordVersion(f.get());
+        std::rewind(file);
+        return compoundWordVersion(file);
     }
     // The plain files of the earlier versions start with their identifier.
     switch (word16(head))
@@ -88,4 +87,10 @@ std::string wrdEarlierWordVersion(const std::string& path)
     case 0x37FE: return "Word for the Macintosh";
     default: return std::string();
     }
+}
+
+std::string wrdEarlierWordVersion(const std::string& path)
+{
+    std::unique_ptr<FILE, ClosedFile> f(std::fopen(path.c_str(), "rb"));
+    return f ? wrdEarlierWordVersion(f.get()) : std::string();
 }
