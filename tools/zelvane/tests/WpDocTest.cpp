@@ -71,11 +71,16 @@ TEST(WpDoc, ListsSavesAndFinds)
     ASSERT_EQ(absent.status, 0) << absent.err;
     EXPECT_EQ(absent.out.substr(absent.out.find("paragraphs")), "paragraphs 12\nnot-found\n");
 
-    // An empty file named .doc is plain text.
+    // An empty file named .doc is no Word document (never read as text); as
+    // .txt it is plain text.
     std::ofstream(dir + "/empty.doc").close();
     const HostResult empty = runHost({"wp-doc", dir + "/empty.doc"});
-    ASSERT_EQ(empty.status, 0) << empty.err;
-    EXPECT_EQ(empty.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << empty.out;
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err, "zelvane: " + dir + "/empty.doc: not a document the word processor reads\n");
+    std::ofstream(dir + "/empty.txt").close();
+    const HostResult text = runHost({"wp-doc", dir + "/empty.txt"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << text.out;
 }
 
 // A .docx with pictures saved as .doc ends as the program ends (the quick
