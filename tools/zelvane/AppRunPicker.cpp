@@ -319,12 +319,13 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
     return true;
 }
 
-std::vector<std::u16string> AppRunPicker::topTitles(pf::NavigationController& nav)
+std::vector<std::u16string> AppRunPicker::rootTitles(pf::NavigationController& nav)
 {
     pickerSettle(nav);
     std::vector<std::u16string> titles;
-    if (ImagePicker* top = pickerOnTop(nav))
-        for (const pf::Ref<ImagePickerItem>& item : top->items())
+    auto* root = nav.viewControllers().empty() ? nullptr : dynamic_cast<ImagePicker*>(nav.viewControllers().front().get());
+    if (root)
+        for (const pf::Ref<ImagePickerItem>& item : root->items())
             titles.push_back(item->title());
     return titles;
 }

@@ -279,7 +279,7 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
         return true;
     // Without a photo library the picker shows the local documents alone:
     // its entries are told and it is closed.
-    const std::vector<std::u16string> titles = AppRunPicker::topTitles(*page);
+    const std::vector<std::u16string> titles = AppRunPicker::rootTitles(*page);
     if (std::find(titles.begin(), titles.end(), u"Photo Albums") == titles.end())
     {
         std::string shown;

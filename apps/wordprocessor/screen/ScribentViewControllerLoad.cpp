@@ -603,7 +603,6 @@ bool ScribentViewController::navigationBarShouldPopItem()
         m_toolbar->hideToolbox(false);
     if (alignmentComponent())
         onAlignmentDone();
-    tellEdit("back");
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
         shell->documentViewerWantsClose(*this);
     // A load still running is given up.
