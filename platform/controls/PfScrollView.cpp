@@ -86,7 +86,7 @@ public:
             return;
         }
         View* v = touches.front()->view();
-        if (v != s.get() && !s->touchesShouldBegin(touches, event, v))
+        if ((v != s.get() || s->ownTouchesAreContent()) && !s->touchesShouldBegin(touches, event, v))
         {
             setState(State::Ended);
             return;
@@ -138,7 +138,7 @@ public:
         for (const auto& t : r.touches())
         {
             View* v = t->view();
-            if (!v || v == s.get())
+            if (!v || (v == s.get() && !s->ownTouchesAreContent()))
                 continue;
             if (s->m_contentHasTouch && !(s->m_canCancelContentTouches && s->touchesShouldCancelInContentView(v)))
                 return false;

@@ -116,6 +116,10 @@ public:
     // scrolling may take them back from it (default: unless it is a control).
     virtual bool touchesShouldBegin(const TouchSet& touches, Event* event, View* view);
     virtual bool touchesShouldCancelInContentView(View* view);
+    // Whether a touch on the scroll view itself counts as the content's, so
+    // that the two questions above are asked of it too (default no: only
+    // touches on the content's views are asked about).
+    virtual bool ownTouchesAreContent() const { return false; }
 
     double minimumZoomScale() const { return m_minZoom; }
     void setMinimumZoomScale(double s);

@@ -4,6 +4,7 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/FileManagerScreens.h"
 #include "apps/mail/relay/Mailer.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/PfTextField.h"
 #include "tools/zelvane/AppRunFileOps.h"
 #include "tools/zelvane/UiScriptLine.h"
+#include "platform/runtime/PfValue.h"
 
 namespace zelvane {
 
@@ -137,9 +139,19 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
         }
         else if (what == 1)
         {
-            // A long load starts on the viewer's own thread.
-            m_say("viewer: processing starts");
-            nav.documentViewerFileProcessingWillStart(*viewer);
+            // A long load starts on the viewer's own thread; with "texts" it
+            // names itself to the shell as the editors' loads do.
+            const bool texts = line.accept("texts");
+            m_say(std::string("viewer: processing starts") + (texts ? " with the load's texts" : ""));
+            pf::Value::Dictionary info;
+            if (texts)
+            {
+                info[kCancelFileProcessingMessageTitleKey] = pf::Value(navText(u"Loading a File"));
+                info[kCancelFileProcessingMessageTextKey] =
+                    pf::Value(navText(u"You are currently loading a file.  Opening a new file will cancel this "
+                                      u"process. Would you like to Resume loading a file or Open the new file?"));
+            }
+            nav.documentViewerFileProcessingWillStart(*viewer, pf::Value(std::move(info)));
         }
         else
         {

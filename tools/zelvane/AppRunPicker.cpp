@@ -341,6 +341,17 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
     return true;
 }
 
+std::vector<std::u16string> AppRunPicker::rootTitles(pf::NavigationController& nav)
+{
+    pickerSettle(nav);
+    std::vector<std::u16string> titles;
+    auto* root = nav.viewControllers().empty() ? nullptr : dynamic_cast<ImagePicker*>(nav.viewControllers().front().get());
+    if (root)
+        for (const pf::Ref<ImagePickerItem>& item : root->items())
+            titles.push_back(item->title());
+    return titles;
+}
+
 void AppRunPicker::pickSavedPhoto(pf::NavigationController& nav, const std::string& fileName, ScriptLine& line,
                                   const std::function<void(const std::string&)>& say, const std::string& prefix)
 {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pf {
 class NavigationController;
@@ -43,6 +44,9 @@ public:
     bool command(const std::string& cmd, ScriptLine& line, bool running);
     void processEnded();
 
+    // The titles of the entries of the picker at the bottom of nav (its
+    // root), once settled.
+    static std::vector<std::u16string> rootTitles(pf::NavigationController& nav);
     // For an editor's own pick commands: on the picker whose root is at
     // the bottom of nav, the "Photo Albums" row, the "Saved Photos" row and
     // the icon of the picture file named (a file directly in the photo

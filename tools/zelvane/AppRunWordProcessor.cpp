@@ -277,6 +277,21 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
     auto* page = dynamic_cast<pf::NavigationController*>(screen.imagePickerPage());
     if (!page)
         return true;
+    // Without a photo library the picker shows the local documents alone:
+    // its entries are told and it is closed.
+    const std::vector<std::u16string> titles = AppRunPicker::rootTitles(*page);
+    if (std::find(titles.begin(), titles.end(), u"Photo Albums") == titles.end())
+    {
+        std::string shown;
+        for (const std::u16string& t : titles)
+            shown += " " + scriptQuoted(t);
+        m_say("wp: picker entries" + shown);
+        screen.dismissImagePicker();
+        settle();
+        pf::Driver::advance(pf::ViewController::kModalDuration);
+        settle();
+        return true;
+    }
     // Through the picker's levels to the library's own album, as a finger
     // goes.
     AppRunPicker::pickSavedPhoto(*page, photo, line, m_say, "wp");

@@ -1,6 +1,7 @@
 #include "tools/zelvane/WpDocOpen.h"
 
 #include "apps/kit/document/ZVDocument.h"
+#include "formats/word/WrdFileVersion.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -46,7 +47,12 @@ int openWpDocument(const std::string& path, const VerbPassword& password,
     catch (const CsException& e)
     {
         if (e.m_code == 1006)
+        {
+            const std::string version = wrdEarlierWordVersion(path);
+            if (!version.empty())
+                return fail(path + ": written by " + version + ", which the word processor does not read");
             return fail(path + ": not a document the word processor reads");
+        }
         return fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
     }
     if (!document->fileOpened())
@@ -83,6 +89,9 @@ int openWpDocument(const std::string& path, const VerbPassword& password,
     catch (const CsException& e)
     {
         ZVWipeText(typed);
+        const std::string version = wrdEarlierWordVersion(path);
+        if (!version.empty())
+            return fail(path + ": written by " + version + ", which the word processor does not read");
         return fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
     }
     catch (const std::bad_alloc&)

@@ -42,6 +42,28 @@ void CustomScrollView::touchesCancelled(const pf::TouchSet& touches, pf::Event* 
         d->touchesCancelledWithEvent(touches, event);
 }
 
+bool CustomScrollView::touchesShouldBegin(const pf::TouchSet& touches, pf::Event* event, pf::View* view)
+{
+    pf::Ref<CustomScrollViewDelegate> d = m_touchDelegate.lock();
+    if (d && d->answersTouchQuestions())
+        return d->touchesShouldBeginWithEventInContentView(touches, event, view);
+    return pf::ScrollView::touchesShouldBegin(touches, event, view);
+}
+
+bool CustomScrollView::touchesShouldCancelInContentView(pf::View* view)
+{
+    pf::Ref<CustomScrollViewDelegate> d = m_touchDelegate.lock();
+    if (d && d->answersTouchQuestions())
+        return d->touchesShouldCancelInContentView(view);
+    return pf::ScrollView::touchesShouldCancelInContentView(view);
+}
+
+bool CustomScrollView::ownTouchesAreContent() const
+{
+    pf::Ref<CustomScrollViewDelegate> d = m_touchDelegate.lock();
+    return d && d->answersTouchQuestions();
+}
+
 ScrollArrow::ScrollArrow(pf::View& superview, int arrowStyle) : m_arrowStyle(arrowStyle)
 {
     m_arrowLayer = pf::Layer::create();

@@ -11,6 +11,24 @@ public:
     virtual void touchesMovedWithEvent(const pf::TouchSet& touches, pf::Event* event) = 0;
     virtual void touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* event) = 0;
     virtual void touchesCancelledWithEvent(const pf::TouchSet& touches, pf::Event* event) = 0;
+
+    // Optional: a delegate that answers the scroll view's two touch
+    // questions says so here; the scroll view then asks it, and counts its
+    // own touches as the delegate's content.
+    virtual bool answersTouchQuestions() const { return false; }
+    // Whether the content gets the touches (no: the scroll view keeps them).
+    virtual bool touchesShouldBeginWithEventInContentView(const pf::TouchSet& touches, pf::Event* event,
+                                                          pf::View* view)
+    {
+        (void)touches, (void)event, (void)view;
+        return true;
+    }
+    // Whether scrolling may take the touches back from the content.
+    virtual bool touchesShouldCancelInContentView(pf::View* view)
+    {
+        (void)view;
+        return true;
+    }
 };
 
 // A scroll view that neither scrolls nor bounces and hands every touch to
@@ -28,6 +46,11 @@ public:
     void touchesMoved(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesCancelled(const pf::TouchSet& touches, pf::Event* event) override;
+    // The touch questions go to the delegate when it answers them; any
+    // other scroll view's answers are the platform's.
+    bool touchesShouldBegin(const pf::TouchSet& touches, pf::Event* event, pf::View* view) override;
+    bool touchesShouldCancelInContentView(pf::View* view) override;
+    bool ownTouchesAreContent() const override;
 
 private:
     pf::Weak<CustomScrollViewDelegate> m_touchDelegate;

@@ -8,6 +8,9 @@
 #include "platform/runtime/PfObject.h"
 
 class ZVViewController;
+namespace pf {
+class Value;
+}
 
 // Objects whose state survives a relaunch in the viewer's restore archive.
 using StateStorageProtocol = StateStorable;
@@ -30,6 +33,10 @@ public:
     virtual int viewerApp() const = 0;
 };
 
+// The keys of the dictionary a viewer hands over as a load starts.
+inline constexpr const char16_t* kCancelFileProcessingMessageTitleKey = u"CancelFileProcessingMessageTitleKey";
+inline constexpr const char16_t* kCancelFileProcessingMessageTextKey = u"CancelFileProcessingMessageTextKey";
+
 // What the shell answers a viewer. The base viewer calls only the restore
 // data and close requests.
 class ZVApplicationInterfaceProtocol
@@ -49,7 +56,14 @@ public:
     virtual void documentViewerWantsCancelExporting(ZVViewController&) {}
     virtual void documentViewerExportDidFinishWithExportUti(ZVViewController&, const std::u16string&) {}
     virtual void documentViewerWantsExportToUti(ZVViewController&, const std::u16string&) {}
-    virtual void documentViewerFileProcessingWillStart(ZVViewController&) {}
+    // Before a load, a save or an export. A load's dictionary holds the
+    // texts of the prompt the shell shows when another file is opened
+    // meanwhile (kCancelFileProcessingMessageTitleKey and ...TextKey); a
+    // save's or an export's is empty.
+    virtual void documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value& info)
+    {
+        (void)info;
+    }
     virtual bool documentViewerFileProcessingDidFinish(ZVViewController&) { return false; }
     virtual bool documentViewerWantsEnterFullScreenModeAnimated(ZVViewController&, bool) { return false; }
     virtual bool documentViewerWantsLeaveFullScreenModeAnimated(ZVViewController&, bool) { return false; }

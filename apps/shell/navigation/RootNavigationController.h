@@ -164,7 +164,7 @@ public:
     void documentViewerWantsClose(ZVViewController& viewer) override;
     void documentViewerSaveDidFinish(ZVViewController& viewer) override;
     void documentViewerWantsCancelSaving(ZVViewController& viewer) override;
-    void documentViewerFileProcessingWillStart(ZVViewController& viewer) override;
+    void documentViewerFileProcessingWillStart(ZVViewController& viewer, const pf::Value& info) override;
     bool documentViewerFileProcessingDidFinish(ZVViewController& viewer) override;
 
     // -- The document custody's reports. ----------------------------------------

@@ -158,7 +158,13 @@ void RootNavigationController::handleDocumentViewerCloseSheet(ZVActionSheet&, in
     case 1: doSaveAsAction(); break;
     case 2:
         if (viewer->isReadOnly())
+        {
+            // A read-only document's sheet has no "Save": this is its
+            // Cancel, and the screen is given back as Cancel gives it.
             viewer->enableAutoSave();
+            if (optional)
+                optional->documentViewerWillBeArranged(true);
+        }
         else if (m_warden && canSaveDocumentWarden(*m_warden))
         {
             m_progressState = ProgressSaveInPlace;
@@ -479,7 +485,7 @@ void RootNavigationController::progressDialogWantsCancel()
 
 // -- Long viewer operations --------------------------------------------------------------------
 
-void RootNavigationController::documentViewerFileProcessingWillStart(ZVViewController&)
+void RootNavigationController::documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value& info)
 {
     if (m_viewerTask == pf::Application::kInvalidBackgroundTask)
         m_viewerTask = pf::Application::shared().beginBackgroundTaskWithExpirationHandler(nullptr);
@@ -491,10 +497,20 @@ void RootNavigationController::documentViewerFileProcessingWillStart(ZVViewContr
         },
         kFileProcessingOperationTag);
     data->needsUserPrompt = true;
-    data->userPromptTitle = navText(u"File not saved");
+    // A load names itself in the prompt; a save or an export keeps the
+    // shell's own texts.
+    auto given = [&info](const char16_t* key) {
+        return info.kind() == pf::Value::Kind::Dictionary && info[key].kind() == pf::Value::Kind::String
+                   ? info[key].string()
+                   : std::u16string();
+    };
+    const std::u16string title = given(kCancelFileProcessingMessageTitleKey);
+    const std::u16string text = given(kCancelFileProcessingMessageTextKey);
+    data->userPromptTitle = !title.empty() ? title : navText(u"File not saved");
     data->userPromptText =
-        navText(u"You have a previous file open.  Opening a new file will cause unsaved changes to be lost.  Would "
-                u"you like to Resume with the previous file or Open the new file?");
+        !text.empty() ? text
+                      : navText(u"You have a previous file open.  Opening a new file will cause unsaved changes to be "
+                                u"lost.  Would you like to Resume with the previous file or Open the new file?");
     OperationsStack::defaultStack().startOperationWithData(data);
 }
 

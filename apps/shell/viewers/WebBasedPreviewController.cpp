@@ -14,6 +14,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
 #include "platform/web/PfWebFiles.h"
+#include "platform/runtime/PfValue.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,12 +205,15 @@ void WebBasedPreviewController::loadPreviewedFile()
 void WebBasedPreviewController::sendProcessingStart()
 {
     // The notice's texts, as the shell asks before another file opens.
-    ShellLog::line("web: processing starts, \"" + shell_text::utf8(navText(u"Loading a File")) + "\"");
-    (void)navText(u"You are currently loading a file.  Opening a new file will cancel this process. Would you like "
-                  u"to Resume loading a file or Open the new file?");
+    const std::u16string title = navText(u"Loading a File");
+    ShellLog::line("web: processing starts, \"" + shell_text::utf8(title) + "\"");
+    const std::u16string text = navText(u"You are currently loading a file.  Opening a new file will cancel this "
+                                        u"process. Would you like to Resume loading a file or Open the new file?");
     m_operationInProgress = true;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(
+            *this, pf::Value(pf::Value::Dictionary{{kCancelFileProcessingMessageTitleKey, pf::Value(title)},
+                                                   {kCancelFileProcessingMessageTextKey, pf::Value(text)}}));
 }
 
 void WebBasedPreviewController::sendProcessingEnd()

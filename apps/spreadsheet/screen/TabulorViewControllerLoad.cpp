@@ -30,6 +30,7 @@
 #include "platform/store/PfCoder.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/runtime/PfValue.h"
 
 #include <sys/stat.h>
 
@@ -307,7 +308,13 @@ void TabulorViewController::loadDocument(ZVDocument* document)
         !fileExists(parameterPath(u"DocumentViewerSaveDocumentPathKey")))
         return;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(
+            *this, pf::Value(pf::Value::Dictionary{
+                       {kCancelFileProcessingMessageTitleKey, pf::Value(TabulorLocalizedString(u"Loading a File"))},
+                       {kCancelFileProcessingMessageTextKey,
+                        pf::Value(TabulorLocalizedString(u"You are currently loading a file. Opening a new file will cancel "
+                                      u"this process. Would you like to Resume loading a file or Open the "
+                                      u"new file?"))}}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     showProgressDialog(TabulorLocalizedString(u"Loading..."));

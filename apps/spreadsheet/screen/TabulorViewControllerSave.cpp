@@ -23,6 +23,7 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/runtime/PfValue.h"
 
 using ORX::TB_App::TabulorController;
 using ORX::TB_App::TabulorDocument;
@@ -51,7 +52,7 @@ void TabulorViewController::saveDocumentInThread(const std::string& path, bool i
 {
     m_isInSavingState = true;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     if (m_sheetView)
@@ -333,7 +334,7 @@ void TabulorViewController::exportDocumentToPathWithUti(const std::string& path,
     m_isInExportingState = true;
     m_exportDocumentUTI = uti;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     if (m_sheetView)

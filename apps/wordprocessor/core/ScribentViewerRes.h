@@ -13,9 +13,16 @@ class Bundle;
 extern std::shared_ptr<pf::Bundle> gScribentViewerBundle;
 
 // Sets gScribentViewerBundle to the folder "ScribentViewerRes" of the main
-// bundle, or to path when one is given; false (the bundle left as it was)
-// when there is no such folder.
+// bundle, or to path when one is given (and to that path again on later
+// calls without one); false (the bundle left as it was) when there is no
+// such folder.
 bool ZVLoadScribentViewerBundle(const std::string& path = std::string());
+
+// The screens' use of the bundle: the first screen made loads it when it
+// is not there, each counts itself, and the last one to go releases it.
+extern int gScribentViewerBundleRefCounter;
+void ZVRetainScribentViewerBundle();
+void ZVReleaseScribentViewerBundle();
 
 // The bundle's text for key with an empty default value: the key itself when
 // there is no bundle or no such text.

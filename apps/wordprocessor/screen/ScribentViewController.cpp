@@ -15,6 +15,7 @@
 #include "foundation/engine/Utf8.h"
 #include "platform/controls/PfBars.h"
 #include "platform/foundation/Utf.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfKeyboard.h"
 
@@ -52,8 +53,9 @@ std::vector<std::pair<pf::Thread*, const std::atomic<bool>*>> g_heldThreads;
 
 void holdPoint(const std::atomic<bool>& flag)
 {
+    // A queue's worker has no Thread object: it waits for the flag alone.
     pf::Thread* thread = pf::Thread::current();
-    if (!flag || !thread || pf::RunLoop::isMainThread())
+    if (!flag || pf::RunLoop::isMainThread())
         return;
     {
         std::lock_guard<std::mutex> guard(g_heldMutex);
@@ -61,7 +63,7 @@ void holdPoint(const std::atomic<bool>& flag)
     }
     // The main loop hears that the work now waits.
     pf::RunLoop::main().perform([] {});
-    while (flag && !thread->isCancelled())
+    while (flag && !(thread && thread->isCancelled()))
         pf::Thread::sleepFor(0.001);
     std::lock_guard<std::mutex> guard(g_heldMutex);
     g_heldThreads.erase(std::find(g_heldThreads.begin(), g_heldThreads.end(), std::make_pair(thread, &flag)));
@@ -73,7 +75,7 @@ int heldWork()
     std::lock_guard<std::mutex> guard(g_heldMutex);
     int n = 0;
     for (const auto& held : g_heldThreads)
-        if (*held.second && !held.first->isCancelled())
+        if (*held.second && !(held.first && held.first->isCancelled()))
             ++n;
     return n;
 }
@@ -225,14 +227,18 @@ void ScribentViewController::buildViews()
         m_toolbar->addItemVerticalOrientation(id, true);
     m_toolbar->addItemVerticalOrientation(3, false);
     // The text between the two bars.
-    m_textView = pf::View::create<ORX::SC_App::RichTextView>(
-        pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar - toolbarHeight)});
+    m_textView = makeRichTextView(pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar - toolbarHeight)});
     m_textView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_textView->doInit();
     m_textView->setViewController(this);
     view().addSubview(m_textView);
     view().addSubview(m_toolbar);
     buildHiddenTextView();
+}
+
+pf::Ref<ORX::SC_App::RichTextView> ScribentViewController::makeRichTextView(const pg::Rect& frame)
+{
+    return pf::View::create<ORX::SC_App::RichTextView>(frame);
 }
 
 pf::View* ScribentViewController::bottomToolbar() const
@@ -243,6 +249,14 @@ pf::View* ScribentViewController::bottomToolbar() const
 void ScribentViewController::viewDidAppear(bool animated)
 {
     ZVViewController::viewDidAppear(animated);
+    // A keyboard that went while another screen covered this one (the
+    // picture picker, unheard meanwhile) leaves no room behind.
+    if (m_keyboardShown && !pf::Keyboard::shared().isVisible())
+    {
+        const pf::Notification none;
+        keyboardWillBeHidden(none);
+        keyboardDidHidden(none);
+    }
     if (m_textView && m_loaded)
         m_textView->becomeFirstResponder();
     if (m_showKeyboardOnAppear)

@@ -126,9 +126,11 @@ public:
     void enableAutoSave() override;
     void disableAutoSave() override;
     void teardownViewer() override;
-    // The screen state in the restore archive: the selection, the zoom, the
-    // scroll offset and the changed flag; values from the archive are
-    // clamped to the document (zoom 0.5 to 2.0), a damaged archive ignored.
+    // The screen state in the restore archive: the zoom, the first visible
+    // character, the selection's two ends and the formatting pending at the
+    // caret; values from the archive are clamped to the document (zoom 0.5
+    // to 2.0), a damaged archive ignored. An archive of the earlier keys
+    // (selection, zoom, scroll offset) is read too.
     void restoreState() override;
     void saveStateWithCoder(pf::Coder& coder) override;
     void loadStateWithCoder(pf::Coder& coder) override;
@@ -139,9 +141,17 @@ public:
 
     // -- Load ---------------------------------------------------------------
     void progressDialogWantsCancel();
-    // The back button: asks the shell to close the screen; answers false
-    // (the shell pops the screen).
+    // The back button: refused while the screen turns or lies on its side;
+    // else the find bar, the magnifier, the keyboard, the toolbox and the
+    // alignment panel go, the shell is asked to close the screen and a
+    // running load is cancelled. Answers false (the shell pops the screen).
     virtual bool navigationBarShouldPopItem();
+    // The shell's close sheet comes (false) or goes (true): the edit menu
+    // off under it, and back after it.
+    bool documentViewerWillBeArranged(bool arranged) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void applicationWillEnterForeground(const pf::Notification& n) override;
 
     // -- Save, autosave, export ---------------------------------------------
     // Saves to the path on the save thread (inThread) or the calling one.
@@ -163,13 +173,16 @@ public:
 
     // -- The work-thread lock and operations -------------------------------
     pf::RecursiveLock& workThreadLock() override { return m_workThreadLock; }
-    // Runs body on the operation thread behind the busy overlay with the
-    // lock held; finish runs on the main thread after it. Any exception of
-    // the body rolls back an open transaction, and once the lock is given
-    // back and the overlay gone "CommandFailed" is shown. One operation at
-    // a time: false (nothing run) while one runs or nothing is loaded.
+    // Queues body on the serial operation queue behind the busy overlay;
+    // it runs with the lock held, after the commands queued before it, and
+    // finish runs on the main thread after it. Any exception of the body
+    // rolls back an open transaction, and once the lock is given back and
+    // the overlay gone "CommandFailed" is shown. False (nothing queued)
+    // while nothing is loaded.
     bool startOperation(std::function<void()> body, std::function<void()> finish = nullptr,
                         std::function<void()> announce = nullptr);
+    // Commands queued or running.
+    int operationsQueued() const { return m_operationsQueued; }
     void overlayViewDidDismissFinished(OverlayView& overlay, bool finished) override;
     bool responds(const char* selector) const override;
     bool bgOperationIsRunning() const { return m_bgOperationIsRunning; }
@@ -334,9 +347,10 @@ public:
     void applyAlignment();
     void alignmentComponentWasHidden();
     SCAlignmentComponent* alignmentComponent() const { return m_alignmentComponent.lock().get(); }
-    // The picture insertion: the shell's photo picker over the pictures
-    // folder, presented modally (nothing when the folder is missing); the
-    // picked picture is inserted at the caret.
+    // The picture insertion (command 45, the edit menu's "Insert image" at
+    // the caret): the shell's picker, presented modally, over the photo
+    // albums when their folder exists and the local documents; the picked
+    // picture is inserted at the caret.
     void pickImage();
     // The picked picture, scaled for insertion and inserted at the caret
     // (main thread); a picture larger than kMaxPictureSide on a side or one
@@ -364,7 +378,7 @@ public:
     void finderViewSearchButtonPressed(const std::u16string& text);
     void finderViewWillHidden();
     void finderViewWasHidden();
-    // The search of the text, an operation (one waits for a running
+    // The search of the text, an operation (queued after a running
     // command).
     void startSearch(const std::u16string& text);
     void performSearch(const std::u16string& text);
@@ -400,6 +414,8 @@ protected:
     // kind).
     void buildHiddenTextView();
     virtual pf::Ref<ORX::SC_App::CustomTextView> makeHiddenTextView();
+    // The rich-text view (the phone makes its own kind).
+    virtual pf::Ref<ORX::SC_App::RichTextView> makeRichTextView(const pg::Rect& frame);
     // The panels the keyboard layout and rotation know of (none here; the
     // screen's commands bring them): the find bar, the bottom toolbar, the
     // font picker, the alignment panel, the colour picker.
@@ -455,6 +471,10 @@ private:
     void openFileThreadBody(ORX::SC_App::ScribentDocument* document, ProgressDialogProtocol* dialog, pf::Thread& thread);
     void openFileFinishedWith(ORX::SC_App::ScribentDocument* document, int failure);
     void showOpenFailure(const std::u16string& message);
+    // "CantOpenFile", or the text naming the earlier Word that wrote the
+    // file being opened.
+    std::u16string openFailureMessage() const;
+    std::string m_openedPath;
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
     void showProgressDialog(const std::u16string& status);
     void dismissProgressDialog();
@@ -472,7 +492,11 @@ private:
 
     pf::Ref<pf::Thread> m_workThread;
     pf::Ref<pf::Thread> m_exportThread;
-    pf::Ref<pf::Thread> m_operationThread;
+    // The second half of a command, on the main thread: its finish, the
+    // overlay gone after the last one, the toolbox refreshed.
+    void stopOperation(const std::function<void()>& finish, bool failed);
+    std::unique_ptr<pf::OperationQueue> m_sharedOperationQueue;
+    int m_operationsQueued = 0;
     pf::Ref<OverlayView> m_operationProgressView;
     bool m_ignoringInteraction = false;
     pf::Ref<pf::Timer> m_autoSaveTimer;

@@ -822,13 +822,15 @@ void ScribentViewController::pickImage()
     if (m_imagePickerUp)
         return;
     ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
-    std::error_code error;
-    // The photo library exists only where its folder does.
-    if (!shell || !std::filesystem::is_directory(pf::PhotoLibrary::rootFolder(), error))
+    if (!shell)
     {
         tellEdit("pick image: no picture source");
         return;
     }
+    // The shell's picker lists the photo albums where the library's folder
+    // exists, and the local documents always.
+    std::error_code error;
+    const bool albums = std::filesystem::is_directory(pf::PhotoLibrary::rootFolder(), error);
     pf::Ref<pf::Object> picker = shell->documentViewerWantsImagePicker(*this);
     auto* protocol = dynamic_cast<ZVImagePickerProtocol*>(picker.get());
     pf::Ref<pf::ViewController> list = protocol ? protocol->controller() : nullptr;
@@ -851,7 +853,7 @@ void ScribentViewController::pickImage()
     m_imagePicker = picker;
     m_imagePickerPage = page;
     m_imagePickerUp = true;
-    tellEdit("pick image: the photo library");
+    tellEdit(albums ? "pick image: the photo library" : "pick image: the local documents");
     presentModalViewController(page, true);
 }
 

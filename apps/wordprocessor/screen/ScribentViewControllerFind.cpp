@@ -211,15 +211,8 @@ void ScribentViewController::startSearch(const std::u16string& text)
         view->updateUIState();
         view->setNeedsDisplayToCursor();
     });
-    tellEdit("find \"" + utf8(text) + "\"" + (started ? "" : " waits"));
-    if (started || !m_loaded || !m_bgOperationIsRunning)
-        return;
-    // A command holds the document: the search runs once it is done.
-    pf::Weak<ScribentViewController> weak = std::static_pointer_cast<ScribentViewController>(shared_from_this());
-    pf::Timer::scheduled(0.1, false, [weak, text](pf::Timer&) {
-        if (pf::Ref<ScribentViewController> s = weak.lock())
-            s->startSearch(text);
-    });
+    // Queued after a running command, it runs once that is done.
+    tellEdit("find \"" + utf8(text) + "\"" + (started ? "" : " refused"));
 }
 
 void ScribentViewController::performSearch(const std::u16string& text)

@@ -671,7 +671,7 @@ bool ScribentViewController::shouldAutorotateToInterfaceOrientation(pf::Interfac
         refusal = "zooming";
     else if (finderBar())
         refusal = "find bar";
-    else if (m_operationThread || m_bgOperationIsRunning)
+    else if (m_operationsQueued > 0 || m_bgOperationIsRunning)
         refusal = "command running";
     else if (m_isRotation)
         refusal = "rotating";

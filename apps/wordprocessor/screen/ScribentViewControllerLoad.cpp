@@ -6,17 +6,23 @@
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/text/ClipRichTextBase.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ScreensText.h"
+#include "apps/wordprocessor/core/Clipboard/CharFormatConvertor.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ProgressObject.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdFileVersion.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -27,6 +33,7 @@
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/runtime/PfValue.h"
 
 #include <sys/stat.h>
 
@@ -50,10 +57,14 @@ bool scribentFileExists(const std::string& path)
 
 // -- Creation ---------------------------------------------------------------------------------
 
-ScribentViewController::ScribentViewController() : m_controller(std::make_unique<ScribentController>())
+ScribentViewController::ScribentViewController()
+    : m_controller(std::make_unique<ScribentController>()),
+      m_sharedOperationQueue(std::make_unique<pf::OperationQueue>(1))
 {
-    if (!gScribentViewerBundle)
-        ZVLoadScribentViewerBundle();
+    ZVRetainScribentViewerBundle();
+    // The restore archive holds a clipboard format (the formatting pending
+    // at the caret): its classes are known before any archive is read.
+    ClipRichTextBase::registerClasses();
     m_controller->SetContainer(this);
     m_controller->SetWorkThreadLock(&m_workThreadLock);
     // An empty document until a file is loaded.
@@ -80,6 +91,9 @@ void ScribentViewController::initScreen()
 
 ScribentViewController::~ScribentViewController()
 {
+    // Every queued command holds the screen: none is left.
+    m_sharedOperationQueue->cancelAllOperations();
+    m_sharedOperationQueue.reset();
     pf::NotificationCenter::defaultCenter().removeObserver(&m_pendingSaveFailure);
     if (m_autoSaveTimer)
         m_autoSaveTimer->invalidate();
@@ -99,6 +113,7 @@ ScribentViewController::~ScribentViewController()
     }
     m_controller->Reset();
     m_controller->SetContainer(nullptr);
+    ZVReleaseScribentViewerBundle();
 }
 
 void ScribentViewController::bindDocument(ScribentDocument* document)
@@ -146,9 +161,10 @@ void ScribentViewController::viewDidLoad()
         {
             document.reset();
         }
+        m_openedPath = path;
         if (!document || !document->fileOpened())
         {
-            showOpenFailure(ScribentLocalizedString(u"CantOpenFile"));
+            showOpenFailure(openFailureMessage());
             return;
         }
         startDocumentPasswordValidation(std::move(document));
@@ -196,6 +212,18 @@ void ScribentViewController::viewDidLoad()
                 shell->setDocumentViewerRestoreData(std::nullopt);
         });
     }
+}
+
+std::u16string ScribentViewController::openFailureMessage() const
+{
+    // A file of an earlier Word is named as such.
+    const std::string version = m_openedPath.empty() ? std::string() : wrdEarlierWordVersion(m_openedPath);
+    if (!version.empty())
+    {
+        ShellLog::line("viewer: " + std::string(className()) + " refused " + version + " file");
+        return ScribentLocalizedFormat(u"CantOpenEarlierWordFile", std::u16string(version.begin(), version.end()));
+    }
+    return ScribentLocalizedString(u"CantOpenFile");
 }
 
 void ScribentViewController::showOpenFailure(const std::u16string& message)
@@ -298,7 +326,13 @@ void ScribentViewController::loadDocument(ZVDocument* document)
     if (!scribent)
         return;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(
+            *this, pf::Value(pf::Value::Dictionary{
+                       {kCancelFileProcessingMessageTitleKey, pf::Value(ScribentLocalizedString(u"Loading a File"))},
+                       {kCancelFileProcessingMessageTextKey,
+                        pf::Value(ScribentLocalizedString(u"You are currently loading a file. Opening a new file will cancel "
+                                      u"this process. Would you like to Resume loading a file or Open the "
+                                      u"new file?"))}}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     showProgressDialog(ScribentLocalizedString(u"Loading..."));
@@ -368,7 +402,7 @@ void ScribentViewController::openFileFinishedWith(ScribentDocument* document, in
         {
             ShellLog::line("viewer: " + std::string(className()) + " not loaded, " +
                            (failure > 0 ? "error " + std::to_string(failure) : std::string("failed")));
-            showOpenFailure(ScribentLocalizedString(u"CantOpenFile"));
+            showOpenFailure(openFailureMessage());
         }
         else if (m_fileIsTooBig)
             showOpenFailure(ScribentLocalizedString(u"There was a problem opening this file"));
@@ -416,18 +450,25 @@ void ScribentViewController::restoreState()
 
 void ScribentViewController::saveStateWithCoder(pf::Coder& coder)
 {
-    if (m_textView && m_textView->isBound() && ScribentWorkLock::TryHold(m_workThreadLock))
+    if (m_textView && m_textView->isBound() && m_document && m_document->GetDom() &&
+        ScribentWorkLock::TryHold(m_workThreadLock))
     {
         const ORX::SCEngine::SC_CursorRange s = m_controller->GetSelectedRange();
+        ORX::RTEngine::ZV_RichTextViewSCAdapter* layout = m_textView->ViewAdapter();
+        const int32_t firstVisible = layout ? layout->FirstVisibleChar() : 0;
+        // The formatting pending at the caret (a bold switched on with
+        // nothing selected) comes back with the caret.
+        const uint32_t low = std::min(s.First(), s.Second());
+        const uint32_t length = std::max(s.First(), s.Second()) - low;
+        pf::Ref<ClipCharFormat> drawState = ORX::SC_App::CharFormatConvertor::createWithCharProps(
+            *m_textView->DrawState()->ToCharacterProperties(), *m_document->GetDom(), low, length);
         ScribentWorkLock::Release(m_workThreadLock);
-        coder.encodeInt32("SelectionStartKey", int32_t(s.First()));
-        coder.encodeInt32("SelectionEndKey", int32_t(s.Second()));
-        coder.encodeDouble("ZoomKey", m_textView->zoom());
-        coder.encodeDouble("ScrollOffsetYKey", m_textView->transparentScroll()
-                                                   ? m_textView->transparentScroll()->contentOffset().y
-                                                   : 0);
+        coder.encodeDouble("ZoomFactor", m_textView->zoom());
+        coder.encodeInt32("FirstVisibleCharPos", firstVisible);
+        coder.encodeInt32("CursorPosAnchor", int32_t(s.First()));
+        coder.encodeInt32("CursorPosCursor", int32_t(s.Second()));
+        coder.encodeObject("ClipDrawState", drawState);
     }
-    coder.encodeBool("IsDirtyKey", isDirty());
     ZVViewController::saveStateWithCoder(coder);
 }
 
@@ -435,7 +476,8 @@ void ScribentViewController::loadStateWithCoder(pf::Coder& coder)
 {
     if (coder.containsValueForKey("IsDirtyKey"))
         m_fileHasChanged = coder.decodeBool("IsDirtyKey") || m_fileHasChanged;
-    if (m_textView && m_textView->isBound() && m_document && m_document->GetDom())
+    if (m_textView && m_textView->isBound() && m_document && m_document->GetDom() &&
+        ScribentWorkLock::TryHold(m_workThreadLock))
     {
         // Values from an archive another run wrote: kept to the document.
         const uint32_t length = m_document->GetDom()->MainTextStory().GetDocText().GetNumChars();
@@ -444,18 +486,54 @@ void ScribentViewController::loadStateWithCoder(pf::Coder& coder)
             const int32_t v = coder.containsValueForKey(key) ? coder.decodeInt32(key) : 0;
             return uint32_t(std::min<int64_t>(std::max<int64_t>(v, 0), last));
         };
-        const uint32_t first = position("SelectionStartKey"), second = position("SelectionEndKey");
-        double zoom = coder.containsValueForKey("ZoomKey") ? coder.decodeDouble("ZoomKey") : m_textView->zoom();
-        zoom = std::isfinite(zoom) ? std::min(2.0, std::max(0.5, zoom)) : m_textView->zoom();
-        double y = coder.containsValueForKey("ScrollOffsetYKey") ? coder.decodeDouble("ScrollOffsetYKey") : 0;
-        y = std::isfinite(y) ? std::max(0.0, y) : 0;
-        if (ScribentWorkLock::TryHold(m_workThreadLock))
+        auto zoomOf = [&](const char* key) {
+            const double zoom = coder.containsValueForKey(key) ? coder.decodeDouble(key) : m_textView->zoom();
+            return std::isfinite(zoom) ? std::min(2.0, std::max(0.5, zoom)) : double(m_textView->zoom());
+        };
+        // An archive of an earlier version keeps the selection, the zoom and
+        // the scroll offset under other keys; it is read once, and the next
+        // save writes these.
+        const bool earlier = !coder.containsValueForKey("ZoomFactor") && coder.containsValueForKey("ZoomKey");
+        const double zoom = zoomOf(earlier ? "ZoomKey" : "ZoomFactor");
+        if (std::fabs(zoom - m_textView->zoom()) > 1e-6)
+            m_textView->setZoom(float(zoom));
+        const uint32_t anchor = position(earlier ? "SelectionStartKey" : "CursorPosAnchor");
+        const uint32_t cursor = position(earlier ? "SelectionEndKey" : "CursorPosCursor");
+        m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(anchor, cursor));
+        m_textView->updateUIState();
+        ORX::RTEngine::ZV_RichTextViewSCAdapter* layout = m_textView->ViewAdapter();
+        if (layout)
+            layout->ScrollToCursor();
+        if (!earlier && coder.containsValueForKey("ClipDrawState"))
         {
-            if (std::fabs(zoom - m_textView->zoom()) > 1e-6)
-                m_textView->setZoom(float(zoom));
-            m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(first, second));
-            m_textView->updateUIState();
-            ScribentWorkLock::Release(m_workThreadLock);
+            pf::Ref<ClipCharFormat> format;
+            try
+            {
+                format = coder.decodeObjectOfClass<ClipCharFormat>("ClipDrawState");
+            }
+            catch (const CsException&)
+            {
+                format.reset();
+            }
+            if (format)
+            {
+                ORX::SCEngine::SC_CharUpdateProps props = *m_textView->DrawState();
+                ORX::SC_App::CharFormatConvertor::UpdateProps(props, *m_document->GetDom(), *format);
+                m_textView->SetDrawState(props);
+            }
+        }
+        if (layout && !earlier)
+        {
+            layout->ScrollTo(position("FirstVisibleCharPos"));
+            layout->Scroll(0, 0);
+        }
+        m_textView->updateCursor();
+        m_textView->setNeedsDisplay();
+        ScribentWorkLock::Release(m_workThreadLock);
+        if (earlier)
+        {
+            double y = coder.containsValueForKey("ScrollOffsetYKey") ? coder.decodeDouble("ScrollOffsetYKey") : 0;
+            y = std::isfinite(y) ? std::max(0.0, y) : 0;
             if (CustomScrollView* scroll = m_textView->transparentScroll().get())
                 scroll->setContentOffset(pg::Point{scroll->contentOffset().x, y});
         }
@@ -472,7 +550,9 @@ bool ScribentViewController::isDirty() const
 
 bool ScribentViewController::isReadOnly() const
 {
-    return false;
+    // A document opened without its password to modify may be saved only
+    // under another name.
+    return m_document && m_document->readOnly();
 }
 
 bool ScribentViewController::resetDirty()
@@ -496,11 +576,78 @@ bool ScribentViewController::cancelFileProcessingOperation()
 
 bool ScribentViewController::navigationBarShouldPopItem()
 {
+    // The bar never pops by itself: the shell closes the screen. Not while
+    // the screen turns or lies on its side.
+    const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
+    if (m_isRotation || o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight)
+    {
+        tellEdit(std::string("back refused (") + (m_isRotation ? "rotating" : "landscape") + ")");
+        return false;
+    }
+    // What is up over the document goes first, without animation.
+    if (pf::Ref<FinderView> finder = std::move(m_finderView))
+    {
+        finder->hideAnimated(false);
+        finder->setDelegate(pf::Weak<FinderViewDelegate>());
+        finder->removeFromSuperview();
+        m_finderViewHiding = false;
+    }
+    if (m_textView && m_textView->magnificationIsOn())
+        m_textView->endMagnification(false);
+    if (m_textView)
+        m_textView->setDisableClipboardUI(true);
+    hideKeyboard();
     if (m_textView && m_textView->isFirstResponder())
         m_textView->resignFirstResponder();
+    if (m_toolbar && m_toolbar->isToolboxMode())
+        m_toolbar->hideToolbox(false);
+    if (alignmentComponent())
+        onAlignmentDone();
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
         shell->documentViewerWantsClose(*this);
+    // A load still running is given up.
+    if (m_workThread && !m_isInSavingState)
+        progressDialogWantsCancel();
     return false;
+}
+
+bool ScribentViewController::documentViewerWillBeArranged(bool arranged)
+{
+    // The shell's close sheet covers the screen: no edit menu under it.
+    if (m_textView)
+    {
+        m_textView->setDisableClipboardUI(!arranged);
+        if (arranged)
+            m_textView->showClipboardUIIfNeeded();
+        else
+            m_textView->hideClipboardUI();
+    }
+    return true;
+}
+
+void ScribentViewController::viewWillAppear(bool animated)
+{
+    ZVViewController::viewWillAppear(animated);
+    if (m_textView)
+        m_textView->setDisableClipboardUI(false);
+}
+
+void ScribentViewController::viewWillDisappear(bool animated)
+{
+    ZVViewController::viewWillDisappear(animated);
+    if (m_textView)
+    {
+        m_textView->setDisableClipboardUI(true);
+        m_textView->hideClipboardUI();
+    }
+}
+
+void ScribentViewController::applicationWillEnterForeground(const pf::Notification& n)
+{
+    ZVViewController::applicationWillEnterForeground(n);
+    // The caret blinks again.
+    if (m_textView)
+        m_textView->restoreAfterBackground();
 }
 
 void ScribentViewController::teardownViewer()
@@ -550,9 +697,10 @@ void ScribentViewController::teardownViewer()
 bool ScribentViewController::startOperation(std::function<void()> body, std::function<void()> finish,
                                             std::function<void()> announce)
 {
-    if (!m_loaded || !m_document || m_operationThread || m_bgOperationIsRunning)
+    if (!m_loaded || !m_document || !m_sharedOperationQueue)
         return false;
     m_bgOperationIsRunning = true;
+    ++m_operationsQueued;
     if (!m_operationProgressView)
     {
         pf::Application& app = pf::Application::shared();
@@ -576,7 +724,9 @@ bool ScribentViewController::startOperation(std::function<void()> body, std::fun
     auto keep = std::make_shared<pf::Ref<ScribentViewController>>(
         std::static_pointer_cast<ScribentViewController>(shared_from_this()));
     std::shared_ptr<void> work = countWork();
-    m_operationThread = pf::Thread::create([keep, body, finish, dom, work](pf::Thread&) mutable {
+    // The serial queue runs the commands one after another, in the order
+    // they were given; each holds the work-thread lock while it runs.
+    m_sharedOperationQueue->addOperation([keep, body, finish, dom, work](pf::Operation&) mutable {
         pf::Ref<ScribentViewController> self = std::move(*keep);
         bool failed = false;
         holdPoint(g_holdStart);
@@ -594,24 +744,33 @@ bool ScribentViewController::startOperation(std::function<void()> body, std::fun
                     dom->GetTransactionManager().RollbackTransaction();
             }
         }
-        ORX::SC_App::ScribentPerformOnMainThread([&] {
-            self->m_operationThread.reset();
-            if (finish && !failed)
-                finish();
-            if (self->m_operationProgressView)
-                self->m_operationProgressView->dismiss(true);
-            else
-                self->m_bgOperationIsRunning = false;
-            if (failed)
-            {
-                self->tellEdit("command failed");
-                self->showAlert(std::u16string(), ScribentLocalizedString(u"CommandFailed"));
-            }
-        });
+        ORX::SC_App::ScribentPerformOnMainThread([&] { self->stopOperation(finish, failed); });
         pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
     });
-    m_operationThread->start();
     return true;
+}
+
+void ScribentViewController::stopOperation(const std::function<void()>& finish, bool failed)
+{
+    --m_operationsQueued;
+    if (finish && !failed)
+        finish();
+    // The overlay goes with the last command queued.
+    if (m_operationsQueued == 0)
+    {
+        if (m_operationProgressView)
+            m_operationProgressView->dismiss(true);
+        else
+            m_bgOperationIsRunning = false;
+    }
+    // The toolbox shows what the command made of the selection.
+    if (m_toolbar)
+        m_toolbar->documentSelectionChanged();
+    if (failed)
+    {
+        tellEdit("command failed");
+        showAlert(std::u16string(), ScribentLocalizedString(u"CommandFailed"));
+    }
 }
 
 bool ScribentViewController::responds(const char* selector) const
@@ -628,7 +787,7 @@ void ScribentViewController::overlayViewDidDismissFinished(OverlayView& overlay,
     if (m_ignoringInteraction && app.isIgnoringInteractionEvents())
         app.endIgnoringInteractionEvents();
     m_ignoringInteraction = false;
-    m_bgOperationIsRunning = false;
+    m_bgOperationIsRunning = m_operationsQueued > 0;
     // A keyboard that arrived while the command ran no longer holds the
     // touches.
     if (!m_keyboardWillShow)

@@ -22,6 +22,7 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/runtime/PfValue.h"
 
 #include <sys/stat.h>
 
@@ -73,7 +74,7 @@ void ScribentViewController::saveDocumentInThread(const std::string& path, bool 
 {
     m_isInSavingState = true;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     showProgressDialog(ScribentLocalizedString(u"Saving..."));
@@ -403,7 +404,7 @@ void ScribentViewController::exportDocumentToPathWithUti(const std::string& path
     m_isInExportingState = true;
     m_exportDocumentUTI = uti;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     auto keep = std::make_shared<pf::Ref<ScribentViewController>>(
         std::static_pointer_cast<ScribentViewController>(shared_from_this()));
     std::shared_ptr<void> work = countWork();

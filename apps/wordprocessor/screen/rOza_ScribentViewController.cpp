@@ -18,6 +18,7 @@
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
 #include "apps/wordprocessor/view/rOza_CustomTextView.h"
+#include "apps/wordprocessor/view/rOza_RichTextView.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "platform/controls/PfBars.h"
@@ -266,6 +267,11 @@ void rOza_ScribentViewController::loadView()
 pf::Ref<ORX::SC_App::CustomTextView> rOza_ScribentViewController::makeHiddenTextView()
 {
     return pf::make<ORX::SC_App::rOza_CustomTextView>();
+}
+
+pf::Ref<ORX::SC_App::RichTextView> rOza_ScribentViewController::makeRichTextView(const pg::Rect& frame)
+{
+    return pf::View::create<ORX::SC_App::rOza_RichTextView>(frame);
 }
 
 void rOza_ScribentViewController::buildViews()

@@ -54,6 +54,7 @@ public:
 protected:
     void buildViews() override;
     pf::Ref<ORX::SC_App::CustomTextView> makeHiddenTextView() override;
+    pf::Ref<ORX::SC_App::RichTextView> makeRichTextView(const pg::Rect& frame) override;
 
 private:
     // The double-height status bar (portrait only): a shrinking bar is

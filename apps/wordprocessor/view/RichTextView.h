@@ -150,6 +150,8 @@ public:
     void updateCursor();
     void showCursor(bool show);
     void setCursorBlinkingMode(bool blink);
+    // Back from the background: the caret blinks again.
+    void restoreAfterBackground() { setCursorBlinkingMode(true); }
     void setCursorChanged(std::function<void()> callback) { m_cursorChanged = std::move(callback); }
     void SetDrawState(const SCEngine::SC_CharUpdateProps& props) { m_drawState = props; }
     CursorProxy* cursor() const { return m_cursor.get(); }
@@ -222,6 +224,13 @@ public:
     void touchesMovedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesCancelledWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    // The transparent scroll view's questions: the view takes a single
+    // tap while the page is not moving, and a double tap; scrolling may
+    // take a touch back except while the view is magnified.
+    bool answersTouchQuestions() const override { return true; }
+    bool touchesShouldBeginWithEventInContentView(const pf::TouchSet& touches, pf::Event* event,
+                                                  pf::View* view) override;
+    bool touchesShouldCancelInContentView(pf::View* view) override;
     void singleTapCountTimerFired(pg::Point p);
     void doubleTapCountTimerFired(pg::Point p);
     void tripleTapCountTimerFired(pg::Point p);
@@ -245,7 +254,7 @@ public:
     int currentOrientation() const { return m_currentOrientation; }
     void setCurrentOrientation(int o) { m_currentOrientation = o; }
     // Whether a gesture is under way (the autosave waits for its end).
-    bool isInActiveState() const;
+    virtual bool isInActiveState() const;
 
     // Text input over the main text: positions are ZVTextPosition document
     // offsets. Every edit is one request to the view controller; while the
@@ -409,6 +418,7 @@ private:
     pf::Ref<pf::Timer> m_zoomingTimer;
     pf::Ref<pf::Timer> m_afterZoomTimer;
     float m_zoomRateFloat = 1.0f;
+    std::optional<pg::Rect> m_frameBeforeZoom;
     std::unique_ptr<ScrollIndicator> m_scrollIndicator;
     std::unique_ptr<HorisontalScrollIndicator> m_horisontalScrollIndicator;
     pf::Ref<pf::Timer> m_drawingTimer;

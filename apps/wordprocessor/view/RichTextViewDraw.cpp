@@ -156,7 +156,11 @@ void RichTextView::doSetNewFrame(const SetNewFrameRequest& request)
         });
         return;
     }
-    setFrame(request.newFrame());
+    // During a pinch the frame is taken when the pinch ends.
+    if (m_frameBeforeZoom)
+        m_frameBeforeZoom = request.newFrame();
+    else
+        setFrame(request.newFrame());
     computeViewRectangle();
     m_facade->SetDrawingArea(m_viewRectangle);
     if (request.shouldUpdateDrawArea())
@@ -181,15 +185,27 @@ void RichTextView::scrollViewDidScroll(pf::ScrollView& v)
         // The zooming view's growth since the pinch began, shown as a
         // transform of this view until the pinch ends.
         const double growth = m_zoomingView->frame().w / 25.0;
-        if (!m_zoomingState)
+        if (!m_frameBeforeZoom)
         {
+            // A pinch begins, maybe before the last one's settling step (a
+            // wheel's steps come in quick pinches): that step waits for
+            // this pinch's end. The view's frame is the one it has again
+            // once the pinch ends.
             m_zoomingState = true;
             m_zoomRate = static_cast<float>(growth * m_initialZoomLevel);
+            m_frameBeforeZoom = frame();
+            if (m_afterZoomTimer)
+            {
+                m_afterZoomTimer->invalidate();
+                m_afterZoomTimer = nullptr;
+            }
         }
         m_zoomRateFloat = static_cast<float>(growth / m_zoomRate * m_initialZoomLevel);
-        const pg::Rect f = frame();
+        // Only the picture scales, from the frame's top left corner: the
+        // view's own size stays what it is.
+        const pg::Rect f = *m_frameBeforeZoom;
         setTransform(pg::Affine::scaling(m_zoomRateFloat, m_zoomRateFloat));
-        setFrame(pg::Rect{0, f.y, f.w, f.h});
+        setCenter(pg::Point{f.x + f.w * m_zoomRateFloat / 2, f.y + f.h * m_zoomRateFloat / 2});
     }
     else if (!m_zoomingState && (v.isDragging() || !v.isDecelerating()))
     {
@@ -282,10 +298,16 @@ void RichTextView::zoomAtScale(float scale)
         return;
     }
     setTransform(pg::Affine());
+    // Back in its own frame, below the bars, the text laid out there at
+    // the new scale.
+    if (m_frameBeforeZoom)
+        setFrame(*m_frameBeforeZoom);
+    m_frameBeforeZoom.reset();
     const pg::Rect f = frame();
-    setFrame(pg::Rect{0, f.y, f.w, f.h});
     if (m_facade)
     {
+        computeViewRectangle();
+        m_facade->SetDrawingArea(m_viewRectangle);
         const int anchor =
             m_facade->XyPosToDocPos_MainTextL(RTEngine::Point<RTEngine::kViewSpace>(0, static_cast<int>(f.h / 2)));
         m_facade->SetScaleFactor(scale * m_initialZoomLevel);

@@ -1,13 +1,15 @@
 // The rich-text view's edit menu: cut, copy, paste, select and select all,
 // shown over the selection (or at a seventh of the view when the selection
-// covers all that is visible) or at the caret; its items fire the shared
-// command list's commands. A busy work-thread lock retries after 0.3 s.
+// covers all that is visible) or at the caret, where it also offers to
+// insert a picture; its items fire the shared command list's commands. A
+// busy work-thread lock retries after 0.3 s.
 #include "apps/wordprocessor/view/RichTextView.h"
 
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/text/Clipboard.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/ChLog.h"
@@ -36,6 +38,7 @@ const MenuCommand kMenuCommands[] = {
     {"paste", 43, "Clipboard Paste controller should be initialized"},
     {"select", 46, "Select controller should be initialized"},
     {"selectAll", 47, "Select controller should be initialized"},
+    {"insertImage", 45, "Insert image controller should be initialized"},
 };
 
 } // namespace
@@ -59,6 +62,9 @@ bool RichTextView::canPerformAction(const std::string& action, pf::Object*) cons
         return !hasSelection && n > 1;
     if (action == "cut" || action == "copy")
         return hasSelection;
+    // A picture goes in at the caret.
+    if (action == "insertImage")
+        return m_facade && !hasSelection;
     return false;
 }
 
@@ -68,7 +74,7 @@ bool RichTextView::performAction(const std::string& action, pf::Object*)
     {
         if (action != c.action)
             continue;
-        if (action == "select" || action == "selectAll")
+        if (action == "select" || action == "selectAll" || action == "insertImage")
             hideClipboardUI();
         const pf::Ref<CommandController> command = CommandList::sharedCommandList()->getCommandByCommandId(c.id);
         if (!command)
@@ -155,6 +161,7 @@ void RichTextView::showClipboardUI()
     m_clipboardTarget = target;
     pf::MenuController& menu = pf::MenuController::shared();
     menu.setMenuVisible(false, false);
+    menu.setMenuItems({pf::MenuItem{ScribentLocalizedString(u"Insert image"), "insertImage"}});
     menu.setTargetRectInView(target, self());
     menu.setMenuVisible(true, true);
     unlock();

@@ -116,7 +116,8 @@ void RichTextView::unlock() const
 
 void RichTextView::computeViewRectangle()
 {
-    const pg::Rect f = frame();
+    // The view's own size, whatever a pinch's transform shows meanwhile.
+    const pg::Rect f = bounds();
     // The rectangle orders its corners itself.
     m_viewRectangle = RTEngine::Rectangle<RTEngine::kViewSpace>(2, 0, static_cast<int>(f.w - 2), static_cast<int>(f.h));
 }

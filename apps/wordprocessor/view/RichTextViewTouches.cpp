@@ -67,6 +67,20 @@ bool RichTextView::isInActiveState() const
            !m_autoscrollTimer.expired() || (m_cursor && m_cursor->GetMarkerCaptured());
 }
 
+bool RichTextView::touchesShouldBeginWithEventInContentView(const pf::TouchSet& touches, pf::Event*, pf::View*)
+{
+    if (touches.empty())
+        return false;
+    const int taps = touches.front()->tapCount();
+    const bool decelerating = m_transparentScroll && m_transparentScroll->isDecelerating();
+    return (taps == 1 && !decelerating) || taps == 2;
+}
+
+bool RichTextView::touchesShouldCancelInContentView(pf::View*)
+{
+    return !m_magnificationIsOn;
+}
+
 void RichTextView::touchesBeganWithEvent(const pf::TouchSet& touches, pf::Event*)
 {
     if (touches.empty() || !tryLock())

@@ -1,14 +1,17 @@
 // The document parser: opening, the FIB, the complex part, text fetching,
 // checks against the independent walker (doc_walk.py) on LibreOffice
 // documents, and damaged input.
+#include "formats/storage/SsrwOORootStorage.h"
 #include "formats/word/WrdClxGrpprls.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFileVersion.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPieceTable.h"
 #include "formats/word/WrdRdrText.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/tests/WordTestSupport.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
@@ -300,3 +303,62 @@ TEST(WordParser, RejectsWhatIsNotAWordDocument)
 } // namespace
 
 }  // namespace word_parser_test
+
+// The Word that wrote a file the reader does not read: the plain files of
+// Word 1.x, 2.0, for DOS and for the Macintosh by their first bytes, the
+// compound files of Word 6.0 and 95 by their main stream's version; Word 97
+// and other files are not named.
+TEST(WordFileVersion, EarlierWordsAreNamed)
+{
+    const std::string dir = zvtest::makeTempDir("zvwordversion");
+    ASSERT_FALSE(dir.empty());
+    struct Case
+    {
+        const char* what;
+        std::string bytes;   // a plain file's bytes, or a compound file's
+        bool compound;       // main stream (empty: no "WordDocument")
+        const char* version;
+    };
+    auto fib = [](uint16_t ident, uint16_t nFib) {
+        std::string b;
+        for (uint16_t w : {ident, nFib, uint16_t(0x8000), uint16_t(0x0409)})
+            b += char(w & 0xFF), b += char(w >> 8);
+        return b;
+    };
+    const Case cases[] = {
+        {"Word 1.x", std::string("\x9B\xA5\x21\x00\x00\x00\x00\x00\x00\x00", 10), false, "Word 1.0"},
+        {"Word 2.0", std::string("\xDB\xA5\x2D\x00\x00\x00\x09\x04\x00\x00", 10), false, "Word 2.0"},
+        {"Word for DOS", std::string("\x31\xBE\x00\x00\x00\xAB\x00\x00\x00\x00", 10), false, "Word for DOS"},
+        {"Word for the Macintosh", std::string("\xFE\x37\x00\x1C\x00\x00\x00\x00\x00\x00", 10), false,
+         "Word for the Macintosh"},
+        {"text", "Plain words of a text file", false, ""},
+        {"Word 6.0", fib(0xA5DC, 101), true, "Word 6.0"},
+        {"Word 95", fib(0xA5DC, 104), true, "Word 95"},
+        {"Word 97", fib(0xA5EC, 193), true, ""},
+        {"another compound file", "", true, ""},
+        {"a damaged compound file", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10), false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/file.doc";
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_TRUE(f);
+        if (c.compound)
+        {
+            SsrwOORootStorage root;
+            root.createInStream(f);
+            static const unsigned short kMain[] = {'W', 'o', 'r', 'd', 'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 0};
+            static const unsigned short kOther[] = {'O', 't', 'h', 'e', 'r', 0};
+            uint32_t n = uint32_t(c.bytes.size() ? c.bytes.size() : 4);
+            const std::string body = c.bytes.empty() ? std::string(4, 'x') : c.bytes;
+            root.createWholeStream(c.bytes.empty() ? kOther : kMain, body.data(), &n);
+            root.close(false);
+        }
+        else
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        EXPECT_EQ(wrdEarlierWordVersion(path), c.version);
+    }
+    EXPECT_EQ(wrdEarlierWordVersion(dir + "/missing.doc"), "");
+}

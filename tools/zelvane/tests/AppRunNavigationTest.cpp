@@ -814,6 +814,36 @@ process: ended with the script
 
 namespace app_run_navigation_test {
 
+// A load that names itself: a file arriving by URL meanwhile asks with the
+// load's own texts; Resume keeps the load and the viewer.
+TEST(AppRunNavigation, ALoadsOwnTextsInTheURLPrompt)
+{
+    NavigationRun app;
+    app.run(R"(set-system-version 6.1
+write Outside/Other.txt "other"
+launch
+list local /
+open 0
+tick 1
+viewer load texts
+url "file://HOME/Outside/Other.txt"
+press "Resume"
+tick 1
+viewer loaded
+)");
+    EXPECT_NE(app.out.find("viewer: processing starts with the load's texts\n"
+                           "url: file://HOME/Outside/Other.txt\n"
+                           "alert: \"Loading a File\" \"You are currently loading a file.  Opening a new file will "
+                           "cancel this process. Would you like to Resume loading a file or Open the new file?\" "
+                           "buttons \"Resume\" \"Open\""),
+              std::string::npos)
+        << app.out;
+}
+
+} // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
 // A repository's root list, file details and back, the attachments list,
 // and a double tap on the navigation bar going to the root.
 TEST(AppRunNavigation, RepositoryDetailsAttachmentsAndRoot)

@@ -71,11 +71,16 @@ TEST(WpDoc, ListsSavesAndFinds)
     ASSERT_EQ(absent.status, 0) << absent.err;
     EXPECT_EQ(absent.out.substr(absent.out.find("paragraphs")), "paragraphs 12\nnot-found\n");
 
-    // An empty file named .doc is plain text.
+    // An empty file named .doc is no Word document (never read as text); as
+    // .txt it is plain text.
     std::ofstream(dir + "/empty.doc").close();
     const HostResult empty = runHost({"wp-doc", dir + "/empty.doc"});
-    ASSERT_EQ(empty.status, 0) << empty.err;
-    EXPECT_EQ(empty.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << empty.out;
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err, "zelvane: " + dir + "/empty.doc: not a document the word processor reads\n");
+    std::ofstream(dir + "/empty.txt").close();
+    const HostResult text = runHost({"wp-doc", dir + "/empty.txt"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << text.out;
 }
 
 // A .docx with pictures saved as .doc ends as the program ends (the quick
@@ -121,6 +126,8 @@ TEST(WpDoc, OneLineForWhatCannotBeOpened)
         {"wp-doc", dir + "/missing.doc"},
         {"wp-doc", kData + "wpdoc.doc", "--as", "doc"},
         {"wp-doc", kData + "wpdoc.doc", "--save", dir + "/x.rtf", "--as", "rtf"},
+        {"wp-doc", write("word2.doc", std::string("\xDB\xA5\x2D\x00\x00\x00\x09\x04 Word 2.0 words", 23))},
+        {"wp-doc", write("text.doc", "plain words named as a Word document")},
     };
     for (const std::vector<std::string>& args : runs)
     {
@@ -131,6 +138,12 @@ TEST(WpDoc, OneLineForWhatCannotBeOpened)
     }
     EXPECT_NE(runHost(runs[5]).err.find("wrong password"), std::string::npos);
     EXPECT_NE(runHost(runs[4]).err.find("password is needed"), std::string::npos);
+    // Never opened as text: an earlier Word's file is named, and neither
+    // file changes.
+    EXPECT_EQ(runHost(runs[9]).err,
+              "zelvane: " + dir + "/word2.doc: written by Word 2.0, which the word processor does not read\n");
+    EXPECT_EQ(runHost(runs[10]).err, "zelvane: " + dir + "/text.doc: not a document the word processor reads\n");
+    EXPECT_EQ(bytesOf(dir + "/text.doc"), "plain words named as a Word document");
 
     // The right password opens it; the save says the protection is gone.
     const HostResult opened =

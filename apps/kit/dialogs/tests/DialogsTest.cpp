@@ -570,6 +570,48 @@ TEST_F(DialogsTest, CustomScrollViewForwardsEveryTouch)
     EXPECT_NE(touches->log.find("cancelled"), std::string::npos);
 }
 
+// A delegate that answers the touch questions: asked for the scroll view's
+// own touches, its no keeps a drag from scrolling; one that does not answer
+// leaves the scroll view as it was (a drag scrolls).
+class AnsweringTouchLog : public TouchLog
+{
+public:
+    bool answers = true, cancel = true;
+    int asked = 0;
+    bool answersTouchQuestions() const override { return answers; }
+    bool touchesShouldCancelInContentView(pf::View*) override
+    {
+        ++asked;
+        return cancel;
+    }
+};
+
+TEST_F(DialogsTest, CustomScrollViewAsksItsDelegateTheTouchQuestions)
+{
+    struct Case
+    {
+        bool answers, cancel, scrolls;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.answers) + std::to_string(c.cancel));
+        auto touches = pf::make<AnsweringTouchLog>();
+        touches->answers = c.answers;
+        touches->cancel = c.cancel;
+        pf::Ref<CustomScrollView> v = CustomScrollView::create({0, 0, 320, 400}, touches);
+        v->setContentSize(pf::Size{320, 2000});
+        v->setScrollEnabled(true);
+        v->setDelaysContentTouches(false);
+        window->addSubview(v);
+        pf::Driver::drag({100, 300}, {100, 150}, 10, 0.2);
+        clock.advance(1);
+        EXPECT_EQ(v->contentOffset().y > 0, c.scrolls) << v->contentOffset().y;
+        EXPECT_EQ(touches->asked > 0, c.answers);
+        EXPECT_NE(touches->log.find("began 1;"), std::string::npos);
+        v->removeFromSuperview();
+    }
+}
+
 TEST_F(DialogsTest, ScrollArrowFadesInAndLeavesWhenReleased)
 {
     pf::Ref<pf::View> host = pf::View::create({0, 0, 100, 100});

@@ -42,6 +42,7 @@
 #include "platform/store/PfUserDefaults.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/runtime/PfValue.h"
 
 #include <sys/stat.h>
 
@@ -647,7 +648,13 @@ void PrezmoViewController::loadDocument(ZVDocument* document)
     if (!prezmo)
         return;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(
+            *this, pf::Value(pf::Value::Dictionary{
+                       {kCancelFileProcessingMessageTitleKey, pf::Value(PrezmoLocalizedString(u"Loading a File"))},
+                       {kCancelFileProcessingMessageTextKey,
+                        pf::Value(PrezmoLocalizedString(u"You are currently loading a file. Opening a new file will cancel "
+                                      u"this process. Would you like to Resume loading a file or Open the "
+                                      u"new file?"))}}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     showProgressDialog(PrezmoLocalizedString(u"Loading..."));

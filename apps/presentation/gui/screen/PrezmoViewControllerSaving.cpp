@@ -25,6 +25,7 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/runtime/PfValue.h"
 
 #include <sys/stat.h>
 
@@ -100,7 +101,7 @@ void PrezmoViewController::saveDocument(const std::string& path, bool inThread)
         return;
     m_isInSavingState = true;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     std::shared_ptr<void> work = countWork();
@@ -503,7 +504,7 @@ void PrezmoViewController::exportDocumentToPathWithUti(const std::string& path, 
     m_isInExportingState = true;
     m_exportDocumentUTI = uti;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
+        shell->documentViewerFileProcessingWillStart(*this, pf::Value(pf::Value::Dictionary{}));
     if (m_canDisableIdleTimer)
         pf::Application::shared().setIdleTimerDisabled(true);
     auto keep = std::make_shared<pf::Ref<PrezmoViewController>>(

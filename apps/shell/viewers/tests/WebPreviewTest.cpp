@@ -34,7 +34,7 @@ public:
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& d) override { restoreData.push_back(d); }
     void documentViewerWantsClose(ZVViewController&) override { ++closes; }
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
-    void documentViewerFileProcessingWillStart(ZVViewController&) override { ++starts; }
+    void documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value&) override { ++starts; }
     bool documentViewerFileProcessingDidFinish(ZVViewController&) override
     {
         ++ends;

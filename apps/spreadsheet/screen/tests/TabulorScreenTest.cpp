@@ -65,7 +65,7 @@ struct Shell : ZVApplicationInterfaceProtocol
     }
     void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
-    void documentViewerFileProcessingWillStart(ZVViewController&) override
+    void documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value&) override
     {
         // The call arrives on the main thread.
         log.push_back(pf::RunLoop::isMainThread() ? "will start" : "will start off main");

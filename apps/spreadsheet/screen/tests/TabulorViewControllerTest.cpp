@@ -79,7 +79,7 @@ struct Shell : ZVApplicationInterfaceProtocol
     {
         log.push_back("exported");
     }
-    void documentViewerFileProcessingWillStart(ZVViewController&) override { log.push_back("will start"); }
+    void documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value&) override { log.push_back("will start"); }
     bool documentViewerFileProcessingDidFinish(ZVViewController&) override
     {
         log.push_back("did finish");

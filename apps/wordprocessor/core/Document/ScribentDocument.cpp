@@ -206,7 +206,15 @@ std::string ScribentDocument::GetDocumentType(const std::string& path, bool byCo
         return std::string();
     }
     if (WrdFilter::ZTXTFilter::isFileSupported(path.c_str()))
+    {
+        // Named as a Word document but neither a compound file nor a
+        // package (an earlier Word's file, or no document at all): no kind
+        // reads it. As text it would show its raw bytes, and a save would
+        // write them over the file.
+        if (ext == "doc" || ext == "dot" || ext == "docx" || ext == "docm" || ext == "dotx")
+            return std::string();
         return kZVPlainTextType;
+    }
     bool macroEnabled = false;
     if (ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled))
         return macroEnabled ? kZVMSWord2007MacroEnabledDocType : kZVMSWord2007DocType;

@@ -140,7 +140,9 @@ TEST_F(WpDocument, TypesByExtension)
 }
 
 // Names crossed with contents: the content decides first, the name only
-// tells a .docx package from a .docm one and a refused zip's kind.
+// tells a .docx package from a .docm one and a refused zip's kind; a file
+// named as a Word document that is neither a compound file nor a package
+// has no kind (never text).
 TEST_F(WpDocument, TypesByContent)
 {
     const std::string docx = slurp(kData + "wpdoc.docx");
@@ -154,8 +156,10 @@ TEST_F(WpDocument, TypesByContent)
         std::string byFileContent; // GetDocumentTypeByFileContent
     };
     const std::vector<Case> cases = {
-        {"empty.doc", "", kZVPlainTextType, kZVPlainTextType},
-        {"text.doc", "plain words\n", kZVPlainTextType, kZVPlainTextType},
+        {"empty.doc", "", "", kZVPlainTextType},
+        {"text.doc", "plain words\n", "", kZVPlainTextType},
+        {"text.docx", "plain words\n", "", kZVPlainTextType},
+        {"text.dot", "plain words\n", "", kZVPlainTextType},
         {"text.rtf", "{\\rtf1 x}", kZVPlainTextType, kZVPlainTextType},
         {"word.doc", doc, kZVMSWordDocType, kZVMSWordDocType},
         {"word.txt", doc, kZVMSWordDocType, kZVMSWordDocType},

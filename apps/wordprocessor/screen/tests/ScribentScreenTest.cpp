@@ -8,6 +8,10 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/StickySegmentedControl.h"
+#include "apps/kit/toolbox/ToolboxFontPage.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
@@ -19,10 +23,14 @@
 #include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/controls/PfMenuController.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImage.h"
 #include "platform/ui/PfKeyboard.h"
@@ -47,9 +55,26 @@ using ORX::SCEngine::SC_CursorRange;
 
 const std::string kWpEdit = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpedit.docx";
 
+// A picker standing in for the shell's: the test hands its delegate the
+// picture a finger would pick.
+struct FakePicker : pf::Object, ZVImagePickerProtocol
+{
+    pf::Ref<pf::ViewController> list = pf::make<pf::ViewController>();
+    pf::Weak<ZVImagePickerDelegate> delegate;
+    pf::Ref<pf::ViewController> controller() override { return list; }
+    void setDelegate(const pf::Weak<ZVImagePickerDelegate>& d) override { delegate = d; }
+};
+
 struct Shell : ZVApplicationInterfaceProtocol
 {
     std::vector<std::string> log;
+    // What each start of file processing handed over.
+    std::vector<pf::Value> processing;
+    pf::Ref<FakePicker> picker;
+    void documentViewerFileProcessingWillStart(ZVViewController&, const pf::Value& info) override
+    {
+        processing.push_back(info);
+    }
     pf::Ref<pf::Object> progressDialog() override { return nullptr; }
     bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
@@ -57,7 +82,11 @@ struct Shell : ZVApplicationInterfaceProtocol
     void documentViewerSaveDidFinish(ZVViewController&) override { log.push_back("saved"); }
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>&) override {}
     void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
-    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override
+    {
+        log.push_back("picker");
+        return picker;
+    }
 };
 
 std::string readFile(const std::string& path)
@@ -618,6 +647,316 @@ TEST_F(ScribentScreen, PickedPicturesAreInsertedAtTheCaretOrRefused)
             EXPECT_TRUE(pressAlertButton(*alerts[0], u"OK"));
             settle();
         }
+    }
+}
+
+} // namespace scribent_screen_test
+
+namespace scribent_screen_test {
+
+// A document opened without its password to modify (the notice answered
+// OK) is read-only: the shell's close sheet offers no Save for it.
+TEST_F(ScribentScreen, ModifyProtectedDocumentIsReadOnly)
+{
+    struct Case
+    {
+        const char* file;
+        bool notice, readOnly;
+    } cases[] = {{"/openxml/docx/tests/data/lo-modify.docx", true, true},
+                 {"/apps/wordprocessor/core/tests/data/wpedit.docx", false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string copy = dir + "/opened.docx";
+        std::filesystem::copy_file(std::string(ZV_SOURCE_DIR) + c.file, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        open(copy, copy);
+        std::vector<ZVAlertView*> alerts;
+        for (pf::Window* w : pf::Window::windows())
+            findAlerts(*w, alerts);
+        ASSERT_EQ(alerts.size(), c.notice ? 1u : 0u);
+        if (c.notice)
+        {
+            EXPECT_EQ(alerts[0]->title(), u"Restricted");
+            ASSERT_TRUE(pressAlertButton(*alerts[0], u"OK"));
+            settle();
+        }
+        ASSERT_TRUE(screen->documentLoaded());
+        EXPECT_EQ(screen->isReadOnly(), c.readOnly);
+    }
+}
+
+// The restore archive holds the zoom, the first visible character, the
+// selection's ends and the formatting pending at the caret; a relaunch
+// gives the caret its bold back. An archive of the earlier keys is read.
+TEST_F(ScribentScreen, RestoreArchiveKeysAndThePendingFormat)
+{
+    const std::string copy = dir + "/wpedit.docx";
+    std::filesystem::copy_file(kWpEdit, copy);
+    open(copy, copy);
+    ASSERT_TRUE(screen->documentLoaded());
+    select(4, 4);
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        ASSERT_FALSE(screen->controller()->IsBold());
+        screen->controller()->ToggleBold();
+        ASSERT_TRUE(screen->controller()->IsBold());
+    }
+    pf::KeyedArchiver archiver;
+    screen->saveStateWithCoder(archiver);
+    const std::vector<uint8_t> data = archiver.finishEncoding();
+    {
+        pf::KeyedUnarchiver keys(data);
+        for (const char* key : {"ZoomFactor", "FirstVisibleCharPos", "CursorPosAnchor", "CursorPosCursor", "ClipDrawState"})
+            EXPECT_TRUE(keys.containsValueForKey(key)) << key;
+        for (const char* key : {"IsDirtyKey", "SelectionStartKey", "ZoomKey"})
+            EXPECT_FALSE(keys.containsValueForKey(key)) << key;
+    }
+    // The relaunch: the same file opened anew, its state restored.
+    open(copy, copy);
+    ASSERT_TRUE(screen->documentLoaded());
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        EXPECT_FALSE(screen->controller()->IsBold());
+    }
+    {
+        pf::KeyedUnarchiver unarchiver(data);
+        screen->loadStateWithCoder(unarchiver);
+    }
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        EXPECT_EQ(screen->controller()->GetSelectedRange().First(), 4u);
+        EXPECT_EQ(screen->controller()->GetSelectedRange().Second(), 4u);
+        EXPECT_TRUE(screen->controller()->IsBold());
+    }
+    // An archive written before: its selection and zoom.
+    pf::KeyedArchiver earlier;
+    earlier.encodeInt32("SelectionStartKey", 6);
+    earlier.encodeInt32("SelectionEndKey", 10);
+    earlier.encodeDouble("ZoomKey", 1.5);
+    earlier.encodeDouble("ScrollOffsetYKey", 0);
+    open(copy, copy);
+    {
+        pf::KeyedUnarchiver unarchiver(earlier.finishEncoding());
+        screen->loadStateWithCoder(unarchiver);
+    }
+    EXPECT_NEAR(screen->textView()->zoom(), 1.5, 1e-6);
+    ScribentWorkLock held(screen->workThreadLock());
+    EXPECT_EQ(screen->controller()->GetSelectedRange().First(), 6u);
+    EXPECT_EQ(screen->controller()->GetSelectedRange().Second(), 10u);
+}
+
+// The back button: refused on its side; otherwise the find bar and the
+// toolbox go before the shell is asked to close the screen; a load still
+// running is cancelled.
+TEST_F(ScribentScreen, BackButtonStepsAndRefusals)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    ASSERT_EQ(turn(pf::DeviceOrientation::LandscapeLeft), pf::InterfaceOrientation::LandscapeRight);
+    shell.log.clear();
+    EXPECT_FALSE(screen->navigationBarShouldPopItem());
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_EQ(lastTold("back"), "back refused (landscape)");
+    ASSERT_EQ(turn(pf::DeviceOrientation::Portrait), pf::InterfaceOrientation::Portrait);
+
+    screen->showFinderView();
+    settle(1);
+    ASSERT_TRUE(screen->finderView());
+    EXPECT_FALSE(screen->navigationBarShouldPopItem());
+    settle(1);
+    EXPECT_FALSE(screen->finderView());
+    EXPECT_FALSE(screen->isKeyboardShown());
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"close"}));
+
+    // A load held at its start: back cancels it, and the screen asks to
+    // close once more when the load has given up.
+    ScribentViewController::setHold(true, false);
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_EQ(ScribentViewController::heldWork(), 1);
+    shell.log.clear();
+    EXPECT_FALSE(screen->navigationBarShouldPopItem());
+    ScribentViewController::setHold(false, false);
+    settle();
+    EXPECT_FALSE(screen->documentLoaded());
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"close", "cancel saving", "close"}));
+}
+
+// Commands given while one runs are queued and run after it, in order; the
+// overlay comes once and goes after the last.
+TEST_F(ScribentScreen, CommandsRunInTurnOnTheSerialQueue)
+{
+    open(std::string(), dir + "/new.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    std::vector<int> order;
+    told.clear();
+    ScribentViewController::setHold(true, false);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(screen->startOperation([&order, i] { order.push_back(i); },
+                                           [&order, i] { order.push_back(10 * i); }))
+            << i;
+    EXPECT_EQ(screen->operationsQueued(), 3);
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(order.empty());
+    ScribentViewController::setHold(false, false);
+    settle(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 10, 2, 20, 3, 30}));
+    EXPECT_EQ(std::count(told.begin(), told.end(), "overlay on"), 1);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "overlay off"), 1);
+    EXPECT_FALSE(screen->bgOperationIsRunning());
+}
+
+// The toolbox follows what a command made of the selection: B lights as
+// soon as the bold it asked for is done.
+TEST_F(ScribentScreen, ToolboxFollowsTheSelectionsFormatAtOnce)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->onActionDone();
+    settle();
+    ScribentViewController::fireCommand(1);
+    settle(1);
+    ASSERT_TRUE(screen->toolbar()->toolboxView());
+    auto* page = dynamic_cast<ToolboxFontPage*>(screen->toolbar()->toolboxView()->currentContentView());
+    ASSERT_TRUE(page);
+    select(0, 5);
+    page->documentSelectionChanged();
+    ASSERT_FALSE(page->fontAttrSegmentedControl()->isItemSelected(0));
+    // As a tap on B: the change is an operation, the page asked at once.
+    page->modelDelegate()->toggleBold();
+    page->documentSelectionChanged();
+    settle(1);
+    EXPECT_TRUE(page->fontAttrSegmentedControl()->isItemSelected(0));
+}
+
+// On the phone a turn under way counts as the view's active state: the
+// timer's autosave waits for it (3 s) instead of saving mid-turn.
+TEST_F(ScribentScreen, TimerAutosaveWaitsForAPhoneTurn)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"Turned ");
+    settle();
+    ASSERT_TRUE(screen->isDirty());
+    ASSERT_FALSE(screen->textView()->isInActiveState());
+    ASSERT_TRUE(screen->shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation::LandscapeRight));
+    EXPECT_TRUE(screen->textView()->isInActiveState());
+    told.clear();
+    screen->autoSaveTimerFired(true);
+    settle();
+    EXPECT_EQ(lastTold("save "), "");
+    ASSERT_TRUE(screen->autoSaveTimer());
+    EXPECT_NEAR(screen->autoSaveTimer()->fireDate() - clock.now(), 3, 0.5);
+    screen->rotationFinished();
+}
+
+// The bundle is counted by the screens: the last one to go releases it,
+// and the next screen loads it again.
+TEST_F(ScribentScreen, ScreensCountTheirUseOfTheBundle)
+{
+    ASSERT_FALSE(screen);
+    const int before = gScribentViewerBundleRefCounter;
+    {
+        pf::Ref<ScribentViewController> a = pf::make<ScribentViewController>();
+        pf::Ref<ScribentViewController> b = pf::make<rOza_ScribentViewController>();
+        EXPECT_EQ(gScribentViewerBundleRefCounter, before + 2);
+        b.reset();
+        EXPECT_EQ(gScribentViewerBundleRefCounter, before + 1);
+        EXPECT_TRUE(gScribentViewerBundle);
+    }
+    EXPECT_EQ(gScribentViewerBundleRefCounter, before);
+    EXPECT_EQ(bool(gScribentViewerBundle), before > 0);
+    pf::Ref<ScribentViewController> again = pf::make<ScribentViewController>();
+    ASSERT_TRUE(gScribentViewerBundle);
+    EXPECT_EQ(ScribentLocalizedString(u"Loading a File"), u"Loading a File");
+}
+
+// A load hands the shell the texts of its prompt; a save hands none.
+TEST_F(ScribentScreen, LoadNamesItselfToTheShell)
+{
+    const std::string copy = dir + "/wpedit.docx";
+    std::filesystem::copy_file(kWpEdit, copy);
+    shell.processing.clear();
+    open(copy, copy);
+    ASSERT_TRUE(screen->documentLoaded());
+    ASSERT_EQ(shell.processing.size(), 1u);
+    const pf::Value& load = shell.processing[0];
+    ASSERT_EQ(load.kind(), pf::Value::Kind::Dictionary);
+    EXPECT_EQ(load[u"CancelFileProcessingMessageTitleKey"].string(), u"Loading a File");
+    EXPECT_EQ(load[u"CancelFileProcessingMessageTextKey"].string(),
+              u"You are currently loading a file. Opening a new file will cancel this process. Would you like to "
+              u"Resume loading a file or Open the new file?");
+    select(0, 0);
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"Saved ");
+    screen->autoSaveIfNeeded(true);
+    settle();
+    ASSERT_EQ(shell.processing.size(), 2u);
+    EXPECT_EQ(shell.processing[1][u"CancelFileProcessingMessageTitleKey"].kind(), pf::Value::Kind::Null);
+}
+
+// Without a photo library the edit menu's Insert Picture at the caret
+// still opens the shell's picker (its local documents), and the picture
+// picked there goes in at the caret.
+TEST_F(ScribentScreen, PictureInsertedFromTheEditMenuWithoutAlbums)
+{
+    setenv("ZELVANE_PHOTOS", (dir + "/no-photos").c_str(), 1);
+    shell.picker = pf::make<FakePicker>();
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    const std::u16string before = text();
+    select(6, 6);
+    screen->textView()->showClipboardUI();
+    settle();
+    pf::MenuController& menu = pf::MenuController::shared();
+    const std::vector<std::u16string> titles = menu.visibleTitles();
+    const auto item = std::find(titles.begin(), titles.end(), u"Insert Picture");
+    ASSERT_NE(item, titles.end());
+    shell.log.clear();
+    menu.performItem(size_t(item - titles.begin()));
+    settle(1);
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"picker"}));
+    EXPECT_EQ(lastTold("pick image"), "pick image: the local documents");
+    pf::Ref<ZVImagePickerDelegate> delegate = shell.picker->delegate.lock();
+    ASSERT_TRUE(delegate);
+    const std::string bytes = readFile(ZV_SOURCE_DIR "/apps/wordprocessor/screen/tests/apprun/pick-photo.png");
+    pg::ImageRef bitmap = pg::Image::fromData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(bitmap);
+    delegate->imagePickerDidFinishPickingImage(*shell.picker, pf::Image::withBitmap(bitmap));
+    settle(1);
+    EXPECT_EQ(lastTold("insert picture"), "insert picture 48x32");
+    EXPECT_EQ(text().size(), before.size() + 1);
+    unsetenv("ZELVANE_PHOTOS");
+}
+
+// A file named .doc or .docx that is neither a compound file nor a package
+// is refused, never opened as text, and stays as it was; an earlier Word's
+// file is named in the alert.
+TEST_F(ScribentScreen, EarlierWordAndOtherFilesNamedDocAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* alert;
+    };
+    const std::string word2("\xDB\xA5\x2D\x00\x00\x00\x09\x04 Word 2.0 text", 20);
+    const std::string cantOpen = "The file cannot be opened: it is damaged or not a document.";
+    const Case cases[] = {
+        {"old.doc", word2, "The file cannot be opened: it was written by Word 2.0, which the word processor does not read."},
+        {"notes.doc", "plain words, not a document", cantOpen.c_str()},
+        {"notes.docx", "plain words, not a package", cantOpen.c_str()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        open(path, path);
+        EXPECT_FALSE(screen->documentLoaded());
+        ASSERT_TRUE(screen->openFileAlertView());
+        EXPECT_EQ(lastTold("alert "), std::string("alert \"Error\" \"") + c.alert + "\"");
+        close();
+        EXPECT_EQ(readFile(path), c.bytes);
     }
 }
 

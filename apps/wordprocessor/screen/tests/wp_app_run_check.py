@@ -28,6 +28,8 @@ requires:
     reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
+A line "# document: PATH NAME" puts the project's file PATH (from the repository's root) in
+Documents as NAME too.
 The pictures named by "# photo: NAME" lines (beside the scripts) are the
 photo library of the run (ZELVANE_PHOTOS); without such lines the library's
 folder is missing. A line "# lock-folder: DIR" splits a script into parts run in the same
@@ -310,6 +312,11 @@ def main():
             device = ["--device", "tablet"] if "# device: tablet" in head else []
             photos = os.path.join(work, "photos")
             for line in head:
+                # "# document: PATH NAME": a project file (PATH from the repository's root) in
+                # Documents as NAME besides the fixture.
+                if line.startswith("# document: "):
+                    source, target = line[len("# document: "):].split()
+                    shutil.copyfile(os.path.join(ROOT, source), os.path.join(home, "Documents", target))
                 if line.startswith("# photo: "):
                     photo = line[len("# photo: "):].strip()
                     os.makedirs(photos, exist_ok=True)

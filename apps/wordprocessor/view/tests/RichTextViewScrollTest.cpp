@@ -156,6 +156,73 @@ TEST_F(WpRichTextScroll, PinchZoomsOnceAtItsEnd)
     EXPECT_NEAR(0.25, view.transparentScroll()->minimumZoomScale(), 1e-6);
 }
 
+// A pinch out and in, as Ctrl and the wheel give it: the view keeps its
+// frame (below the bar, as wide as the screen), its text laid out there at
+// the new scale, and no transform is left.
+TEST_F(WpRichTextScroll, PinchesKeepTheFrameAndLayOutAtTheNewScale)
+{
+    RichTextView& view = *screen.view;
+    const pg::Rect frame = view.frame();
+    struct Case
+    {
+        double from, to;
+        bool larger;
+    } cases[] = {{120, 60, false}, {60, 120, true}, {60, 120, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.to);
+        const float before = view.zoom();
+        D::pinch({160, 200}, c.from, c.to, 10, 0.3);
+        clock.advance(0.5);
+        ASSERT_FALSE(view.isZooming());
+        EXPECT_EQ(c.larger, view.zoom() > before);
+        const pg::Rect f = view.frame();
+        EXPECT_TRUE(f.x == frame.x && f.y == frame.y && f.w == frame.w && f.h == frame.h)
+            << f.x << " " << f.y << " " << f.w << " " << f.h;
+        EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
+        const pg::Rect scroll = static_cast<pf::View&>(*view.transparentScroll()).frame();
+        EXPECT_TRUE(scroll.w == frame.w && scroll.h == frame.h) << scroll.w << " " << scroll.h;
+        EXPECT_EQ(view.viewRectangle().Width(), int(frame.w) - 4);
+    }
+    // Quick pinches, as a wheel's steps come: each begins before the last
+    // one has settled.
+    const float before = view.zoom();
+    for (int i = 0; i < 3; ++i)
+        D::pinch({160, 200}, 100, 90, 2, 0.02);
+    clock.advance(0.5);
+    EXPECT_LT(view.zoom(), before);
+    const pg::Rect f = view.frame();
+    EXPECT_TRUE(f.x == frame.x && f.y == frame.y && f.w == frame.w && f.h == frame.h)
+        << f.x << " " << f.y << " " << f.w << " " << f.h;
+    EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
+}
+
+// The transparent scroll view's questions: a single tap is the view's
+// unless the page is still moving, a double tap always, a third tap never;
+// while magnified a drag stays the view's and the page does not scroll.
+TEST_F(WpRichTextScroll, TouchQuestionsAndADragWhileMagnified)
+{
+    RichTextView& view = *screen.view;
+    ASSERT_TRUE(view.answersTouchQuestions());
+    EXPECT_TRUE(view.touchesShouldCancelInContentView(nullptr));
+    D::touchDown(0, {160, 200});
+    clock.advance(1);
+    ASSERT_TRUE(view.magnificationIsOn());
+    EXPECT_FALSE(view.touchesShouldCancelInContentView(nullptr));
+    const pg::Point offset = view.transparentScroll()->contentOffset();
+    const int first = firstVisible();
+    for (int i = 1; i <= 10; ++i)
+    {
+        D::touchMove(0, {160, 200 - 4.0 * i});
+        clock.advance(0.02);
+    }
+    EXPECT_EQ(view.transparentScroll()->contentOffset().y, offset.y);
+    EXPECT_EQ(firstVisible(), first);
+    D::touchUp(0, {160, 160});
+    clock.advance(1);
+    EXPECT_TRUE(view.touchesShouldCancelInContentView(nullptr));
+}
+
 // Scrolling by one line moves what is drawn without laying the text out
 // again: the paragraphs still on screen keep their layout, and only those
 // coming into view are laid out (counted), where a relayout lays out every
