@@ -796,7 +796,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return locked;
     if (!item.isExists())
         return c.plain(404, kXmlQuoted);
-    if (item.fileName().empty())
+    if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
     if (!removeTreeAt(item.parentFd(), item.fileName()))
         return c.plain(500, kXmlQuoted);
@@ -835,6 +835,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return locked;
     if (!source.isExists())
         return c.plain(404, kXmlQuoted);
+    // The private folder is never copied, moved away or replaced, not even
+    // through a folder that holds it.
+    if (source.holdsPrivate())
+        return c.plain(403, kXmlQuoted);
     const auto destinationText = c.header(HTTP_HEADER_DESTINATION);
     std::string authority, path;
     if (!destinationText || !splitUrl(*destinationText, authority, path))
@@ -857,7 +861,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     HTTPWebDavItem& destination = *c.destination;
     if (destination.isRefused())
         return c.plain(400, kXmlQuoted);
-    if (destination.isPrivate() || destination.fileName().empty())
+    if (destination.isPrivate() || destination.holdsPrivate())
         return c.plain(403, kXmlQuoted);
     const std::string& from = source.absolutePath();
     const std::string& to = destination.absolutePath();

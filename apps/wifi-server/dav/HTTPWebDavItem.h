@@ -31,6 +31,9 @@ public:
     bool isRefused() const { return m_refused; }
     // The private settings folder or something in it: never an item.
     bool isPrivate() const { return m_private; }
+    // The item is, holds or would replace the private folder (the root,
+    // "Zelvane" or the private folder itself): never copied, moved or removed.
+    bool holdsPrivate() const { return !m_refused && DavPath::holdsPrivate(m_names); }
     // The file path; empty for a refused target.
     const std::string& absolutePath() const { return m_absolutePath; }
     const std::string& rootFolder() const { return m_rootFolder; }

@@ -258,6 +258,47 @@ TEST(DavHandler, CopyAndMove)
     EXPECT_EQ(davNames(f.docs("/Empty")), "");
 }
 
+TEST(DavHandler, PrivateFolderSafeThroughItsParents)
+{
+    DavFixture f;
+    const std::string settings = f.docs("/Zelvane/Private/ServerSettings.txt");
+    std::filesystem::create_directories(f.docs("/Zelvane/Private"));
+    std::filesystem::create_directories(f.docs("/Evil/Private"));
+    WifiFolder::write(settings, "login=owner password=hidden-9731");
+    WifiFolder::write(f.docs("/Evil/Private/ServerSettings.txt"), "planted");
+    const std::string base = f.url("");
+    struct Case
+    {
+        const char* method;
+        const char* source;
+        const char* destination;
+    } cases[] = {
+        {"COPY", "/Zelvane/", "/CopyOfZelvane/"},
+        {"COPY", "/zelvane", "/Lower"},
+        {"MOVE", "/Zelvane/", "/Moved/"},
+        {"MOVE", "/Evil/", "/Zelvane/"},
+        {"COPY", "/Evil/", "/Zelvane/"},
+        {"MOVE", "/Evil/Private/", "/Zelvane/Private/"},
+        {"DELETE", "/Zelvane/", nullptr},
+        {"DELETE", "/ZELVANE", nullptr},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h;
+        if (c.destination)
+            h = {{"Destination", base + c.destination}, {"Overwrite", "T"}};
+        const int status = f.request(c.method, c.source, h).status;
+        EXPECT_TRUE(status == 403 || status == 404) << c.method << " " << c.source << " answered " << status;
+    }
+    EXPECT_EQ(WifiFolder::read(settings), "login=owner password=hidden-9731");
+    EXPECT_EQ(davNames(f.docs()), "Evil Zelvane ");
+    for (const char* target : {"/CopyOfZelvane/Private/ServerSettings.txt", "/Moved/Private/ServerSettings.txt",
+                               "/Zelvane/Private/ServerSettings.txt"})
+        EXPECT_EQ(f.request("GET", target).body.find("hidden-9731"), std::string::npos) << target;
+    // An ordinary folder beside it still copies and moves.
+    EXPECT_EQ(f.request("COPY", "/Evil/", {{"Destination", base + "/Kept/"}}).status, 201);
+    EXPECT_EQ(f.request("MOVE", "/Kept/", {{"Destination", base + "/Zelvane/Kept/"}}).status, 201);
+}
+
 TEST(DavHandler, LocksOverTheWire)
 {
     DavFixture f;
