@@ -685,8 +685,27 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPropatchRequest(Context& c)
     return c.data(207, XMLSerializer::serializeXMlNode(*multistatus), kXmlPlain);
 }
 
+namespace {
+
+// The type a file goes out with: the type table's, else plain bytes.
+std::string contentTypeOf(HTTPWebDavItem& item)
+{
+    const auto type = item.propertyValue("getcontenttype");
+    return type && !type->empty() ? *type : std::string("application/octet-stream");
+}
+
+// A stored document is shown, never sniffed into a page, and never runs
+// script with this server's origin (its session, its other files).
+void addDocumentHeaders(HTTPResponse& r)
+{
+    r.addHeader("X-Content-Type-Options", "nosniff");
+    r.addHeader("Content-Security-Policy", "sandbox");
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTTPWebDavItem& item,
-                                                                 const std::string* rangeText)
+                                                                 const std::string* rangeText, bool document)
 {
     const struct stat* st = item.attributes();
     if (!st)
@@ -699,11 +718,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     if (!r->openFileStreamForPath(item.absolutePath(), range))
         return nullptr;
     r->addHeader("Accept-Ranges", "bytes");
-    if (!rangeText) {
-        const auto type = item.propertyValue("getcontenttype");
-        if (type && !type->empty())
-            r->addHeader("Content-Type", *type);
-    }
+    if (!rangeText)
+        r->addHeader("Content-Type", contentTypeOf(item));
+    if (document)
+        addDocumentHeaders(*r);
     r->addHeader("Content-Length", std::to_string(r->fileBytesToSend()));
     if (rangeText)
         r->addHeader("Content-Range", range.description());
@@ -745,7 +763,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
         return head ? c.plain(404, nullptr) : errorPage(c);
     if (head) {
         auto r = pf::make<HTTPResponse>(c.request, 200);
-        r->addHeader("Content-Type", item->propertyValue("getcontenttype").value_or(std::string()));
+        r->addHeader("Content-Type", contentTypeOf(*item));
+        if (!item->isDirectory())
+            addDocumentHeaders(*r);
         r->addHeader("Content-Length", std::to_string(static_cast<long long>(item->attributes()->st_size)));
         r->addHeader("Last-Modified", item->propertyValue("getlastmodified").value_or(std::string()));
         r->addHeader("ETag", item->propertyValue("getetag").value_or(std::string()));
@@ -761,7 +781,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
         return c.plain(304, kXmlQuoted);
     const auto range = c.header(HTTP_HEADER_RANGE);
-    pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr);
+    pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr, !resource);
     return r ? r : errorPage(c);
 }
 

@@ -86,7 +86,11 @@ private:
     pf::Ref<HTTPResponse> lockedResponse(Context& c, HTTPWebDavItem& item);
     bool isLockedAgainst(Context& c, HTTPWebDavItem& item);
     pf::Ref<HTTPResponse> errorPage(Context& c);
-    pf::Ref<HTTPResponse> createHttpFileResponse(Context& c, HTTPWebDavItem& item, const std::string* range);
+    // A file's answer; a stored document (not one of the pages' own
+    // resources) goes out so that a browser never runs it as a page of
+    // this server.
+    pf::Ref<HTTPResponse> createHttpFileResponse(Context& c, HTTPWebDavItem& item, const std::string* range,
+                                                 bool document);
     std::unique_ptr<HTTPWebDavItem> createWebDavItemForTarget(Context& c, const std::string& target);
 
     std::shared_ptr<ResourcesLockManager> m_locks;

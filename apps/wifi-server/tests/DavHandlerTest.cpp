@@ -162,6 +162,41 @@ TEST(DavHandler, GetHeadRangesAndPages)
     EXPECT_EQ(f.request("GET", "/~/404.html").status, 200);
 }
 
+TEST(DavHandler, StoredDocumentsCannotScriptTheServer)
+{
+    DavFixture f;
+    const std::string script = "<script>fetch('/other.doc',{method:'DELETE'})</script>";
+    WifiFolder::write(f.docs("/page.html"), script);
+    WifiFolder::write(f.docs("/pic.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\">" + script + "</svg>");
+    WifiFolder::write(f.docs("/README"), script);
+    WifiFolder::write(f.docs("/x.zzqq"), script);
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* type; // none: whatever the type table says, but never empty
+    } cases[] = {
+        {"GET", "/page.html", nullptr},
+        {"GET", "/pic.svg", nullptr},
+        {"GET", "/README", "application/octet-stream"},
+        {"GET", "/x.zzqq", "application/octet-stream"},
+        {"HEAD", "/README", "application/octet-stream"},
+        {"HEAD", "/page.html", nullptr},
+    };
+    for (const Case& c : cases) {
+        const DavAnswer a = f.request(c.method, c.target);
+        EXPECT_EQ(a.status, 200) << c.method << " " << c.target;
+        EXPECT_EQ(a.header("X-Content-Type-Options"), "nosniff") << c.method << " " << c.target;
+        EXPECT_EQ(a.header("Content-Security-Policy"), "sandbox") << c.method << " " << c.target;
+        EXPECT_FALSE(a.header("Content-Type").value_or("").empty()) << c.method << " " << c.target;
+        if (c.type)
+            EXPECT_EQ(a.header("Content-Type"), c.type) << c.method << " " << c.target;
+    }
+    // The pages' own resources and pages are not sandboxed.
+    EXPECT_FALSE(f.request("GET", "/~/css/style.css").header("Content-Security-Policy"));
+    EXPECT_FALSE(f.request("GET", "/").header("Content-Security-Policy"));
+}
+
 TEST(DavHandler, PutIsWholeOrNothing)
 {
     DavFixture f;
