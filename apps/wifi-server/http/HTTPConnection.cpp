@@ -309,14 +309,36 @@ void HTTPConnection::sendResponse()
             server->httpConnectionDidStartSendData(*this);
         while (!m_closed && m_stream->hasSpaceAvailable() && response->totalBytes() > response->bytesSent())
         {
+            const uint64_t start = response->bytesSent();
             const uint8_t* bytes = response->bytes();
-            const uint64_t length = bytes ? response->bytesToSend() : 0;
+            uint64_t length = bytes ? response->bytesToSend() : 0;
             if (!length)
             {
                 failed = true; // the file behind it ended early or cannot be read
                 break;
             }
-            const ssize_t n = m_stream->write(bytes, static_cast<size_t>(std::min<uint64_t>(length, kWriteSliceLength)));
+            length = std::min<uint64_t>(length, kWriteSliceLength);
+            const uint64_t headerEnd = response->serializedData().size();
+            if (start + length == headerEnd && response->totalBytes() > headerEnd)
+            {
+                // The header block ends here and a body follows from elsewhere
+                // (a file): header and first body slice go in one write, so
+                // that no segment waits for the peer's delayed ACK.
+                m_writeSlice.assign(bytes, bytes + length);
+                response->setBytesSent(headerEnd);
+                const uint8_t* body = response->bytes();
+                const uint64_t bodyLength = body ? std::min<uint64_t>(response->bytesToSend(), kWriteSliceLength) : 0;
+                response->setBytesSent(start);
+                if (!bodyLength)
+                {
+                    failed = true;
+                    break;
+                }
+                m_writeSlice.insert(m_writeSlice.end(), body, body + bodyLength);
+                bytes = m_writeSlice.data();
+                length = m_writeSlice.size();
+            }
+            const ssize_t n = m_stream->write(bytes, static_cast<size_t>(length));
             if (n < 0)
             {
                 failed = true;

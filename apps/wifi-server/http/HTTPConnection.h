@@ -112,4 +112,5 @@ private:
     std::optional<ZVError> m_failure;
     pf::Ref<pf::Timer> m_headerTimer;
     pf::Ref<pf::Timer> m_idleTimer;
+    std::vector<uint8_t> m_writeSlice; // a header block and its first body slice
 };

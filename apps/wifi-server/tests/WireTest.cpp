@@ -147,6 +147,45 @@ TEST(WifiResponses, FileResponsesReadPiecesNoLargerThanTheRange)
     EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamForPath(folder.root + "/missing", BytesRange(1)));
 }
 
+TEST(WifiConnection, FileHeaderAndFirstBodySliceInOneWrite)
+{
+    // A stream that keeps each write apart.
+    class Writes : public ScriptedStream
+    {
+    public:
+        ssize_t write(const uint8_t* bytes, size_t length) override
+        {
+            writes.emplace_back(reinterpret_cast<const char*>(bytes), length);
+            return ScriptedStream::write(bytes, length);
+        }
+        std::vector<std::string> writes;
+    };
+    class NoServer : public HTTPServerConnectionDelegate
+    {
+    public:
+        void httpConnectionDidRecieveHttpRequest(HTTPConnection&, const pf::Ref<HTTPRequest>&) override {}
+        pf::Ref<HTTPRequest> createNewHttpRequestFromInputBuffer(InputBuffer&, ZVError*) override { return nullptr; }
+    } server;
+    WifiFolder folder;
+    const std::string content(10240, 'z');
+    WifiFolder::write(folder.root + "/f.bin", content);
+    auto stream = pf::make<Writes>();
+    auto connection = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+    connection->open(nullptr);
+    auto r = pf::make<HTTPFileResponse>(nullptr, 200);
+    ASSERT_TRUE(r->openFileStreamForPath(folder.root + "/f.bin", BytesRange(int64_t(content.size()))));
+    r->addHeader("Content-Length", std::to_string(content.size()));
+    connection->handleResponse(r);
+    pf::RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(stream->writes.empty());
+    const std::string& first = stream->writes[0];
+    const size_t end = first.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(first.size() - end - 4, HTTPConnection::kWriteSliceLength);
+    EXPECT_EQ(stream->output.substr(stream->output.find("\r\n\r\n") + 4), content);
+    connection->close();
+}
+
 TEST(WifiParsing, HeaderBlocksTable)
 {
     struct Case
