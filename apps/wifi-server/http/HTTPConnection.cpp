@@ -218,18 +218,25 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
         httpLowercase(httpTrim(request->valueOfHeader(HTTP_HEADER_EXPECT).value_or(std::string()))) == "100-continue";
     if (early)
     {
-        handleResponse(early);
-        if (!hasBody)
-            return;
-        if (!request->isChunked() && !multipartToEnd && !expectsContinue &&
+        if (hasBody && !request->isChunked() && !multipartToEnd && !expectsContinue &&
             uint64_t(request->contentLength()) <= HTTPBodyContext::kMaxDataBodyBytes)
         {
             // The body is read over and dropped.
+            handleResponse(early);
             m_currentHttpRequest = pf::make<HTTPUnknownRequest>(request->message());
             m_skippingBody = true;
+            return;
         }
-        else
+        if (hasBody)
+        {
+            // A large body is not read: the connection closes after the
+            // answer, lingering so that the client, still sending, reads the
+            // answer instead of a reset.
+            early->addHeader(HTTP_HEADER_CONNECTION, "close");
             setDisconnectAfterWrite(true);
+            m_lingerOnClose = true;
+        }
+        handleResponse(early);
         return;
     }
     request->beginBody(context, &error);
@@ -406,9 +413,9 @@ void HTTPConnection::close()
     if (m_idleTimer)
         m_idleTimer->invalidate();
     m_headerTimer = m_idleTimer = nullptr;
-    // After an error answer the client may still be sending its body.
-    if (m_failure && m_failure->code >= 400)
-        m_stream->closeAfterLingering();
+    // After an error or early answer the client may still be sending its body.
+    if (m_lingerOnClose || (m_failure && m_failure->code >= 400))
+        m_stream->closeAfterLingering(kLingerSeconds, kLingerBytes);
     else
         m_stream->close();
     m_currentHttpRequest = nullptr;

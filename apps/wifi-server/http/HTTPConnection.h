@@ -34,7 +34,7 @@ public:
     virtual pf::Ref<HTTPRequest> createNewHttpRequestFromInputBuffer(InputBuffer& buffer, ZVError* error) = 0;
     // A request's header block, before its body is read: a response answers
     // the request at once (its body is then skipped, up to 64 KiB, else the
-    // connection closes after the answer); context says where its body may
+    // connection closes after the answer, lingering); context says where its body may
     // go and how large it may be.
     virtual pf::Ref<HTTPResponse> httpConnectionDidReceiveHeaders(HTTPConnection& connection,
                                                                  const pf::Ref<HTTPRequest>& request,
@@ -63,6 +63,11 @@ public:
     static constexpr double kIdleTimeout = 120;
     // Responses waiting to be written before no further request is read.
     static constexpr size_t kMaxQueuedResponses = 16;
+    // After an answer given before a body that is not read (an error, or a
+    // 401/413 from the header block), the connection reads and drops what
+    // still comes for at most this long and this many bytes, then closes.
+    static constexpr double kLingerSeconds = 10;
+    static constexpr size_t kLingerBytes = size_t(32) << 20;
 
     // The server is not owned: it closes its connections before it goes.
     HTTPConnection(HTTPServerConnectionDelegate* server, std::vector<uint8_t> clientAddress, pf::Ref<pf::SocketStream> stream);
@@ -109,6 +114,7 @@ private:
     uint8_t m_flags = 0;
     bool m_closed = false;
     bool m_readingPaused = false;
+    bool m_lingerOnClose = false; // an early answer left a body unread
     std::optional<ZVError> m_failure;
     pf::Ref<pf::Timer> m_headerTimer;
     pf::Ref<pf::Timer> m_idleTimer;

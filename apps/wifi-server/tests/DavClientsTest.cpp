@@ -175,5 +175,6 @@ TEST(DavClients, PythonFormUrllibAndHtmlParser)
                                    baseUrl(f), "Zelvane", "s3cret", f.docs()},
                                   out);
     EXPECT_EQ(status, 0) << WifiFolder::read(out);
-    EXPECT_EQ(WifiFolder::read(out), "requests: form posted\nhtml.parser: names found\nurllib: document read\n");
+    EXPECT_EQ(WifiFolder::read(out), "requests: form posted\nhtml.parser: names found\nurllib: document read\n"
+                                       "requests: 2 MB put and form after their challenge\n");
 }
