@@ -394,7 +394,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
                                                        m_delegate->httpServerWantsUserName(), password);
         std::fill(password.begin(), password.end(), '\0');
         if (verdict != HTTPAuthentication::Verdict::Passed) {
-            const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict);
+            const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict, c.peer);
             auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
             for (const auto& h : m.headers)
                 r->addHeader(h.first, h.second);

@@ -81,6 +81,29 @@ TEST(DavHandler, OptionsAuthenticationAndMethods)
     EXPECT_TRUE(f.client->closedByServer());
 }
 
+TEST(DavHandler, ChallengeFloodLocksNoClientOut)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "hello");
+    // The client signs in, then 400 requests without credentials draw their
+    // challenges on another connection before its next request.
+    ASSERT_EQ(f.request("GET", "/a.txt").status, 200);
+    std::string flood;
+    for (int i = 0; i < 400; ++i)
+        flood += "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n";
+    DavClient other(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+    const DavAnswer last = other.raw(flood);
+    EXPECT_EQ(last.status, 401);
+    for (int i = 0; i < 200; ++i)
+        pf::RunLoop::main().runOnce(0.002);
+    // Its nonce still holds: answered without a new challenge.
+    const std::string text = "GET /a.txt HTTP/1.1\r\nHost: h\r\nAuthorization: " + f.client->authorization("GET", "/a.txt") +
+                             "\r\nContent-Length: 0\r\n\r\n";
+    const DavAnswer a = f.client->raw(text);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "hello");
+}
+
 TEST(DavHandler, WithoutAuthenticationNoChallenge)
 {
     DavFixture f(false);
