@@ -319,17 +319,25 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
         connection.setDisconnectAfterWrite(true);
     const bool upload = dynamic_cast<HTTPFileRequest*>(request.get()) != nullptr;
     const bool form = dynamic_cast<HTTPMultipartRequest*>(request.get()) != nullptr;
-    if (!upload && !form)
-        return nullptr;
-    // Uploads are checked before their body is stored, and their file goes
-    // beside its target, so that a rename puts it in place whole.
     Context c;
     c.request = request;
     c.method = upperCased(request->method());
     c.peer = peerText(connection.clientAddress());
+    if (!upload && !form) {
+        // Every request shows its credentials with its header block: a
+        // client without them is answered before its body is waited for.
+        if (c.method == HTTP_METHOD_OPTIONS || !m_delegate)
+            return nullptr;
+        if (pf::Ref<HTTPResponse> refused = authenticate(c))
+            return refused;
+        m_authenticatedRequests.push_back(request);
+        return nullptr;
+    }
+    // Uploads are checked before their body is stored, and their file goes
+    // beside its target, so that a rename puts it in place whole.
     if (pf::Ref<HTTPResponse> early = checkRequest(c))
         return early;
-    m_authenticatedUploads.push_back(request);
+    m_authenticatedRequests.push_back(request);
     HTTPWebDavItem& item = *c.item;
     if (c.method == HTTP_METHOD_PUT) {
         if (item.parentFd() < 0)
@@ -369,39 +377,45 @@ void HTTPRequestHandler::handleRequest(const pf::Ref<HTTPRequest>& request, HTTP
     connection.handleResponse(response);
 }
 
+pf::Ref<HTTPResponse> HTTPRequestHandler::authenticate(Context& c)
+{
+    // A request whose header block passed is not asked again with its body
+    // (its nonce count would be a replay).
+    bool passed = false;
+    m_authenticatedRequests.erase(std::remove_if(m_authenticatedRequests.begin(), m_authenticatedRequests.end(),
+                                                 [&](const pf::Weak<HTTPRequest>& w) {
+                                                     auto r = w.lock();
+                                                     if (r == c.request)
+                                                         passed = true;
+                                                     return !r || r == c.request;
+                                                 }),
+                                  m_authenticatedRequests.end());
+    if (passed || !m_delegate->needsAuthentification())
+        return nullptr;
+    std::string password = m_delegate->httpServerWantsPassword();
+    HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
+    if (!password.empty())
+        verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(), c.header("Authorization"),
+                                                   c.peer, m_delegate->httpServerWantsUserName(), password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (verdict == HTTPAuthentication::Verdict::Passed)
+        return nullptr;
+    const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict, c.peer);
+    auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
+    for (const auto& h : m.headers)
+        r->addHeader(h.first, h.second);
+    r->setBodyData(std::nullopt);
+    return r;
+}
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
 {
     if (!m_delegate)
         return c.plain(500, nullptr);
     c.root = m_delegate->rootFolderAbsolutePath();
     c.table = HTTPWebDavItem::itemNameEncodingDictionaryForUserAgent(c.request->userAgent());
-    // An upload whose header block passed is not asked again for its body.
-    bool passed = false;
-    m_authenticatedUploads.erase(std::remove_if(m_authenticatedUploads.begin(), m_authenticatedUploads.end(),
-                                                [&](const pf::Weak<HTTPRequest>& w) {
-                                                    auto r = w.lock();
-                                                    if (r == c.request)
-                                                        passed = true;
-                                                    return !r || r == c.request;
-                                                }),
-                                 m_authenticatedUploads.end());
-    if (m_delegate->needsAuthentification() && !passed) {
-        std::string password = m_delegate->httpServerWantsPassword();
-        HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
-        if (!password.empty())
-            verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(),
-                                                       c.header("Authorization"), c.peer,
-                                                       m_delegate->httpServerWantsUserName(), password);
-        std::fill(password.begin(), password.end(), '\0');
-        if (verdict != HTTPAuthentication::Verdict::Passed) {
-            const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict, c.peer);
-            auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
-            for (const auto& h : m.headers)
-                r->addHeader(h.first, h.second);
-            r->setBodyData(std::nullopt);
-            return r;
-        }
-    }
+    if (pf::Ref<HTTPResponse> refused = authenticate(c))
+        return refused;
     static const char* const known[] = {HTTP_METHOD_PROPFIND, HTTP_METHOD_GET,    HTTP_METHOD_PUT,  HTTP_METHOD_LOCK,
                                         HTTP_METHOD_UNLOCK,   HTTP_METHOD_DELETE, HTTP_METHOD_MKCOL, HTTP_METHOD_MOVE,
                                         HTTP_METHOD_COPY,     HTTP_METHOD_HEAD,   HTTP_METHOD_POST, HTTP_METHOD_PROPPATCH};

@@ -77,6 +77,9 @@ private:
     pf::Ref<HTTPResponse> responseForPostRequest(Context& c);
     pf::Ref<HTTPResponse> responseForPropatchRequest(Context& c);
 
+    // The 401 or 429 answer for a request whose credentials do not pass;
+    // none when they pass or none are asked for.
+    pf::Ref<HTTPResponse> authenticate(Context& c);
     // Early answers common to every method but OPTIONS (credentials, the
     // method, the origin, the path); none when the request goes on.
     pf::Ref<HTTPResponse> checkRequest(Context& c);
@@ -96,6 +99,6 @@ private:
     std::shared_ptr<ResourcesLockManager> m_locks;
     HTTPRequestHandlerDlegate* m_delegate;
     HTTPAuthentication m_authentication;
-    std::vector<pf::Weak<HTTPRequest>> m_authenticatedUploads;
+    std::vector<pf::Weak<HTTPRequest>> m_authenticatedRequests; // passed at their header block
     std::set<std::string> m_networkTokens; // the tokens of the locks LOCK made
 };

@@ -41,10 +41,10 @@ HTTPConnection::HTTPConnection(HTTPServerConnectionDelegate* server, std::vector
 
 HTTPConnection::~HTTPConnection()
 {
-    if (m_headerTimer)
-        m_headerTimer->invalidate();
-    if (m_idleTimer)
-        m_idleTimer->invalidate();
+    stopTimer(m_headerTimer);
+    stopTimer(m_idleTimer);
+    stopTimer(m_firstByteTimer);
+    stopTimer(m_bodyTimer);
     if (m_stream)
         m_stream->close();
 }
@@ -57,7 +57,50 @@ bool HTTPConnection::open(ZVError*)
             static_cast<HTTPConnection*>(self.get())->streamHandleEvent(event);
     });
     touch();
+    m_idleSince = pf::Clock::current().now();
+    m_firstByteTimer = pf::Timer::scheduled(kFirstByteTimeout, false, [weak](pf::Timer&) {
+        if (pf::Ref<pf::Object> self = weak.lock())
+            static_cast<HTTPConnection*>(self.get())->close();
+    });
     return true;
+}
+
+void HTTPConnection::stopTimer(pf::Ref<pf::Timer>& timer)
+{
+    if (timer)
+        timer->invalidate();
+    timer = nullptr;
+}
+
+void HTTPConnection::armBodyTimer()
+{
+    if (m_closed || (m_bodyTimer && m_bodyTimer->isValid()))
+        return;
+    m_windowStartBytes = m_bytesRead;
+    pf::Weak<pf::Object> weak = weak_from_this();
+    m_bodyTimer = pf::Timer::scheduled(kBodyRateWindow, true, [weak](pf::Timer&) {
+        if (pf::Ref<pf::Object> self = weak.lock())
+            static_cast<HTTPConnection*>(self.get())->bodyWindowEnded();
+    });
+}
+
+void HTTPConnection::bodyWindowEnded()
+{
+    if (m_closed)
+        return;
+    if (!m_currentHttpRequest)
+    {
+        stopTimer(m_bodyTimer);
+        return;
+    }
+    // While the connection does not read (its answers wait), the client is
+    // not the slow one.
+    if (!m_readingPaused && m_bytesRead - m_windowStartBytes < kMinBodyBytesPerWindow)
+    {
+        close();
+        return;
+    }
+    m_windowStartBytes = m_bytesRead;
 }
 
 void HTTPConnection::streamHandleEvent(pf::StreamEvent event)
@@ -131,7 +174,11 @@ void HTTPConnection::readRequest()
     int readError = 0;
     const bool readOk = m_readingPaused || m_inputBuffer.writeDataFromStream(*m_stream, &readError, &count);
     if (count)
+    {
         touch();
+        m_bytesRead += count;
+        stopTimer(m_firstByteTimer);
+    }
     if (readOk)
         processInput(error);
     if (server)
@@ -225,6 +272,7 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
             handleResponse(early);
             m_currentHttpRequest = pf::make<HTTPUnknownRequest>(request->message());
             m_skippingBody = true;
+            armBodyTimer();
             return;
         }
         if (hasBody)
@@ -249,6 +297,7 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
         finishCurrentRequest();
         return;
     }
+    armBodyTimer();
     if (expectsContinue)
         handleResponse(pf::make<HTTPResponse>(nullptr, 100));
 }
@@ -257,6 +306,7 @@ void HTTPConnection::finishCurrentRequest()
 {
     pf::Ref<HTTPRequest> request = std::move(m_currentHttpRequest);
     m_currentHttpRequest = nullptr;
+    stopTimer(m_bodyTimer);
     const bool skipped = m_skippingBody;
     m_skippingBody = false;
     if (!skipped && m_httpServer)
@@ -360,7 +410,11 @@ void HTTPConnection::sendResponse()
         }
         const bool done = response->isCompleted();
         if (done)
+        {
             m_currentHttpResponse = nullptr;
+            if (m_httpResponsesQueue.empty())
+                m_idleSince = pf::Clock::current().now();
+        }
         if (server)
             server->httpConnectionDidEndSendData(*this);
         if (m_closed || !done || failed)
@@ -408,11 +462,10 @@ void HTTPConnection::close()
         return;
     m_closed = true;
     pf::Ref<pf::Object> keep = weak_from_this().lock();
-    if (m_headerTimer)
-        m_headerTimer->invalidate();
-    if (m_idleTimer)
-        m_idleTimer->invalidate();
-    m_headerTimer = m_idleTimer = nullptr;
+    stopTimer(m_headerTimer);
+    stopTimer(m_idleTimer);
+    stopTimer(m_firstByteTimer);
+    stopTimer(m_bodyTimer);
     // After an error or early answer the client may still be sending its body.
     if (m_lingerOnClose || (m_failure && m_failure->code >= 400))
         m_stream->closeAfterLingering(kLingerSeconds, kLingerBytes);

@@ -564,7 +564,10 @@ TEST(DavHandler, MalformedRequestsAnsweredAndNothingOutside)
     EXPECT_EQ(f.request("PUT", "/big.doc", {}, std::string(2000, 'b')).status, 413);
     EXPECT_EQ(f.request("PUT", "/ok.doc", {}, std::string(1000, 'b')).status, 201);
     DavClient bad(uint16_t(f.front->serverPort()), "", "");
-    EXPECT_EQ(bad.raw("PROPFIND / HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n").status, 413);
+    // A body too large to keep in memory: without credentials the 401 comes
+    // first, with them the 413.
+    EXPECT_EQ(bad.raw("PROPFIND / HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n").status, 401);
+    EXPECT_EQ(f.request("PROPFIND", "/", {}, std::string(70000, 'p')).status, 413);
     EXPECT_EQ(f.request("DELETE", "/ok.doc").status, 200);
     EXPECT_EQ(davNames(sentinel), "");
     EXPECT_EQ(davNames(f.docs()), "link s.doc ");

@@ -428,6 +428,54 @@ TEST(WifiConnection, TimeoutsOnTheVirtualClock)
         EXPECT_EQ(server.requests, 0);
     }
     {
+        // A connection that sends nothing within 10 s, and a body slower
+        // than 1024 bytes in 10 s (an answered one being skipped too).
+        struct Case
+        {
+            const char* head;
+            const char* trickle;
+        } cases[] = {
+            {"", nullptr},
+            {"PROPFIND / HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", "x"},
+            {"PUT /deny HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", "x"},
+        };
+        for (const Case& k : cases)
+        {
+            auto stream = pf::make<ScriptedStream>();
+            auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+            c->open(nullptr);
+            stream->input = k.head;
+            c->readRequest();
+            for (int i = 0; i < 9 && k.trickle; ++i)
+            {
+                clock.advance(1);
+                stream->input = k.trickle;
+                c->readRequest();
+            }
+            clock.advance(k.trickle ? 1.5 : 9.5);
+            EXPECT_TRUE(k.trickle || c->isOpen()) << k.head;
+            clock.advance(k.trickle ? 9 : 1);
+            EXPECT_FALSE(c->isOpen()) << k.head;
+        }
+        EXPECT_EQ(server.requests, 0);
+        // A body at 200 bytes a second goes through.
+        auto stream = pf::make<ScriptedStream>();
+        auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+        c->open(nullptr);
+        stream->input = "PROPFIND / HTTP/1.1\r\nContent-Length: 6000\r\n\r\n";
+        c->readRequest();
+        for (int i = 0; i < 30; ++i)
+        {
+            clock.advance(1);
+            stream->input = std::string(200, 'x');
+            c->readRequest();
+        }
+        EXPECT_EQ(server.requests, 1);
+        EXPECT_TRUE(c->isOpen());
+        c->close();
+        server.requests = 0;
+    }
+    {
         // Idle for 120 s after a request.
         auto stream = pf::make<ScriptedStream>();
         auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
