@@ -342,7 +342,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
     if (c.method == HTTP_METHOD_PUT) {
         if (item.parentFd() < 0)
             return c.plain(409, nullptr);
-        if (item.isDirectory())
+        if (item.isDirectory() || item.namesFolder())
             return c.plain(405, nullptr);
         if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
             return locked;
@@ -809,7 +809,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
         return c.plain(405, nullptr);
     if (item.parentFd() < 0)
         return c.plain(409, nullptr);
-    if (item.isDirectory())
+    if (item.isDirectory() || item.namesFolder())
         return c.plain(405, nullptr);
     const bool existed = item.isExists();
     // The new content replaces the old one in one step: the upload file
@@ -858,7 +858,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForMKColRequest(Context& c)
     if (item.parentFd() < 0)
         return c.plain(409, kXmlQuoted);
     if (::mkdirat(item.parentFd(), item.fileName().c_str(), 0755) != 0)
-        return c.plain(errno == ENOENT || errno == ENOTDIR ? 409 : 507, kXmlQuoted);
+        return c.plain(errno == EEXIST ? 405 : errno == ENOENT || errno == ENOTDIR ? 409 : 507, kXmlQuoted);
     return c.plain(201, kXmlQuoted);
 }
 
@@ -903,6 +903,16 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return c.plain(403, kXmlQuoted);
     if (destination.parentFd() < 0)
         return c.plain(409, kXmlQuoted);
+    // A target naming a folder ("b.doc/") never replaces the file of that
+    // name unseen.
+    if (destination.namesFolder()) {
+        struct stat st;
+        const bool fileThere = ::fstatat(destination.parentFd(), destination.fileName().c_str(), &st,
+                                         AT_SYMLINK_NOFOLLOW) == 0 &&
+                               !S_ISDIR(st.st_mode);
+        if (fileThere)
+            return c.plain(409, kXmlQuoted);
+    }
     const bool existed = destination.isExists();
     const auto overwrite = c.header("Overwrite");
     if (existed && overwrite && httpTrim(*overwrite) == "F")
@@ -957,7 +967,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
     if (!parseBody(*c.request, root))
         return c.plain(400, kXmlQuoted);
     bool created = false;
-    if (!item.isExists() && item.parentFd() >= 0 && !item.fileName().empty()) {
+    if (!item.isExists() && item.parentFd() >= 0 && !item.fileName().empty() && !item.namesFolder()) {
         // A lock of an unmapped URL makes an empty file.
         const int fd = ::openat(item.parentFd(), item.fileName().c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

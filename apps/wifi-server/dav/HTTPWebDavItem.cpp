@@ -28,6 +28,7 @@ HTTPWebDavItem::HTTPWebDavItem(const std::string& target, const std::string& roo
         m_names.clear();
         return;
     }
+    m_trailingSlash = trailing;
     m_private = DavPath::isPrivate(m_names);
     for (const std::string& n : m_names)
         if (DavPath::isHiddenName(n))
@@ -64,8 +65,11 @@ const struct stat* HTTPWebDavItem::attributes()
             m_statOk = ::fstat(m_parent->fd(), &m_stat) == 0;
         else
             m_statOk = ::fstatat(m_parent->fd(), m_name.c_str(), &m_stat, AT_SYMLINK_NOFOLLOW) == 0;
-        // A link is no item, wherever it points.
+        // A link is no item, wherever it points; a file is not found as a
+        // folder ("a.doc/").
         if (m_statOk && !S_ISREG(m_stat.st_mode) && !S_ISDIR(m_stat.st_mode))
+            m_statOk = false;
+        if (m_statOk && m_trailingSlash && !S_ISDIR(m_stat.st_mode))
             m_statOk = false;
     }
     return m_statOk ? &m_stat : nullptr;

@@ -40,6 +40,8 @@ public:
     // The folder holding the item, open, for *at() operations; -1 when a
     // component on the way is missing.
     int parentFd() const { return m_parent ? m_parent->fd() : -1; }
+    // The target ended in "/": it names a folder, never a file.
+    bool namesFolder() const { return m_trailingSlash; }
     // The last name ("" for the root).
     const std::string& fileName() const { return m_name; }
     std::string extension() const;
@@ -91,6 +93,7 @@ private:
     bool m_refused = false;
     bool m_private = false;
     bool m_hidden = false;
+    bool m_trailingSlash = false;
     bool m_statRead = false;
     bool m_statOk = false;
     struct stat m_stat;

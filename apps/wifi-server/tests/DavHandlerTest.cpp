@@ -357,6 +357,43 @@ TEST(DavHandler, PrivateFolderSafeThroughItsParents)
     EXPECT_EQ(f.request("MOVE", "/Kept/", {{"Destination", base + "/Zelvane/Kept/"}}).status, 201);
 }
 
+TEST(DavHandler, FilePathWithTrailingSlashIsNoFile)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "A");
+    WifiFolder::write(f.docs("/b.txt"), "B");
+    mkdir(f.docs("/Sub").c_str(), 0700);
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* destination;
+        int status;
+    } cases[] = {
+        {"GET", "/a.txt/", nullptr, 404},
+        {"HEAD", "/a.txt/", nullptr, 404},
+        {"PROPFIND", "/a.txt/", nullptr, 404},
+        {"DELETE", "/a.txt/", nullptr, 404},
+        {"PUT", "/a.txt/", nullptr, 405},
+        {"MKCOL", "/a.txt/", nullptr, 405},
+        {"COPY", "/b.txt", "/a.txt/", 409},
+        {"MOVE", "/b.txt", "/a.txt/", 409},
+        {"COPY", "/Sub/", "/a.txt/", 409},
+        {"GET", "/Sub/", nullptr, 200},
+        {"MKCOL", "/New/", nullptr, 201},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h;
+        if (c.destination)
+            h = {{"Destination", f.url(c.destination)}, {"Overwrite", "T"}};
+        const std::string body = std::string(c.method) == "PUT" ? "x" : "";
+        EXPECT_EQ(f.request(c.method, c.target, h, body).status, c.status) << c.method << " " << c.target;
+    }
+    EXPECT_EQ(WifiFolder::read(f.docs("/a.txt")), "A");
+    EXPECT_EQ(WifiFolder::read(f.docs("/b.txt")), "B");
+    EXPECT_EQ(davNames(f.docs()), "New Sub a.txt b.txt ");
+}
+
 TEST(DavHandler, LocksOverTheWire)
 {
     DavFixture f;
