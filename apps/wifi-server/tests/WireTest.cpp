@@ -145,6 +145,12 @@ TEST(WifiResponses, FileResponsesReadPiecesNoLargerThanTheRange)
     EXPECT_EQ(r.bytes(), nullptr);
     EXPECT_TRUE(r.hasFailed());
     EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamForPath(folder.root + "/missing", BytesRange(1)));
+    // From an open folder a link is never followed, wherever it points.
+    ASSERT_EQ(symlink("f.bin", (folder.root + "/link").c_str()), 0);
+    const int dir = open(folder.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_TRUE(HTTPFileResponse(nullptr, 200).openFileStreamAt(dir, "f.bin", folder.root + "/f.bin", BytesRange(10)));
+    EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamAt(dir, "link", folder.root + "/link", BytesRange(10)));
+    close(dir);
 }
 
 TEST(WifiConnection, FileHeaderAndFirstBodySliceInOneWrite)
