@@ -18,6 +18,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -213,6 +215,38 @@ bool splitUrl(const std::string& url, std::string& authority, std::string& path)
     }
     path = url;
     return !path.empty() && path[0] == '/';
+}
+
+// The mode a new file of the user gets here (0666 less the process's
+// umask, read without changing it).
+mode_t usualFileMode()
+{
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        FILE* f = std::fopen("/proc/self/status", "r");
+        if (f) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "Umask:", 6) == 0) {
+                    mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                    break;
+                }
+            std::fclose(f);
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Gives an upload file (made private while it arrived) the mode it keeps:
+// that of the file it replaces, else the usual one.
+void setUploadMode(const std::string& uploadPath, const struct stat* replaced)
+{
+    const int fd = ::open(uploadPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, replaced ? (replaced->st_mode & 07777) : usualFileMode());
+    ::close(fd);
 }
 
 bool plainName(const std::string& name)
@@ -729,7 +763,12 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     if (rangeText && !range.isValid())
         return c.plain(416, nullptr);
     auto r = pf::make<HTTPFileResponse>(c.request, rangeText ? 206 : 200);
-    if (!r->openFileStreamForPath(item.absolutePath(), range))
+    // Opened from the folder the confined walk opened, never through a link
+    // put in its place meanwhile.
+    const bool opened = item.parentFd() >= 0 && !item.fileName().empty()
+                            ? r->openFileStreamAt(item.parentFd(), item.fileName(), item.absolutePath(), range)
+                            : r->openFileStreamForPath(item.absolutePath(), range);
+    if (!opened)
         return nullptr;
     r->addHeader("Accept-Ranges", "bytes");
     if (!rangeText)
@@ -812,6 +851,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
     if (item.isDirectory() || item.namesFolder())
         return c.plain(405, nullptr);
     const bool existed = item.isExists();
+    setUploadMode(upload->fileName(), existed ? item.attributes() : nullptr);
     // The new content replaces the old one in one step: the upload file
     // lies beside its target.
     if (::renameat(AT_FDCWD, upload->fileName().c_str(), item.parentFd(), item.fileName().c_str()) != 0)
@@ -1076,6 +1116,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             fileName = removeWindowsPath(fileName);
             if (!plainName(fileName))
                 continue;
+            setUploadMode(*part.fileName, nullptr);
             // The first free name of x.doc, x-1.doc, ...; never over an existing file.
             for (int attempt = 0; attempt < 100; ++attempt) {
                 const std::string unique = getUniquePath(item.absolutePath() + "/" + fileName);

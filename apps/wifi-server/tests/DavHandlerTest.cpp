@@ -249,6 +249,29 @@ TEST(DavHandler, PutIsWholeOrNothing)
     EXPECT_EQ(davNames(f.docs()), "Folder new.doc o.doc ");
 }
 
+TEST(DavHandler, UploadsTakeTheUsualModeOrTheReplacedFilesMode)
+{
+    DavFixture f;
+    const mode_t mask = umask(022);
+    umask(mask);
+    mkdir(f.docs("/Up").c_str(), 0700);
+    WifiFolder::write(f.docs("/shared.doc"), "old");
+    ASSERT_EQ(chmod(f.docs("/shared.doc").c_str(), 0664), 0);
+    const std::string form = "--B\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"f.txt\"\r\n\r\n"
+                             "form\r\n--B--\r\n";
+    EXPECT_EQ(f.request("PUT", "/new.doc", {}, "new").status, 201);
+    EXPECT_EQ(f.request("PUT", "/shared.doc", {}, "replaced").status, 204);
+    EXPECT_EQ(f.request("POST", "/Up/", {{"Content-Type", "multipart/form-data; boundary=B"}}, form).status, 200);
+    auto mode = [](const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(f.docs("/new.doc")), int(0666 & ~mask));
+    EXPECT_EQ(mode(f.docs("/shared.doc")), 0664);
+    EXPECT_EQ(mode(f.docs("/Up/f.txt")), int(0666 & ~mask));
+    EXPECT_EQ(WifiFolder::read(f.docs("/Up/f.txt")), "form");
+}
+
 TEST(DavHandler, DeleteAndMkcol)
 {
     DavFixture f;
