@@ -60,6 +60,31 @@ std::string targetPath(const std::string& target)
     return q == std::string::npos ? target : target.substr(0, q);
 }
 
+// The request target in origin form: an absolute-form target
+// ("http://host:port/path?query", as HTTP/1.1 servers must take it) loses
+// its scheme and authority.
+std::string originForm(const std::string& target)
+{
+    auto startsNoCase = [&](const char* prefix) {
+        size_t i = 0;
+        for (; prefix[i]; ++i)
+            if (i >= target.size() || std::tolower(static_cast<unsigned char>(target[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    size_t start = 0;
+    if (startsNoCase("http://"))
+        start = 7;
+    else if (startsNoCase("https://"))
+        start = 8;
+    else
+        return target;
+    const size_t end = target.find_first_of("/?", start);
+    if (end == std::string::npos)
+        return "/";
+    return target[end] == '?' ? "/" + target.substr(end) : target.substr(end);
+}
+
 // The address part of the peer's socket address, for the authentication book.
 std::string peerText(const std::vector<uint8_t>& address)
 {
@@ -428,9 +453,15 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::authenticate(Context& c)
         return nullptr;
     std::string password = m_delegate->httpServerWantsPassword();
     HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
-    if (!password.empty())
-        verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(), c.header("Authorization"),
+    if (!password.empty()) {
+        // The Digest uri is the target as sent; for an absolute-form target
+        // a client may give its origin form.
+        const std::string& sent = c.request->url();
+        const auto uri = HTTPAuthenticationCredentials(c.header("Authorization")).uri();
+        const std::string target = uri && *uri != sent && *uri == originForm(sent) ? *uri : sent;
+        verdict = m_authentication.isAuthenticated(c.request->method(), target, c.header("Authorization"),
                                                    c.peer, m_delegate->httpServerWantsUserName(), password);
+    }
     std::fill(password.begin(), password.end(), '\0');
     if (verdict == HTTPAuthentication::Verdict::Passed)
         return nullptr;
@@ -482,7 +513,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     }
     if (const auto lockToken = c.header(HTTP_HEADER_LOCKTOKEN))
         c.tokens.push_back(IfHeader::bareLockToken(*lockToken));
-    c.item = createWebDavItemForTarget(c, c.request->url());
+    c.item = createWebDavItemForTarget(c, originForm(c.request->url()));
     if (c.item->isRefused())
         return c.plain(400, nullptr);
     if (c.item->isPrivate() || DavPath::isHiddenName(c.item->fileName())) {
@@ -791,7 +822,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     std::unique_ptr<HTTPWebDavItem> resource;
     HTTPWebDavItem* item = c.item.get();
     if (!head) {
-        const std::string path = percentDecoded(targetPath(c.request->url()));
+        const std::string path = percentDecoded(targetPath(originForm(c.request->url())));
         if (m_delegate->isResourceLocalItemURLString(path)) {
             std::string url, folder;
             if (!m_delegate->generateResorceURLString(url, folder, path))

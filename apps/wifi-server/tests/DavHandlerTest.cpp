@@ -104,6 +104,34 @@ TEST(DavHandler, ChallengeFloodLocksNoClientOut)
     EXPECT_EQ(a.body, "hello");
 }
 
+TEST(DavHandler, AbsoluteFormTargets)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "hello");
+    ASSERT_EQ(f.request("GET", "/a.txt").status, 200);
+    const std::string base = "http://127.0.0.1:" + std::to_string(f.front->serverPort());
+    struct Case
+    {
+        std::string target;
+        std::string uri; // the Digest uri the client gives
+        int status;
+    } cases[] = {
+        {base + "/a.txt", base + "/a.txt", 200},
+        {"HTTP://127.0.0.1/a.txt", "/a.txt", 200},
+        {base + "/a.txt?x=1", base + "/a.txt?x=1", 200},
+        {base + "/missing", base + "/missing", 404},
+        {base + "/a.txt", "/other", 401},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "GET " + c.target + " HTTP/1.1\r\nHost: h\r\nAuthorization: " +
+                                 f.client->authorization("GET", c.uri) + "\r\nContent-Length: 0\r\n\r\n";
+        const DavAnswer a = f.client->raw(text);
+        EXPECT_EQ(a.status, c.status) << c.target;
+        if (c.status == 200)
+            EXPECT_EQ(a.body, "hello") << c.target;
+    }
+}
+
 TEST(DavHandler, WithoutAuthenticationNoChallenge)
 {
     DavFixture f(false);
