@@ -405,6 +405,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
             return c.plain(405, nullptr);
         if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
             return locked;
+        if (pf::Ref<HTTPResponse> failed = preconditionResponse(c))
+            return failed;
         const std::string& path = item.absolutePath();
         context.uploadFolder = path.substr(0, path.rfind('/'));
         if (context.uploadFolder.empty())
@@ -528,6 +530,57 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     return nullptr;
 }
 
+pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
+{
+    const auto ifMatch = c.header("If-Match");
+    const auto ifNoneMatch = c.header("If-None-Match");
+    if (!ifMatch && !ifNoneMatch)
+        return nullptr;
+    HTTPWebDavItem& item = *c.item;
+    const bool safe = c.method == HTTP_METHOD_GET || c.method == HTTP_METHOD_HEAD;
+    // Folder pages carry no entity tag: a cache check never hides a
+    // changed listing.
+    if (safe && item.isDirectory())
+        return nullptr;
+    const bool exists = item.isExists();
+    const std::string etag = exists ? item.propertyValue("getetag").value_or(std::string()) : std::string();
+    // "*" (any current entity), or a list of entity tags compared strongly
+    // (If-Match) or weakly (If-None-Match).
+    auto listed = [&](const std::string& list, bool weak) {
+        size_t from = 0;
+        while (from <= list.size()) {
+            size_t comma = list.find(',', from);
+            if (comma == std::string::npos)
+                comma = list.size();
+            std::string tag = httpTrim(list.substr(from, comma - from));
+            from = comma + 1;
+            if (tag == "*") {
+                if (exists)
+                    return true;
+                continue;
+            }
+            const bool weakTag = tag.compare(0, 2, "W/") == 0;
+            if (weakTag && !weak)
+                continue;
+            if (weakTag)
+                tag.erase(0, 2);
+            if (exists && !etag.empty() && tag == etag)
+                return true;
+        }
+        return false;
+    };
+    if (ifMatch && !listed(*ifMatch, false))
+        return c.plain(412, nullptr);
+    if (ifNoneMatch && listed(*ifNoneMatch, true)) {
+        if (!safe)
+            return c.plain(412, nullptr);
+        auto r = c.plain(304, nullptr);
+        r->addHeader("ETag", etag);
+        return r;
+    }
+    return nullptr;
+}
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::responseForRequest(const pf::Ref<HTTPRequest>& request,
                                                              const std::string& peer)
 {
@@ -544,6 +597,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForRequest(const pf::Ref<HTTPR
     }
     if (pf::Ref<HTTPResponse> early = checkRequest(c))
         return early;
+    if (pf::Ref<HTTPResponse> failed = preconditionResponse(c))
+        return failed;
     const std::string& m = c.method;
     if (m == HTTP_METHOD_PROPFIND)
         return responseForPropfindRequest(c);
@@ -861,7 +916,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     }
     if (item->isDirectory())
         return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(*item), nullptr);
-    const auto since = c.header(HTTP_HEADER_IFMODIFIEDSINCE);
+    // If-None-Match, when sent, decided already; the date is not asked then.
+    const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
     if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
         return c.plain(304, kXmlQuoted);
     const auto range = c.header(HTTP_HEADER_RANGE);

@@ -83,6 +83,9 @@ private:
     // Early answers common to every method but OPTIONS (credentials, the
     // method, the origin, the path); none when the request goes on.
     pf::Ref<HTTPResponse> checkRequest(Context& c);
+    // 412 (304 for GET and HEAD) when If-Match or If-None-Match does not
+    // hold for the item's entity tag; none otherwise.
+    pf::Ref<HTTPResponse> preconditionResponse(Context& c);
     // 423 when the item is locked against the tokens the request submits,
     // 412 when its "If" field does not hold; none otherwise.
     pf::Ref<HTTPResponse> createLockedResponseForRequest(Context& c, HTTPWebDavItem& item);

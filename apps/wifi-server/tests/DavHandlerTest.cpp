@@ -248,6 +248,51 @@ TEST(DavHandler, StoredDocumentsCannotScriptTheServer)
     EXPECT_FALSE(f.request("GET", "/").header("Content-Security-Policy"));
 }
 
+TEST(DavHandler, EntityTagPreconditions)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "A");
+    WifiFolder::write(f.docs("/b.txt"), "B");
+    const std::string etag = f.request("GET", "/a.txt").header("ETag").value_or("");
+    ASSERT_FALSE(etag.empty());
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* field;
+        std::string value;
+        int status;
+    } cases[] = {
+        {"GET", "/a.txt", "If-None-Match", etag, 304},
+        {"GET", "/a.txt", "If-None-Match", "W/" + etag, 304},
+        {"GET", "/a.txt", "If-None-Match", "\"other\"", 200},
+        {"HEAD", "/a.txt", "If-None-Match", "*", 304},
+        {"GET", "/a.txt", "If-Match", "\"other\"", 412},
+        {"GET", "/a.txt", "If-Match", "\"x\", " + etag, 200},
+        {"PUT", "/a.txt", "If-Match", "\"other\"", 412},
+        {"PUT", "/new.txt", "If-None-Match", "*", 201},
+        {"PUT", "/new.txt", "If-None-Match", "*", 412},
+        {"PUT", "/new.txt", "If-Match", "*", 204},
+        {"PUT", "/none.txt", "If-Match", "*", 412},
+        {"DELETE", "/a.txt", "If-Match", "W/" + etag, 412},
+        {"DELETE", "/a.txt", "If-None-Match", etag, 412},
+        {"MOVE", "/b.txt", "If-Match", "\"other\"", 412},
+        {"DELETE", "/a.txt", "If-Match", etag, 200},
+    };
+    for (const Case& c : cases) {
+        const std::string body = std::string(c.method) == "PUT" ? "put" : "";
+        HTTPHeaders h = {{c.field, c.value}};
+        if (std::string(c.method) == "MOVE")
+            h.push_back({"Destination", f.url("/c.txt")});
+        const DavAnswer a = f.request(c.method, c.target, h, body);
+        EXPECT_EQ(a.status, c.status) << c.method << " " << c.target << " " << c.field << ": " << c.value;
+        if (a.status == 304)
+            EXPECT_EQ(a.header("ETag"), etag);
+    }
+    EXPECT_EQ(davNames(f.docs()), "b.txt new.txt ");
+    EXPECT_EQ(WifiFolder::read(f.docs("/new.txt")), "put");
+}
+
 TEST(DavHandler, PutIsWholeOrNothing)
 {
     DavFixture f;
