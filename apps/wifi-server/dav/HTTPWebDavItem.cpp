@@ -308,10 +308,46 @@ void HTTPWebDavItem::appendResponseXmlNode(XMLNode& multistatus, const std::vect
     auto missing = make("prop");
     for (const XMLNodePtr& property : properties) {
         XMLNodePtr copy = property->copy();
+        const std::string& own = copy->namespaceURI();
+        if (!own.empty() && own != DefaultDAVNamespace) {
+            // Another vocabulary's property: none here, and answered in its
+            // own namespace, never as the DAV: property of that name.
+            copy->removeAllChildren();
+            if (copy->prefix().empty())
+                copy->addVisibleNamespace(own, std::string());
+            missing->addChild(copy);
+            continue;
+        }
         if (copy->prefix().empty())
             copy->setPrefix(prefix);
         if (copy->namespaceURI().empty())
             copy->setNamespaceURI(ns);
+        if (copy->name() == "lockdiscovery" || copy->name() == "supportedlock") {
+            // Answered from the lock table: the lock on this file, and the
+            // kinds of lock a file takes (folders take none here).
+            if (copy->name() == "lockdiscovery") {
+                auto lock = m_locks && !isDirectory() ? m_locks->resourceLockItemForAbsolutePath(m_absolutePath) : nullptr;
+                if (lock)
+                    lock->appendXmlNodeWithInfo(*found);
+                else
+                    found->addChild(make("lockdiscovery"));
+            } else {
+                auto supported = make("supportedlock");
+                if (!isDirectory())
+                    for (const char* scope : {"exclusive", "shared"}) {
+                        auto entry = make("lockentry");
+                        auto lockscope = make("lockscope");
+                        lockscope->addChild(make(scope));
+                        entry->addChild(lockscope);
+                        auto locktype = make("locktype");
+                        locktype->addChild(make("write"));
+                        entry->addChild(locktype);
+                        supported->addChild(entry);
+                    }
+                found->addChild(supported);
+            }
+            continue;
+        }
         const std::optional<std::string> value = propertyValue(copy->name());
         if (!value) {
             missing->addChild(copy);

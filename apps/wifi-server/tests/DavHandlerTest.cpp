@@ -617,6 +617,36 @@ TEST(DavHandler, PropfindAndProppatch)
                       "<D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response></D:multistatus>");
 }
 
+TEST(DavHandler, LockPropertiesAndOtherNamespaces)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.doc"), "locked");
+    const DavAnswer locked = f.request("LOCK", "/a.doc", {}, davLockBody());
+    ASSERT_EQ(locked.status, 200);
+    const std::string token = davTokenOf(locked);
+    ASSERT_FALSE(token.empty());
+    const std::string body = "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><lockdiscovery/><supportedlock/>"
+                             "<getcontentlength xmlns=\"urn:other\"/><getcontentlength/></prop></propfind>";
+    DavAnswer a = f.request("PROPFIND", "/a.doc", {{"Depth", "0"}}, body);
+    ASSERT_EQ(a.status, 207);
+    const size_t ok = a.body.find("HTTP/1.1 200 OK");
+    const size_t missing = a.body.find("HTTP/1.1 404");
+    ASSERT_NE(ok, std::string::npos) << a.body;
+    ASSERT_NE(missing, std::string::npos) << a.body;
+    const std::string found = a.body.substr(0, ok), absent = a.body.substr(ok, missing - ok);
+    EXPECT_NE(found.find("<D:activelock>"), std::string::npos) << a.body;
+    EXPECT_NE(found.find("opaquelocktoken:" + token), std::string::npos) << a.body;
+    EXPECT_NE(found.find("<D:lockentry><D:lockscope><D:exclusive />"), std::string::npos) << a.body;
+    EXPECT_NE(found.find("<D:getcontentlength>6</D:getcontentlength>"), std::string::npos) << a.body;
+    // The other vocabulary's property is missing, in its own namespace.
+    EXPECT_NE(absent.find("<getcontentlength xmlns=\"urn:other\""), std::string::npos) << a.body;
+    EXPECT_EQ(absent.find("D:getcontentlength"), std::string::npos) << a.body;
+    // Without a lock, an empty lock discovery.
+    EXPECT_EQ(f.request("UNLOCK", "/a.doc", {{"Lock-Token", "<opaquelocktoken:" + token + ">"}}).status, 204);
+    a = f.request("PROPFIND", "/a.doc", {{"Depth", "0"}}, body);
+    EXPECT_NE(a.body.find("<D:lockdiscovery />"), std::string::npos) << a.body;
+}
+
 TEST(DavHandler, UploadFormNamesAndConfinement)
 {
     DavFixture f;
