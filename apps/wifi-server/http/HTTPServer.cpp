@@ -5,6 +5,7 @@
 #include "platform/network/PfListeningSocket.h"
 #include "platform/network/PfServicePublisher.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
@@ -134,8 +135,10 @@ void HTTPServer::didAcceptConnectionForServer(TCPServer&, const std::vector<uint
     if (peerFull || m_connections.size() >= kMaxConnections)
     {
         pf::Ref<HTTPConnection> victim;
+        const double now = pf::Clock::current().now();
         for (const auto& c : m_connections)
-            if (c->isIdle() && (!peerFull || peerAddressKey(c->clientAddress()) == peer) &&
+            if (c->isIdle() && now - c->idleSince() >= kMinIdleToReplace &&
+                (!peerFull || peerAddressKey(c->clientAddress()) == peer) &&
                 (!victim || c->idleSince() < victim->idleSince()))
                 victim = c;
         if (!victim)

@@ -9,6 +9,7 @@
 #include "apps/wifi-server/tests/WifiTestSupport.h"
 #include "platform/network/PfServicePublisher.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,8 @@ int connectFrom(const std::string& source, uint16_t port)
 
 TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
 {
+    pf::VirtualClock clock;
+    clock.install();
     ServerFixture f;
     ZVError error;
     ASSERT_TRUE(f.server.start(&error));
@@ -219,8 +222,14 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
         serve();
     }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
-    // A newcomer is served: the connection idle longest made room.
+    // Just opened, they count as busy: a newcomer is refused.
     int fd = connectTo(f.server.port());
+    EXPECT_EQ(readServing(fd), "");
+    close(fd);
+    // Once they have been silent a while, a newcomer is served: the
+    // connection idle longest made room.
+    clock.advance(HTTPServer::kMinIdleToReplace + 1);
+    fd = connectTo(f.server.port());
     const std::string get = "GET /hello HTTP/1.1\r\nConnection: close\r\n\r\n";
     send(fd, get.data(), get.size(), 0);
     EXPECT_NE(readServing(fd).find("GET /hello 0"), std::string::npos);
@@ -228,8 +237,11 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     EXPECT_EQ(readServing(silent[0]), "");
     // One address holds at most its share; its own idle connections make room.
     for (int i = 0; i < 20; ++i)
+    {
         silent.push_back(connectFrom("127.0.0.9", f.server.port()));
-    serve();
+        serve();
+        clock.advance(0.2);
+    }
     size_t fromNine = 0;
     for (const auto& c : f.server.connections())
         fromNine += reinterpret_cast<const sockaddr_in*>(c->clientAddress().data())->sin_addr.s_addr ==
@@ -254,6 +266,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
         serve();
     }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
+    clock.advance(HTTPServer::kMinIdleToReplace + 1);
     fd = connectTo(f.server.port());
     EXPECT_EQ(readServing(fd), "");
     close(fd);
@@ -264,6 +277,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
         EXPECT_EQ(readServing(b), "");
         close(b);
     }
+    pf::Clock::install(nullptr);
 }
 
 TEST(WifiServer, ConnectionWithoutPeerAddressIsServedAndStaleUploadsGo)
