@@ -1,7 +1,8 @@
 // Fuzz target: a client byte stream answered by the WebDAV handler over a
 // small folder (no credentials asked), as one connection of the Wi-Fi
 // server reads it; the first byte chooses the size of the pieces. The
-// folder is made again for every input, and nothing may appear beside it.
+// folder is made again for every input, and nothing may appear beside it;
+// the private settings folder keeps its file, and no answer carries it.
 #include "apps/wifi-server/dav/HTTPRequestHandler.h"
 #include "apps/wifi-server/dav/HTTPWebDavItem.h"
 #include "apps/wifi-server/dav/ResourcesLockManager.h"
@@ -14,6 +15,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +65,16 @@ struct Place
         std::ofstream(root + "/a.doc") << "document";
         std::ofstream(root + "/Dir/b.txt") << "text";
         ::symlink("/etc", (root + "/link").c_str());
+        std::filesystem::create_directories(root + "/Zelvane/Private", ec);
+        std::ofstream(root + "/Zelvane/Private/secret") << kSecret;
     }
+    bool secretKept() const
+    {
+        std::ifstream in(root + "/Zelvane/Private/secret", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text == kSecret;
+    }
+    static constexpr const char* kSecret = "private-6f1e2d";
     // Only the root folder lies in the base folder.
     bool clean() const
     {
@@ -89,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static FuzzPages pages(place.root);
     HTTPRequestHandler handler(locks, &pages);
     const size_t chunk = data[0] < 128 ? size_t(data[0] % 32) + 1 : size_t(data[0] - 127) * 512;
-    httpParseCapture(data + 1, size - 1, chunk, std::string(), &handler);
-    if (!place.clean())
+    std::string wire;
+    httpParseCapture(data + 1, size - 1, chunk, std::string(), &handler, &wire);
+    if (!place.clean() || !place.secretKept() || wire.find(Place::kSecret) != std::string::npos)
         std::abort();
     locks->unlockAll();
     return 0;

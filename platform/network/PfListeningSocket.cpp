@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -86,6 +87,10 @@ void ListeningSocket::acceptPending()
                 continue;
             return; // EAGAIN, or out of descriptors: the next readiness tries again
         }
+        // Answers go out as they are written: a small last segment never
+        // waits for the peer's delayed acknowledgement.
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::vector<uint8_t> peer(255);
         socklen_t len = static_cast<socklen_t>(peer.size());
         if (getpeername(fd, reinterpret_cast<sockaddr*>(peer.data()), &len) == 0 && len <= peer.size())

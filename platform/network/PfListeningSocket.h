@@ -13,8 +13,8 @@ namespace pf {
 // every interface) with SO_REUSEADDR, so a restart binds again while closed
 // connections of the port linger; port 0 lets the system choose, and port()
 // then reads back the bound one. Every accepted socket is handed on,
-// non-blocking and close-on-exec, with the peer's address bytes (empty when
-// they cannot be read).
+// non-blocking, close-on-exec and with TCP_NODELAY, with the peer's address
+// bytes (empty when they cannot be read).
 class ListeningSocket : public Object
 {
 public:

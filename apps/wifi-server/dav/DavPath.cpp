@@ -104,16 +104,29 @@ bool DavPath::split(const std::string& target, const DavNameTable* table, std::v
     return true;
 }
 
+namespace {
+
+bool sameNoCase(const std::string& a, const char* lowered)
+{
+    size_t i = 0;
+    for (; lowered[i]; ++i)
+        if (i >= a.size() || std::tolower(static_cast<unsigned char>(a[i])) != lowered[i])
+            return false;
+    return i == a.size();
+}
+
+} // namespace
+
 bool DavPath::isPrivate(const std::vector<std::string>& names)
 {
-    auto same = [](const std::string& a, const char* b) {
-        size_t i = 0;
-        for (; b[i]; ++i)
-            if (i >= a.size() || std::tolower(static_cast<unsigned char>(a[i])) != b[i])
-                return false;
-        return i == a.size();
-    };
-    return names.size() >= 2 && same(names[0], "zelvane") && same(names[1], "private");
+    return names.size() >= 2 && sameNoCase(names[0], "zelvane") && sameNoCase(names[1], "private");
+}
+
+bool DavPath::holdsPrivate(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return true;
+    return sameNoCase(names[0], "zelvane") && (names.size() == 1 || sameNoCase(names[1], "private"));
 }
 
 bool DavPath::isHiddenName(const std::string& name)

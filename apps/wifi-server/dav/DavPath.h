@@ -42,6 +42,9 @@ public:
     static std::string encodeName(const std::string& name, const DavNameTable* table);
     // The first two names are "Zelvane" and "Private" in any letter case.
     static bool isPrivate(const std::vector<std::string>& names);
+    // The root, the "Zelvane" folder or the private folder or something in
+    // it: a path whose copy, move or removal would reach the private folder.
+    static bool holdsPrivate(const std::vector<std::string>& names);
     // A name that is never an item (upload files in progress).
     static bool isHiddenName(const std::string& name);
     // Opens the folder of the last name: from the root, each folder with

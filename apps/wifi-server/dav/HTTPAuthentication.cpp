@@ -6,6 +6,8 @@
 #include "platform/runtime/PfClock.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <cctype>
@@ -97,43 +99,96 @@ std::optional<std::string> HTTPAuthenticationCredentials::nonquotedSubHeaderFiel
     return rest;
 }
 
-std::string HTTPAuthentication::generateNonce()
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+
+std::string hexOf(const uint8_t* bytes, size_t n)
 {
-    uint8_t bytes[16];
-    size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n <= 0)
-            return std::string();
-        filled += static_cast<size_t>(n);
+    std::string out;
+    out.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 15];
     }
-    static const char kHex[] = "0123456789abcdef";
-    std::string nonce;
-    for (uint8_t b : bytes) {
-        nonce += kHex[b >> 4];
-        nonce += kHex[b & 15];
-    }
-    if (m_nonces.size() >= kMaxNonces)
-        m_nonces.pop_front();
-    NonceEntry entry;
-    entry.nonce = nonce;
-    entry.issued = pf::Clock::current().now();
-    m_nonces.push_back(std::move(entry));
-    return nonce;
+    return out;
 }
 
-std::string HTTPAuthentication::challenge(bool stale)
+constexpr size_t kTimeDigits = 16; // the issue time, microseconds, 64 bits
+constexpr size_t kMacBytes = 16;   // the HMAC-SHA256, cut to 128 bits
+
+} // namespace
+
+HTTPAuthentication::HTTPAuthentication()
 {
-    return std::string("Digest realm=\"") + realm() + "\", qop=\"auth\", nonce=\"" + generateNonce() +
+    size_t filled = 0;
+    while (filled < sizeof m_key) {
+        const ssize_t n = getrandom(m_key + filled, sizeof m_key - filled, 0);
+        if (n <= 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    // Without the system's randomness no nonce is ever accepted.
+    if (filled < sizeof m_key)
+        std::fill(m_key, m_key + sizeof m_key, 0);
+    m_keyMade = filled == sizeof m_key;
+}
+
+HTTPAuthentication::~HTTPAuthentication()
+{
+    OPENSSL_cleanse(m_key, sizeof m_key);
+}
+
+std::string HTTPAuthentication::nonceMac(uint64_t issued, const std::string& peer) const
+{
+    std::string message;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        message += static_cast<char>((issued >> shift) & 0xff);
+    message += peer;
+    uint8_t mac[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (!HMAC(EVP_sha256(), m_key, sizeof m_key, reinterpret_cast<const uint8_t*>(message.data()), message.size(), mac,
+              &length) ||
+        length < kMacBytes)
+        return std::string();
+    return hexOf(mac, kMacBytes);
+}
+
+bool HTTPAuthentication::nonceIssued(const std::string& nonce, const std::string& peer, uint64_t& issued) const
+{
+    if (!m_keyMade || nonce.size() != kTimeDigits + 2 * kMacBytes ||
+        nonce.find_first_not_of(kHex) != std::string::npos)
+        return false;
+    issued = 0;
+    for (size_t i = 0; i < kTimeDigits; ++i)
+        issued = (issued << 4) | uint64_t(nonce[i] <= '9' ? nonce[i] - '0' : nonce[i] - 'a' + 10);
+    const std::string expected = nonceMac(issued, peer);
+    return expected.size() == 2 * kMacBytes &&
+           CRYPTO_memcmp(expected.data(), nonce.data() + kTimeDigits, expected.size()) == 0;
+}
+
+std::string HTTPAuthentication::generateNonce(const std::string& peerAddress)
+{
+    const double now = pf::Clock::current().now();
+    const uint64_t issued = now > 0 ? static_cast<uint64_t>(now * 1e6) : 0;
+    uint8_t time[8];
+    for (int i = 0; i < 8; ++i)
+        time[i] = static_cast<uint8_t>(issued >> (56 - 8 * i));
+    return hexOf(time, sizeof time) + nonceMac(issued, peerAddress);
+}
+
+std::string HTTPAuthentication::challenge(bool stale, const std::string& peerAddress)
+{
+    return std::string("Digest realm=\"") + realm() + "\", qop=\"auth\", nonce=\"" + generateNonce(peerAddress) +
            "\", stale=\"" + (stale ? "true" : "false") + "\", algorithm=\"MD5\"";
 }
 
-void HTTPAuthentication::addDigestAuthChallenge(HTTPMessage& response, bool stale)
+void HTTPAuthentication::addDigestAuthChallenge(HTTPMessage& response, bool stale, const std::string& peerAddress)
 {
-    response.setHeader("WWW-Authenticate", challenge(stale));
+    response.setHeader("WWW-Authenticate", challenge(stale, peerAddress));
 }
 
-HTTPMessage HTTPAuthentication::responseForAuthenticationFailed(Verdict verdict)
+HTTPMessage HTTPAuthentication::responseForAuthenticationFailed(Verdict verdict, const std::string& peerAddress)
 {
     const bool blocked = verdict == Verdict::Blocked;
     HTTPMessage response = HTTPMessage::response(blocked ? 429 : 401, "");
@@ -142,35 +197,55 @@ HTTPMessage HTTPAuthentication::responseForAuthenticationFailed(Verdict verdict)
     if (blocked)
         response.setHeader("Retry-After", "60");
     else
-        addDigestAuthChallenge(response, verdict == Verdict::Stale);
+        addDigestAuthChallenge(response, verdict == Verdict::Stale, peerAddress);
     return response;
 }
 
-HTTPAuthentication::NonceEntry* HTTPAuthentication::findNonce(const std::string& nonce)
+void HTTPAuthentication::sweepPeers(double now)
 {
-    for (NonceEntry& entry : m_nonces)
-        if (entry.nonce == nonce)
-            return &entry;
-    return nullptr;
+    // The book of addresses stays small: entries with nothing recent go,
+    // looked over at most once a second.
+    if (m_lastSweep >= 0 && now - m_lastSweep < 1)
+        return;
+    m_lastSweep = now;
+    for (auto it = m_peers.begin(); it != m_peers.end();) {
+        const PeerEntry& e = it->second;
+        if (e.blockedUntil <= now && (e.failures.empty() || e.failures.back() <= now - kFailureWindow) &&
+            e.challengeWindow <= now - kFailureWindow)
+            it = m_peers.erase(it);
+        else
+            ++it;
+    }
 }
 
 void HTTPAuthentication::recordFailure(const std::string& peer, double now)
 {
-    FailureEntry& entry = m_failures[peer];
-    while (!entry.times.empty() && entry.times.front() <= now - kFailureWindow)
-        entry.times.pop_front();
-    entry.times.push_back(now);
-    if (entry.times.size() >= static_cast<size_t>(kMaxFailures)) {
+    PeerEntry& entry = m_peers[peer];
+    while (!entry.failures.empty() && entry.failures.front() <= now - kFailureWindow)
+        entry.failures.pop_front();
+    entry.failures.push_back(now);
+    if (entry.failures.size() >= static_cast<size_t>(kMaxFailures)) {
         entry.blockedUntil = now + kBlockTime;
-        entry.times.clear();
+        entry.failures.clear();
     }
-    // The book of addresses stays small: entries with nothing recent go.
-    for (auto it = m_failures.begin(); it != m_failures.end();) {
-        if (it->second.blockedUntil <= now && (it->second.times.empty() || it->second.times.back() <= now - kFailureWindow))
-            it = m_failures.erase(it);
-        else
-            ++it;
+    sweepPeers(now);
+}
+
+bool HTTPAuthentication::recordChallenge(const std::string& peer, double now)
+{
+    PeerEntry& entry = m_peers[peer];
+    if (entry.challengeWindow < 0 || now - entry.challengeWindow > kFailureWindow) {
+        entry.challengeWindow = now;
+        entry.challenges = 0;
     }
+    const bool tooMany = ++entry.challenges > kMaxChallenges;
+    if (tooMany) {
+        entry.blockedUntil = now + kBlockTime;
+        entry.challengeWindow = -1;
+        entry.challenges = 0;
+    }
+    sweepPeers(now);
+    return !tooMany;
 }
 
 std::string HTTPAuthentication::digestResponse(const HTTPAuthenticationCredentials& c, const std::string& method,
@@ -194,14 +269,15 @@ HTTPAuthentication::Verdict HTTPAuthentication::isAuthenticated(const std::strin
 {
     const double now = pf::Clock::current().now();
     {
-        const auto blocked = m_failures.find(peerAddress);
-        if (blocked != m_failures.end() && blocked->second.blockedUntil > now)
+        const auto blocked = m_peers.find(peerAddress);
+        if (blocked != m_peers.end() && blocked->second.blockedUntil > now)
             return Verdict::Blocked;
     }
     const HTTPAuthenticationCredentials credentials(authorization);
-    // No credentials (or Basic ones): a challenge, not a guess.
+    // No credentials (or Basic ones): a challenge, not a guess; an address
+    // that draws too many is blocked for a while.
     if (!credentials.isDigest())
-        return Verdict::Failed;
+        return recordChallenge(peerAddress, now) ? Verdict::Failed : Verdict::Blocked;
     const auto& c = credentials;
     if (!c.username() || !c.realm() || !c.nonce() || !c.uri() || !c.qop() || !c.nc() || !c.cnonce() || !c.response() ||
         c.nc()->empty() || c.cnonce()->empty()) {
@@ -216,22 +292,43 @@ HTTPAuthentication::Verdict HTTPAuthentication::isAuthenticated(const std::strin
         recordFailure(peerAddress, now);
         return Verdict::Failed;
     }
-    // A right answer: the nonce decides. Unknown (or dropped) and expired
-    // nonces are stale; a count seen before is a replay.
-    NonceEntry* entry = findNonce(*c.nonce());
-    if (!entry)
+    // A right answer: the nonce decides. One not made here for this
+    // address, or past its time, is stale; a count seen before is a replay.
+    uint64_t issued = 0;
+    if (!nonceIssued(*c.nonce(), peerAddress, issued))
         return Verdict::Stale;
-    if (now - entry->issued > kNonceLifetime) {
-        m_nonces.erase(std::find_if(m_nonces.begin(), m_nonces.end(),
-                                    [&](const NonceEntry& e) { return &e == entry; }));
+    auto entry = m_nonces.find(*c.nonce());
+    if (entry == m_nonces.end()) {
+        const double issuedAt = double(issued) / 1e6;
+        if (int64_t(issued) <= m_floor || now - issuedAt > kNonceLifetime || issuedAt > now + 1)
+            return Verdict::Stale;
+        if (m_nonces.size() >= kMaxNonces) {
+            auto oldest = m_nonces.begin();
+            for (auto it = m_nonces.begin(); it != m_nonces.end(); ++it)
+                if (it->second.lastUsed < oldest->second.lastUsed)
+                    oldest = it;
+            uint64_t oldestIssued = 0;
+            for (size_t i = 0; i < kTimeDigits && i < oldest->first.size(); ++i) {
+                const char d = oldest->first[i];
+                oldestIssued = (oldestIssued << 4) | uint64_t(d <= '9' ? d - '0' : d - 'a' + 10);
+            }
+            m_floor = std::max(m_floor, int64_t(oldestIssued));
+            m_nonces.erase(oldest);
+        }
+        entry = m_nonces.emplace(*c.nonce(), NonceEntry()).first;
+        entry->second.lastUsed = now;
+    } else if (now - entry->second.lastUsed > kNonceLifetime) {
+        m_nonces.erase(entry);
         return Verdict::Stale;
     }
-    if (std::find(entry->counts.begin(), entry->counts.end(), *c.nc()) != entry->counts.end()) {
+    std::vector<std::string>& counts = entry->second.counts;
+    if (std::find(counts.begin(), counts.end(), *c.nc()) != counts.end()) {
         recordFailure(peerAddress, now);
         return Verdict::Failed;
     }
-    if (entry->counts.size() >= kMaxCountsPerNonce)
+    if (counts.size() >= kMaxCountsPerNonce)
         return Verdict::Stale;
-    entry->counts.push_back(*c.nc());
+    counts.push_back(*c.nc());
+    entry->second.lastUsed = now;
     return Verdict::Passed;
 }

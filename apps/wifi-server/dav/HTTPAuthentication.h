@@ -41,16 +41,28 @@ private:
 };
 
 // The nonces handed out, their use counts and the addresses that guessed
-// wrong too often. Times come from the platform clock.
+// wrong or asked for challenges too often. A nonce carries its time of
+// issue and an HMAC of that time and the peer's address under a key made
+// when the book is made: nothing is stored for a challenge, so no flood of
+// challenges can push out the one a real client is answering. Only nonces
+// answered rightly are kept, with their counts, and live on while they are
+// used. Times come from the platform clock.
 class HTTPAuthentication
 {
 public:
+    // A nonce not yet answered lives this long from its issue; one in use
+    // this long from its last right answer.
     static constexpr double kNonceLifetime = 300;
+    // Nonces in use kept with their counts; beyond it the one used longest
+    // ago goes (its client is asked again, stale).
     static constexpr size_t kMaxNonces = 256;
     static constexpr size_t kMaxCountsPerNonce = 1024;
     static constexpr int kMaxFailures = 10;
     static constexpr double kFailureWindow = 60;
     static constexpr double kBlockTime = 60;
+    // Challenges (requests without credentials) one address may draw within
+    // kFailureWindow before it is blocked.
+    static constexpr size_t kMaxChallenges = 1000;
 
     enum class Verdict
     {
@@ -60,15 +72,21 @@ public:
         Blocked, // 429 with Retry-After: 60
     };
 
+    HTTPAuthentication();
+    ~HTTPAuthentication();
+    HTTPAuthentication(const HTTPAuthentication&) = delete;
+    HTTPAuthentication& operator=(const HTTPAuthentication&) = delete;
+
     static const char* realm() { return "Zelvane"; }
     static bool useDigestAccessAuthentication() { return true; }
 
-    // 128 random bits in hexadecimal, valid for kNonceLifetime from now.
-    std::string generateNonce();
-    std::string challenge(bool stale);
-    void addDigestAuthChallenge(HTTPMessage& response, bool stale);
-    // The 401 (or 429) answer for the verdict.
-    HTTPMessage responseForAuthenticationFailed(Verdict verdict);
+    // A nonce for the peer's address, valid from now: its issue time and
+    // its HMAC, in lower-case hexadecimal.
+    std::string generateNonce(const std::string& peerAddress = std::string());
+    std::string challenge(bool stale, const std::string& peerAddress = std::string());
+    void addDigestAuthChallenge(HTTPMessage& response, bool stale, const std::string& peerAddress = std::string());
+    // The 401 (or 429) answer for the verdict, its challenge for the peer.
+    HTTPMessage responseForAuthenticationFailed(Verdict verdict, const std::string& peerAddress = std::string());
 
     // Checks one request's credentials. The password is the configured one,
     // read by the caller for this request; it is not kept.
@@ -80,23 +98,35 @@ public:
     static std::string digestResponse(const HTTPAuthenticationCredentials& credentials, const std::string& method,
                                       const std::string& password);
 
+    // The nonces in use.
     size_t nonceCount() const { return m_nonces.size(); }
 
 private:
     struct NonceEntry
     {
-        std::string nonce;
-        double issued = 0;
+        double lastUsed = 0;
         std::vector<std::string> counts; // nc values accepted
     };
-    struct FailureEntry
+    struct PeerEntry
     {
-        std::deque<double> times;
+        std::deque<double> failures;
+        double challengeWindow = -1; // start of the current window of challenges
+        size_t challenges = 0;
         double blockedUntil = -1;
     };
-    NonceEntry* findNonce(const std::string& nonce);
+    std::string nonceMac(uint64_t issued, const std::string& peer) const;
+    // The issue time (microseconds) of a nonce made here for the peer.
+    bool nonceIssued(const std::string& nonce, const std::string& peer, uint64_t& issued) const;
     void recordFailure(const std::string& peer, double now);
+    bool recordChallenge(const std::string& peer, double now);
+    void sweepPeers(double now);
 
-    std::deque<NonceEntry> m_nonces;
-    std::map<std::string, FailureEntry> m_failures;
+    std::map<std::string, NonceEntry> m_nonces;
+    // Nonces issued at or before this time and not in use are stale: a
+    // dropped nonce's counts are gone, so it may not start again.
+    int64_t m_floor = -1;
+    std::map<std::string, PeerEntry> m_peers;
+    double m_lastSweep = -1;
+    uint8_t m_key[32];
+    bool m_keyMade = false;
 };

@@ -18,6 +18,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -56,6 +58,31 @@ std::string targetPath(const std::string& target)
 {
     const size_t q = target.find('?');
     return q == std::string::npos ? target : target.substr(0, q);
+}
+
+// The request target in origin form: an absolute-form target
+// ("http://host:port/path?query", as HTTP/1.1 servers must take it) loses
+// its scheme and authority.
+std::string originForm(const std::string& target)
+{
+    auto startsNoCase = [&](const char* prefix) {
+        size_t i = 0;
+        for (; prefix[i]; ++i)
+            if (i >= target.size() || std::tolower(static_cast<unsigned char>(target[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    size_t start = 0;
+    if (startsNoCase("http://"))
+        start = 7;
+    else if (startsNoCase("https://"))
+        start = 8;
+    else
+        return target;
+    const size_t end = target.find_first_of("/?", start);
+    if (end == std::string::npos)
+        return "/";
+    return target[end] == '?' ? "/" + target.substr(end) : target.substr(end);
 }
 
 // The address part of the peer's socket address, for the authentication book.
@@ -215,6 +242,38 @@ bool splitUrl(const std::string& url, std::string& authority, std::string& path)
     return !path.empty() && path[0] == '/';
 }
 
+// The mode a new file of the user gets here (0666 less the process's
+// umask, read without changing it).
+mode_t usualFileMode()
+{
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        FILE* f = std::fopen("/proc/self/status", "r");
+        if (f) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "Umask:", 6) == 0) {
+                    mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                    break;
+                }
+            std::fclose(f);
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Gives an upload file (made private while it arrived) the mode it keeps:
+// that of the file it replaces, else the usual one.
+void setUploadMode(const std::string& uploadPath, const struct stat* replaced)
+{
+    const int fd = ::open(uploadPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, replaced ? (replaced->st_mode & 07777) : usualFileMode());
+    ::close(fd);
+}
+
 bool plainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -319,25 +378,35 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
         connection.setDisconnectAfterWrite(true);
     const bool upload = dynamic_cast<HTTPFileRequest*>(request.get()) != nullptr;
     const bool form = dynamic_cast<HTTPMultipartRequest*>(request.get()) != nullptr;
-    if (!upload && !form)
-        return nullptr;
-    // Uploads are checked before their body is stored, and their file goes
-    // beside its target, so that a rename puts it in place whole.
     Context c;
     c.request = request;
     c.method = upperCased(request->method());
     c.peer = peerText(connection.clientAddress());
+    if (!upload && !form) {
+        // Every request shows its credentials with its header block: a
+        // client without them is answered before its body is waited for.
+        if (c.method == HTTP_METHOD_OPTIONS || !m_delegate)
+            return nullptr;
+        if (pf::Ref<HTTPResponse> refused = authenticate(c))
+            return refused;
+        m_authenticatedRequests.push_back(request);
+        return nullptr;
+    }
+    // Uploads are checked before their body is stored, and their file goes
+    // beside its target, so that a rename puts it in place whole.
     if (pf::Ref<HTTPResponse> early = checkRequest(c))
         return early;
-    m_authenticatedUploads.push_back(request);
+    m_authenticatedRequests.push_back(request);
     HTTPWebDavItem& item = *c.item;
     if (c.method == HTTP_METHOD_PUT) {
         if (item.parentFd() < 0)
             return c.plain(409, nullptr);
-        if (item.isDirectory())
+        if (item.isDirectory() || item.namesFolder())
             return c.plain(405, nullptr);
         if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
             return locked;
+        if (pf::Ref<HTTPResponse> failed = preconditionResponse(c))
+            return failed;
         const std::string& path = item.absolutePath();
         context.uploadFolder = path.substr(0, path.rfind('/'));
         if (context.uploadFolder.empty())
@@ -369,39 +438,51 @@ void HTTPRequestHandler::handleRequest(const pf::Ref<HTTPRequest>& request, HTTP
     connection.handleResponse(response);
 }
 
+pf::Ref<HTTPResponse> HTTPRequestHandler::authenticate(Context& c)
+{
+    // A request whose header block passed is not asked again with its body
+    // (its nonce count would be a replay).
+    bool passed = false;
+    m_authenticatedRequests.erase(std::remove_if(m_authenticatedRequests.begin(), m_authenticatedRequests.end(),
+                                                 [&](const pf::Weak<HTTPRequest>& w) {
+                                                     auto r = w.lock();
+                                                     if (r == c.request)
+                                                         passed = true;
+                                                     return !r || r == c.request;
+                                                 }),
+                                  m_authenticatedRequests.end());
+    if (passed || !m_delegate->needsAuthentification())
+        return nullptr;
+    std::string password = m_delegate->httpServerWantsPassword();
+    HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
+    if (!password.empty()) {
+        // The Digest uri is the target as sent; for an absolute-form target
+        // a client may give its origin form.
+        const std::string& sent = c.request->url();
+        const auto uri = HTTPAuthenticationCredentials(c.header("Authorization")).uri();
+        const std::string target = uri && *uri != sent && *uri == originForm(sent) ? *uri : sent;
+        verdict = m_authentication.isAuthenticated(c.request->method(), target, c.header("Authorization"),
+                                                   c.peer, m_delegate->httpServerWantsUserName(), password);
+    }
+    std::fill(password.begin(), password.end(), '\0');
+    if (verdict == HTTPAuthentication::Verdict::Passed)
+        return nullptr;
+    const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict, c.peer);
+    auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
+    for (const auto& h : m.headers)
+        r->addHeader(h.first, h.second);
+    r->setBodyData(std::nullopt);
+    return r;
+}
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
 {
     if (!m_delegate)
         return c.plain(500, nullptr);
     c.root = m_delegate->rootFolderAbsolutePath();
     c.table = HTTPWebDavItem::itemNameEncodingDictionaryForUserAgent(c.request->userAgent());
-    // An upload whose header block passed is not asked again for its body.
-    bool passed = false;
-    m_authenticatedUploads.erase(std::remove_if(m_authenticatedUploads.begin(), m_authenticatedUploads.end(),
-                                                [&](const pf::Weak<HTTPRequest>& w) {
-                                                    auto r = w.lock();
-                                                    if (r == c.request)
-                                                        passed = true;
-                                                    return !r || r == c.request;
-                                                }),
-                                 m_authenticatedUploads.end());
-    if (m_delegate->needsAuthentification() && !passed) {
-        std::string password = m_delegate->httpServerWantsPassword();
-        HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
-        if (!password.empty())
-            verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(),
-                                                       c.header("Authorization"), c.peer,
-                                                       m_delegate->httpServerWantsUserName(), password);
-        std::fill(password.begin(), password.end(), '\0');
-        if (verdict != HTTPAuthentication::Verdict::Passed) {
-            const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict);
-            auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
-            for (const auto& h : m.headers)
-                r->addHeader(h.first, h.second);
-            r->setBodyData(std::nullopt);
-            return r;
-        }
-    }
+    if (pf::Ref<HTTPResponse> refused = authenticate(c))
+        return refused;
     static const char* const known[] = {HTTP_METHOD_PROPFIND, HTTP_METHOD_GET,    HTTP_METHOD_PUT,  HTTP_METHOD_LOCK,
                                         HTTP_METHOD_UNLOCK,   HTTP_METHOD_DELETE, HTTP_METHOD_MKCOL, HTTP_METHOD_MOVE,
                                         HTTP_METHOD_COPY,     HTTP_METHOD_HEAD,   HTTP_METHOD_POST, HTTP_METHOD_PROPPATCH};
@@ -434,7 +515,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     }
     if (const auto lockToken = c.header(HTTP_HEADER_LOCKTOKEN))
         c.tokens.push_back(IfHeader::bareLockToken(*lockToken));
-    c.item = createWebDavItemForTarget(c, c.request->url());
+    c.item = createWebDavItemForTarget(c, originForm(c.request->url()));
     if (c.item->isRefused())
         return c.plain(400, nullptr);
     if (c.item->isPrivate() || DavPath::isHiddenName(c.item->fileName())) {
@@ -445,6 +526,57 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
         if (c.method == HTTP_METHOD_GET)
             return errorPage(c);
         return c.plain(404, nullptr);
+    }
+    return nullptr;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
+{
+    const auto ifMatch = c.header("If-Match");
+    const auto ifNoneMatch = c.header("If-None-Match");
+    if (!ifMatch && !ifNoneMatch)
+        return nullptr;
+    HTTPWebDavItem& item = *c.item;
+    const bool safe = c.method == HTTP_METHOD_GET || c.method == HTTP_METHOD_HEAD;
+    // Folder pages carry no entity tag: a cache check never hides a
+    // changed listing.
+    if (safe && item.isDirectory())
+        return nullptr;
+    const bool exists = item.isExists();
+    const std::string etag = exists ? item.propertyValue("getetag").value_or(std::string()) : std::string();
+    // "*" (any current entity), or a list of entity tags compared strongly
+    // (If-Match) or weakly (If-None-Match).
+    auto listed = [&](const std::string& list, bool weak) {
+        size_t from = 0;
+        while (from <= list.size()) {
+            size_t comma = list.find(',', from);
+            if (comma == std::string::npos)
+                comma = list.size();
+            std::string tag = httpTrim(list.substr(from, comma - from));
+            from = comma + 1;
+            if (tag == "*") {
+                if (exists)
+                    return true;
+                continue;
+            }
+            const bool weakTag = tag.compare(0, 2, "W/") == 0;
+            if (weakTag && !weak)
+                continue;
+            if (weakTag)
+                tag.erase(0, 2);
+            if (exists && !etag.empty() && tag == etag)
+                return true;
+        }
+        return false;
+    };
+    if (ifMatch && !listed(*ifMatch, false))
+        return c.plain(412, nullptr);
+    if (ifNoneMatch && listed(*ifNoneMatch, true)) {
+        if (!safe)
+            return c.plain(412, nullptr);
+        auto r = c.plain(304, nullptr);
+        r->addHeader("ETag", etag);
+        return r;
     }
     return nullptr;
 }
@@ -465,6 +597,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForRequest(const pf::Ref<HTTPR
     }
     if (pf::Ref<HTTPResponse> early = checkRequest(c))
         return early;
+    if (pf::Ref<HTTPResponse> failed = preconditionResponse(c))
+        return failed;
     const std::string& m = c.method;
     if (m == HTTP_METHOD_PROPFIND)
         return responseForPropfindRequest(c);
@@ -685,8 +819,27 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPropatchRequest(Context& c)
     return c.data(207, XMLSerializer::serializeXMlNode(*multistatus), kXmlPlain);
 }
 
+namespace {
+
+// The type a file goes out with: the type table's, else plain bytes.
+std::string contentTypeOf(HTTPWebDavItem& item)
+{
+    const auto type = item.propertyValue("getcontenttype");
+    return type && !type->empty() ? *type : std::string("application/octet-stream");
+}
+
+// A stored document is shown, never sniffed into a page, and never runs
+// script with this server's origin (its session, its other files).
+void addDocumentHeaders(HTTPResponse& r)
+{
+    r.addHeader("X-Content-Type-Options", "nosniff");
+    r.addHeader("Content-Security-Policy", "sandbox");
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTTPWebDavItem& item,
-                                                                 const std::string* rangeText)
+                                                                 const std::string* rangeText, bool document)
 {
     const struct stat* st = item.attributes();
     if (!st)
@@ -696,14 +849,18 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     if (rangeText && !range.isValid())
         return c.plain(416, nullptr);
     auto r = pf::make<HTTPFileResponse>(c.request, rangeText ? 206 : 200);
-    if (!r->openFileStreamForPath(item.absolutePath(), range))
+    // Opened from the folder the confined walk opened, never through a link
+    // put in its place meanwhile.
+    const bool opened = item.parentFd() >= 0 && !item.fileName().empty()
+                            ? r->openFileStreamAt(item.parentFd(), item.fileName(), item.absolutePath(), range)
+                            : r->openFileStreamForPath(item.absolutePath(), range);
+    if (!opened)
         return nullptr;
     r->addHeader("Accept-Ranges", "bytes");
-    if (!rangeText) {
-        const auto type = item.propertyValue("getcontenttype");
-        if (type && !type->empty())
-            r->addHeader("Content-Type", *type);
-    }
+    if (!rangeText)
+        r->addHeader("Content-Type", contentTypeOf(item));
+    if (document)
+        addDocumentHeaders(*r);
     r->addHeader("Content-Length", std::to_string(r->fileBytesToSend()));
     if (rangeText)
         r->addHeader("Content-Range", range.description());
@@ -720,7 +877,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     std::unique_ptr<HTTPWebDavItem> resource;
     HTTPWebDavItem* item = c.item.get();
     if (!head) {
-        const std::string path = percentDecoded(targetPath(c.request->url()));
+        const std::string path = percentDecoded(targetPath(originForm(c.request->url())));
         if (m_delegate->isResourceLocalItemURLString(path)) {
             std::string url, folder;
             if (!m_delegate->generateResorceURLString(url, folder, path))
@@ -745,7 +902,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
         return head ? c.plain(404, nullptr) : errorPage(c);
     if (head) {
         auto r = pf::make<HTTPResponse>(c.request, 200);
-        r->addHeader("Content-Type", item->propertyValue("getcontenttype").value_or(std::string()));
+        r->addHeader("Content-Type", contentTypeOf(*item));
+        if (!item->isDirectory())
+            addDocumentHeaders(*r);
         r->addHeader("Content-Length", std::to_string(static_cast<long long>(item->attributes()->st_size)));
         r->addHeader("Last-Modified", item->propertyValue("getlastmodified").value_or(std::string()));
         r->addHeader("ETag", item->propertyValue("getetag").value_or(std::string()));
@@ -757,11 +916,12 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     }
     if (item->isDirectory())
         return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(*item), nullptr);
-    const auto since = c.header(HTTP_HEADER_IFMODIFIEDSINCE);
+    // If-None-Match, when sent, decided already; the date is not asked then.
+    const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
     if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
         return c.plain(304, kXmlQuoted);
     const auto range = c.header(HTTP_HEADER_RANGE);
-    pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr);
+    pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr, !resource);
     return r ? r : errorPage(c);
 }
 
@@ -775,9 +935,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
         return c.plain(405, nullptr);
     if (item.parentFd() < 0)
         return c.plain(409, nullptr);
-    if (item.isDirectory())
+    if (item.isDirectory() || item.namesFolder())
         return c.plain(405, nullptr);
     const bool existed = item.isExists();
+    setUploadMode(upload->fileName(), existed ? item.attributes() : nullptr);
     // The new content replaces the old one in one step: the upload file
     // lies beside its target.
     if (::renameat(AT_FDCWD, upload->fileName().c_str(), item.parentFd(), item.fileName().c_str()) != 0)
@@ -796,7 +957,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return locked;
     if (!item.isExists())
         return c.plain(404, kXmlQuoted);
-    if (item.fileName().empty())
+    if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
     if (!removeTreeAt(item.parentFd(), item.fileName()))
         return c.plain(500, kXmlQuoted);
@@ -824,7 +985,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForMKColRequest(Context& c)
     if (item.parentFd() < 0)
         return c.plain(409, kXmlQuoted);
     if (::mkdirat(item.parentFd(), item.fileName().c_str(), 0755) != 0)
-        return c.plain(errno == ENOENT || errno == ENOTDIR ? 409 : 507, kXmlQuoted);
+        return c.plain(errno == EEXIST ? 405 : errno == ENOENT || errno == ENOTDIR ? 409 : 507, kXmlQuoted);
     return c.plain(201, kXmlQuoted);
 }
 
@@ -835,6 +996,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return locked;
     if (!source.isExists())
         return c.plain(404, kXmlQuoted);
+    // The private folder is never copied, moved away or replaced, not even
+    // through a folder that holds it.
+    if (source.holdsPrivate())
+        return c.plain(403, kXmlQuoted);
     const auto destinationText = c.header(HTTP_HEADER_DESTINATION);
     std::string authority, path;
     if (!destinationText || !splitUrl(*destinationText, authority, path))
@@ -857,7 +1022,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     HTTPWebDavItem& destination = *c.destination;
     if (destination.isRefused())
         return c.plain(400, kXmlQuoted);
-    if (destination.isPrivate() || destination.fileName().empty())
+    if (destination.isPrivate() || destination.holdsPrivate())
         return c.plain(403, kXmlQuoted);
     const std::string& from = source.absolutePath();
     const std::string& to = destination.absolutePath();
@@ -865,6 +1030,16 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return c.plain(403, kXmlQuoted);
     if (destination.parentFd() < 0)
         return c.plain(409, kXmlQuoted);
+    // A target naming a folder ("b.doc/") never replaces the file of that
+    // name unseen.
+    if (destination.namesFolder()) {
+        struct stat st;
+        const bool fileThere = ::fstatat(destination.parentFd(), destination.fileName().c_str(), &st,
+                                         AT_SYMLINK_NOFOLLOW) == 0 &&
+                               !S_ISDIR(st.st_mode);
+        if (fileThere)
+            return c.plain(409, kXmlQuoted);
+    }
     const bool existed = destination.isExists();
     const auto overwrite = c.header("Overwrite");
     if (existed && overwrite && httpTrim(*overwrite) == "F")
@@ -919,7 +1094,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
     if (!parseBody(*c.request, root))
         return c.plain(400, kXmlQuoted);
     bool created = false;
-    if (!item.isExists() && item.parentFd() >= 0 && !item.fileName().empty()) {
+    if (!item.isExists() && item.parentFd() >= 0 && !item.fileName().empty() && !item.namesFolder()) {
         // A lock of an unmapped URL makes an empty file.
         const int fd = ::openat(item.parentFd(), item.fileName().c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -1028,6 +1203,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             fileName = removeWindowsPath(fileName);
             if (!plainName(fileName))
                 continue;
+            setUploadMode(*part.fileName, nullptr);
             // The first free name of x.doc, x-1.doc, ...; never over an existing file.
             for (int attempt = 0; attempt < 100; ++attempt) {
                 const std::string unique = getUniquePath(item.absolutePath() + "/" + fileName);

@@ -77,21 +77,31 @@ private:
     pf::Ref<HTTPResponse> responseForPostRequest(Context& c);
     pf::Ref<HTTPResponse> responseForPropatchRequest(Context& c);
 
+    // The 401 or 429 answer for a request whose credentials do not pass;
+    // none when they pass or none are asked for.
+    pf::Ref<HTTPResponse> authenticate(Context& c);
     // Early answers common to every method but OPTIONS (credentials, the
     // method, the origin, the path); none when the request goes on.
     pf::Ref<HTTPResponse> checkRequest(Context& c);
+    // 412 (304 for GET and HEAD) when If-Match or If-None-Match does not
+    // hold for the item's entity tag; none otherwise.
+    pf::Ref<HTTPResponse> preconditionResponse(Context& c);
     // 423 when the item is locked against the tokens the request submits,
     // 412 when its "If" field does not hold; none otherwise.
     pf::Ref<HTTPResponse> createLockedResponseForRequest(Context& c, HTTPWebDavItem& item);
     pf::Ref<HTTPResponse> lockedResponse(Context& c, HTTPWebDavItem& item);
     bool isLockedAgainst(Context& c, HTTPWebDavItem& item);
     pf::Ref<HTTPResponse> errorPage(Context& c);
-    pf::Ref<HTTPResponse> createHttpFileResponse(Context& c, HTTPWebDavItem& item, const std::string* range);
+    // A file's answer; a stored document (not one of the pages' own
+    // resources) goes out so that a browser never runs it as a page of
+    // this server.
+    pf::Ref<HTTPResponse> createHttpFileResponse(Context& c, HTTPWebDavItem& item, const std::string* range,
+                                                 bool document);
     std::unique_ptr<HTTPWebDavItem> createWebDavItemForTarget(Context& c, const std::string& target);
 
     std::shared_ptr<ResourcesLockManager> m_locks;
     HTTPRequestHandlerDlegate* m_delegate;
     HTTPAuthentication m_authentication;
-    std::vector<pf::Weak<HTTPRequest>> m_authenticatedUploads;
+    std::vector<pf::Weak<HTTPRequest>> m_authenticatedRequests; // passed at their header block
     std::set<std::string> m_networkTokens; // the tokens of the locks LOCK made
 };

@@ -28,6 +28,7 @@ HTTPWebDavItem::HTTPWebDavItem(const std::string& target, const std::string& roo
         m_names.clear();
         return;
     }
+    m_trailingSlash = trailing;
     m_private = DavPath::isPrivate(m_names);
     for (const std::string& n : m_names)
         if (DavPath::isHiddenName(n))
@@ -64,8 +65,11 @@ const struct stat* HTTPWebDavItem::attributes()
             m_statOk = ::fstat(m_parent->fd(), &m_stat) == 0;
         else
             m_statOk = ::fstatat(m_parent->fd(), m_name.c_str(), &m_stat, AT_SYMLINK_NOFOLLOW) == 0;
-        // A link is no item, wherever it points.
+        // A link is no item, wherever it points; a file is not found as a
+        // folder ("a.doc/").
         if (m_statOk && !S_ISREG(m_stat.st_mode) && !S_ISDIR(m_stat.st_mode))
+            m_statOk = false;
+        if (m_statOk && m_trailingSlash && !S_ISDIR(m_stat.st_mode))
             m_statOk = false;
     }
     return m_statOk ? &m_stat : nullptr;
@@ -304,10 +308,46 @@ void HTTPWebDavItem::appendResponseXmlNode(XMLNode& multistatus, const std::vect
     auto missing = make("prop");
     for (const XMLNodePtr& property : properties) {
         XMLNodePtr copy = property->copy();
+        const std::string& own = copy->namespaceURI();
+        if (!own.empty() && own != DefaultDAVNamespace) {
+            // Another vocabulary's property: none here, and answered in its
+            // own namespace, never as the DAV: property of that name.
+            copy->removeAllChildren();
+            if (copy->prefix().empty())
+                copy->addVisibleNamespace(own, std::string());
+            missing->addChild(copy);
+            continue;
+        }
         if (copy->prefix().empty())
             copy->setPrefix(prefix);
         if (copy->namespaceURI().empty())
             copy->setNamespaceURI(ns);
+        if (copy->name() == "lockdiscovery" || copy->name() == "supportedlock") {
+            // Answered from the lock table: the lock on this file, and the
+            // kinds of lock a file takes (folders take none here).
+            if (copy->name() == "lockdiscovery") {
+                auto lock = m_locks && !isDirectory() ? m_locks->resourceLockItemForAbsolutePath(m_absolutePath) : nullptr;
+                if (lock)
+                    lock->appendXmlNodeWithInfo(*found);
+                else
+                    found->addChild(make("lockdiscovery"));
+            } else {
+                auto supported = make("supportedlock");
+                if (!isDirectory())
+                    for (const char* scope : {"exclusive", "shared"}) {
+                        auto entry = make("lockentry");
+                        auto lockscope = make("lockscope");
+                        lockscope->addChild(make(scope));
+                        entry->addChild(lockscope);
+                        auto locktype = make("locktype");
+                        locktype->addChild(make("write"));
+                        entry->addChild(locktype);
+                        supported->addChild(entry);
+                    }
+                found->addChild(supported);
+            }
+            continue;
+        }
         const std::optional<std::string> value = propertyValue(copy->name());
         if (!value) {
             missing->addChild(copy);

@@ -31,12 +31,17 @@ public:
     bool isRefused() const { return m_refused; }
     // The private settings folder or something in it: never an item.
     bool isPrivate() const { return m_private; }
+    // The item is, holds or would replace the private folder (the root,
+    // "Zelvane" or the private folder itself): never copied, moved or removed.
+    bool holdsPrivate() const { return !m_refused && DavPath::holdsPrivate(m_names); }
     // The file path; empty for a refused target.
     const std::string& absolutePath() const { return m_absolutePath; }
     const std::string& rootFolder() const { return m_rootFolder; }
     // The folder holding the item, open, for *at() operations; -1 when a
     // component on the way is missing.
     int parentFd() const { return m_parent ? m_parent->fd() : -1; }
+    // The target ended in "/": it names a folder, never a file.
+    bool namesFolder() const { return m_trailingSlash; }
     // The last name ("" for the root).
     const std::string& fileName() const { return m_name; }
     std::string extension() const;
@@ -88,6 +93,7 @@ private:
     bool m_refused = false;
     bool m_private = false;
     bool m_hidden = false;
+    bool m_trailingSlash = false;
     bool m_statRead = false;
     bool m_statOk = false;
     struct stat m_stat;

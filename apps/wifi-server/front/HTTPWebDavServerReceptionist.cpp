@@ -18,7 +18,9 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -96,6 +98,32 @@ void replaceAll(std::string& text, const std::string& token, const std::string& 
         out += text.substr(from, at - from) + value;
     out += text.substr(from);
     text = std::move(out);
+}
+
+// One row: its template with each token replaced by its value. The values
+// are page text (escaped, so they hold no token of their own).
+std::string filledRow(const std::string& row, std::initializer_list<std::pair<const char*, std::string>> values)
+{
+    std::string out = row;
+    for (const auto& v : values)
+        replaceAll(out, v.first, v.second, true);
+    return out;
+}
+
+// When the file was made: its birth time where the file system keeps one,
+// but never after its last change of content (a file copied in with its
+// dates kept was made before it came here); else that last change. The
+// status change time moves with every rename or mode change and is no
+// creation date.
+double createdTime(HTTPWebDavItem& entry, const struct stat& st)
+{
+    struct statx sx;
+    if (entry.parentFd() >= 0 &&
+        ::statx(entry.parentFd(), entry.fileName().empty() ? "." : entry.fileName().c_str(), AT_SYMLINK_NOFOLLOW,
+                STATX_BTIME, &sx) == 0 &&
+        (sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec > 0 && sx.stx_btime.tv_sec < st.st_mtime)
+        return double(sx.stx_btime.tv_sec);
+    return double(st.st_mtime);
 }
 
 std::string readFile(const std::string& path)
@@ -415,6 +443,8 @@ std::string HTTPWebDavServerReceptionist::escapeHtml(const std::string& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
+        // No value may spell a page token ("@@FILELIST") for a later pass.
+        case '@': out += "&#64;"; break;
         default: out += c;
         }
     return out;
@@ -571,11 +601,9 @@ std::string HTTPWebDavServerReceptionist::dataForBreadcrumbAndUploadSectionForPa
         link = component == "/" ? "/" : (link == "/" ? "/" : link + "/") + component;
         if (i > 0)
             result += separator;
-        result += row;
         const std::string text =
             component == "/" ? utf8(services().fileManagerString(u"Files on my device")) : pagePercentDecoded(component);
-        replaceAll(result, "@@BREADCRUMB_LINK", escapeHtml(link), true);
-        replaceAll(result, "@@BREADCRUMB_TEXT", escapeHtml(text), true);
+        result += filledRow(row, {{"@@BREADCRUMB_LINK", escapeHtml(link)}, {"@@BREADCRUMB_TEXT", escapeHtml(text)}});
     }
     return result + resourceAsStringForPath(kUploadFormHtmlFileName);
 }
@@ -588,39 +616,35 @@ std::string HTTPWebDavServerReceptionist::dataForHttpWebDavItemContent(std::vect
     const std::string detailTemplate = resourceAsStringForPath(kFileDetailListTemplateHtmlFileName);
     std::string dirRows, fileRows, detailRows;
     int d = 0, f = 0;
+    // Each row is filled from its own template, then appended: the rows
+    // built so far are never read again.
     for (auto& entry : items) {
         if (!entry->isDirectory())
             continue;
-        dirRows += dirTemplate;
-        replaceAll(dirRows, "@@DIRID", "dir_list_item_" + std::to_string(d++), true);
-        replaceAll(dirRows, "@@DIRHREF", escapeHtml(entry->urlString()), true);
-        replaceAll(dirRows, "@@DIRNAME", escapeHtml(entry->fileDisplayname()), true);
+        dirRows += filledRow(dirTemplate, {{"@@DIRID", "dir_list_item_" + std::to_string(d++)},
+                                           {"@@DIRHREF", escapeHtml(entry->urlString())},
+                                           {"@@DIRNAME", escapeHtml(entry->fileDisplayname())}});
     }
     for (auto& entry : items) {
         if (entry->isDirectory())
             continue;
         const std::string name = escapeHtml(entry->fileDisplayname());
         const std::string id = std::to_string(f++);
-        fileRows += fileTemplate;
-        replaceAll(fileRows, "@@FILEID", "file_list_item_" + id, true);
-        replaceAll(fileRows, "@@FILEICON",
-                   "<img src=\"/~/" + escapeHtml(iconFileNameForAbsolutePath(entry->absolutePath())) +
-                       "\" border=\"0\" />",
-                   true);
-        replaceAll(fileRows, "@@FILENAME", name, true);
-        replaceAll(fileRows, "@@FILELISTITEMCLASS", kFileListItemClass, true);
+        fileRows += filledRow(fileTemplate,
+                              {{"@@FILEID", "file_list_item_" + id},
+                               {"@@FILEICON", "<img src=\"/~/" + escapeHtml(iconFileNameForAbsolutePath(entry->absolutePath())) +
+                                                  "\" border=\"0\" />"},
+                               {"@@FILENAME", name},
+                               {"@@FILELISTITEMCLASS", kFileListItemClass}});
         const struct stat* st = entry->attributes();
-        detailRows += detailTemplate;
-        replaceAll(detailRows, "@@FILEDETAILID", "file_list_detail_" + id, true);
-        replaceAll(detailRows, "@@FILENAME", name, true);
-        replaceAll(detailRows, "@@FILESIZE", escapeHtml(utf8(services().stringWithFileSize(st ? uint64_t(st->st_size) : 0))),
-                   true);
-        // The file system keeps no creation date here: the status change stands for it.
-        replaceAll(detailRows, "@@FILECREATEDATE",
-                   st ? escapeHtml(utf8(services().stringFromDate(double(st->st_ctime)))) : std::string(), true);
-        replaceAll(detailRows, "@@FILEMODIFIEDDATE",
-                   st ? escapeHtml(utf8(services().stringFromDate(double(st->st_mtime)))) : std::string(), true);
-        replaceAll(detailRows, "@@FILEURL", escapeHtml(entry->urlString()), true);
+        detailRows += filledRow(
+            detailTemplate,
+            {{"@@FILEDETAILID", "file_list_detail_" + id},
+             {"@@FILENAME", name},
+             {"@@FILESIZE", escapeHtml(utf8(services().stringWithFileSize(st ? uint64_t(st->st_size) : 0)))},
+             {"@@FILECREATEDATE", st ? escapeHtml(utf8(services().stringFromDate(createdTime(*entry, *st)))) : std::string()},
+             {"@@FILEMODIFIEDDATE", st ? escapeHtml(utf8(services().stringFromDate(double(st->st_mtime)))) : std::string()},
+             {"@@FILEURL", escapeHtml(entry->urlString())}});
     }
     std::string text = mainArea;
     replaceAll(text, "@@UPLOAD_POSTBACK_URI", "/", true);

@@ -191,7 +191,7 @@ void listAnswers(const std::string& written, std::string& out)
 } // namespace
 
 std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder,
-                             HTTPServerHandler* handler)
+                             HTTPServerHandler* handler, std::string* wire)
 {
     std::string out;
     if (chunk == 0)
@@ -225,6 +225,8 @@ std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, con
     if (connection->isOpen())
         connection->streamHandleEvent(pf::StreamEvent::EndEncountered);
     listAnswers(stream->written, out);
+    if (wire)
+        *wire = stream->written;
     if (connection->failure())
         out += "end: error " + std::to_string(connection->failure()->code) + "\n";
     else if (ended)

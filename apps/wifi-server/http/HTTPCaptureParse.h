@@ -12,7 +12,8 @@
 // temporary folder when empty) and are removed again. With a handler, the
 // handler answers the requests instead (and names the upload folder). The
 // entry of `zelvane http-parse` and of the http_request and dav_handler
-// fuzz targets.
+// fuzz targets. When wire is given, it receives every byte the connection
+// wrote.
 class HTTPServerHandler;
 std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder = std::string(),
-                             HTTPServerHandler* handler = nullptr);
+                             HTTPServerHandler* handler = nullptr, std::string* wire = nullptr);

@@ -41,10 +41,10 @@ HTTPConnection::HTTPConnection(HTTPServerConnectionDelegate* server, std::vector
 
 HTTPConnection::~HTTPConnection()
 {
-    if (m_headerTimer)
-        m_headerTimer->invalidate();
-    if (m_idleTimer)
-        m_idleTimer->invalidate();
+    stopTimer(m_headerTimer);
+    stopTimer(m_idleTimer);
+    stopTimer(m_firstByteTimer);
+    stopTimer(m_bodyTimer);
     if (m_stream)
         m_stream->close();
 }
@@ -57,7 +57,50 @@ bool HTTPConnection::open(ZVError*)
             static_cast<HTTPConnection*>(self.get())->streamHandleEvent(event);
     });
     touch();
+    m_idleSince = pf::Clock::current().now();
+    m_firstByteTimer = pf::Timer::scheduled(kFirstByteTimeout, false, [weak](pf::Timer&) {
+        if (pf::Ref<pf::Object> self = weak.lock())
+            static_cast<HTTPConnection*>(self.get())->close();
+    });
     return true;
+}
+
+void HTTPConnection::stopTimer(pf::Ref<pf::Timer>& timer)
+{
+    if (timer)
+        timer->invalidate();
+    timer = nullptr;
+}
+
+void HTTPConnection::armBodyTimer()
+{
+    if (m_closed || (m_bodyTimer && m_bodyTimer->isValid()))
+        return;
+    m_windowStartBytes = m_bytesRead;
+    pf::Weak<pf::Object> weak = weak_from_this();
+    m_bodyTimer = pf::Timer::scheduled(kBodyRateWindow, true, [weak](pf::Timer&) {
+        if (pf::Ref<pf::Object> self = weak.lock())
+            static_cast<HTTPConnection*>(self.get())->bodyWindowEnded();
+    });
+}
+
+void HTTPConnection::bodyWindowEnded()
+{
+    if (m_closed)
+        return;
+    if (!m_currentHttpRequest)
+    {
+        stopTimer(m_bodyTimer);
+        return;
+    }
+    // While the connection does not read (its answers wait), the client is
+    // not the slow one.
+    if (!m_readingPaused && m_bytesRead - m_windowStartBytes < kMinBodyBytesPerWindow)
+    {
+        close();
+        return;
+    }
+    m_windowStartBytes = m_bytesRead;
 }
 
 void HTTPConnection::streamHandleEvent(pf::StreamEvent event)
@@ -131,7 +174,11 @@ void HTTPConnection::readRequest()
     int readError = 0;
     const bool readOk = m_readingPaused || m_inputBuffer.writeDataFromStream(*m_stream, &readError, &count);
     if (count)
+    {
         touch();
+        m_bytesRead += count;
+        stopTimer(m_firstByteTimer);
+    }
     if (readOk)
         processInput(error);
     if (server)
@@ -218,18 +265,26 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
         httpLowercase(httpTrim(request->valueOfHeader(HTTP_HEADER_EXPECT).value_or(std::string()))) == "100-continue";
     if (early)
     {
-        handleResponse(early);
-        if (!hasBody)
-            return;
-        if (!request->isChunked() && !multipartToEnd && !expectsContinue &&
+        if (hasBody && !request->isChunked() && !multipartToEnd && !expectsContinue &&
             uint64_t(request->contentLength()) <= HTTPBodyContext::kMaxDataBodyBytes)
         {
             // The body is read over and dropped.
+            handleResponse(early);
             m_currentHttpRequest = pf::make<HTTPUnknownRequest>(request->message());
             m_skippingBody = true;
+            armBodyTimer();
+            return;
         }
-        else
+        if (hasBody)
+        {
+            // A large body is not read: the connection closes after the
+            // answer, lingering so that the client, still sending, reads the
+            // answer instead of a reset.
+            early->addHeader(HTTP_HEADER_CONNECTION, "close");
             setDisconnectAfterWrite(true);
+            m_lingerOnClose = true;
+        }
+        handleResponse(early);
         return;
     }
     request->beginBody(context, &error);
@@ -242,6 +297,7 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
         finishCurrentRequest();
         return;
     }
+    armBodyTimer();
     if (expectsContinue)
         handleResponse(pf::make<HTTPResponse>(nullptr, 100));
 }
@@ -250,6 +306,7 @@ void HTTPConnection::finishCurrentRequest()
 {
     pf::Ref<HTTPRequest> request = std::move(m_currentHttpRequest);
     m_currentHttpRequest = nullptr;
+    stopTimer(m_bodyTimer);
     const bool skipped = m_skippingBody;
     m_skippingBody = false;
     if (!skipped && m_httpServer)
@@ -309,14 +366,36 @@ void HTTPConnection::sendResponse()
             server->httpConnectionDidStartSendData(*this);
         while (!m_closed && m_stream->hasSpaceAvailable() && response->totalBytes() > response->bytesSent())
         {
+            const uint64_t start = response->bytesSent();
             const uint8_t* bytes = response->bytes();
-            const uint64_t length = bytes ? response->bytesToSend() : 0;
+            uint64_t length = bytes ? response->bytesToSend() : 0;
             if (!length)
             {
                 failed = true; // the file behind it ended early or cannot be read
                 break;
             }
-            const ssize_t n = m_stream->write(bytes, static_cast<size_t>(std::min<uint64_t>(length, kWriteSliceLength)));
+            length = std::min<uint64_t>(length, kWriteSliceLength);
+            const uint64_t headerEnd = response->serializedData().size();
+            if (start + length == headerEnd && response->totalBytes() > headerEnd)
+            {
+                // The header block ends here and a body follows from elsewhere
+                // (a file): header and first body slice go in one write, so
+                // that no segment waits for the peer's delayed ACK.
+                m_writeSlice.assign(bytes, bytes + length);
+                response->setBytesSent(headerEnd);
+                const uint8_t* body = response->bytes();
+                const uint64_t bodyLength = body ? std::min<uint64_t>(response->bytesToSend(), kWriteSliceLength) : 0;
+                response->setBytesSent(start);
+                if (!bodyLength)
+                {
+                    failed = true;
+                    break;
+                }
+                m_writeSlice.insert(m_writeSlice.end(), body, body + bodyLength);
+                bytes = m_writeSlice.data();
+                length = m_writeSlice.size();
+            }
+            const ssize_t n = m_stream->write(bytes, static_cast<size_t>(length));
             if (n < 0)
             {
                 failed = true;
@@ -331,7 +410,11 @@ void HTTPConnection::sendResponse()
         }
         const bool done = response->isCompleted();
         if (done)
+        {
             m_currentHttpResponse = nullptr;
+            if (m_httpResponsesQueue.empty())
+                m_idleSince = pf::Clock::current().now();
+        }
         if (server)
             server->httpConnectionDidEndSendData(*this);
         if (m_closed || !done || failed)
@@ -379,14 +462,13 @@ void HTTPConnection::close()
         return;
     m_closed = true;
     pf::Ref<pf::Object> keep = weak_from_this().lock();
-    if (m_headerTimer)
-        m_headerTimer->invalidate();
-    if (m_idleTimer)
-        m_idleTimer->invalidate();
-    m_headerTimer = m_idleTimer = nullptr;
-    // After an error answer the client may still be sending its body.
-    if (m_failure && m_failure->code >= 400)
-        m_stream->closeAfterLingering();
+    stopTimer(m_headerTimer);
+    stopTimer(m_idleTimer);
+    stopTimer(m_firstByteTimer);
+    stopTimer(m_bodyTimer);
+    // After an error or early answer the client may still be sending its body.
+    if (m_lingerOnClose || (m_failure && m_failure->code >= 400))
+        m_stream->closeAfterLingering(kLingerSeconds, kLingerBytes);
     else
         m_stream->close();
     m_currentHttpRequest = nullptr;

@@ -34,7 +34,7 @@ public:
     virtual pf::Ref<HTTPRequest> createNewHttpRequestFromInputBuffer(InputBuffer& buffer, ZVError* error) = 0;
     // A request's header block, before its body is read: a response answers
     // the request at once (its body is then skipped, up to 64 KiB, else the
-    // connection closes after the answer); context says where its body may
+    // connection closes after the answer, lingering); context says where its body may
     // go and how large it may be.
     virtual pf::Ref<HTTPResponse> httpConnectionDidReceiveHeaders(HTTPConnection& connection,
                                                                  const pf::Ref<HTTPRequest>& request,
@@ -50,8 +50,9 @@ public:
 // server, and writes the responses it is given in the order given, in
 // slices of at most 4096 bytes. Persistent until the client ends its side,
 // an error, "Connection: close" (or an HTTP/1.0 request without
-// keep-alive) after the last response, a header block that is not complete
-// within 30 s, or 120 s without traffic. Errors of the wire (bad framing,
+// keep-alive) after the last response, nothing sent within 10 s of the
+// opening, a header block that is not complete within 30 s, a body slower
+// than 1024 bytes in 10 s, or 120 s without traffic. Errors of the wire (bad framing,
 // bounds) are answered with their status before the connection closes; a
 // header block that cannot be read closes it at once.
 class HTTPConnection : public pf::Object
@@ -61,8 +62,20 @@ public:
     static constexpr size_t kWriteSliceLength = 4096;
     static constexpr double kHeaderTimeout = 30;
     static constexpr double kIdleTimeout = 120;
+    // A new connection that sends nothing within this time is closed.
+    static constexpr double kFirstByteTimeout = 10;
+    // A body must bring at least kMinBodyBytesPerWindow bytes in each window
+    // of kBodyRateWindow seconds (while the connection reads), else the
+    // connection closes: a trickled body holds no slot for long.
+    static constexpr double kBodyRateWindow = 10;
+    static constexpr uint64_t kMinBodyBytesPerWindow = 1024;
     // Responses waiting to be written before no further request is read.
     static constexpr size_t kMaxQueuedResponses = 16;
+    // After an answer given before a body that is not read (an error, or a
+    // 401/413 from the header block), the connection reads and drops what
+    // still comes for at most this long and this many bytes, then closes.
+    static constexpr double kLingerSeconds = 10;
+    static constexpr size_t kLingerBytes = size_t(32) << 20;
 
     // The server is not owned: it closes its connections before it goes.
     HTTPConnection(HTTPServerConnectionDelegate* server, std::vector<uint8_t> clientAddress, pf::Ref<pf::SocketStream> stream);
@@ -79,6 +92,12 @@ public:
     void handleResponse(const pf::Ref<HTTPResponse>& response);
     void close();
     bool isOpen() const { return !m_closed; }
+    // No request is being read and no answer is waiting or being written
+    // (a header block may be arriving): the server may close it for a
+    // newcomer when it is full.
+    bool isIdle() const { return !m_closed && !m_currentHttpRequest && queuedResponses() == 0; }
+    // Since when the connection has been idle (its opening or its last answer).
+    double idleSince() const { return m_idleSince; }
 
     bool disconnectAfterWrite() const { return m_flags & 1; }
     // Only ever turns on.
@@ -97,6 +116,9 @@ private:
     bool queueIsFull() const { return queuedResponses() >= kMaxQueuedResponses; }
     void touch();
     void armHeaderTimer();
+    void armBodyTimer();
+    void bodyWindowEnded();
+    void stopTimer(pf::Ref<pf::Timer>& timer);
 
     HTTPServerConnectionDelegate* m_httpServer;
     std::vector<uint8_t> m_clientAddress;
@@ -109,7 +131,14 @@ private:
     uint8_t m_flags = 0;
     bool m_closed = false;
     bool m_readingPaused = false;
+    bool m_lingerOnClose = false; // an early answer left a body unread
     std::optional<ZVError> m_failure;
     pf::Ref<pf::Timer> m_headerTimer;
     pf::Ref<pf::Timer> m_idleTimer;
+    pf::Ref<pf::Timer> m_firstByteTimer;
+    pf::Ref<pf::Timer> m_bodyTimer;
+    uint64_t m_bytesRead = 0;
+    uint64_t m_windowStartBytes = 0;
+    double m_idleSince = 0;
+    std::vector<uint8_t> m_writeSlice; // a header block and its first body slice
 };

@@ -16,8 +16,14 @@ HTTPFileResponse::~HTTPFileResponse()
 
 bool HTTPFileResponse::openFileStreamForPath(const std::string& path, const BytesRange& range)
 {
+    return openFileStreamAt(AT_FDCWD, path, path, range);
+}
+
+bool HTTPFileResponse::openFileStreamAt(int folderFd, const std::string& name, const std::string& path,
+                                        const BytesRange& range)
+{
     closeFileStream();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | (folderFd == AT_FDCWD ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return false;
     struct stat st;

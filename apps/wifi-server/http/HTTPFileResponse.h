@@ -23,6 +23,9 @@ public:
     // Opens the file and positions it at the range's start; false when it
     // cannot be opened or the range does not fit it.
     bool openFileStreamForPath(const std::string& path, const BytesRange& range);
+    // The same for the file of that name in an open folder, never through a
+    // symbolic link; path is what absolutePath() then says.
+    bool openFileStreamAt(int folderFd, const std::string& name, const std::string& path, const BytesRange& range);
     void closeFileStream();
 
     uint64_t totalBytes() const override;

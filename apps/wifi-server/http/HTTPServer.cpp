@@ -5,12 +5,14 @@
 #include "platform/network/PfListeningSocket.h"
 #include "platform/network/PfServicePublisher.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <ftw.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 HTTPServer::HTTPServer(std::string address, uint16_t port, std::string rootFolder)
@@ -43,6 +45,26 @@ void HTTPServer::setServicePublisher(std::unique_ptr<pf::ServicePublisher> publi
 }
 
 namespace {
+
+// The address part of a peer's socket address (its port left out).
+std::string peerAddressKey(const std::vector<uint8_t>& address)
+{
+    if (address.size() >= sizeof(sockaddr_in))
+    {
+        sockaddr_in sin;
+        std::memcpy(&sin, address.data(), sizeof sin);
+        if (sin.sin_family == AF_INET)
+            return std::string(reinterpret_cast<const char*>(&sin.sin_addr), sizeof sin.sin_addr);
+    }
+    if (address.size() >= sizeof(sockaddr_in6))
+    {
+        sockaddr_in6 sin6;
+        std::memcpy(&sin6, address.data(), sizeof sin6);
+        if (sin6.sin6_family == AF_INET6)
+            return std::string(reinterpret_cast<const char*>(&sin6.sin6_addr), sizeof sin6.sin6_addr);
+    }
+    return std::string(address.begin(), address.end());
+}
 
 int removeUploadEntry(const char* path, const struct stat*, int type, struct FTW* ftw)
 {
@@ -103,10 +125,28 @@ void HTTPServer::stop()
 void HTTPServer::didAcceptConnectionForServer(TCPServer&, const std::vector<uint8_t>& clientAddress,
                                               const pf::Ref<pf::SocketStream>& stream)
 {
-    if (m_connections.size() >= kMaxConnections)
+    // Silent or stalled clients may not lock others out: past a bound the
+    // connection idle longest makes room.
+    const std::string peer = peerAddressKey(clientAddress);
+    size_t fromPeer = 0;
+    for (const auto& c : m_connections)
+        fromPeer += peerAddressKey(c->clientAddress()) == peer ? 1 : 0;
+    const bool peerFull = fromPeer >= kMaxConnectionsPerPeer;
+    if (peerFull || m_connections.size() >= kMaxConnections)
     {
-        stream->close();
-        return;
+        pf::Ref<HTTPConnection> victim;
+        const double now = pf::Clock::current().now();
+        for (const auto& c : m_connections)
+            if (c->isIdle() && now - c->idleSince() >= kMinIdleToReplace &&
+                (!peerFull || peerAddressKey(c->clientAddress()) == peer) &&
+                (!victim || c->idleSince() < victim->idleSince()))
+                victim = c;
+        if (!victim)
+        {
+            stream->close();
+            return;
+        }
+        victim->close();
     }
     auto connection = pf::make<HTTPConnection>(this, clientAddress, stream);
     if (connection->open(nullptr))

@@ -58,13 +58,21 @@ public:
 // publishes "_http._tcp." in "local." by DNS-SD with the bound port and the
 // host's name while it runs, when it listens on every interface (a server
 // on the loopback publishes nothing). At most kMaxConnections connections
-// at a time: further ones are accepted and closed at once. Uploads above
+// at a time, and kMaxConnectionsPerPeer from one address: a newcomer past
+// either bound takes the place of the connection idle longest (of its own
+// address for the second) if that one has been idle kMinIdleToReplace at
+// least, and is closed at once when none has.
+// Uploads above
 // maxUploadBytes are refused with 413. At start it removes the upload files
 // (".zv-upload-*") a previous run left in the published folder.
 class HTTPServer : public TCPServerDelegate, public HTTPServerConnectionDelegate
 {
 public:
     static constexpr size_t kMaxConnections = 32;
+    static constexpr size_t kMaxConnectionsPerPeer = 16;
+    // A keep-alive connection between two requests of a busy client is not
+    // taken for a newcomer.
+    static constexpr double kMinIdleToReplace = 2;
 
     HTTPServer(std::string address, uint16_t port, std::string rootFolder);
     ~HTTPServer() override;

@@ -79,18 +79,18 @@ TEST(DavAuth, ChallengeAndAnswers)
     pf::VirtualClock clock(1.8e9);
     clock.install();
     HTTPAuthentication auth;
-    HTTPMessage failed = auth.responseForAuthenticationFailed(Verdict::Failed);
+    const std::string peer = "192.0.2.7";
+    HTTPMessage failed = auth.responseForAuthenticationFailed(Verdict::Failed, peer);
     EXPECT_EQ(failed.statusCode, 401);
     EXPECT_EQ(failed.headerValue("Content-Length").value_or(""), "0");
     EXPECT_FALSE(failed.headerValue("Content-Type"));
     const std::string challenge = failed.headerValue("WWW-Authenticate").value_or("");
     const std::string nonce = nonceOf(challenge);
-    ASSERT_EQ(nonce.size(), 32u);
+    ASSERT_EQ(nonce.size(), 48u);
     EXPECT_EQ(nonce.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(challenge, "Digest realm=\"Zelvane\", qop=\"auth\", nonce=\"" + nonce +
                              "\", stale=\"false\", algorithm=\"MD5\"");
 
-    const std::string peer = "192.0.2.7";
     auto check = [&](const std::string& method, const std::string& target, const std::optional<std::string>& value) {
         return auth.isAuthenticated(method, target, value, peer, "anna", "s3cret");
     };
@@ -131,21 +131,46 @@ TEST(DavAuth, ChallengeAndAnswers)
     pf::Clock::install(nullptr);
 }
 
-TEST(DavAuth, NonceBookBoundsAndGuessingBlock)
+TEST(DavAuth, StatelessNoncesFloodsAndGuessingBlock)
 {
     pf::VirtualClock clock(1.8e9);
     clock.install();
     HTTPAuthentication auth;
-    const std::string first = auth.generateNonce();
-    for (size_t i = 0; i < HTTPAuthentication::kMaxNonces + 10; ++i)
-        auth.generateNonce();
-    EXPECT_EQ(auth.nonceCount(), HTTPAuthentication::kMaxNonces);
-    // The oldest nonce was dropped: a right answer with it is stale.
+    // A flood of challenges stores nothing: a nonce handed out before it is
+    // still good, and the flooding address is blocked at its limit.
+    const std::string first = auth.generateNonce("a");
+    for (size_t i = 0; i < HTTPAuthentication::kMaxChallenges; ++i)
+        ASSERT_EQ(auth.isAuthenticated("GET", "/", std::nullopt, "b", "u", "p"), Verdict::Failed);
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", std::nullopt, "b", "u", "p"), Verdict::Blocked);
+    EXPECT_EQ(auth.nonceCount(), 0u);
     EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", first, "GET", "/", "00000001"), "a",
+                                   "u", "p"),
+              Verdict::Passed);
+    // Made for another address, or altered: stale.
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", first, "GET", "/", "00000002"), "c",
+                                   "u", "p"),
+              Verdict::Stale);
+    std::string altered = first;
+    altered[20] = altered[20] == '0' ? '1' : '0';
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", altered, "GET", "/", "00000002"), "a",
+                                   "u", "p"),
+              Verdict::Stale);
+    // A nonce in use lives on past 300 s from its issue, until it rests 300 s.
+    unsigned count = 2;
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(250);
+        char nc[16];
+        std::snprintf(nc, sizeof nc, "%08x", count++);
+        EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", first, "GET", "/", nc), "a", "u", "p"),
+                  Verdict::Passed)
+            << i;
+    }
+    clock.advance(301);
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", first, "GET", "/", "00000010"), "a",
                                    "u", "p"),
               Verdict::Stale);
 
-    const std::string nonce = auth.generateNonce();
+    const std::string nonce = auth.generateNonce("10.0.0.1");
     const std::string wrong = clientAuthorization("u", "bad", nonce, "GET", "/", "00000001");
     for (int i = 0; i < HTTPAuthentication::kMaxFailures - 1; ++i)
         EXPECT_EQ(auth.isAuthenticated("GET", "/", wrong, "10.0.0.1", "u", "p"), Verdict::Failed);
@@ -161,7 +186,10 @@ TEST(DavAuth, NonceBookBoundsAndGuessingBlock)
     EXPECT_EQ(blocked.statusCode, 429);
     EXPECT_EQ(blocked.headerValue("Retry-After").value_or(""), "60");
     // Another address is not blocked; after 60 s the first is free again.
-    EXPECT_EQ(auth.isAuthenticated("GET", "/", later, "10.0.0.2", "u", "p"), Verdict::Passed);
+    EXPECT_EQ(auth.isAuthenticated("GET", "/",
+                                   clientAuthorization("u", "p", auth.generateNonce("10.0.0.2"), "GET", "/", "00000001"),
+                                   "10.0.0.2", "u", "p"),
+              Verdict::Passed);
     clock.advance(61);
     EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", nonce, "GET", "/", "00000004"),
                                    "10.0.0.1", "u", "p"),

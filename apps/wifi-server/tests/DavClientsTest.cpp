@@ -91,7 +91,7 @@ TEST(DavClients, CadaverScriptedDigestLocksAndFolders)
     chmod((home + "/.netrc").c_str(), 0600);
     WifiFolder::write(home + "/local.txt", "from cadaver\n");
     WifiFolder::write(f.docs("/a.txt"), "old\n");
-    WifiFolder::write(home + "/script", "lock a.txt\nput " + home + "/local.txt a.txt\nunlock a.txt\nmkcol Dir\n"
+    WifiFolder::write(home + "/script", "lock a.txt\ndiscover a.txt\nput " + home + "/local.txt a.txt\nunlock a.txt\nmkcol Dir\n"
                                         "move a.txt Dir/b.txt\nls Dir\nquit\n");
     const std::string out = f.folder.root + "/cadaver.out";
     runServing({"/bin/sh", "-c", "HOME='" + home + "' exec cadaver " + baseUrl(f) + " < '" + home + "/script'"}, out);
@@ -99,6 +99,8 @@ TEST(DavClients, CadaverScriptedDigestLocksAndFolders)
     EXPECT_EQ(WifiFolder::read(f.docs("/Dir/b.txt")), "from cadaver\n") << log;
     EXPECT_NE(log.find("Locking `a.txt': succeeded"), std::string::npos) << log;
     EXPECT_NE(log.find("Unlocking `a.txt': succeeded"), std::string::npos) << log;
+    // The lock is found by discovery.
+    EXPECT_NE(log.find("Scope: exclusive"), std::string::npos) << log;
     EXPECT_NE(log.find("b.txt"), std::string::npos) << log;
     EXPECT_EQ(f.front->resourcesLockManager().count(), 0u);
 }
@@ -175,5 +177,6 @@ TEST(DavClients, PythonFormUrllibAndHtmlParser)
                                    baseUrl(f), "Zelvane", "s3cret", f.docs()},
                                   out);
     EXPECT_EQ(status, 0) << WifiFolder::read(out);
-    EXPECT_EQ(WifiFolder::read(out), "requests: form posted\nhtml.parser: names found\nurllib: document read\n");
+    EXPECT_EQ(WifiFolder::read(out), "requests: form posted\nhtml.parser: names found\nurllib: document read\n"
+                                       "requests: 2 MB put and form after their challenge\n");
 }

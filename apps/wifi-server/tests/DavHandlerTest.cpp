@@ -81,6 +81,57 @@ TEST(DavHandler, OptionsAuthenticationAndMethods)
     EXPECT_TRUE(f.client->closedByServer());
 }
 
+TEST(DavHandler, ChallengeFloodLocksNoClientOut)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "hello");
+    // The client signs in, then 400 requests without credentials draw their
+    // challenges on another connection before its next request.
+    ASSERT_EQ(f.request("GET", "/a.txt").status, 200);
+    std::string flood;
+    for (int i = 0; i < 400; ++i)
+        flood += "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n";
+    DavClient other(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+    const DavAnswer last = other.raw(flood);
+    EXPECT_EQ(last.status, 401);
+    for (int i = 0; i < 200; ++i)
+        pf::RunLoop::main().runOnce(0.002);
+    // Its nonce still holds: answered without a new challenge.
+    const std::string text = "GET /a.txt HTTP/1.1\r\nHost: h\r\nAuthorization: " + f.client->authorization("GET", "/a.txt") +
+                             "\r\nContent-Length: 0\r\n\r\n";
+    const DavAnswer a = f.client->raw(text);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "hello");
+}
+
+TEST(DavHandler, AbsoluteFormTargets)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "hello");
+    ASSERT_EQ(f.request("GET", "/a.txt").status, 200);
+    const std::string base = "http://127.0.0.1:" + std::to_string(f.front->serverPort());
+    struct Case
+    {
+        std::string target;
+        std::string uri; // the Digest uri the client gives
+        int status;
+    } cases[] = {
+        {base + "/a.txt", base + "/a.txt", 200},
+        {"HTTP://127.0.0.1/a.txt", "/a.txt", 200},
+        {base + "/a.txt?x=1", base + "/a.txt?x=1", 200},
+        {base + "/missing", base + "/missing", 404},
+        {base + "/a.txt", "/other", 401},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "GET " + c.target + " HTTP/1.1\r\nHost: h\r\nAuthorization: " +
+                                 f.client->authorization("GET", c.uri) + "\r\nContent-Length: 0\r\n\r\n";
+        const DavAnswer a = f.client->raw(text);
+        EXPECT_EQ(a.status, c.status) << c.target;
+        if (c.status == 200)
+            EXPECT_EQ(a.body, "hello") << c.target;
+    }
+}
+
 TEST(DavHandler, WithoutAuthenticationNoChallenge)
 {
     DavFixture f(false);
@@ -162,6 +213,86 @@ TEST(DavHandler, GetHeadRangesAndPages)
     EXPECT_EQ(f.request("GET", "/~/404.html").status, 200);
 }
 
+TEST(DavHandler, StoredDocumentsCannotScriptTheServer)
+{
+    DavFixture f;
+    const std::string script = "<script>fetch('/other.doc',{method:'DELETE'})</script>";
+    WifiFolder::write(f.docs("/page.html"), script);
+    WifiFolder::write(f.docs("/pic.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\">" + script + "</svg>");
+    WifiFolder::write(f.docs("/README"), script);
+    WifiFolder::write(f.docs("/x.zzqq"), script);
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* type; // none: whatever the type table says, but never empty
+    } cases[] = {
+        {"GET", "/page.html", nullptr},
+        {"GET", "/pic.svg", nullptr},
+        {"GET", "/README", "application/octet-stream"},
+        {"GET", "/x.zzqq", "application/octet-stream"},
+        {"HEAD", "/README", "application/octet-stream"},
+        {"HEAD", "/page.html", nullptr},
+    };
+    for (const Case& c : cases) {
+        const DavAnswer a = f.request(c.method, c.target);
+        EXPECT_EQ(a.status, 200) << c.method << " " << c.target;
+        EXPECT_EQ(a.header("X-Content-Type-Options"), "nosniff") << c.method << " " << c.target;
+        EXPECT_EQ(a.header("Content-Security-Policy"), "sandbox") << c.method << " " << c.target;
+        EXPECT_FALSE(a.header("Content-Type").value_or("").empty()) << c.method << " " << c.target;
+        if (c.type)
+            EXPECT_EQ(a.header("Content-Type"), c.type) << c.method << " " << c.target;
+    }
+    // The pages' own resources and pages are not sandboxed.
+    EXPECT_FALSE(f.request("GET", "/~/css/style.css").header("Content-Security-Policy"));
+    EXPECT_FALSE(f.request("GET", "/").header("Content-Security-Policy"));
+}
+
+TEST(DavHandler, EntityTagPreconditions)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "A");
+    WifiFolder::write(f.docs("/b.txt"), "B");
+    const std::string etag = f.request("GET", "/a.txt").header("ETag").value_or("");
+    ASSERT_FALSE(etag.empty());
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* field;
+        std::string value;
+        int status;
+    } cases[] = {
+        {"GET", "/a.txt", "If-None-Match", etag, 304},
+        {"GET", "/a.txt", "If-None-Match", "W/" + etag, 304},
+        {"GET", "/a.txt", "If-None-Match", "\"other\"", 200},
+        {"HEAD", "/a.txt", "If-None-Match", "*", 304},
+        {"GET", "/a.txt", "If-Match", "\"other\"", 412},
+        {"GET", "/a.txt", "If-Match", "\"x\", " + etag, 200},
+        {"PUT", "/a.txt", "If-Match", "\"other\"", 412},
+        {"PUT", "/new.txt", "If-None-Match", "*", 201},
+        {"PUT", "/new.txt", "If-None-Match", "*", 412},
+        {"PUT", "/new.txt", "If-Match", "*", 204},
+        {"PUT", "/none.txt", "If-Match", "*", 412},
+        {"DELETE", "/a.txt", "If-Match", "W/" + etag, 412},
+        {"DELETE", "/a.txt", "If-None-Match", etag, 412},
+        {"MOVE", "/b.txt", "If-Match", "\"other\"", 412},
+        {"DELETE", "/a.txt", "If-Match", etag, 200},
+    };
+    for (const Case& c : cases) {
+        const std::string body = std::string(c.method) == "PUT" ? "put" : "";
+        HTTPHeaders h = {{c.field, c.value}};
+        if (std::string(c.method) == "MOVE")
+            h.push_back({"Destination", f.url("/c.txt")});
+        const DavAnswer a = f.request(c.method, c.target, h, body);
+        EXPECT_EQ(a.status, c.status) << c.method << " " << c.target << " " << c.field << ": " << c.value;
+        if (a.status == 304)
+            EXPECT_EQ(a.header("ETag"), etag);
+    }
+    EXPECT_EQ(davNames(f.docs()), "b.txt new.txt ");
+    EXPECT_EQ(WifiFolder::read(f.docs("/new.txt")), "put");
+}
+
 TEST(DavHandler, PutIsWholeOrNothing)
 {
     DavFixture f;
@@ -189,6 +320,29 @@ TEST(DavHandler, PutIsWholeOrNothing)
     EXPECT_EQ(f.request("PUT", "/o.doc", {{"Origin", "http://evil.example"}}, "x").status, 403);
     EXPECT_EQ(f.request("PUT", "/o.doc", {{"Origin", f.url("")}}, "x").status, 201);
     EXPECT_EQ(davNames(f.docs()), "Folder new.doc o.doc ");
+}
+
+TEST(DavHandler, UploadsTakeTheUsualModeOrTheReplacedFilesMode)
+{
+    DavFixture f;
+    const mode_t mask = umask(022);
+    umask(mask);
+    mkdir(f.docs("/Up").c_str(), 0700);
+    WifiFolder::write(f.docs("/shared.doc"), "old");
+    ASSERT_EQ(chmod(f.docs("/shared.doc").c_str(), 0664), 0);
+    const std::string form = "--B\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"f.txt\"\r\n\r\n"
+                             "form\r\n--B--\r\n";
+    EXPECT_EQ(f.request("PUT", "/new.doc", {}, "new").status, 201);
+    EXPECT_EQ(f.request("PUT", "/shared.doc", {}, "replaced").status, 204);
+    EXPECT_EQ(f.request("POST", "/Up/", {{"Content-Type", "multipart/form-data; boundary=B"}}, form).status, 200);
+    auto mode = [](const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(f.docs("/new.doc")), int(0666 & ~mask));
+    EXPECT_EQ(mode(f.docs("/shared.doc")), 0664);
+    EXPECT_EQ(mode(f.docs("/Up/f.txt")), int(0666 & ~mask));
+    EXPECT_EQ(WifiFolder::read(f.docs("/Up/f.txt")), "form");
 }
 
 TEST(DavHandler, DeleteAndMkcol)
@@ -256,6 +410,84 @@ TEST(DavHandler, CopyAndMove)
     // Depth 0 copies the folder without its content.
     EXPECT_EQ(f.request("COPY", "/F", {{"Destination", base + "/Empty"}, {"Depth", "0"}}).status, 201);
     EXPECT_EQ(davNames(f.docs("/Empty")), "");
+}
+
+TEST(DavHandler, PrivateFolderSafeThroughItsParents)
+{
+    DavFixture f;
+    const std::string settings = f.docs("/Zelvane/Private/ServerSettings.txt");
+    std::filesystem::create_directories(f.docs("/Zelvane/Private"));
+    std::filesystem::create_directories(f.docs("/Evil/Private"));
+    WifiFolder::write(settings, "login=owner password=hidden-9731");
+    WifiFolder::write(f.docs("/Evil/Private/ServerSettings.txt"), "planted");
+    const std::string base = f.url("");
+    struct Case
+    {
+        const char* method;
+        const char* source;
+        const char* destination;
+    } cases[] = {
+        {"COPY", "/Zelvane/", "/CopyOfZelvane/"},
+        {"COPY", "/zelvane", "/Lower"},
+        {"MOVE", "/Zelvane/", "/Moved/"},
+        {"MOVE", "/Evil/", "/Zelvane/"},
+        {"COPY", "/Evil/", "/Zelvane/"},
+        {"MOVE", "/Evil/Private/", "/Zelvane/Private/"},
+        {"DELETE", "/Zelvane/", nullptr},
+        {"DELETE", "/ZELVANE", nullptr},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h;
+        if (c.destination)
+            h = {{"Destination", base + c.destination}, {"Overwrite", "T"}};
+        const int status = f.request(c.method, c.source, h).status;
+        EXPECT_TRUE(status == 403 || status == 404) << c.method << " " << c.source << " answered " << status;
+    }
+    EXPECT_EQ(WifiFolder::read(settings), "login=owner password=hidden-9731");
+    EXPECT_EQ(davNames(f.docs()), "Evil Zelvane ");
+    for (const char* target : {"/CopyOfZelvane/Private/ServerSettings.txt", "/Moved/Private/ServerSettings.txt",
+                               "/Zelvane/Private/ServerSettings.txt"})
+        EXPECT_EQ(f.request("GET", target).body.find("hidden-9731"), std::string::npos) << target;
+    // An ordinary folder beside it still copies and moves.
+    EXPECT_EQ(f.request("COPY", "/Evil/", {{"Destination", base + "/Kept/"}}).status, 201);
+    EXPECT_EQ(f.request("MOVE", "/Kept/", {{"Destination", base + "/Zelvane/Kept/"}}).status, 201);
+}
+
+TEST(DavHandler, FilePathWithTrailingSlashIsNoFile)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "A");
+    WifiFolder::write(f.docs("/b.txt"), "B");
+    mkdir(f.docs("/Sub").c_str(), 0700);
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* destination;
+        int status;
+    } cases[] = {
+        {"GET", "/a.txt/", nullptr, 404},
+        {"HEAD", "/a.txt/", nullptr, 404},
+        {"PROPFIND", "/a.txt/", nullptr, 404},
+        {"DELETE", "/a.txt/", nullptr, 404},
+        {"PUT", "/a.txt/", nullptr, 405},
+        {"MKCOL", "/a.txt/", nullptr, 405},
+        {"COPY", "/b.txt", "/a.txt/", 409},
+        {"MOVE", "/b.txt", "/a.txt/", 409},
+        {"COPY", "/Sub/", "/a.txt/", 409},
+        {"GET", "/Sub/", nullptr, 200},
+        {"MKCOL", "/New/", nullptr, 201},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h;
+        if (c.destination)
+            h = {{"Destination", f.url(c.destination)}, {"Overwrite", "T"}};
+        const std::string body = std::string(c.method) == "PUT" ? "x" : "";
+        EXPECT_EQ(f.request(c.method, c.target, h, body).status, c.status) << c.method << " " << c.target;
+    }
+    EXPECT_EQ(WifiFolder::read(f.docs("/a.txt")), "A");
+    EXPECT_EQ(WifiFolder::read(f.docs("/b.txt")), "B");
+    EXPECT_EQ(davNames(f.docs()), "New Sub a.txt b.txt ");
 }
 
 TEST(DavHandler, LocksOverTheWire)
@@ -385,6 +617,36 @@ TEST(DavHandler, PropfindAndProppatch)
                       "<D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response></D:multistatus>");
 }
 
+TEST(DavHandler, LockPropertiesAndOtherNamespaces)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.doc"), "locked");
+    const DavAnswer locked = f.request("LOCK", "/a.doc", {}, davLockBody());
+    ASSERT_EQ(locked.status, 200);
+    const std::string token = davTokenOf(locked);
+    ASSERT_FALSE(token.empty());
+    const std::string body = "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><lockdiscovery/><supportedlock/>"
+                             "<getcontentlength xmlns=\"urn:other\"/><getcontentlength/></prop></propfind>";
+    DavAnswer a = f.request("PROPFIND", "/a.doc", {{"Depth", "0"}}, body);
+    ASSERT_EQ(a.status, 207);
+    const size_t ok = a.body.find("HTTP/1.1 200 OK");
+    const size_t missing = a.body.find("HTTP/1.1 404");
+    ASSERT_NE(ok, std::string::npos) << a.body;
+    ASSERT_NE(missing, std::string::npos) << a.body;
+    const std::string found = a.body.substr(0, ok), absent = a.body.substr(ok, missing - ok);
+    EXPECT_NE(found.find("<D:activelock>"), std::string::npos) << a.body;
+    EXPECT_NE(found.find("opaquelocktoken:" + token), std::string::npos) << a.body;
+    EXPECT_NE(found.find("<D:lockentry><D:lockscope><D:exclusive />"), std::string::npos) << a.body;
+    EXPECT_NE(found.find("<D:getcontentlength>6</D:getcontentlength>"), std::string::npos) << a.body;
+    // The other vocabulary's property is missing, in its own namespace.
+    EXPECT_NE(absent.find("<getcontentlength xmlns=\"urn:other\""), std::string::npos) << a.body;
+    EXPECT_EQ(absent.find("D:getcontentlength"), std::string::npos) << a.body;
+    // Without a lock, an empty lock discovery.
+    EXPECT_EQ(f.request("UNLOCK", "/a.doc", {{"Lock-Token", "<opaquelocktoken:" + token + ">"}}).status, 204);
+    a = f.request("PROPFIND", "/a.doc", {{"Depth", "0"}}, body);
+    EXPECT_NE(a.body.find("<D:lockdiscovery />"), std::string::npos) << a.body;
+}
+
 TEST(DavHandler, UploadFormNamesAndConfinement)
 {
     DavFixture f;
@@ -465,7 +727,10 @@ TEST(DavHandler, MalformedRequestsAnsweredAndNothingOutside)
     EXPECT_EQ(f.request("PUT", "/big.doc", {}, std::string(2000, 'b')).status, 413);
     EXPECT_EQ(f.request("PUT", "/ok.doc", {}, std::string(1000, 'b')).status, 201);
     DavClient bad(uint16_t(f.front->serverPort()), "", "");
-    EXPECT_EQ(bad.raw("PROPFIND / HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n").status, 413);
+    // A body too large to keep in memory: without credentials the 401 comes
+    // first, with them the 413.
+    EXPECT_EQ(bad.raw("PROPFIND / HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n").status, 401);
+    EXPECT_EQ(f.request("PROPFIND", "/", {}, std::string(70000, 'p')).status, 413);
     EXPECT_EQ(f.request("DELETE", "/ok.doc").status, 200);
     EXPECT_EQ(davNames(sentinel), "");
     EXPECT_EQ(davNames(f.docs()), "link s.doc ");

@@ -4,9 +4,19 @@
 #include "apps/wifi-server/dav/HTTPWebDavItem.h"
 #include "apps/wifi-server/tests/DavTestSupport.h"
 
+#include "platform/foundation/PlatformString.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
+
+std::string utf8Date(double secondsSince1970)
+{
+    return zvplatform::PlatformString(ShellServices::current()->stringFromDate(secondsSince1970)).STLString();
+}
 
 size_t pageCount(const std::string& text, const std::string& what)
 {
@@ -83,6 +93,34 @@ TEST(WifiFrontEnd, FolderPageBreadcrumbRowsAndEscapes)
     EXPECT_TRUE(page.size() > 6 && page.compare(page.size() - 6, 6, "[foot]") == 0);
     // The error page: a missing template is empty.
     EXPECT_EQ(f.front->htmlErrorPageContent(), "[head 0 Zelvane Office Zelvane @@appname][foot]");
+}
+
+TEST(WifiFrontEnd, NamesNeverBecomePageTokens)
+{
+    DavFixture f;
+    // Names that spell the page's tokens, a folder among them.
+    const char* files[] = {"@@FILELIST", "@@FILEDETAILSLIST.doc", "a@@FILENAME@@FILEURL", "@@DIRLIST@@FILEICON"};
+    for (const char* name : files)
+        WifiFolder::write(f.docs("/") + name, "x");
+    mkdir(f.docs("/@@FILELIST@@DIRLIST").c_str(), 0700);
+    // A file copied in with its old date: made no later than it was changed.
+    const std::string old = f.docs("/old.doc");
+    WifiFolder::write(old, "y");
+    const struct timespec times[2] = {{978307200, 0}, {978307200, 0}}; // 2001-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+    HTTPWebDavItem root("/", f.docs(), nullptr, nullptr);
+    const std::string page = f.front->htmlPageContentForHTTPWebDavItem(root);
+    EXPECT_EQ(pageCount(page, "id=\"file_list_item_"), 5u);
+    EXPECT_EQ(pageCount(page, "id=\"file_list_detail_"), 5u);
+    EXPECT_EQ(pageCount(page, "id=\"dir_list_item_"), 1u);
+    EXPECT_EQ(pageCount(page, "@@"), 0u);
+    EXPECT_NE(page.find("&#64;&#64;FILELIST&#64;&#64;DIRLIST"), std::string::npos);
+    EXPECT_NE(page.find(">a&#64;&#64;FILENAME&#64;&#64;FILEURL</a>"), std::string::npos);
+    const std::string date = utf8Date(978307200);
+    const size_t row = page.find(">old.doc</a>");
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_EQ(pageCount(cells, date), 2u) << cells;
 }
 
 TEST(WifiFrontEnd, ResourceUrls)

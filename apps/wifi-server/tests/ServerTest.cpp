@@ -9,6 +9,7 @@
 #include "apps/wifi-server/tests/WifiTestSupport.h"
 #include "platform/network/PfServicePublisher.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -181,25 +182,102 @@ TEST(WifiServer, PublishingRuleByAddress)
         EXPECT_EQ(HTTPServer::publishesServiceForAddress(c.address), c.publishes) << c.address;
 }
 
-TEST(WifiServer, StopClosesEveryConnectionAndLimitsTheirNumber)
+// A socket connected to the port from one of the loopback's addresses.
+int connectFrom(const std::string& source, uint16_t port)
 {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
+{
+    pf::VirtualClock clock;
+    clock.install();
     ServerFixture f;
     ZVError error;
     ASSERT_TRUE(f.server.start(&error));
-    std::vector<int> fds;
-    for (size_t i = 0; i < HTTPServer::kMaxConnections + 1; ++i)
-        fds.push_back(connectTo(f.server.port()));
-    for (int i = 0; i < 50; ++i)
-        pf::RunLoop::main().runOnce(0.005);
+    auto serve = [] {
+        for (int i = 0; i < 50; ++i)
+            pf::RunLoop::main().runOnce(0.005);
+    };
+    // Silent clients from four addresses fill every slot.
+    std::vector<int> silent;
+    for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
+    {
+        silent.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
+        ASSERT_GE(silent.back(), 0);
+        serve();
+    }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
-    // The one over the limit was closed at once.
-    EXPECT_EQ(readServing(fds.back()), "");
+    // Just opened, they count as busy: a newcomer is refused.
+    int fd = connectTo(f.server.port());
+    EXPECT_EQ(readServing(fd), "");
+    close(fd);
+    // Once they have been silent a while, a newcomer is served: the
+    // connection idle longest made room.
+    clock.advance(HTTPServer::kMinIdleToReplace + 1);
+    fd = connectTo(f.server.port());
+    const std::string get = "GET /hello HTTP/1.1\r\nConnection: close\r\n\r\n";
+    send(fd, get.data(), get.size(), 0);
+    EXPECT_NE(readServing(fd).find("GET /hello 0"), std::string::npos);
+    close(fd);
+    EXPECT_EQ(readServing(silent[0]), "");
+    // One address holds at most its share; its own idle connections make room.
+    for (int i = 0; i < 20; ++i)
+    {
+        silent.push_back(connectFrom("127.0.0.9", f.server.port()));
+        serve();
+        clock.advance(0.2);
+    }
+    size_t fromNine = 0;
+    for (const auto& c : f.server.connections())
+        fromNine += reinterpret_cast<const sockaddr_in*>(c->clientAddress().data())->sin_addr.s_addr ==
+                            htonl(0x7f000009)
+                        ? 1
+                        : 0;
+    EXPECT_EQ(fromNine, HTTPServer::kMaxConnectionsPerPeer);
     f.server.stop();
     EXPECT_TRUE(f.server.connections().empty());
-    for (size_t i = 0; i + 1 < fds.size(); ++i)
-        EXPECT_EQ(readServing(fds[i]), "");
-    for (int fd : fds)
-        close(fd);
+    for (int s : silent)
+        close(s);
+
+    // Busy connections (bodies arriving) are not closed for a newcomer:
+    // it is refused at once.
+    ASSERT_TRUE(f.server.start(&error));
+    std::vector<int> busy;
+    const std::string put = "PUT /up HTTP/1.1\r\nContent-Length: 100\r\n\r\nfirst";
+    for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
+    {
+        busy.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 2), f.server.port()));
+        send(busy.back(), put.data(), put.size(), 0);
+        serve();
+    }
+    EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
+    clock.advance(HTTPServer::kMinIdleToReplace + 1);
+    fd = connectTo(f.server.port());
+    EXPECT_EQ(readServing(fd), "");
+    close(fd);
+    f.server.stop();
+    EXPECT_TRUE(f.server.connections().empty());
+    for (int b : busy)
+    {
+        EXPECT_EQ(readServing(b), "");
+        close(b);
+    }
+    pf::Clock::install(nullptr);
 }
 
 TEST(WifiServer, ConnectionWithoutPeerAddressIsServedAndStaleUploadsGo)

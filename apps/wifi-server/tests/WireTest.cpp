@@ -145,6 +145,51 @@ TEST(WifiResponses, FileResponsesReadPiecesNoLargerThanTheRange)
     EXPECT_EQ(r.bytes(), nullptr);
     EXPECT_TRUE(r.hasFailed());
     EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamForPath(folder.root + "/missing", BytesRange(1)));
+    // From an open folder a link is never followed, wherever it points.
+    ASSERT_EQ(symlink("f.bin", (folder.root + "/link").c_str()), 0);
+    const int dir = open(folder.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_TRUE(HTTPFileResponse(nullptr, 200).openFileStreamAt(dir, "f.bin", folder.root + "/f.bin", BytesRange(10)));
+    EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamAt(dir, "link", folder.root + "/link", BytesRange(10)));
+    close(dir);
+}
+
+TEST(WifiConnection, FileHeaderAndFirstBodySliceInOneWrite)
+{
+    // A stream that keeps each write apart.
+    class Writes : public ScriptedStream
+    {
+    public:
+        ssize_t write(const uint8_t* bytes, size_t length) override
+        {
+            writes.emplace_back(reinterpret_cast<const char*>(bytes), length);
+            return ScriptedStream::write(bytes, length);
+        }
+        std::vector<std::string> writes;
+    };
+    class NoServer : public HTTPServerConnectionDelegate
+    {
+    public:
+        void httpConnectionDidRecieveHttpRequest(HTTPConnection&, const pf::Ref<HTTPRequest>&) override {}
+        pf::Ref<HTTPRequest> createNewHttpRequestFromInputBuffer(InputBuffer&, ZVError*) override { return nullptr; }
+    } server;
+    WifiFolder folder;
+    const std::string content(10240, 'z');
+    WifiFolder::write(folder.root + "/f.bin", content);
+    auto stream = pf::make<Writes>();
+    auto connection = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+    connection->open(nullptr);
+    auto r = pf::make<HTTPFileResponse>(nullptr, 200);
+    ASSERT_TRUE(r->openFileStreamForPath(folder.root + "/f.bin", BytesRange(int64_t(content.size()))));
+    r->addHeader("Content-Length", std::to_string(content.size()));
+    connection->handleResponse(r);
+    pf::RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(stream->writes.empty());
+    const std::string& first = stream->writes[0];
+    const size_t end = first.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(first.size() - end - 4, HTTPConnection::kWriteSliceLength);
+    EXPECT_EQ(stream->output.substr(stream->output.find("\r\n\r\n") + 4), content);
+    connection->close();
 }
 
 TEST(WifiParsing, HeaderBlocksTable)
@@ -387,6 +432,54 @@ TEST(WifiConnection, TimeoutsOnTheVirtualClock)
         clock.advance(2);
         EXPECT_FALSE(c->isOpen());
         EXPECT_EQ(server.requests, 0);
+    }
+    {
+        // A connection that sends nothing within 10 s, and a body slower
+        // than 1024 bytes in 10 s (an answered one being skipped too).
+        struct Case
+        {
+            const char* head;
+            const char* trickle;
+        } cases[] = {
+            {"", nullptr},
+            {"PROPFIND / HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", "x"},
+            {"PUT /deny HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", "x"},
+        };
+        for (const Case& k : cases)
+        {
+            auto stream = pf::make<ScriptedStream>();
+            auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+            c->open(nullptr);
+            stream->input = k.head;
+            c->readRequest();
+            for (int i = 0; i < 9 && k.trickle; ++i)
+            {
+                clock.advance(1);
+                stream->input = k.trickle;
+                c->readRequest();
+            }
+            clock.advance(k.trickle ? 1.5 : 9.5);
+            EXPECT_TRUE(k.trickle || c->isOpen()) << k.head;
+            clock.advance(k.trickle ? 9 : 1);
+            EXPECT_FALSE(c->isOpen()) << k.head;
+        }
+        EXPECT_EQ(server.requests, 0);
+        // A body at 200 bytes a second goes through.
+        auto stream = pf::make<ScriptedStream>();
+        auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+        c->open(nullptr);
+        stream->input = "PROPFIND / HTTP/1.1\r\nContent-Length: 6000\r\n\r\n";
+        c->readRequest();
+        for (int i = 0; i < 30; ++i)
+        {
+            clock.advance(1);
+            stream->input = std::string(200, 'x');
+            c->readRequest();
+        }
+        EXPECT_EQ(server.requests, 1);
+        EXPECT_TRUE(c->isOpen());
+        c->close();
+        server.requests = 0;
     }
     {
         // Idle for 120 s after a request.

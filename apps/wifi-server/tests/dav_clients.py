@@ -1,5 +1,6 @@
 """Python clients of the Wi-Fi server: the upload form posted by requests,
-a document read back by urllib, the folder page read by html.parser.
+a document read back by urllib, the folder page read by html.parser, and
+2 MB uploads whose first attempt is answered 401 before its body.
 
 dav_clients.py URL USER PASSWORD FOLDER: FOLDER is the served folder on
 disk; prints one line per check and exits 1 on the first failure."""
@@ -66,6 +67,23 @@ def main():
         if f.read() != body:
             fail("urllib read differs")
     print("urllib: document read")
+    # Bodies larger than what the server skips, sent before the challenge
+    # comes: the 401 is read, not a reset, and the retry goes through.
+    big = bytes(range(256)) * 8192
+    r = requests.put(url + "big.bin", data=big, auth=HTTPDigestAuth(user, password), timeout=60)
+    if r.status_code not in (200, 201, 204):
+        fail("2 MB put answered %d" % r.status_code)
+    with open(os.path.join(folder, "big.bin"), "rb") as f:
+        if f.read() != big:
+            fail("2 MB put differs")
+    r = requests.post(url + "Up/", files=[("datafile[]", ("big-form.bin", big))],
+                      auth=HTTPDigestAuth(user, password), timeout=60)
+    if r.status_code != 200:
+        fail("2 MB form answered %d" % r.status_code)
+    with open(os.path.join(folder, "Up", "big-form.bin"), "rb") as f:
+        if f.read() != big:
+            fail("2 MB form differs")
+    print("requests: 2 MB put and form after their challenge")
 
 
 main()

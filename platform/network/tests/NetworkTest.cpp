@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,9 +34,12 @@ TEST(NetworkListening, BindsAcceptsAndReadsBackThePort)
 {
     auto socket = pf::make<pf::ListeningSocket>();
     std::vector<std::vector<uint8_t>> peers;
+    int noDelay = -1;
     pf::ListeningSocket::Failure why;
     ASSERT_TRUE(socket->listen("127.0.0.1", 0, [&](int fd, const std::vector<uint8_t>& peer) {
         peers.push_back(peer);
+        socklen_t len = sizeof noDelay;
+        getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &len);
         close(fd);
     }, &why));
     EXPECT_NE(socket->port(), 0);
@@ -49,6 +53,8 @@ TEST(NetworkListening, BindsAcceptsAndReadsBackThePort)
     ASSERT_EQ(peers.size(), 1u);
     ASSERT_EQ(peers[0].size(), sizeof(sockaddr_in));
     EXPECT_EQ(reinterpret_cast<const sockaddr_in*>(peers[0].data())->sin_family, AF_INET);
+    // Small answers are not held back for the peer's delayed acknowledgement.
+    EXPECT_EQ(noDelay, 1);
     close(client);
 
     // Taken port, bad address: cannot bind; nothing stays open.
