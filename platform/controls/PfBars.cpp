@@ -513,8 +513,6 @@ NavigationBar::NavigationBar() : m_titleLabel(make<Label>()), m_promptLabel(make
     m_promptLabel->setTextAlignment(TextAlignment::Center);
     m_promptLabel->setShadowColor(Color{0, 0, 0, 0.5});
     m_promptLabel->setLineBreakMode(LineBreakMode::TruncateTail);
-    m_promptLabel->setHidden(true);
-    addSubview(m_promptLabel);
 }
 
 Size NavigationBar::sizeThatFits(Size size) const
@@ -583,7 +581,12 @@ void NavigationBar::rebuild()
         m_backButton->removeFromSuperview();
     m_backButton.reset();
     NavigationItem* top = topItem();
+    // The prompt's label is in the bar only while the top item has a prompt.
     m_promptLabel->setText(top ? top->prompt() : std::u16string());
+    if (m_promptLabel->text().empty())
+        m_promptLabel->removeFromSuperview();
+    else if (!m_promptLabel->superview())
+        addSubview(m_promptLabel);
     if (!top)
     {
         m_titleLabel->setText(u"");
