@@ -22,6 +22,7 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/web/PfPdfDocument.h"
+#include "platform/web/PfWebArchive.h"
 #include "platform/web/PfWebFiles.h"
 #include "platform/web/PfWebView.h"
 
@@ -249,6 +250,27 @@ TEST(PfWebView, WebArchiveShowsItsPageWithItsPictures)
     page.view->page()->draw(*c, pg::Rect{0, 0, 320, 460});
     const pg::Rect red = pictures[0].rect;
     EXPECT_EQ(c->snapshot()->pixel(int(red.x + red.w / 2), int(red.y + red.h / 2)), 0xFFDC1414u);
+}
+
+// A saved page's references against its address, as its subresources are
+// named in the archive.
+TEST(PfWebArchive, ReferencesResolveAgainstThePage)
+{
+    const std::string base = "https://example.org/site/a/index.html?x=1#top";
+    const std::pair<const char*, const char*> cases[] = {
+        {"pic.png", "https://example.org/site/a/pic.png"},
+        {"./pics/../pic.png", "https://example.org/site/a/pic.png"},
+        {"../b/pic.png?v=2#f", "https://example.org/site/b/pic.png?v=2"},
+        {"../../../../up.png", "https://example.org/up.png"},
+        {"/img/blue.png", "https://example.org/img/blue.png"},
+        {"//cdn.example.org/c.png", "https://cdn.example.org/c.png"},
+        {"http://other.example/x/./y.png", "http://other.example/x/y.png"},
+        {"?q=3", "https://example.org/site/a/index.html?q=3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebArchive::resolve(base, c.first), c.second) << c.first;
+    EXPECT_EQ(WebArchive::resolve("file:///home/u/page.html", "p.png"), "file:///home/u/p.png");
+    EXPECT_EQ(WebArchive::resolve("", "p.png"), "p.png") << "no address: the reference as written";
 }
 
 // Archives that are damaged or hold no page fail to load with the view's
