@@ -108,10 +108,15 @@ void NavigationController::loadView()
     itemsChanged();
 }
 
+double NavigationController::barHeight() const
+{
+    return m_bar ? m_bar->sizeThatFits(Size{0, 0}).h : kBarHeight;
+}
+
 pg::Rect NavigationController::contentFrame() const
 {
     const pg::Rect b = const_cast<NavigationController*>(this)->view().bounds();
-    const double top = m_barHidden ? 0 : kBarHeight;
+    const double top = m_barHidden ? 0 : barHeight();
     const double bottom = m_toolbarHidden ? 0 : kBarHeight;
     return pg::Rect{b.x, b.y + top, b.w, std::max(0.0, b.h - top - bottom)};
 }
@@ -120,7 +125,8 @@ void NavigationController::layoutBars(bool animated)
 {
     const pg::Rect b = view().bounds();
     auto place = [&] {
-        m_bar->setFrame(pg::Rect{b.x, m_barHidden ? b.y - kBarHeight : b.y, b.w, kBarHeight});
+        const double barH = barHeight();
+        m_bar->setFrame(pg::Rect{b.x, m_barHidden ? b.y - barH : b.y, b.w, barH});
         m_toolbar->setFrame(pg::Rect{b.x, m_toolbarHidden ? b.y + b.h : b.y + b.h - kBarHeight, b.w, kBarHeight});
         if (ViewController* top = topViewController(); top && top->isViewLoaded() && top->view().superview() == &view())
             top->view().setFrame(contentFrame());
@@ -175,6 +181,9 @@ void NavigationController::itemsChanged()
     m_syncing = true;
     m_bar->setItems(items, false);
     m_syncing = false;
+    // A prompt shown or gone changes the bar's height and the content's.
+    if (m_bar->frame().h != barHeight())
+        layoutBars(false);
     if (ViewController* top = topViewController())
         m_toolbar->setItems(top->toolbarItems(), false);
 }

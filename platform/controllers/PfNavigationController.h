@@ -52,7 +52,8 @@ public:
     // False when refused (logged).
     bool pushViewController(const Ref<ViewController>& controller, bool animated);
     // The popped controller; null when refused.
-    Ref<ViewController> popViewControllerAnimated(bool animated);
+    // Virtual: the bar's Back button pops through a subclass's own handling.
+    virtual Ref<ViewController> popViewControllerAnimated(bool animated);
     // The popped controllers; empty when refused or nothing to pop.
     std::vector<Ref<ViewController>> popToViewController(ViewController& controller, bool animated);
     std::vector<Ref<ViewController>> popToRootViewControllerAnimated(bool animated);
@@ -76,6 +77,8 @@ public:
 private:
     // The frame of the top controller's view inside ours.
     pg::Rect contentFrame() const;
+    // The bar's height: more with a prompt on the top item.
+    double barHeight() const;
     void layoutBars(bool animated);
     // Moves from one top controller to another, sliding from the right
     // (forward) or the left.

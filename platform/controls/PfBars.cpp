@@ -498,7 +498,7 @@ void Toolbar::drawRect(const pg::Rect&)
 
 // NavigationBar
 
-NavigationBar::NavigationBar() : m_titleLabel(make<Label>())
+NavigationBar::NavigationBar() : m_titleLabel(make<Label>()), m_promptLabel(make<Label>())
 {
     setOpaque(false);
     m_titleLabel->setFont(Font::boldSystemFontOfSize(20));
@@ -508,6 +508,17 @@ NavigationBar::NavigationBar() : m_titleLabel(make<Label>())
     m_titleLabel->setAdjustsFontSizeToFitWidth(true);
     m_titleLabel->setMinimumFontSize(14);
     addSubview(m_titleLabel);
+    m_promptLabel->setFont(Font::systemFontOfSize(13));
+    m_promptLabel->setTextColor(Color{1, 1, 1, 1});
+    m_promptLabel->setTextAlignment(TextAlignment::Center);
+    m_promptLabel->setShadowColor(Color{0, 0, 0, 0.5});
+    m_promptLabel->setLineBreakMode(LineBreakMode::TruncateTail);
+}
+
+Size NavigationBar::sizeThatFits(Size size) const
+{
+    const NavigationItem* top = topItem();
+    return Size{size.w, kHeight + (top && !top->prompt().empty() ? kPromptHeight : 0)};
 }
 
 void NavigationBar::setItems(const std::vector<Ref<NavigationItem>>& items, bool)
@@ -570,6 +581,12 @@ void NavigationBar::rebuild()
         m_backButton->removeFromSuperview();
     m_backButton.reset();
     NavigationItem* top = topItem();
+    // The prompt's label is in the bar only while the top item has a prompt.
+    m_promptLabel->setText(top ? top->prompt() : std::u16string());
+    if (m_promptLabel->text().empty())
+        m_promptLabel->removeFromSuperview();
+    else if (!m_promptLabel->superview())
+        addSubview(m_promptLabel);
     if (!top)
     {
         m_titleLabel->setText(u"");
@@ -611,7 +628,16 @@ void NavigationBar::rebuild()
 
 void NavigationBar::layoutSubviews()
 {
-    const pg::Rect b = bounds();
+    pg::Rect b = bounds();
+    // The prompt's line above the items, where the bar has room for it.
+    const bool prompt = !m_promptLabel->text().empty() && b.h >= kHeight + kPromptHeight;
+    m_promptLabel->setHidden(!prompt);
+    if (prompt)
+    {
+        m_promptLabel->setFrame(pg::Rect{b.x + kEdge, b.y + 6, std::max(0.0, b.w - 2 * kEdge), kPromptHeight - 8});
+        b.y += kPromptHeight;
+        b.h -= kPromptHeight;
+    }
     double left = b.x + kEdge, right = b.x + b.w - kEdge;
     View* l = m_leftView ? m_leftView.get() : m_backButton.get();
     if (l)

@@ -242,11 +242,14 @@ public:
 // A 44-point bar showing the top item of a stack: its left item or a back
 // button titled by the item below (its back item's title, else its title,
 // else "Back"), the title in the middle and the right item. The back
-// button pops the top item.
+// button pops the top item. A top item with a prompt asks for 30 points
+// more (sizeThatFits): given them, the bar shows the prompt in a line above
+// the items.
 class NavigationBar : public View
 {
 public:
     static constexpr double kHeight = 44;
+    static constexpr double kPromptHeight = 30;
     NavigationBar();
     const char* className() const override { return "NavigationBar"; }
     const std::vector<Ref<NavigationItem>>& items() const { return m_items; }
@@ -268,10 +271,13 @@ public:
     View* leftView() const { return m_leftView.get(); }
     View* rightView() const { return m_rightView.get(); }
     Label& titleLabel() const { return *m_titleLabel; }
+    Label& promptLabel() const { return *m_promptLabel; }
+    // Shows the top item as it is now (its title, prompt or buttons changed).
+    void topItemChanged() { rebuild(); }
 
     void layoutSubviews() override;
     void drawRect(const pg::Rect& r) override;
-    Size sizeThatFits(Size size) const override { return Size{size.w, kHeight}; }
+    Size sizeThatFits(Size size) const override;
 
 private:
     void rebuild();
@@ -285,6 +291,7 @@ private:
     Ref<View> m_rightView;
     Ref<View> m_titleView;
     Ref<Label> m_titleLabel;
+    Ref<Label> m_promptLabel;
 };
 
 } // namespace pf

@@ -145,6 +145,19 @@ bool TextField::isClearButtonShown() const
     return false;
 }
 
+std::u16string TextField::shownText() const
+{
+    const std::u16string shown = displayedText();
+    if (m_editing)
+        return shown;
+    // A text longer than the field ends in an ellipsis until it is edited.
+    const double room = textRectForBounds(bounds()).w;
+    if (TextDrawing::width(shown, m_font) <= room)
+        return shown;
+    const std::vector<TextDrawing::Line> lines = TextDrawing::layout(shown, m_font, room, LineBreakMode::TruncateTail, 1);
+    return lines.empty() ? std::u16string() : lines.front().text;
+}
+
 double TextField::textOriginX() const
 {
     const pg::Rect r = textRectForBounds(bounds());
@@ -713,10 +726,11 @@ void TextField::drawRect(const pg::Rect&)
         Color color = m_textColor;
         if (!isEnabled())
             color = color.withAlpha(color.a * 0.5);
-        const std::u16string shown = displayedText();
-        const double x = textOriginX();
-        TextDrawing::draw(*c, shown, pg::Rect{x, line.y, std::max(tr.w, TextDrawing::width(shown, m_font) + 1), lh},
-                          m_font, color, LineBreakMode::Clip, TextAlignment::Left, 1);
+        const std::u16string shown = shownText();
+        const double width = TextDrawing::width(shown, m_font);
+        const double x = shown == displayedText() ? textOriginX() : tr.x;
+        TextDrawing::draw(*c, shown, pg::Rect{x, line.y, std::max(tr.w, width + 1), lh}, m_font, color,
+                          LineBreakMode::Clip, TextAlignment::Left, 1);
     }
     if (m_editing && m_selEnd == m_selStart && !m_marked)
     {

@@ -157,6 +157,9 @@ public:
 
     // The text as drawn: bullets for a secure field.
     std::u16string displayedText() const;
+    // What the field shows of it: cut with an ellipsis where it is longer
+    // than the field and not being edited.
+    std::u16string shownText() const;
     pg::Rect textRectForBounds(const pg::Rect& bounds) const;
     pg::Rect clearButtonRectForBounds(const pg::Rect& bounds) const;
     bool isClearButtonShown() const;

@@ -7,9 +7,11 @@
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/ui/PfTextDrawing.h"
+#include "platform/web/PfWebArchive.h"
 #include "platform/web/PfWebFiles.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -139,8 +141,8 @@ struct LineItem
 class HtmlFlow
 {
 public:
-    HtmlFlow(WebPage& page, FontCache& fonts, const std::string& folder, double left, double right, double top)
-        : m_page(page), m_fonts(fonts), m_folder(folder), m_left(left), m_right(right), m_y(top), m_x(left)
+    HtmlFlow(WebPage& page, FontCache& fonts, const web_render::HtmlResources& sources, double left, double right, double top)
+        : m_page(page), m_fonts(fonts), m_sources(sources), m_left(left), m_right(right), m_y(top), m_x(left)
     {
     }
 
@@ -164,7 +166,7 @@ private:
 
     WebPage& m_page;
     FontCache& m_fonts;
-    const std::string& m_folder;
+    const web_render::HtmlResources& m_sources;
     double m_left, m_right;
     double m_y;
     double m_x;
@@ -302,11 +304,25 @@ void HtmlFlow::text(const std::string& utf8, const Look& look)
 
 void HtmlFlow::picture(const xmlNode* n)
 {
-    const std::string src = percentDecoded(attribute(n, "src"));
-    std::vector<unsigned char> bytes;
-    if (src.empty() || m_folder.empty() || !WebFiles::readRelative(m_folder, src, bytes))
-        return;
-    pg::ImageRef image = pg::Image::fromData(bytes.data(), bytes.size());
+    pg::ImageRef image;
+    if (m_sources.archive)
+    {
+        // A saved page's pictures come from its archive, never from elsewhere.
+        const std::string raw = attribute(n, "src");
+        const WebResource* r = m_sources.archive->resourceForReference(raw);
+        if (!r)
+            r = m_sources.archive->resourceForReference(percentDecoded(raw));
+        if (r && r->data)
+            image = pg::Image::fromData(r->data->data(), r->data->size());
+    }
+    else
+    {
+        const std::string src = percentDecoded(attribute(n, "src"));
+        std::vector<unsigned char> bytes;
+        if (src.empty() || m_sources.folder.empty() || !WebFiles::readRelative(m_sources.folder, src, bytes))
+            return;
+        image = pg::Image::fromData(bytes.data(), bytes.size());
+    }
     if (!image)
         return;
     double w = image->width(), h = image->height();
@@ -419,7 +435,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         for (size_t i = 0; i < row.size(); ++i)
         {
             const double left = m_left + width * double(i);
-            HtmlFlow cell(m_page, m_fonts, m_folder, left + 2, std::max(left + 3, left + width - 2), m_y + 2);
+            HtmlFlow cell(m_page, m_fonts, m_sources, left + 2, std::max(left + 3, left + width - 2), m_y + 2);
             Look cellLook = look;
             if (lowerName(row[i]) == "th")
                 cellLook.bold = true;
@@ -585,18 +601,36 @@ namespace web_render {
 
 WebPage layoutHtml(const unsigned char* data, size_t length, const std::string& folder, double width)
 {
+    HtmlResources sources;
+    sources.folder = folder;
+    return layoutHtml(data, length, sources, width);
+}
+
+WebPage layoutHtml(const unsigned char* data, size_t length, const HtmlResources& sources, double width)
+{
     WebPage page;
     page.kind = WebPage::Kind::Html;
     page.width = width;
     if (!data || length > kMaxHtmlBytes || length > size_t(INT32_MAX))
         return layoutCannotShow(width, 0);
     initXmlOnce();
-    htmlDocPtr doc = htmlReadMemory(reinterpret_cast<const char*>(data), int(length), nullptr, nullptr,
+    // The encoding a saved page names, when libxml2 knows it; else the
+    // page's own declaration or UTF-8.
+    const char* encoding = nullptr;
+    if (!sources.encoding.empty())
+    {
+        if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(sources.encoding.c_str()))
+        {
+            encoding = sources.encoding.c_str();
+            xmlCharEncCloseFunc(handler);
+        }
+    }
+    htmlDocPtr doc = htmlReadMemory(reinterpret_cast<const char*>(data), int(length), nullptr, encoding,
                                     HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                                         HTML_PARSE_NOWARNING);
     FontCache fonts;
     const double margin = 8;
-    HtmlFlow flow(page, fonts, folder, margin, std::max(margin + 1, width - margin), 0);
+    HtmlFlow flow(page, fonts, sources, margin, std::max(margin + 1, width - margin), 0);
     if (doc)
     {
         if (const xmlNode* root = xmlDocGetRootElement(doc))

@@ -121,7 +121,8 @@ std::string mimeTypeForPath(const std::string& path)
                  {"xht", "application/xhtml+xml"}, {"txt", "text/plain"}, {"text", "text/plain"},
                  {"pdf", "application/pdf"},  {"png", "image/png"},        {"jpg", "image/jpeg"},
                  {"jpeg", "image/jpeg"},      {"gif", "image/gif"},        {"tif", "image/tiff"},
-                 {"tiff", "image/tiff"},      {"bmp", "image/bmp"},        {"ico", "image/x-icon"}};
+                 {"tiff", "image/tiff"},      {"bmp", "image/bmp"},        {"ico", "image/x-icon"},
+                 {"webarchive", "application/x-webarchive"}};
     for (const auto& t : types)
         if (ext == t.ext)
             return t.mime;

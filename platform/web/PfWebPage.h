@@ -14,6 +14,7 @@ class Context;
 namespace pf {
 
 class PdfDocument;
+class WebArchive;
 
 // What a document looks like in the web view, laid out for a width: runs
 // of text, pictures, rules and PDF pages at their places (points, from the
@@ -85,6 +86,15 @@ std::string mimeTypeForPath(const std::string& path);
 // HTML parser, no network, no entities from outside), pictures read from
 // the folder (empty: none).
 WebPage layoutHtml(const unsigned char* data, size_t length, const std::string& folder, double width);
+// Where an HTML page's pictures come from: files of its folder, or the
+// archive it was saved in; and the text encoding the archive names.
+struct HtmlResources
+{
+    std::string folder;
+    const WebArchive* archive = nullptr;
+    std::string encoding;
+};
+WebPage layoutHtml(const unsigned char* data, size_t length, const HtmlResources& sources, double width);
 WebPage layoutText(const unsigned char* data, size_t length, double width);
 WebPage layoutPicture(const unsigned char* data, size_t length, double width, bool fitWidth);
 WebPage layoutPdf(const std::shared_ptr<PdfDocument>& pdf, double width, bool fitWidth);

@@ -5,7 +5,9 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfEvent.h"
+#include "foundation/base/CsException.h"
 #include "platform/web/PfPdfDocument.h"
+#include "platform/web/PfWebArchive.h"
 #include "platform/web/PfWebFiles.h"
 
 #include <algorithm>
@@ -44,6 +46,8 @@ public:
 };
 
 namespace {
+
+const char* const kWebArchiveType = "application/x-webarchive";
 
 std::string utf8(const std::u16string& s)
 {
@@ -133,12 +137,35 @@ void WebView::scrollViewDidScroll(ScrollView&)
 }
 
 WebPage WebView::render(const std::vector<unsigned char>& bytes, const std::string& mimeType,
-                        const std::string& folder, double width, double height, bool fitWidth)
+                        const std::string& folder, double width, double height, bool fitWidth,
+                        const WebArchive* archive)
 {
     const unsigned char* d = bytes.data();
     const size_t n = bytes.size();
+    if (mimeType == kWebArchiveType)
+    {
+        try
+        {
+            const std::shared_ptr<const WebArchive> saved = WebArchive::read(d, n);
+            const WebResource& main = saved->mainResource();
+            if (main.mimeType != kWebArchiveType)
+                return render(std::vector<unsigned char>(main.data->begin(), main.data->end()), main.mimeType,
+                              std::string(), width, height, fitWidth, saved.get());
+        }
+        catch (const CsException&)
+        {
+        }
+        return web_render::layoutCannotShow(width, height);
+    }
     if (mimeType == "text/html" || mimeType == "application/xhtml+xml")
-        return web_render::layoutHtml(d, n, folder, width);
+    {
+        web_render::HtmlResources sources;
+        sources.folder = archive ? std::string() : folder;
+        sources.archive = archive;
+        if (archive)
+            sources.encoding = archive->mainResource().textEncoding;
+        return web_render::layoutHtml(d, n, sources, width);
+    }
     if (mimeType == "text/plain")
         return web_render::layoutText(d, n, width);
     if (mimeType == "application/pdf")
@@ -166,7 +193,7 @@ void WebView::relayout()
     if (m_page && m_page->kind == WebPage::Kind::Pdf && pdf)
         m_page = std::make_shared<WebPage>(web_render::layoutPdf(pdf, w, m_scalesPageToFit));
     else
-        m_page = std::make_shared<WebPage>(render(m_bytes, m_mime, m_folder, w, h, m_scalesPageToFit));
+        m_page = std::make_shared<WebPage>(render(m_bytes, m_mime, m_folder, w, h, m_scalesPageToFit, m_archive.get()));
     m_canvas->page = m_page;
     m_scroll->setContentSize(Size{std::max(m_page->width, w - inset.left - inset.right), std::max(m_page->height, h)});
     placeCanvas();
@@ -324,6 +351,23 @@ void WebView::finish(unsigned generation)
                 mime = web_render::mimeTypeForPath(path);
         }
     }
+    // A saved page shows its main resource; a damaged archive fails to load.
+    std::shared_ptr<const WebArchive> archive;
+    if (error.domain.empty() && mime == kWebArchiveType)
+    {
+        try
+        {
+            archive = WebArchive::read(bytes.data(), bytes.size());
+            const WebResource& main = archive->mainResource();
+            bytes.assign(main.data->begin(), main.data->end());
+            mime = main.mimeType;
+            folder.clear();
+        }
+        catch (const CsException&)
+        {
+            error = WebError{"NSURLErrorDomain", -1016, u"The web archive is damaged and cannot be shown."};
+        }
+    }
     if (!error.domain.empty())
     {
         if (auto d = m_delegate.lock())
@@ -333,6 +377,7 @@ void WebView::finish(unsigned generation)
     m_bytes = std::move(bytes);
     m_mime = mime;
     m_folder = folder;
+    m_archive = std::move(archive);
     m_page.reset();
     relayout();
     // A PDF page keeps its document; its bytes are not needed twice.

@@ -11,6 +11,7 @@ namespace pf {
 
 class WebView;
 class WebCanvas;
+class WebArchive;
 
 enum class WebViewNavigationType
 {
@@ -47,7 +48,8 @@ public:
 
 // The platform's document web view. No web engine and no scripts: a page
 // is one local document drawn by its renderer (HTML and XHTML as a text
-// flow, plain text, PDF pages stacked, pictures); any other kind shows a
+// flow, plain text, PDF pages stacked, pictures, web archives as the page
+// they saved, its pictures from the archive); any other kind shows a
 // page saying it cannot be shown. Only the document's own file loads (and
 // the pictures of an HTML page inside its folder, through WebFiles); a tap
 // on an http(s) link is handed to the application's openURL, which records
@@ -100,8 +102,10 @@ public:
 
     // The one entry of the renderers: the page a document's bytes of a MIME
     // type make in a width ("" MIME: told by the folder's file extension).
+    // A saved page's bytes come with its archive, where its pictures are.
     static WebPage render(const std::vector<unsigned char>& bytes, const std::string& mimeType,
-                          const std::string& folder, double width, double height, bool fitWidth);
+                          const std::string& folder, double width, double height, bool fitWidth,
+                          const WebArchive* archive = nullptr);
 
 private:
     struct Request
@@ -125,6 +129,7 @@ private:
     std::vector<unsigned char> m_bytes; // of the page shown, laid out again on a change of width
     std::string m_mime;
     std::string m_folder;
+    std::shared_ptr<const WebArchive> m_archive; // of the saved page shown
     std::u16string m_url;
     std::vector<Request> m_history;
     int m_historyIndex = -1;

@@ -535,9 +535,10 @@ void AttachmentsListViewController::mailboxWillReceiveAttachment(RVMailboxReposi
         else
         {
             const auto at = std::find(m_selected.begin(), m_selected.end(), m_processing);
-            const std::string text = "Downloading " + std::to_string(at - m_selected.begin() + 1) + " of " +
-                                     std::to_string(m_selected.size()) + " files";
-            progress.setStatusMessage(shell_text::utf16(text));
+            progress.setStatusMessage(
+                screens::fill(listText(u"Downloading %d of %d files"),
+                              {shell_text::utf16(std::to_string(at - m_selected.begin() + 1)),
+                               shell_text::utf16(std::to_string(m_selected.size()))}));
         }
     }
     progress.show();

@@ -138,6 +138,13 @@ void EditAttachmentsAccountController::viewDidLoad()
     m_labelledView->uiLabel()->setText(editorText(
         u"Enter each e-mail address you access from your iPhone. Press return after each e-mail address.  After you "
         u"select save, check each e-mail address for further instructions."));
+    fitFooterToHelpText();
+    // The caption in front of the address tokens, as wide as its text.
+    pf::Label& caption = *m_tokenCell->uiLabel();
+    caption.setText(editorText(u"E-mails:"));
+    pg::Rect captionFrame = caption.frame();
+    captionFrame.w = caption.sizeThatFits(pf::Size{0, 0}).w;
+    caption.setFrame(captionFrame);
     m_tableView->setDataSource(pf::Weak<pf::TableViewDataSource>(std::shared_ptr<pf::TableViewDataSource>(me)));
     m_tableView->setTableDelegate(pf::Weak<pf::TableViewDelegate>(std::shared_ptr<pf::TableViewDelegate>(me)));
     m_tableView->reloadData();
@@ -169,6 +176,26 @@ void EditAttachmentsAccountController::setHidesModalControls(bool hides)
     }
     else
         m_navBarController->showNavBarAnimated(false);
+    // The title and prompt set so far move to the bar now shown.
+    setEditorTitle(title());
+    setPrompt(m_prompt);
+}
+
+void EditAttachmentsAccountController::fitFooterToHelpText()
+{
+    // The footer grows to hold the whole help text at the width the grouped
+    // table gives it (10 points in from each side), never less than its
+    // laid-out height.
+    pf::Label& help = *m_labelledView->uiLabel();
+    pg::Rect footer = m_labelledView->frame();
+    const double tableWidth = m_tableView ? m_tableView->bounds().w : footer.w;
+    const double margins = footer.w - help.frame().w;
+    const double width = std::max(1.0, tableWidth - 20 - margins);
+    pg::Rect helpFrame = help.frame();
+    helpFrame.h = std::max(kAccountEditorFooterHeight - 12, help.sizeThatFits(pf::Size{width, 0}).h);
+    help.setFrame(helpFrame);
+    footer.h = helpFrame.y + helpFrame.h + 6;
+    m_labelledView->setFrame(footer);
 }
 
 void EditAttachmentsAccountController::setEditorTitle(const std::u16string& title)
@@ -176,7 +203,10 @@ void EditAttachmentsAccountController::setEditorTitle(const std::u16string& titl
     if (m_hidesModalControls)
         navigationItem().setTitle(title);
     else if (m_navigationBar && m_navigationBar->topItem())
+    {
         m_navigationBar->topItem()->setTitle(title);
+        m_navigationBar->topItemChanged();
+    }
     setTitle(title);
 }
 
@@ -186,7 +216,20 @@ void EditAttachmentsAccountController::setPrompt(const std::u16string& prompt)
     if (m_hidesModalControls)
         navigationItem().setPrompt(prompt);
     else if (m_navigationBar && m_navigationBar->topItem())
+    {
         m_navigationBar->topItem()->setPrompt(prompt);
+        m_navigationBar->topItemChanged();
+        // The own bar grows to show the prompt above its buttons; the table
+        // moves down under it.
+        pg::Rect bar = m_navigationBar->frame();
+        const double height = m_navigationBar->sizeThatFits(pf::Size{bar.w, 0}).h;
+        if (bar.h != height)
+        {
+            bar.h = height;
+            m_navigationBar->setFrame(bar);
+            m_navBarController->showNavBarAnimated(false);
+        }
+    }
 }
 
 void EditAttachmentsAccountController::setBarItemsEnabled(bool enabled)
@@ -355,6 +398,7 @@ pf::Ref<pf::View> EditAttachmentsAccountController::tableViewViewForFooterInSect
 
 double EditAttachmentsAccountController::tableViewHeightForFooterInSection(pf::TableView&, int)
 {
+    fitFooterToHelpText();
     return m_labelledView->frame().h;
 }
 

@@ -108,6 +108,7 @@ public:
 private:
     void setBarItemsEnabled(bool enabled);
     void hideProgressView();
+    void fitFooterToHelpText();
     void showInvalidAddressAlert();
     void showAlert(const char16_t* title, const char16_t* message);
 

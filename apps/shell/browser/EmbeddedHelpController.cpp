@@ -10,7 +10,7 @@
 
 #include <cctype>
 
-const char* const EmbeddedHelpController::kHelpSite = "https://help.zelvane.invalid/";
+const char* const EmbeddedHelpController::kHelpSite = "http://help.zelvane.invalid/";
 
 namespace {
 

@@ -20,7 +20,7 @@ class ZVSpinnerView;
 class EmbeddedHelpController : public pf::ViewController, public pf::WebViewDelegate
 {
 public:
-    static const char* const kHelpSite; // "https://help.zelvane.invalid/"
+    static const char* const kHelpSite; // "http://help.zelvane.invalid/"
 
     EmbeddedHelpController();
     ~EmbeddedHelpController() override;

@@ -668,7 +668,9 @@ std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtInd
     }
     if (!item)
         return std::nullopt;
-    if ((item->isDirectory() || item->isViewable()) && fileListItemIsSelectable(item))
+    // Every file opens somewhere: a kind without a viewer of its own goes to
+    // the web-based preview, which shows what it can.
+    if (fileListItemIsSelectable(item))
         return p;
     return std::nullopt;
 }

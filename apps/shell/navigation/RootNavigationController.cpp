@@ -253,6 +253,7 @@ void RootNavigationController::displayPromptMessage(const std::u16string& text, 
     if (!topViewController())
         return;
     topViewController()->navigationItem().setPrompt(text);
+    itemsChanged();
     if (m_dismissPromptTimer)
         m_dismissPromptTimer->invalidate();
     m_dismissPromptTimer.reset();
@@ -270,7 +271,10 @@ void RootNavigationController::resetPrompt()
     if (m_dismissPromptTimer)
     {
         if (topViewController())
+        {
             topViewController()->navigationItem().setPrompt(std::u16string());
+            itemsChanged();
+        }
         m_dismissPromptTimer->invalidate();
     }
     m_dismissPromptTimer.reset();
@@ -279,7 +283,11 @@ void RootNavigationController::resetPrompt()
 void RootNavigationController::setCanNavGoBack(bool canGoBack)
 {
     if (topViewController())
+    {
         topViewController()->navigationItem().setHidesBackButton(!canGoBack, true);
+        // The bar shows the item as it is now, not as it was pushed.
+        itemsChanged();
+    }
 }
 
 bool RootNavigationController::canNavGoBack()

@@ -77,7 +77,7 @@ public:
 
     // -- The navigation stack: the top controller is told first. ------------
     bool pushViewController(const pf::Ref<pf::ViewController>& controller, bool animated);
-    pf::Ref<pf::ViewController> popViewControllerAnimated(bool animated);
+    pf::Ref<pf::ViewController> popViewControllerAnimated(bool animated) override;
     std::vector<pf::Ref<pf::ViewController>> popToViewController(pf::ViewController& controller, bool animated);
     // Also forgets the folder listing.
     std::vector<pf::Ref<pf::ViewController>> popToRootViewControllerAnimated(bool animated);

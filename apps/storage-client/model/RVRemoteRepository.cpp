@@ -436,8 +436,10 @@ void RVRemoteRepositoryRootItemRequest::requestCompleted(RVRequest& request, con
         return;
     }
     owner->setRepositoryRootURI(text->text);
+    // The root is a folder: the asynchronous answer lists like the blocking one.
     pf::Value::Dictionary d;
-    d[u"uri"] = pf::Value(RVUtf16(text->text));
+    d[RVServerJSONRepositoryItem::kRVServerRespositoryItemURIKey] = pf::Value(RVUtf16(text->text));
+    d[RVServerJSONRepositoryItem::kRVServerRespositoryItemMimeTypeKey] = pf::Value(u"application/directory");
     setResponse(pf::make<RVRemoteRepositoryItem>(owner, pf::Value(std::move(d))));
     notifyDelegateThatRequestSucceeded();
 }

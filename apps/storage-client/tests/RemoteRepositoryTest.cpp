@@ -123,6 +123,7 @@ TEST(RVRemoteRepository, RequestsThroughTheServer)
     auto root = std::dynamic_pointer_cast<RVRepositoryItem>(rootRequest->response());
     ASSERT_TRUE(root);
     EXPECT_EQ(u"My Files", root->displayName());
+    EXPECT_TRUE(root->isDirectory()) << "the asynchronous root is a folder, as the blocking one";
     EXPECT_EQ("/", r.repo->repositoryRootURI());
 
     log = pf::make<ServerLog>();

@@ -168,4 +168,33 @@ TEST_F(BarsTest, NavigationBarPushPopAndBack)
     EXPECT_EQ(root.get(), bar->topItem());
 }
 
+// A top item's prompt asks for 30 points more; given them, the bar shows it
+// in a line above the title and buttons. Without a prompt the bar holds no
+// label for one.
+TEST_F(BarsTest, NavigationBarShowsThePromptAboveTheItems)
+{
+    auto bar = pf::View::create<pf::NavigationBar>(pg::Rect{0, 20, 320, 44});
+    window->addSubview(bar);
+    auto item = pf::make<pf::NavigationItem>(u"Attachments");
+    item->setRightBarButtonItem(pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Save, nullptr, nullptr));
+    bar->pushNavigationItem(item);
+    EXPECT_EQ(44, bar->sizeThatFits(pf::Size{320, 0}).h);
+    EXPECT_FALSE(bar->promptLabel().superview());
+    item->setPrompt(u"Enter e-mails list for attachments");
+    bar->topItemChanged();
+    EXPECT_EQ(74, bar->sizeThatFits(pf::Size{320, 0}).h);
+    bar->setFrame(pg::Rect{0, 20, 320, 74});
+    pf::Driver::runUntilIdle();
+    ASSERT_EQ(bar.get(), bar->promptLabel().superview());
+    EXPECT_EQ(u"Enter e-mails list for attachments", bar->promptLabel().text());
+    EXPECT_FALSE(bar->promptLabel().isHidden());
+    EXPECT_LE(bar->promptLabel().frame().y + bar->promptLabel().frame().h, 30);
+    EXPECT_EQ(30, bar->titleLabel().frame().y);
+    EXPECT_EQ(30 + 7, bar->rightView()->frame().y);
+    item->setPrompt(std::u16string());
+    bar->topItemChanged();
+    EXPECT_FALSE(bar->promptLabel().superview());
+    EXPECT_EQ(44, bar->sizeThatFits(pf::Size{320, 0}).h);
+}
+
 } // namespace bars_test

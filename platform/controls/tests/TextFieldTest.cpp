@@ -189,6 +189,40 @@ TEST_F(TextFieldTest, SecureEntryShowsBulletsAndRefusesCopy)
     EXPECT_EQ(u"two lines", field->text());
 }
 
+// A value longer than the field ends in an ellipsis while the field is not
+// being edited (the glyphs' tops gone from the field's end: only the dots on
+// the base line); editing shows the text itself.
+TEST_F(TextFieldTest, LongTextEndsInAnEllipsisUnlessEdited)
+{
+    field->setBorderStyle(pf::TextField::BorderStyle::None);
+    window->setBackgroundColor(pf::Color::white(1));
+    field->setText(u"Microsoft Excel 97-2003 workbook of many words");
+    const std::u16string shown = field->shownText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(u'\u2026', shown.back()) << ascii(shown);
+    EXPECT_EQ(0u, field->text().compare(0, shown.size() - 1, shown.substr(0, shown.size() - 1)));
+    // Ink in the upper half of the text's line, over its last 8 points.
+    pf::RunLoop::main().runUntilIdle();
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    const pg::Rect tr = field->textRectForBounds(field->bounds());
+    const double lh = field->font().lineHeight();
+    const double top = 10 + (31 - lh) / 2;
+    const uint32_t paper = shot->pixel(11, 11);
+    size_t ink = 0;
+    for (int y = int(top + 2); y < int(top + lh / 2); ++y)
+        for (int x = int(10 + tr.x + tr.w - 8); x < int(10 + tr.x + tr.w); ++x)
+            ink += shot->pixel(x, y) != paper;
+    size_t all = 0;
+    for (int y = 10; y < 41; ++y)
+        for (int x = 10; x < 210; ++x)
+            all += shot->pixel(x, y) != paper;
+    EXPECT_GT(all, 200u) << "the text is drawn";
+    EXPECT_EQ(0u, ink) << "letters, not an ellipsis, at the field's end";
+    pf::Driver::tap({50, 25});
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_EQ(field->text(), field->shownText());
+}
+
 TEST_F(TextFieldTest, ProtocolPositionsAndClearButton)
 {
     field->setText(u"hello world");

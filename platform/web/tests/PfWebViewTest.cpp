@@ -22,6 +22,7 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/web/PfPdfDocument.h"
+#include "platform/web/PfWebArchive.h"
 #include "platform/web/PfWebFiles.h"
 #include "platform/web/PfWebView.h"
 
@@ -200,7 +201,7 @@ TEST(PfWebView, DelegateCallsComeOnLaterTurns)
 TEST(PfWebView, OtherKindsShowTheCannotShowPage)
 {
     pgtest::TempDir dir;
-    for (const char* name : {"letter.docx", "archive.webarchive", "song.mp3", "noextension"})
+    for (const char* name : {"letter.docx", "song.mp3", "noextension"})
     {
         std::ofstream(dir.path + "/" + name) << "PK\x03\x04 whatever";
         Loaded page;
@@ -209,6 +210,83 @@ TEST(PfWebView, OtherKindsShowTheCannotShowPage)
         EXPECT_EQ(page.view->page()->kind, WebPage::Kind::CannotShow) << name;
         EXPECT_FALSE(page.view->showsDocument());
         EXPECT_EQ(joined(page.view->page()->words()), "This\nkind\nof\nfile\ncannot\nbe\nshown\nhere.\n") << name;
+    }
+}
+
+// A saved page: its words, and its pictures from the archive alone (by a
+// relative and an absolute path); a picture the archive lacks is not
+// fetched, and nothing but the archive is read.
+TEST(PfWebView, WebArchiveShowsItsPageWithItsPictures)
+{
+    pgtest::TempDir dir;
+    const std::string path = dir.path + "/saved.webarchive";
+    const PythonOutput made = runPythonScript("platform/web/tests/make_webarchive.py", "page " + path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    std::vector<std::string> log;
+    WebFiles::setLogSink([&](const std::string& line) { log.push_back(line); });
+    Application::shared().reset();
+    Loaded page;
+    page.load(path);
+    WebFiles::setLogSink(nullptr);
+    EXPECT_EQ(page.recorder->calls.back(), "did-finish");
+    ASSERT_TRUE(page.view->page());
+    EXPECT_EQ(page.view->page()->kind, WebPage::Kind::Html);
+    EXPECT_TRUE(page.view->showsDocument());
+    const std::string words = joined(page.view->page()->words());
+    EXPECT_NE(words.find("Saved\npage\n"), std::string::npos) << words;
+    EXPECT_NE(words.find("caf\xC3\xA9"), std::string::npos) << words;
+    const std::vector<WebPicture>& pictures = page.view->page()->pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].rect.w, 40);
+    EXPECT_EQ(pictures[0].rect.h, 30);
+    EXPECT_EQ(pictures[1].rect.w, 60) << "the blue picture at the size the page gives it";
+    EXPECT_EQ(log, std::vector<std::string>{"read " + path});
+    EXPECT_TRUE(Application::shared().openedURLs().empty());
+
+    // Drawn: the red picture where the page put it.
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(320, 460);
+    c->translateCTM(0, 460);
+    c->scaleCTM(1, -1);
+    page.view->page()->draw(*c, pg::Rect{0, 0, 320, 460});
+    const pg::Rect red = pictures[0].rect;
+    EXPECT_EQ(c->snapshot()->pixel(int(red.x + red.w / 2), int(red.y + red.h / 2)), 0xFFDC1414u);
+}
+
+// A saved page's references against its address, as its subresources are
+// named in the archive.
+TEST(PfWebArchive, ReferencesResolveAgainstThePage)
+{
+    const std::string base = "https://example.org/site/a/index.html?x=1#top";
+    const std::pair<const char*, const char*> cases[] = {
+        {"pic.png", "https://example.org/site/a/pic.png"},
+        {"./pics/../pic.png", "https://example.org/site/a/pic.png"},
+        {"../b/pic.png?v=2#f", "https://example.org/site/b/pic.png?v=2"},
+        {"../../../../up.png", "https://example.org/up.png"},
+        {"/img/blue.png", "https://example.org/img/blue.png"},
+        {"//cdn.example.org/c.png", "https://cdn.example.org/c.png"},
+        {"http://other.example/x/./y.png", "http://other.example/x/y.png"},
+        {"?q=3", "https://example.org/site/a/index.html?q=3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebArchive::resolve(base, c.first), c.second) << c.first;
+    EXPECT_EQ(WebArchive::resolve("file:///home/u/page.html", "p.png"), "file:///home/u/p.png");
+    EXPECT_EQ(WebArchive::resolve("", "p.png"), "p.png") << "no address: the reference as written";
+}
+
+// Archives that are damaged or hold no page fail to load with the view's
+// error, and show nothing.
+TEST(PfWebView, DamagedWebArchivesFailToLoad)
+{
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("platform/web/tests/make_webarchive.py", "damaged " + dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const char* name : {"truncated", "zip", "no-main", "no-data", "array-root", "bad-list"})
+    {
+        Loaded page;
+        page.load(dir.path + "/" + name + ".webarchive");
+        ASSERT_FALSE(page.recorder->calls.empty()) << name;
+        EXPECT_EQ(page.recorder->calls.back(), "did-fail NSURLErrorDomain -1016") << name;
+        EXPECT_FALSE(page.view->page()) << name;
     }
 }
 

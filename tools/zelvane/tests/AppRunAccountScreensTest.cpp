@@ -347,7 +347,7 @@ TEST(AppRunAccountScreens, HelpBrowser)
                                  "help \"wifi\"\ntick 1\nhelp-link \"pq-cmd:close\"\ntick 1\n"
                                  "help \"a b&c#d\"\ntick 1\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    app.expectInOrder({"help: https://help.zelvane.invalid/iphone_inapp/user_guide?app=",
+    app.expectInOrder({"help: http://help.zelvane.invalid/iphone_inapp/user_guide?app=",
                        "help page embeddedHelpLoadError\n"
                        "screen EmbeddedHelpController page embeddedHelpLoadError",
                        "help page about\n", "help page filesharing\n",
@@ -356,11 +356,11 @@ TEST(AppRunAccountScreens, HelpBrowser)
                        "help page filesharing\n"
                        "screen EmbeddedHelpController page filesharing, back enabled, forward disabled\n",
                        "help closed\n", "recorded: opened https://help.zelvane.invalid/iphone_inapp/user_guide\n",
-                       "help: https://", "help closed\n", "help: https://"});
+                       "help: http://", "help closed\n", "help: http://"});
     std::string urls;
     std::stringstream lines(app.log);
     for (std::string l; std::getline(lines, l);)
-        if (l.rfind("help: https://", 0) == 0)
+        if (l.rfind("help: http://", 0) == 0)
             urls += l.substr(6) + "\n";
     std::ofstream(app.dir.path + "/urls.txt") << urls;
     EXPECT_EQ(app.python("from urllib.parse import urlsplit, parse_qs\n"
@@ -369,7 +369,7 @@ TEST(AppRunAccountScreens, HelpBrowser)
                          "for u, show, frag in zip(urls, [None, 'wifi', 'a b&c#d'], "
                          "['', 'transfer_files_to_and_from_device', '']):\n"
                          "    s = urlsplit(u)\n"
-                         "    assert (s.scheme, s.netloc, s.path) == ('https', 'help.zelvane.invalid', "
+                         "    assert (s.scheme, s.netloc, s.path) == ('http', 'help.zelvane.invalid', "
                          "'/iphone_inapp/user_guide'), s\n"
                          "    q = parse_qs(s.query, keep_blank_values=True)\n"
                          "    keys = ['app', 'uid', 'mac', 'model', 'locale', 'os'] + (['show'] if show else [])\n"

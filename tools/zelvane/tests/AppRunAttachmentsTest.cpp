@@ -460,8 +460,9 @@ TEST(AppRunAttachments, AccountEditorRegistersAndBlocks)
 }
 
 
-// Pictures of the list (a device row in full, server rows faded; then
-// picking rows for a download) and of the details, against references of
+// Pictures of the account editor (its bar's title and prompt, the address
+// caption, the whole help text), of the list (a device row in full, server
+// rows faded; then picking rows for a download) and of the details, against references of
 // apps/shell/attachments/tests/data/snapshots (ZV_UPDATE_SNAPSHOTS=1
 // writes them).
 TEST(AppRunAttachments, PicturesOfTheListAndTheDetails)
@@ -475,7 +476,9 @@ TEST(AppRunAttachments, PicturesOfTheListAndTheDetails)
     fs::create_directories(out);
     const std::string path = app.dir.path + "/s.txt";
     std::ofstream(path) << app.start(standIn)
-                        << "attachments\ntick 1\nattachments wait\nattachments row 1\nattachments wait\n"
+                        << "attachments-account create\ntick 1\nsnapshot attachments-editor\n"
+                           "attachments-account cancel\ntick 1\n"
+                           "attachments\ntick 1\nattachments wait\nattachments row 1\nattachments wait\n"
                            "attachments wait\ntick 1\nclose\ntick 1\nsnapshot attachments-list\n"
                            "attachments toolbar download\nattachments select 0\ntick 1\n"
                            "snapshot attachments-picking\nattachments mode none\ntick 1\n"
@@ -483,7 +486,7 @@ TEST(AppRunAttachments, PicturesOfTheListAndTheDetails)
     const HostResult r = runHost({"app-run", path, "--home", app.home, "--out", out, "--stand-in-viewers"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
-    for (const char* name : {"attachments-list", "attachments-picking", "attachments-details"})
+    for (const char* name : {"attachments-editor", "attachments-list", "attachments-picking", "attachments-details"})
     {
         const std::string ours = out + "/" + name + ".png";
         const std::string reference = std::string(ZV_SOURCE_DIR) + "/apps/shell/attachments/tests/data/snapshots/" + name + ".png";

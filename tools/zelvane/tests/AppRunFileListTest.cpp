@@ -107,8 +107,8 @@ std::vector<std::string> linesStarting(const std::string& log, const std::string
 // listing is in; a remote file re-read before it opens (a failed re-read
 // opens nothing); a tap while a refresh runs does nothing; a failed
 // listing keeps the rows and disables the toolbar. A local folder: folders
-// and files mixed in name order ignoring case, a file of no viewable type
-// not opened, a local file opened at once, details from the detail
+// and files mixed in name order ignoring case, a file of a kind without a
+// viewer opened in the web-based preview, a local file opened at once, details from the detail
 // button; an empty folder enables New Document and Add Folder only.
 TEST(AppRunFileList, ListsOpeningRefreshAndToolbar)
 {
@@ -163,6 +163,8 @@ list local /Mixed
 tick 1
 screen
 row 0 3
+tick 1
+close
 tick 1
 row 0 2
 tick 1
@@ -246,6 +248,11 @@ screen FileListViewController "Mixed"
   row 3 "zeta.bin" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
   toolbar 1=on 0=on 3=on 2=on 4=on
   right button file transfers
+present WebBasedPreviewController - Documents/Mixed/zeta.bin
+viewer: slid in
+slide-out
+viewer: torn down
+viewer: slid out
 list: resigns top /Mixed
 push FileListViewController
 list: local /Mixed/Notes, 1 items
@@ -412,6 +419,31 @@ process: ended with the script
     EXPECT_EQ(::stat((app.home + "/Documents/Work/report.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(::stat((app.home + "/Documents/Work/Plans").c_str(), &st), -1);
+}
+
+// After a folder is added (typed and committed, or cancelled) the list's
+// Back button is on the bar again and a tap on it goes back, on the phone
+// and on the tablet.
+TEST(AppRunFileList, BackButtonReturnsAfterAddingAFolder)
+{
+    for (const char* device : {"phone", "tablet"})
+    {
+        FileListRun app;
+        const std::string path = app.dir.path + "/s.txt";
+        std::ofstream(path) << "launch\nwrite Documents/Work/a.txt \"a\"\nlist local /Work\ntick 1\n"
+                               "add-folder \"New\"\ntick 1\nnav-button left\ntick 1\n"
+                               "list local /Work\ntick 1\nadd-folder\nnav-button right\ntick 1\n"
+                               "nav-button left\ntick 1\n";
+        const HostResult r = runHost({"app-run", path, "--home", app.home, "--out", app.out, "--stand-in-viewers",
+                                      "--device", device});
+        ASSERT_EQ(r.status, 0) << device << "\n" << r.out << r.err;
+        size_t pops = 0;
+        for (size_t at = r.out.find("pop FileListViewController"); at != std::string::npos;
+             at = r.out.find("pop FileListViewController", at + 1))
+            ++pops;
+        EXPECT_EQ(pops, 2u) << device << "\n" << r.out;
+        EXPECT_NE(r.out.find("list: added New"), std::string::npos) << device << "\n" << r.out;
+    }
 }
 
 // The folder on disk: deleted while shown, the list closes at once;

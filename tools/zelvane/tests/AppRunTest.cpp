@@ -347,7 +347,7 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
                     "process: killed\n" +
                     launch(false, "same version 1.0") + "launch: system version 6.1\n" + kComplete + kServer +
                     "network: status 2\n"
-                    "help: https://help.zelvane.invalid/iphone_inapp/user_guide?app=zelvane_1.0&uid=" +
+                    "help: http://help.zelvane.invalid/iphone_inapp/user_guide?app=zelvane_1.0&uid=" +
                         rest.substr(rest.find("&uid=") + 5, rest.find("&mac=") - rest.find("&uid=") - 5) +
                         rest.substr(rest.find("&mac="), rest.find("\n", rest.find("&mac=")) - rest.find("&mac=")) +
                         "\nhelp page embeddedHelpLoadError\nprocess: ended with the script\n");

@@ -371,6 +371,83 @@ viewer: slid out
     app.compare({"pdf-text"});
 }
 
+// Tapped in the list: a saved web page (an archive made by a script from a
+// page and two pictures) shows in the preview with its pictures; a damaged
+// archive fails with the view's error; a drawing of a kind without a
+// viewer opens in the preview too, which says it cannot show it.
+TEST(AppRunViewers, SavedPagesAndOtherKindsOpenInThePreview)
+{
+    ViewersRun app;
+    const std::string folder = app.home + "/Documents/Saved";
+    std::filesystem::create_directories(folder);
+    const HostResult page = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/platform/web/tests/make_webarchive.py", "page",
+                                                   folder + "/page.webarchive"});
+    ASSERT_EQ(page.status, 0) << page.err;
+    const HostResult damaged = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/platform/web/tests/make_webarchive.py",
+                                                      "damaged", app.dir.path + "/damaged"});
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    std::filesystem::copy_file(app.dir.path + "/damaged/truncated.webarchive", folder + "/broken.webarchive");
+    std::ofstream(folder + "/drawing.emf") << std::string("\x01\x00\x00\x00 not drawn here", 20);
+    const HostResult r = app.run(R"(launch
+list local /Saved
+tick 1
+row 0 2
+tick 1
+snapshot archive
+close
+tick 1
+row 0 0
+tick 1
+press "OK"
+tick 1
+close
+tick 1
+row 0 1
+tick 1
+close
+tick 1
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present WebBasedPreviewController com.apple.webarchive Documents/Saved/page.webarchive
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+touch: single tap on View
+progress-hide
+viewer: slid in
+snapshot: archive
+slide-out
+viewer: slid out
+present WebBasedPreviewController com.apple.webarchive Documents/Saved/broken.webarchive
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: failed NSURLErrorDomain -1016
+web: processing ends
+progress-hide
+touch: single tap on View
+viewer: slid in
+touch: single tap on Button
+slide-out
+viewer: slid out
+present WebBasedPreviewController - Documents/Saved/drawing.emf
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+touch: single tap on View
+progress-hide
+viewer: slid in
+slide-out
+viewer: slid out
+)");
+    EXPECT_NE(r.out.find("alert: \"Web View Error\" \"The web archive is damaged and cannot be shown.\""),
+              std::string::npos)
+        << r.out;
+    app.compare({"archive"});
+}
+
 // Turning to landscape enters full-screen mode (the preview before the
 // turn, the picture viewer after it); back in portrait the bars return.
 TEST(AppRunViewers, RotationEntersAndLeavesFullScreen)

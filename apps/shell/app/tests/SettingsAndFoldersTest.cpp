@@ -128,6 +128,13 @@ TEST(SettingsManager, VersionRecordAndSignInValues)
     EXPECT_EQ(SettingsManager::userLogin(), u"someone@example.org");
 }
 
+// The Wi-Fi page's "About" link takes the information web site from the
+// application's information list.
+TEST(ShellScope, InformationListNamesTheAboutSite)
+{
+    EXPECT_EQ(ShellScope::infoValue(u"ZVAppExternalInfoWebsiteURL"), u"http://www.zelvane.invalid/");
+}
+
 TEST(FirstRunSupervisor, SamplesCopiedOnceWithoutReplacingFiles)
 {
     ShellHome home;

@@ -181,7 +181,7 @@ TEST_F(AccountScreensTest, ServiceRowFollowsItsBannerAndLetsGoOnReuse)
 
 TEST_F(AccountScreensTest, HelpAddressesAndCommandLinks)
 {
-    const std::u16string guide = u"https://help.zelvane.invalid/iphone_inapp/user_guide";
+    const std::u16string guide = u"http://help.zelvane.invalid/iphone_inapp/user_guide";
     EXPECT_EQ(EmbeddedHelpController::getZelvaneHelpURL(u"", u"?app=z"), guide + u"?app=z");
     EXPECT_EQ(EmbeddedHelpController::getZelvaneHelpURL(u"wifi", u"?app=z"),
               guide + u"?app=z&show=wifi#transfer_files_to_and_from_device");

@@ -140,6 +140,14 @@ TEST(StowboxBundle, HoldsTheNamedResources)
         u"Web View Error",
         u"You are currently loading a file.  Opening a new file will cancel this process. Would you like to Resume loading a file or Open the new file?",
         u"You cannot save the file with different extension.",
+        // The mail attachments' list and account editor.
+        u"Attachments",
+        u"Downloading...",
+        u"Downloading file...",
+        u"Downloading %d of %d files",
+        u"E-mails:",
+        u"Enter e-mails list for attachments",
+        u"Enter each e-mail address you access from your iPhone. Press return after each e-mail address.  After you select save, check each e-mail address for further instructions.",
     };
     for (const char16_t* key : texts)
         EXPECT_EQ(key, bundle->localizedString(key, u"(missing)")) << shell_text::utf8(key);

@@ -11,6 +11,7 @@
 #include "apps/shell/preview/tests/PreviewTestSupport.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/PythonOutput.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfWindow.h"
@@ -229,7 +230,7 @@ TEST_F(PreviewHandlers, WebLoadFailureAndKindItCannotShow)
     EXPECT_NE(LocalFilePreviewHandlerErrorDomain, missing.error.domain) << "the view's own error";
     EXPECT_FALSE(missing.error.domain.empty());
 
-    const std::string odd = home.root + "/thing.webarchive";
+    const std::string odd = home.root + "/thing.unknownkind";
     writeFile(odd, std::string("\x01\x02\x03 binary", 10));
     WebRun cannot;
     cannot.start(odd);
@@ -237,6 +238,36 @@ TEST_F(PreviewHandlers, WebLoadFailureAndKindItCannotShow)
     EXPECT_FALSE(cannot.image);
     EXPECT_EQ(1003, cannot.error.code);
     EXPECT_EQ(u"Cannot capture webpage preview", reasonOf(cannot.error));
+}
+
+// A saved page is previewed with its pictures; a damaged archive fails at
+// once with the view's own error.
+TEST_F(PreviewHandlers, WebArchivePreviewedWithItsPictures)
+{
+    const std::string saved = home.root + "/saved.webarchive";
+    const PythonOutput made = runPythonScript("platform/web/tests/make_webarchive.py", "page " + saved);
+    ASSERT_EQ(made.status, 0) << made.out;
+    WebRun run;
+    run.start(saved);
+    run.finish();
+    ASSERT_TRUE(run.image) << run.error.code;
+    const pg::ImageRef& shot = run.image->bitmap();
+    ASSERT_EQ(512, shot->width());
+    size_t red = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x)
+            red += shot->pixel(x, y) == 0xFFDC1414u;
+    EXPECT_GT(red, 500u) << "the archive's red picture is in the preview";
+
+    const std::string damaged = home.root + "/damaged";
+    const PythonOutput bad = runPythonScript("platform/web/tests/make_webarchive.py", "damaged " + damaged);
+    ASSERT_EQ(bad.status, 0) << bad.out;
+    WebRun broken;
+    broken.start(damaged + "/truncated.webarchive");
+    broken.finish();
+    EXPECT_FALSE(broken.image);
+    EXPECT_EQ("NSURLErrorDomain", broken.error.domain);
+    EXPECT_EQ(-1016, broken.error.code);
 }
 
 TEST(PreviewHandlerFactory, StowboxTable)
