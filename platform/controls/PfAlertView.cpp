@@ -19,7 +19,9 @@ namespace {
 
 const double kMargin = 12;
 const double kGap = 8;
-const double kPanelLevel = 1000;
+// Above every other window, the keyboard's (10000) included: a modal panel
+// stands over the keyboard and takes the keys.
+const double kPanelLevel = 20000;
 
 } // namespace
 
@@ -104,6 +106,7 @@ void ModalPanel::present()
     m_window->setBackgroundColor(Color::clear());
     m_window->setWindowLevel(kPanelLevel);
     m_window->setIdentifier("modal panel");
+    m_window->setModalResponder(std::static_pointer_cast<Responder>(self));
     // The panel's window turns with the interface as the other windows do.
     m_turned = View::create(pg::Rect{0, 0, screen.w, screen.h});
     m_turned->setBackgroundColor(Color::clear());
@@ -139,7 +142,11 @@ void ModalPanel::present()
     Responder* first = Responder::firstResponder();
     View* firstView = dynamic_cast<View*>(first);
     if (!firstView || !firstView->isDescendantOfView(this))
+    {
+        // The responder it takes the keys from has them back once it goes.
+        m_keysFrom = first ? first->weak_from_this() : Weak<Object>();
         becomeFirstResponder();
+    }
     notifyWillPresent();
     m_window->setAlpha(0);
     View::animate(kDuration, [w = m_window] { w->setAlpha(1); });
@@ -178,6 +185,8 @@ Size ModalPanel::areaSize() const
 void ModalPanel::beginDismiss(bool notify)
 {
     m_dismissing = true;
+    if (m_window)
+        m_window->setModalResponder(Weak<Responder>());
     const bool appearing = m_appearing;
     m_appearing = false;
     if (appearing && notify)
@@ -186,7 +195,9 @@ void ModalPanel::beginDismiss(bool notify)
 
 bool ModalPanel::performKeyCommand(const std::string& key, unsigned modifiers)
 {
-    if (m_visible && modifiers == 0 && key == "Escape" && m_cancelIndex >= 0)
+    // Return too answers with the cancel button: the answer that changes
+    // nothing ("Resume", "Cancel"), never a destructive one by accident.
+    if (m_visible && modifiers == 0 && (key == "Escape" || key == "Return") && m_cancelIndex >= 0)
     {
         if (size_t(m_cancelIndex) < m_buttons.size())
             m_buttons[size_t(m_cancelIndex)]->sendActionsForControlEvents(ControlEventTouchUpInside);
@@ -200,6 +211,10 @@ void ModalPanel::click(int index)
     if (!m_visible || m_dismissing)
         return;
     Ref<Object> keep = weak_from_this().lock();
+    // Answered, it holds the keys no more: its delegate may give them to a
+    // field behind it.
+    if (m_window)
+        m_window->setModalResponder(Weak<Responder>());
     notifyClicked(index);
     if (!m_visible || m_dismissing)
         return; // the delegate dismissed it itself
@@ -272,6 +287,16 @@ void ModalPanel::finishDismiss(int index, bool notify)
     if (m_window)
         m_window->setHidden(true);
     m_window.reset();
+    // The keys go back to whom the panel took them from, unless another
+    // responder took them since (or it has left its window).
+    if (Ref<Object> from = m_keysFrom.lock())
+    {
+        m_keysFrom.reset();
+        auto* responder = dynamic_cast<Responder*>(from.get());
+        const View* view = dynamic_cast<const View*>(responder);
+        if (responder && !Responder::firstResponder() && (!view || view->window()))
+            responder->becomeFirstResponder();
+    }
     if (notify)
         notifyDidDismiss(index);
 }

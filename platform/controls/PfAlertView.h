@@ -79,7 +79,8 @@ public:
     void dismissWithClickedButtonIndex(int index, bool animated);
     // For subclasses: goes without any delegate call.
     void dismissWithoutDelegateCall(bool animated);
-    // Escape taps the cancel button. A shown panel takes the keys unless a
+    // Escape and Return tap the cancel button. A shown panel stands above
+    // every window, the keyboard's included, and takes the keys unless a
     // responder inside it is first.
     bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     bool canBecomeFirstResponder() const override { return m_visible; }
@@ -113,6 +114,8 @@ protected:
     bool m_dismissing = false;
     // Shown, its did-present still to come.
     bool m_appearing = false;
+    // The first responder it took the keys from when shown.
+    Weak<Object> m_keysFrom;
 
 private:
     void finishDismiss(int index, bool notify);
