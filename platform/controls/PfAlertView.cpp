@@ -142,11 +142,7 @@ void ModalPanel::present()
     Responder* first = Responder::firstResponder();
     View* firstView = dynamic_cast<View*>(first);
     if (!firstView || !firstView->isDescendantOfView(this))
-    {
-        // The responder it takes the keys from has them back once it goes.
-        m_keysFrom = first ? first->weak_from_this() : Weak<Object>();
         becomeFirstResponder();
-    }
     notifyWillPresent();
     m_window->setAlpha(0);
     View::animate(kDuration, [w = m_window] { w->setAlpha(1); });
@@ -284,17 +280,16 @@ void ModalPanel::finishDismiss(int index, bool notify)
     if (m_turned)
         m_turned->removeFromSuperview();
     m_turned.reset();
+    // A responder behind that asked for the keys while the panel showed has
+    // them now, unless another took them since (or it has left its window).
+    Ref<Object> deferred = m_window ? m_window->takeDeferredFirstResponder() : nullptr;
     if (m_window)
         m_window->setHidden(true);
     m_window.reset();
-    // The keys go back to whom the panel took them from, unless another
-    // responder took them since (or it has left its window).
-    if (Ref<Object> from = m_keysFrom.lock())
+    if (auto* responder = dynamic_cast<Responder*>(deferred.get()))
     {
-        m_keysFrom.reset();
-        auto* responder = dynamic_cast<Responder*>(from.get());
         const View* view = dynamic_cast<const View*>(responder);
-        if (responder && !Responder::firstResponder() && (!view || view->window()))
+        if (!Responder::firstResponder() && (!view || view->window()))
             responder->becomeFirstResponder();
     }
     if (notify)

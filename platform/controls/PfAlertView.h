@@ -114,8 +114,6 @@ protected:
     bool m_dismissing = false;
     // Shown, its did-present still to come.
     bool m_appearing = false;
-    // The first responder it took the keys from when shown.
-    Weak<Object> m_keysFrom;
 
 private:
     void finishDismiss(int index, bool notify);

@@ -34,13 +34,15 @@ bool Responder::becomeFirstResponder()
         return false;
     // While a modal window (an alert) is shown, only what is inside it
     // becomes first: a screen behind that finishes loading does not take
-    // the keys from the alert.
+    // the keys from the alert; it has them once the alert has gone.
     if (Window* modal = Window::modalWindow())
     {
         const View* view = dynamic_cast<const View*>(this);
-        if (!view || !view->isDescendantOfView(modal))
-            if (modal->modalResponder() != this)
-                return false;
+        if ((!view || !view->isDescendantOfView(modal)) && modal->modalResponder() != this)
+        {
+            modal->setDeferredFirstResponder(weak_from_this());
+            return false;
+        }
     }
     Weak<Object> self = weak_from_this();
     if (self.expired())

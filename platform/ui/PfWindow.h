@@ -93,6 +93,15 @@ public:
     // alert) when the first responder is not inside it.
     void setModalResponder(const Weak<Responder>& responder) { m_modalResponder = responder; }
     Responder* modalResponder() const;
+    // The last responder outside that asked to become first while the
+    // window was modal: it has the keys once the window goes (null: none).
+    void setDeferredFirstResponder(const Weak<Object>& responder) { m_deferredFirst = responder; }
+    Ref<Object> takeDeferredFirstResponder()
+    {
+        Ref<Object> r = m_deferredFirst.lock();
+        m_deferredFirst.reset();
+        return r;
+    }
     // The highest shown modal window; null when none.
     static Window* modalWindow();
 
@@ -109,6 +118,7 @@ private:
     double m_level = 0;
     uint64_t m_shownOrder = 0;
     Weak<Responder> m_modalResponder;
+    Weak<Object> m_deferredFirst;
     Screen* m_screen = nullptr; // null: the main screen
 };
 
