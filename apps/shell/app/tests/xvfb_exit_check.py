@@ -134,12 +134,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--runs", type=int, default=1, help="each document's run repeated (by hand)")
+    parser.add_argument("--only", help="the runs of the fixture of this name alone (by hand)")
     args = parser.parse_args()
     xvfbapp.start("xvfb_exit_check", ["xvfb-run", "xdotool", "xauth", "xclip"])
     failures = []
     for round_ in range(args.runs):
         for fixture, viewer, edit, how in RUNS:
             name = os.path.basename(fixture)
+            if args.only and name != args.only:
+                continue
             with tempfile.TemporaryDirectory(prefix="zvxvfbexit-") as work:
                 url = xvfbapp.home_with_document(work, fixture)
                 env = dict(os.environ, ZELVANE_HOME=work)
@@ -160,7 +163,7 @@ def main():
                 if status != 0:
                     mine.append("ended (%s) with status %d" % (how, status))
                 if "ERROR:" in errors or "runtime error" in errors:
-                    mine.append("the end was reported on the error output:\n" + errors[-4000:])
+                    mine.append("the end was reported on the error output:\n" + errors[:8000])
                 if "viewer: %s saved, done" % viewer not in app.lines:
                     mine.append("no autosave at the end (%s): %s" % (how, "\n".join(app.lines[-8:])))
                 failures += ["%s, run %d: %s" % (name, round_ + 1, m) for m in mine]
