@@ -1,5 +1,8 @@
 #include "platform/controllers/PfViewController.h"
 
+#include "foundation/base/CsException.h"
+#include "platform/controls/PfUndoManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -283,6 +286,34 @@ void ViewController::loadView()
     v->setBackgroundColor(Color{1, 1, 1, 1});
     v->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     setView(v);
+}
+
+bool ViewController::canPerformAction(const std::string& action, Object*) const
+{
+    const UndoManager* undo = undoManager();
+    if (!undo)
+        return false;
+    return (action == "undo" && undo->canUndo()) || (action == "redo" && undo->canRedo());
+}
+
+bool ViewController::performAction(const std::string& action, Object* sender)
+{
+    if (!canPerformAction(action, sender))
+        return false;
+    // The manager belongs to the screen, which it may let go while undoing.
+    Ref<Object> keep = weak_from_this().lock();
+    try
+    {
+        if (action == "undo")
+            undoManager()->undo();
+        else
+            undoManager()->redo();
+    }
+    catch (const CsException&)
+    {
+        return false; // a group still open: nothing to undo yet
+    }
+    return true;
 }
 
 Responder* ViewController::nextResponder() const

@@ -12,6 +12,7 @@ namespace pf {
 class BarButtonItem;
 class NavigationController;
 class NavigationItem;
+class UndoManager;
 class View;
 class Window;
 
@@ -41,7 +42,7 @@ enum class ModalTransitionStyle
 // leave the presenter in place. It is the next responder of its root view;
 // its own next responder is that view's superview. A memory warning calls
 // didReceiveMemoryWarning on every controller and unloads no view.
-class ViewController : public Responder
+class ViewController : public Responder, public ActionResponder
 {
 public:
     static constexpr double kModalDuration = 0.4;
@@ -53,6 +54,12 @@ public:
     ~ViewController() override;
     // The name the tests and the script know it by.
     virtual const char* className() const { return "ViewController"; }
+    // The undo manager that "undo" and "redo" (Ctrl+Z, Ctrl+Shift+Z) reach
+    // through the responder chain: a screen's own; null by default.
+    virtual UndoManager* undoManager() const { return nullptr; }
+    // "undo" and "redo" while the undo manager can.
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
     const std::string& identifier() const { return m_identifier; }
     void setIdentifier(const std::string& id) { m_identifier = id; }
     const std::string& nibName() const { return m_nibName; }

@@ -19,7 +19,9 @@ namespace {
 
 const double kMargin = 12;
 const double kGap = 8;
-const double kPanelLevel = 1000;
+// Above every other window, the keyboard's (10000) included: a modal panel
+// stands over the keyboard and takes the keys.
+const double kPanelLevel = 20000;
 
 } // namespace
 
@@ -104,6 +106,7 @@ void ModalPanel::present()
     m_window->setBackgroundColor(Color::clear());
     m_window->setWindowLevel(kPanelLevel);
     m_window->setIdentifier("modal panel");
+    m_window->setModalResponder(std::static_pointer_cast<Responder>(self));
     // The panel's window turns with the interface as the other windows do.
     m_turned = View::create(pg::Rect{0, 0, screen.w, screen.h});
     m_turned->setBackgroundColor(Color::clear());
@@ -178,6 +181,8 @@ Size ModalPanel::areaSize() const
 void ModalPanel::beginDismiss(bool notify)
 {
     m_dismissing = true;
+    if (m_window)
+        m_window->setModalResponder(Weak<Responder>());
     const bool appearing = m_appearing;
     m_appearing = false;
     if (appearing && notify)
@@ -186,7 +191,9 @@ void ModalPanel::beginDismiss(bool notify)
 
 bool ModalPanel::performKeyCommand(const std::string& key, unsigned modifiers)
 {
-    if (m_visible && modifiers == 0 && key == "Escape" && m_cancelIndex >= 0)
+    // Return too answers with the cancel button: the answer that changes
+    // nothing ("Resume", "Cancel"), never a destructive one by accident.
+    if (m_visible && modifiers == 0 && (key == "Escape" || key == "Return") && m_cancelIndex >= 0)
     {
         if (size_t(m_cancelIndex) < m_buttons.size())
             m_buttons[size_t(m_cancelIndex)]->sendActionsForControlEvents(ControlEventTouchUpInside);
@@ -200,6 +207,10 @@ void ModalPanel::click(int index)
     if (!m_visible || m_dismissing)
         return;
     Ref<Object> keep = weak_from_this().lock();
+    // Answered, it holds the keys no more: its delegate may give them to a
+    // field behind it.
+    if (m_window)
+        m_window->setModalResponder(Weak<Responder>());
     notifyClicked(index);
     if (!m_visible || m_dismissing)
         return; // the delegate dismissed it itself
@@ -269,9 +280,18 @@ void ModalPanel::finishDismiss(int index, bool notify)
     if (m_turned)
         m_turned->removeFromSuperview();
     m_turned.reset();
+    // A responder behind that asked for the keys while the panel showed has
+    // them now, unless another took them since (or it has left its window).
+    Ref<Object> deferred = m_window ? m_window->takeDeferredFirstResponder() : nullptr;
     if (m_window)
         m_window->setHidden(true);
     m_window.reset();
+    if (auto* responder = dynamic_cast<Responder*>(deferred.get()))
+    {
+        const View* view = dynamic_cast<const View*>(responder);
+        if (!Responder::firstResponder() && (!view || view->window()))
+            responder->becomeFirstResponder();
+    }
     if (notify)
         notifyDidDismiss(index);
 }

@@ -79,7 +79,8 @@ public:
     void dismissWithClickedButtonIndex(int index, bool animated);
     // For subclasses: goes without any delegate call.
     void dismissWithoutDelegateCall(bool animated);
-    // Escape taps the cancel button. A shown panel takes the keys unless a
+    // Escape and Return tap the cancel button. A shown panel stands above
+    // every window, the keyboard's included, and takes the keys unless a
     // responder inside it is first.
     bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     bool canBecomeFirstResponder() const override { return m_visible; }

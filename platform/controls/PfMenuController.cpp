@@ -40,39 +40,6 @@ ActionResponder* performerOf(const std::string& action, Object* sender)
 
 } // namespace
 
-std::string editActionForShortcut(const std::string& key, unsigned modifiers)
-{
-    if (!(modifiers & KeyModifierControl) || key.size() != 1)
-        return std::string();
-    const bool shift = (modifiers & KeyModifierShift) != 0;
-    switch (key[0])
-    {
-    case 'c': case 'C': return shift ? std::string() : "copy";
-    case 'x': case 'X': return shift ? std::string() : "cut";
-    case 'v': case 'V': return shift ? std::string() : "paste";
-    case 'a': case 'A': return shift ? std::string() : "selectAll";
-    case 'z': case 'Z': return shift ? "redo" : "undo";
-    default: return std::string();
-    }
-}
-
-bool performEditShortcut(Responder& from, const std::string& key, unsigned modifiers)
-{
-    const std::string action = editActionForShortcut(key, modifiers);
-    if (action.empty())
-        return false;
-    for (Responder* r = &from; r; r = r->nextResponder())
-        if (auto* a = dynamic_cast<ActionResponder*>(r))
-            if (a->canPerformAction(action, nullptr))
-            {
-                // The responder may go while it acts (a cut empties a view
-                // that its owner then removes).
-                Ref<Object> keep = r->weak_from_this().lock();
-                return a->performAction(action, nullptr);
-            }
-    return false;
-}
-
 // The menu's window: covers the screen but takes only touches on the menu;
 // any other touch hides the menu and goes on to the windows below.
 class MenuWindow : public Window

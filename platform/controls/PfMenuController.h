@@ -4,34 +4,12 @@
 
 #include "platform/graphics/PgTypes.h"
 #include "platform/runtime/PfObject.h"
+#include "platform/ui/PfResponder.h"
 
 namespace pf {
 
 class View;
 class Window;
-
-// A responder that takes edit actions by name ("cut", "copy", "paste",
-// "select", "selectAll", "delete" or an item's own): the edit menu shows an
-// action when a responder of the chain, from the first responder on, can
-// perform it now, and sends it to that responder.
-class ActionResponder
-{
-public:
-    virtual ~ActionResponder() = default;
-    virtual bool canPerformAction(const std::string& action, Object* sender) const = 0;
-    // True when it was done.
-    virtual bool performAction(const std::string& action, Object* sender) = 0;
-};
-
-class Responder;
-
-// The edit action a keyboard shortcut stands for: Ctrl+C "copy", Ctrl+X
-// "cut", Ctrl+V "paste", Ctrl+A "selectAll", Ctrl+Z "undo" and
-// Ctrl+Shift+Z "redo"; empty for any other key.
-std::string editActionForShortcut(const std::string& key, unsigned modifiers);
-// Sends the shortcut's action to the first action responder of the chain
-// from `from` on that can perform it now; true when one did.
-bool performEditShortcut(Responder& from, const std::string& key, unsigned modifiers);
 
 struct MenuItem
 {

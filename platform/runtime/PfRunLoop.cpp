@@ -2,9 +2,11 @@
 
 #include "foundation/base/CsException.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -263,6 +265,67 @@ void RunLoop::runUntil(double date)
 void RunLoop::stop()
 {
     m_stopped = true;
+}
+
+bool RunLoop::endOfProcess(double seconds)
+{
+    checkMainThread();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<int64_t>(std::max(0.0, std::min(seconds, 1e7)) * 1e6));
+    auto left = [&] {
+        return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    };
+    bool ended = false;
+    for (;;)
+    {
+        // What is posted runs first (it may start or end a worker); a task
+        // that posts again is run on the next round.
+        while (left() > 0 && (runOnce(0) || hasPendingTasks()))
+        {
+        }
+        ended = Thread::waitForAllToEnd(std::max(0.0, left()));
+        // A worker's last post comes just before it ends: it is run here,
+        // not left to the loop's own destruction.
+        if ((ended && !hasPendingTasks()) || left() <= 0)
+            break;
+    }
+    discardAll();
+    return ended;
+}
+
+void RunLoop::discardAll()
+{
+    checkMainThread();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wakeHook = nullptr;
+    }
+    // What goes may post or schedule again from its destructor: that goes
+    // on a later round (a bounded number of them).
+    for (int round = 0; round < 16; ++round)
+    {
+        std::deque<Task> tasks;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            tasks.swap(m_posted);
+        }
+        std::map<TimerKey, Ref<Timer>> timers;
+        timers.swap(m_timers);
+        std::map<int, Source> sources;
+        sources.swap(m_sources);
+        std::map<int, Task> observers;
+        observers.swap(m_turnObservers);
+        if (tasks.empty() && timers.empty() && sources.empty() && observers.empty())
+            break;
+        while (!tasks.empty())
+            tasks.pop_front();
+        for (auto& t : timers)
+            t.second->m_scheduled = false;
+        while (!timers.empty())
+            timers.erase(timers.begin());
+        sources.clear();
+        observers.clear();
+    }
 }
 
 void RunLoop::advanceVirtual(VirtualClock& clock, double target)

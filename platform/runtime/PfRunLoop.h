@@ -62,6 +62,17 @@ public:
     void runUntil(double date);
     void stop();
 
+    // The program's end, on the main thread: runs the posted work and waits
+    // for the workers (pf::Thread, whose last act is often a post handing
+    // a screen back) until neither is left or `seconds` have passed, then
+    // lets go of what the loop still holds (tasks, timers, sources, turn
+    // observers), so that no closure and nothing it keeps alive outlives
+    // main. False when workers were still running.
+    bool endOfProcess(double seconds);
+    // Lets go of every posted task, timer, source and turn observer, in the
+    // order they were added (main thread only).
+    void discardAll();
+
     // The earliest fire date of a scheduled timer; +inf when none.
     double nextFireDate() const;
     bool hasPendingTasks() const;

@@ -267,6 +267,20 @@ OperationQueue::~OperationQueue()
         m_ending = true;
     }
     m_changed.notify_all();
+    // An operation still to run may wait for the main thread
+    // (performAndWait hands its result over): ended there, the queue turns
+    // the main loop until its operations are done instead of joining at once.
+    if (RunLoop::isMainThread())
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_waiting.empty() && m_running == 0)
+                    break;
+            }
+            if (!RunLoop::main().runOnce(0.01))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     for (auto& w : m_workers)
         w.join();
 }

@@ -139,6 +139,17 @@ void Keyboard::update()
         m_window->makeVisible();
         m_window->setHidden(true);
     }
+    // The keys of a field inside an alert stand above the alert and its
+    // dimmed backdrop; any other keyboard stays under the alerts.
+    if (wants)
+    {
+        double level = kKeyboardLevel;
+        if (const View* view = dynamic_cast<const View*>(r))
+            if (const Window* window = view->window())
+                if (window->modalResponder() && window->windowLevel() >= level)
+                    level = window->windowLevel() + 1;
+        m_window->setWindowLevel(level);
+    }
     const int orientation = int(Application::shared().statusBarOrientation());
     const bool turned = orientation != m_orientation;
     // An input view keeps its own height (taken before it is turned).

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
 
 namespace pf {
 
@@ -31,6 +32,18 @@ bool Responder::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
+    // While a modal window (an alert) is shown, only what is inside it
+    // becomes first: a screen behind that finishes loading does not take
+    // the keys from the alert; it has them once the alert has gone.
+    if (Window* modal = Window::modalWindow())
+    {
+        const View* view = dynamic_cast<const View*>(this);
+        if ((!view || !view->isDescendantOfView(modal)) && modal->modalResponder() != this)
+        {
+            modal->setDeferredFirstResponder(weak_from_this());
+            return false;
+        }
+    }
     Weak<Object> self = weak_from_this();
     if (self.expired())
         return false; // only shared objects can be first
@@ -130,6 +143,39 @@ bool Responder::takesTypedText() const
 {
     const Responder* next = nextResponder();
     return next && next->takesTypedText();
+}
+
+std::string editActionForShortcut(const std::string& key, unsigned modifiers)
+{
+    if (!(modifiers & KeyModifierControl) || key.size() != 1)
+        return std::string();
+    const bool shift = (modifiers & KeyModifierShift) != 0;
+    switch (key[0])
+    {
+    case 'c': case 'C': return shift ? std::string() : "copy";
+    case 'x': case 'X': return shift ? std::string() : "cut";
+    case 'v': case 'V': return shift ? std::string() : "paste";
+    case 'a': case 'A': return shift ? std::string() : "selectAll";
+    case 'z': case 'Z': return shift ? "redo" : "undo";
+    default: return std::string();
+    }
+}
+
+bool performEditShortcut(Responder& from, const std::string& key, unsigned modifiers)
+{
+    const std::string action = editActionForShortcut(key, modifiers);
+    if (action.empty())
+        return false;
+    for (Responder* r = &from; r; r = r->nextResponder())
+        if (auto* a = dynamic_cast<ActionResponder*>(r))
+            if (a->canPerformAction(action, nullptr))
+            {
+                // The responder may go while it acts (a cut empties a view
+                // that its owner then removes).
+                Ref<Object> keep = r->weak_from_this().lock();
+                return a->performAction(action, nullptr);
+            }
+    return false;
 }
 
 } // namespace pf

@@ -235,6 +235,21 @@ std::vector<Window*> Window::windows()
     return list;
 }
 
+Responder* Window::modalResponder() const
+{
+    Ref<Responder> r = m_modalResponder.lock();
+    return r.get();
+}
+
+Window* Window::modalWindow()
+{
+    const std::vector<Window*> list = windows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!(*it)->isHidden() && (*it)->modalResponder())
+            return *it;
+    return nullptr;
+}
+
 void Window::layoutAll()
 {
     for (Window* w : windows())
@@ -360,16 +375,30 @@ void Driver::pinch(pg::Point centre, double fromSpan, double toSpan, int steps, 
 }
 
 namespace {
+// Who takes the keys: the first responder, unless a modal window (an
+// alert) is shown and the first responder is outside it; then the alert.
+Responder* keyResponder()
+{
+    Responder* first = Responder::firstResponder();
+    if (Window* modal = Window::modalWindow())
+    {
+        const View* view = dynamic_cast<const View*>(first);
+        if (!view || !view->isDescendantOfView(modal))
+            return modal->modalResponder();
+    }
+    return first;
+}
+
 KeyInput* keyInput()
 {
-    return dynamic_cast<KeyInput*>(Responder::firstResponder());
+    return dynamic_cast<KeyInput*>(keyResponder());
 }
 } // namespace
 
 void Driver::key(const std::string& name, unsigned modifiers)
 {
     RunLoop::checkMainThread();
-    Responder* first = Responder::firstResponder();
+    Responder* first = keyResponder();
     KeyInput* input = keyInput();
     if (input && modifiers == 0 && (name == "Backspace" || name == "BackSpace"))
         input->deleteBackward();
@@ -380,7 +409,11 @@ void Driver::key(const std::string& name, unsigned modifiers)
     else if (first)
     {
         Ref<Object> keep = first->weak_from_this().lock();
-        first->performKeyCommand(name, modifiers);
+        // The desktop's editing keys (Ctrl+C, X, V, A, Z, Ctrl+Shift+Z) a
+        // responder does not take itself go to the chain's edit actions:
+        // the screens' copy, paste, select all, undo and redo.
+        if (!first->performKeyCommand(name, modifiers))
+            performEditShortcut(*first, name, modifiers);
     }
     runUntilIdle();
 }

@@ -88,6 +88,23 @@ public:
     Screen& screen() const;
     void setScreen(Screen& screen);
 
+    // A modal window (an alert's): while it is shown, no responder outside
+    // it becomes first, and the keys and typed text go to `responder` (the
+    // alert) when the first responder is not inside it.
+    void setModalResponder(const Weak<Responder>& responder) { m_modalResponder = responder; }
+    Responder* modalResponder() const;
+    // The last responder outside that asked to become first while the
+    // window was modal: it has the keys once the window goes (null: none).
+    void setDeferredFirstResponder(const Weak<Object>& responder) { m_deferredFirst = responder; }
+    Ref<Object> takeDeferredFirstResponder()
+    {
+        Ref<Object> r = m_deferredFirst.lock();
+        m_deferredFirst.reset();
+        return r;
+    }
+    // The highest shown modal window; null when none.
+    static Window* modalWindow();
+
     // The shown windows, lowest level first.
     static std::vector<Window*> windows();
     static Window* keyWindow();
@@ -100,6 +117,8 @@ private:
     void show();
     double m_level = 0;
     uint64_t m_shownOrder = 0;
+    Weak<Responder> m_modalResponder;
+    Weak<Object> m_deferredFirst;
     Screen* m_screen = nullptr; // null: the main screen
 };
 

@@ -56,9 +56,9 @@ def start(name, tools, screen="1280x1024x24"):
             sys.exit(77)
     if os.environ.get("ZV_XVFB_INSIDE") != "1":
         env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        # -a takes the first free display from 99, or from ZV_XVFB_SERVERNUM
-        # (a range of one's own, where several runs share the machine).
-        first = os.environ.get("ZV_XVFB_SERVERNUM", "")
+        # xvfb-run -a takes the first free display from 99 on; ZV_XVFB_FIRST_DISPLAY
+        # moves that start (developers sharing a machine each keep to a range).
+        first = os.environ.get("ZV_XVFB_FIRST_DISPLAY", "")
         number = ["-n", first] if first.isdigit() else []
         cmd = ["xvfb-run", "-a"] + number + ["-s", "-screen 0 %s -nolisten tcp" % screen, sys.executable] + sys.argv
         sys.exit(subprocess.run(cmd, env=env).returncode)
@@ -81,6 +81,57 @@ def xdo(*args):
 def find_window(name):
     """The id of the first window whose name matches the pattern name."""
     return xdo("search", "--sync", "--name", name).split()[0]
+
+
+def close_window(window):
+    """Asks the window to close as a window manager's close button does: the
+    WM_DELETE_WINDOW message of the window-manager protocol (Xvfb runs
+    without a window manager, and xdotool's windowclose destroys the window
+    instead)."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    # Xlib's own handler would end this process on an error (a window gone).
+    errors = []
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    handler = handler_type(lambda display, event: errors.append(1) or 0)
+    x11.XSetErrorHandler.argtypes = [handler_type]
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display to close the window")
+    x11.XSetErrorHandler(handler)
+    try:
+        event = Event()
+        event.client.type = 33  # ClientMessage
+        event.client.window = int(window)
+        event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.client.format = 32
+        event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.client.data[1] = 0  # CurrentTime
+        if not x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event)):
+            raise Failure("the close message did not reach window %s" % window)
+        x11.XSync(display, 0)
+        if errors:
+            raise Failure("window %s could not be sent the close message (it has gone)" % window)
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def same_picture(imgdiff, window, shot, reference, tries=50):
@@ -218,10 +269,13 @@ class App:
                     self._fail("zelvane-app ended before drawing its first frame")
         return find_window(self.title)
 
-    def stop(self):
-        """Ends the program with SIGTERM; its exit status (1 when it named threads still running at exit),
-        its log read to the end."""
-        self.proc.send_signal(signal.SIGTERM)
+    def stop(self, close=None):
+        """Ends the program with SIGTERM, or by closing its window CLOSE (an X window id) as a window manager
+        would; its exit status (1 when it named threads still running at exit), its log read to the end."""
+        if close is None:
+            self.proc.send_signal(signal.SIGTERM)
+        else:
+            close_window(close)
         try:
             status = self.proc.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:

@@ -6,6 +6,7 @@
 // builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
+#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -88,32 +90,43 @@ void printLine(const std::string& line)
     std::fflush(stdout);
 }
 
-// Runs what is posted to the main loop and not yet run (at most a few
-// seconds of it): a worker hands the screen it worked for back to the main
-// thread by a post, and the screen's own workers end with it; left in the
-// loop, it would go only while the program's globals are destroyed.
-void runPostedTasks()
-{
-    pf::RunLoop& loop = pf::RunLoop::main();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline && (loop.runOnce(0) || loop.hasPendingTasks()))
-    {
-    }
-}
-
 // How long the program waits at its end for its workers (a save under way
 // finishes: the document is not cut short).
 constexpr double kWorkersEndSeconds = 40;
 
-// Before the program returns: its workers end (no worker may run while the
-// globals are destroyed, nor while the leak check looks at the process), and
-// any thread still running is named on the error output, which the window
-// checks take as a failure.
+// When the window has closed, before the shell ends: a file operation under
+// way (the autosave of an edited document that the end started, on the
+// screen's worker) finishes while the shell it reports to is still there,
+// at most the workers' bound.
+void finishFileOperations()
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kWorkersEndSeconds));
+    while (std::chrono::steady_clock::now() < deadline &&
+           (OperationsStack::defaultStack().isOperationInProgress() || loop.hasPendingTasks()))
+        if (!loop.runOnce(0.01))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Before the window's front end goes: the workers end (no worker may run
+// while the globals are destroyed, nor while the leak check looks at the
+// process), what they posted last runs (a save's last post holds the screen
+// it saved: the screen goes now, while what it draws with is still there)
+// and the main loop lets go of what it still holds.
+void endWork()
+{
+    if (!pf::RunLoop::main().endOfProcess(kWorkersEndSeconds))
+        std::fprintf(stderr, "zelvane-app: %zu workers still running at exit\n", pf::Thread::runningCount());
+    // Screens let go by that last work leave their windows' controllers.
+    pf::ViewController::releaseRootsOfClosedWindows();
+    pf::RunLoop::main().discardAll();
+}
+
+// Before the program returns: any thread still running is named on the
+// error output, which the window checks take as a failure.
 void endWorkers()
 {
-    runPostedTasks();
-    if (!pf::Thread::waitForAllToEnd(kWorkersEndSeconds))
-        std::fprintf(stderr, "zelvane-app: %zu workers still running at exit\n", pf::Thread::runningCount());
+    pf::RunLoop::main().discardAll();
     std::string others;
     const std::string self = std::to_string(getpid());
     if (DIR* tasks = opendir("/proc/self/task"))
@@ -201,7 +214,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             status = fail("cannot open a window: " + error);
         else
             frontEnd.run();
-        runPostedTasks();
+        finishFileOperations();
         // The open document's custody ends with the process, before the
         // repositories it refers to go (as app-run ends a process).
         if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
@@ -211,6 +224,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         // The window has gone: its controllers (the open document's screen
         // among them, with its workers) go now, not with the globals.
         pf::ViewController::releaseRootsOfClosedWindows();
+        endWork();
     }
     endWorkers();
     std::fflush(stdout);
@@ -329,6 +343,7 @@ int main(int argc, char** argv)
             status = fail("cannot open a window: " + error);
         else
             frontEnd.run();
+        endWork();
     }
     endWorkers();
     std::fflush(stdout);

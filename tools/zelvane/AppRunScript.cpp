@@ -599,6 +599,11 @@ struct AppRunScript::Impl : ScriptLine
             case 4:
                 needRunning("app terminate");
                 pf::Driver::terminate();
+                // The end's autosave finishes and reports to the shell before
+                // the process ends, as the window's end waits for it.
+                AppRunSheet::settle();
+                AppRunPresentation::settle();
+                AppRunWordProcessor::settle();
                 end("terminated");
                 break;
             case 5: pf::Driver::memoryWarning(); break;

@@ -205,6 +205,8 @@ public:
     void undo() override;
     void redo();
     pf::UndoManager& screenUndoManager();
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo what the shake would.
+    pf::UndoManager* undoManager() const override { return m_undoManager.get(); }
     void simulateShakeGesture();
 
     void insertRowsBefore();

@@ -317,6 +317,8 @@ public:
     void undoOperation();
     void redoOperation();
     pf::UndoManager& screenUndoManager();
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo what the shake would.
+    pf::UndoManager* undoManager() const override { return m_undoManager.get(); }
     void simulateShakeGesture();
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
 

@@ -176,6 +176,11 @@ void ScribentViewController::saveFileFinished(int code)
             enableAutoSave();
         else if (byShell && shell)
             shell->documentViewerSaveDidFinish(*this);
+        // Saved on leaving: the restore data says the document was changed
+        // (the save file holds edits its original lacks), so the screen
+        // restored from it still asks to save when it is closed.
+        if (appWillTerminate())
+            saveState();
     }
     else if (code == kSaveFailed)
     {

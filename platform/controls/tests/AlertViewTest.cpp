@@ -3,6 +3,7 @@
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/controls/PfTextField.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
@@ -200,6 +201,47 @@ TEST_F(AlertViewTest, ActionSheetIndexesAndOrder)
     pf::Driver::tap({160, 20});
     EXPECT_EQ("1 will present;1.2 did present;", delegate->log);
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+}
+
+// An alert shown over a field that has the keyboard up: it stands above the
+// keyboard (its buttons take the taps there), takes the keys (Return answers
+// with the cancel button, typed text goes nowhere), a screen behind cannot
+// take them back while it shows, and once it has gone the field has them
+// again.
+TEST_F(AlertViewTest, AlertStandsAboveTheKeyboardAndTakesTheKeys)
+{
+    auto field = pf::View::create<pf::TextField>(pg::Rect{10, 300, 300, 30});
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    clock.advance(1);
+    ASSERT_TRUE(pf::Keyboard::shared().isVisible());
+    auto alert = pf::make<pf::AlertView>(u"File not saved", u"Resume or open?", delegate, u"Resume",
+                                         std::vector<std::u16string>{u"Open"});
+    alert->show();
+    clock.advance(1);
+    const std::vector<pf::Window*> shown = pf::Window::windows();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), alert->window()) << "the alert's window is the highest";
+    EXPECT_FALSE(field->becomeFirstResponder()) << "a field behind the alert took the keys";
+    pf::Driver::text(u"typed");
+    EXPECT_EQ(field->text(), u"");
+    // Where the keyboard's keys are, the alert's buttons take the tap.
+    const pf::Button& open = *alert->buttons().at(1);
+    const pg::Rect f = open.convertRectToView(open.bounds(), nullptr);
+    const pg::Point centre{f.x + f.w / 2, f.y + f.h / 2};
+    ASSERT_GT(centre.y, pf::Keyboard::shared().frame().y) << "the button lies over the keyboard";
+    pf::View* hit = nullptr;
+    for (pf::Window* w : shown)
+        if (pf::View* v = w->hitTest(pg::Point{centre.x - w->frame().x, centre.y - w->frame().y}))
+            hit = v;
+    EXPECT_TRUE(hit && hit->isDescendantOfView(alert.get())) << "the button is under another window";
+    delegate->log.clear();
+    pf::Driver::key("Return", 0);
+    clock.advance(1);
+    EXPECT_NE(delegate->log.find("clicked 0"), std::string::npos) << delegate->log;
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_TRUE(field->isFirstResponder()) << "the keys went back to the field";
+    field->removeFromSuperview();
 }
 
 TEST_F(AlertViewTest, PanelsTurnWithTheInterface)

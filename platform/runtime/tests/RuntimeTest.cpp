@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -518,6 +522,73 @@ TEST(ThreadTest, WaitForAllToEndJoinsLetGoWorkersAndTurnsTheMainLoop)
     EXPECT_TRUE(letGoEnded);
     next->join();
     EXPECT_EQ(processThreadCountSettledAt(threadsBefore), threadsBefore);
+}
+
+// The program's end: a worker whose last act posts the object it worked for
+// (the last reference to it) has that post run on the main thread before
+// endOfProcess returns, and what the loop still holds (a delayed perform, a
+// timer, a turn observer) is let go then, not while the globals are
+// destroyed. A queue ended on the main thread while its operation waits for
+// the main thread (performAndWait) finishes instead of hanging.
+TEST(ThreadTest, EndOfProcessRunsTheLastPostsAndLetsGoWhatTheLoopHolds)
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    loop.runUntilIdle();
+    struct Held
+    {
+        Held(std::atomic<int>* g, std::atomic<bool>* m) : gone(g), onMain(m) {}
+        std::atomic<int>* gone;
+        std::atomic<bool>* onMain;
+        ~Held()
+        {
+            ++*gone;
+            *onMain = pf::RunLoop::isMainThread();
+        }
+    };
+    std::atomic<int> gone{0};
+    std::atomic<bool> onMain{false}, timerOnMain{false};
+    {
+        auto held = std::make_shared<Held>(&gone, &onMain);
+        pf::Thread::create([held](pf::Thread&) mutable {
+            pf::Thread::sleepFor(0.05);
+            pf::RunLoop::main().perform([held = std::move(held)] {});
+        })->start();
+        auto timed = std::make_shared<Held>(&gone, &timerOnMain);
+        loop.performAfter(3600, [timed] {});
+        loop.addTurnObserver([timed] {});
+    }
+    EXPECT_TRUE(loop.endOfProcess(30));
+    EXPECT_EQ(gone.load(), 2);
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(timerOnMain);
+    EXPECT_FALSE(loop.hasPendingTasks());
+    EXPECT_FALSE(loop.nextFireDate() < 1e300);
+
+    // A watchdog: a queue that joined its worker at once would never end.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1200 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended)
+        {
+            std::fprintf(stderr, "the queue did not end: its operation waits for the main thread\n");
+            std::_Exit(1);
+        }
+    });
+    int handedOver = 0;
+    {
+        pf::OperationQueue queue(1);
+        std::atomic<bool> started{false};
+        queue.addOperation([&](pf::Operation&) {
+            started = true;
+            pf::RunLoop::main().performAndWait([&] { ++handedOver; });
+        });
+        while (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ended = true;
+    watchdog.join();
+    EXPECT_EQ(handedOver, 1);
 }
 
 TEST(ValueTest, KindsAndConversions)

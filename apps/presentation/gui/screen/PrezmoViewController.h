@@ -164,6 +164,8 @@ public:
     DragAndDropSystem* dragAndDropSystem() const { return m_dragAndDropSystem.get(); }
     OverlayView* operationProgressView() const { return m_operationProgressView.get(); }
     pf::UndoManager* screenUndoManager() const { return m_undoManager.get(); }
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo what the shake would.
+    pf::UndoManager* undoManager() const override { return m_undoManager.get(); }
     std::string localDocumentFilePath() const;
     std::string saveDocumentPath() const;
     std::u16string originalFilename() const;

@@ -465,6 +465,17 @@ void rOza_PrezmoViewController::overlayViewDidDismissFinished(OverlayView& overl
     motionEnded(pf::MotionType::Shake, nullptr);
 }
 
+bool rOza_PrezmoViewController::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (key == "Escape" && modifiers == 0 && slide && slide->textEditing())
+    {
+        closeToolboxMenusAndEditing();
+        return true;
+    }
+    return PrezmoViewController::performKeyCommand(key, modifiers);
+}
+
 bool rOza_PrezmoViewController::navigationBarShouldPopItem()
 {
     closeToolboxMenusAndEditing();

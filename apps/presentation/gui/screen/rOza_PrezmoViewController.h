@@ -104,6 +104,8 @@ public:
     // The back button closes the toolbox, the menus and the editing before
     // the base asks the shell to close the document.
     bool navigationBarShouldPopItem() override;
+    // Escape ends an in-place text edit as Done does.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     // Queue thread, the work lock held: text still being edited is finished
     // on the main thread first, waited for, and the step then undone or
     // redone comes behind its commit.

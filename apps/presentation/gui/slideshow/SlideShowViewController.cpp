@@ -246,7 +246,19 @@ void SlideShowViewController::slideShowStartFinished()
     {
         m_stopWhenStarted = false;
         stopSlideShow();
+        return;
     }
+    becomeFirstResponder();
+}
+
+bool SlideShowViewController::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (key == "Escape" && modifiers == 0 && m_showAnimationDidFinished)
+    {
+        stopSlideShow();
+        return true;
+    }
+    return pf::ViewController::performKeyCommand(key, modifiers);
 }
 
 // -- Stopping -------------------------------------------------------------------------------
@@ -305,6 +317,8 @@ void SlideShowViewController::hidePhase2AnimationFinished()
 void SlideShowViewController::slideShowStopFinished()
 {
     pf::Ref<SlideShowViewController> keep = std::static_pointer_cast<SlideShowViewController>(shared_from_this());
+    if (isFirstResponder())
+        resignFirstResponder();
     pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     if (m_mainSlideShowView)
     {

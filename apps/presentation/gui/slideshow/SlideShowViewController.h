@@ -38,6 +38,9 @@ public:
 
     virtual void startSlideShowOnScreen(uint32_t index);
     virtual void stopSlideShow();
+    // While the show runs it takes the keys: Escape stops it.
+    bool canBecomeFirstResponder() const override { return m_showAnimationDidFinished && !m_stopping; }
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     void selectNextSlide();
     void selectPrevSlide();
     void showFilmstripAnimated(bool show, bool animated) { showFilmstripAnimatedWithHideDelay(show, animated, 0); }

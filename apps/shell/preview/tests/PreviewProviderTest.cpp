@@ -10,6 +10,7 @@
 #include "apps/shell/preview/FilePreviewHandlerFactory.h"
 #include "apps/shell/preview/FilePreviewProvider.h"
 #include "apps/shell/preview/PreviewCacheManager.h"
+#include "apps/shell/preview/ScaleImageOperation.h"
 #include "apps/shell/preview/tests/PreviewTestSupport.h"
 #include "foundation/base/CsException.h"
 #include "platform/runtime/PfThread.h"
@@ -17,8 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace preview_test {
 
@@ -301,6 +307,40 @@ TEST_F(PreviewProvider, ShutdownDuringWebPreviewNeverWaitsForEver)
         EXPECT_TRUE(o->state == Outcome::Cancelled || o->state == Outcome::Completed) << turns << " " << o->state;
         EXPECT_EQ(1, o->reports);
     }
+}
+
+// The shared provider ended (as the application's end ends it) while a
+// scaling on its queue waits to hand its picture to the main thread: the
+// end runs that hand-over instead of waiting for a worker that waits for it.
+TEST_F(PreviewProvider, SharedProviderEndsWithAScalingInFlight)
+{
+    struct Delegate : ScaleImageOperationDelegate
+    {
+        int calls = 0;
+        void imageScalingFinished(ScaleImageOperation&) override { ++calls; }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    FilePreviewProvider& shared = FilePreviewProvider::sharedFilePreviewProvider();
+    auto op = pf::make<ScaleImageOperation>(solidImage(300, 200), 60, 60, false, 0, delegate);
+    op->enqueue(*shared.operationQueue());
+    // In flight: its hand-over is posted, the main loop not yet turned.
+    while (!pf::RunLoop::main().hasPendingTasks())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1200 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended)
+        {
+            std::fprintf(stderr, "the shared preview provider's end waits for its scaling for ever\n");
+            std::_Exit(1);
+        }
+    });
+    FilePreviewProvider::resetShared();
+    ended = true;
+    watchdog.join();
+    EXPECT_FALSE(FilePreviewProvider::hasShared());
+    EXPECT_EQ(1, delegate->calls);
 }
 
 } // namespace preview_test
