@@ -450,6 +450,7 @@ EshGdiLinecap* EshGdiObjectFactory::makeLinecap(EshArrowTypeEnums type, EshArrow
     case 2: return new EshGdiClassicLinecap(width, length, lineWidth);
     case 3: return new EshGdiDiamondLinecap(width, length, lineWidth);
     case 4: return new EshGdiOvalLinecap(width, length, lineWidth);
+    case 5: return new EshGdiOpenLinecap(width, length, lineWidth);
     default: return new EshGdiBlockLinecap(width, length, lineWidth);
     }
 }

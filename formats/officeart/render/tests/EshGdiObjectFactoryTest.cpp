@@ -504,7 +504,12 @@ TEST(EshGdiObjectFactory, LineEnds)
         {2, 2, 2, 16, 48, "Polygon {(1000,500) (920,460) (952,500) (920,540)}"},
         {3, 1, 2, 16, 20, "Polygon {(1040,500) (1000,476) (960,500) (1000,524)}"},
         {4, 1, 2, 16, 26, "ellipse 960 476 1040 524"},
-        {5, 1, 1, 16, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
+        // An open head: a chevron 1.4 line widths larger each way than the
+        // block (48 + 22.4), arms 0.65 line widths thick, the line stopping
+        // at its back.
+        {5, 1, 1, 16, 70,
+         "Polygon {(1000,500) (929.6,464.8) (924.949,474.102) (976.745,500) (924.949,525.898) (929.6,535.2)}"},
+        {6, 1, 1, 16, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
         // Classes beyond the tables: clamped to 2, a negative one to 0.
         {1, 9, -3, 16, 32, "Polygon {(1000,500) (968,460) (968,540)}"},
     };
