@@ -277,8 +277,8 @@ double fixedOf(const EshFill& fill, EshPropertyGroup::PID id)
 // converted to); a fill giving the size of its tile in EMU (fillDztype 1)
 // draws each tile that size. A tile covers whole device pixels, as
 // LibreOffice draws them (else a fraction of a pixel per tile adds up over
-// the page). The tiles start at the box's corner, or lay the point of a
-// tile the origins name on the point of the box.
+// the page). The tiles lay the point of a tile the origins name on the
+// point of the box; without origins a tile is centred on the box.
 MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const MfGdiRasterBitmap& bitmap,
                          EshRendererContext& ctx, const CsRect<int32_t>& r, const CsColour& a)
 {
@@ -300,8 +300,17 @@ MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
     if (py > 0 && std::isfinite(py) && std::isfinite(ch * py))
         ch = std::max(1.0, std::round(ch * py)) / py;
     const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
-    const double x = r[0] + fixedOf(fill, EshFill::ShapeOriginXId) * w - fixedOf(fill, EshFill::OriginXId) * cw;
-    const double y = r[1] + fixedOf(fill, EshFill::ShapeOriginYId) * h - fixedOf(fill, EshFill::OriginYId) * ch;
+    double x = r[0] + fixedOf(fill, EshFill::ShapeOriginXId) * w - fixedOf(fill, EshFill::OriginXId) * cw;
+    double y = r[1] + fixedOf(fill, EshFill::ShapeOriginYId) * h - fixedOf(fill, EshFill::OriginYId) * ch;
+    const auto* table = fill.getTable();
+    if (!table->isPropertySet(EshFill::ShapeOriginXId) && !table->isPropertySet(EshFill::ShapeOriginYId) &&
+        !table->isPropertySet(EshFill::OriginXId) && !table->isPropertySet(EshFill::OriginYId))
+    {
+        // A fill naming no origin has a tile centred on the box, as
+        // LibreOffice lays out a .ppt's tiled pictures.
+        x = r[0] + 0.5 * (w - cw);
+        y = r[1] + 0.5 * (h - ch);
+    }
     CsMatrix2D<double> m(cw / bw, 0, 0, ch / bh, x, y);
     if (ctx.m_transformed)
         m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;

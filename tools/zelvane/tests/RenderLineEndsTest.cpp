@@ -2,7 +2,8 @@
 // each of the nine sizes and two line widths
 // (formats/officeart/render/tests/data/line_ends.ppt, made by LibreOffice
 // from line_ends.fodp) against LibreOffice's own picture of the same file,
-// one row of lines at a time.
+// one row of lines at a time; ppt-render's tiled picture of fills.ppt
+// against LibreOffice's.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -41,6 +42,31 @@ TEST(RenderOfficeArt, LineEndsLookAsLibreOfficeDrawsThem)
         EXPECT_EQ(diff.status, 0) << kinds[row / 2] << " row " << row << ": " << diff.out << diff.err;
         std::printf("%s row %d: %s", kinds[row / 2], row, diff.out.c_str());
     }
+}
+
+// The tiled 8 x 6 picture of fills.ppt (a fill naming no origin): its tiles
+// centred on the rectangle and repeated pixel for pixel, as LibreOffice
+// draws them.
+TEST(PptRenderVerb, TiledPictureLooksAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/formats/officeart/render/tests/data";
+    const std::string work = zvtest::makeTempDir("zvtest-render-tile");
+    ASSERT_FALSE(work.empty());
+    const std::string png = zvtest::convertWithLibreOffice(
+        data + "/fills.ppt",
+        "png:impress_png_Export:{\"PixelWidth\":{\"type\":\"long\",\"value\":\"960\"},"
+        "\"PixelHeight\":{\"type\":\"long\",\"value\":\"720\"}}",
+        work);
+    ASSERT_FALSE(png.empty());
+    const HostResult r = runHost({"ppt-render", data + "/fills.ppt", work + "/ours", "--width", "960"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The third rectangle of the second row: 14 cm by 5.5 cm, 5 by 3.5 cm on
+    // a 28 by 21 cm page.
+    const HostResult diff = runImageDiff({png, work + "/ours/slide-001.png", "--crop", "480,188,652,309", "--mad", "6",
+                                          "--within", "48", "--share", "0.97"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+    std::printf("tile: %s", diff.out.c_str());
 }
 
 }  // namespace render_line_ends_test
