@@ -225,7 +225,21 @@ MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
             fractionOf(fill.isFocusBottomSet() ? fill.getFocusBottom() : EshFill::getDefaultFocusBottom()));
     else
     {
-        const double w = std::fabs(r - l), h = std::fabs(b - t);
+        double w = std::fabs(r - l), h = std::fabs(b - t);
+        // At an angle that is no multiple of a quarter turn the rectangles
+        // turn by it (counter-clockwise on the page) about the box's centre,
+        // as LibreOffice draws them, each as large as the box's bounds in
+        // the turned frame.
+        const int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+        if (angle % 90 != 0)
+        {
+            const double a = CsMath::degToRad(-double(angle));
+            const double co = std::fabs(std::cos(a)), si = std::fabs(std::sin(a));
+            const double tw = w * co + h * si, th = w * si + h * co;
+            w = tw;
+            h = th;
+            m = CsMatrix2D<double>::rotationMatrix(CsPoint<double>(0.5 * (l + r), 0.5 * (t + b)), a);
+        }
         if (w > h)
             scaleX = (w - h) / w;
         else if (h > w)
