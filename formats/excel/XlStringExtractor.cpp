@@ -67,17 +67,24 @@ void XlStringExtractor::setStringExtractor(SsrwOOStream* stream, XlSst& sst, XlE
         m_parts.push_back(sst.parts[i + 1]);
         bytes += sst.parts[i + 1] - sst.parts[i];
     }
-    // Every string takes at least 3 bytes.
-    if (m_parts.empty() || m_unique < 0 || m_unique > bytes / 3)
+    if (m_parts.empty())
     {
         m_unique = 0;
         throw CsException(3002);
     }
+    // The declared count is a hint only: every string takes at least 3
+    // bytes, so a count past that (or one read as negative) says nothing,
+    // and the strings the parts hold are counted when first needed.
+    if (m_unique < 0 || m_unique > bytes / 3)
+        m_unique = static_cast<int32_t>(bytes / 3);
     if (!ext.bucketCount)
         return;
     if (ext.bucketSize == 0)
     {
+        // Unusable from now on: no count, no lookup.
         m_unique = 0;
+        m_parts.clear();
+        m_stream = nullptr;
         throw CsException(3002);
     }
     m_bucketSize = ext.bucketSize;
@@ -174,7 +181,9 @@ void XlStringExtractor::walkParts()
     m_partFirst.assign(m_parts.size() / 2, -1);
     long pos = m_parts[0];
     long index = 0;
-    while (index < m_unique)
+    // Every string the parts hold, whatever the declared count; a string
+    // that cannot be measured ends the table there.
+    while (true)
     {
         long boundary;
         try
@@ -198,19 +207,42 @@ void XlStringExtractor::walkParts()
             m_partIndex[part] = index;
             m_partFirst[part] = pos;
         }
-        pos = parseAt(pos, nullptr);
+        try
+        {
+            pos = parseAt(pos, nullptr);
+        }
+        catch (const CsException&)
+        {
+            if (m_partIndex[part] == index)
+                m_partIndex[part] = m_partFirst[part] = -1;
+            break;
+        }
         ++index;
     }
     m_walkedCount = index;
     m_walked = true;
 }
 
+long XlStringExtractor::getUniqueCount()
+{
+    if (!m_stream || m_parts.empty())
+        return 0;
+    if (!m_walked)
+    {
+        PositionKeeper keep(*m_stream);
+        walkParts();
+    }
+    return m_walkedCount;
+}
+
 void XlStringExtractor::getString(long index, XlString& out)
 {
-    if (index < 0 || index >= m_unique || !m_stream)
+    if (index < 0 || !m_stream)
         throw CsException(1005);
     PositionKeeper keep(*m_stream);
-    if (m_useBuckets)
+    // The buckets cover the declared count; strings past it are found by
+    // walking the parts.
+    if (m_useBuckets && index < m_unique)
     {
         const long b = index / m_bucketSize;
         const long k = index % m_bucketSize;

@@ -20,13 +20,13 @@ public:
     XlStringExtractor();
     ~XlStringExtractor();
 
-    // Binds to the stream and the read SST and EXTSST. No parts, a negative
-    // unique count, more strings than the parts can hold, or buckets of size
-    // 0 throw 3002 and leave a unique count of 0. Buckets whose positions lie
-    // outside the parts or do not increase are not used.
+    // Binds to the stream and the read SST and EXTSST. No parts or buckets
+    // of size 0 throw 3002 and leave a unique count of 0. The SST's unique
+    // count is a hint (which buckets cover), never a bound. Buckets whose
+    // positions lie outside the parts or do not increase are not used.
     void setStringExtractor(SsrwOOStream* stream, XlSst& sst, XlExtSst& ext);
-    // The string of an index (1005 outside [0, unique count)); the stream
-    // position is restored.
+    // The string of an index (1005 for one the table does not hold); the
+    // stream position is restored.
     void getString(long index, XlString& out);
     // The end of the part holding the position, or -1 on the CONTINUE header
     // between two parts; 1005 outside the table.
@@ -35,7 +35,9 @@ public:
     void setStringLocation(long bucket, long index);
     void reset();
 
-    long getUniqueCount() const { return m_unique; }
+    // The number of strings the table's parts hold, counted on first use
+    // (the stream position is restored).
+    long getUniqueCount();
     bool usesBuckets() const { return m_useBuckets; }
 
 private:

@@ -38,11 +38,13 @@ PptStyleTextPropertyAtom& PptStyleTextPropertyAtom::operator=(const PptStyleText
         addParaRun(*other.m_paraRuns.at(i));
     for (uint32_t i = 0; i < other.m_charRuns.m_count; ++i)
         addCharRun(*other.m_charRuns.at(i));
+    m_tail = other.m_tail;
     return *this;
 }
 
 void PptStyleTextPropertyAtom::addCharRun(const PptCharRun& run)
 {
+    m_tail.clear();
     PptCharRun* copy = new PptCharRun();
     *copy = run;
     try
@@ -58,6 +60,7 @@ void PptStyleTextPropertyAtom::addCharRun(const PptCharRun& run)
 
 void PptStyleTextPropertyAtom::removeCharRuns()
 {
+    m_tail.clear();
     for (uint32_t i = 0; i < m_charRuns.m_count; ++i)
         delete m_charRuns.at(i);
     m_charRuns.m_count = 0;
@@ -65,6 +68,7 @@ void PptStyleTextPropertyAtom::removeCharRuns()
 
 void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
 {
+    m_tail.clear();
     PptParaRun* copy = new PptParaRun();
     try
     {
@@ -80,6 +84,7 @@ void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
 
 void PptStyleTextPropertyAtom::removeParaRuns()
 {
+    m_tail.clear();
     for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
         delete m_paraRuns.at(i);
     m_paraRuns.m_count = 0;

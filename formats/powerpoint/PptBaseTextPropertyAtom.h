@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "formats/powerpoint/PptAtom.h"
 #include "foundation/containers/ChVector.h"
@@ -9,7 +11,10 @@ class PptParaRun;
 
 // The formatting runs of a text block (type 4001). It owns its runs; the
 // text length (set by the reader from the text record before the body is
-// read) says how many characters the runs describe.
+// read) says how many characters the runs describe. The bytes of the body
+// that no run took (all of it when no text record came before, so the
+// length was 0) are kept and written back after the runs, until the runs
+// are changed.
 class PptStyleTextPropertyAtom : public PptAtom
 {
 public:
@@ -41,6 +46,11 @@ public:
     const PptParaRun& getParaRun(uint32_t index) const { return *m_paraRuns.at(index); }
     void removeParaRuns();
 
+    // The body bytes after the last run read; adding or removing a run
+    // drops them.
+    const std::vector<unsigned char>& getUnreadTail() const { return m_tail; }
+    void setUnreadTail(std::vector<unsigned char> tail) { m_tail = std::move(tail); }
+
     uint16_t m_textLength;
 
 protected:
@@ -50,6 +60,7 @@ protected:
 private:
     ChVector<PptParaRun*> m_paraRuns;
     ChVector<PptCharRun*> m_charRuns;
+    std::vector<unsigned char> m_tail;
 };
 
 // The master text property record (type 4002): the same runs, read and

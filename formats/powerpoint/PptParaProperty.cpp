@@ -37,11 +37,14 @@ void PptParaProperty::reset()
     m_wrapFlags = 0;
     m_textDirection = 0;
     m_flag = 0;
+    m_readBulletMask = 0;
+    m_readBulletFlags = 0;
 }
 
 void PptParaProperty::reset(uint32_t mask)
 {
     m_mask = mask;
+    m_readBulletMask = 0;
     if (mask & BulletCharDefined)
         m_bulletChar = 0x2022;
     if (mask & BulletFontDefined)
@@ -111,6 +114,8 @@ PptParaProperty& PptParaProperty::operator=(const PptParaProperty& other)
     m_defaultTab = other.m_defaultTab;
     m_wrapFlags = other.m_wrapFlags;
     m_textDirection = other.m_textDirection;
+    m_readBulletMask = other.m_readBulletMask;
+    m_readBulletFlags = other.m_readBulletFlags;
     for (uint32_t i = 0; i < other.m_tabs.m_count; ++i)
         addTab(*other.m_tabs.m_vector[i]);
     return *this;
@@ -122,7 +127,14 @@ void PptParaProperty::apply(const PptParaProperty& other)
         return;
     const uint32_t m = other.m_mask;
     if (m & HasBullet)
+    {
+        // Flags taken whole keep what the file left out; mixed with flags of
+        // this set they are written as the set now has them.
+        const bool own = (m_mask & 0xFu) != 0;
+        m_readBulletMask = own ? 0 : other.m_readBulletMask;
+        m_readBulletFlags = other.m_readBulletFlags;
         m_bulletFlags = other.m_bulletFlags;
+    }
     if (m & BulletFontDefined)
         m_bulletFont = other.m_bulletFont;
     if (m & BulletColourDefined)

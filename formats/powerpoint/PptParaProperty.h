@@ -96,6 +96,11 @@ public:
     uint16_t m_wrapFlags; // as last set
     int16_t m_textDirection;
     uint8_t m_flag; // stored and copied for the style reader and writer
+    // A file's set that gave bullet flags without the has-bullet bit: the
+    // mask bits it gave (0 otherwise) and the flags, so that the writer
+    // leaves has-bullet out again while the flags are unchanged.
+    uint8_t m_readBulletMask;
+    uint16_t m_readBulletFlags;
 
 private:
     ChVector<PptTab*> m_tabs;

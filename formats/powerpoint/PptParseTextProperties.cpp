@@ -137,6 +137,11 @@ uint32_t PptParserVisitor::visit(PptParaProperty& set, uint32_t offset, bool, bo
     {
         if (!get(set.m_bulletFlags))
             return position() - offset;
+        if (!(mask & PptParaProperty::HasBullet))
+        {
+            set.m_readBulletMask = static_cast<uint8_t>(mask & 0xFu);
+            set.m_readBulletFlags = set.m_bulletFlags;
+        }
         set.m_mask |= PptParaProperty::HasBullet;
     }
     if (mask & PptParaProperty::BulletCharDefined)
@@ -323,6 +328,7 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
             record.addCharRun(run);
         }
         covered = static_cast<uint16_t>(covered + count);
+        at += used;
         if (covered >= total)
         {
             if (!paragraphs)
@@ -330,7 +336,17 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
             paragraphs = false;
             covered = 0;
         }
-        at += used;
+    }
+    // What no run took stays with the record, so that it is written back:
+    // the runs of a record read without its text's length, or bytes after
+    // the runs.
+    if (!m_short && at < m_end && seekInBody(at))
+    {
+        std::vector<unsigned char> tail(static_cast<size_t>(m_end - at));
+        uint32_t n = static_cast<uint32_t>(tail.size());
+        m_stream->read(tail.data(), &n);
+        tail.resize(n);
+        record.setUnreadTail(std::move(tail));
     }
     endRead(record);
 }

@@ -96,7 +96,10 @@ void PptBinaryWriterVisitor::visit(PptParaProperty& set, bool, bool last)
     set.m_flag = last ? 1 : 0;
     set.m_mask &= kWrittenParagraphMask;
     const uint32_t mask = set.m_mask;
-    put(mask);
+    // Has-bullet goes out only where the file gave it or the flags changed.
+    const bool asRead = set.m_readBulletMask != 0 && set.m_bulletFlags == set.m_readBulletFlags &&
+                        (mask & 0xFu) == (set.m_readBulletMask | PptParaProperty::HasBullet);
+    put(asRead ? mask & ~static_cast<uint32_t>(PptParaProperty::HasBullet) : mask);
     if (mask & 0xFu)
         put(static_cast<uint16_t>(set.m_bulletFlags & 0xFu));
     if (mask & PptParaProperty::BulletCharDefined)
@@ -199,6 +202,14 @@ void PptBinaryWriterVisitor::writeStyleRuns(PptStyleTextPropertyAtom& record, bo
         visit(record.getParaRun(i), noParagraphProperties);
     for (uint32_t i = 0; i < record.getCharRunCount(); ++i)
         visit(record.getCharRun(i));
+    const std::vector<unsigned char>& tail = record.getUnreadTail();
+    if (!tail.empty())
+    {
+        uint32_t n = static_cast<uint32_t>(tail.size());
+        m_stream->write(tail.data(), &n);
+        if (n != tail.size())
+            throw CsException(15);
+    }
 }
 
 bool PptBinaryWriterVisitor::visit(PptStyleTextPropertyAtom& r)

@@ -517,6 +517,25 @@ void Context::applyFill()
     cairo_matrix_multiply(&userToCell, &userToBase, &baseToCell);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(p.m_surface);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+    // A cell shown at its own pixel size, unturned, is laid on whole device
+    // pixels and repeated pixel for pixel: sampled between pixels, each
+    // tile's edge would blend its last row and column with the next tile's
+    // first (LibreOffice repeats a tile so, without blending).
+    cairo_matrix_t deviceToCell;
+    cairo_matrix_t deviceToUser = userToDevice;
+    if (cairo_matrix_invert(&deviceToUser) == CAIRO_STATUS_SUCCESS)
+    {
+        cairo_matrix_multiply(&deviceToCell, &deviceToUser, &userToCell);
+        const auto unit = [](double v) { return std::fabs(std::fabs(v) - 1.0) < 1e-6; };
+        if (unit(deviceToCell.xx) && unit(deviceToCell.yy) && std::fabs(deviceToCell.xy) < 1e-9 &&
+            std::fabs(deviceToCell.yx) < 1e-9 && std::isfinite(deviceToCell.x0) && std::isfinite(deviceToCell.y0))
+        {
+            deviceToCell.x0 = std::round(deviceToCell.x0);
+            deviceToCell.y0 = std::round(deviceToCell.y0);
+            cairo_matrix_multiply(&userToCell, &userToDevice, &deviceToCell);
+            cairo_pattern_set_filter(pat, CAIRO_FILTER_NEAREST);
+        }
+    }
     cairo_pattern_set_matrix(pat, &userToCell);
     cairo_set_source(m_cr, pat);
     cairo_pattern_destroy(pat);

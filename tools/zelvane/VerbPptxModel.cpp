@@ -16,7 +16,9 @@
 // panose or -) and one "supplemental" line per supplemental font,
 // "fmtScheme" with its name, one "fill", "line" and "bgFill" line per style
 // (as PptxFillModelText and PptxLineModelText write them), "objectDefaults" with the definitions
-// present, and one "extraClrScheme" line per extra scheme. With
+// present followed by a line per definition ("spDef", "lnDef", "txDef": its
+// shape properties, style, fill and line, as --shapes writes a shape's), and
+// one "extraClrScheme" line per extra scheme. With
 // --table-styles it prints the presentation's table-style list (its default
 // and each style with its parts, and whether the registry took it; with
 // --predefined the list of the 74 built-in styles instead). With --shapes
@@ -248,6 +250,9 @@ private:
                Num((unsigned long long)x->ext.cx) + " " + Num((unsigned long long)x->ext.cy) + " rot " +
                Num((long long)x->rot) + " flip " + flip;
     }
+public:
+    // A shape's properties, style and fill and line, as its line gives them
+    // (the themes' object defaults are listed so too).
     static std::string Props(const PZX_ShapeProps& sp)
     {
         return Xfrm(sp.xfrm.get()) + " bw=" + Num((long long)sp.bwMode) + " geom " +
@@ -266,6 +271,7 @@ private:
     {
         return " fill " + FillDescription(sp.fill.get()) + " line " + (sp.ln ? LineText(*sp.ln) : std::string("-"));
     }
+private:
     static std::string JsonQuoted(const std::string& text)
     {
         std::string out = "\"";
@@ -485,8 +491,17 @@ std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxP
         else
             out += "fmtScheme none\n";
         if (const PZX_ObjectStyleDefaults* defaults = theme.objectDefaults.get())
+        {
             out += "objectDefaults spDef=" + Flag(defaults->spDef != nullptr) + " lnDef=" +
                    Flag(defaults->lnDef != nullptr) + " txDef=" + Flag(defaults->txDef != nullptr) + "\n";
+            // Each definition's shape properties and style, as a shape's.
+            for (const auto& def : {std::make_pair("spDef", defaults->spDef.get()),
+                                    std::make_pair("lnDef", defaults->lnDef.get()),
+                                    std::make_pair("txDef", defaults->txDef.get())})
+                if (def.second)
+                    out += std::string(def.first) + ShapeLines::Props(def.second->spPr) +
+                           ShapeLines::Style(def.second->style.get()) + ShapeLines::Lines(def.second->spPr) + "\n";
+        }
         else
             out += "objectDefaults none\n";
         for (const auto& extra : theme.extraClrSchemeLst)

@@ -409,9 +409,11 @@ void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProces
             throw CsException(3002);
         if (source.string->index >= 0)
         {
+            // A string the table lacks: the cell only is left empty.
             if (static_cast<uint32_t>(source.string->index) >= workbook.StringTable().Count())
-                throw CsException(3002);
-            cell.value = TCellData::String(source.string->index);
+                cell.value = TCellData::Empty();
+            else
+                cell.value = TCellData::String(source.string->index);
         }
         else
         {
@@ -435,7 +437,9 @@ void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProces
 // makes the cell of the same record read into a cell object: stringCount
 // is the shared-string table's count, formats the format index of each XF
 // (Maps::cellFormatOfXf, as a pointer and a count). A shared string the
-// table lacks throws 3002.
+// table lacks leaves the cell empty (with its format): the string table's
+// declared count may promise strings that are not there, and only the cells
+// that name one of them lose their value.
 inline void putPlainCell(TCell& cell, const XlPlainCell& source, uint32_t stringCount, const int* formats,
                          size_t formatCount, const Maps& maps)
 {
@@ -449,7 +453,7 @@ inline void putPlainCell(TCell& cell, const XlPlainCell& source, uint32_t string
         break;
     case XlPlainCell::kStringIndex:
         if (static_cast<uint32_t>(source.index) >= stringCount)
-            throw CsException(3002);
+            break;
         type = TCellData::EString;
         payload = static_cast<uint32_t>(source.index);
         break;

@@ -389,9 +389,28 @@ TEST(XlStringExtractorTest, BadTablesAndBuckets)
     ext.bucketSize = 0;
     EXPECT_EQ(3002, codeOf([&] { x.setStringExtractor(&in, sst, ext); }));
     EXPECT_EQ(0, x.getUniqueCount());
-    ext.bucketSize = 8;
-    sst.uniqueCount = 1000000000;
-    EXPECT_EQ(3002, codeOf([&] { x.setStringExtractor(&in, sst, ext); }));
+    EXPECT_EQ(1005, codeOf([&] { x.getString(0, s); }));
+    // The declared count is a hint: the table holds the strings its parts
+    // hold, with or without buckets; a string past them is 1005 alone.
+    for (uint32_t declared : {20u, 5u, 25u, 1000000000u, 0xFFFFFFFFu})
+        for (uint16_t bucketSize : {8, 0})
+        {
+            SCOPED_TRACE(std::to_string(declared) + " " + std::to_string(bucketSize));
+            XlSst table;
+            XlExtSst buckets, none;
+            in.seek(0, STG_START);
+            readTable(in, table, buckets);
+            table.uniqueCount = declared;
+            x.setStringExtractor(&in, table, bucketSize ? buckets : none);
+            EXPECT_EQ(bucketSize && declared <= 24, x.usesBuckets()); // three buckets of 8
+            EXPECT_EQ(20, x.getUniqueCount());
+            x.getString(19, s);
+            EXPECT_EQ("text 19", textOf(s.text));
+            x.getString(3, s);
+            EXPECT_EQ("text 3", textOf(s.text));
+            EXPECT_EQ(1005, codeOf([&] { x.getString(20, s); }));
+            EXPECT_EQ(1005, codeOf([&] { x.getString(22, s); }));
+        }
     XlSst empty;
     EXPECT_EQ(3002, codeOf([&] { x.setStringExtractor(&in, empty, ext); }));
 }
@@ -419,15 +438,16 @@ TEST(XlFormatRecords, MalformedBodies)
         EXPECT_EQ(XlWalkResult::kDamaged, r.status) << c.what;
         EXPECT_EQ(c.code, r.code) << c.what;
     }
-    // SST unique count 10^9 over a few bytes: refused before anything is
-    // allocated for it.
+    // SST unique count 10^9 over a few bytes: a hint only, nothing is
+    // allocated for it and the one string there is read.
     Bytes body;
     put32(body, 1000000000);
     put32(body, 1000000000);
     body.insert(body.end(), {3, 0, 0, 'a', 'b', 'c'});
     SsrwOOVectorStream in(join({record(0x00FC, body), record(0x00FF, {8, 0}), record(0x000A, {})}));
     const XlWalkResult r = XlWalkRecords(in, 0, true, [](const XlWalkedRecord&) {});
-    EXPECT_EQ(3002, r.code);
+    EXPECT_NE(XlWalkResult::kDamaged, r.status);
+    EXPECT_EQ(0, r.code);
 }
 
 } // namespace

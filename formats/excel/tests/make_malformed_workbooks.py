@@ -10,7 +10,7 @@ OUTDIR/manifest.txt as "<file> <expected error code>":
   rows-same.xls         every ROW record of the first sheet numbered 0 (read whole: 0)
   filepass-type2.xls    a FILEPASS of encryption type 2 after the first BOF (8006)
   book-stream.xls       the workbook stream named "Book", where BIFF8 opens too (0)
-  sst-huge.xls          an SST declaring 10^9 unique strings (3002)
+  sst-huge.xls          an SST declaring 10^9 unique strings, a hint only: its strings read (0)
 
     make_malformed_workbooks.py OUTDIR
 
@@ -79,7 +79,7 @@ def main():
     huge = bytearray(book)
     sst, _ = first(book, 0x00FC)
     struct.pack_into("<II", huge, sst + 4, 1000000000, 1000000000)
-    write("sst-huge.xls", huge, 3002)
+    write("sst-huge.xls", huge, 0)
 
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.write("\n".join(manifest) + "\n")

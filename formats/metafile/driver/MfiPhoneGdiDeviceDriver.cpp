@@ -1106,7 +1106,7 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContex
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
     MfGdiDeviceContext&, const ChVector<CsPoint<double> >& boundary, const CsColour& centreColour,
-    const CsPoint<double>& centre, const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool,
+    const CsPoint<double>& centre, const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>& m, bool,
     const ChVector<CsColour>& colours, const ChVector<double>& positions, const ChVector<double>&,
     const ChVector<double>&, double scaleX, double scaleY)
 {
@@ -1132,8 +1132,11 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
     const double fx = std::isfinite(centre[0]) ? std::min(1.0, std::max(0.0, centre[0])) : 0.5;
     const double fy = std::isfinite(centre[1]) ? std::min(1.0, std::max(0.0, centre[1])) : 0.5;
     auto fraction = [](double v) { return std::isfinite(v) ? std::min(1.0, std::max(0.0, v)) : 0.0; };
+    // The matrix's turn turns the rectangles (a shade at an angle).
+    const double turn = std::atan2(m.m10, m.m00);
     if (boundary.m_count >= 3)
-        b->setRectangularFocus(CsPoint<double>(fx, fy), CsPoint<double>(fraction(scaleX), fraction(scaleY)));
+        b->setRectangularFocus(CsPoint<double>(fx, fy), CsPoint<double>(fraction(scaleX), fraction(scaleY)),
+                               std::isfinite(turn) ? turn : 0.0);
     else
         b->setRadialFocus(CsPoint<double>(fx, fy));
     return b;

@@ -22,6 +22,24 @@ void iPhoneBrush::fillGradient(pg::Context& c, const pg::Rect& box) const
 {
     if (!m_gradient)
         return;
+    if (m_rectangular && m_turn != 0)
+    {
+        // The box's bounds in the turned frame, about its centre.
+        const double co = std::fabs(std::cos(m_turn)), si = std::fabs(std::sin(m_turn));
+        const double w = box.w * co + box.h * si, h = box.w * si + box.h * co;
+        const double mx = box.x + 0.5 * box.w, my = box.y + 0.5 * box.h;
+        const pg::Rect outer{mx - 0.5 * w, my - 0.5 * h, w, h};
+        const double cx = outer.x + w * m_focus[0], cy = outer.y + h * m_focus[1];
+        const pg::Rect inner{cx - m_scales[0] * (cx - outer.x), cy - m_scales[1] * (cy - outer.y), w * m_scales[0],
+                             h * m_scales[1]};
+        c.save();
+        c.translateCTM(mx, my);
+        c.concatCTM(pg::Affine{std::cos(m_turn), std::sin(m_turn), -std::sin(m_turn), std::cos(m_turn), 0, 0});
+        c.translateCTM(-mx, -my);
+        c.drawRectangularGradient(*m_gradient, inner, outer);
+        c.restore();
+        return;
+    }
     if (m_rectangular)
     {
         const double cx = box.x + box.w * m_focus[0], cy = box.y + box.h * m_focus[1];

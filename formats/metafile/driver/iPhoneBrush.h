@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 
 #include "formats/metafile/MfGdiObject.h"
@@ -58,12 +59,16 @@ public:
     // A rectangular gradient: from the filled box (the first colour) to the
     // box scaled by scales about the focus (the last colour), the focus as
     // fractions of the box.
-    void setRectangularFocus(const CsPoint<double>& focus, const CsPoint<double>& scales)
+    // turn (radians) turns the rectangles about the box's centre, each then
+    // as large as the box's bounds turned the other way, so that the turned
+    // outer rectangle still covers the box.
+    void setRectangularFocus(const CsPoint<double>& focus, const CsPoint<double>& scales, double turn = 0)
     {
         m_radial = true;
         m_rectangular = true;
         m_focus = focus;
         m_scales = scales;
+        m_turn = std::isfinite(turn) ? turn : 0.0;
     }
     bool isRadial() const { return m_radial; }
     // Draws the gradient over the context's clip for a shape whose box (in
@@ -85,5 +90,6 @@ private:
     bool m_rectangular = false;
     CsPoint<double> m_focus;
     CsPoint<double> m_scales;
+    double m_turn = 0;
     int32_t m_hatch = -1;
 };

@@ -112,3 +112,33 @@ int32_t EshGdiOvalLinecap::getSetBack() const
 {
     return truncate32(headLength() / 3);
 }
+
+// LibreOffice draws an open head larger than a filled one of the same
+// classes (its outline grows by about 1.4 line widths each way) with arms
+// about two thirds as thick as the line.
+const double kOpenGrowth = 1.4;
+const double kOpenArm = 0.65;
+
+void EshGdiOpenLinecap::renderSelf(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc) const
+{
+    const double x = m_placement.first[0], y = m_placement.first[1];
+    const double l = headLength() + kOpenGrowth * m_lineWidth, w = headWidth() + kOpenGrowth * m_lineWidth;
+    const double t = kOpenArm * m_lineWidth;
+    const double arm = std::sqrt(l * l + 0.25 * w * w);
+    // Each arm's inner edge lies the arm's thickness inside its outer one;
+    // the two inner edges meet on the axis behind the tip.
+    const double nx = -0.5 * w / arm * t, ny = l / arm * t;
+    const double back = t * arm / (0.5 * w);
+    const CsPoint<double> points[6] = {{x, y},
+                                       {x - l, y - 0.5 * w},
+                                       {x - l + nx, y - 0.5 * w + ny},
+                                       {x - back, y},
+                                       {x - l + nx, y + 0.5 * w - ny},
+                                       {x - l, y + 0.5 * w}};
+    fillPolygon(driver, dc, points, 6);
+}
+
+int32_t EshGdiOpenLinecap::getSetBack() const
+{
+    return truncate32(headLength() + kOpenGrowth * m_lineWidth);
+}

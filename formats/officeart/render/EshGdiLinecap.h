@@ -118,3 +118,18 @@ public:
     void renderSelf(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc) const override;
     int32_t getSetBack() const override;
 };
+
+// An open arrowhead: a chevron whose arms run from the tip back along the
+// head's length and out to its width (each 1.4 line widths more than a
+// filled head's); the line stops at the head's back, as LibreOffice draws
+// it.
+class EshGdiOpenLinecap : public EshGdiLinecap
+{
+public:
+    EshGdiOpenLinecap(EshArrowWidthEnums width, EshArrowLengthEnums length, int32_t lineWidth)
+        : EshGdiLinecap(5, width, length, lineWidth)
+    {
+    }
+    void renderSelf(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc) const override;
+    int32_t getSetBack() const override;
+};

@@ -225,7 +225,21 @@ MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
             fractionOf(fill.isFocusBottomSet() ? fill.getFocusBottom() : EshFill::getDefaultFocusBottom()));
     else
     {
-        const double w = std::fabs(r - l), h = std::fabs(b - t);
+        double w = std::fabs(r - l), h = std::fabs(b - t);
+        // At an angle that is no multiple of a quarter turn the rectangles
+        // turn by it (counter-clockwise on the page) about the box's centre,
+        // as LibreOffice draws them, each as large as the box's bounds in
+        // the turned frame.
+        const int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+        if (angle % 90 != 0)
+        {
+            const double a = CsMath::degToRad(-double(angle));
+            const double co = std::fabs(std::cos(a)), si = std::fabs(std::sin(a));
+            const double tw = w * co + h * si, th = w * si + h * co;
+            w = tw;
+            h = th;
+            m = CsMatrix2D<double>::rotationMatrix(CsPoint<double>(0.5 * (l + r), 0.5 * (t + b)), a);
+        }
         if (w > h)
             scaleX = (w - h) / w;
         else if (h > w)
@@ -277,8 +291,8 @@ double fixedOf(const EshFill& fill, EshPropertyGroup::PID id)
 // converted to); a fill giving the size of its tile in EMU (fillDztype 1)
 // draws each tile that size. A tile covers whole device pixels, as
 // LibreOffice draws them (else a fraction of a pixel per tile adds up over
-// the page). The tiles start at the box's corner, or lay the point of a
-// tile the origins name on the point of the box.
+// the page). The tiles lay the point of a tile the origins name on the
+// point of the box; without origins a tile is centred on the box.
 MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const MfGdiRasterBitmap& bitmap,
                          EshRendererContext& ctx, const CsRect<int32_t>& r, const CsColour& a)
 {
@@ -300,8 +314,17 @@ MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
     if (py > 0 && std::isfinite(py) && std::isfinite(ch * py))
         ch = std::max(1.0, std::round(ch * py)) / py;
     const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
-    const double x = r[0] + fixedOf(fill, EshFill::ShapeOriginXId) * w - fixedOf(fill, EshFill::OriginXId) * cw;
-    const double y = r[1] + fixedOf(fill, EshFill::ShapeOriginYId) * h - fixedOf(fill, EshFill::OriginYId) * ch;
+    double x = r[0] + fixedOf(fill, EshFill::ShapeOriginXId) * w - fixedOf(fill, EshFill::OriginXId) * cw;
+    double y = r[1] + fixedOf(fill, EshFill::ShapeOriginYId) * h - fixedOf(fill, EshFill::OriginYId) * ch;
+    const auto* table = fill.getTable();
+    if (!table->isPropertySet(EshFill::ShapeOriginXId) && !table->isPropertySet(EshFill::ShapeOriginYId) &&
+        !table->isPropertySet(EshFill::OriginXId) && !table->isPropertySet(EshFill::OriginYId))
+    {
+        // A fill naming no origin has a tile centred on the box, as
+        // LibreOffice lays out a .ppt's tiled pictures.
+        x = r[0] + 0.5 * (w - cw);
+        y = r[1] + 0.5 * (h - ch);
+    }
     CsMatrix2D<double> m(cw / bw, 0, 0, ch / bh, x, y);
     if (ctx.m_transformed)
         m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;
@@ -450,6 +473,7 @@ EshGdiLinecap* EshGdiObjectFactory::makeLinecap(EshArrowTypeEnums type, EshArrow
     case 2: return new EshGdiClassicLinecap(width, length, lineWidth);
     case 3: return new EshGdiDiamondLinecap(width, length, lineWidth);
     case 4: return new EshGdiOvalLinecap(width, length, lineWidth);
+    case 5: return new EshGdiOpenLinecap(width, length, lineWidth);
     default: return new EshGdiBlockLinecap(width, length, lineWidth);
     }
 }

@@ -86,9 +86,6 @@ std::unique_ptr<EshObject> readBack(const EshHeader& original, const Bytes& body
 // so the writer and the parser agree on every field's place and width.
 TEST(PptBinaryWriterVisitor, EveryRecordClassReadsBackWhatItWrote)
 {
-    // A paragraph set whose mask names bullet flags without the has-bullet
-    // bit reads back with that bit.
-    const std::set<std::string> normalisedOnRead = {"PptTxPFStyleAtom"};
     std::set<std::string> seen;
     for (uint32_t type = 0; type < 0x10000; ++type)
     {
@@ -121,16 +118,7 @@ TEST(PptBinaryWriterVisitor, EveryRecordClassReadsBackWhatItWrote)
         const Bytes first = PptRecordRewrite::writeBody(*record);
         std::unique_ptr<EshObject> back = readBack(record->getHeader(), first, textLength);
         const Bytes second = PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back));
-        if (normalisedOnRead.count(name))
-        {
-            // The parser completes what was written once; from then on the
-            // bytes stay.
-            std::unique_ptr<EshObject> again = readBack(record->getHeader(), second, textLength);
-            EXPECT_EQ(second, PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*again))) << name;
-            EXPECT_NE(first, second) << name << ": no longer normalised on reading";
-        }
-        else
-            EXPECT_EQ(first, second) << name << " 0x" << std::hex << type;
+        EXPECT_EQ(first, second) << name << " 0x" << std::hex << type;
     }
     EXPECT_GT(seen.size(), 100u);
 }
@@ -279,6 +267,72 @@ TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
     bookmark.m_name = units(u"B");
     EXPECT_EQ(bodyOf(bookmark, 12), "03000000" "4200" "0000" + zeros(4));
     EXPECT_EQ(bodyOf(bookmark, 2), "03000000" "4200" "0000");
+}
+
+namespace {
+
+Bytes fromHex(const std::string& text)
+{
+    Bytes out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+} // namespace
+
+// A style record's body comes back as it was read whatever text length it
+// was read with: runs no text record gave a length for, and bytes after the
+// runs, are kept; paragraph sets keep the bullet mask bits they gave.
+TEST(PptBinaryWriterVisitor, StyleBodiesComeBackAsRead)
+{
+    // One paragraph run of 11 (level 0, no properties) and one character
+    // run of 11 (no properties): the runs of a 10-character text.
+    const std::string runs = "0b000000" "0000" "00000000" "0b000000" "00000000";
+    struct Case
+    {
+        uint16_t type;
+        uint16_t textLength;
+        std::string body;
+    } cases[] = {
+            {PptStyleTextPropertyAtom::RecordType, 10, runs},
+            {PptStyleTextPropertyAtom::RecordType, 0, runs},         // after a text header
+            {PptStyleTextPropertyAtom::RecordType, 4, runs},         // the runs outrun the text
+            {PptStyleTextPropertyAtom::RecordType, 10, runs + "aabbcc"}, // bytes after the runs
+            {PptBaseTextPropertyAtom::RecordType, 0, "0b000000" "0000" "0b000000" "00000000"},
+            // Bullet flags without has-bullet: own font (0x2 with the font
+            // 0x10), own colour and size (0xC with 0x20 and 0x40), and
+            // has-bullet given (0x1) for contrast.
+            {PptStyleTextPropertyAtom::RecordType, 10,
+             "0b000000" "0000" "12000000" "0200" "0300" "0b000000" "00000000"},
+            {PptStyleTextPropertyAtom::RecordType, 10,
+             "0b000000" "0000" "6c000000" "0c00" "5000" "ff000001" "0b000000" "00000000"},
+            {PptStyleTextPropertyAtom::RecordType, 10,
+             "0b000000" "0000" "01000000" "0000" "0b000000" "00000000"},
+            {PptTxPFStyleAtom::RecordType, 0, "0000" "02000000" "0200"},
+    };
+    for (const Case& c : cases)
+    {
+        EshHeader header;
+        header.m_recordType = c.type;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body), c.textLength);
+        EXPECT_EQ(c.body, hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))))
+                << std::hex << c.type << " " << std::dec << c.textLength;
+    }
+
+    // Changed flags are written with has-bullet; changed runs without the
+    // bytes no run took.
+    EshHeader header;
+    header.m_recordType = PptStyleTextPropertyAtom::RecordType;
+    std::unique_ptr<EshObject> read =
+            readBack(header, fromHex("0b000000" "0000" "02000000" "0200" "0b000000" "00000000" "aabb"), 10);
+    auto& style = dynamic_cast<PptStyleTextPropertyAtom&>(*read);
+    style.getParaRun(0).m_properties.m_bulletFlags = 3;
+    EXPECT_EQ("0b000000" "0000" "03000000" "0300" "0b000000" "00000000" "aabb", hex(PptRecordRewrite::writeBody(style)));
+    PptStyleTextPropertyAtom copy;
+    copy = style;
+    copy.removeCharRuns();
+    EXPECT_EQ("0b000000" "0000" "03000000" "0300", hex(PptRecordRewrite::writeBody(copy)));
 }
 
 TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)

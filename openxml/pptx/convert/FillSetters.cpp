@@ -156,13 +156,12 @@ void EshFillSetter::SetTile(int32_t width, int32_t height, int32_t alignX, int32
         m_fill.setHeight(height);
         m_fill.setUnit(1);
     }
-    if (alignX != 0 || alignY != 0)
-    {
-        m_fill.setOriginX(alignX);
-        m_fill.setOriginY(alignY);
-        m_fill.setShapeOriginX(alignX);
-        m_fill.setShapeOriginY(alignY);
-    }
+    // Always given, a top-left alignment too: a tile without origins is
+    // centred on its box.
+    m_fill.setOriginX(alignX);
+    m_fill.setOriginY(alignY);
+    m_fill.setShapeOriginX(alignX);
+    m_fill.setShapeOriginY(alignY);
 }
 
 void PptShapeFillSetter::SetBlip(uint32_t blip)

@@ -15,6 +15,7 @@
 #include "openxml/pptx/filter/ListStyleBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
+#include "openxml/pptx/filter/ShapePropertyBuilders.h"
 #include "openxml/pptx/filter/TextBodyBuilders.h"
 
 namespace ORX {
@@ -323,7 +324,7 @@ DM::iCT_DefaultShapeDefinition_Builder* CT_ObjectStyleDefaults_Builder::GettxDef
 DM::iCT_ShapeProperties_Builder* CT_DefaultShapeDefinition_Builder::GetspPrBuilder()
 {
     SetValidField(0);
-    return nullptr;
+    return new CT_ShapeProperties_Builder(m_definition.spPr, m_parameter);
 }
 
 DM::iCT_TextBodyProperties_Builder* CT_DefaultShapeDefinition_Builder::GetbodyPrBuilder()
@@ -342,7 +343,7 @@ DM::iCT_TextListStyle_Builder* CT_DefaultShapeDefinition_Builder::GetlstStyleBui
 DM::iCT_ShapeStyle_Builder* CT_DefaultShapeDefinition_Builder::GetstyleBuilder()
 {
     m_definition.style.reset(new PZX_ShapeStyle);
-    return nullptr;
+    return new CT_ShapeStyle_Builder(*m_definition.style, m_parameter);
 }
 
 // Extra colour schemes.

@@ -330,9 +330,9 @@ private:
     const TopLevelParameter& m_parameter;
 };
 
-// spDef, lnDef, txDef: spPr, bodyPr and lstStyle required; bodyPr is read,
-// the content of spPr, lstStyle and style is not yet (the list style and
-// shape style objects are made).
+// spDef, lnDef, txDef: spPr, bodyPr and lstStyle required; the shape
+// properties, text body properties, list style and shape style read into
+// the definition.
 class CT_DefaultShapeDefinition_Builder : public DML::DrawMain::iCT_DefaultShapeDefinition_Builder,
                                           public PptxValidateObject
 {
@@ -351,7 +351,6 @@ public:
 
 protected:
     PZX_Engine::PZX_DefaultShapeDefinition& m_definition;
-    // For the child builders of later pieces.
     const TopLevelParameter& m_parameter;
 };
 

@@ -212,7 +212,8 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
 
     // Text records and payloads of records the model does not hold come
     // back byte for byte: the style records read with the text lengths 10
-    // and 10, the payloads of 2,500 and 1,000 bytes copied in chunks.
+    // and 10, the one after the text header with its body kept, the
+    // payloads of 2,500 and 1,000 bytes copied in chunks.
     const std::string transcribed = ppttest::kPptData + "transcribed.ppt";
     ASSERT_EQ(0, roundTrip(transcribed, second));
     for (uint16_t type : {4041, 4113})

@@ -163,10 +163,13 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string dir = zvtest::makeTempDir("zvroundtriplo");
-    for (const std::string name : {"factory.ppt", "big.ppt"})
+    // transcribed.ppt: its handout's text records, copied record by record,
+    // leave LibreOffice's reading as it was.
+    for (const std::string source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
+                                     ppttest::kPptData + "transcribed.ppt"})
     {
-        SCOPED_TRACE(name);
-        const std::string source = ppttest::kRecordData + name;
+        SCOPED_TRACE(source);
+        const std::string name = std::filesystem::path(source).filename().string();
         const std::string saved = dir + "/" + name;
         ASSERT_TRUE(savedThroughRoundTrip(source, saved));
         const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + source);
@@ -175,7 +178,7 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         ASSERT_EQ(0, ours.status) << ours.out;
         EXPECT_EQ(theirs.out, ours.out);
 
-        if (name == std::string("big.ppt"))
+        if (name != std::string("factory.ppt"))
             continue;
         const std::string before = dir + "/before", after = dir + "/after";
         for (const std::string& d : {before, after})

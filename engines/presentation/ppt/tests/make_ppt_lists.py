@@ -45,7 +45,7 @@ one incremental save (a new copy of the document container, or of the
   transcribed.ppt    records.ppt with records the model does not hold saved
                      after it under new persist references: a handout holding
                      a 10-character UTF-16 text, a 10-byte text and a text
-                     header, the texts followed by a style record; OLE storages
+                     header, each followed by a style record; OLE storages
                      with payloads of 2,500 and 1,000 bytes
   thrice.ppt         records.ppt saved three times more: each save writes the
                      document container again and a handout under one new
@@ -323,7 +323,7 @@ def transcribed(base):
     style = struct.pack("<IHI", 11, 0, 0) + struct.pack("<II", 11, 0)
     handout = build([[15, 0, 4041, [atom(4000, "0123456789".encode("utf-16-le")), atom(4001, style),
                                      atom(4008, b"abcdefghij"), atom(4001, style),
-                                     atom(3999, struct.pack("<I", 4))]]])
+                                     atom(3999, struct.pack("<I", 4)), atom(4001, style)]]])
     storages = [build([[0, 1, 4113, [struct.pack("<I", n) + bytes((i * 13 + n) & 0xFF for i in range(n))][0]]])
                 for n in (2500, 1000)]
     cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(None, handout)] + [(None, s) for s in storages])

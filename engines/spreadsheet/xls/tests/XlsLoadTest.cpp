@@ -348,10 +348,11 @@ TEST(XlsFilter, WriteReservedWorkbook)
     std::fclose(f);
 }
 
-// Damaged loads: a LABELSST past the shared strings fails with 3002; a
-// cell past column 255 is skipped with one warning; shared strings
-// without EXTSST, a formula with an unknown token and an array formula
-// without its members load.
+// Damaged loads: a LABELSST past the shared strings leaves that cell
+// empty; a unique-string count above or below the strings the table holds
+// gives every string (the cells as tiny.xls's); a cell past column 255 is
+// skipped with one warning; shared strings without EXTSST, a formula with
+// an unknown token and an array formula without its members load.
 TEST(XlsFilter, DamagedLoads)
 {
     ZV_REQUIRE_TOOL("gsf");
@@ -361,6 +362,9 @@ TEST(XlsFilter, DamagedLoads)
     std::ifstream manifest(dir + "/manifest.txt");
     std::string name, expected;
     int count = 0;
+    const std::string tiny = ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls";
+    Opened whole;
+    open(whole, tiny);
     while (manifest >> name >> expected)
     {
         SCOPED_TRACE(name);
@@ -388,8 +392,17 @@ TEST(XlsFilter, DamagedLoads)
                 EXPECT_TRUE(o.result.warnings.empty());
             }
         }
+        if (code == 0 && name.compare(0, 4, "sst-") == 0)
+        {
+            std::vector<std::string> theirs = listing(tiny, *whole.workbook), ours = listing(name, *o.workbook);
+            theirs.erase(theirs.begin());
+            ours.erase(ours.begin());
+            EXPECT_EQ(theirs, ours);
+        }
+        else if (code == 0 && name == "labelsst-past.xls")
+            EXPECT_EQ(listing(tiny, *whole.workbook).size(), listing(name, *o.workbook).size() + 1);
     }
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(count, 7);
 }
 
 // Encrypted workbooks (RC4 with a password beyond Latin-1, CryptoAPI with
@@ -709,8 +722,8 @@ void writeCellsWorkbook(const std::string& path, const std::vector<CellPlan>& ce
 // object, beside cells it reads into one (LABEL) in the same rows: each
 // value, and the format of its XF, or the default one for an XF past the
 // table or above 0x7FFF, as the slow path gives them; a cell past column
-// 255 is skipped with a warning. A shared string past the table fails the
-// load with 3002 and keeps the block's cells before it.
+// 255 is skipped with a warning. A shared string past the table leaves
+// that cell empty and the cells after it loaded.
 TEST(XlsFilter, PlainCellsOfARowBlock)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsload");
@@ -780,11 +793,14 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
         code = e.m_code;
     }
     std::fclose(f);
-    EXPECT_EQ(code, 3002);
-    EXPECT_EQ(workbook->Sheet(0)->GetCellCount(), 2);
-    TCell kept(0, 1), dropped(0, 2);
+    EXPECT_EQ(code, 0);
+    TCell kept(0, 1), emptied(0, 2), after(0, 3);
     EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));
-    EXPECT_FALSE(workbook->Sheet(0)->GetCellCopy(dropped));
+    EXPECT_EQ(int(kept.value.type), int(TCellData::EString));
+    if (workbook->Sheet(0)->GetCellCopy(emptied))
+        EXPECT_EQ(int(emptied.value.type), int(TCellData::EEmpty));
+    ASSERT_TRUE(workbook->Sheet(0)->GetCellCopy(after));
+    EXPECT_EQ(after.value.GetNumber(), 4);
 }
 
 // A row block whose records are damaged fails the load with the reader's

@@ -3,7 +3,10 @@
 OUTDIR/manifest.txt as "<file> <expected result>" (0 loads, else the error
 code; "warn" loads with one warning):
 
-  labelsst-past.xls    tiny.xls (storage tests) with a LABELSST index past the SST (3002)
+  labelsst-past.xls    tiny.xls (storage tests) with a LABELSST index past the SST (0: that
+                       cell empty)
+  sst-count-high.xls   tiny.xls with the SST's unique-string count 1000 more than it holds (0)
+  sst-count-low.xls    tiny.xls with the SST's unique-string count 1 (0)
   column-300.xls       tiny.xls with a cell moved to column 300 (skipped with a warning: warn)
   no-extsst.xls        tiny.xls with its EXTSST turned into a record of an unknown id (0)
   unknown-token.xls    formulas.xls with a formula's first token made 0x00, no token (0)
@@ -45,7 +48,13 @@ def main():
     labels = [at for rid, at, length in records(book) if rid == 0x00FD]
     past = bytearray(book)
     struct.pack_into("<I", past, labels[0] + 4 + 6, 1000000)
-    write("labelsst-past.xls", tiny, past, "3002")
+    write("labelsst-past.xls", tiny, past, "0")
+    sst = [at for rid, at, length in records(book) if rid == 0x00FC][0]
+    unique = struct.unpack_from("<I", book, sst + 4 + 4)[0]
+    for name, count in (("sst-count-high.xls", unique + 1000), ("sst-count-low.xls", 1)):
+        patched = bytearray(book)
+        struct.pack_into("<I", patched, sst + 4 + 4, count)
+        write(name, tiny, patched, "0")
     wide = bytearray(book)
     struct.pack_into("<H", wide, labels[-1] + 4 + 2, 300)
     write("column-300.xls", tiny, wide, "warn")

@@ -222,8 +222,7 @@ void checkFill(const std::vector<std::string>& expected, EshShape& shape, const 
 void checkHead(const std::string& what, int32_t kind, int32_t width, int32_t length, int32_t lineWidth)
 {
     std::unique_ptr<EshGdiLinecap> cap(EshGdiObjectFactory::makeLinecap(kind, width, length, lineWidth));
-    // The open arrow is drawn as the triangle.
-    EXPECT_EQ(cap->getType(), kind == 5 ? 1 : kind) << what;
+    EXPECT_EQ(cap->getType(), kind) << what;
     cap->setPlacement(CsPoint<double>(1000, 500), 0);
     Device device;
     cap->renderSelf(device.driver, device.dc);
@@ -253,9 +252,13 @@ void checkHead(const std::string& what, int32_t kind, int32_t width, int32_t len
             y0 = std::min(y0, numbers[i + 1]);
             y1 = std::max(y1, numbers[i + 1]);
         }
-    const double w = std::max(lineWidth, 16);
-    EXPECT_NEAR(x1 - x0, w * EshGdiLinecap::s_fLength[length], 1.0) << what;
-    EXPECT_NEAR(y1 - y0, w * EshGdiLinecap::s_fWidth[width], 1.0) << what;
+    // An open arrow's chevron is 1.4 line widths larger each way, its arms'
+    // back ends (0.65 line widths thick) reaching a little further back.
+    const double w = std::max(lineWidth, 16), grown = kind == 5 ? 1.4 * w : 0.0;
+    const double l = w * EshGdiLinecap::s_fLength[length] + grown, h = w * EshGdiLinecap::s_fWidth[width] + grown;
+    const double back = kind == 5 ? 0.65 * w * 0.5 * h / std::sqrt(l * l + 0.25 * h * h) : 0.0;
+    EXPECT_NEAR(x1 - x0, l + back, 1.0) << what;
+    EXPECT_NEAR(y1 - y0, h, 1.0) << what;
 }
 
 void checkLine(const std::vector<std::string>& expected, EshShape& shape)

@@ -192,7 +192,8 @@ TEST(EshGdiObjectFactory, Pens)
 
 // A texture's tile: its own size in EMU when the fill gives one (fillDztype
 // 1), whole device pixels at least; the origins lay a point of the tile on
-// a point of the 200 x 100 box at (100, 100).
+// a point of the 200 x 100 box at (100, 100); without them a tile is
+// centred on the box, as LibreOffice lays out a .ppt's tiles.
 TEST(EshGdiObjectFactory, TexturesTileAtTheirSizeFromTheirOrigin)
 {
     struct Case
@@ -206,10 +207,14 @@ TEST(EshGdiObjectFactory, TexturesTileAtTheirSizeFromTheirOrigin)
          "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
         {"picture's size, bottom right", 0, 0, -1, 0x10000, 0x10000,
          "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 60 80] 0 0 0 0"},
-        {"size in another unit", 317500, 158750, 0, -1, -1,
+        {"size in another unit", 317500, 158750, 0, 0, 0,
          "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
-        {"no height", 317500, 0, 1, -1, -1, "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
-        {"below a pixel", 1000, 1000, 1, -1, -1, "CreateTextureBrush bitmap(40x20) 0 [0.025 0 0 0.05 100 100] 0 0 0 0"},
+        {"no height", 317500, 0, 1, 0, 0, "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
+        {"below a pixel", 1000, 1000, 1, 0, 0, "CreateTextureBrush bitmap(40x20) 0 [0.025 0 0 0.05 100 100] 0 0 0 0"},
+        // Without origins a tile (240 x 120) is centred on the box.
+        {"no origins", 0, 0, -1, -1, -1, "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 80 90] 0 0 0 0"},
+        {"no origins, below a pixel", 1000, 1000, 1, -1, -1,
+         "CreateTextureBrush bitmap(40x20) 0 [0.025 0 0 0.05 199.5 149.5] 0 0 0 0"},
     };
     for (const Case& c : cases)
     {
@@ -264,9 +269,9 @@ TEST(EshGdiObjectFactory, Brushes)
         {"missing picture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 7, "CreateSolidBrush #FF112233"},
         {"pattern", 1, -1, INT32_MIN, INT32_MIN, false, 0, true, 1, "CreateTextureBrush bitmap(40x20) 0"},
         // A texture's tile: the picture's pixels at 96 per inch, 6 master
-        // units each, from the box's corner.
+        // units each, a tile centred on the box (no origins).
         {"texture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
-         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
+         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 80 90] 0 0 0 0"},
         // 200 × 100 bounds from 40 × 20 pixels: scale 5, shift (20, 20).
         {"picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
          "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
@@ -401,9 +406,10 @@ TEST(EshGdiObjectFactory, Brushes)
     host.getFill().setBlip(1);
     host.getFill().setColor(rgb(0x0A0B0C));
     const BrushRun run = makeBrush(shown, &host.getFill());
-    EXPECT_NE(run.log.find("CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 0 0] 0 0 0 0"), std::string::npos);
+    // The host's tile (no origins) is centred on the 1000 x 500 view.
+    EXPECT_NE(run.log.find("CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 380 190] 0 0 0 0"), std::string::npos);
     EXPECT_EQ(run.current.red, 0x0A);
-    EXPECT_EQ(run.origin[0], 0);
+    EXPECT_EQ(run.origin[0], 380);
 
     // A picture fill whose blip is a device-independent bitmap is drawn as
     // a picture too.
@@ -504,7 +510,12 @@ TEST(EshGdiObjectFactory, LineEnds)
         {2, 2, 2, 16, 48, "Polygon {(1000,500) (920,460) (952,500) (920,540)}"},
         {3, 1, 2, 16, 20, "Polygon {(1040,500) (1000,476) (960,500) (1000,524)}"},
         {4, 1, 2, 16, 26, "ellipse 960 476 1040 524"},
-        {5, 1, 1, 16, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
+        // An open head: a chevron 1.4 line widths larger each way than the
+        // block (48 + 22.4), arms 0.65 line widths thick, the line stopping
+        // at its back.
+        {5, 1, 1, 16, 70,
+         "Polygon {(1000,500) (929.6,464.8) (924.949,474.102) (976.745,500) (924.949,525.898) (929.6,535.2)}"},
+        {6, 1, 1, 16, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
         // Classes beyond the tables: clamped to 2, a negative one to 0.
         {1, 9, -3, 16, 32, "Polygon {(1000,500) (968,460) (968,540)}"},
     };

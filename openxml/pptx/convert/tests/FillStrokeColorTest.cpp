@@ -465,11 +465,12 @@ TEST(FillConversion, KindsIntoEachTarget)
         // Pictures: index + 1; crops of the picture only (10 % is 6553).
         {"picture stretched", Picture(0, {10000, none, -5000, 100000}, 2),
          "type=3 blip=1 pib=1 cropL=6553 cropR=-3276 cropB=65536", "type=3 blip=1", "type=3"},
-        {"picture tiled", Picture(4, {}, 1), "type=2 blip=5 pib=5", "type=2 blip=5", "type=2"},
+        {"picture tiled", Picture(4, {}, 1), "type=2 blip=5 origin=0,0 on 0,0 pib=5", "type=2 blip=5 origin=0,0 on 0,0", "type=2"},
         // A tile: the picture's pixels at 9525 EMU each, scaled (fills.pptx:
         // 16 pixels at 472.813 %); the point of the alignment laid on the
         // box's; a mirrored tile keeps its size; a picture of unknown size
-        // and a top left alignment write nothing.
+        // writes no size; a top left alignment writes origins 0 (a tile
+        // without origins is centred).
         {"tile scaled and centred", Tiled(16, 16, 472813, 472813, PZX_TileFillModeProperty::ctr),
          "type=2 blip=2 tile=720567x720567 unit 1 origin=32768,32768 on 32768,32768 pib=2",
          "type=2 blip=2 tile=720567x720567 unit 1 origin=32768,32768 on 32768,32768", "type=2"},
@@ -480,14 +481,14 @@ TEST(FillConversion, KindsIntoEachTarget)
         // 128-pixel textures of backgrounds.pptx at 75: 1.7 inch); a
         // stated 0.5 is taken for none.
         {"tile at 75 and 150 per inch", Tiled(128, 128, INT32_MIN, 50000, PZX_TileFillModeProperty::tl, 75, 150),
-         "type=2 blip=2 tile=1560576x390144 unit 1 pib=2", "type=2 blip=2 tile=1560576x390144 unit 1", "type=2"},
+         "type=2 blip=2 tile=1560576x390144 unit 1 origin=0,0 on 0,0 pib=2", "type=2 blip=2 tile=1560576x390144 unit 1 origin=0,0 on 0,0", "type=2"},
         {"tile at an unlikely resolution", Tiled(32, 24, INT32_MIN, INT32_MIN, PZX_TileFillModeProperty::tl, 0.5, 0.5),
-         "type=2 blip=2 tile=304800x228600 unit 1 pib=2", "type=2 blip=2 tile=304800x228600 unit 1", "type=2"},
+         "type=2 blip=2 tile=304800x228600 unit 1 origin=0,0 on 0,0 pib=2", "type=2 blip=2 tile=304800x228600 unit 1 origin=0,0 on 0,0", "type=2"},
         {"tile right, unknown size", Tiled(0, 0, 200000, 200000, PZX_TileFillModeProperty::r),
          "type=2 blip=2 origin=65536,32768 on 65536,32768 pib=2", "type=2 blip=2 origin=65536,32768 on 65536,32768",
          "type=2"},
         {"tile top left, beyond 32 bits", Tiled(2000000, 1, 2000000000, 100000, PZX_TileFillModeProperty::tl),
-         "type=2 blip=2 tile=2147483647x9525 unit 1 pib=2", "type=2 blip=2 tile=2147483647x9525 unit 1", "type=2"},
+         "type=2 blip=2 tile=2147483647x9525 unit 1 origin=0,0 on 0,0 pib=2", "type=2 blip=2 tile=2147483647x9525 unit 1 origin=0,0 on 0,0", "type=2"},
         {"picture without mode", Picture(2, {none, 25000, none, none}, 0), "type=3 blip=3 pib=3 cropT=16384",
          "type=3 blip=3", "type=3"},
         // A picture that could not be found draws no fill.
@@ -1054,7 +1055,7 @@ TEST(BackgroundConversion, PictureEffectsDuotoneAndOpacity)
         EshBackground background;
         EshFillSetter setter(background.getFill());
         Provider(*faded)->Fill(setter);
-        EXPECT_EQ("type=2 opacity=39321 blip=7", Describe(background.getFill()));
+        EXPECT_EQ("type=2 opacity=39321 blip=7 origin=0,0 on 0,0", Describe(background.getFill()));
         boost::shared_ptr<PptFillInfoProviderImpl> over = Provider(*faded);
         over->Merge(*Provider(*Picture(8, {}, 2)), true);
         EXPECT_FALSE(over->m_pictureOpacity.IsSet());

@@ -12,6 +12,7 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/PptxPropertyText.h"
 #include "openxml/pptx/filter/PptxThemeBuilders.h"
 #include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
@@ -144,8 +145,12 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
                              "</a:outerShdw></a:effectLst><a:scene3d><a:camera prst='orthographicFront'/>"
                              "<a:lightRig rig='threePt' dir='t'/></a:scene3d></a:effectStyle><a:effectStyle>"
                              "<a:effectDag/><a:sp3d/></a:effectStyle></a:effectStyleLst>"),
-                      "<a:objectDefaults><a:lnDef><a:spPr/><a:bodyPr anchor='ctr' numCol='2'><a:spAutoFit/></a:bodyPr>"
-                      "<a:lstStyle/><a:style/></a:lnDef></a:objectDefaults>"
+                      "<a:objectDefaults><a:lnDef><a:spPr><a:solidFill><a:srgbClr val='00FF00'/></a:solidFill>"
+                      "<a:ln w='19050'/></a:spPr><a:bodyPr anchor='ctr' numCol='2'><a:spAutoFit/></a:bodyPr>"
+                      "<a:lstStyle/><a:style><a:lnRef idx='2'><a:schemeClr val='accent1'/></a:lnRef>"
+                      "<a:fillRef idx='1'><a:schemeClr val='accent1'/></a:fillRef><a:effectRef idx='0'>"
+                      "<a:schemeClr val='accent1'/></a:effectRef><a:fontRef idx='minor'/></a:style>"
+                      "</a:lnDef></a:objectDefaults>"
                       "<a:extraClrSchemeLst><a:extraClrScheme>" + Colors() + kMap +
                           "</a:extraClrScheme><a:extraClrScheme>" + Colors() +
                           "</a:extraClrScheme></a:extraClrSchemeLst><a:custClrLst><a:custClr/></a:custClrLst>"));
@@ -171,8 +176,8 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     EXPECT_EQ(23000u, effects[1]->outerShdw->dist);
     EXPECT_TRUE(effects[1]->outerShdw->color);
     EXPECT_FALSE(effects[2]->outerShdw);
-    // The definitions are made; their body properties are read, the rest
-    // of their content not yet.
+    // The definitions are read whole: shape properties, body properties,
+    // list style and shape style.
     ASSERT_TRUE(theme.objectDefaults);
     ASSERT_TRUE(theme.objectDefaults->lnDef);
     const PZX_TextBodyProps& body = theme.objectDefaults->lnDef->bodyPr;
@@ -181,7 +186,15 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     EXPECT_TRUE(dynamic_cast<const PZX_SpAutofit*>(body.autofit.get()));
     EXPECT_FALSE(body.lIns.IsSet());
     EXPECT_TRUE(theme.objectDefaults->lnDef->lstStyle);
-    EXPECT_TRUE(theme.objectDefaults->lnDef->style);
+    const PZX_ShapeProps& shape = theme.objectDefaults->lnDef->spPr;
+    EXPECT_NE(nullptr, dynamic_cast<const PZX_SolidFillProperty*>(shape.fill.get()));
+    ASSERT_TRUE(shape.ln);
+    EXPECT_NE(std::string::npos, PptxLineModelText(*shape.ln).find("19050")) << PptxLineModelText(*shape.ln);
+    ASSERT_TRUE(theme.objectDefaults->lnDef->style);
+    const PZX_ShapeStyle& style = *theme.objectDefaults->lnDef->style;
+    ASSERT_TRUE(style.lnRef && style.fillRef && style.fontRef);
+    EXPECT_EQ(2u, style.lnRef->idx);
+    EXPECT_EQ(1u, style.fillRef->idx);
     EXPECT_FALSE(theme.objectDefaults->spDef);
     // bg1="dk1" maps bg1 to scheme slot 2; a scheme without clrMap has none.
     ASSERT_EQ(2u, theme.extraClrSchemeLst.size());

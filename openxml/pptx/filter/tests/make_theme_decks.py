@@ -97,10 +97,16 @@ def enrich(root):
     if defaults is None:
         defaults = el('objectDefaults')
         root.insert(list(root).index(elements) + 1, defaults)
+    style = el('style', None, el('lnRef', {'idx': '1'}, el('schemeClr', {'val': 'accent1'})),
+               el('fillRef', {'idx': '3'}, el('schemeClr', {'val': 'accent1'})),
+               el('effectRef', {'idx': '2'}, el('schemeClr', {'val': 'accent1'})),
+               el('fontRef', {'idx': 'minor'}, el('schemeClr', {'val': 'lt1'})))
     defaults.append(el('spDef', None, el('spPr', None, el('solidFill', None, srgb('FF0000'))),
                        el('bodyPr', {'wrap': 'none'}), el('lstStyle', None, el('lvl1pPr', {'marL': '0'})),
-                       el('style')))
-    defaults.append(el('lnDef', None, el('spPr'), el('bodyPr'), el('lstStyle')))
+                       style))
+    defaults.append(el('lnDef', None, el('spPr', {'bwMode': 'gray'}, el('ln', {'w': '28575'}, el('solidFill', None, srgb('0000FF')),
+                                                                      el('tailEnd', {'type': 'triangle'}))),
+                       el('bodyPr'), el('lstStyle')))
     extra = root.find('a:extraClrSchemeLst', NS)
     if extra is None:
         extra = el('extraClrSchemeLst')

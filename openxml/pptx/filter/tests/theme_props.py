@@ -24,6 +24,7 @@ import zipfile
 from lxml import etree
 
 import dml_text
+import shape_props
 
 A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
 P = '{http://schemas.openxmlformats.org/presentationml/2006/main}'
@@ -153,6 +154,22 @@ def colour_map(m):
     return ','.join(MAP_SLOTS[m.get(a)] for a in MAP_ORDER)
 
 
+def default_shape(d):
+    """An object default's shape properties, style, fill and line, as pptx-model --shapes writes a shape's."""
+    props = d.find(A + 'spPr')
+    xfrms = props.findall(A + 'xfrm')
+    text = ' ' + shape_props.xfrm_text(xfrms[-1] if xfrms else None, False)
+    text += ' bw=%d geom %s' % (shape_props.BW.get(props.get('bwMode'), 10), dml_text.geometry(props))
+    style = d.find(A + 'style')
+    if style is None:
+        text += ' style -'
+    else:
+        refs = dict((etree.QName(r).localname, r.get('idx')) for r in style)
+        text += ' style ln=%s fill=%s font=%s' % (refs['lnRef'], refs['fillRef'], refs['fontRef'])
+    lns = props.findall(A + 'ln')
+    return text + ' fill %s line %s' % (dml_text.first_fill(props), dml_text.line(lns[-1] if lns else None))
+
+
 def theme_lines(root):
     out = []
     if root is None or root.tag != A + 'theme':
@@ -186,6 +203,10 @@ def theme_lines(root):
     else:
         out.append('objectDefaults spDef=%d lnDef=%d txDef=%d' % tuple(
             int(od.find(A + n) is not None) for n in ('spDef', 'lnDef', 'txDef')))
+        for n in ('spDef', 'lnDef', 'txDef'):
+            d = od.find(A + n)
+            if d is not None:
+                out.append(n + default_shape(d))
     extra = root.find(A + 'extraClrSchemeLst')
     if extra is not None:
         for e in extra.findall(A + 'extraClrScheme'):
