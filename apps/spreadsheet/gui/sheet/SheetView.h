@@ -240,6 +240,12 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     bool canPerformAction(const std::string& action, pf::Object* sender) const override;
     bool performAction(const std::string& action, pf::Object* sender) override;
+    // The desktop's Ctrl+A selects the whole sheet, as a tap on the corner
+    // cell does (the edit menu itself offers no Select All).
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    // The whole sheet selected, the active cell at A1; false when an open
+    // editor refused to close.
+    bool selectWholeSheet();
     // The selection handles' positions in the data content view, and
     // whether each shows (top, bottom, left, right); none without an
     // overlay.

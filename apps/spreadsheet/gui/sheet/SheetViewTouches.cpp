@@ -528,6 +528,27 @@ bool SheetView::performAction(const std::string& action, pf::Object* sender)
     return true;
 }
 
+bool SheetView::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && !isInCellEditMode())
+        return selectWholeSheet();
+    return BaseSheetView::performKeyCommand(key, modifiers);
+}
+
+bool SheetView::selectWholeSheet()
+{
+    // An open editor that refuses to close keeps everything as it is.
+    if (!landscapeDoneButtonPressed())
+        return false;
+    ORX::TB_App::TabulorController* c = controller();
+    if (!c)
+        return false;
+    c->SetActiveCell(ORX::TB_Engine::TCellRef(0, 0), false);
+    c->SetSelectedRange(ORX::TB_Engine::TCellRange(0, 0, kMaxRow, kMaxCol));
+    selectionInvalidate();
+    return true;
+}
+
 // Bringing the active cell into view.
 
 void SheetView::scrollToActiveCell()

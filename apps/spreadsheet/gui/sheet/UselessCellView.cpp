@@ -53,12 +53,7 @@ void UselessCellView::tapped(int tapCount)
         m_sheetView->showClipboardUI();
         return;
     }
-    if (ORX::TB_App::TabulorController* c = m_sheetView->controller())
-    {
-        c->SetActiveCell(ORX::TB_Engine::TCellRef(0, 0), false);
-        c->SetSelectedRange(corner_cell::wholeSheet());
-        m_sheetView->selectionInvalidate();
-    }
+    m_sheetView->selectWholeSheet();
     m_sheetView->showClipboardUI();
 }
 

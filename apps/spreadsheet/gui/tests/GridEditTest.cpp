@@ -820,6 +820,28 @@ TEST_F(GridEdit, LongPressOnTheActiveCellShowsTheMenu)
     EXPECT_FALSE(view->singleCellLongTouch());
 }
 
+// The desktop's Ctrl+A selects the whole sheet (the active cell at A1) as
+// the corner cell does, and Ctrl+C then copies it through the edit action;
+// while a cell is edited the keys are the editor's.
+TEST_F(GridEdit, DesktopSelectAllAndCopyKeys)
+{
+    select(3, 2, 4, 3);
+    EXPECT_FALSE(view->performKeyCommand("a", pf::KeyModifierControl | pf::KeyModifierShift));
+    EXPECT_EQ(selected(), TCellRange(3, 2, 4, 3));
+    EXPECT_TRUE(view->performKeyCommand("a", pf::KeyModifierControl));
+    EXPECT_EQ(selected(), TCellRange(0, 0, BaseSheetView::kMaxRow, BaseSheetView::kMaxCol));
+    EXPECT_EQ(active(), TCellRef(0, 0));
+    EXPECT_TRUE(pf::performEditShortcut(*view, "c", pf::KeyModifierControl));
+    ASSERT_FALSE(outlet->calls.empty());
+    EXPECT_EQ(outlet->calls.back(), "copy");
+
+    select(1, 1, 1, 1);
+    view->startCellEdit();
+    ASSERT_TRUE(view->isInCellEditMode());
+    EXPECT_FALSE(view->performKeyCommand("a", pf::KeyModifierControl));
+    EXPECT_EQ(selected(), TCellRange(1, 1, 1, 1));
+}
+
 TEST_F(GridEdit, MenuTargetsOfWholeRowsAndColumns)
 {
     // A whole row: the full width of the sheet view.
