@@ -302,6 +302,13 @@ public:
     // no panel) begins the cell's edit with the typed text.
     bool takesTypedText() const override;
     bool insertTypedText(const std::u16string& text) override;
+    // The desktop's editing keys while a cell is selected: Ctrl+C, X and V
+    // reach the sheet's copy, cut and paste, Ctrl+A selects the whole sheet
+    // (the screen holds the keys then, not the sheet view).
+    bool canPerformAction(const std::string& action, pf::Object* sender) const override;
+    bool performAction(const std::string& action, pf::Object* sender) override;
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    bool cellsTakeEditingKeys() const;
     void hideDoneButton() override;
 
     // -- The formula bar's events --------------------------------------------

@@ -807,6 +807,42 @@ bool TabulorViewController::insertTypedText(const std::u16string& text)
     return m_sheetView->startCellEditWithText(text);
 }
 
+namespace {
+bool isClipboardAction(const std::string& action)
+{
+    return action == "copy" || action == "cut" || action == "paste";
+}
+} // namespace
+
+bool TabulorViewController::cellsTakeEditingKeys() const
+{
+    // Not while a cell or the formula bar is edited (their text takes the
+    // keys) or a panel is up.
+    return m_loaded && m_sheetView && !modalViewController() && !(m_formulaBar && m_formulaBar->getIsEditing()) &&
+           !m_sheetView->isInCellEditMode();
+}
+
+bool TabulorViewController::canPerformAction(const std::string& action, pf::Object* sender) const
+{
+    if (isClipboardAction(action))
+        return cellsTakeEditingKeys() && m_sheetView->canPerformAction(action, sender);
+    return ZVViewController::canPerformAction(action, sender);
+}
+
+bool TabulorViewController::performAction(const std::string& action, pf::Object* sender)
+{
+    if (isClipboardAction(action))
+        return canPerformAction(action, sender) && m_sheetView->performAction(action, sender);
+    return ZVViewController::performAction(action, sender);
+}
+
+bool TabulorViewController::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && cellsTakeEditingKeys())
+        return m_sheetView->selectWholeSheet();
+    return ZVViewController::performKeyCommand(key, modifiers);
+}
+
 bool TabulorViewController::formulaBarCancelButtonPressed(FormulaBar&)
 {
     if (m_sheetView && m_sheetView->isInCellEditMode())

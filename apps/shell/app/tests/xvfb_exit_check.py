@@ -10,7 +10,9 @@ handed to it by URL (--screen phone):
     Ctrl+A and Ctrl+C: the desktop clipboard (xclip) holds the document's
     text without the typing; "Kept " typed, then the window is closed (the
     window manager's close message);
-  - grid.xls: a cell double-clicked, 42 and Return typed, then SIGTERM;
+  - grid.xls: a cell tapped, 42 typed (its edit begins) and stored with
+    Return, the cell tapped again and Ctrl+C (the desktop clipboard holds
+    42), Ctrl+A (the whole sheet selected), then SIGTERM;
   - shapes.ppt: the title tapped and dragged, Ctrl+Z and Ctrl+Shift+Z (the
     move undone and redone on the screen's queue), the title double-clicked
     (in-place editing) and Escape (the editing ends), then the window closed.
@@ -36,10 +38,11 @@ SHEET = os.path.join(ROOT, "apps", "spreadsheet", "gui", "tests", "data", "grid.
 PREZ = os.path.join(ROOT, "apps", "presentation", "gui", "tests", "data", "shapes.ppt")
 # The document's first paragraphs, as the copy of all of it starts.
 WP_TEXT = "Alpha beta gamma delta.\nThe second paragraph has slanted red words"
-# In the phone's window points: the text's first line, a cell of the grid,
+# In the phone's window points: the text's first line, a cell of the grid
+# below the navigation bar,
 # the slide's title and where one drag leaves it.
 WP_START = (2, 80)
-CELL = (100, 150)
+CELL = (265, 230)
 TITLE = (160, 117)
 DRAG = [(160, 122), (160, 134), (160, 147)]
 
@@ -81,11 +84,29 @@ def edit_wp(app, window, failures):
 
 
 def edit_sheet(app, window, failures):
-    xdo("mousemove", "--window", window, CELL[0], CELL[1], "click", "--repeat", "2", "--delay", "80", "1")
+    # A single tap is taken once the double tap's time has passed; typing on
+    # the selected cell begins its edit, Return stores it.
+    xdo("mousemove", "--window", window, CELL[0], CELL[1], "click", 1)
     time.sleep(1)
-    xdo("type", "--window", window, "42")
-    time.sleep(0.3)
+    xdo("type", "--window", window, "--delay", "60", "42")
+    app.wait_until(lambda line: line.startswith("edit-begin "), "the cell's edit")
     xdo("key", "--window", window, "Return")
+    app.wait_until(lambda line: line.startswith("edit-commit ") and '"42"' in line, "the cell's 42 stored")
+    time.sleep(0.5)
+    # The stored cell tapped again (selected, not edited) and Ctrl+C: its
+    # text on the desktop clipboard; Ctrl+A then selects the whole sheet.
+    xdo("mousemove", "--window", window, CELL[0], CELL[1], "click", 1)
+    time.sleep(1)
+    xdo("key", "--window", window, "ctrl+c")
+    text = ""
+    for _ in range(50):
+        text = clipboard()
+        if text.strip() == "42":
+            break
+        time.sleep(0.1)
+    if text.strip() != "42":
+        failures.append("Ctrl+C on the stored cell left %r on the desktop clipboard" % text[:120])
+    xdo("key", "--window", window, "ctrl+a")
     time.sleep(0.5)
 
 
