@@ -71,7 +71,20 @@ def run(cmd, **kw):
     except subprocess.TimeoutExpired:
         raise Failure("%s did not end within %d s" % (" ".join(map(str, cmd)), WAIT_SECONDS))
     except subprocess.CalledProcessError as e:
-        raise Failure("%s ended with status %d: %s%s" % (" ".join(map(str, cmd)), e.returncode, e.stdout, e.stderr))
+        raise Failure("%s ended with status %d: %s%s%s" % (" ".join(map(str, cmd)), e.returncode, e.stdout, e.stderr,
+                                                           _ended_apps()))
+
+
+def _ended_apps():
+    """What a program of the check that has already ended wrote (a tool that
+    fails on its window most often means that the program has gone)."""
+    said = ""
+    for app in _running:
+        status = app.proc.poll()
+        if status is not None and not app.stopped:
+            said += "\nzelvane-app had ended with status %d; the last lines it logged:\n%s\nits error output:\n%s" % (
+                status, "\n".join(app.lines[-10:]), app.errors()[:8000])
+    return said
 
 
 def xdo(*args):
@@ -167,6 +180,7 @@ class App:
         _running.append(self)
         self.lines = []
         self.drawn = False
+        self.stopped = False
         self._queue = queue.Queue()
         self._errors = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -272,6 +286,7 @@ class App:
     def stop(self, close=None):
         """Ends the program with SIGTERM, or by closing its window CLOSE (an X window id) as a window manager
         would; its exit status (1 when it named threads still running at exit), its log read to the end."""
+        self.stopped = True
         if close is None:
             self.proc.send_signal(signal.SIGTERM)
         else:

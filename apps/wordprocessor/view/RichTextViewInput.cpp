@@ -197,12 +197,17 @@ void RichTextView::unmarkText()
     submitEdit(std::move(e));
 }
 
+// Asked by the window's front end on every turn of the loop, whatever the
+// operation queue is doing: while a command holds the document (an undo
+// relaying out the text) the caret is not asked for, and the input method's
+// window stays where it was.
 bool RichTextView::caretRect(pg::Rect& rect) const
 {
-    if (!m_facade)
+    if (!m_facade || !tryLock())
         return false;
     const RTEngine::ZV_CursorSelection s = m_facade->MainTextCursorSelection();
     rect = caretRectForPosition(ZVTextPosition(int32_t(s.cursor)));
+    unlock();
     return true;
 }
 
@@ -280,8 +285,14 @@ void RichTextView::setSelectedTextRange(const pf::Ref<pf::TextRange>& range)
 std::u16string RichTextView::textInRange(const pf::TextRange& range) const
 {
     const ZVTextRange* r = zvRange(range);
-    if (!r || r->length() == 0 || !m_domAdapter || !m_facade)
+    // The document is read only while no command holds it.
+    if (!r || r->length() == 0 || !m_domAdapter || !m_facade || !tryLock())
         return std::u16string();
+    struct Held
+    {
+        const RichTextView& view;
+        ~Held() { view.unlock(); }
+    } held{*this};
     const int length = m_domAdapter->GetDocumentLength();
     // No more than the document holds (and the line feed before it).
     const size_t n = std::min<size_t>(r->length(), size_t(length) + 1);
@@ -313,7 +324,7 @@ pg::Rect RichTextView::firstRectForRange(const pf::TextRange& range) const
     const ZVTextRange* r = zvRange(range);
     if (!r)
         return pg::Rect{20, 40, 50, 20};
-    if (!m_facade)
+    if (!m_facade || !tryLock())
         return pg::Rect{};
     const int a = r->zvStart().value(), b = r->zvEnd().value();
     const int lo = std::min(a, b);
@@ -322,19 +333,21 @@ pg::Rect RichTextView::firstRectForRange(const pf::TextRange& range) const
     unsigned h1 = 0, h2 = 0, ascent = 0;
     m_facade->GetTextMetricsAtChar_MainText(lo, h1, ascent);
     m_facade->GetTextMetricsAtChar_MainText(b, h2, ascent);
+    unlock();
     return pg::Rect{double(p.x) + 2, double(p.y), frame().w - p.x + 2, double(std::max(h1, h2))};
 }
 
 pg::Rect RichTextView::caretRectForPosition(const pf::TextPosition& position) const
 {
     const ZVTextPosition* p = zvPosition(position);
-    if (!p || !m_facade)
+    if (!p || !m_facade || !tryLock())
         return pg::Rect{};
     const int q = p->value() > 0 ? p->value() - 1 : 0;
     RTEngine::Point<RTEngine::kViewSpace> at;
     m_facade->DocPosToXyPos_MainText(q, at);
     unsigned h = 0, ascent = 0;
     m_facade->GetTextMetricsAtChar_MainText(q, h, ascent);
+    unlock();
     return pg::Rect{double(at.x) + 2, double(at.y), 1, double(h)};
 }
 

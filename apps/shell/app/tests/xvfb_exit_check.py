@@ -182,7 +182,7 @@ def main():
                 status = app.stop(window if how == "close" else None)
                 errors = app.errors()
                 if status != 0:
-                    mine.append("ended (%s) with status %d" % (how, status))
+                    mine.append("ended (%s) with status %d, its error output:\n%s" % (how, status, errors[:8000]))
                 if "ERROR:" in errors or "runtime error" in errors:
                     mine.append("the end was reported on the error output:\n" + errors[:8000])
                 if "viewer: %s saved, done" % viewer not in app.lines:

@@ -320,6 +320,37 @@ TEST_F(WpRichTextInput, KeystrokesWaitForABusyLockInOrder)
     EXPECT_EQ(SC_CursorRange(uint32_t(typed.size()), uint32_t(typed.size())), selection());
 }
 
+// The window's front end asks for the caret on every turn of its loop and an
+// input method may ask for text or a range's rectangle at any time: while a
+// command holds the document on the operation queue's thread (an undo
+// relaying out the text), none of them reads the layout or the text.
+TEST_F(WpRichTextInput, LayoutQueriesWaitForNoBusyLock)
+{
+    ASSERT_TRUE(view().becomeFirstResponder());
+    select(3, 3);
+    RichTextView& v = view();
+    pg::Rect caret;
+    ASSERT_TRUE(v.caretRect(caret));
+    EXPECT_GT(caret.h, 0);
+    {
+        LockHolder holder(screen->lock);
+        pg::Rect busy{7, 7, 7, 7};
+        EXPECT_FALSE(v.caretRect(busy));
+        EXPECT_EQ(7, busy.x);
+        const pg::Rect none = v.caretRectForPosition(ZVTextPosition(3));
+        EXPECT_EQ(0, none.w + none.h + none.x + none.y);
+        const pg::Rect range = v.firstRectForRange(ZVTextRange(0, 5));
+        EXPECT_EQ(0, range.w + range.h + range.x + range.y);
+        EXPECT_EQ(u"", v.textInRange(ZVTextRange(0, 5)));
+    }
+    // The lock is let go after each answer: the next command takes it.
+    pg::Rect again;
+    EXPECT_TRUE(v.caretRect(again));
+    EXPECT_EQ(caret.y, again.y);
+    EXPECT_EQ(u"Alpha", v.textInRange(ZVTextRange(0, 5)));
+    LockHolder after(screen->lock);
+}
+
 // More waiting edits than the queue's limit mean a stuck lock: a
 // programming error (CsException 1004), checked before anything is lost.
 TEST(WpEditQueue, OrderAndLimit)
