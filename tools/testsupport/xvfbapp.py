@@ -27,6 +27,7 @@ import threading
 import time
 
 import zvtools
+from zvtools import app_program, host_program  # noqa: F401 (the checks' --app and --zelvane)
 
 # The bound of every single wait. A step takes well under a second on an idle
 # machine; a loaded machine under the sanitizer builds takes a few seconds.
@@ -326,8 +327,8 @@ def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
     import re
     import tempfile
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=app_program)
+    parser.add_argument("--zelvane", required=True, type=host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args(argv)
     start(name + "_xvfb_check", ["xvfb-run", "xdotool", "import", "xauth"])

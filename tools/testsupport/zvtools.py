@@ -42,6 +42,19 @@ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 """
 
 
+def host_program(path):
+    """The command-line host a check runs: the one named by ZV_HOST_PROGRAM
+    when it is set (tools/test --release: the release program instead of the
+    test build's), else path. For argparse's type=."""
+    return os.path.abspath(os.environ.get("ZV_HOST_PROGRAM") or path)
+
+
+def app_program(path):
+    """The windowed host a check runs: ZV_APP_PROGRAM's when it is set (the
+    release stage's), else path. For argparse's type=."""
+    return os.path.abspath(os.environ.get("ZV_APP_PROGRAM") or path)
+
+
 class ToolMissing(Exception):
     """Raised by require_tool on a developer's machine; a test runner treats it as a skip."""
 

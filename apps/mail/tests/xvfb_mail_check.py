@@ -24,7 +24,7 @@ TOOLS = ["xvfb-run", "xdotool", "xauth"]
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     args = parser.parse_args()
     xvfbapp.start("xvfb_mail_check", TOOLS)
     with tempfile.TemporaryDirectory(prefix="zvxvfbmail-") as work:

@@ -160,8 +160,8 @@ def clipboard_check(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     xvfbapp.start("xvfb_check", TOOLS)

@@ -47,8 +47,8 @@ def steady(lines):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     args = parser.parse_args()
     xvfbapp.start("xvfb_drag_check", TOOLS)
     with tempfile.TemporaryDirectory(prefix="zvxvfbdrag-") as work:

@@ -33,7 +33,7 @@ TOOLS = ["xvfb-run", "xdotool", "xauth"]
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     args = parser.parse_args()
     xvfbapp.start("xvfb_focus_click_check", TOOLS)
     with tempfile.TemporaryDirectory(prefix="zvxvfbfocus-") as work:

@@ -39,8 +39,8 @@ TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     xvfbapp.start("xvfb_rotate_check", TOOLS)

@@ -59,7 +59,7 @@ def wait_for_clipboard(want):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     args = parser.parse_args()
     xvfbapp.start("xvfb_clip_check", TOOLS)
     failures = []

@@ -530,7 +530,7 @@ def check_lo_text(odp, slide, paragraphs, bold, failures, name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--zelvane", required=True, type=zvtools.host_program)
     parser.add_argument("--imgdiff", required=True)
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--only", help="run the script NAME.apprun alone")

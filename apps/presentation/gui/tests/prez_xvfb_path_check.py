@@ -74,8 +74,8 @@ def screen_lines(lines, home):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     xvfbapp.start("prez_xvfb_path_check", ["xvfb-run", "xdotool", "import", "xauth"])

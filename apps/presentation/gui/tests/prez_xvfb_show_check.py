@@ -37,8 +37,8 @@ EXTERNAL_ROW = (160, 140)
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     # Room for the device's window and the external screen's side by side.

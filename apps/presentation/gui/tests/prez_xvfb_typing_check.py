@@ -38,8 +38,8 @@ FINISHED = "text editing finishes "
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     args = parser.parse_args()
     xvfbapp.start("prez_xvfb_typing_check", ["xvfb-run", "xdotool", "xauth"])
     failures = []

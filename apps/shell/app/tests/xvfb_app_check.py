@@ -35,8 +35,8 @@ def launch_lines(lines):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     xvfbapp.start("xvfb_app_check", TOOLS)

@@ -153,7 +153,7 @@ RUNS = [
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     parser.add_argument("--runs", type=int, default=1, help="each document's run repeated (by hand)")
     parser.add_argument("--only", help="the runs of the fixture of this name alone (by hand)")
     args = parser.parse_args()

@@ -37,7 +37,7 @@ def click(window, point):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     args = parser.parse_args()
     xvfbapp.start("xvfb_back_after_add_check", TOOLS)
     failures = []

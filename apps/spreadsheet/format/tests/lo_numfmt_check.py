@@ -79,7 +79,7 @@ def squeeze(text):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--zelvane", required=True, type=zvtools.host_program)
     args = parser.parse_args()
     zvtools.require_tool("soffice")
     zvtools.require_tool("python3-uno")

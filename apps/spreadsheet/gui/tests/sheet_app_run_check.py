@@ -473,7 +473,7 @@ def unlock_folder(folder):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--zelvane", required=True, type=zvtools.host_program)
     parser.add_argument("--imgdiff", required=True)
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--only", help="runs only the script of this name")

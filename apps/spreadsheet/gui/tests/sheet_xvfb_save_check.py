@@ -135,8 +135,8 @@ def check(args, work, device, failures):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--app", required=True, type=xvfbapp.app_program)
+    parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     args = parser.parse_args()
     xvfbapp.start("sheet_xvfb_save_check", ["xvfb-run", "xdotool", "xauth"], screen="1280x1100x24")
     try:

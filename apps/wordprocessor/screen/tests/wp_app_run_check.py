@@ -281,7 +281,7 @@ def check_autosaved(home, failures):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--zelvane", required=True, type=zvtools.host_program)
     parser.add_argument("--imgdiff", default=os.path.join(ROOT, "tools", "imgdiff"))
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--only", help="runs only the script of this name")

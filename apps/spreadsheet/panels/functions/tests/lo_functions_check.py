@@ -33,7 +33,7 @@ def call_of(full_name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--zelvane", required=True, type=zvtools.host_program)
     args = parser.parse_args()
     try:
         zvtools.require_tool("soffice")
