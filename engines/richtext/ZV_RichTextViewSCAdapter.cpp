@@ -104,6 +104,13 @@ void ZV_RichTextViewSCAdapter::SetCursorDocPos(unsigned pos, bool extend, bool s
     m_view->mainText().MoveCursorToCharPos(pos, extend, scroll);
 }
 
+void ZV_RichTextViewSCAdapter::MoveMainTextCursor(int direction, bool extend)
+{
+    MainTextView& main = m_view->mainText();
+    main.selectionManager().MoveCursor(direction, extend);
+    main.ScrollToCursor();
+}
+
 void ZV_RichTextViewSCAdapter::SetMainTextSelection(unsigned anchor, unsigned cursor)
 {
     m_view->mainText().SetSelection(anchor, cursor);

@@ -44,6 +44,9 @@ public:
     void UpdateOnScreenCursorPosition(ZV_iDevice& device);
     void SetCursorVisibility(ZV_iDevice& device, bool visible);
     void SetCursorDocPos(unsigned pos, bool extend, bool scroll);
+    // One keyboard move of the caret (CursorSelectionMgr::MoveCursor's
+    // directions), the text scrolled to it.
+    void MoveMainTextCursor(int direction, bool extend);
     void SetMainTextSelection(unsigned anchor, unsigned cursor);
     ZV_CursorSelection MainTextCursorSelection() const;
     int XyPosToDocPos_MainTextL(const Point<kViewSpace>& p);

@@ -23,6 +23,10 @@ struct EditRequest
         // Marked text: its place is taken when the request is applied.
         kMark,
         kUnmark,
+        // A caret key: location holds the move's direction (0 left, 1
+        // right, 2 up, 3 down, 6 the line's start, 7 its end), length 1
+        // extends the selection (Shift).
+        kMove,
     };
     static constexpr uint32_t kNotFound = 0x7FFFFFFF;
     Kind kind = kInsert;

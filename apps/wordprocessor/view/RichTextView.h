@@ -263,6 +263,9 @@ public:
     bool hasText() const override;
     void insertText(const std::u16string& text) override;
     void deleteBackward() override;
+    // The desktop's caret keys: arrows, Home and End, with Shift extending
+    // the selection; in the order of the typed text around them.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     void setMarkedText(const std::u16string& text, size_t selectionStart, size_t selectionLength) override;
     void unmarkText() override;
     bool caretRect(pg::Rect& rect) const override;

@@ -129,6 +129,21 @@ void RichTextView::applyEdit(const EditRequest& request)
         setNeedsDisplay();
         break;
     }
+    case EditRequest::kMove:
+    {
+        if (!m_facade || !m_cursor || m_markedRange)
+            break;
+        const RTEngine::ZV_CursorSelection before = m_facade->MainTextCursorSelection();
+        // Without Shift a selection collapses at its end in the key's
+        // direction, as in every editor; else the caret moves.
+        if (request.length == 0 && !before.IsCollapsed() && request.location <= 1)
+            m_facade->SetCursorDocPos(request.location == 0 ? before.Lower() : before.Upper(), false, true);
+        else
+            m_facade->MoveMainTextCursor(int(request.location), request.length != 0);
+        const RTEngine::ZV_CursorSelection s = m_facade->MainTextCursorSelection();
+        setSelectedRange(SCEngine::SC_CursorRange(s.anchor, s.cursor));
+        break;
+    }
     case EditRequest::kUnmark:
         if (m_markedRange)
         {
@@ -161,6 +176,28 @@ void RichTextView::insertText(const std::u16string& text)
 void RichTextView::deleteBackward()
 {
     submitEdit(EditRequest());
+}
+
+bool RichTextView::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    static const struct
+    {
+        const char* key;
+        uint32_t direction;
+    } kMoves[] = {{"Left", 0}, {"Right", 1}, {"Up", 2}, {"Down", 3}, {"Home", 6}, {"End", 7}};
+    const bool shift = (modifiers & pf::KeyModifierShift) != 0;
+    if (m_facade && (modifiers & ~unsigned(pf::KeyModifierShift)) == 0)
+        for (const auto& m : kMoves)
+            if (key == m.key)
+            {
+                EditRequest e;
+                e.kind = EditRequest::kMove;
+                e.location = m.direction;
+                e.length = shift ? 1 : 0;
+                submitEdit(std::move(e));
+                return true;
+            }
+    return pf::View::performKeyCommand(key, modifiers);
 }
 
 void RichTextView::replaceRange(const pf::TextRange& range, const std::u16string& text)

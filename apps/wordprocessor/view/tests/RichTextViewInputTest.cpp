@@ -351,6 +351,64 @@ TEST_F(WpRichTextInput, LayoutQueriesWaitForNoBusyLock)
     LockHolder after(screen->lock);
 }
 
+// The desktop's caret keys move the caret as in any editor: by character,
+// a selection collapsing at its end in the key's direction, Shift extending,
+// Home and End at the line's ends; queued in order with the typed text.
+TEST_F(WpRichTextInput, CaretKeysMoveAndExtendInOrderWithTyping)
+{
+    ASSERT_TRUE(view().becomeFirstResponder());
+    const unsigned shift = pf::KeyModifierShift;
+    const struct
+    {
+        uint32_t a, b;
+        std::vector<std::pair<const char*, unsigned>> keys;
+        SC_CursorRange expected;
+    } cases[] = {
+        {3, 3, {{"Right", 0}}, SC_CursorRange(4, 4)},
+        {3, 3, {{"Left", 0}, {"Left", 0}}, SC_CursorRange(1, 1)},
+        {0, 0, {{"Left", 0}}, SC_CursorRange(0, 0)},
+        {3, 3, {{"Right", shift}, {"Right", shift}}, SC_CursorRange(3, 5)},
+        {3, 6, {{"Left", 0}}, SC_CursorRange(3, 3)},
+        {3, 6, {{"Right", 0}}, SC_CursorRange(6, 6)},
+        {3, 3, {{"Home", 0}}, SC_CursorRange(0, 0)},
+        // "Alpha beta gamma": the caret before its paragraph mark.
+        {3, 3, {{"End", 0}}, SC_CursorRange(16, 16)},
+        {3, 3, {{"End", shift}}, SC_CursorRange(3, 16)},
+    };
+    for (const auto& c : cases)
+    {
+        select(c.a, c.b);
+        for (const auto& k : c.keys)
+            pf::Driver::key(k.first, k.second);
+        pf::Driver::runUntilIdle();
+        EXPECT_EQ(c.expected, selection()) << c.a << "-" << c.b << " then " << c.keys.front().first;
+    }
+    // Down goes to the next paragraph, Up back.
+    select(3, 3);
+    pf::Driver::key("Down", 0);
+    const SC_CursorRange below = selection();
+    EXPECT_GE(below.Second(), 17u);
+    EXPECT_LT(below.Second(), 38u);
+    pf::Driver::key("Up", 0);
+    EXPECT_LT(selection().Second(), 17u);
+    // Keys with Control or Alt are not caret keys.
+    select(3, 3);
+    pf::Driver::key("Right", pf::KeyModifierAlt);
+    EXPECT_EQ(SC_CursorRange(3, 3), selection());
+    // Typed, moved and typed while a command holds the document: applied
+    // in the order given.
+    select(0, 0);
+    {
+        LockHolder holder(screen->lock);
+        pf::Driver::text(u"X");
+        pf::Driver::key("Left", 0);
+        pf::Driver::text(u"Y");
+        clock.advance(0.35);
+    }
+    clock.advance(0.1);
+    EXPECT_EQ(0u, text().rfind("YXAlpha beta", 0)) << text();
+}
+
 // More waiting edits than the queue's limit mean a stuck lock: a
 // programming error (CsException 1004), checked before anything is lost.
 TEST(WpEditQueue, OrderAndLimit)
