@@ -840,6 +840,10 @@ bool TabulorViewController::performKeyCommand(const std::string& key, unsigned m
 {
     if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && cellsTakeEditingKeys())
         return m_sheetView->selectWholeSheet();
+    int dRow = 0, dCol = 0;
+    if (SheetView::arrowMove(key, dRow, dCol) && (modifiers & ~unsigned(pf::KeyModifierShift)) == 0 &&
+        cellsTakeEditingKeys())
+        return m_sheetView->moveActiveCell(dRow, dCol, modifiers != 0);
     return ZVViewController::performKeyCommand(key, modifiers);
 }
 

@@ -246,6 +246,12 @@ public:
     // The whole sheet selected, the active cell at A1; false when an open
     // editor refused to close.
     bool selectWholeSheet();
+    // The desktop's arrows on a selected cell (not while it is edited): the
+    // active cell moves by (dRow, dCol), or with extend the selection grows
+    // or shrinks from the active cell, which stays. False while editing.
+    bool moveActiveCell(int dRow, int dCol, bool extend);
+    // An arrow key's move (Left, Right, Up, Down); false for another key.
+    static bool arrowMove(const std::string& key, int& dRow, int& dCol);
     // The selection handles' positions in the data content view, and
     // whether each shows (top, bottom, left, right); none without an
     // overlay.

@@ -528,10 +528,49 @@ bool SheetView::performAction(const std::string& action, pf::Object* sender)
     return true;
 }
 
+bool SheetView::arrowMove(const std::string& key, int& dRow, int& dCol)
+{
+    dRow = key == "Down" ? 1 : key == "Up" ? -1 : 0;
+    dCol = key == "Right" ? 1 : key == "Left" ? -1 : 0;
+    return dRow != 0 || dCol != 0;
+}
+
+bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
+{
+    if (isInCellEditMode() || !m_controller || !m_controller->Model())
+        return false;
+    if (m_outlet && !m_outlet->shouldChangeActiveCell())
+        return true;
+    const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
+    auto clamped = [](int row, int col) {
+        return TCellRef(std::clamp(row, 0, int(kMaxRow)), std::clamp(col, 0, int(kMaxCol)));
+    };
+    if (extend)
+    {
+        // The corner across from the active cell moves.
+        const TCellRange s = m_controller->Model()->GetSelectedRange();
+        const int row = s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row;
+        const int col = s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col;
+        m_controller->SetSelectedRange(TCellRange(TCellRef(a.row, a.col), clamped(row + dRow, col + dCol)));
+    }
+    else
+    {
+        const TCellRef next = clamped(a.row + dRow, a.col + dCol);
+        m_controller->SetActiveCell(next, false);
+        m_controller->SetSelectedRange(TCellRange(next, next));
+    }
+    selectionInvalidate();
+    scrollToActiveCell();
+    return true;
+}
+
 bool SheetView::performKeyCommand(const std::string& key, unsigned modifiers)
 {
     if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && !isInCellEditMode())
         return selectWholeSheet();
+    int dRow = 0, dCol = 0;
+    if (arrowMove(key, dRow, dCol) && (modifiers & ~unsigned(pf::KeyModifierShift)) == 0 && !isInCellEditMode())
+        return moveActiveCell(dRow, dCol, modifiers != 0);
     return BaseSheetView::performKeyCommand(key, modifiers);
 }
 

@@ -842,6 +842,46 @@ TEST_F(GridEdit, DesktopSelectAllAndCopyKeys)
     EXPECT_EQ(selected(), TCellRange(1, 1, 1, 1));
 }
 
+// The desktop's arrows move the active cell (kept on the sheet), Shift and
+// an arrow grow or shrink the selection from the active cell, which stays;
+// while a cell is edited the arrows are the editor's.
+TEST_F(GridEdit, DesktopArrowKeysMoveAndExtend)
+{
+    const unsigned shift = pf::KeyModifierShift;
+    const struct
+    {
+        TCellRange from;
+        std::vector<std::pair<const char*, unsigned>> keys;
+        TCellRef active;
+        TCellRange selected;
+    } cases[] = {
+        {TCellRange(2, 2, 2, 2), {{"Down", 0}, {"Right", 0}}, TCellRef(3, 3), TCellRange(3, 3, 3, 3)},
+        {TCellRange(2, 2, 2, 2), {{"Up", 0}, {"Left", 0}}, TCellRef(1, 1), TCellRange(1, 1, 1, 1)},
+        {TCellRange(0, 0, 0, 0), {{"Up", 0}, {"Left", 0}}, TCellRef(0, 0), TCellRange(0, 0, 0, 0)},
+        {TCellRange(2, 2, 2, 2), {{"Down", shift}, {"Right", shift}, {"Right", shift}}, TCellRef(2, 2),
+         TCellRange(2, 2, 3, 4)},
+        {TCellRange(2, 2, 2, 2), {{"Up", shift}, {"Up", shift}, {"Down", shift}}, TCellRef(2, 2),
+         TCellRange(1, 2, 2, 2)},
+        // A range collapses at the moved active cell.
+        {TCellRange(2, 2, 4, 4), {{"Right", 0}}, TCellRef(2, 3), TCellRange(2, 3, 2, 3)},
+    };
+    for (const auto& c : cases)
+    {
+        select(c.from.topLeft.row, c.from.topLeft.col, c.from.bottomRight.row, c.from.bottomRight.col);
+        for (const auto& k : c.keys)
+            EXPECT_TRUE(view->performKeyCommand(k.first, k.second));
+        EXPECT_EQ(active(), c.active) << c.keys.front().first;
+        EXPECT_EQ(selected(), c.selected) << c.keys.front().first;
+    }
+    select(1, 1, 1, 1);
+    EXPECT_FALSE(view->performKeyCommand("Right", pf::KeyModifierControl));
+    EXPECT_EQ(active(), TCellRef(1, 1));
+    view->startCellEdit();
+    ASSERT_TRUE(view->isInCellEditMode());
+    EXPECT_FALSE(view->performKeyCommand("Down", 0));
+    EXPECT_EQ(active(), TCellRef(1, 1));
+}
+
 TEST_F(GridEdit, MenuTargetsOfWholeRowsAndColumns)
 {
     // A whole row: the full width of the sheet view.
