@@ -889,24 +889,26 @@ bool ShapeEditView::resignFirstResponder()
 bool ShapeEditView::performKeyCommand(const std::string& key, unsigned modifiers)
 {
     const bool caretKey = key == "Left" || key == "Right" || key == "Home" || key == "End";
-    if (!caretKey || modifiers != 0 || !m_textEditingMode || !shapeSelected() || m_markedRange)
+    // Shift moves the selection's active end; the anchor stays.
+    const bool extend = modifiers == pf::KeyModifierShift;
+    if (!caretKey || (modifiers != 0 && !extend) || !m_textEditingMode || !shapeSelected() || m_markedRange)
         return pf::View::performKeyCommand(key, modifiers);
     const int n = textLength();
     const int last = n > 0 ? n - 1 : 0;
-    const iPhoneTextRange& s = m_textSelection;
+    const iPhoneTextRange s = m_textSelection;
     int to = int(s.m_active);
     if (key == "Home")
         to = 0;
     else if (key == "End")
         to = last;
-    else if (s.Length() > 0)
+    else if (s.Length() > 0 && !extend)
         to = int(key == "Left" ? s.Lower() : s.Upper());
     else
         to = std::max(0, std::min(last, to + (key == "Left" ? -1 : 1)));
     applyAutocorrection();
     if (m_inputDelegate)
         m_inputDelegate->selectionWillChange(this);
-    setSelectedRangeIsInitialSelection(iPhoneTextRange(uint32_t(to), uint32_t(to)), true);
+    setSelectedRangeIsInitialSelection(iPhoneTextRange(extend ? s.m_anchor : uint32_t(to), uint32_t(to)), true);
     if (m_inputDelegate)
         m_inputDelegate->selectionDidChange(this);
     hideClipboardUI();

@@ -656,18 +656,26 @@ TEST_F(ShapeTextTouches, LongPressShowsACaretLoupeAndOutsideTheShapeFinishes)
 
 TEST_F(ShapeTextTouches, DesktopCaretKeys)
 {
+    const unsigned shift = pf::KeyModifierShift;
     struct Case
     {
         uint32_t anchor, cursor;
         const char* key;
-        uint32_t to;
-    } cases[] = {{5, 5, "Left", 4},   {0, 0, "Left", 0},  {5, 5, "Right", 6}, {13, 13, "Right", 13},
-                 {7, 4, "Left", 4},   {7, 4, "Right", 7}, {5, 5, "Home", 0},  {5, 5, "End", 13}};
+        unsigned modifiers;
+        uint32_t toAnchor, to;
+    } cases[] = {{5, 5, "Left", 0, 4, 4},      {0, 0, "Left", 0, 0, 0},       {5, 5, "Right", 0, 6, 6},
+                 {13, 13, "Right", 0, 13, 13}, {7, 4, "Left", 0, 4, 4},       {7, 4, "Right", 0, 7, 7},
+                 {5, 5, "Home", 0, 0, 0},      {5, 5, "End", 0, 13, 13},
+                 // Shift moves the active end from the anchor.
+                 {5, 5, "Right", shift, 5, 6}, {7, 4, "Left", shift, 7, 3},   {7, 4, "Right", shift, 7, 5},
+                 {5, 5, "Home", shift, 5, 0},  {5, 5, "End", shift, 5, 13},  {0, 0, "Left", shift, 0, 0},
+                 // Other modifiers are not caret keys.
+                 {5, 5, "Right", pf::KeyModifierAlt, 5, 5}};
     for (const Case& k : cases)
     {
         edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(k.anchor, k.cursor), false);
-        pf::Driver::key(k.key, 0);
-        EXPECT_EQ(edit->textSelection().m_anchor, k.to) << k.key << " " << k.anchor << " " << k.cursor;
+        pf::Driver::key(k.key, k.modifiers);
+        EXPECT_EQ(edit->textSelection().m_anchor, k.toAnchor) << k.key << " " << k.anchor << " " << k.cursor;
         EXPECT_EQ(edit->textSelection().m_active, k.to) << k.key << " " << k.anchor << " " << k.cursor;
     }
     EXPECT_EQ(text(), u"one two three\u000b");
