@@ -94,7 +94,7 @@ public:
     void resetUndoOperationStack();
     // The shake while the dialog is up offers its undo manager's undo.
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
-    pf::UndoManager* undoManager() const { return m_undoManager.get(); }
+    pf::UndoManager* undoManager() const override { return m_undoManager.get(); }
 
     // The keyboard: the table ends where the keyboard begins and the row
     // whose name is typed moves to its middle; when the keyboard goes the

@@ -27,6 +27,8 @@ struct EditRequest
         // right, 2 up, 3 down, 6 the line's start, 7 its end), length 1
         // extends the selection (Shift).
         kMove,
+        // The Delete key: the selection, or the character after the caret.
+        kDeleteForward,
     };
     static constexpr uint32_t kNotFound = 0x7FFFFFFF;
     Kind kind = kInsert;

@@ -144,6 +144,25 @@ void RichTextView::applyEdit(const EditRequest& request)
         setSelectedRange(SCEngine::SC_CursorRange(s.anchor, s.cursor));
         break;
     }
+    case EditRequest::kDeleteForward:
+    {
+        if (!m_facade || !m_cursor || m_markedRange)
+            break;
+        // The character after the caret selected, then deleted as the
+        // selection is; at the text's end nothing is.
+        if (m_facade->MainTextCursorSelection().IsCollapsed())
+        {
+            m_facade->MoveMainTextCursor(1, true);
+            const RTEngine::ZV_CursorSelection s = m_facade->MainTextCursorSelection();
+            if (s.IsCollapsed())
+                break;
+            setSelectedRange(SCEngine::SC_CursorRange(s.anchor, s.cursor));
+        }
+        m_viewController->changeTextInRangeWithText(EditRequest::kNotFound, 0, std::u16string());
+        if (m_inputDelegate)
+            m_inputDelegate->textDidChange(this);
+        break;
+    }
     case EditRequest::kUnmark:
         if (m_markedRange)
         {
@@ -186,6 +205,13 @@ bool RichTextView::performKeyCommand(const std::string& key, unsigned modifiers)
         uint32_t direction;
     } kMoves[] = {{"Left", 0}, {"Right", 1}, {"Up", 2}, {"Down", 3}, {"Home", 6}, {"End", 7}};
     const bool shift = (modifiers & pf::KeyModifierShift) != 0;
+    if (m_facade && key == "Delete" && modifiers == 0)
+    {
+        EditRequest e;
+        e.kind = EditRequest::kDeleteForward;
+        submitEdit(std::move(e));
+        return true;
+    }
     if (m_facade && (modifiers & ~unsigned(pf::KeyModifierShift)) == 0)
         for (const auto& m : kMoves)
             if (key == m.key)

@@ -407,6 +407,19 @@ TEST_F(WpRichTextInput, CaretKeysMoveAndExtendInOrderWithTyping)
     }
     clock.advance(0.1);
     EXPECT_EQ(0u, text().rfind("YXAlpha beta", 0)) << text();
+    // Delete: the character after the caret, or the selection; nothing at
+    // the text's end.
+    select(3, 3);
+    pf::Driver::key("Delete", 0);
+    EXPECT_EQ(0u, text().rfind("YXApha beta", 0)) << text();
+    select(2, 5);
+    pf::Driver::key("Delete", 0);
+    EXPECT_EQ(0u, text().rfind("YXa beta", 0)) << text();
+    const std::string before = text();
+    const uint32_t end = doc->GetDom()->MainTextStory().GetDocText().GetNumChars() - 1;
+    select(end, end);
+    pf::Driver::key("Delete", 0);
+    EXPECT_EQ(before, text());
 }
 
 // More waiting edits than the queue's limit mean a stuck lock: a
