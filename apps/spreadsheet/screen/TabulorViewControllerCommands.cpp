@@ -844,6 +844,13 @@ bool TabulorViewController::performKeyCommand(const std::string& key, unsigned m
     if (SheetView::arrowMove(key, dRow, dCol) && (modifiers & ~unsigned(pf::KeyModifierShift)) == 0 &&
         cellsTakeEditingKeys())
         return m_sheetView->moveActiveCell(dRow, dCol, modifiers != 0);
+    // Delete on selected cells clears what they hold and keeps their
+    // formats, as the formula bar's clear button does.
+    if (key == "Delete" && modifiers == 0 && cellsTakeEditingKeys())
+    {
+        clearSelectedCells(false);
+        return true;
+    }
     return ZVViewController::performKeyCommand(key, modifiers);
 }
 
