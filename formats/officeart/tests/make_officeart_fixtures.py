@@ -103,6 +103,40 @@ def convert(src, kind, outdir):
     zvtools.convert(src, kind, outdir, registry=NO_THUMBNAIL)
 
 
+def one_slide_fodp(auto, shapes, styles="", height="21cm"):
+    """A flat presentation of one 28 cm wide slide: the shared styles (an
+    office:styles element only when there are some), the automatic styles
+    after the page layout, and the slide's shapes."""
+    shared = f"<office:styles>{styles}</office:styles>" if styles else ""
+    return (
+        f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document {NS} office:version="1.2" '
+        'office:mimetype="application/vnd.oasis.opendocument.presentation">'
+        f'{shared}'
+        '<office:automatic-styles><style:page-layout style:name="PM1"><style:page-layout-properties '
+        f'fo:page-width="28cm" fo:page-height="{height}"/></style:page-layout>{auto}</office:automatic-styles>'
+        '<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/>'
+        '</office:master-styles><office:body><office:presentation>'
+        f'<draw:page draw:name="Slide1" draw:master-page-name="Default">{shapes}</draw:page>'
+        '</office:presentation></office:body></office:document>\n'
+    )
+
+
+def write_slide_fixture(datadir, name, text, after=None):
+    """Writes datadir/NAME.fodp; with --convert on the command line also
+    NAME.ppt as LibreOffice converts it (without its page preview), then
+    after(path of the .ppt) when given, for what LibreOffice does not write."""
+    source = os.path.join(datadir, name + ".fodp")
+    with open(source, "w") as f:
+        f.write(text)
+    if "--convert" in sys.argv[1:]:
+        zvtools.convert(source, "ppt", datadir, registry=NO_THUMBNAIL)
+        log = os.path.join(datadir, "soffice.log")
+        if os.path.exists(log):
+            os.remove(log)
+        if after:
+            after(os.path.join(datadir, name + ".ppt"))
+
+
 def record(version, instance, rtype, body):
     return struct.pack("<HHI", (instance << 4) | version, rtype, len(body)) + body
 

@@ -14,10 +14,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
-from make_officeart_fixtures import NO_THUMBNAIL, NS  # noqa: E402
+from make_officeart_fixtures import one_slide_fodp, write_slide_fixture  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
-import zvtools  # noqa: E402
 
 RECT = ("rectangle", "M 0 0 L 21600 0 21600 21600 0 21600 Z N")
 ELLIPSE = ("ellipse", "U 10800 10800 10800 10800 0 360 Z N")
@@ -48,28 +46,11 @@ def fodp():
             f'draw:extrusion-rotation-angle="{rx} {ry}" draw:extrusion-skew="{amount} {angle}" '
             'draw:projection="parallel" draw:shade-mode="flat" draw:extrusion-viewpoint="3.5cm -3.5cm 25cm" '
             'draw:extrusion-color="false"/></draw:custom-shape>')
-    return (
-        f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document {NS} office:version="1.2" '
-        'office:mimetype="application/vnd.oasis.opendocument.presentation">'
-        '<office:automatic-styles><style:page-layout style:name="PM1"><style:page-layout-properties '
-        f'fo:page-width="28cm" fo:page-height="15.75cm"/></style:page-layout>{auto}</office:automatic-styles>'
-        '<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/>'
-        '</office:master-styles><office:body><office:presentation>'
-        f'<draw:page draw:name="Slide1" draw:master-page-name="Default">{shapes}</draw:page>'
-        '</office:presentation></office:body></office:document>\n'
-    )
+    return one_slide_fodp(auto, shapes, height="15.75cm")
 
 
 def main():
-    data = os.path.join(HERE, "data")
-    source = os.path.join(data, "extrusion.fodp")
-    with open(source, "w") as f:
-        f.write(fodp())
-    if "--convert" in sys.argv[1:]:
-        zvtools.convert(source, "ppt", data, registry=NO_THUMBNAIL)
-        log = os.path.join(data, "soffice.log")
-        if os.path.exists(log):
-            os.remove(log)
+    write_slide_fixture(os.path.join(HERE, "data"), "extrusion", fodp())
 
 
 if __name__ == "__main__":

@@ -22,10 +22,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
-from make_officeart_fixtures import NO_THUMBNAIL, NS  # noqa: E402
+from make_officeart_fixtures import one_slide_fodp, write_slide_fixture  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
-import zvtools  # noqa: E402
 
 # Bordered rectangles: x, y in cm; all 6 cm x 3.5 cm.
 BORDERED = [(1.5, 1.5), (8.5, 1.5), (15.5, 1.5), (22.5, 1.5)]
@@ -58,16 +56,7 @@ def fodp():
         else:
             place = f'svg:x="{x}cm" svg:y="{y}cm"'
         shapes += f'<draw:rect draw:style-name="shadow{i}" {place} svg:width="5cm" svg:height="3.5cm"/>'
-    return (
-        f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document {NS} office:version="1.2" '
-        'office:mimetype="application/vnd.oasis.opendocument.presentation">'
-        '<office:automatic-styles><style:page-layout style:name="PM1"><style:page-layout-properties '
-        f'fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>{auto}</office:automatic-styles>'
-        '<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/>'
-        '</office:master-styles><office:body><office:presentation>'
-        f'<draw:page draw:name="Slide1" draw:master-page-name="Default">{shapes}</draw:page>'
-        '</office:presentation></office:body></office:document>\n'
-    )
+    return one_slide_fodp(auto, shapes)
 
 
 SIX_POINTS_EMU = 76200
@@ -112,14 +101,7 @@ def set_line_styles(path):
 
 
 def main():
-    data = os.path.join(HERE, "data")
-    source = os.path.join(data, "lines_shadows.fodp")
-    with open(source, "w") as f:
-        f.write(fodp())
-    if "--convert" in sys.argv[1:]:
-        zvtools.convert(source, "ppt", data, registry=NO_THUMBNAIL)
-        os.remove(os.path.join(data, "soffice.log"))
-        set_line_styles(os.path.join(data, "lines_shadows.ppt"))
+    write_slide_fixture(os.path.join(HERE, "data"), "lines_shadows", fodp(), set_line_styles)
 
 
 if __name__ == "__main__":

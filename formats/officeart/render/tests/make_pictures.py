@@ -17,10 +17,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
-from make_officeart_fixtures import NO_THUMBNAIL, NS  # noqa: E402
+from make_officeart_fixtures import one_slide_fodp, write_slide_fixture  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
-import zvtools  # noqa: E402
 
 WIDTH, HEIGHT, PER_METRE = 400, 200, 10000
 
@@ -80,26 +78,11 @@ def fodp():
               '<text:p>Zelvane</text:p><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" '
               'draw:type="fontwork-plain-text" draw:text-path="true" draw:text-path-mode="shape" '
               'draw:text-path-scale="path"/></draw:custom-shape>')
-    return (
-        f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document {NS} office:version="1.2" '
-        'office:mimetype="application/vnd.oasis.opendocument.presentation">'
-        '<office:automatic-styles><style:page-layout style:name="PM1"><style:page-layout-properties '
-        f'fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>{auto}</office:automatic-styles>'
-        '<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/>'
-        '</office:master-styles><office:body><office:presentation>'
-        f'<draw:page draw:name="Slide1" draw:master-page-name="Default">{frames}{shapes}</draw:page>'
-        '</office:presentation></office:body></office:document>\n'
-    )
+    return one_slide_fodp(auto, frames + shapes)
 
 
 def main():
-    data = os.path.join(HERE, "data")
-    source = os.path.join(data, "pictures.fodp")
-    with open(source, "w") as f:
-        f.write(fodp())
-    if "--convert" in sys.argv[1:]:
-        zvtools.convert(source, "ppt", data, registry=NO_THUMBNAIL)
-        os.remove(os.path.join(data, "soffice.log"))
+    write_slide_fixture(os.path.join(HERE, "data"), "pictures", fodp())
 
 
 if __name__ == "__main__":

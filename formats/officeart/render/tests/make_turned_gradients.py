@@ -16,10 +16,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
-from make_officeart_fixtures import NO_THUMBNAIL, NS  # noqa: E402
+from make_officeart_fixtures import one_slide_fodp, write_slide_fixture  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
-import zvtools  # noqa: E402
 
 ANGLES = [0, 30, 45, 60]
 FILL_ANGLE = 0x18B
@@ -36,17 +34,7 @@ def fodp():
                  f'draw:stroke="none" draw:fill="gradient" draw:fill-gradient-name="{name}"/></style:style>')
         shapes += (f'<draw:rect draw:style-name="f{name}" svg:x="{1 + col * 6.75}cm" svg:y="1.5cm" '
                    'svg:width="6cm" svg:height="8cm"/>')
-    return (
-        f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document {NS} office:version="1.2" '
-        'office:mimetype="application/vnd.oasis.opendocument.presentation">'
-        f'<office:styles>{styles}</office:styles>'
-        '<office:automatic-styles><style:page-layout style:name="PM1"><style:page-layout-properties '
-        f'fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>{auto}</office:automatic-styles>'
-        '<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/>'
-        '</office:master-styles><office:body><office:presentation>'
-        f'<draw:page draw:name="Slide1" draw:master-page-name="Default">{shapes}</draw:page>'
-        '</office:presentation></office:body></office:document>\n'
-    )
+    return one_slide_fodp(auto, shapes, styles)
 
 
 def write_angles(path):
@@ -74,14 +62,7 @@ def write_angles(path):
 
 
 def main():
-    data = os.path.join(HERE, "data")
-    source = os.path.join(data, "turned_gradients.fodp")
-    with open(source, "w") as f:
-        f.write(fodp())
-    if "--convert" in sys.argv[1:]:
-        zvtools.convert(source, "ppt", data, registry=NO_THUMBNAIL)
-        os.remove(os.path.join(data, "soffice.log"))
-        write_angles(os.path.join(data, "turned_gradients.ppt"))
+    write_slide_fixture(os.path.join(HERE, "data"), "turned_gradients", fodp(), write_angles)
 
 
 if __name__ == "__main__":
