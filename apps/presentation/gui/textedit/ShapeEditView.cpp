@@ -647,6 +647,30 @@ void ShapeEditView::deleteBackward()
     hideClipboardUIIfNeeded();
 }
 
+void ShapeEditView::deleteForward()
+{
+    if (!textFlow())
+        return;
+    const iPhoneTextRange s = m_textSelection;
+    if (s.m_active == kNone)
+        return;
+    if (s.Length() > 0)
+    {
+        deleteBackward();
+        return;
+    }
+    // The text's closing mark is never taken: at the end nothing goes.
+    const int n = textLength();
+    if (n <= 0 || int(s.m_active) >= n - 1)
+        return;
+    if (shapeController())
+        edit(PendingEdit{PendingEdit::kRemove, int32_t(s.m_active), 1, std::u16string()});
+    setSelectedRangeIsInitialSelection(iPhoneTextRange(s.m_active, s.m_active), false);
+    displayNow();
+    m_singleClipboardSelection = false;
+    hideClipboardUIIfNeeded();
+}
+
 void ShapeEditView::replaceRangeWithoutDisplay(const ZVTextRange& range, const std::u16string& text)
 {
     if (!shapeController())
@@ -888,6 +912,11 @@ bool ShapeEditView::resignFirstResponder()
 
 bool ShapeEditView::performKeyCommand(const std::string& key, unsigned modifiers)
 {
+    if (key == "Delete" && modifiers == 0 && m_textEditingMode && shapeSelected() && !m_markedRange)
+    {
+        deleteForward();
+        return true;
+    }
     const bool caretKey = key == "Left" || key == "Right" || key == "Home" || key == "End";
     // Shift moves the selection's active end; the anchor stays.
     const bool extend = modifiers == pf::KeyModifierShift;

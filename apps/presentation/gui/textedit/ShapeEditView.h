@@ -167,6 +167,8 @@ public:
     void insertText(const std::u16string& text) override;
     void deleteBackward() override;
     void deleteBackwardWithoutDisplay();
+    // Delete: the selection, or the character after the caret.
+    void deleteForward();
     void setMarkedText(const std::u16string& text, size_t selectionStart, size_t selectionLength) override;
     void unmarkText() override;
     bool caretRect(pg::Rect& rect) const override;

@@ -681,6 +681,29 @@ TEST_F(ShapeTextTouches, DesktopCaretKeys)
     EXPECT_EQ(text(), u"one two three\u000b");
 }
 
+TEST_F(ShapeTextTouches, DesktopDeleteTakesTheNextCharacterOrTheSelection)
+{
+    struct Case
+    {
+        uint32_t anchor, cursor;
+        const char16_t* after;
+        uint32_t at;
+    } cases[] = {{0, 0, u"ne two three\u000b", 0},
+                 {2, 2, u"netwo three\u000b", 2},
+                 {5, 3, u"net three\u000b", 3},
+                 // At the text's end its closing mark stays.
+                 {9, 9, u"net three\u000b", 9}};
+    for (const Case& k : cases)
+    {
+        edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(k.anchor, k.cursor), false);
+        pf::Driver::key("Delete", 0);
+        settle();
+        EXPECT_EQ(text(), k.after) << k.anchor << " " << k.cursor;
+        EXPECT_EQ(edit->textSelection().m_active, k.at) << k.anchor << " " << k.cursor;
+        EXPECT_EQ(edit->textSelection().Length(), 0u);
+    }
+}
+
 TEST_F(ShapeTextTouches, TheMenuWaitsForABusyLockAndComesFromAnotherThread)
 {
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(4, 7), true);
