@@ -426,6 +426,8 @@ void ShapeEditView::setTextSelection(const iPhoneTextRange& range)
 {
     const bool changed = range.m_anchor != m_textSelection.m_anchor || range.m_active != m_textSelection.m_active;
     m_textSelection = range;
+    if (!m_keepLineMoveX)
+        m_hasLineMoveX = false;
     if (changed && m_textEditingMode)
         postSelectionChanged();
 }
@@ -917,7 +919,8 @@ bool ShapeEditView::performKeyCommand(const std::string& key, unsigned modifiers
         deleteForward();
         return true;
     }
-    const bool caretKey = key == "Left" || key == "Right" || key == "Home" || key == "End";
+    const bool lineKey = key == "Up" || key == "Down";
+    const bool caretKey = lineKey || key == "Left" || key == "Right" || key == "Home" || key == "End";
     // Shift moves the selection's active end; the anchor stays.
     const bool extend = modifiers == pf::KeyModifierShift;
     if (!caretKey || (modifiers != 0 && !extend) || !m_textEditingMode || !shapeSelected() || m_markedRange)
@@ -930,6 +933,10 @@ bool ShapeEditView::performKeyCommand(const std::string& key, unsigned modifiers
         to = 0;
     else if (key == "End")
         to = last;
+    else if (lineKey)
+        // From the active end, a selection collapsing there, as the word
+        // processor moves its caret up and down.
+        to = int(positionOnNextLine(s.m_active, key == "Down"));
     else if (s.Length() > 0 && !extend)
         to = int(key == "Left" ? s.Lower() : s.Upper());
     else
@@ -937,12 +944,49 @@ bool ShapeEditView::performKeyCommand(const std::string& key, unsigned modifiers
     applyAutocorrection();
     if (m_inputDelegate)
         m_inputDelegate->selectionWillChange(this);
+    m_keepLineMoveX = lineKey;
     setSelectedRangeIsInitialSelection(iPhoneTextRange(extend ? s.m_anchor : uint32_t(to), uint32_t(to)), true);
+    m_keepLineMoveX = false;
     if (m_inputDelegate)
         m_inputDelegate->selectionDidChange(this);
     hideClipboardUI();
     displayNow();
     return true;
+}
+
+uint32_t ShapeEditView::positionOnNextLine(uint32_t from, bool down)
+{
+    const int n = textLength();
+    const uint32_t last = n > 0 ? uint32_t(n - 1) : 0;
+    const uint32_t edge = down ? last : 0;
+    iPhoneTextFlow* flow = textFlow();
+    if (!flow || flow->Lines().empty())
+        return edge;
+    // The line holding the position (the flow's lines follow each other
+    // without gaps); past the last one, the last.
+    const auto& lines = flow->Lines();
+    const uint32_t q = flow->IncludeBulletsPos(from);
+    size_t at = lines.size() - 1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (q <= lines[i]->last)
+        {
+            at = i;
+            break;
+        }
+    if (!m_hasLineMoveX)
+    {
+        m_lineMoveX = flow->GetRectAtPos(from).x;
+        m_hasLineMoveX = true;
+    }
+    if (down ? at + 1 >= lines.size() : at == 0)
+        return edge;
+    // The hit test a tap uses, at the middle of the next line.
+    const iPhoneTextFlow::Line& next = *lines[down ? at + 1 : at - 1];
+    const double y = flow->Frame().y + next.y + next.height / 2.0;
+    const int32_t found = flow->GetPosAtPoint(pg::Point{m_lineMoveX, y});
+    if (found < 0)
+        return edge;
+    return std::min(uint32_t(found), last);
 }
 
 // -- Clipboard and menu --------------------------------------------------------------------
@@ -1265,6 +1309,7 @@ void ShapeEditView::drawRect(const pg::Rect&)
             if (p >= 0)
             {
                 m_textSelection = iPhoneTextRange(uint32_t(p), uint32_t(p));
+                m_hasLineMoveX = false;
                 shape->SetSelectedTextRange(PzTextRange{p, 0});
             }
             m_touchPointValue.reset();

@@ -222,8 +222,10 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     bool resignFirstResponder() override;
     // A desktop keyboard's Left and Right (the caret a unit on, a selection
-    // collapsed to that side), Home and End (the text's start and end);
-    // other keys go on along the responder chain.
+    // collapsed to that side), Up and Down (the caret to the line above or
+    // below, at the x where a run of them began), Home and End (the text's
+    // start and end); Shift moves the selection's active end from its
+    // anchor. Other keys go on along the responder chain.
     bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     // Sentences.
     int autocapitalizationType() const { return 2; }
@@ -305,6 +307,11 @@ private:
     // The text position under a screen point, within the caret's places
     // (0 to length - 1); -1 where the flow finds none.
     int32_t posAtPoint(pg::Point p) const;
+    // Up and Down: the place on the line above or below the position,
+    // nearest the remembered x (the caret's when a run of Up and Down
+    // began); from the first line up the text's start, from the last line
+    // down its end, before the closing mark.
+    uint32_t positionOnNextLine(uint32_t from, bool down);
     // Runs the edit on the model now when the lock is free and nothing
     // waits before it, else keeps it for later.
     void edit(PendingEdit e);
@@ -323,6 +330,11 @@ private:
     pg::Rect m_selectionAnchorRect;
     pg::Rect m_selectionCursorRect;
     iPhoneTextRange m_textSelection;
+    // The x (the flow's units) Up and Down keep to; any other change of
+    // the selection forgets it.
+    bool m_hasLineMoveX = false;
+    double m_lineMoveX = 0;
+    bool m_keepLineMoveX = false;
     bool m_displaySelectionOnDraw = true;
     bool m_singleClipboardSelection = false;
     bool m_doubleTapAndMove = false;

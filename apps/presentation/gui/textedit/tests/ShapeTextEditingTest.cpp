@@ -704,6 +704,104 @@ TEST_F(ShapeTextTouches, DesktopDeleteTakesTheNextCharacterOrTheSelection)
     }
 }
 
+TEST_F(ShapeTextTouches, DesktopUpAndDownMoveByLines)
+{
+    // Three lines on the left-aligned title: the short middle one shares
+    // the others' first three characters, so a place keeps its offset from
+    // line to line. Lines start at 0, 14 and 18; the closing mark is at 31.
+    const std::u16string lines = u"one two three\none\none two three";
+    const unsigned shift = pf::KeyModifierShift;
+    struct Case
+    {
+        uint32_t anchor, cursor;
+        const char* keys; // in order, separated by spaces
+        unsigned modifiers;
+        uint32_t toAnchor, to;
+    } cases[] = {// From the middle line, at the same x.
+                 {15, 15, "Down", 0, 19, 19},
+                 {15, 15, "Up", 0, 1, 1},
+                 // From the first line up: the text's start; from the last
+                 // line down: its end, before the closing mark.
+                 {5, 5, "Up", 0, 0, 0},
+                 {20, 20, "Down", 0, 31, 31},
+                 {2, 2, "Down", 0, 16, 16},
+                 {20, 20, "Up", 0, 16, 16},
+                 // Past the short line's end: before its paragraph mark.
+                 {9, 9, "Down", 0, 17, 17},
+                 // A run of Up or Down keeps the x where it began...
+                 {9, 9, "Down Down", 0, 27, 27},
+                 {27, 27, "Up Up", 0, 9, 9},
+                 // ... which another move or typing forgets.
+                 {9, 9, "Down Left Down", 0, 20, 20},
+                 {9, 9, "Down Backspace Down", 0, 19, 19},
+                 // Shift moves the active end from the anchor.
+                 {2, 2, "Down", shift, 2, 16},
+                 {20, 20, "Up", shift, 20, 16},
+                 {9, 9, "Down Down", shift, 9, 27},
+                 {25, 16, "Down", shift, 25, 20},
+                 {5, 5, "Up", shift, 5, 0},
+                 {20, 20, "Down", shift, 20, 31},
+                 // Without Shift a selection collapses where its active end
+                 // moves to.
+                 {2, 16, "Down", 0, 20, 20},
+                 {20, 2, "Down", 0, 16, 16},
+                 {2, 16, "Up", 0, 2, 2}};
+    for (const Case& k : cases)
+    {
+        edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, uint32_t(text().size() - 1)), false);
+        edit->insertText(lines);
+        settle();
+        ASSERT_EQ(text(), u"one two three\rone\rone two three\u000b");
+        edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(k.anchor, k.cursor), false);
+        const std::string keys = k.keys;
+        for (size_t at = 0; at < keys.size();)
+        {
+            const size_t end = std::min(keys.find(' ', at), keys.size());
+            const std::string key = keys.substr(at, end - at);
+            pf::Driver::key(key, key == "Backspace" ? 0 : k.modifiers);
+            settle();
+            at = end + 1;
+        }
+        EXPECT_EQ(edit->textSelection().m_anchor, k.toAnchor) << k.keys << " " << k.anchor << " " << k.cursor;
+        EXPECT_EQ(edit->textSelection().m_active, k.to) << k.keys << " " << k.anchor << " " << k.cursor;
+    }
+}
+
+TEST_F(ShapeTextTouches, DesktopUpAndDownCrossLineBreaksAndWrappedLines)
+{
+    // A line break (Shift+Return's character) starts a line as a paragraph
+    // does.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 13), false);
+    edit->insertText(u"one two\u000bone two");
+    settle();
+    ASSERT_EQ(text(), u"one two\u000bone two\u000b");
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 5), false);
+    pf::Driver::key("Down", 0);
+    EXPECT_EQ(edit->textSelection().m_active, 13u);
+    pf::Driver::key("Up", 0);
+    EXPECT_EQ(edit->textSelection().m_active, 5u);
+
+    // A text too long for the title's width wraps: Down goes to the next
+    // line laid out, at the caret's x, and Up comes back.
+    std::u16string words;
+    for (int i = 0; i < 12; ++i)
+        words += u"alpha beta gamma ";
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, uint32_t(text().size() - 1)), false);
+    edit->insertText(words);
+    settle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(8, 8), false);
+    const pg::Point from = pointAt(8);
+    pf::Driver::key("Down", 0);
+    const uint32_t below = edit->textSelection().m_active;
+    const pg::Point to = pointAt(int(below));
+    EXPECT_GT(to.y, from.y + 5);
+    EXPECT_LT(below, words.size());
+    // The nearest character boundary: within a character's width.
+    EXPECT_NEAR(to.x, from.x, 15);
+    pf::Driver::key("Up", 0);
+    EXPECT_EQ(edit->textSelection().m_active, 8u);
+}
+
 TEST_F(ShapeTextTouches, TheMenuWaitsForABusyLockAndComesFromAnotherThread)
 {
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(4, 7), true);
