@@ -128,7 +128,7 @@ protected:
         setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     }
     void SetUp() override { open("Alpha beta gamma\nSecond paragraph here\nThird one"); }
-    void open(const std::string& text)
+    void open(const std::string& text, float zoom = 0)
     {
         close();
         clock.install();
@@ -145,6 +145,8 @@ protected:
         screen->view = pf::View::create<RichTextView>(pg::Rect{0, 0, 320, 400});
         screen->view->doInit();
         screen->view->setViewController(screen.get());
+        if (zoom > 0)
+            screen->view->setZoom(zoom);
         screen->wp.SetWorkThreadLock(&screen->lock);
         screen->wp.SetContainer(screen.get());
         {
@@ -480,6 +482,39 @@ TEST_F(WpRichTextInput, MarkersStandAtTheSelectionsEnds)
         EXPECT_GT(e.y + e.h, lineBottom + 10) << name << ": the end's knob below that line";
         EXPECT_NEAR(first.x + view().borderWidth(), centre(s), 1) << name;
         EXPECT_LT(s.y, first.y - 10) << name << ": the start's knob above the first character's line";
+    }
+}
+
+// The view's lines at every zoom from 1 to 2.4 in steps of 0.02, with the
+// platform's fonts: each line begins at a word's start (after a space, a
+// tab or a hyphen), at a space or tab that did not fit, or at a
+// paragraph's start. The word after a tab was once cut
+// where the width ended ("and a tab he" above "re." at 1.88, at 320 points).
+TEST_F(WpRichTextInput, LinesBreakBetweenWordsAtEveryZoom)
+{
+    const std::string paragraphs[] = {"Alpha beta gamma delta.",
+                                      "Last line with e-mail style words, don't stop; (brackets) and a tab\there."};
+    const std::string text = paragraphs[0] + "\n" + paragraphs[1] + "\n";
+    for (int step = 0; step <= 70; ++step)
+    {
+        const float zoom = 1.0f + 0.02f * static_cast<float>(step);
+        open(paragraphs[0] + "\n" + paragraphs[1], zoom);
+        ScribentWorkLock held(screen->lock);
+        int previousY = -1;
+        for (uint32_t pos = 0; pos + 1 < text.size(); ++pos)
+        {
+            ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> p;
+            view().ViewAdapter()->DocPosToXyPos_MainText(static_cast<int>(pos), p);
+            if (p.y > previousY && pos > 0)
+            {
+                const char before = text[pos - 1], first = text[pos];
+                EXPECT_TRUE(before == ' ' || before == '\t' || before == '-' || before == '\n' || first == ' ' ||
+                            first == '\t')
+                    << "zoom " << zoom << ": a line begins inside a word at " << pos << " \""
+                    << text.substr(pos, 12) << "\"";
+            }
+            previousY = std::max(previousY, p.y);
+        }
     }
 }
 
