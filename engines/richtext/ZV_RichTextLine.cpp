@@ -186,10 +186,26 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     // lines break around what is drawn ("160°C" stays whole), not around
     // the character that stands for it in the text.
     std::vector<std::pair<uint32_t, unsigned short>> symbols;
+    // Text measured after a tab continues a line that already holds the
+    // text before the tab: the line may end right after the tab, so a word
+    // that does not fit there moves whole to the next line, as one at the
+    // start of a line only is cut.
+    const bool continues = static_cast<int>(first) > GetAbsBegCharPos();
     // A first character wider than the line goes on it alone, and the mark
     // that ends its paragraph or cell right after it hangs past it there,
     // as after any text (a "+" in a narrow cell is one line, not two).
+    // After a tab nothing is forced: spaces and the closing mark hang past
+    // the end, anything else waits for the next line.
     auto alone = [&]() -> unsigned {
+        if (continues)
+        {
+            uint32_t hanging = 0;
+            while (hanging < count && text[hanging] == 0x20)
+                ++hanging;
+            if (hanging < count && endsParagraphOrCell(text[hanging]))
+                ++hanging;
+            return hanging;
+        }
         forced = true;
         if (count < 2)
             readMore();
@@ -286,7 +302,10 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                     if (sym.first < total)
                         drawn[sym.first] = sym.second;
             }
-            if (const uint32_t at = breaker.BreakLine(symbols.empty() ? text.data() : drawn.data(), total))
+            const uint32_t at = breaker.BreakLine(symbols.empty() ? text.data() : drawn.data(), total);
+            // No break inside the text: after a tab the line ends at the
+            // tab; at the line's start the word is cut where the width ends.
+            if (at != 0 || continues)
                 total = at;
         }
     }

@@ -250,6 +250,15 @@ void CursorProxy::DisableCursorBlinking()
     m_caret->removeAnimationForKey("blinkAnimation");
 }
 
+void CursorProxy::OrientSelectionMarkers(bool cursorIsUpper)
+{
+    // A turned marker hangs its knob below the caret line.
+    m_cursorMarker->setTransform(cursorIsUpper ? halfTurn(kPi) : pg::Affine());
+    m_anchorMarker->setTransform(cursorIsUpper ? pg::Affine() : halfTurn(kPi));
+    m_anchorMarker->setNeedsDisplay();
+    m_cursorMarker->setNeedsDisplay();
+}
+
 void CursorProxy::FlipSelectionMarkers(bool direction)
 {
     const pg::Affine turn = halfTurn(direction ? -kPi : kPi);

@@ -96,6 +96,11 @@ public:
     pg::Rect GetSelAnchorLayerRect() const { return m_anchorMarker->frame(); }
     // A half turn of both markers, animated (direction true: clockwise).
     void FlipSelectionMarkers(bool direction);
+    // Turns the markers, without animation, for a selection whose cursor
+    // end is its upper end (true) or its lower end: the marker at the
+    // selection's end hangs its knob below the line, the one at its start
+    // raises it above, whichever end the cursor is.
+    void OrientSelectionMarkers(bool cursorIsUpper);
 
     const pf::Ref<pf::Layer>& caretLayer() const { return m_caret; }
     const pf::Ref<pf::Layer>& anchorMarkerLayer() const { return m_anchorMarker; }

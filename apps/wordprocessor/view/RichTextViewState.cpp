@@ -190,6 +190,10 @@ void RichTextView::setSelectedRange(const SCEngine::SC_CursorRange& range)
         m_cursor->SwapSelectionMarkers(false);
         m_facade->SetCursorDocPos(range.Second(), true, false);
         m_cursor->SetMarkerCaptured(false);
+        // The end's marker at the selection's end also when the cursor is
+        // its start (Shift+Home, Shift+Left), as a drag across the anchor
+        // turns them.
+        m_cursor->OrientSelectionMarkers(range.Second() > range.First());
         UpdateDrawState();
     }
     else

@@ -558,6 +558,48 @@ TEST(ZV_RichTextParagraph, UnroundedWidthsAndHeights)
     EXPECT_EQ(458u, p->height());
 }
 
+// Lines after a tab at every width from 400 to 6,000 twips, in page layout
+// (tabs to the stops) and continuous layout (a tab two spaces wide): a line
+// begins after a space, a tab or a hyphen, at a tab or space that did not
+// fit, or inside a word only when the line before holds nothing but that
+// word's start (a word wider than the line). The text after a tab once lost
+// the break before its first word and cut that word where the width ended
+// ("he" and "re.").
+TEST(ZV_RichTextParagraph, WordsAfterATabStayWhole)
+{
+    const std::string texts[] = {
+        "Last line with e-mail style words, don't stop; (brackets) and a tab\there.",
+        "ab\tcdef gh\tijklmnop\tq r",
+        "\tword\t\tlonger words\t  spaced",
+    };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto opens = [&blank](char c) { return blank(c) || c == '-'; };
+    for (const bool paged : {false, true})
+        for (const std::string& text : texts)
+        {
+            Layout l(zvwp::DocumentBuilder().Paragraph(text), paged);
+            for (unsigned width = 400; width <= 6000; width += 20)
+            {
+                Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, width);
+                int previous = 0, covered = 0;
+                for (const ZV_RichTextLayoutSegment::Ptr& line : p->children())
+                {
+                    const int start = line->GetAbsBegCharPos();
+                    ASSERT_EQ(covered, start);
+                    if (start > 0 && !opens(text[static_cast<size_t>(start - 1)]) &&
+                        !blank(text[static_cast<size_t>(start)]))
+                        for (int i = previous; i < start - 1; ++i)
+                            ASSERT_FALSE(opens(text[static_cast<size_t>(i)]))
+                                << "\"" << text << "\" at " << width << (paged ? " paged" : "") << ": a line at "
+                                << start << " \"" << text.substr(static_cast<size_t>(start)) << "\"";
+                    previous = start;
+                    covered += line->length();
+                }
+                ASSERT_EQ(p->length(), covered) << width;
+            }
+        }
+}
+
 // Random paragraphs with tabs, line and page breaks and right-to-left
 // letters at widths down to 90 twips: no sanitizer report, every line holds
 // at least one character and the lines cover the paragraph.

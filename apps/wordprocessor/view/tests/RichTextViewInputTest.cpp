@@ -128,7 +128,7 @@ protected:
         setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     }
     void SetUp() override { open("Alpha beta gamma\nSecond paragraph here\nThird one"); }
-    void open(const std::string& text)
+    void open(const std::string& text, float zoom = 0)
     {
         close();
         clock.install();
@@ -145,6 +145,8 @@ protected:
         screen->view = pf::View::create<RichTextView>(pg::Rect{0, 0, 320, 400});
         screen->view->doInit();
         screen->view->setViewController(screen.get());
+        if (zoom > 0)
+            screen->view->setZoom(zoom);
         screen->wp.SetWorkThreadLock(&screen->lock);
         screen->wp.SetContainer(screen.get());
         {
@@ -420,6 +422,100 @@ TEST_F(WpRichTextInput, CaretKeysMoveAndExtendInOrderWithTyping)
     select(end, end);
     pf::Driver::key("Delete", 0);
     EXPECT_EQ(before, text());
+}
+
+// The marker at a selection's end stands after its last character, its
+// stem on that character's line and its knob hanging below it; the one at
+// its start raises its knob above the first character's line. A selection
+// whose cursor is its start (Shift+Home at a line's end) once had the two
+// exchanged: the end's knob hung below the start, at the next line's start.
+TEST_F(WpRichTextInput, MarkersStandAtTheSelectionsEnds)
+{
+    ASSERT_TRUE(view().becomeFirstResponder());
+    const unsigned shift = pf::KeyModifierShift;
+    // "Alpha beta gamma" (its mark at 16), "Second paragraph here" (17 to 38).
+    const struct
+    {
+        uint32_t a, b;
+        std::vector<const char*> keys;
+        SC_CursorRange expected;
+    } cases[] = {
+        {3, 3, {"End", "Home"}, SC_CursorRange(16, 0)},
+        {16, 16, {"Left", "Left", "Left", "Left", "Left"}, SC_CursorRange(16, 11)},
+        {11, 16, {}, SC_CursorRange(11, 16)},
+        {38, 34, {}, SC_CursorRange(38, 34)},
+        {34, 38, {}, SC_CursorRange(34, 38)},
+        {0, 38, {}, SC_CursorRange(0, 38)},
+    };
+    // The view's top-left point of the character at pos.
+    const auto point = [this](uint32_t pos) {
+        ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> p;
+        view().ViewAdapter()->DocPosToXyPos_MainText(static_cast<int>(pos), p);
+        return p;
+    };
+    for (const auto& c : cases)
+    {
+        select(c.a, c.b);
+        for (size_t k = 0; k < c.keys.size(); ++k)
+            pf::Driver::key(c.keys[k], k == 0 && c.keys.size() == 2 ? 0 : shift);
+        {
+            ScribentWorkLock held(screen->lock);
+            view().updateCursor();
+        }
+        pf::Driver::runUntilIdle();
+        ASSERT_EQ(c.expected, selection()) << c.a << "-" << c.b;
+        const uint32_t lower = selection().Lower(), upper = selection().Upper();
+        const CursorProxy& cursor = *view().cursor();
+        const pg::Rect markers[2] = {cursor.GetSelAnchorLayerRect(), cursor.GetSelCursorLayerRect()};
+        // The end: right of the last character, on its line (the next
+        // paragraph's first line below it); the start: left of the first.
+        const auto last = point(upper - 1), end = point(upper), first = point(lower);
+        const double lineTop = last.y, lineBottom = point(upper + 1).y;
+        ASSERT_EQ(last.y, end.y) << "the end on the last character's line";
+        const auto centre = [](const pg::Rect& r) { return r.x + r.w / 2; };
+        const int endAt = std::abs(centre(markers[0]) - end.x) < std::abs(centre(markers[1]) - end.x) ? 0 : 1;
+        const pg::Rect& e = markers[endAt];
+        const pg::Rect& s = markers[1 - endAt];
+        const std::string name = std::to_string(c.expected.First()) + "-" + std::to_string(c.expected.Second());
+        EXPECT_NEAR(end.x + view().borderWidth(), centre(e), 1) << name;
+        EXPECT_GE(e.y, lineTop - 2) << name << ": the end's stem starts on the last character's line";
+        EXPECT_GT(e.y + e.h, lineBottom + 10) << name << ": the end's knob below that line";
+        EXPECT_NEAR(first.x + view().borderWidth(), centre(s), 1) << name;
+        EXPECT_LT(s.y, first.y - 10) << name << ": the start's knob above the first character's line";
+    }
+}
+
+// The view's lines at every zoom from 1 to 2.4 in steps of 0.02, with the
+// platform's fonts: each line begins at a word's start (after a space, a
+// tab or a hyphen), at a space or tab that did not fit, or at a
+// paragraph's start. The word after a tab was once cut
+// where the width ended ("and a tab he" above "re." at 1.88, at 320 points).
+TEST_F(WpRichTextInput, LinesBreakBetweenWordsAtEveryZoom)
+{
+    const std::string paragraphs[] = {"Alpha beta gamma delta.",
+                                      "Last line with e-mail style words, don't stop; (brackets) and a tab\there."};
+    const std::string text = paragraphs[0] + "\n" + paragraphs[1] + "\n";
+    for (int step = 0; step <= 70; ++step)
+    {
+        const float zoom = 1.0f + 0.02f * static_cast<float>(step);
+        open(paragraphs[0] + "\n" + paragraphs[1], zoom);
+        ScribentWorkLock held(screen->lock);
+        int previousY = -1;
+        for (uint32_t pos = 0; pos + 1 < text.size(); ++pos)
+        {
+            ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> p;
+            view().ViewAdapter()->DocPosToXyPos_MainText(static_cast<int>(pos), p);
+            if (p.y > previousY && pos > 0)
+            {
+                const char before = text[pos - 1], first = text[pos];
+                EXPECT_TRUE(before == ' ' || before == '\t' || before == '-' || before == '\n' || first == ' ' ||
+                            first == '\t')
+                    << "zoom " << zoom << ": a line begins inside a word at " << pos << " \""
+                    << text.substr(pos, 12) << "\"";
+            }
+            previousY = std::max(previousY, p.y);
+        }
+    }
 }
 
 // More waiting edits than the queue's limit mean a stuck lock: a
