@@ -155,7 +155,6 @@ endfunction()
 # sources' (see zv_add_gtest), as a precompiled header needs.
 add_library(zv_test_office OBJECT ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
 target_link_libraries(zv_test_office PRIVATE GTest::gtest)
-target_compile_definitions(zv_test_office PRIVATE ZV_BINARY_DIR="${CMAKE_BINARY_DIR}")
 if(ZV_SANITIZE OR ZV_TSAN)
   target_compile_options(zv_test_office PRIVATE -O0)
 endif()
@@ -165,6 +164,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(zv_test_office PRIVATE -Xclang -fno-pch-timestamp)
 endif()
 target_precompile_headers(zv_test_office PRIVATE <gtest/gtest.h> ${ZV_STD_HEADERS} <filesystem> <fstream> <sstream>)
+# GCC uses a precompiled header only in a compile that defines the macros
+# the header's compile defined on its command line, and the macros its
+# headers test as the header's compile did, so the header and every test
+# program define the same: the build folder (SharedOffice.cpp and the tests
+# find their files by it) and _REENTRANT, which the pkg-config flags of
+# avahi and SDL2 define for the test programs that link them and the C
+# library's headers test.
+set(ZV_TEST_DEFINITIONS ZV_BINARY_DIR="${CMAKE_BINARY_DIR}" _REENTRANT)
+target_compile_definitions(zv_test_office PRIVATE ${ZV_TEST_DEFINITIONS})
 
 # One GoogleTest executable of a component, registered with CTest (used by
 # zv_component; reads ZV_NAME and ZV_TEST_DEPS of the caller).
@@ -234,6 +242,7 @@ function(zv_add_gtest target)
   # Every test program shares one LibreOffice among its checks that drive it
   # over python3-uno (started on first use, ended with the program).
   target_link_libraries(${target} PRIVATE zv_test_office)
+  target_compile_definitions(${target} PRIVATE ${ZV_TEST_DEFINITIONS})
   target_precompile_headers(${target} REUSE_FROM zv_test_office)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}

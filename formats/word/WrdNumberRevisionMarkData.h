@@ -17,6 +17,7 @@ enum NumberFormatEnums : int32_t
     eNumberFormatUpperLetter = 3,
     eNumberFormatLowerLetter = 4,
     eNumberFormatOrdinal = 5,
+    eNumberFormatNone = 255, // a level that shows no number
 };
 
 class WrdNumberRevisionMarkData : public WrdObject

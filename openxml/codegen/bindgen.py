@@ -1800,7 +1800,10 @@ class Writer:
                     out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g);" % (name, name))
                     out.append("    if (slot >= %du) return r.Node(o->Get_unknown_Node(static_cast<int>(slot) - %d));"
                                % (UNKNOWN_SLOTS, UNKNOWN_SLOTS + 1))
-                    out.append("    %sswitch (slot) {" % delegate)
+                    # The base's call on a line of its own: the switch is not under its if.
+                    if delegate:
+                        out.append("    " + delegate.rstrip())
+                    out.append("    switch (slot) {")
                 else:
                     out.append("{ %si%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {"
                                % (delegate, name, name))

@@ -76,7 +76,7 @@ ORX::zvstring RevisionDateText(const WrdDateTime& date)
     if (date == WrdDateTime() || date.month < 1 || date.month > 12 || date.dayOfMonth < 1 || date.dayOfMonth > 31 ||
         date.hours > 23 || date.minutes > 59)
         return ORX::zvstring();
-    char text[32];
+    char text[40]; // room for every value the 16-bit fields can hold
     std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:00Z", 1900u + date.year, unsigned(date.month),
                   unsigned(date.dayOfMonth), unsigned(date.hours), unsigned(date.minutes));
     ORX::zvstring out;

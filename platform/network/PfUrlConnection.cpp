@@ -197,9 +197,11 @@ UrlError errorForCurl(CURLcode code, bool bodyExhausted)
     return e;
 }
 
+} // namespace
+
 // The exchange's state that the transfer's callbacks fill: the reply's
 // head as it is read, the body's pieces, the file of the request's body.
-struct Transfer
+struct UrlTransfer
 {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -218,7 +220,7 @@ struct Transfer
     int64_t sendTotal = 0;
     std::vector<uint8_t>* sink = nullptr; // synchronous exchanges write here
 
-    ~Transfer()
+    ~UrlTransfer()
     {
         if (easy)
             curlApi().easyCleanup(easy);
@@ -229,9 +231,11 @@ struct Transfer
     }
 };
 
+namespace {
+
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
 {
-    Transfer& t = *static_cast<Transfer*>(user);
+    UrlTransfer& t = *static_cast<UrlTransfer*>(user);
     const size_t n = size * count;
     const std::string line(data, n);
     if (line.compare(0, 5, "HTTP/") == 0)
@@ -265,7 +269,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
-    Transfer& t = *static_cast<Transfer*>(user);
+    UrlTransfer& t = *static_cast<UrlTransfer*>(user);
     const size_t n = size * count;
     std::vector<uint8_t>& out = t.sink ? *t.sink : t.pending;
     out.insert(out.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
@@ -274,7 +278,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 
 size_t onReadBody(char* buffer, size_t size, size_t count, void* user)
 {
-    Transfer& t = *static_cast<Transfer*>(user);
+    UrlTransfer& t = *static_cast<UrlTransfer*>(user);
     size_t want = size * count;
     if (t.bodyLeft <= 0)
         return 0;
@@ -293,7 +297,7 @@ size_t onReadBody(char* buffer, size_t size, size_t count, void* user)
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow)
 {
-    Transfer& t = *static_cast<Transfer*>(user);
+    UrlTransfer& t = *static_cast<UrlTransfer*>(user);
     t.sent = ulNow;
     if (ulTotal > 0)
         t.sendTotal = ulTotal;
@@ -307,7 +311,7 @@ bool hostIsLoopback(const std::string& host)
 
 // Sets the transfer up for the request; false with the error when the
 // request cannot be sent at all.
-bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
+bool configure(UrlTransfer& t, const UrlRequest& request, UrlError& error)
 {
     if (!UrlConnection::urlIsAllowed(request.url(), &error))
         return false;
@@ -403,7 +407,7 @@ bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
 // The running exchange of a connection.
 struct UrlConnection::Impl
 {
-    Transfer transfer;
+    UrlTransfer transfer;
     Ref<UrlConnectionDelegate> delegate;
     bool running = false;
     bool added = false; // in the shared multi handle
@@ -544,15 +548,11 @@ private:
     bool m_kickPending = false;
 };
 
-} // namespace
-
-namespace {
-
 // The reports due for one connection, in order: head, body, sent bytes,
 // then the end when the transfer is done.
 void reportConnection(UrlConnection& c, UrlConnection::Impl& impl, const CURLcode* result)
 {
-    Transfer& t = impl.transfer;
+    UrlTransfer& t = impl.transfer;
     auto alive = [&impl] { return impl.running && impl.delegate; };
     if (alive() && t.sent != t.sentReported)
     {
@@ -654,7 +654,7 @@ UrlConnection::~UrlConnection()
 bool UrlConnection::sendSynchronousRequest(const UrlRequest& request, UrlResponse& response,
                                            std::vector<uint8_t>& data, UrlError& error)
 {
-    Transfer t;
+    UrlTransfer t;
     data.clear();
     t.sink = &data;
     if (!configure(t, request, error))

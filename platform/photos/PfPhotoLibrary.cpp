@@ -114,6 +114,8 @@ std::vector<unsigned char> readPhotoBytes(const std::string& path, size_t limit)
     return bytes;
 }
 
+} // namespace
+
 // The pictures folder's watcher: inotify on the root and each album, a
 // source of the main run loop; the events of one turn make one post.
 class PhotoFolderWatcher
@@ -216,6 +218,8 @@ private:
     bool m_posted = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+namespace {
 
 std::deque<std::function<void()>>& heldPhotoSteps()
 {

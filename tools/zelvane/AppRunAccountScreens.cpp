@@ -52,6 +52,8 @@ pf::ViewController* accountScreensTop(ScriptLine& line, bool running)
     return c;
 }
 
+} // namespace
+
 // The stand-in of the screen that keeps e-mail addresses: one row of
 // tokens under a bar. An entry is accepted when it holds no space.
 class TokenCellScreen : public pf::ViewController,
@@ -135,8 +137,6 @@ private:
     pf::Ref<pf::TableView> m_table;
     pf::Ref<UITokenTableViewCell> m_cell;
 };
-
-} // namespace
 
 struct AppRunAccountScreens::Impl : pf::Object, EditRVAccountDelegate
 {

@@ -38,6 +38,8 @@ std::string sortedNames(const FileListItemSet& set)
     return "{" + out + "}";
 }
 
+} // namespace
+
 // Prints what an open directory tells its observers and how its refresh
 // requests end.
 class DirectoryReporter : public DirectoryViewItemObserver,
@@ -102,6 +104,8 @@ private:
     std::function<void(const std::string&)> m_say;
     pf::Ref<FileSystemDirectoryViewItem> m_dir;
 };
+
+namespace {
 
 std::string yesNo(bool b) { return b ? "1" : "0"; }
 

@@ -24,6 +24,8 @@ std::string copyItemName(const pf::Ref<RVRepositoryItem>& item)
            item->itemURI();
 }
 
+} // namespace
+
 // Hears the custodian and says each report on a line.
 class CopyReporter : public CopyFilesCustodianDelegate, public pf::Object
 {
@@ -69,8 +71,6 @@ public:
 private:
     std::function<void(const std::string&)> m_say;
 };
-
-} // namespace
 
 struct AppRunCopy::Impl
 {

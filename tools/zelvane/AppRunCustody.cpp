@@ -29,8 +29,6 @@
 
 namespace zelvane {
 
-namespace {
-
 // Hears a custodian and says each report on a line.
 class DownloadReporter : public DownloadCustodianDelegate, public pf::Object
 {
@@ -73,6 +71,8 @@ private:
     std::function<void(const std::string&)> m_say;
 };
 
+namespace {
+
 // The file URL's path inside the root, else the URL.
 std::string relativeURL(const std::string& home, const std::string& url)
 {
@@ -85,6 +85,8 @@ std::string relativeURL(const std::string& home, const std::string& url)
         return p.substr(home.size() + 1);
     return url;
 }
+
+} // namespace
 
 // Hears a warden and says each report on a line.
 class WardenReporter : public DocumentWardenDelegate, public pf::Object
@@ -124,6 +126,8 @@ private:
     std::string m_home;
     std::function<void(const std::string&)> m_say;
 };
+
+namespace {
 
 std::string valueText(const pf::Value& v)
 {

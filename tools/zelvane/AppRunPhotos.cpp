@@ -45,6 +45,8 @@ std::string photoReasonOf(const ZVError& e)
     return scriptQuoted(reason);
 }
 
+} // namespace
+
 // Waits for one request's report.
 class PhotoRequestWait : public RVRequestDelegate
 {
@@ -61,6 +63,8 @@ public:
     }
     void requestCancelled(RVRequest&, const pf::Ref<pf::Object>&) override { done = failed = true; }
 };
+
+namespace {
 
 // Runs the main loop until the condition holds; work on the preview queue
 // and the generator's thread answers through it.

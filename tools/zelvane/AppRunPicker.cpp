@@ -137,6 +137,8 @@ size_t pickerEntryTitled(ImagePicker& picker, const std::u16string& title, Scrip
     line.error("the picker shows no \"" + shell_text::utf8(title) + "\"");
 }
 
+} // namespace
+
 // The editor the picker hands its pictures to.
 class PickerEditor : public pf::Object, public ZVImagePickerDelegate
 {
@@ -150,8 +152,6 @@ public:
     std::function<void(const std::string&)> say;
     pf::ImageRef picked;
 };
-
-} // namespace
 
 struct AppRunPicker::Impl
 {

@@ -86,6 +86,8 @@ std::string number(double v)
     return text;
 }
 
+} // namespace
+
 // Thumbnails of a stand-in strip along the bottom of a view: item k at
 // (10 + 70 k, bottom - 55, 60, 45); a slide of id 100 + k stands, after a
 // drop, at position count + k.
@@ -113,8 +115,6 @@ struct StandInThumb : FilmstripSelectableItem
     int itemIndex() const override { return index; }
     int getItemID() const override { return 100 + index; }
 };
-
-} // namespace
 
 struct AppRunPresentation::IconDrag
 {

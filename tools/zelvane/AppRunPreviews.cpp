@@ -18,8 +18,6 @@
 
 namespace zelvane {
 
-namespace {
-
 // Prints the reports of one item's cache fetch and generation.
 class PreviewReporter : public RVRequestDelegate
 {
@@ -80,8 +78,6 @@ public:
     void requestFailed(RVRequest&, const ZVError&, const pf::Ref<pf::Object>&) override { done = true; }
     void requestCancelled(RVRequest&, const pf::Ref<pf::Object>&) override { done = true; }
 };
-
-} // namespace
 
 struct AppRunPreviews::Impl
 {

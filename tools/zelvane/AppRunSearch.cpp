@@ -39,6 +39,8 @@ std::string directoryName(const AbstractDirectoryViewItem* item)
     return item ? "search" : "none";
 }
 
+} // namespace
+
 // Prints what the exclusive list tells its table, the search's running
 // state and the history's losses.
 class SearchReporter : public FileListObserver, public ZVKeyValueObserver, public NavigationHistoryManagerDelegate
@@ -109,8 +111,6 @@ private:
     std::function<void(const std::string&)> m_say;
     std::string m_lastState;
 };
-
-} // namespace
 
 struct AppRunSearch::Impl
 {

@@ -102,8 +102,6 @@ protected:
     pf::Ref<RVMailboxRepository> mailbox;
 };
 
-} // namespace
-
 TEST(MailboxReaderTest, AnswerLines)
 {
     const struct
@@ -319,3 +317,5 @@ TEST_F(MailboxTest, SecureIdIsKeptEncryptedAndTheLegacyDefaultMoves)
         upper += char(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(upper, RVMailboxRepository::uniqueDeviceID());
 }
+
+} // namespace

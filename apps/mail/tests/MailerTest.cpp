@@ -65,8 +65,6 @@ HTTPWebDavServerReceptionist& receptionist()
     return HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
 }
 
-} // namespace
-
 TEST_F(MailerTest, EscapingKeepsTheUriCharactersAndEscapesTheFive)
 {
     const std::pair<std::u16string, const char*> cases[] = {
@@ -438,3 +436,5 @@ TEST_F(MailerTest, ByReferenceSendCarriesTheMediaListAfterTheKey)
                   requests);
     }
 }
+
+} // namespace

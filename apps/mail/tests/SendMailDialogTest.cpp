@@ -255,10 +255,12 @@ TEST_F(SendMailDialogTest, SendChecksInOrder)
         }
         EXPECT_TRUE(recipient.sent.empty());
         if (!c.reported.empty())
+        {
             EXPECT_NE(std::string::npos,
                       services->log.find("\"" + mail_text::utf8(c.reported) +
                                          "\" is not a valid email address. Please correct the address and try again."))
                 << services->log;
+        }
         EXPECT_EQ(c.alert, answerAlert());
     }
 }
@@ -418,7 +420,9 @@ TEST_F(SendMailDialogTest, Pictures)
         const std::string reference = std::string(ZV_SOURCE_DIR "/apps/mail/tests/data/snapshots/") + name + ".png";
         const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
         if (update && std::string(update) == "1")
+        {
             EXPECT_TRUE(pf::Driver::savePng(reference, 1));
+        }
         pg::ImageRef got = pf::Driver::snapshot(1);
         pg::ImageRef want = pf::test::readPng(reference);
         if (!want)

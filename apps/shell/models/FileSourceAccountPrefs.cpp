@@ -177,9 +177,10 @@ bool FileSourceAccountPrefs::hasSavedPassword()
     if (!validateAccountSettings())
         return false;
     std::optional<std::u16string> stored = retrievePasswordFromKeychain();
-    const bool has = stored.has_value();
-    accountPrefsWipe(stored);
-    return has;
+    if (!stored)
+        return false;
+    shell_text::wipe(*stored);
+    return true;
 }
 
 // The item's attributes: server, account, path in that order, the list

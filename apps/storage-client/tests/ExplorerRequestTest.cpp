@@ -198,9 +198,13 @@ TEST(RVServerItemRequests, RepliesTable)
             r->cancel(); // a sent delete always reports its outcome
         EXPECT_EQ(c.log, e.finish(log)) << c.kind << " " << c.body;
         if (c.kind == 0 && r->response())
+        {
             EXPECT_EQ("/p", std::dynamic_pointer_cast<RVRemoteRepositoryItem>(r->response())->parentItemURI());
+        }
         if (c.kind == 2 && r->response())
+        {
             EXPECT_EQ("/kept", std::dynamic_pointer_cast<RVRemoteRepositoryItem>(r->response())->parentItemURI());
+        }
     }
 }
 

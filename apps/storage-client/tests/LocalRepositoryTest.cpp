@@ -74,8 +74,6 @@ public:
     pf::Ref<ReportLog> log;
 };
 
-} // namespace
-
 TEST_F(LocalRepositoryTest, ItemsOfTheFolder)
 {
     ASSERT_TRUE(root);
@@ -369,3 +367,5 @@ TEST_F(LocalRepositoryTest, SynchronousAccess)
     EXPECT_TRUE(lacking.runUntilComplete());
     EXPECT_EQ(lacking.requestError().code, -4242);
 }
+
+} // namespace

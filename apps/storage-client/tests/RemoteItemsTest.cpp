@@ -50,10 +50,14 @@ TEST(RVRemoteRepositoryItem, ReadsTheServiceDescription)
         EXPECT_EQ(c.parent, item.parentItemURI()) << c.json;
         EXPECT_EQ(u8of(c.shown), u8of(item.displayName())) << c.json;
         if (!c.uti.empty())
+        {
             EXPECT_EQ(c.uti, item.fileUTI()) << c.json;
+        }
         EXPECT_EQ(c.size >= 0, item.hasFileSize()) << c.json;
         if (c.size >= 0)
+        {
             EXPECT_EQ(uint64_t(c.size), item.fileSize()) << c.json;
+        }
         EXPECT_EQ(c.modified != 0, item.hasModificationDate()) << c.json;
         EXPECT_EQ(c.modified, item.fileModificationDate()) << c.json;
         EXPECT_FALSE(item.hasCreationDate()) << c.json;
@@ -107,8 +111,10 @@ TEST(RVServerDirectoryListing, ListingsTable)
         EXPECT_EQ(c.count, items ? int(items->size()) : -1) << c.body.substr(0, 60);
         EXPECT_EQ(c.code, error.code) << c.body.substr(0, 60);
         if (items)
+        {
             for (const auto& item : *items)
                 EXPECT_EQ("/dir", item->parentItemURI());
+        }
     }
 }
 

@@ -264,7 +264,9 @@ TEST_F(LocalSearchTest, CancelFromABatchEndsOnce)
     const std::string end = log->log.substr(log->log.rfind(';', log->log.size() - 2) + 1);
     EXPECT_TRUE(end == "cancelled;" || end == "completed;") << end;
     if (end == "cancelled;")
+    {
         EXPECT_LT(log->uris.size(), 304u);
+    }
 }
 
 TEST_F(LocalSearchTest, TheRepositoryWaitsForItsSearches)

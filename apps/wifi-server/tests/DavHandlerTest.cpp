@@ -128,7 +128,9 @@ TEST(DavHandler, AbsoluteFormTargets)
         const DavAnswer a = f.client->raw(text);
         EXPECT_EQ(a.status, c.status) << c.target;
         if (c.status == 200)
+        {
             EXPECT_EQ(a.body, "hello") << c.target;
+        }
     }
 }
 
@@ -241,7 +243,9 @@ TEST(DavHandler, StoredDocumentsCannotScriptTheServer)
         EXPECT_EQ(a.header("Content-Security-Policy"), "sandbox") << c.method << " " << c.target;
         EXPECT_FALSE(a.header("Content-Type").value_or("").empty()) << c.method << " " << c.target;
         if (c.type)
+        {
             EXPECT_EQ(a.header("Content-Type"), c.type) << c.method << " " << c.target;
+        }
     }
     // The pages' own resources and pages are not sandboxed.
     EXPECT_FALSE(f.request("GET", "/~/css/style.css").header("Content-Security-Policy"));
@@ -287,7 +291,9 @@ TEST(DavHandler, EntityTagPreconditions)
         const DavAnswer a = f.request(c.method, c.target, h, body);
         EXPECT_EQ(a.status, c.status) << c.method << " " << c.target << " " << c.field << ": " << c.value;
         if (a.status == 304)
+        {
             EXPECT_EQ(a.header("ETag"), etag);
+        }
     }
     EXPECT_EQ(davNames(f.docs()), "b.txt new.txt ");
     EXPECT_EQ(WifiFolder::read(f.docs("/new.txt")), "put");

@@ -151,7 +151,9 @@ TEST(WifiFrontEnd, ResourceUrls)
         const bool found = f.front->generateResorceURLString(url, root, c.path);
         EXPECT_EQ(found, c.url != nullptr) << c.path;
         if (found)
+        {
             EXPECT_EQ(url, c.url) << c.path;
+        }
     }
 }
 

@@ -346,7 +346,9 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
         const double windows = std::min(std::stod(f[6]), std::stod(f[4]) - std::stod(f[3]));
         EXPECT_NEAR(std::max(std::stod(f[2]), windows), font.ExactAscent(), 0.02) << row;
         if (f[0] == "Carlito")
+        {
             EXPECT_GT(font.ExactAscent(), std::stod(f[2]) + 0.15 * std::stoi(f[1])) << row;
+        }
         EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
         // The line height is rounded to the twip as LibreOffice rounds it
         // (LinesAsTallAsLibreOfficeSetsThem): a twip is 0.05 pixels here,

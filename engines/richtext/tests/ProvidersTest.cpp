@@ -1100,9 +1100,11 @@ TEST(SC_RichTextProvider, SymbolsAndSymbolFontText)
             const std::string face =
                 ORX::ToUtf8(format.fontSpec.typeface.Name().m_pBuffer, format.fontSpec.typeface.Name().m_ulCount);
             if (!c.hidden)
+            {
                 EXPECT_TRUE(std::string(c.font) == "Liberation Serif" ? face == c.font
                                                                        : !face.empty() && face != c.font)
                     << c.name << " " << face;
+            }
         }
         ZV_CharFormat after;
         EXPECT_EQ(2, adapter.GetCharRun(5, after)) << c.name;

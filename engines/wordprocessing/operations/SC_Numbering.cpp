@@ -25,7 +25,7 @@ namespace {
 
 const uint32_t kNumberingLevels = 9;
 // The number format of a level that shows no number.
-const NumberFormatEnums kNumberingNoNumber = static_cast<NumberFormatEnums>(255);
+const NumberFormatEnums kNumberingNoNumber = eNumberFormatNone;
 
 // Where paragraphs of the given properties stand in a numbered list: its
 // index and level, or none.

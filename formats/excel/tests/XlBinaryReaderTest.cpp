@@ -935,8 +935,10 @@ std::vector<std::string> blockCells(const std::string& path, bool plainApart, si
                 {
                     const XlPlainCell& cell = plain[i];
                     if (i > 0)
+                    {
                         EXPECT_LT(placeOf(plain[i - 1].row, plain[i - 1].column), placeOf(cell.row, cell.column))
                             << path << " " << lineOf(cell);
+                    }
                     bool rowHeld = false;
                     for (uint32_t r = 0; r < block.rows.m_count; ++r)
                         rowHeld = rowHeld || block.rows[r]->properties->row == cell.row;
@@ -950,7 +952,9 @@ std::vector<std::string> blockCells(const std::string& path, bool plainApart, si
                 for (size_t i = 0; i < cells.size(); ++i)
                 {
                     if (i > 0)
+                    {
                         EXPECT_NE(cells[i - 1].first, cells[i].first) << path << " " << cells[i].second;
+                    }
                     out.push_back(cells[i].second);
                 }
             }

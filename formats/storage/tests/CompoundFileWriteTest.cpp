@@ -514,7 +514,9 @@ TEST(CfbWrite, DescriptorAndStdioWritesGiveTheSameFile)
             EXPECT_EQ(writeAll(s, pattern(1000 + k, 8)), SSTG_OK);
             streamSeek64(s, static_cast<int64_t>(end), STG_START);
             if (k % 50 == 0)
+            {
                 EXPECT_EQ(writeAll(other, pattern(k, 700)), SSTG_OK); // sectors of the two streams interleave
+            }
         }
         streamSeek64(s, 0, STG_START);
         EXPECT_EQ(writeAll(s, pattern(5, 8)), SSTG_OK);

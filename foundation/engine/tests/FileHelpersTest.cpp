@@ -325,8 +325,9 @@ TEST_F(Files, LongNamesGetATemporaryFileBeside)
         const std::string stem = made.substr(0, made.size() - 21);
         EXPECT_EQ(n.rfind(stem, 0), 0u) << made;   // a prefix of the name
         EXPECT_GE(stem.size(), 232u) << made;      // shortened no more than a character needs
-        if (n == fits)
+        if (n == fits) {
             EXPECT_EQ(stem, fits);
+        }
         fs::remove(p1);
         fs::remove(p2);
     }

@@ -53,6 +53,8 @@ TEST(OrderedJobs, EachJobRunsOnceAndAFailureLeavesOutTheRest)
         for (size_t i = failing + 1; i < count; ++i)
             EXPECT_LE(ran[i].load(), 1) << c.workers << " workers, job " << i;
         if (c.workers == 0)
+        {
             EXPECT_EQ(0, ran[failing + 1].load());
+        }
     }
 }

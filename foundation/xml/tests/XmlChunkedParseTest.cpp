@@ -186,9 +186,13 @@ TEST(XmlChunkedParse, EveryCutGivesTheEventsOfOneThread)
             EXPECT_EQ(serial.code, parallel.code) << c.what << ", chunks of " << chunkBytes;
             EXPECT_TRUE(serial.dump == parallel.dump) << c.what << ", chunks of " << chunkBytes;
             if (c.cut && chunkBytes < c.xml.size() / 3)
+            {
                 EXPECT_GT(parallel.chunks, 1) << c.what << ", chunks of " << chunkBytes;
+            }
             if (!c.cut)
+            {
                 EXPECT_EQ(0, parallel.chunks) << c.what << ", chunks of " << chunkBytes;
+            }
         }
     }
 }

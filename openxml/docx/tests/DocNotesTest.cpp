@@ -121,7 +121,9 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         EXPECT_EQ(expected, Side(lines, "doc:")) << zvtest::readFile(facts);
         EXPECT_EQ(c.facts, Side(lines, "docx:")) << zvtest::readFile(facts);
         if (c.facts == expected)
+        {
             EXPECT_EQ(0, status) << zvtest::readFile(facts);
+        }
         const std::string valid = dir + "/valid-" + std::to_string(&c - cases);
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kNoteChecks + "docx_validate.py", out}, valid))
             << zvtest::readFile(valid);

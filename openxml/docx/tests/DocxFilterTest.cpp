@@ -155,7 +155,9 @@ TEST(DocxFilter, FileTestTakesPackagesByExtensionAndEncryptedOnes)
         bool macro = true;
         EXPECT_EQ(c.supported, SCRXFilter::isFileSupported(path.c_str(), macro)) << c.name;
         if (c.supported)
+        {
             EXPECT_EQ(c.macro, macro) << c.name;
+        }
     }
     // Under 4 bytes: not supported, the flag untouched.
     const std::string tiny = dir + "/a.docx";
@@ -258,7 +260,9 @@ TEST(DocxFilter, DamagedPackagesFailWithTheirCodes)
         std::unique_ptr<Scribent_DOM> document = Load(kData + c.file, "", status, code);
         EXPECT_EQ(c.code, code) << c.file;
         if (document)
+        {
             EXPECT_EQ("", zvwp::CheckInvariants(*document, false)) << c.file;
+        }
     }
 }
 
@@ -571,7 +575,9 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
                 found = found || (line.rfind(prefix, 0) == 0 && line.size() >= quoted.size() &&
                                   line.compare(line.size() - quoted.size(), quoted.size(), quoted) == 0);
             if (text.find(u'\n') == std::u16string::npos)
+            {
                 EXPECT_TRUE(found) << c.file << ": " << prefix << quoted;
+            }
             ++index;
         }
         EXPECT_TRUE(validPackage(out, dir + "/" + c.file + ".valid")) << c.file;

@@ -708,7 +708,9 @@ TEST(DocxMarks, RevisionDates)
         EXPECT_EQ(c.read, ORX::ZavOFilter::ReadRevisionDate(ORX::FromUtf8(std::string(c.text)), date)) << c.text;
         EXPECT_EQ(c.written, ORX::ToUtf8(ORX::ZavOFilter::RevisionDateText(date))) << c.text;
         if (c.read)
+        {
             EXPECT_EQ(c.weekday, date.weekday) << c.text;
+        }
     }
 }
 

@@ -218,7 +218,9 @@ TEST(DocxPictures, VmlLengthsAndCrops)
         int32_t got = 0;
         EXPECT_EQ(c.ok, ORX::ZavOFilter::VmlCrop(Z(c.text), got)) << c.text;
         if (c.ok)
+        {
             EXPECT_EQ(c.crop, got) << c.text;
+        }
     }
     const std::pair<int32_t, int32_t> drawingCrops[] = {{10000, 6554}, {0, 0}, {100000, 65536}, {25000, 16384},
                                                         {-10000, -6553}};

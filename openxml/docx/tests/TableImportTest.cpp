@@ -418,8 +418,10 @@ TEST(DocxTables, MalformedAndExtremeTables)
         // (lxml reads no document nested past 256 elements.)
         const std::string diff = out + ".diff";
         if (c.rows < 64)
+        {
             EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
                 << c.body.substr(0, 120) << "\n" << zvtest::readFile(diff).substr(0, 2000);
+        }
         std::unique_ptr<Scribent_DOM> again = Load(out);
         ASSERT_TRUE(again) << c.body.substr(0, 120);
         EXPECT_EQ(Describe(*document), Describe(*again)) << c.body.substr(0, 120);

@@ -77,7 +77,9 @@ TEST(DpeProperties, PartWrittenBackAsRead)
         EXPECT_EQ(c.out, Echo(c.in)) << c.what;
         // What was written is read back to the same text.
         if (c.out.compare(0, kDecl.size(), kDecl) == 0)
+        {
             EXPECT_EQ(c.out, Echo(c.out)) << c.what;
+        }
     }
 }
 

@@ -207,7 +207,9 @@ TEST(VmlWriters, ShapeImageDataAndBorders)
         EXPECT_EQ(0, life.live) << c.what;
         // What is written is VML by the schemas.
         if (!written.empty())
+        {
             EXPECT_EQ("", VmlComplaint(written)) << c.what;
+        }
     }
 }
 

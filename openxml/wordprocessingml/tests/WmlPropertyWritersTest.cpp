@@ -703,7 +703,9 @@ TEST(WmlPropertyWriters, GeneratorCases)
         EXPECT_EQ(c.expected, c.run(life));
         EXPECT_EQ(0, life.live);
         if (c.log)
+        {
             EXPECT_EQ(c.log, life.log);
+        }
     }
 }
 

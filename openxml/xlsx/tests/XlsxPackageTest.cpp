@@ -821,7 +821,9 @@ TEST(XlsxSave, AFailedSheetFailsTheSaveWithItsError)
                 // any failure of the rewrite (the host writes beside the file
                 // and drops what a failed save left).
                 if (source.empty())
+                {
                     EXPECT_EQ(0u, zvtest::readFile(out).size());
+                }
             }
 }
 

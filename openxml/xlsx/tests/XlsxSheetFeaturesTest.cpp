@@ -491,7 +491,9 @@ TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
                   Bytes(moved->minFormula->tokens, moved->minFormula->tokens + moved->minFormula->size))
             << k.name << (elsewhere ? " elsewhere" : "");
         if (elsewhere)
+        {
             EXPECT_EQ(5, moved->ranges[0]->firstRow) << k.name;
+        }
     }
 }
 

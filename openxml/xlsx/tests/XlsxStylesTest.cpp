@@ -415,7 +415,9 @@ TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
         EXPECT_TRUE(a == b) << i;
         // The engine's built-in formats come back at their own places.
         if (i <= 20)
+        {
             EXPECT_EQ(static_cast<uint32_t>(i), indices.cellFormats[i]);
+        }
     }
     // Kept: the gradient, the dxfs, the font scheme, the xf flags.
     const auto* record = dynamic_cast<const BookOpaqueFilterData*>(again.GetOpaqueFilterData(0));

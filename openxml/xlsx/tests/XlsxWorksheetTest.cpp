@@ -274,7 +274,9 @@ TEST(XlsxWorksheetRead, Formulas)
         zvstring t;
         EXPECT_EQ(c.text != nullptr, KeptFormulaText(blocks.sheet(), c.row, c.column, t)) << c.row << "," << c.column;
         if (c.text)
+        {
             EXPECT_EQ(Z(c.text), t) << c.row << "," << c.column;
+        }
     }
 
     // "si" numbers are local to a worksheet.

@@ -210,7 +210,9 @@ TEST_F(ControllerTest, PushesAndPopsCallTheHooksInOrderAtTheirTimes)
         // Only the top's view stays in the stack's view.
         for (const auto& x : {root, a, b, c})
             if (x->isViewLoaded())
+            {
                 EXPECT_EQ(x->view().superview() != nullptr, x->identifier() == s.top) << s.name << x->identifier();
+            }
     }
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(b->parentViewController(), nullptr);

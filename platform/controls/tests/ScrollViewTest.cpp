@@ -248,11 +248,15 @@ TEST_F(ScrollViewTest, DragsFlingsBouncesAndPaging)
         EXPECT_EQ(offset(), c.atLift) << c.name;
         D::advance(0.15);
         if (c.mid)
+        {
             EXPECT_EQ(offset(), c.mid) << c.name;
+        }
         D::advance(2.85);
         EXPECT_EQ(offset(), c.end) << c.name;
         if (c.log)
+        {
             EXPECT_EQ(delegate->log, c.log) << c.name;
+        }
         EXPECT_FALSE(delegate->bothFlags) << c.name;
         EXPECT_FALSE(scroll->isDecelerating()) << c.name;
     }

@@ -685,8 +685,9 @@ TEST(PgFont, ExactPiecesOfAShapingMeasureAsShapedAlone)
             ASSERT_TRUE(s.exact(0, text.size()));
             EXPECT_EQ(s.width(0, text.size()), f->measure(units, text.size())) << face;
             const bool cutAnywhere = std::find(s.cuts.begin() + 1, s.cuts.end() - 1, 1) != s.cuts.end() - 1;
-            if (text.find(u'\u05E9') != std::u16string::npos || text[0] == u'\u0633')
+            if (text.find(u'\u05E9') != std::u16string::npos || text[0] == u'\u0633') {
                 EXPECT_FALSE(cutAnywhere) << face;
+            }
             for (size_t b = 0; b < text.size(); ++b)
                 for (size_t e = b + 1; e <= text.size(); ++e)
                 {

@@ -98,8 +98,9 @@ TEST(PgImageDecoders, TruncatedAndDamagedFilesFailCleanly)
         {
             std::vector<unsigned char> part(bytes.begin(), bytes.begin() + cut);
             ImageRef img = Image::fromData(part.data(), part.size());
-            if (cut < 20)
+            if (cut < 20) {
                 EXPECT_FALSE(img) << cut;
+            }
         }
         // Uncompressed pixels cut short are refused.
         if (name == "rgb.bmp" || name == "palette.bmp")

@@ -111,6 +111,7 @@ std::vector<uint8_t> assemble(const std::vector<uint8_t>& objects, const std::ve
                               uint64_t count, uint64_t top, int64_t tableOffset = -1)
 {
     std::vector<uint8_t> out = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    out.reserve(out.size() + objects.size()); // room first: GCC 12 warns of the insert into a list-made vector
     out.insert(out.end(), objects.begin(), objects.end());
     const uint64_t table = tableOffset < 0 ? out.size() : uint64_t(tableOffset);
     for (uint64_t o : offsets)

@@ -30,8 +30,6 @@ public:
     }
 };
 
-} // namespace
-
 TEST(ShadowMask, ShadowOffsetIsInBaseSpaceWhateverTheTransform)
 {
     pf::VirtualClock clock;
@@ -97,8 +95,6 @@ TEST(ShadowMask, ClipToMaskUsesAlphaOrLuminance)
     }
 }
 
-namespace {
-
 // A white 60 x 60 screen at scale 2 under the virtual clock.
 class LayerShadow : public ::testing::Test
 {
@@ -137,8 +133,6 @@ protected:
 };
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u;
-
-} // namespace
 
 // The shadow comes from everything the layer composites, its sublayers
 // too, and falls past its bounds: a blue view at (10, 10, 20, 20) with a
@@ -318,5 +312,7 @@ TEST_F(LayerShadow, OpacityAndNone)
         EXPECT_NEAR(red, c.layerOpacity < 1 ? 128 : 0, 2);
     }
 }
+
+} // namespace
 
 } // namespace shadow_mask_test

@@ -53,8 +53,6 @@ void expectNear(pg::Point a, pg::Point b, const char* what)
     EXPECT_NEAR(a.y, b.y, 1e-9) << what;
 }
 
-} // namespace
-
 TEST_F(UiTest, ConversionsAcrossRotatedScaledAndScrolledViews)
 {
     // outer at (10, 20); scroller inside it with bounds origin (0, 30)
@@ -109,7 +107,6 @@ TEST_F(UiTest, ConversionsAcrossRotatedScaledAndScrolledViews)
     EXPECT_NEAR(r.h, 30, 1e-9);
 }
 
-namespace {
 class CountingView : public pf::View
 {
 public:
@@ -140,8 +137,6 @@ public:
         c.fillRect(bounds());
     }
 };
-} // namespace
-
 TEST_F(UiTest, LayoutAndDisplayPasses)
 {
     auto v = pf::View::create<CountingView>(pg::Rect{0, 0, 10, 10});
@@ -495,7 +490,6 @@ TEST_F(UiTest, StretchableImagesKeepTheirCaps)
     EXPECT_EQ(up->size().w, 5);
 }
 
-namespace {
 std::string runPython(const std::vector<std::string>& args)
 {
     std::string cmd = ZV_PYTHON;
@@ -512,8 +506,6 @@ std::string runPython(const std::vector<std::string>& args)
     pclose(p);
     return out;
 }
-} // namespace
-
 TEST_F(UiTest, OrientationsDrawAsPilTransposes)
 {
     // The picture each orientation shows, made by PIL from the same file.
@@ -625,3 +617,5 @@ TEST_F(UiTest, TextLinesWrapTruncateAndShrink)
     EXPECT_EQ(pf::TextDrawing::fittingFontSize(text, font, at8 + 0.01, 6), 8);
     EXPECT_EQ(pf::TextDrawing::fittingFontSize(text, font, 1, 6), 6);
 }
+
+} // namespace

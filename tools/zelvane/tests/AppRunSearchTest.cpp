@@ -136,7 +136,9 @@ TEST(AppRunSearch, TheDocumentsSearchEqualsPythonsWalk)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, documentsRows(log)) << query << "\n" << log;
         if (std::string(query) == "report")
+        {
             EXPECT_EQ(5u, expected.size()); // the walk found what the fixture holds
+        }
     }
 }
 

@@ -233,10 +233,14 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
                                       "valid G6 of:is-true-formula([.G6]<[.I5])",
                                       "valid F4 of:is-true-formula([.F4]<[.H3])"};
         if (n < 3)
+        {
             EXPECT_NE(references[n].find(checks[n]), std::string::npos) << checks[n] << " in\n" << references[n];
+        }
         if (n % 3 == 2)
+        {
             for (const char* gone : {"Gone", "In the block"})
                 EXPECT_EQ(references[n].find(gone), std::string::npos) << gone << " in\n" << references[n];
+        }
     }
     // LibreOffice leaves the formulas of the checks it read from an .xlsx
     // where they were when it inserts or deletes rows (its own .xls export

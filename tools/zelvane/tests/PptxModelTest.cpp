@@ -394,14 +394,18 @@ TEST(PptxModel, ThemesAgainstLxml)
         else if (key == "major" || key == "minor")
         {
             if (kind == "latin" || kind == "ea" || kind == "cs")
+            {
                 EXPECT_NE(std::string::npos, shared.out.find(kind + "=\"" + value.substr(1) + "\"")) << line;
+            }
         }
         else if (key == "name")
             EXPECT_EQ(0u, shared.out.find("theme /ppt/theme/theme1.xml name=\"" + kind + value + "\" "));
         else if (key == "clrScheme")
             EXPECT_NE(std::string::npos, shared.out.find("\ncolors name=\"" + kind + "\" "));
         else if (key == "fontScheme")
+        {
             EXPECT_NE(std::string::npos, shared.out.find("\nfonts name=\"" + kind + "\"\n"));
+        }
     }
 
     const struct

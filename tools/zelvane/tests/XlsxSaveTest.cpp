@@ -398,11 +398,11 @@ TEST(XlsxSaveVerb, ChartAndEmbeddedObjectKeptBySaveAndRewrite)
                                           report);
     const std::string text = zvtest::readFile(report);
     EXPECT_EQ(0, status) << text;
-    for (const std::string& file : {"saved.xlsx", "again.xlsx", "rewritten.xlsx"})
-        for (const std::string& fact : {"chart Object 1 on Data over ", "shape chart 'Sales' on Data at ",
-                                        "shape GraphicObjectShape 'Picture 1' on Data at "})
-            EXPECT_NE(std::string::npos, text.find("fact " + file + ": " + fact)) << file << ": " << fact << "\n"
-                                                                                  << text;
+    for (const char* file : {"saved.xlsx", "again.xlsx", "rewritten.xlsx"})
+        for (const char* fact : {"chart Object 1 on Data over ", "shape chart 'Sales' on Data at ",
+                                 "shape GraphicObjectShape 'Picture 1' on Data at "})
+            EXPECT_NE(std::string::npos, text.find(std::string("fact ") + file + ": " + fact))
+                << file << ": " << fact << "\n" << text;
 }
 
 TEST(XlsxSaveVerb, BadNamesAndDamagedInputLeaveOutAsItWas)

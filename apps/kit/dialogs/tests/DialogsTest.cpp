@@ -162,7 +162,9 @@ TEST_F(DialogsTest, PopupDialogPicture)
     const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/popup-dialog.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef got = pf::Driver::snapshot(1);
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;
@@ -444,7 +446,9 @@ TEST_F(DialogsTest, ModalViewEndsWithOrWithoutItsDelegate)
         EXPECT_EQ(m->superview(), nullptr);
         EXPECT_EQ(b->superview(), nullptr);
         if (alive)
+        {
             EXPECT_EQ(alive->log, c.log);
+        }
         (void)start;
     }
 }
@@ -778,7 +782,9 @@ TEST_F(DialogsTest, ColorPickerSwatchCentresShowThePalette)
     const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/color-picker.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;
     EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*pf::Driver::snapshot(1), *want, 40),
@@ -1016,7 +1022,9 @@ TEST_F(DialogsTest, AlignmentWellAndPanelPicture)
     const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/alignment-well.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef got = pf::Driver::snapshot(1);
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;

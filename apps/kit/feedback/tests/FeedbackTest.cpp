@@ -202,9 +202,13 @@ TEST_F(FeedbackTest, ProgressPanelAndBar)
         EXPECT_GT((shot->pixel(30 + 1, y) >> 16) & 0xFF, 0x90u) << "the outline, a line of width 1 across two pixels";
         EXPECT_EQ(shot->pixel(30 + 2, y), background) << "between the outline and the fill";
         if (c.white > 0)
+        {
             EXPECT_EQ(shot->pixel(30 + c.white, y), 0xFFFFFFFFu) << c.progress;
+        }
         if (c.background > 0)
+        {
             EXPECT_EQ(shot->pixel(30 + c.background, y), background) << c.progress;
+        }
         bar->removeFromSuperview();
     }
 }

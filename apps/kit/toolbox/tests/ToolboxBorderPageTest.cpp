@@ -192,7 +192,9 @@ TEST_F(BorderPageTest, StyleWidthsAndStrokes)
             for (uint32_t p : covered)
                 EXPECT_EQ(p, t.black ? 0x000000u : 0xCFD6E3u) << l.name;
             if (t.width == 1)
+            {
                 EXPECT_TRUE(first == 0 || first == -1) << l.name << " at its position";
+            }
         }
         // The dash: one on, one off along the left line (between the top
         // line and the middle row).

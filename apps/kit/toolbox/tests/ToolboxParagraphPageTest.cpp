@@ -323,7 +323,9 @@ TEST_F(PageTest, ParagraphWithoutSelection)
             {
                 EXPECT_EQ(v->alpha(), selection ? 1 : 0.3) << v->className();
                 if (auto* c = dynamic_cast<pf::Control*>(v))
+                {
                     EXPECT_EQ(c->isEnabled(), selection) << v->className();
+                }
             }
             EXPECT_EQ(page->dragComponent().draggingView()->isUserInteractionEnabled(), selection);
             EXPECT_EQ(page->dragComponent().horizontalAlignment(), 2) << "no selection leaves the well as it was";

@@ -331,7 +331,9 @@ TEST(PrezmoEdits, AddCommonShapeFillsAndTexts)
         const ObjectOrNothing<bool> on = fill.GetFillOn();
         EXPECT_EQ(row.fillOn.hasValue(), on.hasValue());
         if (row.fillOn.hasValue() && on.hasValue())
+        {
             EXPECT_EQ(*row.fillOn.get(), *on.get());
+        }
         if (row.rgb)
         {
             const ObjectOrNothing<EshColor> primary = fill.GetPrimaryFillColor();

@@ -57,8 +57,6 @@ public:
     pf::Ref<Recorder> rec = pf::make<Recorder>();
 };
 
-} // namespace
-
 // The local repository's own tests live with the storage client.
 
 TEST_F(RepositoryTest, FolderServedStorageServiceWithProgressDelaysAndErrors)
@@ -165,3 +163,5 @@ TEST(HTTPWebDavServerReceptionist, LockTable)
     EXPECT_EQ(first->log, "stopped;started;");
     HTTPWebDavServerReceptionist::resetShared();
 }
+
+} // namespace

@@ -70,8 +70,6 @@ bool sameRect(const pg::Rect& a, const pg::Rect& b)
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-} // namespace
-
 TEST_F(ShellWindowTest, SharedToolbarShownAndHiddenForTheScreens)
 {
     auto wc = pf::make<ZelvaneAppWindowController>();
@@ -189,8 +187,6 @@ TEST_F(ShellWindowTest, AutorotationOnlyForAPreviewingRootNavigation)
     wc->window().setHidden(true);
 }
 
-namespace {
-
 class LockDelegate : public PasscodeLockDelegate, public pf::Object
 {
 public:
@@ -237,8 +233,6 @@ struct LockScreen
     }
     double rowX() const { return lock->passcodeChars()[0]->frame().x; }
 };
-
-} // namespace
 
 TEST_F(ShellWindowTest, UnlockModeActsOnTheFourthDigit)
 {
@@ -365,3 +359,5 @@ TEST_F(ShellWindowTest, DigitBoxesAgainstPythonCairo)
     }
     window->setHidden(true);
 }
+
+} // namespace

@@ -242,7 +242,9 @@ TEST_F(DocumentSourceViewsTest, HighlightedCellPicture)
     const std::string reference = ZV_SOURCE_DIR "/apps/shell/browser/tests/data/snapshots/highlighted-source-cell.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef got = pf::Driver::snapshot(1);
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(got);

@@ -130,7 +130,9 @@ TEST_F(FileListScreenTest, FreshScreenToolbarAndAnimationWindow)
     EXPECT_EQ(list->items()[0]->fileName(), u"a.txt");
     for (const auto& item : toolbar->items())
         if (!item->isSpace())
+        {
             EXPECT_TRUE(item->isEnabled()) << item->tag();
+        }
     // With deletion every row is editable; an index out of range is no item.
     EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(list->tableView(), pf::IndexPath{0, 1}));
     EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(list->tableView(), pf::IndexPath{0, 7}));

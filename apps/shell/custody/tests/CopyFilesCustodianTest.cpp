@@ -171,8 +171,6 @@ public:
     pf::Ref<Reports> reports = pf::make<Reports>();
 };
 
-} // namespace
-
 TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFile)
 {
     ShellHome::write(docs + "/report.doc", "old report");
@@ -309,7 +307,9 @@ TEST_F(CopyFilesTest, UploadsRetryTransientErrorsAtMostThreeSends)
         EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
             docs + "/up.xls", ""));
         if (c.expected.rfind("completed", 0) == 0)
+        {
             EXPECT_EQ("upload me", ShellHome::read(served + "/up.xls"));
+        }
     }
     // A cancelled upload is not sent again.
     reports->log.clear();
@@ -868,3 +868,5 @@ TEST_F(CopyFilesTest, DownloadsThatCannotBePutInPlaceFail)
     EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
         docs + "/sub/x.xls", ""));
 }
+
+} // namespace

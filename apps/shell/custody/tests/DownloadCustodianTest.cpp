@@ -85,8 +85,6 @@ public:
     pf::Ref<Listener> listener = pf::make<Listener>();
 };
 
-} // namespace
-
 TEST_F(DownloadCustodianTest, DownloadsOnceThenServesTheCopyUntilTheItemChanges)
 {
     OperationsStack& stack = OperationsStack::defaultStack();
@@ -202,3 +200,5 @@ TEST(DownloadCustodianURL, CopyURLs)
     for (const char* bad : {"", ".", "..", "a/b", "../x"})
         EXPECT_EQ("", DownloadCustodian::copyURL("/c", bad)) << bad;
 }
+
+} // namespace

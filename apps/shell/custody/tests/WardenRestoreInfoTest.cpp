@@ -34,8 +34,6 @@ public:
     ShellHome home;
 };
 
-} // namespace
-
 TEST_F(WardenRestoreInfoTest, ValuesAreTypeCheckedAndNamesStayOneFileName)
 {
     using W = WardenRestoreInfo;
@@ -77,7 +75,9 @@ TEST_F(WardenRestoreInfoTest, ValuesAreTypeCheckedAndNamesStayOneFileName)
         const auto read = W::read(bytes.data(), bytes.size());
         ASSERT_EQ(c.dict.kind() == pf::Value::Kind::Dictionary, read.has_value());
         if (read)
+        {
             EXPECT_EQ(c.save, read->saveFileName);
+        }
     }
     const uint8_t junk[] = {'Z', 'V', 'K', 'A', 1, 0, 0};
     EXPECT_FALSE(W::read(junk, sizeof junk));
@@ -123,3 +123,5 @@ TEST_F(WardenRestoreInfoTest, ItemLookupAndRescueOfTheAutosaveFile)
     info.saveFileName = "Notes";
     EXPECT_EQ(std::optional<std::string>("Notes(autosave 1)"), info.recoverSaveFile());
 }
+
+} // namespace

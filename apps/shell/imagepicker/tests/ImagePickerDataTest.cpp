@@ -437,8 +437,10 @@ TEST_F(PickerDataTest, TheCustodianReportsProgressErrorsAndKeepsToItsBounds)
         EXPECT_EQ(log->log, c.log);
         EXPECT_FALSE(custodian->downloadCustodian());
         if (log->error.domain == ImagePickerCustodian::kErrorDomain)
+        {
             EXPECT_EQ(navErrorText(log->error, ZVError::kLocalizedFailureReasonKey),
                       u"Cannot open this image. The file may be corrupt.");
+        }
         remote->setProgressSteps({});
     }
     // The good download is in the cache; the failed one left no file of

@@ -111,8 +111,6 @@ public:
     std::unique_ptr<FolderRemoteRepository> remote;
 };
 
-} // namespace
-
 TEST_F(DirectoryTest, MergeKeepsUnchangedObjectsAndTellsTheDifferencesOnce)
 {
     for (const char* n : {"a", "c", "d"})
@@ -381,3 +379,5 @@ TEST_F(DirectoryTest, LargeAndStrangeListingsStayBounded)
     }
     dir->removeObserver(&w);
 }
+
+} // namespace

@@ -170,8 +170,6 @@ public:
     SectionedTestTable table;
 };
 
-} // namespace
-
 TEST_F(ExclusiveTest, WithoutABackendAndWithOne)
 {
     EXPECT_EQ(0u, list.sectionCount());
@@ -292,3 +290,5 @@ TEST_F(ExclusiveTest, TheBackendsChangesInTheListsNumbering)
     EXPECT_EQ("title 0;", observer.take());
     EXPECT_EQ("item 0;", filter.take());
 }
+
+} // namespace

@@ -56,8 +56,6 @@ public:
     std::unique_ptr<RVLocalRepository> repository;
 };
 
-} // namespace
-
 TEST(FileListItemMask, TableOfChanges)
 {
     const Attributes base{u"a.doc", std::string("com.microsoft.word.doc"), 5, 100.0, 200.0};
@@ -233,5 +231,7 @@ TEST(FileListItemTypes, IconsAndViewableByCategory)
     EXPECT_TRUE(FileListItem::isViewable(0, "com.example.bundle", true));
     EXPECT_TRUE(FileListItem::isViewable(11, "public.zip-archive", true));
 }
+
+} // namespace
 
 } // namespace file_list_item_test

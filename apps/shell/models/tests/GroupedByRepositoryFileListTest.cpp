@@ -69,8 +69,6 @@ public:
     SectionedTestTable table;
 };
 
-} // namespace
-
 TEST_F(GroupedTest, SectionsComeAndGoWithTheirItems)
 {
     const struct
@@ -178,3 +176,5 @@ TEST_F(GroupedTest, OverASearchWithManyResults)
     list->setDirectoryViewItem(nullptr);
     array.removeRepository(&scripted);
 }
+
+} // namespace

@@ -110,8 +110,6 @@ public:
     HistoryKvoLog kvo;
 };
 
-} // namespace
-
 TEST_F(HistoryTest, PushesMovesAndReplacements)
 {
     history.setDelegate(&proposer);
@@ -248,3 +246,5 @@ TEST_F(HistoryTest, OtherDirectoryItemsAndProgrammingErrors)
     EXPECT_EQ("[S]", state());
     history.clearHistory(); // the search goes before its array
 }
+
+} // namespace

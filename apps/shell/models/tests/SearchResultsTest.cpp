@@ -133,8 +133,6 @@ public:
     SearchLog log;
 };
 
-} // namespace
-
 TEST(SearchQuery, Validity)
 {
     const struct
@@ -307,8 +305,6 @@ TEST_F(SearchTest, ManyBatchesOfOneAndARepositoryRemovedWhileItsBatchIsTold)
     EXPECT_TRUE(search->searchResults().empty());
 }
 
-namespace {
-
 // Runs the main loop (real time) until the condition holds or 20 seconds
 // pass.
 bool spinUntil(const std::function<bool()>& done)
@@ -374,8 +370,6 @@ public:
     pf::Ref<SearchResultsDirectoryViewItem> search;
     SearchLog log;
 };
-
-} // namespace
 
 TEST_F(LocalSearchTest, DeletedResultsLeaveAndReplacedOnesAreReadAgain)
 {
@@ -449,3 +443,5 @@ TEST_F(LocalSearchTest, ALinkLoopEndsTheWalk)
     EXPECT_EQ((std::vector<std::string>{"/Report one.txt", "/sub/deeper/report three.txt", "/sub/report two.txt"}),
               found);
 }
+
+} // namespace

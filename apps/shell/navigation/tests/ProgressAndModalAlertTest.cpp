@@ -69,8 +69,6 @@ public:
     int cancels = 0;
 };
 
-} // namespace
-
 TEST_F(ModalAlertTest, ShowFadesTheShadeInThenRevealsThePanel)
 {
     auto alert = pf::make<PlainAlert>();
@@ -356,3 +354,5 @@ TEST_F(ModalAlertTest, PicturesOfTheProgressDialogAndTheRevealingShade)
     clock.advance(0.1);
     check("shade-mid-reveal");
 }
+
+} // namespace

@@ -57,8 +57,6 @@ public:
     std::string log;
 };
 
-} // namespace
-
 TEST_F(ObviousActivityTest, DelayedShowDismissedInTimeNeverShows)
 {
     ObviousActivityController& a = ObviousActivityController::sharedActivityController();
@@ -149,3 +147,5 @@ TEST(NavBarVisibilityTest, ShowsAndHidesTheBarOverTheContent)
     EXPECT_TRUE(c.navBar->isHidden());
     EXPECT_EQ("0,20 320x460", frame(*c.contentView));
 }
+
+} // namespace

@@ -62,7 +62,9 @@ public:
         const std::string reference = ZV_SOURCE_DIR "/apps/shell/screens/tests/data/snapshots/" + name + ".png";
         const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
         if (update && std::string(update) == "1")
+        {
             ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+        }
         pg::ImageRef got = pf::Driver::snapshot(1);
         pg::ImageRef want = pf::test::readPng(reference);
         ASSERT_TRUE(got);
@@ -139,8 +141,6 @@ std::string describe(const Ink& ink)
     o << ink.x0 << "," << ink.y0 << " to " << ink.x1 << "," << ink.y1 << " (" << ink.count << ")";
     return o.str();
 }
-
-} // namespace
 
 TEST_F(ShellScreensPictureTest, SettingsCells)
 {
@@ -320,3 +320,5 @@ TEST_F(ShellScreensPictureTest, ActivityPanel)
         ADD_FAILURE() << "differs from python3-cairo's drawing; both kept as " << kept << "*.png";
     }
 }
+
+} // namespace

@@ -163,7 +163,9 @@ TEST_F(ImageViewerTest, PicturesAreFittedScaledDownAndZoomLimited)
         // negative offset of half the difference.
         const pg::Rect svf = static_cast<pf::View&>(sv).frame();
         if (f.h < svf.h)
+        {
             EXPECT_DOUBLE_EQ(sv.contentOffset().y, -(svf.h - f.h) / 2);
+        }
     }
     // A file that is not a picture leaves the previous one on screen.
     const std::string junk = home.root + "/junk.png";

@@ -120,7 +120,9 @@ protected:
         std::unique_ptr<TabulorDocument> doc(new TabulorDocument(path));
         EXPECT_TRUE(doc->fileOpened());
         if (password)
+        {
             EXPECT_TRUE(doc->OpenAllowed(*password));
+        }
         QuietProgress progress;
         doc->LoadFile(progress);
         return doc;
@@ -140,8 +142,6 @@ int assertCode(const std::function<void()>& f)
     }
     return 0;
 }
-
-} // namespace
 
 TEST_F(SpreadsheetCore, WorkbookStringsTablesAndFailures)
 {
@@ -390,8 +390,6 @@ TEST_F(SpreadsheetCore, PasswordProtectedSavesInTheClear)
     }
 }
 
-namespace {
-
 // Records the order in which observers hear an event; answers keep.
 class OrderObserver : public ORX::TB_App::TB_ModelObserver
 {
@@ -430,8 +428,6 @@ int addNumberFormat(CWorkbook& wb, const char* code)
                 return i;
     return wb.FormatTable().AddL(new ExcelContentFormat(1000 + wb.FormatTable().Count(), text));
 }
-
-} // namespace
 
 TEST_F(SpreadsheetCore, ModelSheetsEventsAndSelections)
 {
@@ -652,3 +648,5 @@ TEST_F(SpreadsheetCore, CellDataFromTheEngine)
     EXPECT_EQ(ascii(&code), "0.00;[Red]-0.00");
     model.Reset();
 }
+
+} // namespace

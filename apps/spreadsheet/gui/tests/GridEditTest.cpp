@@ -911,7 +911,9 @@ TEST_F(GridEdit, TapsOffTheSheetChangeNothingBadly)
         const TCellRef a = active();
         EXPECT_TRUE(a.row >= 0 && a.row <= 65535 && a.col >= 0 && a.col <= 255);
         if (view->isInCellEditMode())
+        {
             EXPECT_TRUE(view->stopCellEdit());
+        }
     }
     view->stopAutoscrollTimer();
 }

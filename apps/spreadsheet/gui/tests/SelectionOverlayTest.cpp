@@ -330,7 +330,9 @@ TEST_F(Overlay, PicturesMatchReferences)
         // The marquee's phase shows along the copy range's top edge only:
         // there the other phase differs in a fifth of the pixels.
         if (name.compare(0, 12, "overlay-copy") == 0)
+        {
             EXPECT_EQ(0, std::system((command + " --crop 150,30,340,35 --share 0.99").c_str())) << name;
+        }
     }
 }
 

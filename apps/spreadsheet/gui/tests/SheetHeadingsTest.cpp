@@ -206,7 +206,9 @@ TEST_F(Headings, HeldTouchNearABoundaryPicksTheColumn)
         cols->touchBegan(pg::Point{c.x, 10}, 1);
         EXPECT_EQ(cols->startColumnResize(), c.pending) << c.x;
         if (c.pending)
+        {
             EXPECT_EQ(cols->currentColumn(), c.column) << c.x;
+        }
         cols->touchCancelled(pg::Point{c.x, 10});
         EXPECT_FALSE(cols->startColumnResize());
     }
@@ -419,7 +421,9 @@ TEST_F(Headings, TapsDragsAndFormulaReferences)
         EXPECT_EQ(selection(), c.expected) << c.what;
         EXPECT_EQ(bar.typed, std::u16string(c.typed)) << c.what;
         if (c.expected == TCellRange(0, 2, 65535, 2))
+        {
             EXPECT_EQ(m_controller.ActiveCell().col, 2) << c.what;
+        }
     }
 
     // A double-tap drag runs from the active column (row) to the one under

@@ -432,7 +432,9 @@ TEST_F(SheetScroll, MidPinchPicture)
     const std::string name = "scroll-mid-pinch";
     const std::string reference = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/snapshots/" + name + ".png";
     if (std::getenv("ZV_UPDATE_SNAPSHOTS"))
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;
     const pf::test::ImageDifference d = pf::test::compareImages(*shot, *want, 40);

@@ -344,8 +344,10 @@ TEST_F(TabulorScreen, NewDocumentAndFilesThatAreNoWorkbook)
                   lines.end())
             << name;
         if (std::string(name) == "/cut.xlsx")
+        {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "viewer: rOza_TabulorViewController not loaded, error 1"),
                       lines.end());
+        }
         std::vector<ZVAlertView*> alerts;
         for (pf::Window* w : pf::Window::windows())
             findAlerts(*w, alerts);

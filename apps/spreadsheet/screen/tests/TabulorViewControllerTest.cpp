@@ -209,7 +209,9 @@ TEST_F(TabletScreen, CommandTableOrderGroupsAndFirstStates)
         EXPECT_EQ(c->type(), r.type) << r.id;
         // The loaded workbook's selection has set the row and column states.
         if (r.id < 51 || r.id > 62)
+        {
             EXPECT_EQ(c->state(), r.state) << r.id;
+        }
         EXPECT_EQ(c->iconIndex().x, r.col) << r.id;
         EXPECT_EQ(c->iconIndex().y, r.row) << r.id;
     }

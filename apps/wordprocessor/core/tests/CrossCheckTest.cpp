@@ -82,7 +82,9 @@ TEST(WpCrossCheck, SavedFilesReadAsTheirSource)
             if (std::string(t.ext) == "docx" && std::string(kind) == "docx")
                 EXPECT_TRUE(checked({"docx", kData + "wpdoc.docx", saved}));
             else if (std::string(t.ext) == "docx")
+            {
                 EXPECT_TRUE(checked({"docx", kData + "wpdoc.docx", saved, "--text"}));
+            }
         }
         // Saved over the opened file twice, the file keeps its pictures.
         std::u16string message;

@@ -60,7 +60,9 @@ protected:
     void TearDown() override
     {
         if (doc)
+        {
             EXPECT_EQ("", zvwp::CheckInvariants(dom()));
+        }
         close();
     }
 

@@ -575,10 +575,14 @@ TEST_F(WpRichTextInput, TapTimers)
             // The caret is not moved before the wait runs out (a triple
             // tap's wait is none).
             if (c.taps < 3)
+            {
                 EXPECT_EQ(SC_CursorRange(30, 30), selection());
+            }
             clock.advance(c.taps == 1 ? 0.39 : c.taps == 2 ? 0.19 : 0.0);
             if (c.taps < 3)
+            {
                 EXPECT_EQ(SC_CursorRange(30, 30), selection());
+            }
         }
         clock.advance(0.45);
         const SC_CursorRange s = selection();

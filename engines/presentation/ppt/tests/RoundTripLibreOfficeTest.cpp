@@ -165,7 +165,7 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     const std::string dir = zvtest::makeTempDir("zvroundtriplo");
     // transcribed.ppt: its handout's text records, copied record by record,
     // leave LibreOffice's reading as it was.
-    for (const std::string source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
+    for (const std::string& source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
                                      ppttest::kPptData + "transcribed.ppt"})
     {
         SCOPED_TRACE(source);

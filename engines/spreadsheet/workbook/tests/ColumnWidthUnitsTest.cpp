@@ -126,7 +126,9 @@ TEST(ColumnWidthUnits, WritersGiveBackWhatReadersRead)
             else
                 ASSERT_GE(xlsx, twips) << height << " " << text;
             if (twips <= units.XlsWidthToTwips(0xFFFF))
+            {
                 ASSERT_GE(units.XlsWidthToTwips(units.XlsWidthForTwips(twips)), twips) << height;
+            }
         }
     }
 }

@@ -1242,8 +1242,9 @@ TEST(Recalculation, LargeLevelSideBySideAsOnOneThread)
     EXPECT_EQ(0u, alone.sideBySide);
     // All but the five formulas left to the calling thread (two joins, a
     // text read, RAND and the name), where there are cores to share.
-    if (ORX::minizip::UsableCores() >= 2)
+    if (ORX::minizip::UsableCores() >= 2) {
         EXPECT_EQ(size_t(2 * rows - 5), shared.sideBySide);
+    }
 }
 
 } // namespace

@@ -400,7 +400,9 @@ TEST(XlsFilter, DamagedLoads)
             EXPECT_EQ(theirs, ours);
         }
         else if (code == 0 && name == "labelsst-past.xls")
+        {
             EXPECT_EQ(listing(tiny, *whole.workbook).size(), listing(name, *o.workbook).size() + 1);
+        }
     }
     EXPECT_EQ(count, 7);
 }
@@ -798,7 +800,9 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
     EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));
     EXPECT_EQ(int(kept.value.type), int(TCellData::EString));
     if (workbook->Sheet(0)->GetCellCopy(emptied))
+    {
         EXPECT_EQ(int(emptied.value.type), int(TCellData::EEmpty));
+    }
     ASSERT_TRUE(workbook->Sheet(0)->GetCellCopy(after));
     EXPECT_EQ(after.value.GetNumber(), 4);
 }

@@ -119,7 +119,9 @@ TEST(XlsSave, ColumnWidthsAndErrorCodes)
         {
             EXPECT_GE(units.XlsWidthToTwips(file), w[0]);
             if (file > 0)
+            {
                 EXPECT_LT(units.XlsWidthToTwips(file - 1), w[0]);
+            }
         }
     }
     const int errors[][2] = {{1, 7}, {2, 36}, {3, 15}, {4, 29}, {5, 23}, {6, 42}, {7, 0}, {0, 42}, {9, 42}};

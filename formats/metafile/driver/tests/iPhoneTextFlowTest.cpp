@@ -591,7 +591,9 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
         const auto& last = *r.flow().Lines().back();
         const int64_t bottom = int64_t(last.y) + last.height;
         if (row.shrink && row.height > 0)
+        {
             EXPECT_LE(bottom, row.height);
+        }
         EXPECT_EQ(int64_t(r.count), bottom);
         // Sizes, spacing and indents at the scale drawn, of the text fitted
         // from (the stored values over their share of it).
@@ -681,7 +683,9 @@ TEST(iPhoneTextFlow, ATabEndingAFullLineStaysOnIt)
         FlowRun r(text, {{n, para()}}, {{n, chars(100)}}, CsRect<int32_t>(0, 0, room, 10000));
         ASSERT_EQ(row.lines, r.flow().Lines().size());
         if (row.lines == 2)
+        {
             EXPECT_EQ(text.rfind('c') - 1, r.line(1).first);
+        }
     }
 }
 

@@ -191,7 +191,9 @@ TEST(UnitConversion, EmuToMasterUnitsAndBounds)
     {
         EXPECT_EQ(r.master, G::EmuToMasterUnit(r.emu)) << r.emu;
         if (r.emu >= 0)
+        {
             EXPECT_EQ(uint32_t(r.master), G::EmuToMasterUnit(uint32_t(r.emu))) << r.emu;
+        }
         EXPECT_EQ(int64_t(r.master), G::EmuToMasterUnit(int64_t(r.emu))) << r.emu;
     }
     EXPECT_EQ(2705491u, G::EmuToMasterUnit(4294967295u));

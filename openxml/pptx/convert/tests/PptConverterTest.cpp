@@ -387,7 +387,7 @@ std::string SchemeOf(const PZEngine::PZ_SlideBase& page)
     std::string out;
     for (const CsColour& c : atom.m_colours)
     {
-        char text[8];
+        char text[16]; // four digits a channel: the fields are 16 bits wide
         std::snprintf(text, sizeof text, " %02X%02X%02X", c.red, c.green, c.blue);
         out += text;
     }

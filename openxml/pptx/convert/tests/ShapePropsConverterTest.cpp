@@ -157,7 +157,9 @@ TEST(ShapePropsConverter, PresetTableEveryRow)
         std::vector<int32_t> values = {16667};
         EXPECT_EQ(r.type, int32_t(U::ConvertPreset(code, nullptr, values)));
         if (!r.rule)
+        {
             EXPECT_TRUE(values.empty());
+        }
         // An empty list stays empty without a transform, with or without a
         // rule (the drawn type's defaults hold); with one, only rules
         // measuring by a side fill it (the table below).

@@ -271,8 +271,9 @@ TEST(CharPropsConversion, HeavyAndColouredUnderlinesCarriedToTheRecord)
         EXPECT_EQ(row.heavy[0] == '1', record.isHeavyUnderline());
         EXPECT_EQ(row.underlined, (record.m_style & PptCharProperty::Underline) != 0);
         EXPECT_EQ(row.colour, record.isUnderlineColourDefined());
-        if (row.colour)
+        if (row.colour) {
             EXPECT_EQ(CsColour(0x1F4E79u), record.m_underlineColour);
+        }
         EXPECT_EQ(0, record.m_attributeMask);
         // The text's own colour is not the underline's.
         EXPECT_EQ(PptColor::Undefined, record.m_colour.m_index);

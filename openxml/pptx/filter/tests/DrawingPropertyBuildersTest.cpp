@@ -900,8 +900,9 @@ TEST(TextBodyBuilders, ParagraphProperties)
         SCOPED_TRACE(c.pPr);
         const Outcome out = Paragraph(c.pPr);
         EXPECT_EQ(c.code, out.code);
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ("body\np " + std::string(c.props) + "\n  end\n", out.text);
+        }
     }
     // An empty pPr holds exactly the four members written at the end, each
     // empty; a field's pPr is read the same way.

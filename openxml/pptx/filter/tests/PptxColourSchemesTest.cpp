@@ -39,7 +39,7 @@ public:
 
 std::string Hex(const CsColour& c)
 {
-    char text[16];
+    char text[24]; // four digits a channel: the fields are 16 bits wide
     std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", c.alpha, c.red, c.green, c.blue);
     return text;
 }

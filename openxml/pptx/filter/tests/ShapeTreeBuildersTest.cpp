@@ -248,7 +248,9 @@ TEST(ShapeTreeBuilders, Failures)
         EXPECT_EQ(c.code, Read(slide, c.content));
         // A failed cSld leaves the page its previous tree.
         if (c.code)
+        {
             EXPECT_EQ(before, slide.spTree);
+        }
     }
     // A shape that fails is never appended; the groups before it are.
     PZX_SlideMaster partial;

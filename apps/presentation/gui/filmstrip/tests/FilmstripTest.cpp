@@ -447,9 +447,13 @@ TEST_F(FilmstripTest, ToolbarItemsAreSpacedEvenlyAndAtLeastTwentyApart)
         bar->layoutSubviews();
         const pg::Rect f = bar->items()[0]->frame();
         if (c.x >= 0)
+        {
             EXPECT_EQ(c.x, f.x);
+        }
         if (c.y >= 0)
+        {
             EXPECT_EQ(c.y, f.y);
+        }
     }
     list->Reset();
 }

@@ -156,7 +156,9 @@ TEST_F(InsertScreen, ShapesPageMatchesItsReferenceWithThumbnailsInTheFillColour)
     const std::string reference = ZV_SOURCE_DIR "/apps/presentation/gui/insert/tests/data/snapshots/insert-shapes.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    }
     pg::ImageRef shot = pf::Driver::snapshot(1);
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;

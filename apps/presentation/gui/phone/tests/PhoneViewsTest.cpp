@@ -79,8 +79,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PhoneLayout, ToolbarCountsInPortraitOnly)
 {
     open(prezmo_screen_test::kShapes);
@@ -329,3 +327,5 @@ TEST_F(PhoneLayout, LongPressWaitsForTheEndOfTheTouchThatStartedEditing)
     pf::Driver::touchUp(0, held), settle();
     EXPECT_FALSE(edit->isMagnifierOn());
 }
+
+} // namespace

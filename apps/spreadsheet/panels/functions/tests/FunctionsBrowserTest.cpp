@@ -105,8 +105,6 @@ std::vector<FunctionsData::Category> readValue(const pf::Value& v)
     return FunctionsData::read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-} // namespace
-
 TEST(FunctionsCatalogue, HoldsEveryFunctionTheEngineCalculatesOnceWithItsArgumentCounts)
 {
     const FunctionsData data(kCatalogue);
@@ -216,8 +214,6 @@ TEST(FunctionsCatalogue, ArgumentSeparatorFollowsTheLocale)
     ORX::TB_Engine::SetDefaultLocale("en_US");
 }
 
-namespace {
-
 // The spreadsheet screen's side: records what it is given, answers as told
 // and dismisses the browser when asked.
 class Presenter : public pf::ViewController
@@ -305,7 +301,9 @@ protected:
         const std::string reference = ZV_SOURCE_DIR "/apps/spreadsheet/panels/tests/data/snapshots/" + name + ".png";
         const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
         if (update && std::string(update) == "1")
+        {
             ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+        }
         pg::ImageRef got = pf::Driver::snapshot(1);
         pg::ImageRef want = pf::test::readPng(reference);
         ASSERT_TRUE(want) << reference;
@@ -319,8 +317,6 @@ protected:
     pf::Ref<Keyboarder> keyboarder;
     pf::Ref<FunctionsCategoriesListController> browser;
 };
-
-} // namespace
 
 TEST_F(FunctionsBrowser, ThreeLevelsChooseAFunctionWithTheLocalesSeparator)
 {
@@ -492,5 +488,7 @@ TEST(FunctionDetailCellHeight, CaptionPlusBodyPlusTwenty)
     EXPECT_DOUBLE_EQ(static_cast<pf::View&>(cell->descriptionTextView()).frame().y, caption);
     EXPECT_DOUBLE_EQ(static_cast<pf::View&>(cell->descriptionTextView()).frame().h, text + 15);
 }
+
+} // namespace
 
 } // namespace functions_browser_test
