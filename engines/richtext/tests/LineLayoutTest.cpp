@@ -588,10 +588,14 @@ TEST(ZV_RichTextParagraph, WordsAfterATabStayWhole)
                     ASSERT_EQ(covered, start);
                     if (start > 0 && !opens(text[static_cast<size_t>(start - 1)]) &&
                         !blank(text[static_cast<size_t>(start)]))
+                    {
                         for (int i = previous; i < start - 1; ++i)
+                        {
                             ASSERT_FALSE(opens(text[static_cast<size_t>(i)]))
                                 << "\"" << text << "\" at " << width << (paged ? " paged" : "") << ": a line at "
                                 << start << " \"" << text.substr(static_cast<size_t>(start)) << "\"";
+                        }
+                    }
                     previous = start;
                     covered += line->length();
                 }
