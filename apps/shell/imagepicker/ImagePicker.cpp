@@ -22,6 +22,23 @@ std::u16string pickerText(const char16_t* key)
     return gStowboxResBundle ? gStowboxResBundle->localizedString(key, u"") : std::u16string(key);
 }
 
+// The picker's table. Its rows take a touch at once, and a scroll takes a
+// touch back from any view but a control: here it takes it back from the
+// icons too (their touch is cancelled, so no click follows), since they
+// cover nearly all of the grid.
+class ImagePickerTableView : public pf::TableView
+{
+public:
+    using pf::TableView::TableView;
+    bool touchesShouldCancelInContentView(pf::View* view) override
+    {
+        for (pf::View* v = view; v && v != this; v = v->superview())
+            if (dynamic_cast<ImagePickerItemButton*>(v))
+                return true;
+        return pf::TableView::touchesShouldCancelInContentView(view);
+    }
+};
+
 int pickerRowsFor(int count)
 {
     return count <= 0 ? 0 : (count + ImagePicker::kIconsPerRow - 1) / ImagePicker::kIconsPerRow;
@@ -46,6 +63,11 @@ pf::Ref<ImagePicker> ImagePicker::initWithDataSource(const pf::Ref<ImagePickerSo
 }
 
 ImagePicker::ImagePicker() : pf::TableViewController(pf::TableView::Style::Plain) {}
+
+pf::Ref<pf::TableView> ImagePicker::makeTableView(pf::TableView::Style style)
+{
+    return pf::make<ImagePickerTableView>(style);
+}
 
 ImagePicker::~ImagePicker()
 {

@@ -98,6 +98,11 @@ public:
     void itemSelected(const pf::Ref<ImagePickerItem>& item);
     void onImageRetrieved(const pf::ImageRef& image);
 
+protected:
+    // The grid's table: a drag that starts on an icon scrolls it, as one
+    // that starts between the icons does.
+    pf::Ref<pf::TableView> makeTableView(pf::TableView::Style style) override;
+
 private:
     void pushPickerForItem(const pf::Ref<ImagePickerItem>& item);
     void placeEmptyFolderLabel();

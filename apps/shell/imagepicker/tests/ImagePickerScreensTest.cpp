@@ -189,6 +189,43 @@ TEST_F(PickerScreensTest, TheRowCellPlacesFourIconsAndShowsTitlesWhereNeeded)
     EXPECT_THROW(cell->setItems(std::vector<pf::Ref<ImagePickerItem>>(5, failed)), CsException);
 }
 
+// A finger dragged up the grid scrolls it wherever it starts: on an icon
+// (which then picks nothing) as between two of them; a tap on an icon
+// still picks it.
+TEST_F(PickerScreensTest, ADragScrollsTheGridFromAnIconOrAGap)
+{
+    auto source = pf::make<FakeSource>(gridRoot());
+    for (int i = 0; i < 80; ++i)
+        source->content.push_back(entry(ImagePickerItem::kTypePicture, u"p" + std::u16string(1, char16_t('0' + i % 10))));
+    auto picker = ImagePicker::initWithDataSource(source);
+    auto editor = pf::make<Editor>();
+    picker->setDelegate(pf::Weak<ZVImagePickerDelegate>(editor));
+    auto nav = show(picker);
+    pf::TableView& t = picker->tableView();
+    auto* row = dynamic_cast<ImagePickerRowCell*>(t.cellForRowAtIndexPath(pf::IndexPath{1, 2}));
+    ASSERT_TRUE(row);
+    const pg::Rect icon = row->buttons()[1]->convertRectToView(row->buttons()[1]->bounds(), nullptr);
+    const pg::Point onIcon{icon.x + icon.w / 2, icon.y + icon.h / 2};
+    const pg::Point inGap{icon.x - 2, onIcon.y};
+    for (const pg::Point start : {onIcon, inGap})
+    {
+        t.setContentOffset(pg::Point{0, 0});
+        // Slow enough that the icon has the touch before the finger moves on.
+        pf::Driver::drag(start, pg::Point{start.x, start.y - 150}, 15, 0.6);
+        clock.advance(2);
+        pf::Driver::runUntilIdle();
+        EXPECT_GT(t.contentOffset().y, 100) << "from " << start.x << "," << start.y;
+        EXPECT_TRUE(source->requested.empty()) << "a drag picks nothing";
+    }
+    t.setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    pf::Driver::tap(onIcon);
+    clock.advance(1);
+    pf::Driver::runUntilIdle();
+    ASSERT_EQ(source->requested.size(), 1u);
+    EXPECT_EQ(source->requested[0], row->items()[1]);
+}
+
 TEST_F(PickerScreensTest, PicturesAreFetchedOneAtATimeAndOnlyForADelegate)
 {
     auto source = pf::make<FakeSource>(gridRoot());
