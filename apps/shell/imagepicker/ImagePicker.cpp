@@ -7,6 +7,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/imagepicker/ImagePickerItem.h"
 #include "apps/shell/imagepicker/ImagePickerRowCell.h"
+#include "apps/shell/preview/PreviewPresentation.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -160,8 +161,60 @@ void ImagePicker::itemUpdated(ImagePickerItem&)
             auto& picker = static_cast<ImagePicker&>(*self);
             picker.m_reloadPending = false;
             picker.tableView().reloadData();
+            picker.tellThumbnailsInViewIfDrawn();
         }
     });
+}
+
+void ImagePicker::scrollViewDidEndDraggingWillDecelerate(pf::ScrollView&, bool decelerate)
+{
+    if (!decelerate)
+        gridCameToRest();
+}
+
+void ImagePicker::scrollViewDidEndDecelerating(pf::ScrollView&)
+{
+    gridCameToRest();
+}
+
+std::pair<int, int> ImagePicker::pictureRowsInView()
+{
+    int first = -1, last = -1;
+    for (const pf::Ref<pf::TableViewCell>& cell : tableView().visibleCells())
+        if (std::optional<pf::IndexPath> p = tableView().indexPathForCell(*cell); p && p->section == 1)
+        {
+            first = first < 0 ? p->row : std::min(first, p->row);
+            last = std::max(last, p->row);
+        }
+    return {first, last};
+}
+
+void ImagePicker::gridCameToRest()
+{
+    if (!isIconMode() || !isViewLoaded())
+        return;
+    const std::pair<int, int> rows = pictureRowsInView();
+    ShellLog::line("picker: at rest, rows " + std::to_string(rows.first) + "-" + std::to_string(rows.second) +
+                   " of " + std::to_string(tableViewNumberOfRowsInSection(tableView(), 1)));
+    m_awaitingThumbnailsInView = true;
+    tellThumbnailsInViewIfDrawn();
+}
+
+void ImagePicker::tellThumbnailsInViewIfDrawn()
+{
+    pf::TableView& t = tableView();
+    if (!m_awaitingThumbnailsInView || t.isDragging() || t.isDecelerating())
+        return;
+    for (const pf::Ref<pf::TableViewCell>& cell : t.visibleCells())
+        if (auto* row = dynamic_cast<ImagePickerRowCell*>(cell.get()))
+            for (const pf::Ref<ImagePickerItem>& item : row->items())
+                if (item->itemType() == ImagePickerItem::kTypePicture && !item->thumbnailFailed() &&
+                    !(item->presentation() && item->presentation()->image() && !item->presentation()->isRunning()))
+                    return;
+    m_awaitingThumbnailsInView = false;
+    const std::pair<int, int> rows = pictureRowsInView();
+    ShellLog::line("picker: thumbnails in view drawn, rows " + std::to_string(rows.first) + "-" +
+                   std::to_string(rows.second));
 }
 
 int ImagePicker::numberOfSectionsInTableView(pf::TableView&)
