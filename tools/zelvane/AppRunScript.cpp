@@ -17,6 +17,7 @@
 #include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "foundation/engine/SaveBeside.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/controls/PfAlertView.h"
@@ -431,6 +432,18 @@ struct AppRunScript::Impl : ScriptLine
         }
         else if (cmd == "ls")
             listFolder(pathWord());
+        else if (cmd == "resident")
+        {
+            // What the process holds now: its resident set and its heap in use.
+            const auto mb = [](uint64_t bytes) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.1f", double(bytes) / (1024.0 * 1024.0));
+                return std::string(text);
+            };
+            say("resident: " + mb(pf::FreeMemory::residentBytes()) + " MB, heap in use " +
+                mb(pf::FreeMemory::heapBytesInUse()) + " MB" +
+                (pf::FreeMemory::heapIsTheAddressCheckers() ? " (address checker)" : ""));
+        }
         else if (cmd == "set-version")
         {
             ShellScope::setVersionOverride(shell_text::utf16(next("version")));

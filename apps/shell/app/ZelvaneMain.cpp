@@ -11,6 +11,7 @@
 #include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/preview/FilePreviewProvider.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/ui/PfApplication.h"
 
 namespace {
@@ -28,6 +29,9 @@ void ZelvaneMain::setViewerClassDefinitions(std::function<void()> define)
 
 pf::Ref<ZelvaneAppDelegate> ZelvaneMain::launch()
 {
+    // Documents opened and closed over a long session: what a closed one
+    // held goes back to the system.
+    pf::FreeMemory::giveBackAsFreed();
     definePlaceholderViewerClasses();
     if (viewerClassDefinitions())
         viewerClassDefinitions()();

@@ -20,6 +20,7 @@
 #include "apps/shell/imagepicker/ImagePickerRepositoriesManager.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/controls/PfBars.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfTimer.h"
@@ -125,6 +126,9 @@ pf::Ref<pf::ViewController> RootNavigationController::popViewControllerAnimated(
 {
     tellResignTop(topViewController(), *this);
     ShellLog::line(std::string("pop ") + (topViewController() ? topViewController()->className() : "-"));
+    // A picture or a page viewed goes with the slide; what it held goes
+    // back to the system after it.
+    pf::FreeMemory::giveBackSoon();
     return pf::NavigationController::popViewControllerAnimated(animated);
 }
 
@@ -689,6 +693,8 @@ void RootNavigationController::slideOutAnimationEnded()
     m_warden.reset();
     saveRestoreStateInfo();
     allowRotation();
+    // What the closed document held goes back to the system.
+    pf::FreeMemory::giveBackSoon();
 }
 
 // -- Next and previous ----------------------------------------------------------

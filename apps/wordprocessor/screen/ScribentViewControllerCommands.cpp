@@ -33,6 +33,7 @@
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/store/PfBundle.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
@@ -875,6 +876,7 @@ void ScribentViewController::dismissImagePicker()
             return;
         screen->m_imagePicker.reset();
         screen->m_imagePickerPage.reset();
+        pf::FreeMemory::giveBackSoon();
     });
 }
 

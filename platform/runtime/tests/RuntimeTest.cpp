@@ -1,5 +1,6 @@
 #include "foundation/base/CsException.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
@@ -54,6 +55,26 @@ TEST_F(RuntimeTest, TimersFireByDateThenCreation)
     EXPECT_EQ(order, "bdac");
     EXPECT_FALSE(a->isValid());
     EXPECT_FALSE(d->isValid());
+}
+
+// Free memory is given back once, a second after the last of several asks
+// (a screen closing, then another); an ask after that gives it back again.
+TEST_F(RuntimeTest, FreeMemoryGivenBackOnceASecondAfterTheLastAsk)
+{
+    const int before = pf::FreeMemory::timesGivenBack();
+    pf::FreeMemory::giveBackSoon();
+    clock.advance(0.6);
+    pf::FreeMemory::giveBackSoon();
+    clock.advance(0.6);
+    EXPECT_EQ(pf::FreeMemory::timesGivenBack(), before);
+    clock.advance(0.5);
+    EXPECT_EQ(pf::FreeMemory::timesGivenBack(), before + 1);
+    clock.advance(5);
+    EXPECT_EQ(pf::FreeMemory::timesGivenBack(), before + 1);
+    pf::FreeMemory::giveBackSoon();
+    clock.advance(pf::FreeMemory::kDelay);
+    EXPECT_EQ(pf::FreeMemory::timesGivenBack(), before + 2);
+    EXPECT_GT(pf::FreeMemory::residentBytes(), 0u);
 }
 
 TEST_F(RuntimeTest, RepeatingTimerSkipsMissedFires)

@@ -17,6 +17,7 @@
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/presentation/gui/slideshow/ExternalMonitor.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
+#include "platform/runtime/PfFreeMemory.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfButton.h"
@@ -342,6 +343,8 @@ void rOza_PrezmoViewController::showShapesToolbox()
 void rOza_PrezmoViewController::insertObjectScreenWillClose()
 {
     m_insertObjectController.reset();
+    // With it its picker, its levels and their thumbnails.
+    pf::FreeMemory::giveBackSoon();
     tellEdit("insert screen closed");
 }
 
