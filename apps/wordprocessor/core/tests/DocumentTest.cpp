@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -549,6 +550,23 @@ void onWorkThread(bool cancelled, const std::function<void()>& body)
     pf::RunLoop::main().runUntilIdle();
 }
 
+// Runs body on a work thread while the main thread leaves its run loop
+// alone; whether the body ended so (within a minute). The loop then serves
+// what the thread handed it.
+bool endsWithoutTheMainLoop(const std::function<void()>& body)
+{
+    pf::Ref<pf::Thread> thread = pf::Thread::create([&](pf::Thread&) { body(); });
+    thread->start();
+    for (int i = 0; i < 60000 && !thread->isFinished(); ++i)
+        pf::Thread::sleepFor(0.001);
+    const bool ended = thread->isFinished();
+    while (!thread->isFinished())
+        pf::RunLoop::main().runOnce(0.01);
+    thread->join();
+    pf::RunLoop::main().runUntilIdle();
+    return ended;
+}
+
 // A work thread that holds the work lock and waits for main-thread work
 // (the change observer's view updates during an operation) lends its hold
 // for that work only; a thread without it lends nothing.
@@ -618,6 +636,29 @@ TEST(WpProgress, ShowsOnTheMainThreadAndStopsACancelledThread)
         }
     });
     EXPECT_EQ(code, 0);
+}
+
+// A load's reports (many of them the same percentage) never wait for the
+// main thread's turn; the dialog gets each new value once, in order, by
+// the time the main thread hears the load end.
+TEST_F(WpDocument, ProgressOfALoadNeverWaitsForTheMainThread)
+{
+    Dialog dialog;
+    ORX::SC_App::ProgressObject progress(&dialog);
+    std::unique_ptr<ScribentDocument> d(new ScribentDocument(copyTo(kData + "wpdoc.doc", "progress.doc")));
+    ASSERT_TRUE(d->fileOpened());
+    bool loaded = false;
+    EXPECT_TRUE(endsWithoutTheMainLoop([&] {
+        d->LoadFile(progress);
+        for (int i = 0; i < 1000; ++i)
+            progress.Update(100);
+        loaded = true;
+    }));
+    EXPECT_TRUE(loaded);
+    ASSERT_FALSE(dialog.values.empty());
+    EXPECT_EQ(dialog.values.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(dialog.values.begin(), dialog.values.end()));
+    EXPECT_EQ(std::adjacent_find(dialog.values.begin(), dialog.values.end()), dialog.values.end());
 }
 
 TEST_F(WpDocument, InsertedPictureIsStoredAsPng)
