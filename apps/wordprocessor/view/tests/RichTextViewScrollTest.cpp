@@ -122,6 +122,44 @@ TEST_F(WpRichTextScroll, DragsScrollFlingsDoNot)
     EXPECT_GT(atLift, afterDrag);
 }
 
+// The desktop's wheel and page keys scroll the document through the
+// transparent scroll view as short drags do: each step is applied at once
+// and the offset recentred after it, so that the wheel never runs out of
+// room; a step back returns to the same place; the page keys move further
+// than a notch.
+TEST_F(WpRichTextScroll, TheWheelAndThePageKeysScrollTheDocument)
+{
+    RichTextView& view = *screen.view;
+    const double middle = view.transparentScroll()->contentOffset().y;
+    std::vector<int> down;
+    for (int i = 0; i < 10; ++i)
+    {
+        D::scrollWheel({160, 200}, 0, 3);
+        down.push_back(firstVisible());
+        EXPECT_EQ(middle, view.transparentScroll()->contentOffset().y);
+    }
+    EXPECT_GT(down.front(), 0);
+    EXPECT_GT(down.back(), down.front());
+    for (int i = 8; i >= 0; --i)
+    {
+        D::scrollWheel({160, 200}, 0, -3);
+        EXPECT_EQ(down[size_t(i)], firstVisible()) << i;
+    }
+    D::scrollWheel({160, 200}, 0, -3);
+    EXPECT_EQ(0, firstVisible());
+    // Nothing to the side of a page as wide as the view.
+    D::scrollWheel({160, 200}, 3, 0);
+    EXPECT_EQ(0, firstVisible());
+    // The page keys for the view that has the keys.
+    ASSERT_TRUE(view.becomeFirstResponder());
+    D::key("PageDown", 0);
+    const int page = firstVisible();
+    EXPECT_GT(page, down[2]);
+    D::key("PageUp", 0);
+    EXPECT_EQ(0, firstVisible());
+    EXPECT_FALSE(view.transparentScroll()->isDragging());
+}
+
 TEST_F(WpRichTextScroll, DiagonalStepsScrollOnlyHorizontally)
 {
     RichTextView& view = *screen.view;
