@@ -235,6 +235,24 @@ TEST_F(WpRichTextScroll, PinchesKeepTheFrameAndLayOutAtTheNewScale)
     EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
 }
 
+// The transparent scroll view that takes the pinches covers the view
+// whatever frame the view is given after it was made (a larger screen, the
+// keyboard gone): a pinch in the part the view grew by zooms too.
+TEST_F(WpRichTextScroll, APinchZoomsAnywhereOnAViewThatGrew)
+{
+    RichTextView& view = *screen.view;
+    view.setFrame(pg::Rect{0, 0, 320, 480});
+    D::runUntilIdle();
+    const pg::Rect scroll = static_cast<pf::View&>(*view.transparentScroll()).frame();
+    EXPECT_TRUE(scroll.x == 0 && scroll.y == 0 && scroll.w == 320 && scroll.h == 480)
+        << scroll.x << " " << scroll.y << " " << scroll.w << " " << scroll.h;
+    const float before = view.zoom();
+    D::pinch({160, 440}, 60, 120, 10, 0.3);
+    clock.advance(0.5);
+    EXPECT_GT(view.zoom(), before);
+    EXPECT_FALSE(view.isZooming());
+}
+
 // The transparent scroll view's questions: a single tap is the view's
 // unless the page is still moving, a double tap always, a third tap never;
 // while magnified a drag stays the view's and the page does not scroll.
