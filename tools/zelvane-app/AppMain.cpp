@@ -161,6 +161,9 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         PrezmoViewController::setEditListener(printLine);
         // The spreadsheet screen's edits and saves, as app-run prints them.
         TabulorViewController::setEditListener(printLine);
+        // The word-processor screen's keyboard and bar lines, as app-run
+        // prints them.
+        ScribentViewController::setEditListener(printLine);
     }
     // Presentations, workbooks and documents on a tablet-sized screen open
     // in the tablet's screens (with their own navigation bars), as app-run
