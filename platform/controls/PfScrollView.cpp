@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/controls/PfControl.h"
 #include "platform/runtime/PfClock.h"
@@ -439,6 +440,10 @@ void ScrollView::scrollRectToVisible(const pg::Rect& rect, bool animated)
 
 bool ScrollView::scrollWheel(double dxLines, double dyLines)
 {
+    // A view that scrolls only sideways (a strip of slides) takes the plain
+    // wheel sideways, down going right, as desktops do.
+    if (dxLines == 0 && !scrollsVertically() && scrollsHorizontally())
+        std::swap(dxLines, dyLines);
     return scrollByDesktopStep(pg::Point{dxLines * kWheelLine, dyLines * kWheelLine});
 }
 

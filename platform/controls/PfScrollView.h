@@ -145,8 +145,9 @@ public:
     // its own would (the delegate hears the drag begin, the scroll and the
     // drag end without deceleration): kWheelLine points a line, a page the
     // visible height less a line (with paging, the next page), never past
-    // an edge. False when scrolling is off or the content cannot move that
-    // way, so that an enclosing view may take the step.
+    // an edge; a view that scrolls only sideways takes the wheel and the
+    // page keys sideways. False when scrolling is off or the content cannot
+    // move that way, so that an enclosing view may take the step.
     static constexpr double kWheelLine = 16;
     bool scrollWheel(double dxLines, double dyLines) override;
     bool scrollPage(int direction) override;

@@ -453,7 +453,8 @@ public:
 // drag would (16 points a line, a page the height less a line), never past
 // an edge; a view that cannot move passes the step to the scroll view
 // around it; the page keys go to the scroll view the first responder lies
-// in, else to the window's largest.
+// in, else to the window's largest; a strip that scrolls only sideways
+// takes the plain wheel sideways.
 TEST_F(ScrollViewTest, TheWheelAndThePageKeysScrollAsShortDrags)
 {
     make(pf::Size{480, 1200});
@@ -516,6 +517,14 @@ TEST_F(ScrollViewTest, TheWheelAndThePageKeysScrollAsShortDrags)
     EXPECT_EQ(offset(), "160.00 400.00");
     D::scrollWheel({100, 100}, 0, -1);
     EXPECT_EQ(offset(), "160.00 0.00");
+    // A strip that scrolls only sideways takes the plain wheel sideways.
+    auto strip = pf::View::create<pf::ScrollView>(pg::Rect{0, 420, 320, 60});
+    strip->setContentSize(pf::Size{1000, 60});
+    window->addSubview(strip);
+    D::scrollWheel({100, 450}, 0, 2);
+    EXPECT_EQ(num(strip->contentOffset().x) + " " + num(strip->contentOffset().y), "32.00 0.00");
+    D::scrollWheel({100, 450}, 0, -1);
+    EXPECT_EQ(num(strip->contentOffset().x), "16.00");
 }
 
 } // namespace scroll_view_test
