@@ -14,7 +14,7 @@ The program ends with SIGTERM.
 
   sheet_xvfb_wheel_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -92,7 +92,7 @@ def main():
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
-    xvfbapp.start("sheet_xvfb_wheel_check", ["xvfb-run", "xdotool", "import", "xauth"])
+    xvfbapp.start("sheet_xvfb_wheel_check", ["Xvfb", "xdotool", "import", "xauth"])
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbsheetwheel-") as work:
         for device in ("phone", "tablet"):
