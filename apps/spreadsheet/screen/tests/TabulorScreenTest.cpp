@@ -6,7 +6,7 @@
 // view's colour table, edit ending and status-bar relayout.
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/app/ShellLog.h"
-#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/tests/RecordingProgressDialog.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
@@ -413,42 +413,13 @@ TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
     EXPECT_EQ(view.tileSize().h, 440 - 88 - 44 - 32);
 }
 
-
-// The progress dialog the load reports to, recording what the main thread
-// shows on it.
-class RecordingDialog : public pf::Object, public ProgressDialogProtocol
-{
-public:
-    std::vector<double> values;
-    bool isShowing() const override { return true; }
-    void setIsIndeterminate(bool) override {}
-    bool isIndeterminate() const override { return false; }
-    void setStatusMessage(const std::u16string&) override {}
-    std::u16string statusMessage() override { return u""; }
-    void setPercentComplete(double v) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        values.push_back(v);
-    }
-    double percentComplete() override { return values.empty() ? 0 : values.back(); }
-    void setCancelDelegate(const pf::Ref<pf::Object>&) override {}
-    pf::Ref<pf::Object> cancelDelegate() const override { return nullptr; }
-    void setCancelSelector(ProgressCancelSelector) override {}
-    const ProgressCancelSelector& cancelSelector() const override { return m_selector; }
-    void dismiss() override {}
-    void show() override {}
-
-private:
-    ProgressCancelSelector m_selector;
-};
-
 // The filter reports after each block of rows, most often the percentage
 // it reported last: a load on its thread goes on without waiting for the
 // main thread's turns, and the dialog gets each new value once, in order,
 // by the time the main thread hears the load end.
 TEST(SheetProgress, ALoadNeverWaitsForTheMainThread)
 {
-    pf::Ref<RecordingDialog> dialog = pf::make<RecordingDialog>();
+    pf::Ref<RecordingProgressDialog> dialog = pf::make<RecordingProgressDialog>();
     ProgressObject progress(dialog);
     TabulorDocument document(kGrid);
     ASSERT_TRUE(document.fileOpened());

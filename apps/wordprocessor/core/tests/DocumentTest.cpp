@@ -4,6 +4,7 @@
 // opened file, failures), the progress object and the inserted picture
 // data.
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/tests/RecordingProgressDialog.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/Document/ProgressObject.h"
 #include "apps/wordprocessor/core/Document/SC_PictureDataiPhoneFile.h"
@@ -505,36 +506,7 @@ TEST_F(WpDocument, ProtectedDocumentSavedWithoutProtection)
 }
 
 // The dialog the progress object shows values on.
-class Dialog : public ProgressDialogProtocol
-{
-public:
-    std::vector<double> values;
-    std::vector<std::u16string> messages;
-    bool isShowing() const override { return true; }
-    void setIsIndeterminate(bool) override {}
-    bool isIndeterminate() const override { return false; }
-    void setStatusMessage(const std::u16string& m) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        messages.push_back(m);
-    }
-    std::u16string statusMessage() override { return messages.empty() ? u"" : messages.back(); }
-    void setPercentComplete(double v) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        values.push_back(v);
-    }
-    double percentComplete() override { return values.empty() ? 0 : values.back(); }
-    void setCancelDelegate(const pf::Ref<pf::Object>&) override {}
-    pf::Ref<pf::Object> cancelDelegate() const override { return nullptr; }
-    void setCancelSelector(ProgressCancelSelector) override {}
-    const ProgressCancelSelector& cancelSelector() const override { return m_selector; }
-    void dismiss() override {}
-    void show() override {}
-
-private:
-    ProgressCancelSelector m_selector;
-};
+using Dialog = RecordingProgressDialog;
 
 // Runs body on a load thread (cancelled first when asked) while the main
 // thread turns its run loop.
