@@ -431,6 +431,46 @@ TEST_F(ShapeTextEditing, FinishingWhileTheLockIsBusyIsQueuedWithTheKeptTyping)
     EXPECT_EQ(text(), u"Shapes!");
 }
 
+TEST_F(ShapeTextEditing, UndoWhileTheLockIsBusyComesAfterTheTypingsStep)
+{
+    // Ctrl+Z in the editing while a save or an edit holds the work lock:
+    // the typing's step is recorded on the queue, and the undo follows it
+    // there, taking back that step; Ctrl+Shift+Z restores it.
+    openShapes();
+    std::vector<std::string> lines;
+    PrezmoViewController::setEditListener([&](const std::string& l) { lines.push_back(l); });
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    pf::RecursiveLock& lock = screen->workThreadLock();
+    std::atomic<bool> release{false}, held{false};
+    std::thread holder([&] {
+        lock.lock();
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pf::Driver::text(u" WW");
+    pf::Driver::key("z", pf::KeyModifierControl);
+    EXPECT_FALSE(edit->textEditingMode());
+    release = true;
+    holder.join();
+    settle();
+    PrezmoViewController::setEditListener(nullptr);
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes");
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(screen->screenUndoManager()->redoCount(), 1u);
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("failed"), std::string::npos) << l;
+    pf::Driver::key("z", pf::KeyModifierControl | pf::KeyModifierShift);
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes WW");
+}
+
 TEST_F(ShapeTextEditing, AnotherShapeWithTextIsSelectedLaterOrEditedAtADoubleTap)
 {
     openShapes();
