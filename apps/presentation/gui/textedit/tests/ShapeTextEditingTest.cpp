@@ -26,6 +26,36 @@ namespace prezmo_screen_test {
 using ORX::PZ_App::PrezmoShapeController;
 using ORX::PZ_App::PzPoint;
 
+// Another thread holding the screen's work lock, as a save or a queued edit
+// does, until released.
+class LockHolder
+{
+public:
+    explicit LockHolder(pf::RecursiveLock& lock)
+        : m_thread([this, &lock] {
+              lock.lock();
+              m_held = true;
+              while (!m_release)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              lock.unlock();
+          })
+    {
+        while (!m_held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        m_release = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_release{false}, m_held{false};
+    std::thread m_thread;
+};
+
 class ShapeTextEditing : public PrezmoScreen
 {
 protected:
@@ -374,17 +404,7 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
     openShapes();
     editTitle();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     pf::Driver::text(u"ab");
     pf::Driver::text(u"c");
     edit->deleteBackward();
@@ -393,8 +413,7 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
     settle();
     EXPECT_EQ(edit->pendingEdits(), 4u);
     EXPECT_EQ(edit->currentTextSelectionCursorPos(), 9u);
-    release = true;
-    holder.join();
+    holder.release();
     clock.advance(0.1);
     settle();
     EXPECT_EQ(edit->pendingEdits(), 0u);
@@ -407,24 +426,13 @@ TEST_F(ShapeTextEditing, FinishingWhileTheLockIsBusyIsQueuedWithTheKeptTyping)
     editTitle();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
     const size_t before = undoCount();
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     pf::Driver::text(u"!");
     EXPECT_EQ(edit->pendingEdits(), 1u);
     edit->finishTextEditing();
     EXPECT_FALSE(edit->textEditingMode());
     EXPECT_EQ(edit->pendingEdits(), 0u);
-    release = true;
-    holder.join();
+    holder.release();
     settle();
     EXPECT_EQ(undoCount(), before + 1);
     ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
@@ -441,22 +449,11 @@ TEST_F(ShapeTextEditing, UndoWhileTheLockIsBusyComesAfterTheTypingsStep)
     PrezmoViewController::setEditListener([&](const std::string& l) { lines.push_back(l); });
     editTitle();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     pf::Driver::text(u" WW");
     pf::Driver::key("z", pf::KeyModifierControl);
     EXPECT_FALSE(edit->textEditingMode());
-    release = true;
-    holder.join();
+    holder.release();
     settle();
     PrezmoViewController::setEditListener(nullptr);
     ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
@@ -945,21 +942,10 @@ TEST_F(ShapeTextEditing, KeyboardInEitherOrientationAndNoDrawingWhileTheLockIsBu
     // after the lock is free draws.
     MfiPhoneGdiDeviceDriver* before = edit->deviceDriver();
     ASSERT_TRUE(before);
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     edit->displayNow();
     EXPECT_EQ(edit->deviceDriver(), before);
-    release = true;
-    holder.join();
+    holder.release();
     edit->displayNow();
     EXPECT_NE(edit->deviceDriver(), before);
     edit->finishTextEditing();
