@@ -468,6 +468,28 @@ TEST_F(ShapeTextEditing, UndoWhileTheLockIsBusyComesAfterTheTypingsStep)
     EXPECT_EQ(text(), u"Shapes WW");
 }
 
+TEST_F(ShapeTextEditing, AnotherSlideSelectedWhileEditingRecordsTheTyping)
+{
+    // A tap on another slide of the filmstrip while a title is edited: the
+    // typing is its step (the document dirty, so that leaving saves it),
+    // which undo takes back.
+    openShapes();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    const size_t before = undoCount();
+    pf::Driver::text(u"Z");
+    screen->selectSlide(1);
+    settle();
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_EQ(c->GetSelectedSlideIndex(), 1);
+    EXPECT_EQ(undoCount(), before + 1);
+    EXPECT_TRUE(c->IsDirty());
+    screen->screenUndoManager()->undo();
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes");
+}
+
 TEST_F(ShapeTextEditing, AnotherShapeWithTextIsSelectedLaterOrEditedAtADoubleTap)
 {
     openShapes();
