@@ -37,6 +37,9 @@ LibreOffice-made grid.xls (tests/data), and requires:
     of LibreOffice's lines for the same cell width: the saved workbook
     converted to PDF by LibreOffice, its lines read by pdftotext
     -bbox-layout.
+  - for one whose first line is "# check: active-sheet NAME", the saved
+    workbook to open on sheet NAME, its only selected tab, as LibreOffice
+    and xlrd (or openpyxl) read it (the core's sheet_edit_check.py).
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
@@ -400,6 +403,19 @@ def check_wrap_lines(workbook, log, cells, work, failures):
             print("%s: %d lines, as LibreOffice breaks them: %s" % (cell, len(found), " / ".join(" ".join(l) for l in found)))
 
 
+def check_active_sheet(saved, sheet, failures):
+    """The sheet the saved workbook opens on, as the spreadsheet core's checker prints it for each reader."""
+    checker = os.path.join(HERE, "..", "..", "core", "tests", "data", "sheet_edit_check.py")
+    run = subprocess.run([sys.executable, checker, "active", saved], capture_output=True, text=True, timeout=600)
+    readers = run.stdout.splitlines()
+    wanted = ": active %s, selected %s" % (sheet, sheet)
+    if run.returncode != 0 or len(readers) != 2 or not all(line.endswith(wanted) for line in readers):
+        failures.append("%s opens on another sheet than %s: %s%s" % (os.path.basename(saved), sheet, run.stdout,
+                                                                       run.stderr))
+    else:
+        print("saved %s: %s" % (os.path.basename(saved), "; ".join(readers)))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -569,6 +585,13 @@ def main():
                     return 77
                 check_edited_grid(os.path.join(home, saved), failures, workbook,
                                   (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
+            if first.startswith("# check: active-sheet"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_active_sheet(os.path.join(home, saved), first.split()[3], failures)
             if first.startswith("# check: wrap-lines"):
                 try:
                     zvtools.require_tool("soffice")
