@@ -37,6 +37,9 @@ LibreOffice-made grid.xls (tests/data), and requires:
     of LibreOffice's lines for the same cell width: the saved workbook
     converted to PDF by LibreOffice, its lines read by pdftotext
     -bbox-layout.
+  - for one whose first line is "# check: entered CELL:FORMULA...", every
+    cell's formula and value in the saved workbook equal to those of the
+    original after LibreOffice enters the same formulas on its first sheet.
   - for one whose first line is "# check: active-sheet NAME", the saved
     workbook to open on sheet NAME, its only selected tab, as LibreOffice
     and xlrd (or openpyxl) read it (the core's sheet_edit_check.py).
@@ -160,6 +163,27 @@ def check_edited_grid(saved, failures, original=GRID, entries=(((1, 1), "=SUM(A1
     else:
         print("edited %s: %d cells with the formulas and values LibreOffice makes (B1 %r, B2 %r, E8 %r, C7 %r)" %
               (name, len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7)), ours.get((2, 6))))
+
+
+def check_entered(saved, original, entries, failures):
+    """The saved workbook against LibreOffice's entries of CELL:FORMULA on the original's first sheet."""
+    found = {}
+    for path, doc in zvtools.each_document([original, saved]):
+        if path == original:
+            sheet = doc.Sheets.getByIndex(0)
+            for entry in entries:
+                cell, formula = entry.split(":", 1)
+                sheet.getCellRangeByName(cell).setFormula(formula)
+            doc.calculateAll()
+        found[path] = formulas_and_values(doc)
+    ours, theirs = found[saved], found[original]
+    if ours != theirs:
+        changed = sorted(set(ours.items()) ^ set(theirs.items()))
+        failures.append("%s differs from LibreOffice's own entries: %r" % (os.path.basename(saved), changed[:10]))
+    else:
+        print("saved %s: %d cells with the formulas and values LibreOffice makes (%s)" %
+              (os.path.basename(saved), len(ours), ", ".join("%s %r" % (e.split(":", 1)[0], ours.get(
+                  (ord(e[0]) - 65, int(e.split(":", 1)[0][1:]) - 1))) for e in entries)))
 
 
 # What the save and export script leaves in screen.xls's first sheet: (row, column) -> the value xlrd reads
@@ -585,6 +609,13 @@ def main():
                     return 77
                 check_edited_grid(os.path.join(home, saved), failures, workbook,
                                   (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
+            if first.startswith("# check: entered"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_entered(os.path.join(home, saved), workbook, first.split()[3:], failures)
             if first.startswith("# check: active-sheet"):
                 try:
                     zvtools.require_tool("soffice")
