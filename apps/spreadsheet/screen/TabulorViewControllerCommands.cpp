@@ -845,6 +845,12 @@ bool TabulorViewController::performAction(const std::string& action, pf::Object*
 
 bool TabulorViewController::performKeyCommand(const std::string& key, unsigned modifiers)
 {
+    // Escape closes a toolbar group's popover, as a tap outside it does.
+    if (key == "Escape" && modifiers == 0 && m_toolbar && m_toolbar->popupBar())
+    {
+        m_toolbar->closeMenus();
+        return true;
+    }
     if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && cellsTakeEditingKeys())
         return m_sheetView->selectWholeSheet();
     int dRow = 0, dCol = 0;
