@@ -440,6 +440,11 @@ def check_active_sheet(saved, sheet, failures):
         print("saved %s: %s" % (os.path.basename(saved), "; ".join(readers)))
 
 
+# The tools each kind of "# check:" line needs (LibreOffice alone when not named).
+CHECK_TOOLS = {"toolbox-grid": ("soffice", "python3-uno"), "formatted-screen": ("soffice", "python3-uno"),
+               "wrap-lines": ("soffice", "pdftotext")}
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -564,72 +569,32 @@ def main():
                     if same.returncode != 0:
                         failures.append("%s: %s differs from its reference: %s%s" %
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
-            if first.startswith("# check: saved-grid"):
+            kind = first.split()[2] if first.startswith("# check: ") else None
+            if kind:
                 try:
-                    zvtools.require_tool("soffice")
+                    for tool in CHECK_TOOLS.get(kind, ("soffice",)):
+                        zvtools.require_tool(tool)
                 except zvtools.ToolMissing as e:
                     print("skipped: %s" % e)
                     return 77
+            if kind == "saved-grid":
                 check_saved_grid(os.path.join(home, "Documents", "grid.xls"), run.stdout, failures)
-            if first.startswith("# check: edited-grid"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "edited-grid":
                 check_edited_grid(os.path.join(home, saved), failures)
-            if first.startswith("# check: autosaved-screen"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "autosaved-screen":
                 check_autosaved_screen(home, failures)
-            if first.startswith("# check: toolbox-grid"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("python3-uno")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "toolbox-grid":
                 check_toolbox_grid(os.path.join(home, saved), failures)
-            if first.startswith("# check: formatted-screen"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("python3-uno")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "formatted-screen":
                 check_formatted_screen(os.path.join(home, saved), run.stdout, failures)
-            if first.startswith("# check: edited-narrow"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "edited-narrow":
                 check_edited_grid(os.path.join(home, saved), failures, workbook,
                                   (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
-            if first.startswith("# check: entered"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "entered":
                 check_entered(os.path.join(home, saved), workbook, first.split()[3:], failures)
-            if first.startswith("# check: active-sheet"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "active-sheet":
                 check_active_sheet(os.path.join(home, saved), first.split()[3], failures)
-            if first.startswith("# check: wrap-lines"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("pdftotext")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "wrap-lines":
                 check_wrap_lines(workbook, run.stdout, first.split()[3:], work, failures)
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
