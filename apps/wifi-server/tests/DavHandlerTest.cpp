@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <regex>
 #include <sys/stat.h>
 
@@ -102,6 +104,93 @@ TEST(DavHandler, ChallengeFloodLocksNoClientOut)
     const DavAnswer a = f.client->raw(text);
     EXPECT_EQ(a.status, 200);
     EXPECT_EQ(a.body, "hello");
+}
+
+// A bulk upload as curl makes it, one process and one connection per file,
+// each asking first without credentials: every challenge is answered
+// rightly, so the address is never blocked, and the user's browser beside
+// it is served.
+TEST(DavHandler, BulkUploadNeverLocksItsUserOut)
+{
+    DavFixture f;
+    const size_t files = HTTPAuthentication::kMaxChallenges + 20;
+    for (size_t i = 0; i < files; ++i) {
+        DavClient curl(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+        ASSERT_EQ(curl.request("PUT", "/f" + std::to_string(i) + ".txt", {}, "x").status, 201) << i;
+    }
+    EXPECT_EQ(f.request("GET", "/f0.txt").body, "x");
+}
+
+namespace {
+
+// Whether the server has closed the socket; what it sent is dropped.
+bool endedByServer(int fd)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
+} // namespace
+
+// Strangers never keep a client that signs in from a slot: 32 connections
+// from two addresses that keep asking without credentials (every 1.5 s),
+// that trickle a body the server answered 401 already, or that reconnect
+// silent at once, fill every slot; a client from a third address signs in
+// at once and keeps its slot while they go on.
+TEST(DavHandler, StrangersNeverKeepASignedInClientOut)
+{
+    pf::VirtualClock clock(1.8e9);
+    clock.install();
+    {
+        DavFixture f;
+        WifiFolder::write(f.docs("/a.txt"), "hello");
+        const uint16_t port = uint16_t(f.front->serverPort());
+        const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n";
+        const std::string trickled = "PROPFIND / HTTP/1.1\r\nHost: h\r\nContent-Length: 60000\r\n\r\n";
+        const std::string piece(1100, '<');
+        enum Kind { Asking, Trickling, Reconnecting };
+        for (Kind kind : {Asking, Trickling, Reconnecting}) {
+            std::vector<int> peers(HTTPServer::kMaxConnections, -1);
+            auto round = [&] {
+                for (size_t i = 0; i < peers.size(); ++i) {
+                    const bool again = peers[i] < 0 || kind == Reconnecting || endedByServer(peers[i]);
+                    if (again) {
+                        if (peers[i] >= 0)
+                            close(peers[i]);
+                        peers[i] = connectFrom(i % 2 ? "127.0.0.2" : "127.0.0.3", port);
+                    }
+                    if (kind == Asking)
+                        ::send(peers[i], ask.data(), ask.size(), MSG_NOSIGNAL);
+                    if (kind == Trickling)
+                        ::send(peers[i], again ? (trickled + piece).data() : piece.data(),
+                               again ? trickled.size() + piece.size() : piece.size(), MSG_NOSIGNAL);
+                    pf::RunLoop::main().runUntilIdle();
+                }
+            };
+            for (int i = 0; i < 4; ++i) {
+                round();
+                clock.advance(1.5);
+            }
+            round();
+            EXPECT_EQ(f.front->httpWebDavServer().connections().size(), kind == Trickling ? 0u : peers.size()) << kind;
+            DavClient client(port, "Zelvane", "s3cret");
+            EXPECT_EQ(client.request("GET", "/a.txt").status, 200) << kind;
+            for (int i = 0; i < 4; ++i) {
+                clock.advance(1.5);
+                round();
+            }
+            EXPECT_EQ(client.request("GET", "/a.txt").body, "hello") << kind;
+            for (int p : peers)
+                close(p);
+            pf::RunLoop::main().runUntilIdle();
+        }
+    }
+    pf::Clock::install(nullptr);
 }
 
 TEST(DavHandler, AbsoluteFormTargets)
@@ -299,6 +388,56 @@ TEST(DavHandler, EntityTagPreconditions)
     EXPECT_EQ(WifiFolder::read(f.docs("/new.txt")), "put");
 }
 
+// A file changed in place (same inode) gets a new tag: by its size when a
+// program appends, by its time to the nanosecond when it rewrites as many
+// bytes; the old tag then neither gives 304 nor passes If-Match.
+TEST(DavHandler, EntityTagChangesWithTheFileInPlace)
+{
+    DavFixture f;
+    const std::string path = f.docs("/log.txt");
+    WifiFolder::write(path, "AB");
+    auto setTime = [&](long nanoseconds) {
+        const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto rewrite = [&](const char* bytes, bool append) {
+        const int fd = open(path.c_str(), O_WRONLY | (append ? O_APPEND : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes, strlen(bytes)), ssize_t(strlen(bytes)));
+        close(fd);
+    };
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    struct Step
+    {
+        const char* bytes;
+        bool append;
+        long nanoseconds; // the time set afterwards
+        const char* content;
+    } steps[] = {{nullptr, false, 5, "AB"}, {"C", true, 5, "ABC"}, {"XYZ", false, 6, "XYZ"}};
+    std::string tag;
+    for (const Step& s : steps) {
+        if (s.bytes)
+            rewrite(s.bytes, s.append);
+        setTime(s.nanoseconds);
+        if (!tag.empty()) {
+            const DavAnswer again = f.request("GET", "/log.txt", {{"If-None-Match", tag}});
+            EXPECT_EQ(again.status, 200) << s.content;
+            EXPECT_EQ(again.body, s.content);
+            EXPECT_NE(again.header("ETag").value_or(tag), tag) << s.content;
+            EXPECT_EQ(f.request("PUT", "/log.txt", {{"If-Match", tag}}, "no").status, 412) << s.content;
+        }
+        const DavAnswer a = f.request("GET", "/log.txt");
+        ASSERT_EQ(a.body, s.content);
+        tag = a.header("ETag").value_or("");
+        // Unchanged, the tag holds.
+        EXPECT_EQ(f.request("GET", "/log.txt", {{"If-None-Match", tag}}).status, 304) << s.content;
+    }
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST(DavHandler, PutIsWholeOrNothing)
 {
     DavFixture f;
@@ -457,6 +596,75 @@ TEST(DavHandler, PrivateFolderSafeThroughItsParents)
     // An ordinary folder beside it still copies and moves.
     EXPECT_EQ(f.request("COPY", "/Evil/", {{"Destination", base + "/Kept/"}}).status, 201);
     EXPECT_EQ(f.request("MOVE", "/Kept/", {{"Destination", base + "/Zelvane/Kept/"}}).status, 201);
+}
+
+// No request makes a file where the private folder or its parent belongs
+// (the form's names go through the same rule as PUT), and a plain file
+// that stands there anyway is an ordinary file the network may remove.
+TEST(DavHandler, PrivatePlacesTakeNoFile)
+{
+    DavFixture f;
+    mkdir(f.docs("/Zelvane").c_str(), 0700);
+    WifiFolder::write(f.docs("/a.txt"), "a");
+    const HTTPHeaders type = {{"Content-Type", "multipart/form-data; boundary=XyZ"}};
+    auto form = [](const std::string& fileName, const char* names) {
+        std::string b;
+        if (names)
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"encoded_file_names\"\r\n\r\n" + std::string(names) +
+                 "\r\n";
+        for (const char* content : {"one", "two"})
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"" + fileName +
+                 "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n";
+        return b + "--XyZ--\r\n";
+    };
+    const std::string base = f.url("");
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        std::string body;
+        HTTPHeaders headers;
+        int status;
+    } cases[] = {
+        // The form, its names part or the parts' own names, whole or nothing.
+        {"POST", "/Zelvane/", form("x", "Private\nok.doc"), type, 403},
+        {"POST", "/Zelvane", form("x", "ok.doc\nprivate"), type, 403},
+        {"POST", "/Zelvane/", form("PRIVATE", nullptr), type, 403},
+        {"POST", "/", form("x", "zelvane\nok.doc"), type, 403},
+        {"PUT", "/Zelvane/Private", "p", {}, 403},
+        {"DELETE", "/Zelvane/", "", {}, 403},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request(c.method, c.target, c.headers, c.body).status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(davNames(f.docs("/Zelvane")), "");
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt ");
+
+    // Without the "Zelvane" folder, no file takes its name; the folder may come.
+    rmdir(f.docs("/Zelvane").c_str());
+    const Case noFolder[] = {
+        {"PUT", "/Zelvane", "z", {}, 403},
+        {"PUT", "/zelvane", "z", {}, 403},
+        {"LOCK", "/ZELVANE", davLockBody(), {}, 403},
+        {"COPY", "/a.txt", "", {{"Destination", base + "/Zelvane"}}, 403},
+        {"MOVE", "/a.txt", "", {{"Destination", base + "/zelvane"}}, 403},
+        {"POST", "/", form("Zelvane", nullptr), type, 403},
+        {"MKCOL", "/Zelvane/", "", {}, 201},
+        {"DELETE", "/Zelvane/", "", {}, 403},
+    };
+    for (const Case& c : noFolder)
+        EXPECT_EQ(f.request(c.method, c.target, c.headers, c.body).status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt ");
+
+    // A plain file named so (put there by another program) is not locked in.
+    rmdir(f.docs("/Zelvane").c_str());
+    WifiFolder::write(f.docs("/Zelvane"), "stray");
+    EXPECT_EQ(f.request("GET", "/Zelvane").body, "stray");
+    EXPECT_EQ(f.request("MOVE", "/Zelvane", {{"Destination", base + "/stray.txt"}}).status, 201);
+    EXPECT_EQ(WifiFolder::read(f.docs("/stray.txt")), "stray");
+    WifiFolder::write(f.docs("/zelvane"), "again");
+    EXPECT_EQ(f.request("DELETE", "/zelvane").status, 200);
+    EXPECT_EQ(f.request("MKCOL", "/Zelvane").status, 201);
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt stray.txt ");
 }
 
 TEST(DavHandler, FilePathWithTrailingSlashIsNoFile)

@@ -138,6 +138,26 @@ inline int connectTo(uint16_t port)
     return fd;
 }
 
+// A socket connected to the port from one of the loopback's addresses.
+inline int connectFrom(const std::string& source, uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Serves until the socket has sent everything it will (end of stream or
 // the byte count), then answers what it read.
 inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
@@ -156,3 +176,19 @@ inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
     return got;
 }
 
+// Serves until the socket has sent the text (or its end); what it read.
+inline std::string readServingUntil(int fd, const std::string& text)
+{
+    std::string got;
+    for (int turns = 0; turns < 20000 && got.find(text) == std::string::npos; ++turns)
+    {
+        pf::RunLoop::main().runOnce(0.002);
+        char buf[65536];
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0)
+            break;
+        if (n > 0)
+            got.append(buf, size_t(n));
+    }
+    return got;
+}
