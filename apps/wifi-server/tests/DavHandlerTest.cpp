@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 
@@ -135,13 +136,101 @@ bool endedByServer(int fd)
     }
 }
 
+// Connections from a few loopback addresses that never sign in, on the
+// front end's server: each step waits, a bounded number of turns, until
+// the server has taken what they did.
+class Strangers
+{
+public:
+    explicit Strangers(DavFixture& f) : m_f(f) {}
+    ~Strangers() { leave(); }
+    HTTPServer& server() { return m_f.front->httpWebDavServer(); }
+    // Turns of the loop (a short sleep when one did nothing) until done.
+    static bool serveUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 20000; ++i) {
+            if (done())
+                return true;
+            if (!pf::RunLoop::main().runOnce(0))
+                usleep(100);
+        }
+        return done();
+    }
+    // Whether the server holds the socket's connection.
+    bool served(int fd)
+    {
+        sockaddr_in own{};
+        socklen_t length = sizeof own;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length);
+        for (const auto& c : server().connections())
+            if (c->clientAddress().size() >= sizeof own && std::memcmp(c->clientAddress().data(), &own, sizeof own) == 0)
+                return true;
+        return false;
+    }
+    // A new connection from the address, once the server took it or closed it.
+    int join(const std::string& address, const std::string& first = std::string())
+    {
+        const int fd = connectFrom(address, uint16_t(m_f.front->serverPort()));
+        m_fds.push_back(fd);
+        if (!first.empty())
+            say(fd, first);
+        else
+            serveUntil([&] { return served(fd) || endedByServer(fd); });
+        return fd;
+    }
+    // Sends the text and serves until its answer's header block is back.
+    void say(int fd, const std::string& text)
+    {
+        ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        std::string got;
+        serveUntil([&] {
+            char buf[4096];
+            const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0)
+                got.append(buf, size_t(n));
+            return n == 0 || got.find("\r\n\r\n") != std::string::npos;
+        });
+    }
+    // Every slot taken by newcomers from two addresses, 16 each (32 tries
+    // at most: a server that closes them fills no slot).
+    void fill(const std::string& first = std::string())
+    {
+        for (size_t tries = 0; tries < HTTPServer::kMaxConnections && server().connections().size() < HTTPServer::kMaxConnections;
+             ++tries)
+            join(tries % 2 ? "127.0.0.2" : "127.0.0.3", first);
+    }
+    // The connections the server still holds, the others closed here.
+    std::vector<int> open()
+    {
+        std::vector<int> kept;
+        for (int fd : m_fds)
+            if (!endedByServer(fd))
+                kept.push_back(fd);
+            else
+                close(fd);
+        m_fds = kept;
+        return kept;
+    }
+    void leave()
+    {
+        for (int fd : m_fds)
+            close(fd);
+        m_fds.clear();
+        serveUntil([&] { return server().connections().size() <= 1; });
+    }
+
+private:
+    DavFixture& m_f;
+    std::vector<int> m_fds;
+};
+
 } // namespace
 
 // Strangers never keep a client that signs in from a slot: 32 connections
 // from two addresses that keep asking without credentials (every 1.5 s),
 // that trickle a body the server answered 401 already, or that reconnect
 // silent at once, fill every slot; a client from a third address signs in
-// at once and keeps its slot while they go on.
+// at once and keeps its slot while they go on and more strangers come.
 TEST(DavHandler, StrangersNeverKeepASignedInClientOut)
 {
     pf::VirtualClock clock(1.8e9);
@@ -149,45 +238,38 @@ TEST(DavHandler, StrangersNeverKeepASignedInClientOut)
     {
         DavFixture f;
         WifiFolder::write(f.docs("/a.txt"), "hello");
-        const uint16_t port = uint16_t(f.front->serverPort());
         const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n";
-        const std::string trickled = "PROPFIND / HTTP/1.1\r\nHost: h\r\nContent-Length: 60000\r\n\r\n";
         const std::string piece(1100, '<');
+        const std::string trickled = "PROPFIND / HTTP/1.1\r\nHost: h\r\nContent-Length: 60000\r\n\r\n" + piece;
         enum Kind { Asking, Trickling, Reconnecting };
         for (Kind kind : {Asking, Trickling, Reconnecting}) {
-            std::vector<int> peers(HTTPServer::kMaxConnections, -1);
+            Strangers strangers(f);
             auto round = [&] {
-                for (size_t i = 0; i < peers.size(); ++i) {
-                    const bool again = peers[i] < 0 || kind == Reconnecting || endedByServer(peers[i]);
-                    if (again) {
-                        if (peers[i] >= 0)
-                            close(peers[i]);
-                        peers[i] = connectFrom(i % 2 ? "127.0.0.2" : "127.0.0.3", port);
-                    }
+                if (kind == Reconnecting)
+                    strangers.leave();
+                for (int fd : strangers.open())
                     if (kind == Asking)
-                        ::send(peers[i], ask.data(), ask.size(), MSG_NOSIGNAL);
-                    if (kind == Trickling)
-                        ::send(peers[i], again ? (trickled + piece).data() : piece.data(),
-                               again ? trickled.size() + piece.size() : piece.size(), MSG_NOSIGNAL);
-                    pf::RunLoop::main().runUntilIdle();
-                }
+                        strangers.say(fd, ask);
+                    else if (kind == Trickling)
+                        ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+                strangers.fill(kind == Asking ? ask : kind == Trickling ? trickled : std::string());
             };
             for (int i = 0; i < 4; ++i) {
                 round();
                 clock.advance(1.5);
             }
             round();
-            EXPECT_EQ(f.front->httpWebDavServer().connections().size(), kind == Trickling ? 0u : peers.size()) << kind;
-            DavClient client(port, "Zelvane", "s3cret");
+            // The trickling ones were answered and closed: they hold nothing.
+            EXPECT_EQ(strangers.server().connections().size(), kind == Trickling ? 0u : HTTPServer::kMaxConnections)
+                << kind;
+            DavClient client(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
             EXPECT_EQ(client.request("GET", "/a.txt").status, 200) << kind;
             for (int i = 0; i < 4; ++i) {
                 clock.advance(1.5);
                 round();
+                strangers.join("127.0.0.4", kind == Asking ? ask : std::string());
             }
             EXPECT_EQ(client.request("GET", "/a.txt").body, "hello") << kind;
-            for (int p : peers)
-                close(p);
-            pf::RunLoop::main().runUntilIdle();
         }
     }
     pf::Clock::install(nullptr);

@@ -210,7 +210,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
     const auto oldest = f.server.connections().front();
     int fd = connectTo(f.server.port());
-    send(fd, get.data(), get.size(), 0);
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     EXPECT_FALSE(oldest->isOpen());
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
@@ -220,7 +220,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
         silent.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
         serve();
     }
-    send(fd, get.data(), get.size(), 0);
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     close(fd);
     f.server.stop();
@@ -235,16 +235,16 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
     {
         clients.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
-        send(clients.back(), get.data(), get.size(), 0);
+        send(clients.back(), get.data(), get.size(), MSG_NOSIGNAL);
         ASSERT_NE(readServingUntil(clients.back(), "GET /hello 0").find("GET /hello 0"), std::string::npos);
     }
     fd = connectTo(f.server.port());
-    send(fd, get.data(), get.size(), 0);
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     EXPECT_EQ(readServing(fd), "");
     close(fd);
     clock.advance(HTTPServer::kMinIdleToReplace + 1);
     fd = connectTo(f.server.port());
-    send(fd, get.data(), get.size(), 0);
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     close(fd);
     EXPECT_EQ(readServing(clients[0]), "");
@@ -280,7 +280,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
     {
         busy.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 2), f.server.port()));
-        send(busy.back(), put.data(), put.size(), 0);
+        send(busy.back(), put.data(), put.size(), MSG_NOSIGNAL);
         serve();
     }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
