@@ -211,7 +211,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     const auto oldest = f.server.connections().front();
     int fd = connectTo(f.server.port());
     send(fd, get.data(), get.size(), MSG_NOSIGNAL);
-    EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     EXPECT_FALSE(oldest->isOpen());
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
     // Its slot is kept against the silent ones coming again.
@@ -221,7 +221,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
         serve();
     }
     send(fd, get.data(), get.size(), MSG_NOSIGNAL);
-    EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     close(fd);
     f.server.stop();
     for (int s : silent)
@@ -236,7 +236,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     {
         clients.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
         send(clients.back(), get.data(), get.size(), MSG_NOSIGNAL);
-        ASSERT_NE(readServingUntil(clients.back(), "GET /hello 0").find("GET /hello 0"), std::string::npos);
+        ASSERT_NE(readServing(clients.back(), SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     }
     fd = connectTo(f.server.port());
     send(fd, get.data(), get.size(), MSG_NOSIGNAL);
@@ -245,7 +245,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     clock.advance(HTTPServer::kMinIdleToReplace + 1);
     fd = connectTo(f.server.port());
     send(fd, get.data(), get.size(), MSG_NOSIGNAL);
-    EXPECT_NE(readServingUntil(fd, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     close(fd);
     EXPECT_EQ(readServing(clients[0]), "");
     f.server.stop();

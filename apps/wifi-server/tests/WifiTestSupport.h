@@ -2,6 +2,7 @@
 // A private folder per test, and a stream that tests fill by hand.
 #include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -158,12 +159,13 @@ inline int connectFrom(const std::string& source, uint16_t port)
     return fd;
 }
 
-// Serves until the socket has sent everything it will (end of stream or
-// the byte count), then answers what it read.
-inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
+// Serves until the socket has sent everything it will (end of stream, the
+// byte count or the text), then answers what it read.
+inline std::string readServing(int fd, size_t atLeast = SIZE_MAX, const std::string& until = std::string())
 {
     std::string got;
-    for (int turns = 0; turns < 3000 && got.size() < atLeast; ++turns)
+    for (int turns = 0; turns < 3000 && got.size() < atLeast && (until.empty() || got.find(until) == std::string::npos);
+         ++turns)
     {
         pf::RunLoop::main().runOnce(0.002);
         char buf[65536];
@@ -172,23 +174,9 @@ inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
             break;
         if (n > 0)
             got.append(buf, size_t(n));
+        else if (pf::Clock::current().isVirtual())
+            usleep(200); // the loop does not wait on a virtual clock: a loaded machine may be late
     }
     return got;
 }
 
-// Serves until the socket has sent the text (or its end); what it read.
-inline std::string readServingUntil(int fd, const std::string& text)
-{
-    std::string got;
-    for (int turns = 0; turns < 20000 && got.find(text) == std::string::npos; ++turns)
-    {
-        pf::RunLoop::main().runOnce(0.002);
-        char buf[65536];
-        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-        if (n == 0)
-            break;
-        if (n > 0)
-            got.append(buf, size_t(n));
-    }
-    return got;
-}
