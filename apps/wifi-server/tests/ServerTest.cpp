@@ -191,9 +191,12 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     ServerFixture f;
     ZVError error;
     ASSERT_TRUE(f.server.start(&error));
+    // The loop does not wait on a virtual clock: a short sleep per turn
+    // lets a loaded machine deliver the connections.
     auto serve = [] {
         for (int i = 0; i < 50; ++i)
-            pf::RunLoop::main().runOnce(0.005);
+            if (!pf::RunLoop::main().runOnce(0.005))
+                usleep(200);
     };
     const std::string get = "GET /hello HTTP/1.1\r\n\r\n";
     // Silent clients from four addresses fill every slot: strangers (none
