@@ -26,6 +26,8 @@ requires:
     mark, as the text writer writes).
   - for one whose first line is "# check: picture-document", the saved Documents/wpedit.docx as LibreOffice
     reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
+  - for one whose first line is "# check: pasted-document NAME", the saved Documents/NAME as LibreOffice
+    reads it: the paragraphs of the last "wp text" the script printed;
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
 A line "# document: PATH NAME" puts the project's file PATH (from the repository's root) in
@@ -218,6 +220,43 @@ def check_word_count(log, failures):
               "differences" % (words, with_spaces, without, lo_words, lo_chars))
 
 
+TEXT_LINE = re.compile(r'^wp: text "(.*)"$')
+DUMP_ESCAPE = re.compile(r"\\(u[0-9A-F]{4}|.)")
+
+
+def printed_text(log):
+    """The paragraphs of the last "wp text" of the log, unquoted (the dump's \\n, \\t, \\uXXXX)."""
+    def unescape(m):
+        e = m.group(1)
+        return chr(int(e[1:], 16)) if len(e) == 5 else {"n": "\n", "t": "\t"}.get(e, e)
+    blocks, block = [], None
+    for line in log.splitlines():
+        m = TEXT_LINE.match(line)
+        if not m:
+            block = None
+            continue
+        if block is None:
+            block = []
+            blocks.append(block)
+        block.append(DUMP_ESCAPE.sub(unescape, m.group(1)))
+    return blocks[-1] if blocks else None
+
+
+def check_pasted(home, name, log, failures):
+    """The saved document as LibreOffice reads it: the text the screen showed last."""
+    saved = os.path.join(home, "Documents", name)
+    want = printed_text(log)
+    if want is None or not os.path.exists(saved):
+        failures.append("pasted: no text printed or no saved Documents/%s" % name)
+        return
+    got = office_paragraphs([saved])[saved]
+    if got != want:
+        failures.append("pasted %s (LibreOffice): paragraphs %r, not %r" % (name, got, want))
+    else:
+        print("pasted %s: %d paragraphs as the screen showed them, the first %r (LibreOffice)" %
+              (name, len(got), got[0]))
+
+
 def check_saved(home, failures):
     saved = os.path.join(home, "Documents", "wpedit.docx")
     original = docx_paragraphs(FIXTURE)
@@ -374,6 +413,8 @@ def main():
                     failures.append("%s: Documents/Notes.txt holds %r, not the typed line" % (name, text))
                 else:
                     print("new Notes.txt: %r" % text)
+            if first.startswith("# check: pasted-document "):
+                check_pasted(home, first.split()[-1], log, failures)
             if first.startswith("# check: autosaved-document"):
                 check_autosaved(home, failures)
         print("%s: %d log lines" % (name, len(lines)))
