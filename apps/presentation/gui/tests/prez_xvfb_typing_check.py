@@ -14,7 +14,7 @@ the shape's text must be the same in both, and name the typed text.
 
   prez_xvfb_typing_check.py --app ZELVANE-APP --zelvane ZELVANE
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -41,7 +41,7 @@ def main():
     parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     args = parser.parse_args()
-    xvfbapp.start("prez_xvfb_typing_check", ["xvfb-run", "xdotool", "xauth"])
+    xvfbapp.start("prez_xvfb_typing_check", ["Xvfb", "xdotool", "xauth"])
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbpreztype-") as work:
         headless = os.path.join(work, "headless")
