@@ -32,6 +32,8 @@ void ModalViewBackground::touchesEnded(const pf::TouchSet& touches, pf::Event* e
 
 void ModalView::setUpModal(const pg::Rect& frame)
 {
+    // It blocks the screen behind from the keys too.
+    setHoldsKeys(true);
     setFrame(frame);
     setBackgroundColor(pf::Color::clear());
     setOpaque(false);

@@ -32,6 +32,9 @@ PopupBar::PopupBar(const pf::Ref<ToolbarItem>& parentItem, const pf::Ref<Command
 
 void PopupBar::setUp()
 {
+    // Keys typed while the menu is up go to it, never into the document
+    // behind.
+    setHoldsKeys(true);
     setOpaque(false);
     setBackgroundColor(pf::Color::clear());
     setAlpha(1);
