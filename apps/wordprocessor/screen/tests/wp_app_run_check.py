@@ -31,7 +31,8 @@ requires:
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
 A line "# document: PATH NAME" puts the project's file PATH (from the repository's root) in
-Documents as NAME too.
+Documents as NAME too; a line "# long-document: NAME N" a .docx of N numbered paragraphs of two
+lines each, written by `zelvane wp-edit` from generated text.
 The pictures named by "# photo: NAME" lines (beside the scripts) are the
 photo library of the run (ZELVANE_PHOTOS); without such lines the library's
 folder is missing. A line "# lock-folder: DIR" splits a script into parts run in the same
@@ -257,6 +258,19 @@ def check_pasted(home, name, log, failures):
               (name, len(got), got[0]))
 
 
+def make_long_document(zelvane, path, paragraphs, work):
+    """A .docx of numbered paragraphs ("Paragraph 1: ..."), written by the project's own writer."""
+    text = os.path.join(work, "long.txt")
+    script = os.path.join(work, "long.wpedit")
+    with open(text, "w") as f:
+        for i in range(1, paragraphs + 1):
+            f.write("Paragraph %d: the quick brown fox jumps over the lazy dog, and the text runs on to a second "
+                    "line here.\n" % i)
+    open(script, "w").close()
+    subprocess.run([zelvane, "wp-edit", text, path, script, "--as", "docx"], check=True, capture_output=True,
+                   env=dict(os.environ, ZELVANE_HOME=os.path.join(work, "writer")))
+
+
 def check_saved(home, failures):
     saved = os.path.join(home, "Documents", "wpedit.docx")
     original = docx_paragraphs(FIXTURE)
@@ -356,6 +370,9 @@ def main():
                 if line.startswith("# document: "):
                     source, target = line[len("# document: "):].split()
                     shutil.copyfile(os.path.join(ROOT, source), os.path.join(home, "Documents", target))
+                if line.startswith("# long-document: "):
+                    target, count = line[len("# long-document: "):].split()
+                    make_long_document(args.zelvane, os.path.join(home, "Documents", target), int(count), work)
                 if line.startswith("# photo: "):
                     photo = line[len("# photo: "):].strip()
                     os.makedirs(photos, exist_ok=True)
