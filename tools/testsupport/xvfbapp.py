@@ -75,13 +75,15 @@ def _die_with_parent():
 
 
 def _end(proc, group=False):
-    """Ends proc (its whole process group when group), SIGTERM first, then
-    SIGKILL after a bound."""
+    """Ends proc, SIGTERM first, then SIGKILL after a bound. A check is ended
+    with its whole process group, SIGINT first: the check's Python then
+    unwinds (its temporary folders go, its programs are stopped) and the
+    windowed host takes SIGINT as a termination."""
     if proc.poll() is not None:
         return
     try:
         if group:
-            os.killpg(proc.pid, signal.SIGTERM)
+            os.killpg(proc.pid, signal.SIGINT)
         else:
             proc.terminate()
         proc.wait(timeout=10)

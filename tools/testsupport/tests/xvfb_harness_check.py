@@ -9,7 +9,7 @@ an X server of its own and ends it, however the check ends.
   the display again during a reset is refused).
 - After a check passes, fails, overruns its bound or its harness is sent
   SIGTERM, its server has ended, and its lock file, socket and authority
-  folder are gone.
+  folder are gone, and the check itself was let remove its own folder.
 
     xvfb_harness_check.py
 
@@ -63,10 +63,12 @@ def inner(report, mode):
     kept = lib.XInternAtom(second, ATOM, 1) if second else 0
     if second:
         lib.XCloseDisplay(second)
+    # A folder of the check's own, which the check removes however it is ended.
+    own = tempfile.TemporaryDirectory(prefix="zvharness-check-")
     with open(report + ".tmp", "w") as f:
         json.dump({"display": os.environ["DISPLAY"], "authority": os.environ["XAUTHORITY"],
                    "server": int(os.environ["ZV_XVFB_SERVER_PID"]), "opened": bool(first and second),
-                   "atom kept": bool(made) and kept == made}, f)
+                   "atom kept": bool(made) and kept == made, "own": own.name}, f)
     os.rename(report + ".tmp", report)
     if mode == "wait":
         # Stays until the other check has reported too, so both servers run at once.
@@ -118,8 +120,9 @@ def left_behind(info):
     socket = "/tmp/.X11-unix/X%s" % number
     if os.path.exists(socket) and not (holder and holder != info["server"] and alive(holder)):
         left.append(socket)
-    if os.path.exists(os.path.dirname(info["authority"])):
-        left.append(os.path.dirname(info["authority"]))
+    for folder in (os.path.dirname(info["authority"]), info["own"]):
+        if os.path.exists(folder):
+            left.append(folder)
     return left
 
 
