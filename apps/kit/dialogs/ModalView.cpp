@@ -68,6 +68,16 @@ void ModalView::cancel()
     willDismiss();
 }
 
+bool ModalView::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (key == "Escape" && modifiers == 0)
+    {
+        cancel();
+        return true;
+    }
+    return pf::View::performKeyCommand(key, modifiers);
+}
+
 void ModalView::willDismiss()
 {
     pf::Ref<pf::Object> keep = weak_from_this().lock();

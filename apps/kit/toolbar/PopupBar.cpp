@@ -82,6 +82,18 @@ pf::Responder* PopupBar::nextResponder() const
     return m_owner.expired() ? nullptr : m_ownerView;
 }
 
+bool PopupBar::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (key == "Escape" && modifiers == 0)
+    {
+        pf::Ref<pf::Object> keep = weak_from_this().lock();
+        if (PopupBarProtocol* o = owner())
+            o->submenuWillBeClosed();
+        return true;
+    }
+    return pf::View::performKeyCommand(key, modifiers);
+}
+
 unsigned PopupBar::addMenuItem(uint32_t commandId)
 {
     const unsigned index = unsigned(m_itemsList.size());
