@@ -378,16 +378,18 @@ void Driver::pinch(pg::Point centre, double fromSpan, double toSpan, int steps, 
 
 namespace {
 // Who takes the keys: the first responder, unless a modal window (an
-// alert) is shown and the first responder is outside it; then the alert.
+// alert) is shown and the first responder is outside it, then the alert;
+// or a view that holds the keys (a popover, a menu) is shown and the first
+// responder is outside it, then that view.
 Responder* keyResponder()
 {
     Responder* first = Responder::firstResponder();
+    const View* view = dynamic_cast<const View*>(first);
     if (Window* modal = Window::modalWindow())
-    {
-        const View* view = dynamic_cast<const View*>(first);
-        if (!view || !view->isDescendantOfView(modal))
-            return modal->modalResponder();
-    }
+        return view && view->isDescendantOfView(modal) ? first : modal->modalResponder();
+    if (View* holder = View::keyHolder())
+        if (!view || !view->isDescendantOfView(holder))
+            return holder;
     return first;
 }
 
@@ -530,9 +532,11 @@ bool Driver::openURL(const std::u16string& url, const std::u16string& sourceAppl
 void Driver::text(const std::u16string& text)
 {
     RunLoop::checkMainThread();
+    // Text goes where the keys go: never to a screen behind an alert or a
+    // popover.
     if (KeyInput* input = keyInput())
         input->insertText(text);
-    else if (Responder* first = Responder::firstResponder())
+    else if (Responder* first = keyResponder())
     {
         Ref<Object> keep = first->weak_from_this().lock();
         first->insertTypedText(text);

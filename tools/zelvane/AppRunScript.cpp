@@ -24,6 +24,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfValue.h"
+#include "platform/store/PfPasteboard.h"
 #include "platform/store/PfPaths.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
@@ -580,6 +581,10 @@ struct AppRunScript::Impl : ScriptLine
         }
         else if (cmd == "unmark")
             pf::Driver::unmarkText();
+        else if (cmd == "pasteboard")
+            // What another program copied: the desktop clipboard's text, as
+            // the window takes it (it replaces our own items).
+            pf::Pasteboard::general().setString(text());
         else if (cmd == "tick")
             pf::Driver::advance(seconds("seconds"));
         else if (cmd == "shake")

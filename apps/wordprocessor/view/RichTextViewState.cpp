@@ -211,12 +211,18 @@ void RichTextView::setSelectedRange(const SCEngine::SC_CursorRange& range)
 
 void RichTextView::setCurrentSelectionRange(const SCEngine::SC_CursorRange& range)
 {
-    m_currentSelectionRange = range;
+    m_pendingSelectionRange = range;
 }
 
 void RichTextView::updateSelectedRange()
 {
-    setSelectedRange(m_currentSelectionRange);
+    // A stored selection is the one a command chose (a found word, an
+    // undo's, select all); an edit that stored none (a paste, a cut, a
+    // picture) moved the caret itself, after what it put in. Applying an
+    // older stored one again would put the caret back where it once was.
+    std::optional<SCEngine::SC_CursorRange> pending;
+    pending.swap(m_pendingSelectionRange);
+    setSelectedRange(pending ? *pending : SelectedRange());
 }
 
 void RichTextView::updateUIState()
