@@ -167,6 +167,11 @@ void ZVViewController::openFileFinished(ZVDocument* document)
         pf::NotificationCenter::defaultCenter().post(ZVAppViewDidLoadNotification, this);
 }
 
+bool ZVViewController::fileChangedByAnotherProgram() const
+{
+    return m_document && m_document->openedFile().changedAtPath();
+}
+
 void ZVViewController::teardownViewer()
 {
     stopObservingAll();

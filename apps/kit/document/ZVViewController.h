@@ -52,6 +52,8 @@ public:
     void saveState() override;
     void restoreState() override;
     int viewerApp() const override { return 0; }
+    // From the document's file as it was opened.
+    bool fileChangedByAnotherProgram() const override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

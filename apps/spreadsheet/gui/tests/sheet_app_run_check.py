@@ -37,6 +37,11 @@ LibreOffice-made grid.xls (tests/data), and requires:
     of LibreOffice's lines for the same cell width: the saved workbook
     converted to PDF by LibreOffice, its lines read by pdftotext
     -bbox-layout.
+  - for one whose first line is "# check: kept-cells NAME CELL=TEXT...", the
+    workbook Documents/NAME as xlrd reads it: the named cells holding their
+    texts and every other cell of the first sheet as in the original
+    workbook; and for each line "# same: NAME OTHER", Documents/NAME byte for
+    byte as Documents/OTHER.
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
@@ -400,6 +405,39 @@ def check_wrap_lines(workbook, log, cells, work, failures):
             print("%s: %d lines, as LibreOffice breaks them: %s" % (cell, len(found), " / ".join(" ".join(l) for l in found)))
 
 
+def check_kept_cells(first, head, home, original, failures):
+    import xlrd
+    words = first.split()[3:]
+    saved, cells = words[0], dict(w.split("=", 1) for w in words[1:])
+
+    def values(path):
+        sheet = xlrd.open_workbook(path).sheet_by_index(0)
+        return {(r, c): sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)
+                if sheet.cell_value(r, c) != ""}
+
+    def address(name):
+        col, row = re.match(r"([A-Z]+)(\d+)$", name).groups()
+        return int(row) - 1, sum((ord(ch) - 64) * 26 ** i for i, ch in enumerate(reversed(col))) - 1
+
+    got = values(os.path.join(home, "Documents", saved))
+    expected = values(original)
+    for name, text in cells.items():
+        expected[address(name)] = text
+    if got != expected:
+        failures.append("Documents/%s holds %r, not %r" % (saved, sorted(set(got.items()) ^ set(expected.items())),
+                                                        "the original's cells and %s" % cells))
+    else:
+        print("Documents/%s: %d cells as the original's, with %s" % (saved, len(got), cells))
+    for line in head:
+        if line.startswith("# same: "):
+            a, b = line.split()[2:4]
+            with open(os.path.join(home, "Documents", a), "rb") as f, open(os.path.join(home, "Documents", b), "rb") as g:
+                if f.read() != g.read():
+                    failures.append("Documents/%s is not byte for byte Documents/%s" % (a, b))
+                else:
+                    print("Documents/%s: byte for byte Documents/%s" % (a, b))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -524,6 +562,13 @@ def main():
                     if same.returncode != 0:
                         failures.append("%s: %s differs from its reference: %s%s" %
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
+            if first.startswith("# check: kept-cells"):
+                try:
+                    zvtools.require_tool("python3-xlrd")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_kept_cells(first, head, home, workbook, failures)
             if first.startswith("# check: saved-grid"):
                 try:
                     zvtools.require_tool("soffice")
