@@ -3,6 +3,7 @@
 // modification time set, the file deleted), whether the path still names
 // the opened file, and whether what was read can still be read.
 #include "apps/kit/document/ZVOpenedFile.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ void put(const std::string& path, const std::string& bytes)
 TEST(ZVOpenedFile, TellsWhatAnotherProgramDidToTheFile)
 {
     const std::string dir = zvtest::makeTempDir("zv-opened");
+    ASSERT_FALSE(dir.empty());
     struct Case
     {
         const char* what;
@@ -48,20 +50,10 @@ TEST(ZVOpenedFile, TellsWhatAnotherProgramDidToTheFile)
     const std::vector<Case> cases = {
         {"nothing", [](const std::string&) {}, false, true},
         {"a new file renamed over it",
-         [&](const std::string& path) {
-             put(dir + "/new", "another workbook");
-             ASSERT_EQ(0, std::rename((dir + "/new").c_str(), path.c_str()));
-         },
-         true, true},
+         [](const std::string& path) { ASSERT_TRUE(zvtest::renameOver(path, "another workbook")); }, true, true},
         {"text written into it",
-         [](const std::string& path) {
-             std::FILE* f = std::fopen(path.c_str(), "r+b");
-             ASSERT_TRUE(f);
-             ASSERT_EQ(0, ::ftruncate(fileno(f), 0));
-             std::fputs("24 bytes of other text..", f);
-             std::fclose(f);
-         },
-         true, false},
+         [](const std::string& path) { ASSERT_TRUE(zvtest::writeIntoFile(path, "24 bytes of other text..")); }, true,
+         false},
         {"its time set back",
          [](const std::string& path) {
              struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};

@@ -11,6 +11,7 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
@@ -542,22 +543,8 @@ TEST(PrezmoDocument, AnotherProgramsSaveNeverReachesTheSaved)
         const std::string path = dir + "/deck.ppt";
         putFile(path, zvtest::readFile(kMediaPpt));
         Loaded loaded(path);
-        std::string other;
-        if (intoTheFile)
-        {
-            other = "This is not a slide show";
-            std::FILE* f = std::fopen(path.c_str(), "r+b");
-            ASSERT_TRUE(f);
-            ASSERT_EQ(0, ::ftruncate(fileno(f), 0));
-            std::fwrite(other.data(), 1, other.size(), f);
-            std::fclose(f);
-        }
-        else
-        {
-            other = zvtest::readFile(kTextPpt);
-            putFile(dir + "/other", other);
-            ASSERT_EQ(0, std::rename((dir + "/other").c_str(), path.c_str()));
-        }
+        const std::string other = intoTheFile ? "This is not a slide show" : zvtest::readFile(kTextPpt);
+        ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
         ProgressObject progress(nullptr);
         std::u16string message;
         const std::string saved = dir + "/saved.ppt";

@@ -254,14 +254,18 @@ void PrezmoViewController::saveFileFinished(int code)
         if (byTimer)
         {
             disableAutoSave();
-            m_saveFileAlertView = screenAlert(
-                PrezmoLocalizedString(u"Error"),
-                ZVWithSaveFailureReason(
-                    PrezmoLocalizedString(fileThere ? u"Can't save the file. We recommend you exit file editor to be "
-                                                      u"able to restore last succesful autosave."
-                                                    : u"Can't save the file. We recommend you exit file editor."),
-                    m_saveFailure),
-                PrezmoLocalizedString(u"OK"), true);
+            // Why, when the file could not be written, after the first sentence.
+            const std::u16string reason = ZVSaveFailureReason(m_saveFailure);
+            const std::u16string text =
+                reason.empty()
+                    ? PrezmoLocalizedString(fileThere ? u"Can't save the file. We recommend you exit file editor to "
+                                                        u"be able to restore last succesful autosave."
+                                                      : u"Can't save the file. We recommend you exit file editor.")
+                    : PrezmoLocalizedFormat(fileThere ? u"Can't save the file. %@ We recommend you exit file editor "
+                                                        u"to be able to restore last succesful autosave."
+                                                      : u"Can't save the file. %@ We recommend you exit file editor.",
+                                            reason);
+            m_saveFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), text, PrezmoLocalizedString(u"OK"), true);
             m_saveFailureAskedShell = false;
             static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
         }

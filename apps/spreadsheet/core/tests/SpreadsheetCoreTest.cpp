@@ -17,6 +17,7 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TempFolders.h"
 #include "openxml/xlsx/TblXFilter.h"
 
@@ -407,22 +408,8 @@ TEST_F(SpreadsheetCore, AnotherProgramsSaveNeverReachesTheSaved)
             std::u16string message;
             const std::string before = stem + "before." + c.ext;
             ASSERT_TRUE(doc->SaveFile(before, path, progress, message, type));
-            std::string other;
-            if (intoTheFile)
-            {
-                other = "This is not a workbook..";
-                std::FILE* f = std::fopen(path.c_str(), "r+b");
-                ASSERT_TRUE(f);
-                ASSERT_EQ(0, ::ftruncate(fileno(f), 0));
-                std::fwrite(other.data(), 1, other.size(), f);
-                std::fclose(f);
-            }
-            else
-            {
-                other = readFile(c.other);
-                writeFile(m_dir + "/other", other);
-                ASSERT_EQ(0, std::rename((m_dir + "/other").c_str(), path.c_str()));
-            }
+            const std::string other = intoTheFile ? "This is not a workbook.." : readFile(c.other);
+            ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
             const std::string after = stem + "after." + c.ext;
             ASSERT_TRUE(doc->SaveFile(after, path, progress, message, type)) << std::string(message.begin(), message.end());
             EXPECT_EQ(other, readFile(path));

@@ -15,6 +15,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/docx/SCRXFilter.h"
@@ -428,22 +429,8 @@ TEST_F(WpDocument, AnotherProgramsSaveNeverReachesTheSaved)
             put(path, slurp(kData + "wpdoc." + ext));
             std::unique_ptr<ScribentDocument> d = load(path);
             const std::u16string text = mainText(*d->GetDom());
-            std::string other;
-            if (intoTheFile)
-            {
-                other = "This is not a document..";
-                std::FILE* f = std::fopen(path.c_str(), "r+b");
-                ASSERT_TRUE(f);
-                ASSERT_EQ(0, ::ftruncate(fileno(f), 0));
-                std::fwrite(other.data(), 1, other.size(), f);
-                std::fclose(f);
-            }
-            else
-            {
-                other = slurp(kData + "wpedit." + ext);
-                put(dir + "/other", other);
-                ASSERT_EQ(0, std::rename((dir + "/other").c_str(), path.c_str()));
-            }
+            const std::string other = intoTheFile ? "This is not a document.." : slurp(kData + "wpedit." + ext);
+            ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
             Quiet quiet;
             std::u16string message;
             const std::string saved = dir + "/saved." + ext;
