@@ -3,6 +3,7 @@
 // operations stack's records, new documents and folders, and the mail's
 // feedback.
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/kit/document/ZVViewController.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
@@ -17,6 +18,7 @@
 #include "apps/shell/screens/ScreensText.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
 #include "platform/store/PfUserDefaults.h"
@@ -446,11 +448,22 @@ void RootNavigationController::documentWardenCompletedSave(DocumentWarden& w)
     endTask(m_wardenTask);
 }
 
-void RootNavigationController::documentWardenFailedDocumentSaveWithError(DocumentWarden&, const ZVError& error)
+void RootNavigationController::documentWardenFailedDocumentSaveWithError(DocumentWarden& w, const ZVError& error)
 {
     ProgressAlertController::sharedProgressController().dismiss();
     m_progressState = ProgressNone;
-    showErrorAlert(error);
+    // The file could not be written in its folder: the alert names the file
+    // and says why, as the editors' alerts do.
+    if (error.domain == "NSPOSIXErrorDomain" && error.code > 0 && error.code < 4096)
+    {
+        ORX::SaveFailure failure;
+        failure.step = ORX::SaveFailure::Step::Write;
+        failure.error = int(error.code);
+        showAlert(screens::fill(navText(u"The file %@ cannot be saved."), {w.documentName()}),
+                  ZVSaveFailureReason(failure), navText(u"OK"), {}, u"");
+    }
+    else
+        showErrorAlert(error);
     endTask(m_wardenTask);
 }
 
