@@ -27,7 +27,8 @@ public:
     // descriptor of its own; false (nothing held) when the stream is not a
     // regular file.
     bool take(FILE* opened, const std::string& path);
-    // Takes the file now at `path` (a save of ours put it there).
+    // Takes the file now at `path` (one a save of ours put there, or the
+    // one a later save will replace).
     bool takePath(const std::string& path);
     void reset();
 
