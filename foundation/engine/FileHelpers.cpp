@@ -345,6 +345,65 @@ int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath
     return -1;
 }
 
+bool SaveTarget::replaceable() const
+{
+    return type == 0 || type == S_IFREG;
+}
+
+SaveTarget ResolveSaveTarget(const std::string& path)
+{
+    // The number of links the system itself follows in one path.
+    static const int kMaxLinks = 40;
+    SaveTarget target;
+    target.path = path;
+    for (int step = 0;; ++step)
+    {
+        struct stat st;
+        if (::lstat(target.path.c_str(), &st) != 0)
+            return target;
+        if (!S_ISLNK(st.st_mode))
+        {
+            target.type = st.st_mode & S_IFMT;
+            return target;
+        }
+        if (step == kMaxLinks)
+        {
+            target.type = S_IFLNK;
+            return target;
+        }
+        std::string text(st.st_size > 0 ? size_t(st.st_size) + 1 : size_t(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.path.c_str(), &text[0], text.size());
+        if (n <= 0 || size_t(n) >= text.size())
+        {
+            // Changed while looked at, or unreadable: the save's own create
+            // beside it says what is wrong.
+            return target;
+        }
+        text.resize(size_t(n));
+        if (text[0] != '/')
+        {
+            const size_t slash = target.path.rfind('/');
+            if (slash != std::string::npos)
+                text = target.path.substr(0, slash + 1) + text;
+        }
+        target.path = text;
+    }
+}
+
+const char* SaveTargetKind(unsigned type)
+{
+    switch (type)
+    {
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a FIFO";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    case S_IFSOCK: return "a socket";
+    case S_IFLNK: return "a loop of links";
+    default: return "";
+    }
+}
+
 FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)
 {
     std::string name;

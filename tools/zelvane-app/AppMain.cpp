@@ -72,6 +72,25 @@ const char* const kUsage =
     "usage: zelvane-app [--script FILE] [--url URL] [--mail FILE] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] "
     "[--title T]";
 
+// zelvane-app --help: the usage and what each option does.
+const char* const kHelp =
+    "Runs the Zelvane application in a window, on the home window of the application folder\n"
+    "($ZELVANE_HOME; without it $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane), or shows\n"
+    "the screen a UI script builds.\n"
+    "\n"
+    "  --script FILE         show the screen the UI script FILE builds, not the application\n"
+    "  --url URL             hand the application a document's URL after its launch, as\n"
+    "                        another program opening it would (a file:// URL from outside\n"
+    "                        is copied into Documents/Inbox)\n"
+    "  --mail FILE           open the send-mail dialog for FILE, a document of Documents\n"
+    "  --screen phone|tablet|WxH\n"
+    "                        the screen's size in points (phone 320x480, tablet 768x1024)\n"
+    "  --scale 1|2           pixels per point (by default from the display's density)\n"
+    "  --zoom Z              window pixels per screen pixel, 0.25 to 4 (default 1)\n"
+    "  --log                 print the application's lines, as zelvane app-run does\n"
+    "  --title T             the window's title (default Zelvane)\n"
+    "  -h, --help            print this help and end\n";
+
 bool parseNumber(const char* text, double low, double high, double& out)
 {
     char* end = nullptr;
@@ -250,6 +269,11 @@ int main(int argc, char** argv)
     {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h")
+        {
+            std::printf("%s\n\n%s", kUsage, kHelp);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : fail("cannot write the help text");
+        }
         if (a == "--log")
             log = true;
         else if (a == "--script" && hasValue)

@@ -43,6 +43,7 @@ const char16_t* const RootNavigationController::kIsRestoringStateKey = u"Restore
 const char16_t* const RootNavigationController::kViewerIsDirtyKey = u"DocumentViewerIsDirty";
 const char16_t* const RootNavigationController::kCloseSheetContext = u"DocumentViewerCloseSheet";
 const char16_t* const RootNavigationController::kFileConversionContext = u"kFileConversionRequired";
+const char16_t* const RootNavigationController::kFileChangedContext = u"kFileChangedByAnotherProgram";
 const char16_t* const RootNavigationController::kNewDocumentContext = u"kAddNewDocumentContext";
 
 namespace {

@@ -57,6 +57,7 @@ public:
     // Contexts of the sheets and alerts.
     static const char16_t* const kCloseSheetContext;     // "DocumentViewerCloseSheet"
     static const char16_t* const kFileConversionContext; // "kFileConversionRequired"
+    static const char16_t* const kFileChangedContext;    // "kFileChangedByAnotherProgram"
     static const char16_t* const kNewDocumentContext;    // "kAddNewDocumentContext"
     static constexpr int kMaxSheetNameLength = 255;
 
@@ -183,6 +184,9 @@ public:
     void doSave();
     void doSaveAction(const std::string& uti);
     void doSaveAsAction();
+    // The answer to "The file was changed by another program": Cancel (back
+    // to the document), Save As, Overwrite.
+    void fileChangedAlertAnswered(int index);
     static bool canSaveDocumentWarden(const DocumentWarden& warden);
     void cancelSaveAsOperation(std::function<void()> completion);
     void cancelFileProcessingOperation(std::function<void()> completion);

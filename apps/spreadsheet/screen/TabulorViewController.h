@@ -26,6 +26,7 @@
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
 #include "apps/spreadsheet/panels/AlignmentComponent.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include <atomic>
 #include <functional>
@@ -443,6 +444,8 @@ private:
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
     pf::Ref<pf::AlertView> m_pendingSaveFailureAlert;
+    // Why the last save's file could not be written, for its alert.
+    ORX::SaveFailure m_saveFailure;
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
     pf::Weak<FinderView> m_finderView;

@@ -22,6 +22,7 @@
 #include "apps/presentation/core/UndoObserver.h"
 #include "apps/presentation/gui/filmstrip/FilmstripProtocol.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include <atomic>
 #include <cstdint>
@@ -439,6 +440,8 @@ private:
     pf::Ref<pf::UndoManager> m_undoManager;
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
+    // Why the last save's file could not be written, for its alerts.
+    ORX::SaveFailure m_saveFailure;
     pf::Ref<pf::AlertView> m_shownAlert;
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;

@@ -37,6 +37,11 @@ LibreOffice-made grid.xls (tests/data), and requires:
     of LibreOffice's lines for the same cell width: the saved workbook
     converted to PDF by LibreOffice, its lines read by pdftotext
     -bbox-layout.
+  - for one whose first line is "# check: kept-cells NAME CELL=TEXT...", the
+    workbook Documents/NAME as xlrd reads it: the named cells holding their
+    texts and every other cell of the first sheet as in the original
+    workbook; and for each line "# same: NAME OTHER", Documents/NAME byte for
+    byte as Documents/OTHER.
   - for one whose first line is "# check: entered CELL:FORMULA...", every
     cell's formula and value in the saved workbook equal to those of the
     original after LibreOffice enters the same formulas on its first sheet.
@@ -427,6 +432,39 @@ def check_wrap_lines(workbook, log, cells, work, failures):
             print("%s: %d lines, as LibreOffice breaks them: %s" % (cell, len(found), " / ".join(" ".join(l) for l in found)))
 
 
+def check_kept_cells(first, head, home, original, failures):
+    import xlrd
+    words = first.split()[3:]
+    saved, cells = words[0], dict(w.split("=", 1) for w in words[1:])
+
+    def values(path):
+        sheet = xlrd.open_workbook(path).sheet_by_index(0)
+        return {(r, c): sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)
+                if sheet.cell_value(r, c) != ""}
+
+    def address(name):
+        col, row = re.match(r"([A-Z]+)(\d+)$", name).groups()
+        return int(row) - 1, sum((ord(ch) - 64) * 26 ** i for i, ch in enumerate(reversed(col))) - 1
+
+    got = values(os.path.join(home, "Documents", saved))
+    expected = values(original)
+    for name, text in cells.items():
+        expected[address(name)] = text
+    if got != expected:
+        failures.append("Documents/%s holds %r, not %r" % (saved, sorted(set(got.items()) ^ set(expected.items())),
+                                                        "the original's cells and %s" % cells))
+    else:
+        print("Documents/%s: %d cells as the original's, with %s" % (saved, len(got), cells))
+    for line in head:
+        if line.startswith("# same: "):
+            a, b = line.split()[2:4]
+            with open(os.path.join(home, "Documents", a), "rb") as f, open(os.path.join(home, "Documents", b), "rb") as g:
+                if f.read() != g.read():
+                    failures.append("Documents/%s is not byte for byte Documents/%s" % (a, b))
+                else:
+                    print("Documents/%s: byte for byte Documents/%s" % (a, b))
+
+
 def check_active_sheet(saved, sheet, failures):
     """The sheet the saved workbook opens on, as the spreadsheet core's checker prints it for each reader."""
     checker = os.path.join(HERE, "..", "..", "core", "tests", "data", "sheet_edit_check.py")
@@ -442,7 +480,7 @@ def check_active_sheet(saved, sheet, failures):
 
 # The tools each kind of "# check:" line needs (LibreOffice alone when not named).
 CHECK_TOOLS = {"toolbox-grid": ("soffice", "python3-uno"), "formatted-screen": ("soffice", "python3-uno"),
-               "wrap-lines": ("soffice", "pdftotext")}
+               "wrap-lines": ("soffice", "pdftotext"), "kept-cells": ("python3-xlrd",)}
 
 
 def run_script(zelvane, script, home, out, device, head, name, failures):
@@ -596,6 +634,8 @@ def main():
                 check_active_sheet(os.path.join(home, saved), first.split()[3], failures)
             elif kind == "wrap-lines":
                 check_wrap_lines(workbook, run.stdout, first.split()[3:], work, failures)
+            elif kind == "kept-cells":
+                check_kept_cells(first, head, home, workbook, failures)
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
         print(f)

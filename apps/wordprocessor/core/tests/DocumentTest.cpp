@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/docx/SCRXFilter.h"
@@ -413,6 +414,51 @@ TEST_F(WpDocument, SavingOverTheOpenedFileKeepsItsPictures)
     }
 }
 
+// Another program saves over the opened file: a different document renamed
+// over its path (what is saved still comes from the file as it was opened:
+// its pictures, nothing of the other), or text written into the file itself
+// (what only the file held is gone: the document is saved from the model,
+// and says so). Either way a save to a new name succeeds and the other
+// program's file is left as it wrote it.
+TEST_F(WpDocument, AnotherProgramsSaveNeverReachesTheSaved)
+{
+    for (const char* ext : {"doc", "docx"})
+        for (const bool intoTheFile : {false, true})
+        {
+            SCOPED_TRACE(std::string(ext) + (intoTheFile ? ", written into" : ", replaced"));
+            const std::string dir = zvtest::makeTempDir("zv-wpdoc-other");
+            const std::string path = dir + "/opened." + ext;
+            put(path, slurp(kData + "wpdoc." + ext));
+            std::unique_ptr<ScribentDocument> d = load(path);
+            const std::u16string text = mainText(*d->GetDom());
+            const std::string other = intoTheFile ? "This is not a document.." : slurp(kData + "wpedit." + ext);
+            ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
+            Quiet quiet;
+            std::u16string message;
+            const std::string saved = dir + "/saved." + ext;
+            ASSERT_TRUE(d->SaveFile(saved, path, quiet, message)) << std::string(message.begin(), message.end());
+            EXPECT_EQ(other, slurp(path));
+            std::unique_ptr<ScribentDocument> back = load(saved);
+            // The pictures, read from the file when they are drawn, go with
+            // the file's content: their places in the text too.
+            const auto withoutPictures = [](std::u16string t) {
+                t.erase(std::remove(t.begin(), t.end(), u'\u0001'), t.end());
+                return t;
+            };
+            if (intoTheFile)
+            {
+                EXPECT_EQ(withoutPictures(text), withoutPictures(mainText(*back->GetDom())));
+                EXPECT_EQ(ScribentLocalizedString(u"SavedWithoutLostParts"), message);
+            }
+            else
+            {
+                EXPECT_EQ(text, mainText(*back->GetDom()));
+                EXPECT_EQ(u"", message);
+                EXPECT_EQ(2u, pictureCount(*back->GetDom()));
+            }
+        }
+}
+
 // A save that cannot be made leaves the target as it was, nothing beside
 // it, and the model able to save again.
 TEST_F(WpDocument, FailedSavesLeaveTheTargetAlone)
@@ -434,7 +480,9 @@ TEST_F(WpDocument, FailedSavesLeaveTheTargetAlone)
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     put(folder + "/kept", "kept");
     EXPECT_FALSE(d->SaveFile(folder, source, quiet, message, "", &failure));
-    EXPECT_EQ(failure.step, ORX::SaveFailure::Step::Rename);
+    EXPECT_EQ(failure.step, ORX::SaveFailure::Step::Target);
+    EXPECT_EQ(message, u"The file " + std::u16string(folder.begin(), folder.end()) +
+                           u" cannot be saved. It is a folder, not a regular file.");
     EXPECT_EQ(slurp(folder + "/kept"), "kept");
 
     // The folder of the target is missing: the new file cannot be made.
