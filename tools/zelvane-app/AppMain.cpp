@@ -6,7 +6,6 @@
 // builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
-#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -32,8 +31,10 @@
 #include "tools/zelvane/UiScript.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,18 +95,67 @@ void printLine(const std::string& line)
 // finishes: the document is not cut short).
 constexpr double kWorkersEndSeconds = 40;
 
-// When the window has closed, before the shell ends: a file operation under
-// way (the autosave of an edited document that the end started, on the
-// screen's worker) finishes while the shell it reports to is still there,
-// at most the workers' bound.
+// Once the window has closed, SIGINT and SIGTERM ask the end to hurry: the
+// autosave the end started is never cut short, but as soon as it has been
+// written the program ends with status 0, whatever else it would still have
+// waited for.
+std::atomic<bool> g_endSaved{false};
+std::atomic<bool> g_endAskedAgain{false};
+
+extern "C" void endAskedAgain(int)
+{
+    if (g_endSaved.load())
+        _exit(0);
+    g_endAskedAgain.store(true);
+}
+
+void hurryTheEndOnSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endAskedAgain;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The end's autosave is written: a signal that came meanwhile ends the
+// program now, and one that comes later at once.
+void endSaved()
+{
+    g_endSaved.store(true);
+    if (g_endAskedAgain.load())
+    {
+        std::fflush(stdout);
+        _exit(0);
+    }
+}
+
+// How many turns the end gives what is posted once the document's file
+// operation is over (the reports that follow a save): a task that posts
+// again on every turn does not hold the end.
+constexpr int kPostedTurnsAtEnd = 64;
+
+// When the window has closed, before the shell ends: the open document's
+// file operation under way (the autosave of an edited document that the
+// end started, on the screen's worker) finishes while the shell it reports
+// to is still there, at most the workers' bound; then what it posted runs.
+// A dialog or an alert on screen (the Save As screen, a name refused) is no
+// operation: nothing waits for it.
 void finishFileOperations()
 {
     pf::RunLoop& loop = pf::RunLoop::main();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kWorkersEndSeconds));
-    while (std::chrono::steady_clock::now() < deadline &&
-           (OperationsStack::defaultStack().isOperationInProgress() || loop.hasPendingTasks()))
+    auto processing = [] {
+        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+        return nav && nav->isFileProcessingInProgress();
+    };
+    while (std::chrono::steady_clock::now() < deadline && processing())
         if (!loop.runOnce(0.01))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int turn = 0; turn < kPostedTurnsAtEnd && loop.hasPendingTasks(); ++turn)
+        loop.runOnce(0);
+    endSaved();
 }
 
 // Before the window's front end goes: the workers end (no worker may run
@@ -214,6 +264,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             status = fail("cannot open a window: " + error);
         else
             frontEnd.run();
+        hurryTheEndOnSignals();
         finishFileOperations();
         // The open document's custody ends with the process, before the
         // repositories it refers to go (as app-run ends a process).
