@@ -405,6 +405,9 @@ private:
     void openFileThreadBody(ORX::TB_App::TabulorDocument* document, pf::Thread& thread);
     void openFileFinishedWith(ORX::TB_App::TabulorDocument* document, int failure);
     void showOpenFailure(const std::u16string& message);
+    // "CantOpenFile", or for a file of an earlier Excel the text that names
+    // its version.
+    std::u16string openFailureMessage() const;
     void applyRestoreData(const std::vector<uint8_t>& data);
     void newDocumentRestoreTimerFired();
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
@@ -465,6 +468,8 @@ private:
     bool m_autoSaveTimerWasFired = false;
     bool m_bgOperationIsRunning = false;
     bool m_fileIsTooBig = false;
+    // The file the screen opens, for the failure's message.
+    std::string m_openedPath;
     bool m_isRotation = false;
     bool m_canDisableIdleTimer = false;
     bool m_restorePending = false;
