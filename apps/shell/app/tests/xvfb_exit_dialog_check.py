@@ -18,7 +18,7 @@ screen, on the phone's screen and on the tablet's:
 
   xvfb_exit_dialog_check.py --app ZELVANE-APP [--runs N]
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -135,7 +135,7 @@ def main():
     parser.add_argument("--runs", type=int, default=1, help="each run repeated (by hand)")
     parser.add_argument("--only", help="the runs of this name alone (by hand)")
     args = parser.parse_args()
-    xvfbapp.start("xvfb_exit_dialog_check", ["xvfb-run", "xdotool", "xauth", "import"], screen="1280x1100x24")
+    xvfbapp.start("xvfb_exit_dialog_check", ["Xvfb", "xdotool", "xauth", "import"], screen="1280x1100x24")
     failures = []
     for round_ in range(args.runs):
         for device in ("phone", "tablet"):

@@ -17,7 +17,7 @@ buttons in `print tree`).
 
   xvfb_killed_after_autosave_check.py --app ZELVANE-APP --zelvane ZELVANE [--shots DIR]
 
-It runs itself again under xvfb-run."""
+It runs itself again on an X server of its own (Xvfb)."""
 import argparse
 import os
 import re
@@ -77,7 +77,9 @@ def main():
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--shots", help="a folder for the windows' pictures")
     args = parser.parse_args()
-    xvfbapp.start("xvfb_killed_after_autosave_check", ["xvfb-run", "xdotool", "xauth", "import"],
+    # The whole run's bound: the harness's own is for the checks CTest runs.
+    os.environ.setdefault("ZV_XVFB_CHECK_SECONDS", "900")
+    xvfbapp.start("xvfb_killed_after_autosave_check", ["Xvfb", "xdotool", "xauth", "import"],
                   screen="1280x1100x24")
     import xlrd  # noqa: F401
     failures = []

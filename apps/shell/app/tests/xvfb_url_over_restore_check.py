@@ -15,7 +15,7 @@ logged by `zelvane app-run` (`print tree`) after the same steps.
 
   xvfb_url_over_restore_check.py --app ZELVANE-APP --zelvane ZELVANE [--shots DIR]
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import filecmp
@@ -136,7 +136,7 @@ def main():
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--shots", help="a folder for the windows' pictures (by hand)")
     args = parser.parse_args()
-    xvfbapp.start("xvfb_url_over_restore_check", ["xvfb-run", "xdotool", "xauth", "import"],
+    xvfbapp.start("xvfb_url_over_restore_check", ["Xvfb", "xdotool", "xauth", "import"],
                   screen="1280x1100x24")
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfburlrestore-") as work:
