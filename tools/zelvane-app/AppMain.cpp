@@ -109,6 +109,20 @@ extern "C" void endAskedAgain(int)
     g_endAskedAgain.store(true);
 }
 
+// How long the rest of the end may take once the autosave is written: the
+// workers' bound and the leak check's scan, with room to spare. Past it the
+// program says so and ends with status 0, so that no end ever hangs once
+// the user's work is safe.
+constexpr unsigned kEndAfterSaveSeconds = unsigned(kWorkersEndSeconds) * 2 + 20;
+
+extern "C" void endTookTooLong(int)
+{
+    static const char message[] = "zelvane-app: the end did not finish in time after the autosave; ended\n";
+    ssize_t written = ::write(2, message, sizeof message - 1);
+    (void)written;
+    _exit(0);
+}
+
 void hurryTheEndOnSignals()
 {
     struct sigaction action;
@@ -120,7 +134,8 @@ void hurryTheEndOnSignals()
 }
 
 // The end's autosave is written: a signal that came meanwhile ends the
-// program now, and one that comes later at once.
+// program now, and one that comes later at once; the rest of the end is
+// bounded.
 void endSaved()
 {
     g_endSaved.store(true);
@@ -129,6 +144,12 @@ void endSaved()
         std::fflush(stdout);
         _exit(0);
     }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endTookTooLong;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(kEndAfterSaveSeconds);
 }
 
 // How many turns the end gives what is posted once the document's file
@@ -235,24 +256,12 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });
-    pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
-    std::u16string url16;
-    if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
-        pf::Driver::openURL(url16);
-    if (!mail.empty())
-    {
-        // A document of Documents mailed as the file list would.
-        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
-        MailerItem item;
-        item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
-        zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
-        item.itemURI = "/" + mail;
-        const bool opened = nav && nav->mailItems({item});
-        if (log)
-            printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
-    }
     int status = 0;
     {
+        // The window opens before the shell starts any thread: SDL's start
+        // may fork (the message bus's autolaunch for the input methods), and
+        // a child forked while another thread holds the allocator's lock can
+        // hang at its first allocation, the start waiting on it for ever.
         pf::SdlFrontEnd frontEnd;
         pf::SdlFrontEnd::Options o;
         o.zoom = zoom;
@@ -261,9 +270,24 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             o.firstFrame = [] { printLine(kFirstFrameLine); };
         std::string error;
         if (!frontEnd.open(o, error))
-            status = fail("cannot open a window: " + error);
-        else
-            frontEnd.run();
+            return fail("cannot open a window: " + error);
+        pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
+        std::u16string url16;
+        if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
+            pf::Driver::openURL(url16);
+        if (!mail.empty())
+        {
+            // A document of Documents mailed as the file list would.
+            RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+            MailerItem item;
+            item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
+            zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
+            item.itemURI = "/" + mail;
+            const bool opened = nav && nav->mailItems({item});
+            if (log)
+                printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
+        }
+        frontEnd.run();
         hurryTheEndOnSignals();
         finishFileOperations();
         // The open document's custody ends with the process, before the
