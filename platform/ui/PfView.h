@@ -145,6 +145,21 @@ public:
     // hidden, with user interaction off or alpha below 0.01 take none.
     virtual View* hitTest(pg::Point p);
     virtual bool pointInside(pg::Point p) const;
+    // A desktop's scrolling: a wheel's steps in lines (x to the right, y
+    // down through the content) and a page key (+1 a page on, -1 a page
+    // back). A view that moves its content answers true; the default moves
+    // nothing, and the driver asks the next view (Driver::scrollWheel and
+    // the page keys).
+    virtual bool scrollWheel(double dxLines, double dyLines)
+    {
+        (void)dxLines, (void)dyLines;
+        return false;
+    }
+    virtual bool scrollPage(int direction)
+    {
+        (void)direction;
+        return false;
+    }
     bool isUserInteractionEnabled() const { return m_userInteraction; }
     void setUserInteractionEnabled(bool e) { m_userInteraction = e; }
     bool isExclusiveTouch() const { return m_exclusiveTouch; }

@@ -232,10 +232,13 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         PrezmoViewController::setEditListener(printLine);
         // The spreadsheet screen's edits and saves, as app-run prints them.
         TabulorViewController::setEditListener(printLine);
+        // The word-processor screen's keyboard and bar lines, as app-run
+        // prints them.
+        ScribentViewController::setEditListener(printLine);
     }
-    // Presentations and workbooks on a tablet-sized screen open in the
-    // tablet's screens (with their own navigation bars), as app-run --device
-    // tablet opens them; the phone's lay out for 320 points.
+    // Presentations, workbooks and documents on a tablet-sized screen open
+    // in the tablet's screens (with their own navigation bars), as app-run
+    // --device tablet opens them; the phone's lay out for 320 points.
     if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet)
         ZelvaneAppDelegate::setViewerRegistrationHook([] {
             ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
@@ -246,6 +249,9 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
                 for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
                     registry.registerViewerClass(cls, type);
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("ScribentViewController"))
+                for (const char* type : {kZVMSWordDocType, kZVMSWord2007DocType, kZVPlainTextType})
+                    registry.registerViewerClass(cls, type);
         });
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
@@ -253,6 +259,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         rOza_PrezmoViewController::defineViewerClass();
         PrezmoViewController::defineViewerClass();
         rOza_ScribentViewController::defineViewerClass();
+        ScribentViewController::defineViewerClass();
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });

@@ -551,6 +551,13 @@ struct AppRunScript::Impl : ScriptLine
             }
             pf::Driver::key(n, modifiers);
         }
+        else if (cmd == "wheel")
+        {
+            // The desktop's wheel at a point: lines to the right and down.
+            const pg::Point p = point();
+            const double dx = number("lines across"), dy = number("lines down");
+            pf::Driver::scrollWheel(p, dx, dy);
+        }
         else if (cmd == "type")
         {
             const std::u16string t = text();

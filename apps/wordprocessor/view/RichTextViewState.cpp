@@ -81,6 +81,10 @@ void RichTextView::doInit()
     m_transparentScrollContentSize = pf::Size{f.w, 200000};
     m_transparentScroll =
         CustomScrollView::create(pg::Rect{0, 0, f.w, f.h}, pf::Weak<CustomScrollViewDelegate>(self));
+    // It covers the view whatever its frame becomes (the keyboard, the
+    // bars, a turn, a screen larger than the one it was made on): a touch
+    // outside it would reach the view alone and no pinch could start.
+    m_transparentScroll->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_transparentScroll->setBounces(false);
     m_transparentScroll->setMaximumZoomScale(2.0);
     m_transparentScroll->setMinimumZoomScale(0.5);

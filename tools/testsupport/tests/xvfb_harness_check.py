@@ -114,12 +114,21 @@ def left_behind(info):
         time.sleep(0.05)
     if alive(info["server"]):
         left.append("its Xvfb (pid %d)" % info["server"])
-    holder = lock_holder(number)
-    if holder == info["server"]:
-        left.append("/tmp/.X%s-lock" % number)
     socket = "/tmp/.X11-unix/X%s" % number
-    if os.path.exists(socket) and not (holder and holder != info["server"] and alive(holder)):
-        left.append(socket)
+
+    def own_files():
+        holder = lock_holder(number)
+        mine = ["/tmp/.X%s-lock" % number] if holder == info["server"] else []
+        # Another server starting or ending on the number has its socket
+        # without a lock for a moment: only one that stays so is ours.
+        if os.path.exists(socket) and not (holder and holder != info["server"] and alive(holder)):
+            mine.append(socket)
+        return mine
+
+    deadline = time.monotonic() + 5
+    while own_files() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    left += own_files()
     for folder in (os.path.dirname(info["authority"]), info["own"]):
         if os.path.exists(folder):
             left.append(folder)

@@ -4,6 +4,7 @@
 // opened file, failures), the progress object and the inserted picture
 // data.
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/tests/RecordingProgressDialog.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/Document/ProgressObject.h"
 #include "apps/wordprocessor/core/Document/SC_PictureDataiPhoneFile.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -504,36 +506,7 @@ TEST_F(WpDocument, ProtectedDocumentSavedWithoutProtection)
 }
 
 // The dialog the progress object shows values on.
-class Dialog : public ProgressDialogProtocol
-{
-public:
-    std::vector<double> values;
-    std::vector<std::u16string> messages;
-    bool isShowing() const override { return true; }
-    void setIsIndeterminate(bool) override {}
-    bool isIndeterminate() const override { return false; }
-    void setStatusMessage(const std::u16string& m) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        messages.push_back(m);
-    }
-    std::u16string statusMessage() override { return messages.empty() ? u"" : messages.back(); }
-    void setPercentComplete(double v) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        values.push_back(v);
-    }
-    double percentComplete() override { return values.empty() ? 0 : values.back(); }
-    void setCancelDelegate(const pf::Ref<pf::Object>&) override {}
-    pf::Ref<pf::Object> cancelDelegate() const override { return nullptr; }
-    void setCancelSelector(ProgressCancelSelector) override {}
-    const ProgressCancelSelector& cancelSelector() const override { return m_selector; }
-    void dismiss() override {}
-    void show() override {}
-
-private:
-    ProgressCancelSelector m_selector;
-};
+using Dialog = RecordingProgressDialog;
 
 // Runs body on a load thread (cancelled first when asked) while the main
 // thread turns its run loop.
@@ -547,6 +520,23 @@ void onWorkThread(bool cancelled, const std::function<void()>& body)
         pf::RunLoop::main().runOnce(0.01);
     thread->join();
     pf::RunLoop::main().runUntilIdle();
+}
+
+// Runs body on a work thread while the main thread leaves its run loop
+// alone; whether the body ended so (within a minute). The loop then serves
+// what the thread handed it.
+bool endsWithoutTheMainLoop(const std::function<void()>& body)
+{
+    pf::Ref<pf::Thread> thread = pf::Thread::create([&](pf::Thread&) { body(); });
+    thread->start();
+    for (int i = 0; i < 60000 && !thread->isFinished(); ++i)
+        pf::Thread::sleepFor(0.001);
+    const bool ended = thread->isFinished();
+    while (!thread->isFinished())
+        pf::RunLoop::main().runOnce(0.01);
+    thread->join();
+    pf::RunLoop::main().runUntilIdle();
+    return ended;
 }
 
 // A work thread that holds the work lock and waits for main-thread work
@@ -618,6 +608,29 @@ TEST(WpProgress, ShowsOnTheMainThreadAndStopsACancelledThread)
         }
     });
     EXPECT_EQ(code, 0);
+}
+
+// A load's reports (many of them the same percentage) never wait for the
+// main thread's turn; the dialog gets each new value once, in order, by
+// the time the main thread hears the load end.
+TEST_F(WpDocument, ProgressOfALoadNeverWaitsForTheMainThread)
+{
+    Dialog dialog;
+    ORX::SC_App::ProgressObject progress(&dialog);
+    std::unique_ptr<ScribentDocument> d(new ScribentDocument(copyTo(kData + "wpdoc.doc", "progress.doc")));
+    ASSERT_TRUE(d->fileOpened());
+    bool loaded = false;
+    EXPECT_TRUE(endsWithoutTheMainLoop([&] {
+        d->LoadFile(progress);
+        for (int i = 0; i < 1000; ++i)
+            progress.Update(100);
+        loaded = true;
+    }));
+    EXPECT_TRUE(loaded);
+    ASSERT_FALSE(dialog.values.empty());
+    EXPECT_EQ(dialog.values.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(dialog.values.begin(), dialog.values.end()));
+    EXPECT_EQ(std::adjacent_find(dialog.values.begin(), dialog.values.end()), dialog.values.end());
 }
 
 TEST_F(WpDocument, InsertedPictureIsStoredAsPng)
