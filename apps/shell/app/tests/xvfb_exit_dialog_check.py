@@ -35,7 +35,7 @@ import xvfbapp  # noqa: E402
 from xvfbapp import xdo  # noqa: E402
 
 FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wpedit.docx")
-VIEWER = "rOza_ScribentViewController"
+VIEWERS = {"phone": "rOza_ScribentViewController", "tablet": "ScribentViewController"}
 # How long the end may take from the first signal: the old wait for a
 # dialog took 40 s.
 END_SECONDS = 30
@@ -103,7 +103,7 @@ def twice(app, window, places):
 RUNS = [("destination", destination), ("taken", taken), ("twice", twice)]
 
 
-def end(app, name, window):
+def end(app, name, window, viewer):
     """Ends the program as the run does; its exit status and the seconds from the first signal."""
     app.stopped = True
     started = time.monotonic()
@@ -114,7 +114,7 @@ def end(app, name, window):
         if name == "twice":
             app.proc.send_signal(signal.SIGTERM)
         else:
-            app.wait_for("viewer: %s saved, done" % VIEWER)
+            app.wait_for("viewer: %s saved, done" % viewer)
             app.proc.send_signal(signal.SIGINT)
     try:
         status = app.proc.wait(timeout=xvfbapp.WAIT_SECONDS)
@@ -149,7 +149,8 @@ def main():
                     title = "zelvane-xvfb-exitdialog-%d-%s-%s-%d" % (os.getpid(), device, name, round_)
                     app = xvfbapp.App([args.app, "--url", url, "--screen", device, "--scale", "1", "--title",
                                        title, "--log"], title, env)
-                    app.wait_until(lambda line: line.startswith("viewer: %s loaded" % VIEWER), "the load")
+                    viewer = VIEWERS[device]
+                    app.wait_until(lambda line: line.startswith("viewer: %s loaded" % viewer), "the load")
                     if "viewer: slid in" not in app.lines:
                         app.wait_for("viewer: slid in")
                     window = app.window()
@@ -161,7 +162,7 @@ def main():
                     if os.environ.get("ZV_XVFB_SHOTS"):
                         xvfbapp.run(["import", "-window", window,
                                      os.path.join(os.environ["ZV_XVFB_SHOTS"], "%s-%s.png" % (device, name))])
-                    status, took = end(app, name, close)
+                    status, took = end(app, name, close, viewer)
                     errors = app.errors()
                     mine = []
                     if status != 0:
@@ -170,7 +171,7 @@ def main():
                         mine.append("took %.1f s to end (the bound is %d s)" % (took, END_SECONDS))
                     if "ERROR:" in errors or "runtime error" in errors:
                         mine.append("the end was reported on the error output:\n" + errors[:8000])
-                    if "viewer: %s saved, done" % VIEWER not in app.lines:
+                    if "viewer: %s saved, done" % viewer not in app.lines:
                         mine.append("no autosave at the end: %s" % "\n".join(app.lines[-8:]))
                     autosaved = os.path.join(work, "Library", "Application Support", "Zelvane", "AutoSave")
                     kept = os.listdir(autosaved) if os.path.isdir(autosaved) else []

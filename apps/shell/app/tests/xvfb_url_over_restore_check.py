@@ -33,7 +33,7 @@ from xvfbapp import xdo  # noqa: E402
 
 DOC = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wpedit.doc")
 BOOK = os.path.join(ROOT, "apps", "spreadsheet", "gui", "tests", "data", "grid.xls")
-WP = "rOza_ScribentViewController"
+WP = {"phone": "rOza_ScribentViewController", "tablet": "ScribentViewController"}
 SHEET = {"phone": "rOza_TabulorViewController", "tablet": "TabulorViewController"}
 # The text's first line, in window points.
 TEXT = (2, 80)
@@ -71,7 +71,7 @@ def check(args, work, device, edited, failures):
     screen = ["--screen", device, "--scale", "1"]
     title = "zelvane-xvfb-urlrestore-%s-%d" % (name, os.getpid())
     first = xvfbapp.App([args.app, "--url", url] + screen + ["--title", title, "--log"], title, env)
-    first.wait_until(lambda line: line.startswith("viewer: %s loaded" % WP), "the document's load")
+    first.wait_until(lambda line: line.startswith("viewer: %s loaded" % WP[device]), "the document's load")
     if "viewer: slid in" not in first.lines:
         first.wait_for("viewer: slid in")
     window = first.window()
@@ -86,7 +86,7 @@ def check(args, work, device, edited, failures):
     status = first.stop(window)
     if status != 0:
         failures.append("%s: the first run ended with status %d: %s" % (name, status, first.errors()))
-    if edited and "viewer: %s saved, done" % WP not in first.lines:
+    if edited and "viewer: %s saved, done" % WP[device] not in first.lines:
         failures.append("%s: no autosave at the first run's end" % name)
 
     title2 = title + "-again"
@@ -124,7 +124,7 @@ def check(args, work, device, edited, failures):
     if not filecmp.cmp(DOC, os.path.join(home, "Documents", "wpedit.doc"), shallow=False):
         failures.append("%s: Documents/wpedit.doc changed" % name)
     answered = again.lines.index("alert answered: 1")
-    cancelled = not any(l.startswith("viewer: %s loaded" % WP) for l in again.lines[:answered])
+    cancelled = not any(l.startswith("viewer: %s loaded" % WP[device]) for l in again.lines[:answered])
     if not failures:
         print("%s: %s, Open (%s) kept the workbook on screen" %
               (name, asked[-1].split('" ')[0] + '"', "the load cancelled" if cancelled else "after the load"))
