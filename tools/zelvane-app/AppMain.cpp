@@ -6,7 +6,6 @@
 // builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
-#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -32,8 +31,10 @@
 #include "tools/zelvane/UiScript.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -113,18 +114,88 @@ void printLine(const std::string& line)
 // finishes: the document is not cut short).
 constexpr double kWorkersEndSeconds = 40;
 
-// When the window has closed, before the shell ends: a file operation under
-// way (the autosave of an edited document that the end started, on the
-// screen's worker) finishes while the shell it reports to is still there,
-// at most the workers' bound.
+// Once the window has closed, SIGINT and SIGTERM ask the end to hurry: the
+// autosave the end started is never cut short, but as soon as it has been
+// written the program ends with status 0, whatever else it would still have
+// waited for.
+std::atomic<bool> g_endSaved{false};
+std::atomic<bool> g_endAskedAgain{false};
+
+extern "C" void endAskedAgain(int)
+{
+    if (g_endSaved.load())
+        _exit(0);
+    g_endAskedAgain.store(true);
+}
+
+// How long the rest of the end may take once the autosave is written: the
+// workers' bound and the leak check's scan, with room to spare. Past it the
+// program says so and ends with status 0, so that no end ever hangs once
+// the user's work is safe.
+constexpr unsigned kEndAfterSaveSeconds = unsigned(kWorkersEndSeconds) * 2 + 20;
+
+extern "C" void endTookTooLong(int)
+{
+    static const char message[] = "zelvane-app: the end did not finish in time after the autosave; ended\n";
+    ssize_t written = ::write(2, message, sizeof message - 1);
+    (void)written;
+    _exit(0);
+}
+
+void hurryTheEndOnSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endAskedAgain;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The end's autosave is written: a signal that came meanwhile ends the
+// program now, and one that comes later at once; the rest of the end is
+// bounded.
+void endSaved()
+{
+    g_endSaved.store(true);
+    if (g_endAskedAgain.load())
+    {
+        std::fflush(stdout);
+        _exit(0);
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endTookTooLong;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(kEndAfterSaveSeconds);
+}
+
+// How many turns the end gives what is posted once the document's file
+// operation is over (the reports that follow a save): a task that posts
+// again on every turn does not hold the end.
+constexpr int kPostedTurnsAtEnd = 64;
+
+// When the window has closed, before the shell ends: the open document's
+// file operation under way (the autosave of an edited document that the
+// end started, on the screen's worker) finishes while the shell it reports
+// to is still there, at most the workers' bound; then what it posted runs.
+// A dialog or an alert on screen (the Save As screen, a name refused) is no
+// operation: nothing waits for it.
 void finishFileOperations()
 {
     pf::RunLoop& loop = pf::RunLoop::main();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kWorkersEndSeconds));
-    while (std::chrono::steady_clock::now() < deadline &&
-           (OperationsStack::defaultStack().isOperationInProgress() || loop.hasPendingTasks()))
+    auto processing = [] {
+        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+        return nav && nav->isFileProcessingInProgress();
+    };
+    while (std::chrono::steady_clock::now() < deadline && processing())
         if (!loop.runOnce(0.01))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int turn = 0; turn < kPostedTurnsAtEnd && loop.hasPendingTasks(); ++turn)
+        loop.runOnce(0);
+    endSaved();
 }
 
 // Before the window's front end goes: the workers end (no worker may run
@@ -211,24 +282,12 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });
-    pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
-    std::u16string url16;
-    if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
-        pf::Driver::openURL(url16);
-    if (!mail.empty())
-    {
-        // A document of Documents mailed as the file list would.
-        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
-        MailerItem item;
-        item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
-        zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
-        item.itemURI = "/" + mail;
-        const bool opened = nav && nav->mailItems({item});
-        if (log)
-            printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
-    }
     int status = 0;
     {
+        // The window opens before the shell starts any thread: SDL's start
+        // may fork (the message bus's autolaunch for the input methods), and
+        // a child forked while another thread holds the allocator's lock can
+        // hang at its first allocation, the start waiting on it for ever.
         pf::SdlFrontEnd frontEnd;
         pf::SdlFrontEnd::Options o;
         o.zoom = zoom;
@@ -237,9 +296,25 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             o.firstFrame = [] { printLine(kFirstFrameLine); };
         std::string error;
         if (!frontEnd.open(o, error))
-            status = fail("cannot open a window: " + error);
-        else
-            frontEnd.run();
+            return fail("cannot open a window: " + error);
+        pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
+        std::u16string url16;
+        if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
+            pf::Driver::openURL(url16);
+        if (!mail.empty())
+        {
+            // A document of Documents mailed as the file list would.
+            RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+            MailerItem item;
+            item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
+            zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
+            item.itemURI = "/" + mail;
+            const bool opened = nav && nav->mailItems({item});
+            if (log)
+                printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
+        }
+        frontEnd.run();
+        hurryTheEndOnSignals();
         finishFileOperations();
         // The open document's custody ends with the process, before the
         // repositories it refers to go (as app-run ends a process).

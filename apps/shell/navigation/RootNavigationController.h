@@ -130,6 +130,9 @@ public:
     void restoreState();
     bool needsStateRestored() const;
     bool isDocumentNeedSaving() const;
+    // The open document's load, save or export is under way (a dialog on
+    // screen, such as the Save As screen, is none).
+    bool isFileProcessingInProgress() const;
     void saveRestoreStateInfo();
     void clearRestoreFlag();
     void applicationWillTerminate() { clearRestoreFlag(); }

@@ -569,6 +569,11 @@ void RootNavigationController::documentViewerFileProcessingWillStart(ZVViewContr
     OperationsStack::defaultStack().startOperationWithData(data);
 }
 
+bool RootNavigationController::isFileProcessingInProgress() const
+{
+    return OperationsStack::defaultStack().hasOperationWithTag(kFileProcessingOperationTag);
+}
+
 bool RootNavigationController::documentViewerFileProcessingDidFinish(ZVViewController&)
 {
     endTask(m_viewerTask);

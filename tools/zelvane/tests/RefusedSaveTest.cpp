@@ -7,6 +7,7 @@
 // saved through it: the file is replaced and the link stays.
 #include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
+#include "tools/zelvane/tests/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <vector>
 
 #include <linux/capability.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -55,21 +55,7 @@ std::set<std::string> entries(const std::string& folder)
     return names;
 }
 
-// This test program gets a mount namespace of its own, private all through,
-// when the system lets it (root): the file systems it mounts are seen by it
-// and its children alone and go away with it, whatever happens.
-bool privateMounts()
-{
-    static const bool ok =
-        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return ok;
-}
-
-// A small file system of its own at folder, or false.
-bool mountSmall(const std::string& folder)
-{
-    return privateMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
-}
+using zvtest::mountSmall;
 
 // Takes away root's right to write where the permissions say no, for the
 // host's child alone (nothing to take from another user).
@@ -156,13 +142,7 @@ protected:
                 return r;
             }
             putOld(folder);
-            std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
-            const std::string block(4096, 'x');
-            while (filler && ::write(fileno(filler), block.data(), block.size()) > 0)
-            {
-            }
-            if (filler)
-                std::fclose(filler);
+            zvtest::fillUp(folder);
             r.done = [folder] { ::umount2(folder.c_str(), MNT_DETACH); };
             return r;
         });

@@ -24,6 +24,8 @@ requires:
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
+  - for one whose first line is "# check: killed-text", Documents/Welcome.txt holding the typed words
+    before the sample's own text;
   - for one whose first line is "# check: picture-document", the saved Documents/wpedit.docx as LibreOffice
     reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
   - for one whose first line is "# check: pasted-document NAME", the saved Documents/NAME as LibreOffice
@@ -64,8 +66,21 @@ FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "
 AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=(?:docx?|txt)\b)")
 SAVED_TYPED = "Typed first. "
 AUTOSAVED_TYPED = "Autosaved words. "
+# What the script killed after an autosave types at the start of the sample text.
+KILLED_TYPED = "Kept after a crash. "
+WELCOME = os.path.join(ROOT, "apps", "shell", "resources", "ZelvaneRes.bundle", "doc", "Welcome.txt")
 # The word the autosave script makes bold.
 AUTOSAVED_BOLD = "Autosaved"
+
+
+def read_text(path):
+    """A text file's text (UTF-16 after a byte-order mark, as the text writer writes; else UTF-8), or None."""
+    if not os.path.exists(path):
+        return None
+    data = open(path, "rb").read()
+    if data.startswith(b"\xff\xfe"):
+        return data[2:].decode("utf-16-le")
+    return data.decode("utf-8", "replace")
 
 
 def docx_paragraphs(path):
@@ -419,13 +434,7 @@ def main():
             if first.startswith("# check: formatted-document"):
                 check_formatted(home, failures)
             if first.startswith("# check: new-text"):
-                notes = os.path.join(home, "Documents", "Notes.txt")
-                text = open(notes, "rb").read() if os.path.exists(notes) else None
-                # The text writer's form: UTF-16 after its byte-order mark.
-                if text is not None and text.startswith(b"\xff\xfe"):
-                    text = text[2:].decode("utf-16-le")
-                elif text is not None:
-                    text = text.decode("utf-8", "replace")
+                text = read_text(os.path.join(home, "Documents", "Notes.txt"))
                 if text is None or text.rstrip("\r\n") != "Plain words":
                     failures.append("%s: Documents/Notes.txt holds %r, not the typed line" % (name, text))
                 else:
@@ -434,6 +443,14 @@ def main():
                 check_pasted(home, first.split()[-1], log, failures)
             if first.startswith("# check: autosaved-document"):
                 check_autosaved(home, failures)
+            if first.startswith("# check: killed-text"):
+                text = read_text(os.path.join(home, "Documents", "Welcome.txt"))
+                want = KILLED_TYPED + read_text(WELCOME)
+                if text is None or text.replace("\r\n", "\n") != want.replace("\r\n", "\n"):
+                    failures.append("%s: Documents/Welcome.txt holds %r, not the typing before the sample's text" %
+                                    (name, text))
+                else:
+                    print("saved Welcome.txt: %r" % text[:40])
         print("%s: %d log lines" % (name, len(lines)))
     for f in failures:
         print(f)
