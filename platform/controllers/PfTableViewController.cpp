@@ -11,9 +11,14 @@ TableView& TableViewController::tableView()
     return static_cast<TableView&>(view());
 }
 
+Ref<TableView> TableViewController::makeTableView(TableView::Style style)
+{
+    return make<TableView>(style);
+}
+
 void TableViewController::loadView()
 {
-    auto table = make<TableView>(m_style);
+    Ref<TableView> table = makeTableView(m_style);
     table->setFrame(applicationFrame());
     table->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     auto self = std::static_pointer_cast<TableViewController>(shared_from_this());

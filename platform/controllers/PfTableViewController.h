@@ -23,6 +23,11 @@ public:
     int tableViewNumberOfRowsInSection(TableView& t, int section) override;
     Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& p) override;
 
+protected:
+    // The table loadView makes: a plain TableView unless a subclass makes
+    // its own kind.
+    virtual Ref<TableView> makeTableView(TableView::Style style);
+
 private:
     TableView::Style m_style;
     bool m_clears = true;

@@ -163,7 +163,7 @@ void jpegQuiet(j_common_ptr, int) {}
 // leaves through longjmp. CMYK samples (and YCCK ones, which libjpeg turns
 // into CMYK) become RGB as each ink's white times the black's: files with
 // Adobe's marker store every sample inverted (255 for no ink).
-bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, unsigned char* row)
+bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, unsigned char* row, int reduction = 1)
 {
     jpeg_decompress_struct info;
     JpegError err;
@@ -181,6 +181,10 @@ bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, un
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     const bool inverted = info.saw_Adobe_marker != 0;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // The decoder's own reduction: each side divided (rounding up) as it
+    // decodes, which costs a fraction of a whole decode.
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned int>(reduction);
     jpeg_start_decompress(&info);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     if (int(info.output_width) != w || int(info.output_height) != h || info.output_components != (cmyk ? 4 : 3))
@@ -338,21 +342,39 @@ ImageRef Image::fromPng(const unsigned char* data, size_t length)
 
 ImageRef Image::fromJpeg(const unsigned char* data, size_t length)
 {
+    return fromJpegReduced(data, length, 1);
+}
+
+ImageRef Image::fromJpegReduced(const unsigned char* data, size_t length, int reduction)
+{
     int w = 0, h = 0;
     if (!data || !jpegSize(data, length, w, h) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
-        !plausibleJpeg(length, w, h))
+        !plausibleJpeg(length, w, h) || (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8))
         return nullptr;
+    w = (w + reduction - 1) / reduction;
+    h = (h + reduction - 1) / reduction;
     cairo_surface_t* s = newSurface(w, h);
     if (!s)
         return nullptr;
     std::vector<unsigned char> row(size_t(w) * 4);
-    if (!decodeJpeg(data, length, s, row.data()))
+    if (!decodeJpeg(data, length, s, row.data(), reduction))
     {
         cairo_surface_destroy(s);
         return nullptr;
     }
     cairo_surface_mark_dirty(s);
     return ImageRef(new Image(s));
+}
+
+ImageRef Image::fromDataAtLeast(const unsigned char* data, size_t length, int minSide)
+{
+    int w = 0, h = 0;
+    if (!data || length < 2 || data[0] != 0xFF || data[1] != 0xD8 || !jpegSize(data, length, w, h))
+        return fromData(data, length);
+    int reduction = 1;
+    while (reduction < 8 && (std::min(w, h) + reduction * 2 - 1) / (reduction * 2) >= minSide)
+        reduction *= 2;
+    return fromJpegReduced(data, length, reduction);
 }
 
 ImageRef Image::fromData(const unsigned char* data, size_t length)

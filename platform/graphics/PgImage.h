@@ -36,6 +36,13 @@ public:
     // The one entry for picture bytes of any of these kinds, told by
     // signature.
     static ImageRef fromData(const unsigned char* data, size_t length);
+    // A JPEG at 1/2, 1/4 or 1/8 of each side (rounded up), as its decoder
+    // reduces it while decoding; null for another reduction.
+    static ImageRef fromJpegReduced(const unsigned char* data, size_t length, int reduction);
+    // For a picture wanted at most minSide pixels on its shorter side (a
+    // thumbnail): fromData, but a JPEG comes at the largest reduction that
+    // keeps its shorter side at least minSide pixels.
+    static ImageRef fromDataAtLeast(const unsigned char* data, size_t length, int minSide);
     // Reads width and height from the header of any kind above; false
     // otherwise.
     static bool peekSize(const unsigned char* data, size_t length, int& width, int& height);

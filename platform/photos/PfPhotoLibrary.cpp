@@ -485,17 +485,26 @@ bool PhotoAsset::recognise(const unsigned char* d, size_t n, FileFacts& facts)
     return true;
 }
 
+std::vector<unsigned char> PhotoAsset::bytesAsListed() const
+{
+    std::vector<unsigned char> bytes = readPhotoBytes(m_path, size_t(kMaxBytes));
+    if (uint64_t(bytes.size()) != m_size)
+        bytes.clear(); // gone or changed since it was listed
+    return bytes;
+}
+
 pg::ImageRef PhotoAsset::fullImage() const
 {
-    const std::vector<unsigned char> bytes = readPhotoBytes(m_path, size_t(kMaxBytes));
-    if (bytes.empty() || uint64_t(bytes.size()) != m_size)
-        return nullptr; // gone or changed since it was listed
-    return pg::Image::fromData(bytes.data(), bytes.size());
+    const std::vector<unsigned char> bytes = bytesAsListed();
+    return bytes.empty() ? nullptr : pg::Image::fromData(bytes.data(), bytes.size());
 }
 
 pg::ImageRef PhotoAsset::thumbnail() const
 {
-    pg::ImageRef image = fullImage();
+    // A photo is decoded no larger than the thumbnail needs (a camera's
+    // JPEG at an eighth of each side): a fraction of the time and memory.
+    const std::vector<unsigned char> bytes = bytesAsListed();
+    pg::ImageRef image = bytes.empty() ? nullptr : pg::Image::fromDataAtLeast(bytes.data(), bytes.size(), kThumbnailSide);
     if (!image || image->width() <= 0 || image->height() <= 0)
         return nullptr;
     const int side = std::min(image->width(), image->height());

@@ -65,6 +65,8 @@ public:
 private:
     friend struct PhotoLibraryState;
     friend class PhotoAlbum;
+    // The file's bytes; none when it is gone or its size changed.
+    std::vector<unsigned char> bytesAsListed() const;
     std::string m_id, m_url, m_albumID, m_path, m_type, m_ext;
     double m_date = 0;
     uint64_t m_size = 0;

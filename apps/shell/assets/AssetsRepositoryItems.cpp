@@ -192,10 +192,17 @@ void AssetPreviewRequest::doGetPreview()
     }
     // Decoded off the main thread; the report comes back to it.
     pf::Ref<pf::PhotoAsset> asset = m_item->asset();
-    m_queue->addOperation([self, asset](pf::Operation&) {
-        pf::ImageRef image = pf::Image::withBitmap(asset->thumbnail());
+    std::shared_ptr<std::atomic<bool>> wanted = m_wanted;
+    m_queue->addOperation([self, asset, wanted](pf::Operation&) {
+        pf::ImageRef image = wanted->load() ? pf::Image::withBitmap(asset->thumbnail()) : nullptr;
         pf::RunLoop::main().perform([self, image] { self->finish(image); });
     });
+}
+
+void AssetPreviewRequest::cancel()
+{
+    RVRequest::cancel();
+    m_wanted->store(false);
 }
 
 void AssetPreviewRequest::finish(const pf::ImageRef& image)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,9 @@ private:
 
 // An asset's preview: its thumbnail, made on the preview queue and
 // reported on the main run loop (never inside start). The size is kept,
-// not used. A thumbnail that cannot be made fails with -1.
+// not used. A thumbnail that cannot be made fails with -1. A request
+// cancelled while it waits in the queue decodes nothing (a grid scrolled
+// past its row no longer wants it).
 class AssetPreviewRequest : public RVRequest
 {
 public:
@@ -115,6 +118,7 @@ public:
                         pf::Ref<AssetRepositoryItem> item, pf::Size size, std::shared_ptr<pf::OperationQueue> queue);
     void start();
     void doGetPreview();
+    void cancel() override;
     const pf::Ref<AssetRepositoryItem>& item() const { return m_item; }
     pf::Size size() const { return m_size; }
 
@@ -123,4 +127,6 @@ private:
     pf::Ref<AssetRepositoryItem> m_item;
     pf::Size m_size;
     std::shared_ptr<pf::OperationQueue> m_queue;
+    // Read by the queued operation: false once cancelled.
+    std::shared_ptr<std::atomic<bool>> m_wanted = std::make_shared<std::atomic<bool>>(true);
 };

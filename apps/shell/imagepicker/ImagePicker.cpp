@@ -7,6 +7,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/imagepicker/ImagePickerItem.h"
 #include "apps/shell/imagepicker/ImagePickerRowCell.h"
+#include "apps/shell/preview/PreviewPresentation.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -21,6 +22,23 @@ std::u16string pickerText(const char16_t* key)
 {
     return gStowboxResBundle ? gStowboxResBundle->localizedString(key, u"") : std::u16string(key);
 }
+
+// The picker's table. Its rows take a touch at once, and a scroll takes a
+// touch back from any view but a control: here it takes it back from the
+// icons too (their touch is cancelled, so no click follows), since they
+// cover nearly all of the grid.
+class ImagePickerTableView : public pf::TableView
+{
+public:
+    using pf::TableView::TableView;
+    bool touchesShouldCancelInContentView(pf::View* view) override
+    {
+        for (pf::View* v = view; v && v != this; v = v->superview())
+            if (dynamic_cast<ImagePickerItemButton*>(v))
+                return true;
+        return pf::TableView::touchesShouldCancelInContentView(view);
+    }
+};
 
 int pickerRowsFor(int count)
 {
@@ -46,6 +64,11 @@ pf::Ref<ImagePicker> ImagePicker::initWithDataSource(const pf::Ref<ImagePickerSo
 }
 
 ImagePicker::ImagePicker() : pf::TableViewController(pf::TableView::Style::Plain) {}
+
+pf::Ref<pf::TableView> ImagePicker::makeTableView(pf::TableView::Style style)
+{
+    return pf::make<ImagePickerTableView>(style);
+}
 
 ImagePicker::~ImagePicker()
 {
@@ -138,8 +161,60 @@ void ImagePicker::itemUpdated(ImagePickerItem&)
             auto& picker = static_cast<ImagePicker&>(*self);
             picker.m_reloadPending = false;
             picker.tableView().reloadData();
+            picker.tellThumbnailsInViewIfDrawn();
         }
     });
+}
+
+void ImagePicker::scrollViewDidEndDraggingWillDecelerate(pf::ScrollView&, bool decelerate)
+{
+    if (!decelerate)
+        gridCameToRest();
+}
+
+void ImagePicker::scrollViewDidEndDecelerating(pf::ScrollView&)
+{
+    gridCameToRest();
+}
+
+std::pair<int, int> ImagePicker::pictureRowsInView()
+{
+    int first = -1, last = -1;
+    for (const pf::Ref<pf::TableViewCell>& cell : tableView().visibleCells())
+        if (std::optional<pf::IndexPath> p = tableView().indexPathForCell(*cell); p && p->section == 1)
+        {
+            first = first < 0 ? p->row : std::min(first, p->row);
+            last = std::max(last, p->row);
+        }
+    return {first, last};
+}
+
+void ImagePicker::gridCameToRest()
+{
+    if (!isIconMode() || !isViewLoaded())
+        return;
+    const std::pair<int, int> rows = pictureRowsInView();
+    ShellLog::line("picker: at rest, rows " + std::to_string(rows.first) + "-" + std::to_string(rows.second) +
+                   " of " + std::to_string(tableViewNumberOfRowsInSection(tableView(), 1)));
+    m_awaitingThumbnailsInView = true;
+    tellThumbnailsInViewIfDrawn();
+}
+
+void ImagePicker::tellThumbnailsInViewIfDrawn()
+{
+    pf::TableView& t = tableView();
+    if (!m_awaitingThumbnailsInView || t.isDragging() || t.isDecelerating())
+        return;
+    for (const pf::Ref<pf::TableViewCell>& cell : t.visibleCells())
+        if (auto* row = dynamic_cast<ImagePickerRowCell*>(cell.get()))
+            for (const pf::Ref<ImagePickerItem>& item : row->items())
+                if (item->itemType() == ImagePickerItem::kTypePicture && !item->thumbnailFailed() &&
+                    !(item->presentation() && item->presentation()->image() && !item->presentation()->isRunning()))
+                    return;
+    m_awaitingThumbnailsInView = false;
+    const std::pair<int, int> rows = pictureRowsInView();
+    ShellLog::line("picker: thumbnails in view drawn, rows " + std::to_string(rows.first) + "-" +
+                   std::to_string(rows.second));
 }
 
 int ImagePicker::numberOfSectionsInTableView(pf::TableView&)

@@ -5,6 +5,7 @@
 // with a folders section above a pictures section. Choosing a row or a
 // folder pushes a picker of that entry; choosing a picture fetches it and
 // hands it to the delegate, the editor.
+#include <utility>
 #include <vector>
 
 #include "apps/shell/imagepicker/ImagePickerProtocols.h"
@@ -93,14 +94,31 @@ public:
     std::optional<pf::IndexPath> tableViewWillSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override;
     void tableViewDidSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override;
 
+    // The grid at rest after a drag (and its fling): "picker: at rest, rows
+    // A-B of N" (the pictures' rows in view), then, once every thumbnail in
+    // view is drawn (or failed), "picker: thumbnails in view drawn, rows
+    // A-B".
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
+    void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
+
     void sortItems();
     // A click on an icon or a chosen row.
     void itemSelected(const pf::Ref<ImagePickerItem>& item);
     void onImageRetrieved(const pf::ImageRef& image);
 
+protected:
+    // The grid's table: a drag that starts on an icon scrolls it, as one
+    // that starts between the icons does.
+    pf::Ref<pf::TableView> makeTableView(pf::TableView::Style style) override;
+
 private:
     void pushPickerForItem(const pf::Ref<ImagePickerItem>& item);
     void placeEmptyFolderLabel();
+    void gridCameToRest();
+    // The rows of the pictures' section in view, first and last (-1, -1
+    // for none).
+    std::pair<int, int> pictureRowsInView();
+    void tellThumbnailsInViewIfDrawn();
 
     pf::Ref<ImagePickerSourceProtocol> m_dataSource;
     pf::Ref<ImagePickerItem> m_rootItem;
@@ -110,6 +128,7 @@ private:
     bool m_imageRequestInProgress = false;
     bool m_showsEmptyFolderLabel = false;
     bool m_reloadPending = false;
+    bool m_awaitingThumbnailsInView = false;
     pf::Ref<pf::Label> m_emptyFolderLabel;
     pf::Ref<ZVAlertView> m_alert;
 };

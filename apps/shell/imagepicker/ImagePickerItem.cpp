@@ -4,6 +4,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/assets/AssetsRepositoryItems.h"
 #include "apps/shell/preview/PreviewPresentation.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfWindow.h"
 
@@ -63,6 +64,45 @@ void ImagePickerItem::makePreviewPresentation()
     m_presentation->addKeyValueObserver(this);
     m_fileItem->enablePreviewUpdate();
     m_previewUpdateEnabled = true;
+}
+
+void ImagePickerItem::setShownInRow(bool shown)
+{
+    if (shown)
+    {
+        ++m_rowsShowing;
+        makePreviewPresentation();
+        return;
+    }
+    if (m_rowsShowing == 0 || --m_rowsShowing > 0 || m_releasePending)
+        return;
+    // A reload takes every row away and puts the rows in view back at once:
+    // only an entry still unshown on the next turn has left the view.
+    m_releasePending = true;
+    pf::Weak<pf::Object> weak = weak_from_this();
+    pf::RunLoop::main().perform([weak]() {
+        if (pf::Ref<pf::Object> self = weak.lock())
+        {
+            auto& item = static_cast<ImagePickerItem&>(*self);
+            item.m_releasePending = false;
+            if (item.m_rowsShowing == 0)
+                item.releasePreviewPresentation();
+        }
+    });
+}
+
+void ImagePickerItem::releasePreviewPresentation()
+{
+    if (!m_presentation)
+        return;
+    m_presentation->removeKeyValueObserver(this);
+    m_presentation.reset();
+    if (m_fileItem && m_previewUpdateEnabled)
+    {
+        m_previewUpdateEnabled = false;
+        m_fileItem->disablePreviewUpdate();
+        m_fileItem->releaseUnusedPreview();
+    }
 }
 
 ImagePickerItem::~ImagePickerItem()

@@ -49,12 +49,21 @@ public:
     // Asks for the thumbnail, once: the rows call it for the entries they
     // show. Nothing for an entry without a file item.
     void makePreviewPresentation();
+    // The grid's rows tell an entry when one starts showing it (its
+    // thumbnail is asked for) and when one stops. An entry that no row shows
+    // at the end of the turn (its row scrolled away, not reloaded) stops the
+    // work on its thumbnail and lets its picture go, so that the rows in
+    // view get theirs first and a long grid holds only the pictures in
+    // sight; shown again, it asks anew (the preview cache has it by then).
+    void setShownInRow(bool shown);
+    int rowsShowing() const { return m_rowsShowing; }
 
     // A named picture of the file manager's bundle.
     static pf::ImageRef bundleImage(const std::string& name);
 
 private:
     void init();
+    void releasePreviewPresentation();
     void observeValueForKeyPath(const char* keyPath, const void* object, bool prior) override;
 
     int32_t m_itemType;
@@ -66,5 +75,7 @@ private:
     pf::Ref<FileListItem> m_fileItem;
     bool m_thumbnailFailed = false;
     bool m_previewUpdateEnabled = false;
+    int m_rowsShowing = 0;
+    bool m_releasePending = false;
     pf::Weak<ImagePickerDataSourceDelegate> m_delegate;
 };

@@ -41,6 +41,7 @@ pf::Ref<ImagePickerRowCell> ImagePickerRowCell::initWithStyle(Style style, const
 void ImagePickerRowCell::setItems(const std::vector<pf::Ref<ImagePickerItem>>& items)
 {
     ZV_ASSERT(items.size() <= size_t(m_maxItemsCount), "Count of items should be less or equal to maxItemsCount");
+    const std::vector<pf::Ref<ImagePickerItem>> shownBefore = std::move(m_items);
     m_items = items;
     const double s = std::floor(itemSizeForWidthAndMaxItemsCount(contentView().bounds().w, m_maxItemsCount));
     double x = 0;
@@ -57,7 +58,7 @@ void ImagePickerRowCell::setItems(const std::vector<pf::Ref<ImagePickerItem>>& i
         }
         else
         {
-            item->makePreviewPresentation();
+            item->setShownInRow(true);
             b.setImage(item->thumbnail(), pf::ControlStateNormal);
             if (item->thumbnailFailed())
             {
@@ -75,6 +76,21 @@ void ImagePickerRowCell::setItems(const std::vector<pf::Ref<ImagePickerItem>>& i
         b.setHidden(false);
         x = std::floor(x + s + 4);
     }
+    for (const pf::Ref<ImagePickerItem>& item : shownBefore)
+        item->setShownInRow(false);
+}
+
+void ImagePickerRowCell::stopShowingItems()
+{
+    const std::vector<pf::Ref<ImagePickerItem>> shown = std::move(m_items);
+    m_items.clear();
+    for (const pf::Ref<ImagePickerItem>& item : shown)
+        item->setShownInRow(false);
+}
+
+ImagePickerRowCell::~ImagePickerRowCell()
+{
+    stopShowingItems();
 }
 
 void ImagePickerRowCell::prepareForReuse()
@@ -82,6 +98,8 @@ void ImagePickerRowCell::prepareForReuse()
     pf::TableViewCell::prepareForReuse();
     for (const pf::Ref<ImagePickerItemButton>& b : m_buttonsArray)
         b->setHidden(true);
+    // A queued row shows nothing.
+    stopShowingItems();
 }
 
 void ImagePickerRowCell::onButtonClick(const pf::Ref<ImagePickerItem>& item)

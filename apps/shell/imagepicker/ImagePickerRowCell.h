@@ -7,7 +7,8 @@
 // One row of the picker's grid: up to maxItemsCount icons side by side,
 // each a square of the item size with 4 points between them; a folder shows
 // the folder picture with its title, a picture its thumbnail (and its title
-// when the thumbnail failed). A click passes the entry on.
+// when the thumbnail failed). A click passes the entry on. The row tells its
+// pictures when it starts and stops showing them (setItems, prepareForReuse).
 class ImagePickerRowCell : public pf::TableViewCell
 {
 public:
@@ -17,6 +18,7 @@ public:
     static pf::Ref<ImagePickerRowCell> initWithStyle(Style style, const std::string& reuseIdentifier,
                                                      int maxItemsCount);
     ImagePickerRowCell(Style style, const std::string& reuseIdentifier) : pf::TableViewCell(style, reuseIdentifier) {}
+    ~ImagePickerRowCell() override;
     const char* className() const override { return "ImagePickerRowCell"; }
 
     // At most maxItemsCount entries (more is a programming error).
@@ -30,6 +32,9 @@ public:
     const std::vector<pf::Ref<ImagePickerItemButton>>& buttons() const { return m_buttonsArray; }
 
 private:
+    // Tells the entries shown that this row no longer shows them.
+    void stopShowingItems();
+
     std::vector<pf::Ref<ImagePickerItem>> m_items;
     std::vector<pf::Ref<ImagePickerItemButton>> m_buttonsArray;
     int m_maxItemsCount = 0;

@@ -157,6 +157,12 @@ public:
     void previewWasReleased(PreviewPresentationImpl& impl) override;
     // Drops the implementations no facade holds (on a memory warning).
     void cleanUnusedPreviews();
+    // When nothing shows the preview (updates off, no facade alive): lets
+    // go of its picture and the implementations, and ends the requests
+    // under way, so that a view over many items keeps only those it shows.
+    // The next presentation fetches the picture from the cache again. An
+    // item settled without a preview stays so.
+    void releaseUnusedPreview();
     // The preview, else the image "IconViewDefaultImage.png".
     pf::ImageRef iconViewPreviewImage() const;
     const pf::ImageRef& previewImage() const { return m_previewImage; }

@@ -239,6 +239,24 @@ void FileListItem::cleanUnusedPreviews()
     m_previewPresentations = std::move(kept);
 }
 
+void FileListItem::releaseUnusedPreview()
+{
+    if (m_enablePreviewUpdateCounter > 0)
+        return;
+    for (const auto& p : m_previewPresentations)
+        if (p->facade())
+            return;
+    m_previewPresentations.clear();
+    terminateRequest(m_fetchPreviewRequest);
+    terminateRequest(m_generatePreviewRequest);
+    if (!m_previewImage && m_previewUpToDate && !m_previewIsDirty)
+        return;
+    if (m_previewImage)
+        setPreviewImage(nullptr);
+    m_previewIsDirty = true;
+    m_previewUpToDate = false;
+}
+
 bool FileListItem::responds(const char* selector) const
 {
     return std::strcmp(selector, kCompleted) == 0 || std::strcmp(selector, kFailed) == 0 ||

@@ -862,10 +862,20 @@ void ScribentViewController::dismissImagePicker()
     if (!m_imagePickerUp)
         return;
     m_imagePickerUp = false;
-    // The picker and its page stay referenced until the next pick: the
-    // picker's own tap handler may be the caller.
     if (m_imagePickerPage && modalViewController() == m_imagePickerPage.get())
         dismissModalViewController(true);
+    // The picker's own tap handler may be the caller: the picker and its
+    // page go on the next turn (the dismissal holds the page while it
+    // slides out), with the thumbnails and entries of its levels.
+    pf::Weak<pf::Object> weak = weak_from_this();
+    pf::RunLoop::main().perform([weak]() {
+        pf::Ref<pf::Object> self = weak.lock();
+        auto* screen = static_cast<ScribentViewController*>(self.get());
+        if (!screen || screen->m_imagePickerUp)
+            return;
+        screen->m_imagePicker.reset();
+        screen->m_imagePickerPage.reset();
+    });
 }
 
 void ScribentViewController::insertPickedImage(const pf::ImageRef& image)

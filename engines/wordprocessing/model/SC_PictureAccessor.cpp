@@ -68,7 +68,7 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorExternal::readPicture(const SC_Pic
     const SC_PictureAccessorKeyExternal* k = external(*this, key);
     if (!k || !k->getData())
         return std::unique_ptr<SC_Picture>();
-    std::unique_ptr<WrdPicture> word = createWrdPicture(*k->getData(), false);
+    std::unique_ptr<WrdPicture> word = createShownWrdPicture(*k, false);
     if (!word)
         return std::unique_ptr<SC_Picture>();
     std::unique_ptr<SC_Picture> picture(new SC_PictureExternal());
@@ -87,7 +87,20 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorExternal::createWrdPicture(const S
     const SC_PictureAccessorKeyExternal* k = external(*this, key);
     if (!k || !k->getData())
         return std::unique_ptr<WrdPicture>();
-    return createWrdPicture(*k->getData(), flag);
+    return createShownWrdPicture(*k, flag);
+}
+
+std::unique_ptr<WrdPicture> SC_PictureAccessorExternal::createShownWrdPicture(const SC_PictureAccessorKeyExternal& key,
+                                                                             bool flag)
+{
+    std::unique_ptr<WrdPicture> word = createWrdPicture(*key.getData(), flag);
+    if (word && word->getWrdPictureProperties())
+    {
+        WrdPictureHelper helper(*word);
+        helper.setScaleFactorX(key.getScaleX());
+        helper.setScaleFactorY(key.getScaleY());
+    }
+    return word;
 }
 
 SC_PictureAccessorSet::SC_PictureAccessorSet(SC_PictureAccessor* embedded)

@@ -80,6 +80,10 @@ public:
     bool visitExternal(const SC_PictureAccessorKeyExternal&) const override { return true; }
 
     using SC_PictureAccessor::createWrdPicture;
+
+private:
+    // The picture at its natural size with the key's scale.
+    std::unique_ptr<WrdPicture> createShownWrdPicture(const SC_PictureAccessorKeyExternal& key, bool flag);
 };
 
 // The document's picture access: the accessor of the opened file (embedded,

@@ -5,17 +5,28 @@
 namespace ORX {
 namespace SCEngine {
 
-// The key of a picture the user inserted: it carries the picture's data.
+// The key of a picture the user inserted: it carries the picture's data and
+// the scale it is shown at, in thousandths of its natural size across and
+// down (a picture wider than its text column is shown at the column's
+// width).
 class SC_PictureAccessorKeyExternal : public SC_PictureAccessorKey
 {
 public:
-    explicit SC_PictureAccessorKeyExternal(const ORX::Smart_ptr<SC_PictureData>& data) : m_data(data) {}
+    explicit SC_PictureAccessorKeyExternal(const ORX::Smart_ptr<SC_PictureData>& data, int32_t scaleX = 1000,
+                                           int32_t scaleY = 1000)
+        : m_data(data), m_scaleX(scaleX), m_scaleY(scaleY)
+    {
+    }
     bool isValid() const override { return true; }
     bool visit(const SC_PictureAccessorKeyVisitor& visitor) const override { return visitor.visitExternal(*this); }
     const ORX::Smart_ptr<SC_PictureData>& getData() const { return m_data; }
+    int32_t getScaleX() const { return m_scaleX; }
+    int32_t getScaleY() const { return m_scaleY; }
 
 private:
     ORX::Smart_ptr<SC_PictureData> m_data;
+    int32_t m_scaleX;
+    int32_t m_scaleY;
 };
 
 } // namespace SCEngine

@@ -80,6 +80,10 @@ WrdPictureHelper::WrdPictureHelper() : m_ownsPicture(true), m_picture(nullptr), 
 
     std::unique_ptr<WrdEshShape> shape(new WrdEshShape());
     shape->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(75));
+    // A shape id, as Word and LibreOffice give their inline pictures (1025,
+    // the first of a drawing's): LibreOffice ignores the header's scale of
+    // a picture whose shape has none.
+    shape->getContentData().getSp().setShapeId(1025);
     EshBlipFlags flags = EshBlipFlags::decode(2);
     shape->getContentData().getPrimary().setBlipFlagsProperty(kBlipFlagsId, flags);
     shape->getImageData().setBlip(1);

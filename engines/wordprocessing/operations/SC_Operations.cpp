@@ -100,7 +100,7 @@ void SC_AddParagraph::operator()(Scribent_DOM& document, Story_t story, SC_Curso
 }
 
 void SC_AddPicture::operator()(Scribent_DOM& document, Story_t story, SC_CursorRange range, SC_CharUpdateProps props,
-                               SC_PictureData* picture) const
+                               SC_PictureData* picture, int32_t scaleX, int32_t scaleY) const
 {
     checkRange(document, story, range);
     const ORX::Smart_ptr<SC_PictureData> data(picture);
@@ -112,7 +112,7 @@ void SC_AddPicture::operator()(Scribent_DOM& document, Story_t story, SC_CursorR
         SC_AttrRunInserter()(document, story, SC_CursorRange(range.Lower(), range.Lower() + 1), props);
         if (!range.IsEmpty())
             SC_RangeDeleter()(document, story, range.Offset(1));
-        SC_PictureRunInserter()(document, story, range.Lower(), data);
+        SC_PictureRunInserter()(document, story, range.Lower(), data, scaleX, scaleY);
     });
 }
 

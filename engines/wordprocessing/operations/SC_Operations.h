@@ -43,12 +43,14 @@ public:
 };
 
 // An inline picture (placeholder U+0001 with props and the special-character
-// flag) at the range's lower end, replacing the range.
+// flag) at the range's lower end, replacing the range; shown at the scale
+// given (thousandths of its natural size across and down).
 class SC_AddPicture
 {
 public:
     void operator()(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SCEngine::SC_CursorRange range,
-                    SCEngine::SC_CharUpdateProps props, SCEngine::SC_PictureData* picture) const;
+                    SCEngine::SC_CharUpdateProps props, SCEngine::SC_PictureData* picture, int32_t scaleX = 1000,
+                    int32_t scaleY = 1000) const;
 };
 
 // Backspace: one caret removes the character before it; otherwise the

@@ -11,12 +11,13 @@ class Scribent_DOM;
 typedef int32_t Story_t;
 
 // Adds the picture run of a placeholder character already in the text; the
-// picture reaches its data through an external key.
+// picture reaches its data through an external key, shown at the scale
+// given (thousandths of its natural size).
 class SC_PictureRunInserter
 {
 public:
-    void operator()(Scribent_DOM& document, Story_t story, uint32_t offset,
-                    const ORX::Smart_ptr<SC_PictureData>& data) const;
+    void operator()(Scribent_DOM& document, Story_t story, uint32_t offset, const ORX::Smart_ptr<SC_PictureData>& data,
+                    int32_t scaleX = 1000, int32_t scaleY = 1000) const;
 };
 
 } // namespace SCEngine

@@ -59,7 +59,11 @@ void SC_RemoveRunCommand::Undo(Scribent_DOM&)
     if (m_pictureData)
     {
         const uint32_t anchor = m_run->Anchor();
-        SC_PictureProperties* picture = new SC_PictureProperties(new SC_PictureAccessorKeyExternal(m_pictureData));
+        // An inserted picture comes back at the scale it had.
+        const auto* removed = dynamic_cast<const SC_PictureProperties*>(m_run.get());
+        const auto* key = removed ? dynamic_cast<const SC_PictureAccessorKeyExternal*>(removed->getKey()) : nullptr;
+        SC_PictureProperties* picture = new SC_PictureProperties(new SC_PictureAccessorKeyExternal(
+            m_pictureData, key ? key->getScaleX() : 1000, key ? key->getScaleY() : 1000));
         m_run = ORX::Smart_ptr<SC_BaseRun>(picture);
         m_run->SetTextOffsets2(anchor, 1);
     }

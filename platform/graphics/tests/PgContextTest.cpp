@@ -498,6 +498,48 @@ TEST(PgImage, JpegWrittenByPil)
     }
 }
 
+// A JPEG reduced by its decoder: each side divided, rounded up; for a
+// thumbnail the largest reduction that keeps the shorter side, other kinds
+// whole.
+TEST(PgImage, JpegReducedWhileDecoding)
+{
+    pgtest::TempDir dir;
+    const std::string path = dir.path + "/odd.jpg";
+    ASSERT_EQ(runPythonScript("platform/graphics/tests/make_jpeg.py", path + " 33x17").status, 0);
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> jpg((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const struct
+    {
+        int reduction, minSide, w, h;
+    } cases[] = {{1, 17, 33, 17}, {2, 9, 17, 9}, {4, 4, 9, 5}, {8, 2, 5, 3}, {8, 1, 5, 3}};
+    for (const auto& c : cases)
+    {
+        for (ImageRef img : {Image::fromJpegReduced(jpg.data(), jpg.size(), c.reduction),
+                             Image::fromDataAtLeast(jpg.data(), jpg.size(), c.minSide)})
+        {
+            ASSERT_TRUE(img) << c.reduction;
+            EXPECT_EQ(img->width(), c.w) << c.reduction;
+            EXPECT_EQ(img->height(), c.h) << c.reduction;
+            const uint32_t p = img->pixel(1, 1);
+            EXPECT_NEAR(int((p >> 16) & 0xFF), 200, 6) << c.reduction;
+            EXPECT_NEAR(int((p >> 8) & 0xFF), 40, 6) << c.reduction;
+        }
+    }
+    EXPECT_FALSE(Image::fromJpegReduced(jpg.data(), jpg.size(), 3));
+    EXPECT_FALSE(Image::fromJpegReduced(jpg.data(), jpg.size() / 4, 2));
+    // Another kind comes whole.
+    ImageRef blank = Image::blank(40, 30);
+    std::unique_ptr<Context> c = Context::createBitmap(40, 30);
+    c->drawImage(Rect{0, 0, 40, 30}, blank.get());
+    const std::string png = dir.path + "/b.png";
+    ASSERT_TRUE(c->savePng(png));
+    std::ifstream g(png, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>());
+    ImageRef whole = Image::fromDataAtLeast(bytes.data(), bytes.size(), 2);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width(), 40);
+}
+
 // A CMYK JPEG (Adobe's inverted samples): each ink's white times the
 // black's, cyan ink alone (0, 255, 255) and half black (127 grey).
 TEST(PgImage, CmykJpegWrittenByPil)

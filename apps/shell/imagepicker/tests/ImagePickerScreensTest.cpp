@@ -11,18 +11,23 @@
 #include "apps/shell/imagepicker/ImagePickerRootViewController.h"
 #include "apps/shell/imagepicker/ImagePickerRowCell.h"
 #include "apps/shell/models/DocumentSource.h"
+#include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "apps/shell/preview/tests/PreviewTestSupport.h"
 #include "foundation/base/CsException.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace picker_screens_test {
 
@@ -187,6 +192,118 @@ TEST_F(PickerScreensTest, TheRowCellPlacesFourIconsAndShowsTitlesWhereNeeded)
     cell->prepareForReuse();
     EXPECT_TRUE(b[0]->isHidden());
     EXPECT_THROW(cell->setItems(std::vector<pf::Ref<ImagePickerItem>>(5, failed)), CsException);
+}
+
+// A finger dragged up the grid scrolls it wherever it starts: on an icon
+// (which then picks nothing) as between two of them; a tap on an icon
+// still picks it.
+TEST_F(PickerScreensTest, ADragScrollsTheGridFromAnIconOrAGap)
+{
+    auto source = pf::make<FakeSource>(gridRoot());
+    for (int i = 0; i < 80; ++i)
+        source->content.push_back(entry(ImagePickerItem::kTypePicture, u"p" + std::u16string(1, char16_t('0' + i % 10))));
+    auto picker = ImagePicker::initWithDataSource(source);
+    auto editor = pf::make<Editor>();
+    picker->setDelegate(pf::Weak<ZVImagePickerDelegate>(editor));
+    auto nav = show(picker);
+    pf::TableView& t = picker->tableView();
+    auto* row = dynamic_cast<ImagePickerRowCell*>(t.cellForRowAtIndexPath(pf::IndexPath{1, 2}));
+    ASSERT_TRUE(row);
+    const pg::Rect icon = row->buttons()[1]->convertRectToView(row->buttons()[1]->bounds(), nullptr);
+    const pg::Point onIcon{icon.x + icon.w / 2, icon.y + icon.h / 2};
+    const pg::Point inGap{icon.x - 2, onIcon.y};
+    for (const pg::Point start : {onIcon, inGap})
+    {
+        t.setContentOffset(pg::Point{0, 0});
+        // Slow enough that the icon has the touch before the finger moves on.
+        pf::Driver::drag(start, pg::Point{start.x, start.y - 150}, 15, 0.6);
+        clock.advance(2);
+        pf::Driver::runUntilIdle();
+        EXPECT_GT(t.contentOffset().y, 100) << "from " << start.x << "," << start.y;
+        EXPECT_TRUE(source->requested.empty()) << "a drag picks nothing";
+    }
+    t.setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    pf::Driver::tap(onIcon);
+    clock.advance(1);
+    pf::Driver::runUntilIdle();
+    ASSERT_EQ(source->requested.size(), 1u);
+    EXPECT_EQ(source->requested[0], row->items()[1]);
+}
+
+// Only the rows in view keep their thumbnails' work: the rows a fast scroll
+// passes ask for theirs and stop asking a turn later; where it stops, the
+// rows in view are asked for first, and what no row shows holds no picture.
+TEST_F(PickerScreensTest, OnlyTheRowsInViewKeepTheirThumbnailsWork)
+{
+    auto queue = std::make_shared<pf::OperationQueue>(1);
+    preview_test::StandInProvider provider(queue);
+    preview_test::StubRepository repository;
+    auto source = pf::make<FakeSource>(gridRoot());
+    for (int i = 0; i < 400; ++i)
+    {
+        auto file = pf::make<FileListItem>(
+            pf::make<preview_test::StubItem>(&repository, "/" + std::to_string(i) + ".png", 100.0));
+        file->setPreviewProvider(&provider);
+        source->content.push_back(
+            pf::make<ImagePickerItem>(ImagePickerItem::kTypePicture, ImagePickerItem::kViewModeGrid, file));
+    }
+    auto picker = ImagePicker::initWithDataSource(source);
+    auto nav = show(picker);
+    pf::TableView& t = picker->tableView();
+    auto shown = [&] {
+        std::set<const ImagePickerItem*> s;
+        for (const pf::Ref<pf::TableViewCell>& c : t.visibleCells())
+            for (const pf::Ref<ImagePickerItem>& i : static_cast<ImagePickerRowCell&>(*c).items())
+                s.insert(i.get());
+        return s;
+    };
+    auto asking = [&] {
+        size_t n = 0;
+        for (const pf::Ref<RVRequest>& f : provider.fetches)
+            n += f->delegate() && !f->isCanceled() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(provider.fetches.size(), 24u);
+    // A fling's frames: each shows the rows it passes for one turn.
+    const double end = t.contentSize().h - t.bounds().h;
+    for (double y = 0; y < end; y += 400)
+    {
+        t.setContentOffset(pg::Point{0, y});
+        t.layoutIfNeeded();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    t.setContentOffset(pg::Point{0, end});
+    pf::Driver::runUntilIdle();
+    const std::set<const ImagePickerItem*> atEnd = shown();
+    EXPECT_GT(provider.fetches.size(), 200u);
+    EXPECT_EQ(asking(), atEnd.size());
+    for (const pf::Ref<ImagePickerItem>& e : source->content)
+    {
+        const bool inView = atEnd.count(e.get()) > 0;
+        EXPECT_EQ(e->presentation() != nullptr, inView);
+        EXPECT_EQ(e->fileItem()->enablePreviewUpdateCounter(), inView ? 1u : 0u);
+    }
+    for (const pf::Ref<RVRequest>& f : std::vector<pf::Ref<RVRequest>>(provider.fetches))
+        if (f->delegate() && !f->isCanceled())
+            preview_test::answerFetch(*f, preview_test::solidImage(150, 150), false);
+    preview_test::runMainLoopUntil([&] { return queue->operationCount() == 0; });
+    pf::Driver::runUntilIdle();
+    for (const pf::Ref<ImagePickerItem>& e : source->content)
+        if (atEnd.count(e.get()))
+            EXPECT_TRUE(e->presentation()->image());
+    // Back at the top: the end's rows let their pictures go.
+    t.setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    for (const pf::Ref<ImagePickerItem>& e : source->content)
+        if (atEnd.count(e.get()))
+            EXPECT_FALSE(e->fileItem()->previewImage());
+    EXPECT_EQ(asking(), 24u);
+    nav.reset();
+    picker.reset();
+    source.reset();
+    queue->waitUntilAllOperationsAreFinished();
+    pf::RunLoop::main().runUntilIdle();
 }
 
 TEST_F(PickerScreensTest, PicturesAreFetchedOneAtATimeAndOnlyForADelegate)

@@ -231,68 +231,11 @@ TEST_F(PresentationTest, NilSourceClearsImageAndFlagsFallBack)
 
 // ---- File-list item previews ----
 
-class StubRepository : public RVRepository
-{
-public:
-    StubRepository() : RVRepository("stub") {}
-    bool previews = true;
-    bool canGeneratePreviewForItem(const RVRepositoryItem&) const override { return previews; }
-};
-
-class StubItem : public RVRepositoryItem
-{
-public:
-    StubItem(RVRepository* r, std::string uri, double modified) : RVRepositoryItem(r, std::move(uri)), m_modified(modified)
-    {
-        m_name = u"pic.png";
-    }
-    const std::u16string& displayName() const override { return m_name; }
-    const std::string& fileUTI() const override { return m_type; }
-    double fileModificationDate() const override { return m_modified; }
-
-private:
-    std::u16string m_name;
-    std::string m_type = "public.png";
-    double m_modified;
-};
-
-// Hands out requests that the test answers by hand.
-class StandInProvider : public FilePreviewProvider
-{
-public:
-    explicit StandInProvider(std::shared_ptr<pf::OperationQueue> q) : FilePreviewProvider(nullptr, 512, 512, std::move(q)) {}
-    std::vector<pf::Ref<RVRequest>> fetches;
-    std::vector<pf::Ref<FilePreviewRequest>> generations;
-    pf::Ref<FilePreviewRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
-                                                      const pf::Ref<RVRequestDelegate>& delegate,
-                                                      const pf::Ref<pf::Object>& info) override
-    {
-        generations.push_back(pf::make<FilePreviewRequest>(delegate, info, nullptr, item, 512, 512));
-        return generations.back();
-    }
-    pf::Ref<RVRequest> requestCachedPreviewForItem(const pf::Ref<RVRepositoryItem>&,
-                                                   const pf::Ref<RVRequestDelegate>& delegate,
-                                                   const pf::Ref<pf::Object>& info) override
-    {
-        fetches.push_back(pf::make<RVRequest>(delegate, info));
-        return fetches.back();
-    }
-    bool canGeneratePreviewForItem(const RVRepositoryItem& item) const override
-    {
-        return item.repository() && item.repository()->canGeneratePreviewForItem(item);
-    }
-};
-
-void answerFetch(RVRequest& r, pf::ImageRef image, bool dirty)
-{
-    r.setResponse(pf::make<PreviewResponse>(std::move(image), dirty));
-    r.notifyDelegateThatRequestSucceeded();
-}
-void answerGeneration(RVRequest& r, pf::ImageRef image)
-{
-    r.setResponse(pf::make<RVImageResponse>(std::move(image)));
-    r.notifyDelegateThatRequestSucceeded();
-}
+using preview_test::answerFetch;
+using preview_test::answerGeneration;
+using preview_test::StandInProvider;
+using preview_test::StubItem;
+using preview_test::StubRepository;
 
 class ItemPreviewTest : public ::testing::Test
 {
@@ -471,6 +414,54 @@ TEST_F(ItemPreviewTest, ReplacingTheRepositoryItem)
     EXPECT_EQ("image none dirty=1 running=1", state(p));
     item->disablePreviewUpdate();
     provider.fetches[1]->notifyDelegateThatRequestCancelled();
+}
+
+// What nothing shows is let go: the picture and the scaled copies, the
+// requests under way ended; the next view asks the cache again. An item
+// that settled without a preview is not asked again; one still shown or
+// with updates on keeps everything.
+TEST_F(ItemPreviewTest, AnUnshownPreviewIsLetGoAndFetchedAgain)
+{
+    auto p = item->previewForSize(pf::Size{50, 50}, false, 0);
+    item->enablePreviewUpdate();
+    answerFetch(*provider.fetches[0], preview_test::solidImage(40, 40), false);
+    EXPECT_EQ("image 40x40 dirty=0 running=0", state(p));
+    item->releaseUnusedPreview();
+    EXPECT_TRUE(item->previewImage()) << "updates are on";
+    item->disablePreviewUpdate();
+    item->releaseUnusedPreview();
+    EXPECT_TRUE(item->previewImage()) << "a presentation is still held";
+    p.reset();
+    item->releaseUnusedPreview();
+    EXPECT_EQ(nullptr, item->previewImage());
+    EXPECT_TRUE(item->previewPresentations().empty());
+    EXPECT_FALSE(item->previewIsUpToDate());
+    p = item->previewForSize(pf::Size{50, 50}, false, 0);
+    item->enablePreviewUpdate();
+    ASSERT_EQ(2u, provider.fetches.size());
+    // A generation under way when the view goes is ended without a report.
+    answerFetch(*provider.fetches[1], nullptr, true);
+    ASSERT_EQ(1u, provider.generations.size());
+    item->disablePreviewUpdate();
+    p.reset();
+    item->releaseUnusedPreview();
+    EXPECT_EQ(nullptr, provider.generations[0]->delegate());
+    EXPECT_FALSE(item->generatePreviewRequest());
+    // Settled without a preview: the next view asks nothing.
+    p = item->previewForSize(pf::Size{50, 50}, false, 0);
+    item->enablePreviewUpdate();
+    ASSERT_EQ(3u, provider.fetches.size());
+    provider.fetches[2]->notifyDelegateThatRequestFailedWithError(ZVError::internalError());
+    provider.generations[1]->notifyDelegateThatRequestFailedWithError(ZVError::internalError());
+    item->disablePreviewUpdate();
+    p.reset();
+    item->releaseUnusedPreview();
+    p = item->previewForSize(pf::Size{50, 50}, false, 0);
+    item->enablePreviewUpdate();
+    EXPECT_EQ(3u, provider.fetches.size());
+    EXPECT_EQ(2u, provider.generations.size());
+    EXPECT_EQ("image none dirty=0 running=0", state(p));
+    item->disablePreviewUpdate();
 }
 
 TEST_F(ItemPreviewTest, FacadeKeepsItemAliveAndItsEndTerminatesRequests)

@@ -1,5 +1,8 @@
 #pragma once
 // Pictures, PDF pages and waits for the preview tests.
+#include "apps/shell/preview/FilePreviewProvider.h"
+#include "apps/shell/preview/PreviewCacheManager.h"
+#include "apps/storage-client/model/RVRepository.h"
 #include "apps/storage-client/model/RVRequest.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
@@ -123,6 +126,71 @@ inline std::u16string reasonOf(const ZVError& e)
         return std::u16string();
     const auto it = e.userInfo->find(ZVError::kLocalizedFailureReasonKey);
     return it == e.userInfo->end() ? std::u16string() : it->second.string();
+}
+
+// ---- A file-list item's previews against a stand-in ----
+
+class StubRepository : public RVRepository
+{
+public:
+    StubRepository() : RVRepository("stub") {}
+    bool previews = true;
+    bool canGeneratePreviewForItem(const RVRepositoryItem&) const override { return previews; }
+};
+
+class StubItem : public RVRepositoryItem
+{
+public:
+    StubItem(RVRepository* r, std::string uri, double modified) : RVRepositoryItem(r, std::move(uri)), m_modified(modified)
+    {
+        m_name = u"pic.png";
+    }
+    const std::u16string& displayName() const override { return m_name; }
+    const std::string& fileUTI() const override { return m_type; }
+    double fileModificationDate() const override { return m_modified; }
+
+private:
+    std::u16string m_name;
+    std::string m_type = "public.png";
+    double m_modified;
+};
+
+// Hands out requests that the test answers by hand.
+class StandInProvider : public FilePreviewProvider
+{
+public:
+    explicit StandInProvider(std::shared_ptr<pf::OperationQueue> q) : FilePreviewProvider(nullptr, 512, 512, std::move(q)) {}
+    std::vector<pf::Ref<RVRequest>> fetches;
+    std::vector<pf::Ref<FilePreviewRequest>> generations;
+    pf::Ref<FilePreviewRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
+                                                      const pf::Ref<RVRequestDelegate>& delegate,
+                                                      const pf::Ref<pf::Object>& info) override
+    {
+        generations.push_back(pf::make<FilePreviewRequest>(delegate, info, nullptr, item, 512, 512));
+        return generations.back();
+    }
+    pf::Ref<RVRequest> requestCachedPreviewForItem(const pf::Ref<RVRepositoryItem>&,
+                                                   const pf::Ref<RVRequestDelegate>& delegate,
+                                                   const pf::Ref<pf::Object>& info) override
+    {
+        fetches.push_back(pf::make<RVRequest>(delegate, info));
+        return fetches.back();
+    }
+    bool canGeneratePreviewForItem(const RVRepositoryItem& item) const override
+    {
+        return item.repository() && item.repository()->canGeneratePreviewForItem(item);
+    }
+};
+
+inline void answerFetch(RVRequest& r, pf::ImageRef image, bool dirty)
+{
+    r.setResponse(pf::make<PreviewResponse>(std::move(image), dirty));
+    r.notifyDelegateThatRequestSucceeded();
+}
+inline void answerGeneration(RVRequest& r, pf::ImageRef image)
+{
+    r.setResponse(pf::make<RVImageResponse>(std::move(image)));
+    r.notifyDelegateThatRequestSucceeded();
 }
 
 } // namespace preview_test

@@ -15,7 +15,9 @@
 #include "apps/wordprocessor/core/Model/CommandStackObserver.h"
 #include "apps/wordprocessor/core/Model/Memento.h"
 #include "apps/wordprocessor/core/Model/ScribentModel.h"
+#include "engines/richtext/SC_RichTextMainTextProvider.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
+#include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/SC_Font.h"
@@ -443,8 +445,37 @@ void ScribentController::InsertImage(const pf::ImageRef& image)
         return;
     SC_CharUpdateProps props;
     props.SetDataOffset(0);
-    SC_Operations::SC_AddPicture()(*d, kMainText, v->GetSelectionForReplacement(), props,
-                                   new SC_PictureDataiPhoneFile(image));
+    const SC_CursorRange range = v->GetSelectionForReplacement();
+    auto* picture = new SC_PictureDataiPhoneFile(image);
+    // A picture wider than the text column is shown at the column's width,
+    // its proportions kept (its pixels stay as they are): at 96 pixels an
+    // inch a camera's photo would be several pages wide.
+    RTEngine::SC_RichTextMainTextProvider provider(*d);
+    RTEngine::ZV_SectionProperties section;
+    provider.GetSectionProperties(std::max(0, std::min(int(range.Lower()), provider.GetDocumentLength() - 1)), section);
+    section.pageProperties.AdjustMarginsForMainText();
+    const RTEngine::Rectangle<RTEngine::kPageSpace> text = section.pageProperties.GetMainTextDrawAreaRectangle();
+    const PictureScale scale = pictureScaleForColumn(picture->getWidth(), picture->getHeight(), text.right - text.left);
+    SC_Operations::SC_AddPicture()(*d, kMainText, range, props, picture, scale.x, scale.y);
+}
+
+ScribentController::PictureScale ScribentController::pictureScaleForColumn(uint32_t width, uint32_t height,
+                                                                          int32_t column)
+{
+    // The natural size is 15 twips a pixel, each side at most 0xFFFF twips
+    // (the picture header's limit); the scales make up for that limit too.
+    if (width == 0 || height == 0)
+        return PictureScale{1000, 1000};
+    const int64_t naturalWidth = std::min<int64_t>(int64_t(width) * 15, 0xFFFF);
+    const int64_t naturalHeight = std::min<int64_t>(int64_t(height) * 15, 0xFFFF);
+    int64_t shownWidth = int64_t(width) * 15;
+    if (column > 0 && shownWidth > column)
+        shownWidth = column;
+    const int64_t shownHeight = shownWidth * int64_t(height) / int64_t(width);
+    const auto thousandths = [](int64_t shown, int64_t natural) {
+        return int32_t(std::max<int64_t>(1, std::min<int64_t>(0xFFFF, shown * 1000 / natural)));
+    };
+    return PictureScale{thousandths(shownWidth, naturalWidth), thousandths(shownHeight, naturalHeight)};
 }
 
 // --- lists -----------------------------------------------------------------------

@@ -140,7 +140,17 @@ public:
     void ReplaceOrInsertText(const std::u16string& text, const SCEngine::SC_CursorRange& range);
     void InsertParagraph();
     void Backspace();
+    // The picture at the caret, shown no wider than the text column there.
     void InsertImage(const pf::ImageRef& image);
+    // The scale (thousandths of the natural size across and down) a picture
+    // of these pixels is shown at in a text column this wide (twips): its
+    // natural size (15 twips a pixel) or the column's width, proportions
+    // kept.
+    struct PictureScale
+    {
+        int32_t x = 1000, y = 1000;
+    };
+    static PictureScale pictureScaleForColumn(uint32_t width, uint32_t height, int32_t column);
 
     // Lists.
     void CreateList();

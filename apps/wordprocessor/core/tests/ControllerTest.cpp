@@ -8,13 +8,19 @@
 #include "apps/wordprocessor/core/Model/ScribentModel.h"
 #include "apps/wordprocessor/core/tests/WpEditFixture.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/undo/SC_DocEvents.h"
 #include "foundation/base/CsException.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/ui/PfImage.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wp_controller_test {
@@ -404,6 +410,59 @@ TEST_F(WpController, ModelObserversLeaveAndStay)
     view->takeMessages();
     controller->ReplaceOrInsertText(u"z", view->GetSelectionForReplacement());
     EXPECT_FALSE(view->takeMessages().empty());
+}
+
+} // namespace wp_controller_test
+
+namespace wp_controller_test {
+
+// A picture is shown at its pixels' size (15 twips a pixel) unless that is
+// wider than the text column: then at the column's width, its proportions
+// kept, also when a side is beyond the picture header's 0xFFFF twips; an
+// inserted picture deleted and brought back by undo keeps its scale.
+TEST_F(WpController, APictureWiderThanTheColumnIsShownAtItsWidth)
+{
+    open("alpha beta");
+    // The builder's section: Letter, 1800 twips of margin at either side.
+    const int32_t column = 12240 - 2 * 1800;
+    struct Case
+    {
+        int w, h;
+        int32_t shownWidth, shownHeight; // within 0.1 % of the natural size
+    } cases[] = {{48, 32, 720, 480},
+                 {760, 400, column, column * 400 / 760},
+                 {4032, 3024, column, column * 3024 / 4032},
+                 {100, 5000, 1500, 75000}};
+    auto shown = [&](uint32_t index) {
+        const auto& list = dom().MainTextStory().PictureList();
+        auto run = list.begin();
+        for (uint32_t i = 0; i < index; ++i)
+            ++run;
+        auto* picture = dynamic_cast<ORX::SCEngine::SC_PictureProperties*>(run->get());
+        std::unique_ptr<ORX::SCEngine::SC_Picture> p = dom().pictureAccessor()->readPicture(*picture->getKey());
+        return std::make_pair(p->getFinalWidthInTwips(), p->getFinalHeightInTwips());
+    };
+    uint32_t at = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        select(at, at);
+        controller->InsertImage(pf::Image::withBitmap(pg::Image::blank(c.w, c.h)));
+        view->updateUIState();
+        const auto [w, h] = shown(at);
+        EXPECT_LE(w, std::max(c.shownWidth, column));
+        EXPECT_NEAR(w, c.shownWidth, 66);
+        EXPECT_NEAR(h, c.shownHeight, std::max(66, c.shownHeight / 1000));
+        ++at;
+    }
+    // The wide one deleted and brought back.
+    select(2, 2);
+    controller->Backspace();
+    view->updateUIState();
+    controller->Undo();
+    view->updateUIState();
+    EXPECT_LE(shown(1).first, column);
+    EXPECT_NEAR(shown(1).second, column * 400 / 760, 66);
 }
 
 } // namespace wp_controller_test

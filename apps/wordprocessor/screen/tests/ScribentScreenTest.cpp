@@ -897,7 +897,7 @@ TEST_F(ScribentScreen, LoadNamesItselfToTheShell)
 
 // Without a photo library the edit menu's Insert Picture at the caret
 // still opens the shell's picker (its local documents), and the picture
-// picked there goes in at the caret.
+// picked there goes in at the caret; the picker goes with its dismissal.
 TEST_F(ScribentScreen, PictureInsertedFromTheEditMenuWithoutAlbums)
 {
     setenv("ZELVANE_PHOTOS", (dir + "/no-photos").c_str(), 1);
@@ -926,6 +926,14 @@ TEST_F(ScribentScreen, PictureInsertedFromTheEditMenuWithoutAlbums)
     settle(1);
     EXPECT_EQ(lastTold("insert picture"), "insert picture 48x32");
     EXPECT_EQ(text().size(), before.size() + 1);
+    // The screen lets its picker go once it is dismissed (with it the
+    // picker's levels, entries and thumbnails).
+    pf::Weak<FakePicker> picker = shell.picker;
+    pf::Weak<pf::ViewController> page = shell.picker->list;
+    shell.picker.reset();
+    settle(1);
+    EXPECT_TRUE(picker.expired());
+    EXPECT_TRUE(page.expired());
     unsetenv("ZELVANE_PHOTOS");
 }
 

@@ -30,6 +30,9 @@ requires:
     reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
   - for one whose first line is "# check: pasted-document NAME", the saved Documents/NAME as LibreOffice
     reads it: the paragraphs of the last "wp text" the script printed;
+  - for one whose first line is "# check: wide-picture", the saved Documents/wpedit.docx and the exported
+    Exports/wpedit.doc as LibreOffice reads them: one graphic each, of the last inserted picture's pixels,
+    shown as wide as the page's text column and as high as its proportions make it;
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
 A line "# document: PATH NAME" puts the project's file PATH (from the repository's root) in
@@ -197,6 +200,48 @@ def check_picture(home, log, failures):
         failures.append("picture wpedit.docx (LibreOffice): graphics of %r pixels, not one of %r" % (sizes, want))
     else:
         print("picture wpedit.docx: one graphic of %dx%d pixels (LibreOffice)" % want)
+
+
+def shown_graphics(paths):
+    """Each document's graphics as LibreOffice reads them: (pixels across, down, shown width, height) in
+    hundredths of a millimetre, and the text column's width there (the page style's width less its
+    margins)."""
+    found = {}
+    for path, doc in zvtools.each_document(paths):
+        graphics = doc.GraphicObjects
+        shown = []
+        for i in range(graphics.getCount()):
+            g = graphics.getByIndex(i)
+            page = doc.StyleFamilies.getByName("PageStyles").getByName(g.Anchor.PageStyleName or "Standard")
+            column = page.Width - page.LeftMargin - page.RightMargin
+            pixels = g.Graphic.SizePixel
+            shown.append((pixels.Width, pixels.Height, g.Size.Width, g.Size.Height, column))
+        found[path] = shown
+    return found
+
+
+def check_wide_picture(home, log, failures):
+    """The saved .docx and the exported .doc as LibreOffice reads them: one graphic, of the inserted picture's
+    pixels, shown as wide as the text column (within 0.2 mm) and as high as its proportions make it (0.5 %)."""
+    saved = os.path.join(home, "Documents", "wpedit.docx")
+    exported = os.path.join(home, "Exports", "wpedit.doc")
+    inserted = INSERTED.findall(log)
+    if not inserted or not os.path.exists(saved) or not os.path.exists(exported):
+        failures.append("wide picture: no picture inserted, no saved Documents/wpedit.docx or no Exports/wpedit.doc")
+        return
+    w, h = (int(v) for v in inserted[-1])
+    for path, shown in shown_graphics([saved, exported]).items():
+        name = os.path.basename(path)
+        if len(shown) != 1 or shown[0][:2] != (w, h):
+            failures.append("wide picture %s (LibreOffice): graphics %r, not one of %dx%d pixels" % (name, shown, w, h))
+            continue
+        _, _, width, height, column = shown[0]
+        if abs(width - column) > 20 or abs(height - width * h / w) > width * h / w * 0.005:
+            failures.append("wide picture %s (LibreOffice): shown %d x %d (1/100 mm) in a column %d wide, not as wide "
+                            "as the column in proportion to %dx%d" % (name, width, height, column, w, h))
+        else:
+            print("wide picture %s: %dx%d pixels shown %.2f x %.2f mm in a column of %.2f mm (LibreOffice)" %
+                  (name, w, h, width / 100, height / 100, column / 100))
 
 
 DIFFERENCES = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wordcount_differences.txt")
@@ -431,6 +476,8 @@ def main():
                 check_word_count(log, failures)
             if first.startswith("# check: picture-document"):
                 check_picture(home, log, failures)
+            if first.startswith("# check: wide-picture"):
+                check_wide_picture(home, log, failures)
             if first.startswith("# check: formatted-document"):
                 check_formatted(home, failures)
             if first.startswith("# check: new-text"):
