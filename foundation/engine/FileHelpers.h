@@ -45,6 +45,10 @@ zvstring UniqueTemporaryName(const zvstring& name);
 // Throws CsException 1 when it cannot be made.
 const std::string& TemporaryFolder();
 
+// Removes the private temporary folder with its content now, through system
+// calls only: safe in a signal handler, for a program that ends with _exit.
+void RemoveTemporaryFolderNow() noexcept;
+
 // 0 when the private temporary folder exists or can be made; else the system's
 // error number of the failure to make it, with the folder it was to be made in
 // ("/" for the root) put in `base`. For telling a failed temporary file apart

@@ -7,6 +7,7 @@
 // clock, taking the window's input as touches, keys and the application's
 // states.
 #include "apps/shell/app/ShellLog.h"
+#include "foundation/engine/FileHelpers.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
@@ -121,10 +122,18 @@ constexpr double kWorkersEndSeconds = 40;
 std::atomic<bool> g_endSaved{false};
 std::atomic<bool> g_endAskedAgain{false};
 
+// Ends the program at once with status 0, its private temporary folder
+// removed (safe in a signal handler).
+void endNow()
+{
+    ORX::RemoveTemporaryFolderNow();
+    _exit(0);
+}
+
 extern "C" void endAskedAgain(int)
 {
     if (g_endSaved.load())
-        _exit(0);
+        endNow();
     g_endAskedAgain.store(true);
 }
 
@@ -139,7 +148,7 @@ extern "C" void endTookTooLong(int)
     static const char message[] = "zelvane-app: the end did not finish in time after the autosave; ended\n";
     ssize_t written = ::write(2, message, sizeof message - 1);
     (void)written;
-    _exit(0);
+    endNow();
 }
 
 void hurryTheEndOnSignals()
@@ -161,7 +170,7 @@ void endSaved()
     if (g_endAskedAgain.load())
     {
         std::fflush(stdout);
-        _exit(0);
+        endNow();
     }
     struct sigaction action;
     std::memset(&action, 0, sizeof action);

@@ -197,32 +197,53 @@ TEST(TemporaryFiles, NewFilesNeverOpenWhatIsThere)
 
 // The folder goes away when the process that made it exits; a child that
 // exits removes only its own folder.
+// The private folder goes with its content when the process ends through
+// exit, and when it ends with _exit after the removal a signal handler may
+// make (through system calls only); a link inside is removed, not followed.
 TEST(TemporaryFiles, RemovedAtExit)
 {
     const std::string parent = ORX::TemporaryFolder();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    if (pid == 0)
+    const std::string outside = parent + "/outside.txt";
+    std::ofstream(outside) << "kept";
+    for (const bool fromSignalHandler : {false, true})
     {
-        ::close(fds[0]);
-        std::string mine = ORX::TemporaryFolder();
-        std::ofstream(mine + "/inside.txt") << "x";
-        ssize_t ignored = ::write(fds[1], mine.c_str(), mine.size());
-        (void)ignored;
+        SCOPED_TRACE(fromSignalHandler ? "_exit after RemoveTemporaryFolderNow" : "exit");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(fds[0]);
+            std::string mine = ORX::TemporaryFolder();
+            std::ofstream(mine + "/inside.txt") << "x";
+            fs::create_directories(mine + "/a/b");
+            for (int i = 0; i < 300; ++i)
+                std::ofstream(mine + "/a/b/file" + std::to_string(i) + ".txt") << i;
+            fs::create_symlink(outside, mine + "/a/link");
+            ssize_t ignored = ::write(fds[1], mine.c_str(), mine.size());
+            (void)ignored;
+            ::close(fds[1]);
+            if (fromSignalHandler)
+            {
+                ORX::RemoveTemporaryFolderNow();
+                ::_exit(0);
+            }
+            std::exit(0);
+        }
         ::close(fds[1]);
-        std::exit(0);
+        char buf[4096];
+        ssize_t n = ::read(fds[0], buf, sizeof buf);
+        ::close(fds[0]);
+        int ws = 0;
+        ::waitpid(pid, &ws, 0);
+        ASSERT_GT(n, 0);
+        std::string child(buf, static_cast<size_t>(n));
+        EXPECT_NE(child, parent);
+        EXPECT_FALSE(fs::exists(child));
+        EXPECT_TRUE(fs::is_directory(parent));
+        EXPECT_TRUE(fs::exists(outside));
     }
-    ::close(fds[1]);
-    char buf[4096];
-    ssize_t n = ::read(fds[0], buf, sizeof buf);
-    ::close(fds[0]);
-    int ws = 0;
-    ::waitpid(pid, &ws, 0);
-    ASSERT_GT(n, 0);
-    std::string child(buf, static_cast<size_t>(n));
-    EXPECT_NE(child, parent);
-    EXPECT_FALSE(fs::exists(child));
+    // In this process, whose folder is not the children's, the call leaves its own alone.
     EXPECT_TRUE(fs::is_directory(parent));
 }
 
