@@ -50,6 +50,14 @@ def opens(display, authority):
     return subprocess.run([sys.executable, "-c", code], env=env, capture_output=True).returncode == 0
 
 
+def socket_inode(number):
+    """The inode of a display's socket file, or None."""
+    try:
+        return os.stat("/tmp/.X11-unix/X%s" % number).st_ino
+    except OSError:
+        return None
+
+
 def inner(report, mode):
     """The check itself, on the harness's display: reports where it runs, then
     behaves as MODE asks."""
@@ -68,7 +76,8 @@ def inner(report, mode):
     with open(report + ".tmp", "w") as f:
         json.dump({"display": os.environ["DISPLAY"], "authority": os.environ["XAUTHORITY"],
                    "server": int(os.environ["ZV_XVFB_SERVER_PID"]), "opened": bool(first and second),
-                   "atom kept": bool(made) and kept == made, "own": own.name}, f)
+                   "atom kept": bool(made) and kept == made, "own": own.name,
+                   "socket": socket_inode(os.environ["DISPLAY"].lstrip(":"))}, f)
     os.rename(report + ".tmp", report)
     if mode == "wait":
         # Stays until the other check has reported too, so both servers run at once.
@@ -104,9 +113,7 @@ def lock_holder(number):
 
 
 def left_behind(info):
-    """What of a check's server is still there. Another check's server may
-    take the same display number as soon as this one has ended: its lock
-    names another process, and the socket is its own then."""
+    """What of a check's server is still there."""
     number = info["display"].lstrip(":")
     left = []
     deadline = time.monotonic() + 20
@@ -114,15 +121,16 @@ def left_behind(info):
         time.sleep(0.05)
     if alive(info["server"]):
         left.append("its Xvfb (pid %d)" % info["server"])
-    socket = "/tmp/.X11-unix/X%s" % number
 
     def own_files():
         holder = lock_holder(number)
         mine = ["/tmp/.X%s-lock" % number] if holder == info["server"] else []
-        # Another server starting or ending on the number has its socket
-        # without a lock for a moment: only one that stays so is ours.
-        if os.path.exists(socket) and not (holder and holder != info["server"] and alive(holder)):
-            mine.append(socket)
+        # Another check's server may take the number as soon as this one has
+        # ended, with a socket of its own (which may even reuse the inode):
+        # only the same socket file, with no other live server's lock, is ours.
+        other = holder and holder != info["server"] and alive(holder)
+        if not other and info["socket"] is not None and socket_inode(number) == info["socket"]:
+            mine.append("/tmp/.X11-unix/X%s" % number)
         return mine
 
     deadline = time.monotonic() + 5
