@@ -89,7 +89,7 @@ std::string PZDocument::FailureText(int code)
 {
     switch (code)
     {
-    case 23560: return "opens read-only: save a copy as .ppt";
+    case 23560: return "a .pptx presentation is read-only: it is viewed and presented, never saved";
     case 1006: return "no filter for this document";
     case 0: return "cancelled";
     default: return "cannot save the presentation (" + std::to_string(code) + ")";

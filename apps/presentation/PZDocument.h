@@ -40,10 +40,10 @@ public:
 
     // Saves the presentation through the held filter into target (source:
     // the file it was read from). True when saved; otherwise false with the
-    // text to show in *message: a read-only format says
-    // "opens read-only: save a copy as .ppt", any other failure names its
-    // code. The target is left to the caller, who keeps the old file until
-    // a save succeeds.
+    // text to show in *message: a read-only format says "a .pptx
+    // presentation is read-only: it is viewed and presented, never saved",
+    // any other failure names its code. The target is left to the caller,
+    // who keeps the old file until a save succeeds.
     bool DocumentFilterSave(FILE* target, FILE* source, PZEngine::PZ_Presentation& presentation,
                             std::string* message);
     // The same through the given filter (none: the held one), reporting to

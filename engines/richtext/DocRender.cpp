@@ -128,9 +128,7 @@ bool DocRenderer::drawInto(int width, int height, const std::string& path, std::
     ORX::SaveFailure failure;
     if (!path.empty() && !context->savePng(path, &failure))
     {
-        error = path + ": cannot write";
-        if (failure)
-            error += std::string(": ") + std::strerror(failure.error);
+        error = ORX::saveFailureLine(path, failure);
         return false;
     }
     return true;

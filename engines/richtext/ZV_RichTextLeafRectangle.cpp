@@ -529,24 +529,10 @@ unsigned ZV_RichTextPictureRectangle::Layout(unsigned, unsigned width, bool forc
     int uh = props->getUncroppedHeightInTwips();
     const bool cropped = props->isCropped();
     const bool paged = m_context->isPaginatorOn();
-    if (!paged)
-    {
-        // Continuous layout shows pictures at 15 twips to a pixel of the view.
-        auto hor = [this](int v) { return m_context->HorizontalPixelsToTwips(v / 15, false); };
-        auto ver = [this](int v) { return m_context->VerticalPixelsToTwips(v / 15, false); };
-        w = hor(w);
-        h = ver(h);
-        if (cropped)
-        {
-            const Rectangle<kLayoutSpace> r(hor(m_left), ver(m_top), hor(m_right), ver(m_bottom));
-            m_left = r.left;
-            m_top = r.top;
-            m_right = r.right;
-            m_bottom = r.bottom;
-            uw = hor(uw);
-            uh = ver(uh);
-        }
-    }
+    // A picture is laid out at its size on the page in both layouts, as the
+    // text beside it is: it grows and shrinks with the text when the view
+    // zooms (fixed pixels would keep it one size at every zoom).
+
     // The room left on the page.
     const ZV_RichTextLine* owner = line();
     const int usable = owner ? m_context->paginator().GetMainTextDrawAreaHeight(*owner) - owner->y() - 6 : 0x3FFFFFFF;

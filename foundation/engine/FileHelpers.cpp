@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +100,62 @@ pid_t g_tempOwner = 0;
 int g_tempError = 0; // errno of the last failure to make the folder
 std::mutex g_tempMutex;
 std::atomic<unsigned long> g_uniqueCounter{0};
+
+// The folder's path as plain bytes, for a removal from a signal handler
+// (which may not touch the std::string), and who made it.
+char g_tempFolderBytes[PATH_MAX];
+volatile std::sig_atomic_t g_tempFolderReady = 0;
+volatile pid_t g_tempFolderBytesOwner = 0;
+
+// Removes NAME in the folder PARENT with what it holds, through system calls
+// only (safe in a signal handler: no allocation, no lock). Depth-bounded; a
+// link is removed itself, never followed.
+void removeTreeAt(int parent, const char* name, int depth)
+{
+    if (::unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM) || depth > 32)
+        return;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        struct Entry
+        {
+            uint64_t inode;
+            int64_t next;
+            unsigned short length;
+            unsigned char type;
+            char name[1];
+        };
+        alignas(8) char buffer[2048];
+        // Entries removed while the folder is read may hide others: read it
+        // again from its start until a pass removes nothing (bounded).
+        for (int pass = 0; pass < 64; ++pass)
+        {
+            bool removed = false;
+            ::lseek(folder, 0, SEEK_SET);
+            for (;;)
+            {
+                const long got = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                for (long at = 0; at < got;)
+                {
+                    const Entry* e = reinterpret_cast<const Entry*>(buffer + at);
+                    if (e->length == 0)
+                        break;
+                    at += e->length;
+                    if (e->name[0] == '.' && (e->name[1] == 0 || (e->name[1] == '.' && e->name[2] == 0)))
+                        continue;
+                    removeTreeAt(folder, e->name, depth + 1);
+                    removed = true;
+                }
+            }
+            if (!removed)
+                break;
+        }
+        ::close(folder);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
 
 void removeTemporaryFolder()
 {
@@ -237,6 +297,13 @@ const std::string& TemporaryFolder()
         bool first = g_tempOwner == 0;
         g_tempFolder = pattern;
         g_tempOwner = ::getpid();
+        g_tempFolderReady = 0;
+        if (pattern.size() < sizeof g_tempFolderBytes)
+        {
+            std::memcpy(g_tempFolderBytes, pattern.c_str(), pattern.size() + 1);
+            g_tempFolderBytesOwner = g_tempOwner;
+            g_tempFolderReady = 1;
+        }
         if (first)
         {
             // A host that ends with quick_exit once its outputs are complete
@@ -246,6 +313,13 @@ const std::string& TemporaryFolder()
         }
     }
     return g_tempFolder;
+}
+
+void RemoveTemporaryFolderNow() noexcept
+{
+    if (!g_tempFolderReady || ::getpid() != g_tempFolderBytesOwner)
+        return;
+    removeTreeAt(AT_FDCWD, g_tempFolderBytes, 0);
 }
 
 int TemporaryFolderFailure(std::string* base)
@@ -343,6 +417,65 @@ int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath
     }
     errno = EEXIST;
     return -1;
+}
+
+bool SaveTarget::replaceable() const
+{
+    return type == 0 || type == S_IFREG;
+}
+
+SaveTarget ResolveSaveTarget(const std::string& path)
+{
+    // The number of links the system itself follows in one path.
+    static const int kMaxLinks = 40;
+    SaveTarget target;
+    target.path = path;
+    for (int step = 0;; ++step)
+    {
+        struct stat st;
+        if (::lstat(target.path.c_str(), &st) != 0)
+            return target;
+        if (!S_ISLNK(st.st_mode))
+        {
+            target.type = st.st_mode & S_IFMT;
+            return target;
+        }
+        if (step == kMaxLinks)
+        {
+            target.type = S_IFLNK;
+            return target;
+        }
+        std::string text(st.st_size > 0 ? size_t(st.st_size) + 1 : size_t(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.path.c_str(), &text[0], text.size());
+        if (n <= 0 || size_t(n) >= text.size())
+        {
+            // Changed while looked at, or unreadable: the save's own create
+            // beside it says what is wrong.
+            return target;
+        }
+        text.resize(size_t(n));
+        if (text[0] != '/')
+        {
+            const size_t slash = target.path.rfind('/');
+            if (slash != std::string::npos)
+                text = target.path.substr(0, slash + 1) + text;
+        }
+        target.path = text;
+    }
+}
+
+const char* SaveTargetKind(unsigned type)
+{
+    switch (type)
+    {
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a FIFO";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    case S_IFSOCK: return "a socket";
+    case S_IFLNK: return "a loop of links";
+    default: return "";
+    }
 }
 
 FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)

@@ -45,6 +45,10 @@ zvstring UniqueTemporaryName(const zvstring& name);
 // Throws CsException 1 when it cannot be made.
 const std::string& TemporaryFolder();
 
+// Removes the private temporary folder with its content now, through system
+// calls only: safe in a signal handler, for a program that ends with _exit.
+void RemoveTemporaryFolderNow() noexcept;
+
 // 0 when the private temporary folder exists or can be made; else the system's
 // error number of the failure to make it, with the folder it was to be made in
 // ("/" for the root) put in `base`. For telling a failed temporary file apart
@@ -66,5 +70,29 @@ FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath);
 // (less the umask); -1 with errno set (the open's) on failure instead of
 // throwing.
 int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath, unsigned mode = 0600);
+
+// Where a save to `path` puts its new file and what it replaces. A symbolic
+// link there is followed, link after link (a relative one from its own
+// folder), to the name it leads to: the save replaces the file the link
+// names, and the link stays a link. `type` tells what is at the end: 0 for
+// nothing yet (the save makes a new file there; also when the name cannot
+// be looked at, which the save's own create then reports), S_IFREG for a
+// regular file, else its file type (S_IFDIR, S_IFIFO, S_IFCHR, S_IFBLK,
+// S_IFSOCK), or S_IFLNK for links that go on for more than 40 steps. A save
+// replaces only the first two: a folder, a pipe or a device is never turned
+// into a file.
+struct SaveTarget
+{
+    std::string path;
+    unsigned type = 0;
+
+    bool replaceable() const;
+};
+SaveTarget ResolveSaveTarget(const std::string& path);
+
+// What a save refused to replace, for its message: "a folder", "a FIFO",
+// "a device", "a socket", "a loop of links"; empty for a type a save
+// replaces.
+const char* SaveTargetKind(unsigned type);
 
 } // namespace ORX

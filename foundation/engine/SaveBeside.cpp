@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -310,9 +311,44 @@ int streamDescriptor(FILE* stream)
     return -1;
 }
 
-bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure, int newMode)
+std::string saveFailureReason(const SaveFailure& failure)
+{
+    if (failure.step == SaveFailure::Step::Target)
+        return std::string(SaveTargetKind(failure.targetType)) + ", not a regular file";
+    return std::strerror(failure.error);
+}
+
+std::string saveFailureLine(const std::string& out, const SaveFailure& failure)
+{
+    if (failure.step == SaveFailure::Step::Target)
+        return out + ": " + saveFailureReason(failure) + ": not replaced";
+    return out + ": cannot write" + (failure ? ": " + saveFailureReason(failure) : std::string());
+}
+
+namespace {
+
+// The failure of a save whose destination is not a file it replaces.
+void refuseTarget(unsigned type, SaveFailure* failure)
+{
+    if (!failure)
+        return;
+    failure->step = SaveFailure::Step::Target;
+    failure->error = type == S_IFDIR ? EISDIR : type == S_IFLNK ? ELOOP : ENXIO;
+    failure->targetType = type;
+}
+
+} // namespace
+
+bool saveBeside(const std::string& given, const std::function<bool(FILE*)>& write, SaveFailure* failure, int newMode)
 {
     using Step = SaveFailure::Step;
+    const SaveTarget target = ResolveSaveTarget(given);
+    if (!target.replaceable())
+    {
+        refuseTarget(target.type, failure);
+        return false;
+    }
+    const std::string& dest = target.path;
     std::string tmp;
     NewFile file;
     file.fd = CreateDescriptorBeside(dest, tmp);
@@ -384,6 +420,18 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     if (::close(file.fd) != 0)
         file.note(Step::Close, errno);
     ok = ok && !file.failed();
+    // What was put at the destination while the file was written is looked
+    // at again: a pipe or a folder there now is not replaced either.
+    unsigned now = 0;
+    if (ok)
+    {
+        const SaveTarget again = ResolveSaveTarget(dest);
+        if (!again.replaceable())
+        {
+            now = again.type;
+            ok = false;
+        }
+    }
     if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
     {
         file.note(Step::Rename, errno);
@@ -391,7 +439,9 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     }
     if (!ok)
         ::unlink(tmp.c_str());
-    if (failure && !file.abandoned)
+    if (now != 0)
+        refuseTarget(now, failure);
+    else if (failure && !file.abandoned)
         *failure = file.failure;
     return ok;
 }

@@ -253,8 +253,11 @@ void BaseWriter::WriteToStream(FILE& stream, const iBaseWriterArgument& content)
 
 void BaseWriter::Write(const iBaseWriterArgument& content) const
 {
-    const std::string destination = ORX::ToUtf8(m_destination); // CsException 1 without a UTF-8 form
-    if (destination.empty())
+    // A link is followed to the file it names, which is replaced; a folder,
+    // pipe or device is never replaced by a file.
+    const ORX::SaveTarget target = ORX::ResolveSaveTarget(ORX::ToUtf8(m_destination)); // CsException 1 without UTF-8
+    const std::string& destination = target.path;
+    if (destination.empty() || !target.replaceable())
         throw CsException(1);
     std::string temporaryPath;
     // Written in runs of this size, not in the stream's small default ones

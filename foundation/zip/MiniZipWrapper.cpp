@@ -69,7 +69,10 @@ bool MiniZipWrapper::createZipFile(const std::string& path)
     discardZipFile();
     if (path.empty() || path.find('\0') != std::string::npos)
         return false;
-    const int fd = ORX::CreateDescriptorBeside(path, m_zipTemporaryPath, 0666);
+    const ORX::SaveTarget target = ORX::ResolveSaveTarget(path);
+    if (!target.replaceable())
+        return false;
+    const int fd = ORX::CreateDescriptorBeside(target.path, m_zipTemporaryPath, 0666);
     if (fd < 0)
         return false;
     m_zipStream = fdopen(fd, "w+b");
@@ -81,7 +84,7 @@ bool MiniZipWrapper::createZipFile(const std::string& path)
     zlib_filefunc_def functions;
     MiniZipSupport::FillStreamFunctions(functions, m_zipStream);
     m_zf = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &functions);
-    m_zipPath = path;
+    m_zipPath = target.path;
     if (!m_zf) {
         discardZipFile();
         return false;

@@ -182,8 +182,11 @@ bool ZipFile::extractToFile(const std::function<bool()>& locate, const std::stri
         m_destination = nullptr;
     }
     CreateFolders(path);
+    const ORX::SaveTarget target = ORX::ResolveSaveTarget(path);
+    if (!target.replaceable())
+        return false;
     std::string temporary;
-    const int fd = ORX::CreateDescriptorBeside(path, temporary, 0666);
+    const int fd = ORX::CreateDescriptorBeside(target.path, temporary, 0666);
     if (fd < 0)
         return false;
     m_destination = fdopen(fd, "wb");
@@ -197,7 +200,7 @@ bool ZipFile::extractToFile(const std::function<bool()>& locate, const std::stri
     ok = fflush(m_destination) == 0 && !ferror(m_destination) && !m_destinationFailed && ok;
     ok = fclose(m_destination) == 0 && ok;
     m_destination = nullptr;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!ok)
         unlink(temporary.c_str());
     return ok;

@@ -1257,7 +1257,11 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared,
                     bool durable, const std::vector<zvstring>* leftOut)
 {
-    const std::string archive = ToUtf8(archivePath);
+    // An archive reached through a link is rewritten where the link leads.
+    const SaveTarget target = ResolveSaveTarget(ToUtf8(archivePath));
+    const std::string& archive = target.path;
+    if (target.type != S_IFREG)
+        throw CsException(27648);
     FILE* src = std::fopen(archive.c_str(), "rbe");
     if (!src)
         throw CsException(27648);

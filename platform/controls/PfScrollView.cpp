@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/controls/PfControl.h"
 #include "platform/runtime/PfClock.h"
@@ -435,6 +436,66 @@ void ScrollView::scrollRectToVisible(const pg::Rect& rect, bool animated)
     o.y = clampTo(axis(b.y, b.h, rect.y, rect.h), r.y, r.y + r.h);
     if (o.x != b.x || o.y != b.y)
         setContentOffset(o, animated);
+}
+
+bool ScrollView::scrollWheel(double dxLines, double dyLines)
+{
+    // A view that scrolls only sideways (a strip of slides) takes the plain
+    // wheel sideways, down going right, as desktops do.
+    if (dxLines == 0 && !scrollsVertically() && scrollsHorizontally())
+        std::swap(dxLines, dyLines);
+    return scrollByDesktopStep(pg::Point{dxLines * kWheelLine, dyLines * kWheelLine});
+}
+
+bool ScrollView::scrollPage(int direction)
+{
+    if (direction == 0)
+        return false;
+    const pg::Rect b = bounds();
+    const double sign = direction > 0 ? 1 : -1;
+    if (scrollsVertically())
+        return scrollByDesktopStep(pg::Point{0, sign * std::max(kWheelLine, b.h - kWheelLine)});
+    return scrollByDesktopStep(pg::Point{sign * std::max(kWheelLine, b.w - kWheelLine), 0});
+}
+
+bool ScrollView::scrollByDesktopStep(pg::Point delta)
+{
+    // A finger's drag or pinch has the content meanwhile.
+    if (!m_scrollEnabled || m_dragging || m_zooming || !std::isfinite(delta.x) || !std::isfinite(delta.y))
+        return false;
+    const pg::Rect b = bounds();
+    const pg::Rect r = offsetRange();
+    const pg::Point o = contentOffset();
+    auto axis = [&](double off, double step, double lo, double len, double page) {
+        if (step == 0)
+            return off;
+        double to = off + step;
+        // Paging moves to the next page's start in the step's direction.
+        if (m_paging && page > 0)
+        {
+            const double at = (off - lo) / page;
+            to = lo + page * (step > 0 ? std::floor(at + 1e-9) + 1 : std::ceil(at - 1e-9) - 1);
+        }
+        return clampTo(to, lo, lo + len);
+    };
+    pg::Point to = o;
+    if (scrollsHorizontally())
+        to.x = axis(o.x, delta.x, r.x, r.w, b.w);
+    if (scrollsVertically())
+        to.y = axis(o.y, delta.y, r.y, r.h, b.h);
+    if (to.x == o.x && to.y == o.y)
+        return false;
+    stopMotion();
+    Ref<ScrollViewDelegate> d = m_delegate.lock();
+    m_dragging = true;
+    if (d)
+        d->scrollViewWillBeginDragging(*this);
+    moveTo(to);
+    m_dragging = false;
+    if (d)
+        d->scrollViewDidEndDraggingWillDecelerate(*this, false);
+    flashScrollIndicators();
+    return true;
 }
 
 View* ScrollView::zoomingView()

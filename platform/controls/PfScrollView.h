@@ -141,6 +141,17 @@ public:
     // Scrolls as little as makes the rectangle (content coordinates) seen.
     void scrollRectToVisible(const pg::Rect& rect, bool animated);
 
+    // A desktop's wheel and page keys move the content as a short drag of
+    // its own would (the delegate hears the drag begin, the scroll and the
+    // drag end without deceleration): kWheelLine points a line, a page the
+    // visible height less a line (with paging, the next page), never past
+    // an edge; a view that scrolls only sideways takes the wheel and the
+    // page keys sideways. False when scrolling is off or the content cannot
+    // move that way, so that an enclosing view may take the step.
+    static constexpr double kWheelLine = 16;
+    bool scrollWheel(double dxLines, double dyLines) override;
+    bool scrollPage(int direction) override;
+
     void setDelegate(const Weak<ScrollViewDelegate>& d) { m_delegate = d; }
     Ref<ScrollViewDelegate> delegate() const { return m_delegate.lock(); }
     PanGestureRecognizer& panGestureRecognizer() const { return *m_pan; }
@@ -171,6 +182,7 @@ private:
     };
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
+    bool scrollByDesktopStep(pg::Point delta);
     void stopMotion();
     void startFrames();
     void frame();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pf {
 
@@ -21,6 +22,8 @@ constexpr int kPinchFingerB = 901;
 constexpr double kPinchSpan = 100;
 constexpr double kPinchStep = 1.1;
 constexpr double kPinchEnd = 0.15;
+// The lines a desktop scrolls for a notch of the wheel.
+constexpr double kWheelLines = 3;
 
 std::u16string fromUtf8(const char* text)
 {
@@ -67,6 +70,10 @@ void DriverSink::unmarkText()
 void DriverSink::key(const std::string& name, unsigned modifiers)
 {
     Driver::key(name, modifiers);
+}
+void DriverSink::scrollWheel(pg::Point p, double dxLines, double dyLines)
+{
+    Driver::scrollWheel(p, dxLines, dyLines);
 }
 void DriverSink::rotate(int quarterTurns)
 {
@@ -226,7 +233,25 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
         break;
     }
     case SDL_MOUSEWHEEL:
-        if (!m_ctrl || e.wheel.y == 0)
+    {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        m_pointer = toPoints(e.wheel.mouseX, e.wheel.mouseY);
+#endif
+        // SDL's y is up (away from the user) and its x to the right; a
+        // flipped wheel (natural scrolling) reports both turned round.
+        const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        if (!m_ctrl)
+        {
+            double dx = e.wheel.x == 0 ? 0 : flip * e.wheel.x * kWheelLines;
+            double dy = e.wheel.y == 0 ? 0 : -flip * e.wheel.y * kWheelLines;
+            // Shift turns the wheel sideways, as desktops do (down: right).
+            if (m_shift && dx == 0)
+                std::swap(dx, dy);
+            if (dx != 0 || dy != 0)
+                m_sink.scrollWheel(m_pointer, dx, dy);
+            break;
+        }
+        if (e.wheel.y == 0)
             break;
         if (!m_pinching)
         {
@@ -240,6 +265,7 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
         m_sink.touchMove(kPinchFingerA, pg::Point{m_pointer.x - m_span / 2, m_pointer.y});
         m_sink.touchMove(kPinchFingerB, pg::Point{m_pointer.x + m_span / 2, m_pointer.y});
         break;
+    }
     case SDL_TEXTINPUT:
     {
         const std::u16string t = fromUtf8(e.text.text);
@@ -269,11 +295,17 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
             m_ctrl = e.type == SDL_KEYDOWN;
             break;
         }
+        if (k == SDLK_LSHIFT || k == SDLK_RSHIFT)
+        {
+            m_shift = e.type == SDL_KEYDOWN;
+            break;
+        }
         if (e.type == SDL_KEYUP)
             break;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         m_ctrl = ctrl;
+        m_shift = shift;
         const unsigned modifiers = (ctrl ? unsigned(KeyModifierControl) : 0u) |
                                    (shift ? unsigned(KeyModifierShift) : 0u) | (alt ? unsigned(KeyModifierAlt) : 0u);
         static const struct
@@ -283,7 +315,8 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
         } named[] = {{SDLK_BACKSPACE, "Backspace"}, {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
                      {SDLK_TAB, "Tab"},             {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},
                      {SDLK_UP, "Up"},               {SDLK_DOWN, "Down"},     {SDLK_HOME, "Home"},
-                     {SDLK_END, "End"},             {SDLK_ESCAPE, "Escape"}, {SDLK_DELETE, "Delete"}};
+                     {SDLK_END, "End"},             {SDLK_ESCAPE, "Escape"}, {SDLK_DELETE, "Delete"},
+                     {SDLK_PAGEUP, "PageUp"},       {SDLK_PAGEDOWN, "PageDown"}};
         if (ctrl && shift && k == SDLK_s)
         {
             m_sink.shake();

@@ -24,6 +24,9 @@ public:
     virtual void markedText(const std::u16string& text, size_t start, size_t length) = 0;
     virtual void unmarkText() = 0;
     virtual void key(const std::string& name, unsigned modifiers) = 0;
+    // The wheel's steps at a point, in lines (x to the right, y down
+    // through the content).
+    virtual void scrollWheel(pg::Point p, double dxLines, double dyLines) { (void)p, (void)dxLines, (void)dyLines; }
     virtual void shake() = 0;
     virtual void resignActive() = 0;
     virtual void becomeActive() = 0;
@@ -51,6 +54,7 @@ public:
     void markedText(const std::u16string& text, size_t start, size_t length) override;
     void unmarkText() override;
     void key(const std::string& name, unsigned modifiers) override;
+    void scrollWheel(pg::Point p, double dxLines, double dyLines) override;
     void shake() override;
     void resignActive() override;
     void becomeActive() override;
@@ -84,9 +88,11 @@ struct SdlWindowGeometry
 // Turns SDL's events into the sink's calls: the left button (finger 0) and
 // touch-screen fingers into touches in screen points, Ctrl + wheel into a
 // pinch of two fingers about the pointer (ended 150 ms after the last wheel
-// step), text input and composition into text and marked text, editing
-// keys into keys, Ctrl+Shift+S into a shake, focus and visibility into the
-// application's states, the close button and SDL_QUIT into terminate.
+// step), the wheel alone into scrolling at the pointer (three lines a
+// notch; with Shift, sideways), text input and composition into text and
+// marked text, editing keys into keys, Ctrl+Shift+S into a shake, focus and
+// visibility into the application's states, the close button and SDL_QUIT
+// into terminate.
 class SdlEventMap
 {
 public:
@@ -115,6 +121,7 @@ private:
     Size m_screen{1, 1};
     bool m_buttonDown = false;
     bool m_ctrl = false;
+    bool m_shift = false;
     pg::Point m_pointer;
     std::map<int64_t, int> m_fingers;
     int m_nextFinger = 10;

@@ -379,6 +379,55 @@ SdlFrontEnd::~SdlFrontEnd()
 
 namespace {
 
+// The head of Xlib's error event, as libX11 lays it out (Xlib.h itself is
+// not included: its macros clash with ordinary names).
+struct XErrorHead
+{
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+using XErrorHandlerFn = int (*)(void*, XErrorHead*);
+XErrorHandlerFn g_xDefaultErrorHandler = nullptr;
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kXChangeProperty = 18;
+constexpr unsigned char kXSendEvent = 25;
+
+// SDL wakes its event wait with a message sent to our window over a second
+// connection, and answers a clipboard request by writing a property of the
+// asking window and sending it a message. The server takes the connections
+// in its own order, so a wake sent just before our window is destroyed, or
+// an answer to a program that has gone meanwhile, fails with BadWindow:
+// harmless, but Xlib's default handler would end the program with status 1.
+// Every other error goes to that handler.
+int toleratingMessagesToGoneWindows(void* display, XErrorHead* event)
+{
+    if (event && event->error_code == kBadWindow &&
+        (event->request_code == kXSendEvent || event->request_code == kXChangeProperty))
+        return 0;
+    return g_xDefaultErrorHandler ? g_xDefaultErrorHandler(display, event) : 0;
+}
+
+// Installed before SDL starts: SDL puts its own handler in front and gives
+// this one back when it stops, and it closes its second connection (where a
+// late error is read) after that.
+void installXErrorHandler(void* x11)
+{
+    static bool installed = false;
+    if (installed || !x11)
+        return;
+    using SetFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+    if (auto set = reinterpret_cast<SetFn>(dlsym(x11, "XSetErrorHandler")))
+    {
+        g_xDefaultErrorHandler = set(toleratingMessagesToGoneWindows);
+        installed = true;
+    }
+}
+
 // Starts SDL's video and events (no audio device is opened).
 bool startSdl(std::string& error)
 {
@@ -387,7 +436,11 @@ bool startSdl(std::string& error)
     // allocations they keep for the life of the process.
     for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
                              "libXfixes.so.3", "libXss.so.1", "libXinerama.so.1", "libxkbcommon.so.0"})
-        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+    {
+        void* library = dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+        if (library && std::strcmp(name, "libX11.so.6") == 0)
+            installXErrorHandler(library);
+    }
     // The window surface is a plain framebuffer: SDL would otherwise keep
     // it in a texture of an OpenGL renderer (software OpenGL under Xvfb).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -171,6 +171,34 @@ void UserDefaults::setObject(const Value& value, const std::u16string& key)
     NotificationCenter::defaultCenter().post(kDidChangeNotification, this);
 }
 
+bool UserDefaults::storeObject(const Value& value, const std::u16string& key)
+{
+    return storeObjects({{key, value}});
+}
+
+bool UserDefaults::storeObjects(const Value::Dictionary& changes)
+{
+    Value::Dictionary before;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        load();
+        for (const auto& change : changes)
+        {
+            const auto it = m_values.find(change.first);
+            before[change.first] = it != m_values.end() ? it->second : Value();
+        }
+    }
+    for (const auto& change : changes)
+        setObject(change.second, change.first);
+    if (synchronize())
+        return true;
+    // The changes stay unwritten, so the values go back to the file's; the
+    // other changes still waiting are written by a later write.
+    for (const auto& old : before)
+        setObject(old.second, old.first);
+    return false;
+}
+
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -49,6 +49,14 @@ public:
     void setDouble(double value, const std::u16string& key) { setObject(Value(value), key); }
     void setBool(bool value, const std::u16string& key) { setObject(Value(value), key); }
     void removeObjectForKey(const std::u16string& key) { setObject(Value(), key); }
+    // Sets the value and writes the file at once, for a change the user
+    // must be told of when it cannot be kept: when the file cannot be
+    // written, the key gets back the value it had (what the file still
+    // holds) and the answer is false.
+    bool storeObject(const Value& value, const std::u16string& key);
+    // The same for several keys in one write (a null value removes its
+    // key): all are kept, or none.
+    bool storeObjects(const Value::Dictionary& changes);
     // Values used for keys that are not set; merged into what was
     // registered before.
     void registerDefaults(const Value::Dictionary& defaults);

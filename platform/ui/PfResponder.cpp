@@ -167,6 +167,7 @@ bool performEditShortcut(Responder& from, const std::string& key, unsigned modif
     if (action.empty())
         return false;
     for (Responder* r = &from; r; r = r->nextResponder())
+    {
         if (auto* a = dynamic_cast<ActionResponder*>(r))
             if (a->canPerformAction(action, nullptr))
             {
@@ -175,6 +176,10 @@ bool performEditShortcut(Responder& from, const std::string& key, unsigned modif
                 Ref<Object> keep = r->weak_from_this().lock();
                 return a->performAction(action, nullptr);
             }
+        // A popover's shortcuts never reach the screen behind it.
+        if (auto* v = dynamic_cast<View*>(r); v && v->holdsKeys())
+            break;
+    }
     return false;
 }
 

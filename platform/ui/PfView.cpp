@@ -20,8 +20,28 @@ View::View(const pg::Rect& frame)
     setFrame(frame);
 }
 
+namespace {
+// The views that hold the keys, in the order they began to.
+std::vector<View*> g_keyHolders;
+
+// Shown: in a shown window, neither the view nor a superview hidden.
+bool showsInWindow(const View& view, const Window* window)
+{
+    for (const View* v = &view; v; v = v->superview())
+    {
+        if (v->isHidden())
+            return false;
+        if (v == window)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 View::~View()
 {
+    if (m_holdsKeys)
+        g_keyHolders.erase(std::remove(g_keyHolders.begin(), g_keyHolders.end(), this), g_keyHolders.end());
     for (auto& r : m_recognizers)
         r->attach(nullptr);
     for (auto& v : m_subviews)
@@ -296,6 +316,38 @@ void View::removeFromSuperview()
     layer().removeFromSuperlayer();
     didMoveToSuperview();
     moveToWindow(oldWindow, nullptr, true);
+}
+
+void View::setHoldsKeys(bool holds)
+{
+    checkThread();
+    g_keyHolders.erase(std::remove(g_keyHolders.begin(), g_keyHolders.end(), this), g_keyHolders.end());
+    m_holdsKeys = holds;
+    if (holds)
+        g_keyHolders.push_back(this);
+}
+
+View* View::keyHolder()
+{
+    if (g_keyHolders.empty())
+        return nullptr;
+    const std::vector<Window*> shown = Window::windows();
+    for (auto w = shown.rbegin(); w != shown.rend(); ++w)
+        for (auto v = g_keyHolders.rbegin(); v != g_keyHolders.rend(); ++v)
+            if (showsInWindow(**v, *w))
+                return *v;
+    return nullptr;
+}
+
+bool View::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    // Nothing goes on from a view that holds the keys to the screen behind.
+    return !m_holdsKeys && Responder::performKeyCommand(key, modifiers);
+}
+
+bool View::insertTypedText(const std::u16string& text)
+{
+    return !m_holdsKeys && Responder::insertTypedText(text);
 }
 
 bool View::isDescendantOfView(const View* view) const

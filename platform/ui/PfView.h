@@ -145,12 +145,41 @@ public:
     // hidden, with user interaction off or alpha below 0.01 take none.
     virtual View* hitTest(pg::Point p);
     virtual bool pointInside(pg::Point p) const;
+    // A desktop's scrolling: a wheel's steps in lines (x to the right, y
+    // down through the content) and a page key (+1 a page on, -1 a page
+    // back). A view that moves its content answers true; the default moves
+    // nothing, and the driver asks the next view (Driver::scrollWheel and
+    // the page keys).
+    virtual bool scrollWheel(double dxLines, double dyLines)
+    {
+        (void)dxLines, (void)dyLines;
+        return false;
+    }
+    virtual bool scrollPage(int direction)
+    {
+        (void)direction;
+        return false;
+    }
     bool isUserInteractionEnabled() const { return m_userInteraction; }
     void setUserInteractionEnabled(bool e) { m_userInteraction = e; }
     bool isExclusiveTouch() const { return m_exclusiveTouch; }
     void setExclusiveTouch(bool e) { m_exclusiveTouch = e; }
     bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool e) { m_multipleTouch = e; }
+    // A view that holds the keys while it shows (a popover, a menu, a
+    // modal view over the screen): key commands and typed text reach the
+    // first responder only when it lies inside the view; otherwise they
+    // come to the view itself. Neither it nor a responder inside it
+    // passes a key, a text or an edit shortcut on to the screen behind.
+    // An alert's modal window still goes first.
+    void setHoldsKeys(bool holds);
+    bool holdsKeys() const { return m_holdsKeys; }
+    // The view that holds the keys now: of those shown (in a shown window,
+    // neither they nor a superview hidden), the one in the highest window
+    // that began holding them last; null when none shows.
+    static View* keyHolder();
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    bool insertTypedText(const std::u16string& text) override;
     void addGestureRecognizer(const Ref<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<Ref<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
@@ -237,6 +266,7 @@ private:
     bool m_userInteraction = true;
     bool m_exclusiveTouch = false;
     bool m_multipleTouch = false;
+    bool m_holdsKeys = false;
     std::string m_identifier;
     std::vector<Ref<GestureRecognizer>> m_recognizers;
     Weak<Responder> m_controller;

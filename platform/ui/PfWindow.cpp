@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace pf {
 
@@ -376,16 +378,18 @@ void Driver::pinch(pg::Point centre, double fromSpan, double toSpan, int steps, 
 
 namespace {
 // Who takes the keys: the first responder, unless a modal window (an
-// alert) is shown and the first responder is outside it; then the alert.
+// alert) is shown and the first responder is outside it, then the alert;
+// or a view that holds the keys (a popover, a menu) is shown and the first
+// responder is outside it, then that view.
 Responder* keyResponder()
 {
     Responder* first = Responder::firstResponder();
+    const View* view = dynamic_cast<const View*>(first);
     if (Window* modal = Window::modalWindow())
-    {
-        const View* view = dynamic_cast<const View*>(first);
-        if (!view || !view->isDescendantOfView(modal))
-            return modal->modalResponder();
-    }
+        return view && view->isDescendantOfView(modal) ? first : modal->modalResponder();
+    if (View* holder = View::keyHolder())
+        if (!view || !view->isDescendantOfView(holder))
+            return holder;
     return first;
 }
 
@@ -393,7 +397,92 @@ KeyInput* keyInput()
 {
     return dynamic_cast<KeyInput*>(keyResponder());
 }
+
+// How much of the view the screen shows, in its window's points (0 when
+// it or a superview is hidden or transparent, or it lies outside).
+double shownArea(const View& view)
+{
+    const Window* window = view.window();
+    if (!window)
+        return 0;
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01)
+            return 0;
+    const pg::Rect r = view.convertRectToView(view.bounds(), nullptr);
+    const pg::Rect w = window->bounds();
+    const double cw = std::min(r.x + r.w, w.x + w.w) - std::max(r.x, w.x);
+    const double ch = std::min(r.y + r.h, w.y + w.h) - std::max(r.y, w.y);
+    return cw > 0 && ch > 0 ? cw * ch : 0;
+}
+
+void collectShown(View& view, std::vector<std::pair<double, View*>>& out)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    const double area = shownArea(view);
+    if (area > 0)
+        out.emplace_back(area, &view);
+    for (const Ref<View>& sub : view.subviews())
+        collectShown(*sub, out);
+}
+
+// The page keys: the first responder's view and its superviews, then the
+// views inside it, then the top window's; the views inside a view are
+// asked largest first.
+bool scrollPageAround(Responder* first, int direction)
+{
+    auto inside = [direction](View& root) {
+        std::vector<std::pair<double, View*>> shown;
+        collectShown(root, shown);
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& s : shown)
+            if (s.second->scrollPage(direction))
+                return true;
+        return false;
+    };
+    View* view = dynamic_cast<View*>(first);
+    if (view && shownArea(*view) > 0)
+    {
+        for (View* v = view; v; v = v->superview())
+            if (v->scrollPage(direction))
+                return true;
+        if (inside(*view))
+            return true;
+    }
+    Window* top = Window::modalWindow();
+    if (!top)
+        top = Window::keyWindow();
+    return top && inside(*top);
+}
+
+int pageDirection(const std::string& name, unsigned modifiers)
+{
+    if (modifiers != 0)
+        return 0;
+    return name == "PageDown" ? 1 : name == "PageUp" ? -1 : 0;
+}
 } // namespace
+
+void Driver::scrollWheel(pg::Point p, double dxLines, double dyLines)
+{
+    RunLoop::checkMainThread();
+    const std::vector<Window*> list = Window::windows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        if (!(*it)->screen().isMain())
+            continue;
+        View* hit = (*it)->hitTest((*it)->layer().convertPointFrom(p, nullptr));
+        if (!hit)
+            continue;
+        Ref<Object> keep = hit->weak_from_this().lock();
+        for (View* v = hit; v; v = v->superview())
+            if (v->scrollWheel(dxLines, dyLines))
+                break;
+        break;
+    }
+    runUntilIdle();
+}
 
 void Driver::key(const std::string& name, unsigned modifiers)
 {
@@ -413,8 +502,15 @@ void Driver::key(const std::string& name, unsigned modifiers)
         // responder does not take itself go to the chain's edit actions:
         // the screens' copy, paste, select all, undo and redo.
         if (!first->performKeyCommand(name, modifiers))
-            performEditShortcut(*first, name, modifiers);
+        {
+            if (const int direction = pageDirection(name, modifiers))
+                scrollPageAround(first, direction);
+            else
+                performEditShortcut(*first, name, modifiers);
+        }
     }
+    else if (const int direction = pageDirection(name, modifiers))
+        scrollPageAround(nullptr, direction);
     runUntilIdle();
 }
 
@@ -436,9 +532,11 @@ bool Driver::openURL(const std::u16string& url, const std::u16string& sourceAppl
 void Driver::text(const std::u16string& text)
 {
     RunLoop::checkMainThread();
+    // Text goes where the keys go: never to a screen behind an alert or a
+    // popover.
     if (KeyInput* input = keyInput())
         input->insertText(text);
-    else if (Responder* first = Responder::firstResponder())
+    else if (Responder* first = keyResponder())
     {
         Ref<Object> keep = first->weak_from_this().lock();
         first->insertTypedText(text);

@@ -160,7 +160,15 @@ public:
     static void pinch(pg::Point centre, double fromSpan, double toSpan, int steps, double seconds);
     // Backspace deletes backward, Return and Tab type a line break and a
     // tab; other keys are key commands along the first responder's chain.
+    // PageUp and PageDown that no responder takes scroll a page: the
+    // scroll view of the first responder (itself, around it or inside
+    // it) when it is on the screen, else the largest on the top window
+    // that can move.
     static void key(const std::string& name, unsigned modifiers);
+    // A desktop's wheel at a screen point: steps in lines (x to the right,
+    // y down through the content) for the view under the point, or the
+    // nearest of its superviews that can move that way.
+    static void scrollWheel(pg::Point p, double dxLines, double dyLines);
     // Text typed into the first responder when it takes key input.
     static void text(const std::u16string& text);
     static void markedText(const std::u16string& text, size_t selectionStart, size_t selectionLength);

@@ -9,7 +9,7 @@ is mapped and its event loop runs, so no click lands before it can be taken.
 That line is not one of the program's log lines (App.lines leaves it out).
 
     sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import xvfbapp
-    xvfbapp.start("xvfb_check", ["xvfb-run", "xdotool", "xauth"])
+    xvfbapp.start("xvfb_check", ["Xvfb", "xdotool", "xauth"])
     app = xvfbapp.App([program, "--title", title, "--log"], title)
     window = app.window()          # after the first frame
     xvfbapp.xdo("mousemove", "--window", window, 40, 40, "click", 1)
@@ -45,9 +45,10 @@ class Failure(SystemExit):
 
 def start(name, tools, screen="1280x1024x24"):
     """Fails (under CI=true) or skips (exit 77) when a tool is missing, and
-    runs the calling script again under xvfb-run (on an X screen of that
-    size and depth) unless it already runs there."""
-    for tool in tools:
+    runs the calling script again on an X server of its own (Xvfb, on a
+    screen of that size and depth) unless it already runs on one."""
+    needed = ["Xvfb" if tool == "Xvfb" else tool for tool in tools]
+    for tool in needed + [t for t in ("Xvfb", "xauth") if t not in needed]:
         if not shutil.which(tool):
             message = "%s: %s is not installed (tools/setup installs it)" % (name, tool)
             if os.environ.get("CI") == "true":
@@ -56,13 +57,124 @@ def start(name, tools, screen="1280x1024x24"):
             print(message + "; skipped")
             sys.exit(77)
     if os.environ.get("ZV_XVFB_INSIDE") != "1":
-        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        # xvfb-run -a takes the first free display from 99 on; ZV_XVFB_FIRST_DISPLAY
-        # moves that start (developers sharing a machine each keep to a range).
-        first = os.environ.get("ZV_XVFB_FIRST_DISPLAY", "")
-        number = ["-n", first] if first.isdigit() else []
-        cmd = ["xvfb-run", "-a"] + number + ["-s", "-screen 0 %s -nolisten tcp" % screen, sys.executable] + sys.argv
-        sys.exit(subprocess.run(cmd, env=env).returncode)
+        sys.exit(_run_on_own_display(name, screen))
+
+
+# A whole check's bound, under the checks' CTest TIMEOUT (300 s): a check that
+# overruns is ended here, so that its server is ended and its files removed
+# instead of being killed with the rest by CTest. ZV_XVFB_CHECK_SECONDS
+# shortens it (the harness's own check).
+CHECK_SECONDS = 270
+
+
+def _die_with_parent():
+    """In a child before exec: the kernel sends it SIGTERM when this process
+    ends, however it ends (a server or check never outlives its harness)."""
+    import ctypes
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def _end(proc, group=False):
+    """Ends proc, SIGTERM first, then SIGKILL after a bound. A check is ended
+    with its whole process group, SIGINT first: the check's Python then
+    unwinds (its temporary folders go, its programs are stopped) and the
+    windowed host takes SIGINT as a termination."""
+    if proc.poll() is not None:
+        return
+    try:
+        if group:
+            os.killpg(proc.pid, signal.SIGINT)
+        else:
+            proc.terminate()
+        proc.wait(timeout=10)
+    except (subprocess.TimeoutExpired, ProcessLookupError):
+        try:
+            if group:
+                os.killpg(proc.pid, signal.SIGKILL)
+            else:
+                proc.kill()
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
+
+def _run_on_own_display(name, screen):
+    """Starts an X server that picks a free display number itself (-displayfd:
+    it binds the first free one and writes its number back, so two checks
+    starting together never take the same), with a cookie in an authority
+    file of this check's own, runs the check on it and ends the server when
+    the check ends, on a failure, a signal or an overrun too. The check's exit
+    status."""
+    import secrets
+    import select
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="zvxvfb-")
+    server_auth = os.path.join(folder, "server.auth")
+    client_auth = os.path.join(folder, "client.auth")
+    server = check = None
+    ended_by = []
+
+    def on_signal(number, frame):
+        ended_by.append(number)
+        raise Failure("%s: ended by signal %d" % (name, number))
+
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, on_signal)
+    try:
+        cookie = secrets.token_hex(16)
+        # The server takes every cookie of its authority file whatever display
+        # an entry names; the clients' file names the display it got. It runs
+        # with -noreset: a server resets when its last client leaves, and a
+        # program that opens the display again at that moment (the windowed
+        # host asks a hidden window for the density, closes, then opens its
+        # window) is refused without a word ("x11 not available").
+        run(["xauth", "-q", "-f", server_auth, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie])
+        with open(os.path.join(folder, "xvfb.log"), "w") as log:
+            read_end, write_end = os.pipe()
+            try:
+                server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", server_auth, "-noreset",
+                                           "-screen", "0", screen, "-nolisten", "tcp"],
+                                          pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=log,
+                                          stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+            finally:
+                os.close(write_end)
+            said = b""
+            deadline = time.monotonic() + WAIT_SECONDS
+            while not said.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise Failure("%s: Xvfb gave no display number within %d s" % (name, WAIT_SECONDS))
+                got = os.read(read_end, 32)
+                if not got:
+                    break
+                said += got
+            os.close(read_end)
+        display = said.decode("ascii", "replace").strip()
+        if not display.isdigit():
+            with open(os.path.join(folder, "xvfb.log")) as log:
+                raise Failure("%s: Xvfb did not start: %s" % (name, log.read()[-2000:]))
+        run(["xauth", "-q", "-f", client_auth, "add", ":" + display, "MIT-MAGIC-COOKIE-1", cookie])
+        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11", DISPLAY=":" + display,
+                   XAUTHORITY=client_auth, ZV_XVFB_SERVER_PID=str(server.pid))
+        check = subprocess.Popen([sys.executable] + sys.argv, env=env, start_new_session=True,
+                                 preexec_fn=_die_with_parent)
+        bound = os.environ.get("ZV_XVFB_CHECK_SECONDS", "")
+        bound = int(bound) if bound.isdigit() else CHECK_SECONDS
+        try:
+            return check.wait(timeout=bound)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %d s" % (name, bound))
+    except Failure as failure:
+        print(failure.code, flush=True)
+        return 1
+    finally:
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(number, signal.SIG_IGN)
+        if check is not None:
+            _end(check, group=True)
+        if server is not None:
+            _end(server)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def run(cmd, **kw):
@@ -331,7 +443,7 @@ def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
     parser.add_argument("--zelvane", required=True, type=host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args(argv)
-    start(name + "_xvfb_check", ["xvfb-run", "xdotool", "import", "xauth"])
+    start(name + "_xvfb_check", ["Xvfb", "xdotool", "import", "xauth"])
     loaded = "viewer: %s loaded" % viewer
 
     def viewer_lines(lines, home):

@@ -6,8 +6,8 @@
 // builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
-#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
+#include "foundation/engine/FileHelpers.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
@@ -32,8 +32,10 @@
 #include "tools/zelvane/UiScript.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +74,25 @@ const char* const kUsage =
     "usage: zelvane-app [--script FILE] [--url URL] [--mail FILE] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] "
     "[--title T]";
 
+// zelvane-app --help: the usage and what each option does.
+const char* const kHelp =
+    "Runs the Zelvane application in a window, on the home window of the application folder\n"
+    "($ZELVANE_HOME; without it $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane), or shows\n"
+    "the screen a UI script builds.\n"
+    "\n"
+    "  --script FILE         show the screen the UI script FILE builds, not the application\n"
+    "  --url URL             hand the application a document's URL after its launch, as\n"
+    "                        another program opening it would (a file:// URL from outside\n"
+    "                        is copied into Documents/Inbox)\n"
+    "  --mail FILE           open the send-mail dialog for FILE, a document of Documents\n"
+    "  --screen phone|tablet|WxH\n"
+    "                        the screen's size in points (phone 320x480, tablet 768x1024)\n"
+    "  --scale 1|2           pixels per point (by default from the display's density)\n"
+    "  --zoom Z              window pixels per screen pixel, 0.25 to 4 (default 1)\n"
+    "  --log                 print the application's lines, as zelvane app-run does\n"
+    "  --title T             the window's title (default Zelvane)\n"
+    "  -h, --help            print this help and end\n";
+
 bool parseNumber(const char* text, double low, double high, double& out)
 {
     char* end = nullptr;
@@ -94,18 +115,96 @@ void printLine(const std::string& line)
 // finishes: the document is not cut short).
 constexpr double kWorkersEndSeconds = 40;
 
-// When the window has closed, before the shell ends: a file operation under
-// way (the autosave of an edited document that the end started, on the
-// screen's worker) finishes while the shell it reports to is still there,
-// at most the workers' bound.
+// Once the window has closed, SIGINT and SIGTERM ask the end to hurry: the
+// autosave the end started is never cut short, but as soon as it has been
+// written the program ends with status 0, whatever else it would still have
+// waited for.
+std::atomic<bool> g_endSaved{false};
+std::atomic<bool> g_endAskedAgain{false};
+
+// Ends the program at once with status 0, its private temporary folder
+// removed (safe in a signal handler).
+void endNow()
+{
+    ORX::RemoveTemporaryFolderNow();
+    _exit(0);
+}
+
+extern "C" void endAskedAgain(int)
+{
+    if (g_endSaved.load())
+        endNow();
+    g_endAskedAgain.store(true);
+}
+
+// How long the rest of the end may take once the autosave is written: the
+// workers' bound and the leak check's scan, with room to spare. Past it the
+// program says so and ends with status 0, so that no end ever hangs once
+// the user's work is safe.
+constexpr unsigned kEndAfterSaveSeconds = unsigned(kWorkersEndSeconds) * 2 + 20;
+
+extern "C" void endTookTooLong(int)
+{
+    static const char message[] = "zelvane-app: the end did not finish in time after the autosave; ended\n";
+    ssize_t written = ::write(2, message, sizeof message - 1);
+    (void)written;
+    endNow();
+}
+
+void hurryTheEndOnSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endAskedAgain;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The end's autosave is written: a signal that came meanwhile ends the
+// program now, and one that comes later at once; the rest of the end is
+// bounded.
+void endSaved()
+{
+    g_endSaved.store(true);
+    if (g_endAskedAgain.load())
+    {
+        std::fflush(stdout);
+        endNow();
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = endTookTooLong;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(kEndAfterSaveSeconds);
+}
+
+// How many turns the end gives what is posted once the document's file
+// operation is over (the reports that follow a save): a task that posts
+// again on every turn does not hold the end.
+constexpr int kPostedTurnsAtEnd = 64;
+
+// When the window has closed, before the shell ends: the open document's
+// file operation under way (the autosave of an edited document that the
+// end started, on the screen's worker) finishes while the shell it reports
+// to is still there, at most the workers' bound; then what it posted runs.
+// A dialog or an alert on screen (the Save As screen, a name refused) is no
+// operation: nothing waits for it.
 void finishFileOperations()
 {
     pf::RunLoop& loop = pf::RunLoop::main();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kWorkersEndSeconds));
-    while (std::chrono::steady_clock::now() < deadline &&
-           (OperationsStack::defaultStack().isOperationInProgress() || loop.hasPendingTasks()))
+    auto processing = [] {
+        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+        return nav && nav->isFileProcessingInProgress();
+    };
+    while (std::chrono::steady_clock::now() < deadline && processing())
         if (!loop.runOnce(0.01))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int turn = 0; turn < kPostedTurnsAtEnd && loop.hasPendingTasks(); ++turn)
+        loop.runOnce(0);
+    endSaved();
 }
 
 // Before the window's front end goes: the workers end (no worker may run
@@ -161,10 +260,13 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         PrezmoViewController::setEditListener(printLine);
         // The spreadsheet screen's edits and saves, as app-run prints them.
         TabulorViewController::setEditListener(printLine);
+        // The word-processor screen's keyboard and bar lines, as app-run
+        // prints them.
+        ScribentViewController::setEditListener(printLine);
     }
-    // Presentations and workbooks on a tablet-sized screen open in the
-    // tablet's screens (with their own navigation bars), as app-run --device
-    // tablet opens them; the phone's lay out for 320 points.
+    // Presentations, workbooks and documents on a tablet-sized screen open
+    // in the tablet's screens (with their own navigation bars), as app-run
+    // --device tablet opens them; the phone's lay out for 320 points.
     if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet)
         ZelvaneAppDelegate::setViewerRegistrationHook([] {
             ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
@@ -175,6 +277,9 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
                 for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
                     registry.registerViewerClass(cls, type);
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("ScribentViewController"))
+                for (const char* type : {kZVMSWordDocType, kZVMSWord2007DocType, kZVPlainTextType})
+                    registry.registerViewerClass(cls, type);
         });
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
@@ -182,27 +287,16 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         rOza_PrezmoViewController::defineViewerClass();
         PrezmoViewController::defineViewerClass();
         rOza_ScribentViewController::defineViewerClass();
+        ScribentViewController::defineViewerClass();
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });
-    pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
-    std::u16string url16;
-    if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
-        pf::Driver::openURL(url16);
-    if (!mail.empty())
-    {
-        // A document of Documents mailed as the file list would.
-        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
-        MailerItem item;
-        item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
-        zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
-        item.itemURI = "/" + mail;
-        const bool opened = nav && nav->mailItems({item});
-        if (log)
-            printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
-    }
     int status = 0;
     {
+        // The window opens before the shell starts any thread: SDL's start
+        // may fork (the message bus's autolaunch for the input methods), and
+        // a child forked while another thread holds the allocator's lock can
+        // hang at its first allocation, the start waiting on it for ever.
         pf::SdlFrontEnd frontEnd;
         pf::SdlFrontEnd::Options o;
         o.zoom = zoom;
@@ -211,9 +305,25 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
             o.firstFrame = [] { printLine(kFirstFrameLine); };
         std::string error;
         if (!frontEnd.open(o, error))
-            status = fail("cannot open a window: " + error);
-        else
-            frontEnd.run();
+            return fail("cannot open a window: " + error);
+        pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
+        std::u16string url16;
+        if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
+            pf::Driver::openURL(url16);
+        if (!mail.empty())
+        {
+            // A document of Documents mailed as the file list would.
+            RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+            MailerItem item;
+            item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
+            zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
+            item.itemURI = "/" + mail;
+            const bool opened = nav && nav->mailItems({item});
+            if (log)
+                printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
+        }
+        frontEnd.run();
+        hurryTheEndOnSignals();
         finishFileOperations();
         // The open document's custody ends with the process, before the
         // repositories it refers to go (as app-run ends a process).
@@ -243,6 +353,11 @@ int main(int argc, char** argv)
     {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h")
+        {
+            std::printf("%s\n\n%s", kUsage, kHelp);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : fail("cannot write the help text");
+        }
         if (a == "--log")
             log = true;
         else if (a == "--script" && hasValue)

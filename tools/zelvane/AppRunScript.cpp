@@ -25,6 +25,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfValue.h"
+#include "platform/store/PfPasteboard.h"
 #include "platform/store/PfPaths.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
@@ -61,6 +62,7 @@
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +70,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace zelvane {
@@ -465,6 +469,33 @@ struct AppRunScript::Impl : ScriptLine
                 error("cannot write " + path);
             say("write: " + path.substr(home.size() + 1) + " " + std::to_string(content.size()) + " bytes");
         }
+        else if (cmd == "overwrite")
+        {
+            // Another program writing into the file itself (a shell's
+            // redirection): the same file, truncated, with the text.
+            const std::string path = homePath(pathWord());
+            const std::string content = shell_text::utf8(text());
+            std::FILE* f = std::fopen(path.c_str(), "r+b");
+            const bool ok = f && ::ftruncate(fileno(f), 0) == 0 &&
+                            std::fwrite(content.data(), 1, content.size(), f) == content.size();
+            if (!f || std::fclose(f) != 0 || !ok)
+                error("cannot overwrite " + path);
+            say("overwrite: " + path.substr(home.size() + 1) + " " + std::to_string(content.size()) + " bytes");
+        }
+        else if (cmd == "replace")
+        {
+            // Another program's save over the file: a copy of FROM made
+            // beside it and renamed over it (a new file at the name).
+            const std::string path = homePath(pathWord());
+            const std::string from = homePath(pathWord());
+            std::ifstream in(from, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof())
+                error("cannot read " + from);
+            if (!ORX::saveBeside(path, [&](FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }))
+                error("cannot replace " + path);
+            say("replace: " + path.substr(home.size() + 1) + " with " + from.substr(home.size() + 1));
+        }
         else if (cmd == "network")
         {
             const std::string kind = next("network");
@@ -564,6 +595,13 @@ struct AppRunScript::Impl : ScriptLine
             }
             pf::Driver::key(n, modifiers);
         }
+        else if (cmd == "wheel")
+        {
+            // The desktop's wheel at a point: lines to the right and down.
+            const pg::Point p = point();
+            const double dx = number("lines across"), dy = number("lines down");
+            pf::Driver::scrollWheel(p, dx, dy);
+        }
         else if (cmd == "type")
         {
             const std::u16string t = text();
@@ -586,6 +624,10 @@ struct AppRunScript::Impl : ScriptLine
         }
         else if (cmd == "unmark")
             pf::Driver::unmarkText();
+        else if (cmd == "pasteboard")
+            // What another program copied: the desktop clipboard's text, as
+            // the window takes it (it replaces our own items).
+            pf::Pasteboard::general().setString(text());
         else if (cmd == "tick")
             pf::Driver::advance(seconds("seconds"));
         else if (cmd == "shake")

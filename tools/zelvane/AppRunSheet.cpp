@@ -9,6 +9,8 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/toolbar/PopupBar.h"
+#include "apps/kit/toolbar/Toolbar.h"
 #include "apps/spreadsheet/format/NumberFormat.h"
 #include "apps/spreadsheet/panels/AlignmentComponent.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
@@ -216,8 +218,17 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         if (!v)
             line.error("the screen has no such part");
         const pg::Rect f = v->frame();
-        m_say(std::string("frame ") + (part == 0 ? "grid " : "toolbar ") + scriptNumber(f.x) + " " + scriptNumber(f.y) +
-              " " + scriptNumber(f.w) + " " + scriptNumber(f.h) + (v->isHidden() ? " hidden" : ""));
+        std::string text = std::string("frame ") + (part == 0 ? "grid " : "toolbar ") + scriptNumber(f.x) + " " +
+                           scriptNumber(f.y) + " " + scriptNumber(f.w) + " " + scriptNumber(f.h) +
+                           (v->isHidden() ? " hidden" : "");
+        // An open group's popup: the group's command and its items.
+        if (part == 1 && toolbar->popupBar())
+        {
+            const PopupBar& popup = *toolbar->popupBar();
+            text += " popup of " + std::to_string(popup.parentItem() ? popup.parentItem()->tag() : 0) + ", " +
+                    std::to_string(popup.itemsList().size()) + " items";
+        }
+        m_say(text);
         return true;
     }
     if (what == 38)

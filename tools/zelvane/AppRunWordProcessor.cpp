@@ -16,6 +16,7 @@
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
@@ -327,7 +328,7 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
                                                 "input", "type-hidden", "correct-hidden", "keyboard", "hidden",
                                                 "select", "hold", "release", "command", "commands", "find",
                                                 "panel", "align", "indent", "swatch", "font", "preview",
-                                                "pick-image", "toolbox"});
+                                                "pick-image", "toolbox", "view"});
     if (what == 13 || what == 14)
     {
         // Loads and saves that start while the hold is on wait before their
@@ -343,6 +344,18 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
     }
     ScribentViewController& screen = wpScreen(line, running);
     using ORX::SC_App::ScribentWorkLock;
+    if (what == 26)
+    {
+        // Where the view stands: its first character shown and the
+        // paragraph that holds it (from 1).
+        ScribentWorkLock held(screen.workThreadLock());
+        ORX::RTEngine::ZV_RichTextViewSCAdapter* facade = screen.textView()->ViewAdapter();
+        const uint32_t first = uint32_t(std::max(0, facade ? facade->FirstVisibleChar() : 0));
+        const std::u16string before = screen.controller()->GetTextForRange(ORX::SCEngine::SC_CursorRange(0, first));
+        m_say("wp: view first " + std::to_string(first) + ", paragraph " +
+              std::to_string(std::count(before.begin(), before.end(), u'\n') + 1));
+        return true;
+    }
     if (what >= 15)
         return panelCommand(what, screen, line);
     if (what == 0 || what == 1)

@@ -30,13 +30,11 @@ void printHelp()
 }
 
 // zelvane help VERB: the verb's section of the verb reference.
-int printVerbHelp(int argc, char** argv)
+int printVerbHelp(const std::string& name)
 {
-    if (argc != 3)
-        return zelvane::fail("usage: zelvane help [VERB]");
-    const zelvane::Verb* verb = zelvane::findVerb(argv[2]);
+    const zelvane::Verb* verb = zelvane::findVerb(name);
     if (!verb)
-        return zelvane::fail(std::string("unknown verb '") + argv[2] + "' (see zelvane --help)");
+        return zelvane::fail("unknown verb '" + name + "' (see zelvane --help)");
     if (const char* text = zelvane::helpText(verb->name))
         std::printf("%s\n", text);
     else // a verb the reference does not describe yet
@@ -64,7 +62,11 @@ int zelvane::hostMain(int argc, char** argv)
     }
     std::string verbName = argv[1];
     if (verbName == "help" && argc > 2)
-        return printVerbHelp(argc, argv);
+    {
+        if (argc != 3)
+            return zelvane::fail("usage: zelvane help [VERB]");
+        return printVerbHelp(argv[2]);
+    }
     if (verbName == "--help" || verbName == "-h" || verbName == "help")
     {
         printHelp();
@@ -80,6 +82,12 @@ int zelvane::hostMain(int argc, char** argv)
         return zelvane::fail("unknown verb '" + verbName + "' (see zelvane --help)");
 
     std::vector<std::string> args(argv + 2, argv + argc);
+    // zelvane VERB --help (anywhere before "--", which ends the options of
+    // the verbs that take it) or VERB -h (first, as a verb's own values may
+    // be "-h"): the verb's help, as zelvane help VERB.
+    const auto end = std::find(args.begin(), args.end(), "--");
+    if (std::find(args.begin(), end, "--help") != end || (!args.empty() && args[0] == "-h"))
+        return printVerbHelp(verbName);
     try
     {
         return verb->run(args);

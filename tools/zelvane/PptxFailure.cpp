@@ -19,7 +19,7 @@ std::string pptxFailure(int32_t code)
     case 23559: return "a colour element with more than one colour (23559)";
     case 27648: return "a damaged member or one too large to read (27648)";
     case 27649: return "a part is missing (27649)";
-    case 23560: return "opens read-only: save a copy as .ppt (23560)";
+    case 23560: return "a .pptx presentation is read-only: it is viewed and presented, never saved (23560)";
     case 1006: return "neither a .pptx nor a .ppt presentation (1006)";
     default: return "cannot read the presentation (" + std::to_string(code) + ")";
     }

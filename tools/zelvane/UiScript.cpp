@@ -978,11 +978,20 @@ struct UiScene::Impl : ScriptLine
             spend(size_t(steps) + 2);
             pf::Driver::pinch(c, s0, s1, steps, time);
         }
+        else if (cmd == "wheel")
+        {
+            // The desktop's wheel at a point: lines to the right and down.
+            const pg::Point p = point();
+            const double dx = number("lines across"), dy = number("lines down");
+            spend(1);
+            pf::Driver::scrollWheel(p, dx, dy);
+        }
         else if (cmd == "key")
         {
             const std::string name = next("key name");
-            static const char* const named[] = {"Backspace", "Return", "Tab",  "Left",   "Right", "Up",
-                                                "Down",      "Home",   "End",  "Escape", "Delete"};
+            static const char* const named[] = {"Backspace", "Return", "Tab",    "Left",   "Right",
+                                                "Up",        "Down",   "Home",   "End",    "Escape",
+                                                "Delete",    "PageUp", "PageDown"};
             bool known = name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]));
             for (const char* n : named)
                 known = known || name == n;

@@ -98,7 +98,7 @@ int fail(const std::string& message)
 
 int failWrite(const std::string& out, const ORX::SaveFailure& failure)
 {
-    return fail(out + ": cannot write: " + std::strerror(failure.error));
+    return fail(ORX::saveFailureLine(out, failure));
 }
 
 bool failedTemporaryFolder()

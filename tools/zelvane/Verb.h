@@ -34,8 +34,9 @@ std::vector<Verb> allVerbs();
 // Prints "zelvane: <message>" on stderr and returns the error exit status 2.
 int fail(const std::string& message);
 // A save whose new file could not be written (saveBeside's failure): prints
-// "zelvane: OUT: cannot write: REASON", the system's text for the error, and
-// returns the error exit status.
+// "zelvane: OUT: cannot write: REASON", the system's text for the error, or
+// "zelvane: OUT: a FIFO, not a regular file: not replaced" for a destination
+// a save never replaces, and returns the error exit status.
 int failWrite(const std::string& out, const ORX::SaveFailure& failure);
 // When the process's private temporary folder cannot be made ($TMPDIR names a
 // missing or read-only folder), prints that as a failed write, in one line,

@@ -283,6 +283,7 @@ int runMailbox(const std::vector<std::string>& args)
     MailboxReport report;
     auto mailbox = pf::make<RVMailboxRepository>(server.get(), &report);
     std::string partial;
+    std::string written; // where get writes: OUT, or the file a link there names
     auto attachment = [&](const std::string& uri) {
         return pf::make<RVMailboxAttachment>(pf::Value::Dictionary{{attachmentURI, pf::Value(mailVerbUtf16(uri))}});
     };
@@ -302,9 +303,16 @@ int runMailbox(const std::vector<std::string>& args)
         mailbox->getListOfAttachments();
     else if (command == "get" && rest.size() == 2)
     {
+        // A link is followed to the file it names; what is no file is
+        // never replaced.
+        const ORX::SaveTarget target = ORX::ResolveSaveTarget(rest[1]);
+        if (!target.replaceable())
+            return zelvane::fail("mailbox: " + rest[1] + ": " + ORX::SaveTargetKind(target.type) +
+                                 ", not a regular file: not replaced");
+        written = target.path;
         try
         {
-            report.out = ORX::CreateFileBeside(rest[1], partial);
+            report.out = ORX::CreateFileBeside(written, partial);
         }
         catch (...)
         {
@@ -323,7 +331,7 @@ int runMailbox(const std::vector<std::string>& args)
     {
         bool ok = !report.failed && !report.writeFailed && std::fflush(report.out) == 0 && !std::ferror(report.out);
         ok = std::fclose(report.out) == 0 && ok;
-        if (ok && std::rename(partial.c_str(), rest[1].c_str()) == 0)
+        if (ok && std::rename(partial.c_str(), written.c_str()) == 0)
             std::printf("received %zu\n", report.bytes);
         else
         {

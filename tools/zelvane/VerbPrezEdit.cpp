@@ -715,8 +715,7 @@ private:
         m_controller.GetDocSlide(slide, *driver, false);
         ORX::SaveFailure failure;
         if (!pg::savePng(*driver->GetContext(), m_words[1], &failure))
-            throw LineError(m_words[1] + ": cannot write" +
-                            (failure ? std::string(": ") + std::strerror(failure.error) : std::string()));
+            throw LineError(ORX::saveFailureLine(m_words[1], failure));
     }
 
     PrezmoDocumentController& m_controller;

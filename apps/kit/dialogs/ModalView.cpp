@@ -32,6 +32,8 @@ void ModalViewBackground::touchesEnded(const pf::TouchSet& touches, pf::Event* e
 
 void ModalView::setUpModal(const pg::Rect& frame)
 {
+    // It blocks the screen behind from the keys too.
+    setHoldsKeys(true);
     setFrame(frame);
     setBackgroundColor(pf::Color::clear());
     setOpaque(false);
@@ -64,6 +66,16 @@ void ModalView::cancel()
     pf::Ref<pf::Object> keep = weak_from_this().lock();
     m_cancel.send(nullptr);
     willDismiss();
+}
+
+bool ModalView::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (key == "Escape" && modifiers == 0)
+    {
+        cancel();
+        return true;
+    }
+    return pf::View::performKeyCommand(key, modifiers);
 }
 
 void ModalView::willDismiss()

@@ -34,6 +34,9 @@ public:
     virtual void willRotate() {}
     void layoutSubviews() override;
     void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override;
+    // It holds the keys while it is up: Escape cancels, as a tap on the
+    // backdrop does; no other key goes on to the screen behind.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
 
 protected:
     // Makes the backdrop; create() and subclasses' makers call it.

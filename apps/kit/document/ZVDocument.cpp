@@ -101,8 +101,10 @@ bool ZVDocument::OpenFile(const std::string& path)
 {
     DocumentCreateFilter(path);
     m_file = std::fopen(path.c_str(), "r");
+    m_opened.reset();
     if (m_file)
     {
+        m_opened.take(m_file, path);
         try
         {
             CheckRestrictions();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "apps/kit/document/ZVOpenedFile.h"
+
 namespace pf {
 class Coder;
 class SecretStore;
@@ -48,6 +50,10 @@ public:
 
     bool readOnly() const { return m_readOnly; }
     FILE* file() const { return m_file; }
+    // The file as it was opened, held until the document goes (CloseFile,
+    // which a load may call once it has read the file, keeps it): what a
+    // save carries over from the source comes from here.
+    const ZVOpenedFile& openedFile() const { return m_opened; }
     const std::optional<std::u16string>& openPassword() const { return m_openPassword; }
     const std::optional<std::u16string>& modifyPassword() const { return m_modifyPassword; }
     const std::string& documentType() const { return m_documentType; }
@@ -85,6 +91,7 @@ protected:
     void replaceFile(FILE* file);
 
     std::string m_documentType;
+    ZVOpenedFile m_opened;
 
 private:
     void removeStateItem();

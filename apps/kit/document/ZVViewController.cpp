@@ -2,6 +2,7 @@
 
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/document/ZVDocument.h"
+#include "platform/foundation/Utf.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfKeyedArchiver.h"
@@ -132,6 +133,14 @@ void ZVViewController::startDocumentPasswordValidation(std::unique_ptr<ZVDocumen
             m_restoreData = data.bytes();
     }
     m_document = std::move(document);
+    // The file a save in place replaces, as it is now, for the question
+    // before that save. A document read from an earlier autosave (after a
+    // relaunch) still names its local file here; the autosave file the
+    // editor itself writes again and again is not it.
+    m_localFile.reset();
+    if (m_document && m_parameters.kind() == pf::Value::Kind::Dictionary &&
+        m_parameters[u"DocumentViewerLocalFilePathKey"].kind() == pf::Value::Kind::String)
+        m_localFile.takePath(zvplatform::utf::Utf16ToUtf8(m_parameters[u"DocumentViewerLocalFilePathKey"].string()));
     if (m_restoreData && m_document)
     {
         pf::KeyedUnarchiver unarchiver(*m_restoreData);
@@ -165,6 +174,11 @@ void ZVViewController::openFileFinished(ZVDocument* document)
     m_validator.reset();
     if (document)
         pf::NotificationCenter::defaultCenter().post(ZVAppViewDidLoadNotification, this);
+}
+
+bool ZVViewController::fileChangedByAnotherProgram() const
+{
+    return m_localFile.changedAtPath();
 }
 
 void ZVViewController::teardownViewer()

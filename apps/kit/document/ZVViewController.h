@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/kit/document/ZVDocumentPasswordValidator.h"
+#include "apps/kit/document/ZVOpenedFile.h"
 #include "apps/kit/document/ZVViewerProtocols.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/runtime/PfValue.h"
@@ -52,6 +53,9 @@ public:
     void saveState() override;
     void restoreState() override;
     int viewerApp() const override { return 0; }
+    // From the local file (the one a save in place replaces) as it was when
+    // the document was opened.
+    bool fileChangedByAnotherProgram() const override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -109,6 +113,7 @@ private:
     std::vector<std::string> m_stateStackObjects;
     std::optional<std::vector<uint8_t>> m_restoreData;
     std::unique_ptr<ZVDocument> m_document;
+    ZVOpenedFile m_localFile;
     bool m_viewerDestroyed = false;
     pf::Ref<ZVDocumentPasswordValidator> m_validator;
     bool m_appWillTerminate = false;

@@ -31,6 +31,10 @@ public:
     virtual void saveState() = 0;
     virtual void restoreState() = 0;
     virtual int viewerApp() const = 0;
+    // Whether another program saved over the document's file after it was
+    // opened (another file put at its path, or the file written into):
+    // asked before a save over that file.
+    virtual bool fileChangedByAnotherProgram() const { return false; }
 };
 
 // The keys of the dictionary a viewer hands over as a load starts.

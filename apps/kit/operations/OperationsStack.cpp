@@ -26,6 +26,14 @@ bool OperationsStack::tagMatchesToLastOperation(const std::u16string& tag) const
     return !m_stack.empty() && m_stack.back()->operationTag == tag;
 }
 
+bool OperationsStack::hasOperationWithTag(const std::u16string& tag) const
+{
+    for (const pf::Ref<CancelOperationData>& data : m_stack)
+        if (data->operationTag == tag)
+            return true;
+    return false;
+}
+
 void OperationsStack::cancelCurrentOperation(CancelOperationData::Completion completion)
 {
     pf::Ref<CancelOperationData> data = lastObject();

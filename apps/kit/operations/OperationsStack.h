@@ -43,6 +43,9 @@ public:
     pf::Ref<CancelOperationData> lastObject() const;
     bool isOperationInProgress() const { return !m_stack.empty(); }
     bool tagMatchesToLastOperation(const std::u16string& tag) const;
+    // Whether any operation on the stack, not only the current one, has
+    // the tag.
+    bool hasOperationWithTag(const std::u16string& tag) const;
     // Sends the current data's cancel selector to its owner with the
     // completion, which the owner calls when cancelled. Nothing is popped.
     void cancelCurrentOperation(CancelOperationData::Completion completion);

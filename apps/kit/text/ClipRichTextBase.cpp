@@ -229,8 +229,10 @@ void ClipRichTextBase::Validate()
             c = 0x10000 + ((c - 0xD800) << 10) + (m_text[i + 1] - 0xDC00);
             units = 2;
         }
+        // A tab is text the editors keep (a copied tab pastes as a tab);
+        // the other control and format characters go.
         const int8_t type = u_charType(c);
-        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR)
+        if (c != u'\t' && (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR))
         {
             for (size_t u = 0; u < units; ++u)
             {

@@ -144,7 +144,8 @@ public:
     // every later one moved one place left (never below 0).
     template <class F> static void removeRange(ClipFormatBase::Range r, std::vector<pf::Ref<F>>& formats);
     // Removes every control or format character (general categories Cc and
-    // Cf: CR, LF and TAB too, not U+2029) from the text and its formats.
+    // Cf: CR and LF too) but TAB from the text and its formats; U+2029
+    // stays.
     void Validate();
     const std::vector<pf::Ref<ClipParaFormat>>& paraFormats() const { return m_paraFormats; }
     const std::vector<pf::Ref<ClipCharFormat>>& charFormats() const { return m_charFormats; }

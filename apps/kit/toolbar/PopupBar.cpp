@@ -32,6 +32,9 @@ PopupBar::PopupBar(const pf::Ref<ToolbarItem>& parentItem, const pf::Ref<Command
 
 void PopupBar::setUp()
 {
+    // Keys typed while the menu is up go to it, never into the document
+    // behind.
+    setHoldsKeys(true);
     setOpaque(false);
     setBackgroundColor(pf::Color::clear());
     setAlpha(1);
@@ -77,6 +80,18 @@ PopupBarProtocol* PopupBar::owner() const
 pf::Responder* PopupBar::nextResponder() const
 {
     return m_owner.expired() ? nullptr : m_ownerView;
+}
+
+bool PopupBar::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (key == "Escape" && modifiers == 0)
+    {
+        pf::Ref<pf::Object> keep = weak_from_this().lock();
+        if (PopupBarProtocol* o = owner())
+            o->submenuWillBeClosed();
+        return true;
+    }
+    return pf::View::performKeyCommand(key, modifiers);
 }
 
 unsigned PopupBar::addMenuItem(uint32_t commandId)

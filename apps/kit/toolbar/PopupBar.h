@@ -56,6 +56,9 @@ public:
 
     void itemChanged(ToolbarItem& item) override;
     pf::Responder* nextResponder() const override;
+    // The bar holds the keys while it is up: Escape closes the menus, as a
+    // tap outside them does; no other key goes on to the screen behind.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     void touchesBegan(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override;
     void drawRect(const pg::Rect& r) override;

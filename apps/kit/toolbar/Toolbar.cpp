@@ -539,6 +539,8 @@ void Toolbar::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
         return;
     if (ToolbarItem* item = itemAt(touches.front()->locationInView(this)))
         item->touchesBegan(touches, event);
+    else if (m_popupBar)
+        closeMenus(); // the bar beside its buttons is outside the popup too
 }
 
 void Toolbar::touchesEnded(const pf::TouchSet& touches, pf::Event* event)

@@ -7,7 +7,7 @@ Return into the window, and the log shows the To list holding it.
 
   xvfb_mail_check.py --app ZELVANE-APP
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import xvfbapp  # noqa: E402
 from xvfbapp import xdo  # noqa: E402
 
-TOOLS = ["xvfb-run", "xdotool", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "xauth"]
 
 
 def main():

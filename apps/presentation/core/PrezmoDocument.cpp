@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -179,16 +180,30 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     };
     if (!m_dom || target.empty())
         return refuse(cantSave);
-    const std::string type = requestedType.empty() ? GetDocumentTypeByFileContent(sourcePath) : requestedType;
+    // Without a type asked for, the kind of the source as it was opened
+    // (another program may have put another kind at its path since).
+    const std::string type = !requestedType.empty()              ? requestedType
+                             : openedFile().isPath(sourcePath) ? m_documentType
+                                                               : GetDocumentTypeByFileContent(sourcePath);
 
     // What the model does not hold is copied from the document's own file
     // when the target exists (it is that file, or one being replaced by
-    // this document), else from the source file. The old file stays open
-    // and valid until the new one has been renamed over it.
+    // this document), else from the source file as it was opened, never
+    // from what another program put at its path since. The old file stays
+    // open and valid until the new one has been renamed over it. When
+    // another program wrote into the opened file itself, what only the file
+    // held is gone: the presentation is written from what the model holds.
     FILE* copyFrom = nullptr;
     FILE* opened = nullptr;
+    bool sourceLost = false;
     if (prezmoItemExists(target))
         copyFrom = file();
+    else if (openedFile().isPath(sourcePath))
+    {
+        opened = openedFile().reopen();
+        copyFrom = opened;
+        sourceLost = !opened;
+    }
     else if (prezmoItemExists(sourcePath))
     {
         opened = std::fopen(sourcePath.c_str(), "rb");
@@ -196,15 +211,20 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
             return refuse(cantSave);
         copyFrom = opened;
     }
-    if (!copyFrom)
+    if (!copyFrom && !sourceLost)
         copyFrom = file();
+    if (copyFrom && copyFrom == file() && openedFile().isFileOf(copyFrom) && !openedFile().contentKept())
+    {
+        copyFrom = nullptr;
+        sourceLost = true;
+    }
     auto closeOpened = [&]() {
         if (opened)
             std::fclose(opened);
         opened = nullptr;
     };
     // No file at all to copy from: nothing that makes a presentation file.
-    if (!copyFrom || type.empty())
+    if ((!copyFrom && !sourceLost) || type.empty())
     {
         closeOpened();
         return refuse(cantSave);
@@ -243,14 +263,17 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     if (!saved)
     {
         if (saveFailure.step == SaveFailure::Step::Create)
-            return refuse(PrezmoLocalizedFormat(u"Can't create file '%@'", prezmoPathText(target)));
+            return refuse(ZVWithSaveFailureReason(
+                PrezmoLocalizedFormat(u"Can't create file '%@'", prezmoPathText(target)), saveFailure));
         if (filterCode == 23560)
         {
             const std::string text = FailureText(filterCode);
             return refuse(std::u16string(text.begin(), text.end()));
         }
-        return refuse(cantSave);
+        return refuse(ZVWithSaveFailureReason(cantSave, saveFailure));
     }
+    if (sourceLost && message)
+        *message = PrezmoLocalizedString(u"SavedWithoutLostParts");
 
     // The new file is in place: the model reads its lazily read pictures
     // and sounds from it from now on, and, unless it is a copy, so does the

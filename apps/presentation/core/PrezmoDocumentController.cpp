@@ -236,6 +236,10 @@ PzPoint PrezmoDocumentController::MapSlideToScreen(const PzRect& rect, const PzP
 
 void PrezmoDocumentController::SetSelectedSlideIndex(int index, bool recordUiState)
 {
+    // Text still being edited becomes its step while its slide is selected,
+    // as a new shape's selection does.
+    if (m_shapeController && m_shapeController->IsTextEditing())
+        m_shapeController->FinishTextEditing();
     m_selectedShapeIndex = -1;
     if (m_selectedShape)
         postOnMain(ChangeSelectedShapeNotification);

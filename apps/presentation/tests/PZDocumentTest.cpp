@@ -42,7 +42,7 @@ TEST(PZDocument, PptxSaveRefusedWithItsText)
     PZEngine::PZ_Presentation presentation;
     std::string message;
     EXPECT_FALSE(document.DocumentFilterSave(out, in, presentation, &message));
-    EXPECT_EQ("opens read-only: save a copy as .ppt", message);
+    EXPECT_EQ("a .pptx presentation is read-only: it is viewed and presented, never saved", message);
     std::fclose(out);
     std::fclose(in);
     EXPECT_EQ("old bytes", zvtest::readFile(target));

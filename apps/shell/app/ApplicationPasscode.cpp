@@ -51,14 +51,14 @@ std::u16string ApplicationPasscode::serviceName()
     return ShellScope::infoValue(u"ZVAppName");
 }
 
-void ApplicationPasscode::setPasscode(const std::u16string& passcode)
+bool ApplicationPasscode::setPasscode(const std::u16string& passcode)
 {
     pf::UserDefaults& defaults = ShellScope::defaults();
     if (passcode.empty())
     {
         KeychainUtils::deleteItemForKey(kPasscodeKeychainItemName, serviceName());
         defaults.setBool(false, kPasscodeKeychainItemName);
-        return;
+        return true;
     }
     std::vector<uint8_t> salt(kSaltBytes), verifier;
     size_t got = 0;
@@ -69,14 +69,22 @@ void ApplicationPasscode::setPasscode(const std::u16string& passcode)
             break;
         got += size_t(n);
     }
-    if (got == salt.size() && derive(passcode, salt, kIterations, verifier))
-        KeychainUtils::storeKey(kPasscodeKeychainItemName,
-                                pf::Value::Dictionary{{kPasscodeKey, pf::Value::data(verifier)},
-                                                      {kSaltKey, pf::Value::data(salt)},
-                                                      {kIterationsKey, pf::Value(int64_t(kIterations))}},
-                                serviceName(), true);
+    const bool stored = got == salt.size() && derive(passcode, salt, kIterations, verifier) &&
+                        KeychainUtils::storeKey(kPasscodeKeychainItemName,
+                                                pf::Value::Dictionary{{kPasscodeKey, pf::Value::data(verifier)},
+                                                                      {kSaltKey, pf::Value::data(salt)},
+                                                                      {kIterationsKey, pf::Value(int64_t(kIterations))}},
+                                                serviceName(), true);
     OPENSSL_cleanse(verifier.data(), verifier.size());
-    defaults.setBool(true, kPasscodeKeychainItemName);
+    if (!stored)
+        return false;
+    if (!defaults.storeObject(pf::Value(true), kPasscodeKeychainItemName))
+    {
+        // Without its flag the verifier gates nothing: it goes too.
+        KeychainUtils::deleteItemForKey(kPasscodeKeychainItemName, serviceName());
+        return false;
+    }
+    return true;
 }
 
 bool ApplicationPasscode::passcodeIsCorrect(const std::u16string& passcode)

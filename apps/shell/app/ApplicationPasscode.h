@@ -15,9 +15,10 @@ public:
     static constexpr size_t kVerifierBytes = 32;
 
     // Stores (or replaces) the verifier of a non-empty text and sets the flag;
-    // an empty text removes the item and clears the flag. The flag follows
-    // the text whatever the store answered.
-    static void setPasscode(const std::u16string& passcode);
+    // an empty text removes the item and clears the flag. False when the
+    // verifier or the flag cannot be written: no passcode is set then (a
+    // verifier already written is removed again).
+    static bool setPasscode(const std::u16string& passcode);
     // Whether the text is the stored passcode (compared in constant time).
     static bool passcodeIsCorrect(const std::u16string& passcode);
     // The flag is set and a verifier is stored.

@@ -572,14 +572,26 @@ void ZelvaneAppDelegate::openFileFromURL(const std::u16string& url)
     OperationsStack& operations = OperationsStack::defaultStack();
     auto self = std::static_pointer_cast<ZelvaneAppDelegate>(shared_from_this());
     pf::Weak<pf::AlertViewDelegate> alertDelegate{std::shared_ptr<pf::AlertViewDelegate>(self)};
+    auto unsavedChangesAlert = [&] {
+        return pf::make<ZVAlertView>(
+            shellText(u"File not saved"),
+            shellText(u"You have a previous file open.  Opening a new file will cause unsaved changes to be lost.  "
+                      u"Would you like to Resume with the previous file or Open the new file?"),
+            alertDelegate, shellText(u"Resume"), std::vector<std::u16string>{shellText(u"Open")});
+    };
+    // Edits that the new document would throw away are always asked about
+    // with the prompt that says so, whatever operation is under way (a
+    // load's own prompt speaks of the load only).
+    const bool unsaved = nav->isDocumentNeedSaving();
     if (operations.isOperationInProgress())
     {
         pf::Ref<CancelOperationData> last = operations.lastObject();
-        if (last && last->needsUserPrompt)
+        if (unsaved || (last && last->needsUserPrompt))
         {
-            m_conflictAlert = pf::make<ZVAlertView>(last->userPromptTitle, last->userPromptText, alertDelegate,
-                                                    shellText(u"Resume"),
-                                                    std::vector<std::u16string>{shellText(u"Open")});
+            m_conflictAlert = unsaved ? unsavedChangesAlert()
+                                      : pf::make<ZVAlertView>(last->userPromptTitle, last->userPromptText,
+                                                              alertDelegate, shellText(u"Resume"),
+                                                              std::vector<std::u16string>{shellText(u"Open")});
             m_conflictAlert->setContext(kConflictOpenAlertContext);
             m_conflictOpenAlertIsShown = true;
             showAlert(m_conflictAlert);
@@ -591,13 +603,9 @@ void ZelvaneAppDelegate::openFileFromURL(const std::u16string& url)
             });
         return;
     }
-    if (nav->needsStateRestored())
+    if (unsaved || nav->needsStateRestored())
     {
-        m_conflictAlert = pf::make<ZVAlertView>(
-            shellText(u"File not saved"),
-            shellText(u"You have a previous file open.  Opening a new file will cause unsaved changes to be lost.  "
-                      u"Would you like to Resume with the previous file or Open the new file?"),
-            alertDelegate, shellText(u"Resume"), std::vector<std::u16string>{shellText(u"Open")});
+        m_conflictAlert = unsavedChangesAlert();
         m_conflictOpenAlertIsShown = true;
         showAlert(m_conflictAlert);
         return;

@@ -334,11 +334,11 @@ bool FileDetailsViewController::textFieldShouldReturn(pf::TextField& field)
 {
     checkField(field);
     const std::u16string text = field.text();
-    if (!ZVFileNameValidation::isValidNameForFileSystemItem(text))
+    const ZVFileNameValidation::NameProblem problem = ZVFileNameValidation::problemWithNameForFileSystemItem(text);
+    if (problem != ZVFileNameValidation::NameProblem::None)
     {
         detailsVibrate();
-        showAlert(navText(u"Rename Error"),
-                  navText(u"File names cannot start with \".\" nor contain the \"/\" or \":\" characters."), true);
+        showAlert(navText(u"Rename Error"), navNameProblemText(problem, text), true);
         return false;
     }
     const std::u16string current = m_fileListItem->fileName();

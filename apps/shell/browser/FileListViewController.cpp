@@ -934,27 +934,30 @@ bool FileListViewController::textFieldShouldEndEditing(pf::TextField& field)
 
 bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
 {
-    if (!ZVFileNameValidation::isValidNameForFileSystemItem(name))
+    // A name the list refuses says why, in an alert that takes the keys
+    // while it is shown.
+    const auto refuse = [this](const std::u16string& title) {
+        m_showingNameAlert = true;
+        struct Reset
+        {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_showingNameAlert};
+        auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+        auto alert = pf::make<ZVAlertView>(
+            title, std::u16string(), pf::Weak<pf::AlertViewDelegate>(std::shared_ptr<pf::AlertViewDelegate>(self)),
+            navText(u"OK"), std::vector<std::u16string>{});
+        screens::logPanel(*alert, title, std::u16string(), false);
+        alert->show();
         return false;
+    };
+    const ZVFileNameValidation::NameProblem problem = ZVFileNameValidation::problemWithNameForFileSystemItem(name);
+    if (problem != ZVFileNameValidation::NameProblem::None)
+        return refuse(navNameProblemText(problem, name));
     for (const pf::Ref<FileListItem>& item : m_directoryContents)
         if (item->fileName() == name)
-        {
-            m_showingNameAlert = true;
-            struct Reset
-            {
-                bool& flag;
-                ~Reset() { flag = false; }
-            } reset{m_showingNameAlert};
-            const std::u16string title =
-                screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."), {name});
-            auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
-            auto alert = pf::make<ZVAlertView>(
-                title, std::u16string(), pf::Weak<pf::AlertViewDelegate>(std::shared_ptr<pf::AlertViewDelegate>(self)),
-                navText(u"OK"), std::vector<std::u16string>{});
-            screens::logPanel(*alert, title, std::u16string(), false);
-            alert->show();
-            return false;
-        }
+            return refuse(
+                screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."), {name}));
     return true;
 }
 

@@ -129,9 +129,35 @@ std::string deviceUUID()
 
 std::string localWifiAddress()
 {
-    const auto all = interfaces();
-    const auto it = choose(all);
-    return it == all.end() ? std::string() : it->second.ipv4;
+    if (const char* named = std::getenv("ZELVANE_NETWORK_INTERFACE"); named && *named)
+    {
+        const auto all = interfaces();
+        const auto it = all.find(named);
+        return it == all.end() ? std::string() : it->second.ipv4;
+    }
+    // Any network the server serves will do, wired or not: the first IPv4
+    // address of an interface that is up, has its link and is not the
+    // loopback, in the system's order; a wireless one before the others.
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return std::string();
+    std::string first, wireless;
+    for (ifaddrs* a = list; a && wireless.empty(); a = a->ifa_next)
+    {
+        const unsigned flags = a->ifa_flags;
+        if (!a->ifa_name || !a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(flags & IFF_UP) ||
+            !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN];
+        if (!::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text))
+            continue;
+        if (first.empty())
+            first = text;
+        if (isWireless(a->ifa_name))
+            wireless = text;
+    }
+    ::freeifaddrs(list);
+    return wireless.empty() ? first : wireless;
 }
 
 } // namespace DeviceIdentity

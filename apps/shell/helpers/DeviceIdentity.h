@@ -20,7 +20,10 @@ std::string encryptStringToMD5(const std::string& text);
 // encryptStringToMD5 of the address text and the suite's fixed 12 letters:
 // a salted hash, which is what requests carry instead of the address.
 std::string deviceUUID();
-// The chosen interface's IPv4 address, for the Wi-Fi transfer screens.
+// The address the Wi-Fi transfer screens show: the IPv4 address of the
+// interface ZELVANE_NETWORK_INTERFACE names, else the first IPv4 address
+// of an interface that is up with its link and is not the loopback (a
+// wireless one first), wired or not, as the server serves every network.
 std::string localWifiAddress();
 
 } // namespace DeviceIdentity

@@ -3,8 +3,6 @@
 #include "apps/shell/helpers/DeviceIdentity.h"
 #include "platform/runtime/PfNotificationCenter.h"
 
-#include <sys/stat.h>
-
 const char* const kNetworkReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
 
 namespace {
@@ -16,14 +14,7 @@ std::string gAddress;
 NetworkAvailability::Status fromInterfaces(std::string& address)
 {
     address = DeviceIdentity::localWifiAddress();
-    if (address.empty())
-        return NetworkAvailability::NotReachable;
-    struct stat st;
-    const std::string wireless = "/sys/class/net/" + DeviceIdentity::interfaceName() + "/wireless";
-    if (stat(wireless.c_str(), &st) == 0)
-        return NetworkAvailability::ReachableViaWiFi;
-    address.clear();
-    return NetworkAvailability::ReachableViaNetwork;
+    return address.empty() ? NetworkAvailability::NotReachable : NetworkAvailability::ReachableViaWiFi;
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 #include <string>
 
 // Whether the device has a network: 0 none, 1 a network, 2 Wi-Fi. Taken
-// from the network interfaces (the interface the device identity chooses:
-// a wireless one with an IPv4 address is Wi-Fi, another with one is a
-// network) unless a script or a test sets it. A change posts
+// from the network interfaces unless a script or a test sets it: on this
+// desktop any interface with an IPv4 address the transfer screens can show
+// (DeviceIdentity::localWifiAddress, wired or wireless) counts as Wi-Fi,
+// since the server serves it alike. A change posts
 // kNetworkReachabilityChangedNotification.
 extern const char* const kNetworkReachabilityChangedNotification;
 
@@ -18,7 +19,7 @@ public:
         ReachableViaWiFi = 2,
     };
     static Status status();
-    // The IPv4 address of the Wi-Fi interface (empty without Wi-Fi).
+    // The IPv4 address a browser on the network opens (empty without one).
     static std::string localWifiAddress();
     // Sets the status (and the Wi-Fi address) in place of the interfaces'.
     static void setStatus(Status status, const std::string& wifiAddress = std::string());

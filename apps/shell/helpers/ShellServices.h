@@ -15,12 +15,14 @@ class WifiTransferSettings
 {
 public:
     virtual ~WifiTransferSettings() = default;
+    // Each change answers whether it was kept; when it was not, the setting
+    // keeps its value.
     virtual bool transfersEnabled() const = 0;
-    virtual void setTransfersEnabled(bool enabled) = 0;
+    virtual bool setTransfersEnabled(bool enabled) = 0;
     virtual bool authenticationEnabled() const = 0;
-    virtual void setAuthenticationEnabled(bool enabled) = 0;
+    virtual bool setAuthenticationEnabled(bool enabled) = 0;
     virtual std::u16string username() const = 0;
-    virtual void setUsername(const std::u16string& username) = 0;
+    virtual bool setUsername(const std::u16string& username) = 0;
     // Empty when none is stored.
     virtual std::u16string password() = 0;
     virtual bool setPassword(const std::u16string& password) = 0;
@@ -31,11 +33,11 @@ class MemoryTransferSettings : public WifiTransferSettings
 {
 public:
     bool transfersEnabled() const override { return m_transfers; }
-    void setTransfersEnabled(bool enabled) override { m_transfers = enabled; }
+    bool setTransfersEnabled(bool enabled) override { return m_transfers = enabled, true; }
     bool authenticationEnabled() const override { return m_authentication; }
-    void setAuthenticationEnabled(bool enabled) override { m_authentication = enabled; }
+    bool setAuthenticationEnabled(bool enabled) override { return m_authentication = enabled, true; }
     std::u16string username() const override { return m_username; }
-    void setUsername(const std::u16string& username) override { m_username = username; }
+    bool setUsername(const std::u16string& username) override { return m_username = username, true; }
     std::u16string password() override { return m_password; }
     bool setPassword(const std::u16string& password) override;
     ~MemoryTransferSettings() override;

@@ -6,12 +6,26 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/helpers/ZVErrors.h"
+#include "apps/shell/utils/ZVFileNameValidation.h"
 #include "platform/store/PfBundle.h"
 #include "platform/store/PfPaths.h"
 
 inline std::u16string navText(const std::u16string& key)
 {
     return gStowboxResBundle ? gStowboxResBundle->localizedString(key, u"") : key;
+}
+
+// What the alert says of a name a file or folder cannot take.
+inline std::u16string navNameProblemText(ZVFileNameValidation::NameProblem problem, const std::u16string& name)
+{
+    std::u16string text = navText(ZVFileNameValidation::nameProblemKey(problem));
+    const size_t at = text.find(u"%@");
+    if (at != std::u16string::npos)
+    {
+        const std::string bytes = std::to_string(ZVFileNameValidation::nameBytes(name));
+        text.replace(at, 2, std::u16string(bytes.begin(), bytes.end()));
+    }
+    return text;
 }
 
 // A path for the log: inside the application root it is given from there.

@@ -44,6 +44,7 @@ const char16_t* const RootNavigationController::kIsRestoringStateKey = u"Restore
 const char16_t* const RootNavigationController::kViewerIsDirtyKey = u"DocumentViewerIsDirty";
 const char16_t* const RootNavigationController::kCloseSheetContext = u"DocumentViewerCloseSheet";
 const char16_t* const RootNavigationController::kFileConversionContext = u"kFileConversionRequired";
+const char16_t* const RootNavigationController::kFileChangedContext = u"kFileChangedByAnotherProgram";
 const char16_t* const RootNavigationController::kNewDocumentContext = u"kAddNewDocumentContext";
 
 namespace {
@@ -593,23 +594,34 @@ void RootNavigationController::presentViewerForDocumentWarden(const pf::Ref<Docu
     if (answersState)
     {
         pf::Value state;
+        bool autosaved = false;
         if (m_restoring)
         {
             state = ShellScope::defaults().objectForKey(kDocumentViewerRestoreDataKey);
+            // The viewer reopens the autosave file when there is one: an
+            // autosave wrote edits there that the file does not hold, even
+            // when the process ended before any state was recorded (killed
+            // after a periodic autosave).
+            autosaved = warden->saveFileExists();
             m_restoring = false;
         }
         else if (const ViewerStateData& data = warden->viewerStateData())
             state = pf::Value::data(*data);
+        pf::Value::Dictionary d = params.dictionary();
+        bool changed = false;
         if (state.kind() == pf::Value::Kind::Data)
         {
-            pf::Value::Dictionary d = params.dictionary();
             d[kDocumentViewerRestoreDataKey] = state;
             const pf::Value dirty = ShellScope::defaults().objectForKey(kViewerIsDirtyKey);
             if (dirty.kind() == pf::Value::Kind::Bool || dirty.kind() == pf::Value::Kind::Integer)
-                d[u"DocumentHasChanged"] = pf::Value(dirty.kind() == pf::Value::Kind::Bool ? dirty.toBool()
-                                                                                           : dirty.toInt() != 0);
-            params = pf::Value(std::move(d));
+            {
+                changed = dirty.kind() == pf::Value::Kind::Bool ? dirty.toBool() : dirty.toInt() != 0;
+                d[u"DocumentHasChanged"] = pf::Value(changed);
+            }
         }
+        if (autosaved && !changed)
+            d[u"DocumentHasChanged"] = pf::Value(true);
+        params = pf::Value(std::move(d));
     }
     if (zv)
         zv->setViewerParametersDict(params);
@@ -665,6 +677,11 @@ void RootNavigationController::releaseModalPreviewController()
         return;
     if (ZVDocumentViewerProtocol* v = viewerProtocol(m_viewer.get()))
         v->teardownViewer();
+    // A viewer let go while it still reports (a load cancelled for another
+    // document ends by asking to close) speaks to nobody: what it says
+    // would reach the document shown in its place.
+    if (auto* zv = dynamic_cast<ZVViewController*>(m_viewer.get()))
+        zv->setApplicationInterfaceObject(nullptr);
     m_windowController.removeViewerAtOnce(*m_viewer);
     m_viewer.reset();
 }
@@ -810,7 +827,11 @@ bool RootNavigationController::needsStateRestored() const
 bool RootNavigationController::isDocumentNeedSaving() const
 {
     ZVDocumentViewerProtocol* v = viewerProtocol(m_viewer.get());
-    return v && v->isDirty();
+    if (v && v->isDirty())
+        return true;
+    // A document being reopened holds edits while an autosave file of it
+    // is kept: nobody saved it or threw it away since it was written.
+    return m_warden && m_warden->saveFileExists();
 }
 
 namespace {

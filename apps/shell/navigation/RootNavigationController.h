@@ -57,6 +57,7 @@ public:
     // Contexts of the sheets and alerts.
     static const char16_t* const kCloseSheetContext;     // "DocumentViewerCloseSheet"
     static const char16_t* const kFileConversionContext; // "kFileConversionRequired"
+    static const char16_t* const kFileChangedContext;    // "kFileChangedByAnotherProgram"
     static const char16_t* const kNewDocumentContext;    // "kAddNewDocumentContext"
     static constexpr int kMaxSheetNameLength = 255;
 
@@ -129,6 +130,9 @@ public:
     void restoreState();
     bool needsStateRestored() const;
     bool isDocumentNeedSaving() const;
+    // The open document's load, save or export is under way (a dialog on
+    // screen, such as the Save As screen, is none).
+    bool isFileProcessingInProgress() const;
     void saveRestoreStateInfo();
     void clearRestoreFlag();
     void applicationWillTerminate() { clearRestoreFlag(); }
@@ -183,6 +187,9 @@ public:
     void doSave();
     void doSaveAction(const std::string& uti);
     void doSaveAsAction();
+    // The answer to "The file was changed by another program": Cancel (back
+    // to the document), Save As, Overwrite.
+    void fileChangedAlertAnswered(int index);
     static bool canSaveDocumentWarden(const DocumentWarden& warden);
     void cancelSaveAsOperation(std::function<void()> completion);
     void cancelFileProcessingOperation(std::function<void()> completion);

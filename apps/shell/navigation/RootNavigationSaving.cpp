@@ -3,6 +3,7 @@
 // operations stack's records, new documents and folders, and the mail's
 // feedback.
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/kit/document/ZVViewController.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellLog.h"
@@ -14,8 +15,10 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "apps/shell/screens/ScreensText.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
 #include "platform/store/PfUserDefaults.h"
@@ -167,6 +170,18 @@ void RootNavigationController::handleDocumentViewerCloseSheet(ZVActionSheet&, in
         }
         else if (m_warden && canSaveDocumentWarden(*m_warden))
         {
+            // Another program saved over the file meanwhile: its file is
+            // not replaced without a word.
+            if (viewer->fileChangedByAnotherProgram())
+            {
+                showAlert(navText(u"The file was changed by another program"),
+                          screens::fill(navText(u"\"%@\" was changed by another program after it was opened here. "
+                                                u"Save As keeps both; Overwrite replaces the other program's file "
+                                                u"with yours."),
+                                        {m_warden->documentName()}),
+                          navText(u"Cancel"), {navText(u"Save As"), navText(u"Overwrite")}, kFileChangedContext);
+                break;
+            }
             m_progressState = ProgressSaveInPlace;
             doSaveAction(m_warden->documentUTI());
         }
@@ -223,11 +238,40 @@ void RootNavigationController::alertViewClickedButtonAtIndex(pf::AlertView& aler
     pf::Ref<pf::Object> keep = m_sheet;
     if (m_sheet.get() == &alert)
         m_sheet.reset();
+    if (zv && zv->context() == kFileChangedContext)
+    {
+        fileChangedAlertAnswered(index);
+        return;
+    }
     if (!zv || zv->context() != kFileConversionContext || index != 1)
         return;
     if (m_warden && m_warden->isNewDocumentWarden())
         m_warden->setDocumentUTI(kPlainTextType);
     doSave();
+}
+
+void RootNavigationController::fileChangedAlertAnswered(int index)
+{
+    auto* viewer = dynamic_cast<ZVViewController*>(m_viewer.get());
+    if (!viewer)
+        return;
+    switch (index)
+    {
+    case 1: doSaveAsAction(); break;
+    case 2:
+        if (m_warden)
+        {
+            m_progressState = ProgressSaveInPlace;
+            doSaveAction(m_warden->documentUTI());
+        }
+        break;
+    default:
+        // Cancel: back to the document, as the close sheet's Cancel.
+        viewer->enableAutoSave();
+        if (ZVDocumentViewerOptionalOperations* optional = savingOptional(viewer))
+            optional->documentViewerWillBeArranged(true);
+        break;
+    }
 }
 
 void RootNavigationController::doSave()
@@ -404,11 +448,22 @@ void RootNavigationController::documentWardenCompletedSave(DocumentWarden& w)
     endTask(m_wardenTask);
 }
 
-void RootNavigationController::documentWardenFailedDocumentSaveWithError(DocumentWarden&, const ZVError& error)
+void RootNavigationController::documentWardenFailedDocumentSaveWithError(DocumentWarden& w, const ZVError& error)
 {
     ProgressAlertController::sharedProgressController().dismiss();
     m_progressState = ProgressNone;
-    showErrorAlert(error);
+    // The file could not be written in its folder: the alert names the file
+    // and says why, as the editors' alerts do.
+    if (error.domain == "NSPOSIXErrorDomain" && error.code > 0 && error.code < 4096)
+    {
+        ORX::SaveFailure failure;
+        failure.step = ORX::SaveFailure::Step::Write;
+        failure.error = int(error.code);
+        showAlert(screens::fill(navText(u"The file %@ cannot be saved."), {w.documentName()}),
+                  ZVSaveFailureReason(failure), navText(u"OK"), {}, u"");
+    }
+    else
+        showErrorAlert(error);
     endTask(m_wardenTask);
 }
 
@@ -512,6 +567,11 @@ void RootNavigationController::documentViewerFileProcessingWillStart(ZVViewContr
                       : navText(u"You have a previous file open.  Opening a new file will cause unsaved changes to be "
                                 u"lost.  Would you like to Resume with the previous file or Open the new file?");
     OperationsStack::defaultStack().startOperationWithData(data);
+}
+
+bool RootNavigationController::isFileProcessingInProgress() const
+{
+    return OperationsStack::defaultStack().hasOperationWithTag(kFileProcessingOperationTag);
 }
 
 bool RootNavigationController::documentViewerFileProcessingDidFinish(ZVViewController&)

@@ -383,13 +383,27 @@ void FileTransferSettingsController::usernameAndPasswordShowing(bool show)
     m_table->endUpdates();
 }
 
+void FileTransferSettingsController::settingNotKept()
+{
+    ShellLog::line("transfer settings: the change could not be stored");
+    showAlert(screens::text(u"Setting Not Saved"),
+              screens::text(u"The change could not be written to this device's storage. The setting keeps its "
+                            u"earlier value."));
+}
+
 void FileTransferSettingsController::fileTransferSwitchToggled()
 {
     m_needHideKeyboard = true;
     endEditing();
     const bool on = m_masterCell->on();
     ShellLog::line(std::string("transfer settings: transfers ") + (on ? "on" : "off"));
-    receptionist().setTransfersEnabled(on);
+    if (!receptionist().setTransfersEnabled(on))
+    {
+        // The switch shows what is stored.
+        m_masterCell->setOn(!on);
+        settingNotKept();
+        return;
+    }
     authenticationSectionShowing(on);
     refreshFooter();
     refreshDone(true);
@@ -401,7 +415,12 @@ void FileTransferSettingsController::authenticationSwitchToggled()
     endEditing();
     const bool on = m_authCell->on();
     ShellLog::line(std::string("transfer settings: authentication ") + (on ? "on" : "off"));
-    receptionist().setAuthenticationEnabled(on);
+    if (!receptionist().setAuthenticationEnabled(on))
+    {
+        m_authCell->setOn(!on);
+        settingNotKept();
+        return;
+    }
     usernameAndPasswordShowing(on);
     refreshFooter();
     refreshDone(true);
@@ -409,15 +428,33 @@ void FileTransferSettingsController::authenticationSwitchToggled()
 
 void FileTransferSettingsController::changeUsername()
 {
-    receptionist().setUsername(m_loginCell->text());
+    HTTPWebDavServerReceptionist& server = receptionist();
+    if (m_loginCell->text() == server.username() || server.setUsername(m_loginCell->text()))
+        return;
+    // The field shows the name that is stored.
+    m_loginCell->setText(server.username());
+    refreshDone(false);
+    settingNotKept();
 }
 
 void FileTransferSettingsController::changePassword()
 {
+    HTTPWebDavServerReceptionist& server = receptionist();
     std::u16string password = m_passwordCell->text();
-    if (!receptionist().setPassword(password))
-        ShellLog::line("transfer settings: the password could not be stored");
+    std::u16string stored = server.password();
+    const bool kept = password == stored || server.setPassword(password);
     shell_text::wipe(password);
+    if (!kept)
+    {
+        ShellLog::line("transfer settings: the password could not be stored");
+        // The field shows the password the server checks logins against.
+        m_passwordCell->setText(stored);
+        refreshDone(false);
+        showAlert(screens::text(u"Password Not Saved"),
+                  screens::text(u"The password could not be written to this device's storage. The password stored "
+                                u"before is kept."));
+    }
+    shell_text::wipe(stored);
 }
 
 void FileTransferSettingsController::authenticationInfoChanged()

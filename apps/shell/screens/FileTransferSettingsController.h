@@ -107,6 +107,8 @@ private:
     void refreshFooter();
     void refreshDone(bool focus);
     void showAlert(const std::u16string& title, const std::u16string& message);
+    // A change of a switch or of the user name that could not be stored.
+    void settingNotKept();
     void keyboardDidShow(const pf::Notification& n);
     void keyboardWillHide();
 

@@ -1,5 +1,6 @@
 #include "apps/shell/screens/ScreensText.h"
 
+#include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
@@ -60,6 +61,14 @@ void logPanel(const pf::ModalPanel& panel, const std::u16string& title, const st
     for (int i = 0; i < panel.numberOfButtons(); ++i)
         line += " \"" + shell_text::utf8(panel.buttonTitleAtIndex(i)) + "\"";
     ShellLog::line(line);
+}
+
+void showNotSaved(const std::u16string& title, const std::u16string& message)
+{
+    auto alert = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(), text(u"OK"),
+                                       std::vector<std::u16string>());
+    logPanel(*alert, title, message, false);
+    alert->show();
 }
 
 } // namespace screens

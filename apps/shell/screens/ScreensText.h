@@ -21,5 +21,8 @@ std::u16string fill(const std::u16string& pattern, std::initializer_list<std::u1
 pf::Color groupedBackground();
 // "alert: "TITLE" "MESSAGE" buttons "A" ..." or "sheet "TITLE" "A" ...".
 void logPanel(const pf::ModalPanel& panel, const std::u16string& title, const std::u16string& message, bool sheet);
+// Tells the user that a change of a setting could not be written: an alert
+// with the title, the message and OK, logged.
+void showNotSaved(const std::u16string& title, const std::u16string& message);
 
 } // namespace screens

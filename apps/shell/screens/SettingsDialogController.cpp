@@ -305,16 +305,29 @@ void SettingsDialogController::tableViewDidSelectRowAtIndexPath(pf::TableView& t
 void SettingsDialogController::selectNewFileFormatForIndexPath(const pf::IndexPath& p)
 {
     const bool modern = p.row == 1;
+    pf::UserDefaults& d = ShellScope::defaults();
+    if (!d.storeObjects(
+            {{kNewSpreadsheetFileFormatPreferencesKey,
+              pf::Value(shell_text::utf16(modern ? kZVMSExcel2007SpreadsheetType : kZVMSExcelSpreadsheetType))},
+             {kNewTextDocumentFileFormatPreferencesKey,
+              pf::Value(shell_text::utf16(modern ? kZVMSWord2007DocType : kZVMSWordDocType))}}))
+    {
+        settingNotSaved();
+        return;
+    }
     for (int row = 0; row < 2; ++row)
         if (pf::TableViewCell* cell = m_table->cellForRowAtIndexPath(pf::IndexPath{1, row}))
             cell->setAccessoryType(row == p.row ? pf::TableViewCell::AccessoryType::Checkmark
                                                 : pf::TableViewCell::AccessoryType::None);
-    pf::UserDefaults& d = ShellScope::defaults();
-    d.setString(shell_text::utf16(modern ? kZVMSExcel2007SpreadsheetType : kZVMSExcelSpreadsheetType),
-                kNewSpreadsheetFileFormatPreferencesKey);
-    d.setString(shell_text::utf16(modern ? kZVMSWord2007DocType : kZVMSWordDocType),
-                kNewTextDocumentFileFormatPreferencesKey);
     ShellLog::line(std::string("settings: new documents ") + (modern ? "MS Office 2007" : "MS Office 97-2004"));
+}
+
+void SettingsDialogController::settingNotSaved()
+{
+    ShellLog::line("settings: the change could not be stored");
+    screens::showNotSaved(screens::text(u"Setting Not Saved"),
+                          screens::text(u"The change could not be written to this device's storage. The setting "
+                                        u"keeps its earlier value."));
 }
 
 void SettingsDialogController::changeCacheSettings()
@@ -331,7 +344,12 @@ void SettingsDialogController::changeFileTransferSettings()
 void SettingsDialogController::disableSleepStatusChanged()
 {
     const bool on = m_disableSleepCell->on();
-    ShellScope::defaults().setBool(on, ZVDisableSleepPreferenceKey);
+    if (!ShellScope::defaults().storeObject(pf::Value(on), ZVDisableSleepPreferenceKey))
+    {
+        m_disableSleepCell->setOn(!on);
+        settingNotSaved();
+        return;
+    }
     pf::Application::shared().setIdleTimerDisabled(on);
     ShellLog::line(std::string("settings: keep awake ") + (on ? "on" : "off"));
 }
@@ -358,15 +376,30 @@ bool SettingsDialogController::passcodeLockShouldClose(const std::u16string& tex
     {
         if (!ApplicationPasscode::passcodeIsCorrect(text))
             return false;
-        ApplicationPasscode::deletePasscode();
-        ShellLog::line("settings: passcode removed");
+        if (ApplicationPasscode::deletePasscode())
+            ShellLog::line("settings: passcode removed");
+        else
+            passcodeNotSaved(u"Passcode Not Removed",
+                             u"The change could not be written to this device's storage. The passcode stays set.");
     }
     else if (m_passcodeCell->on())
     {
-        ApplicationPasscode::setPasscode(text);
-        ShellLog::line("settings: passcode set");
+        if (ApplicationPasscode::setPasscode(text))
+            ShellLog::line("settings: passcode set");
+        else
+            passcodeNotSaved(u"Passcode Not Set",
+                             u"The passcode could not be written to this device's storage. No passcode is set.");
     }
     return true;
+}
+
+void SettingsDialogController::passcodeNotSaved(const char16_t* title, const char16_t* message)
+{
+    ShellLog::line("settings: the passcode could not be stored");
+    // The switch goes back once the passcode screen has gone, as after a
+    // cancel, and the alert comes over the settings.
+    m_revertPasscodeStatus = true;
+    screens::showNotSaved(screens::text(title), screens::text(message));
 }
 
 void SettingsDialogController::passcodeLockDidCancel()

@@ -48,6 +48,10 @@ public:
     void closeView();
 
     bool passcodeLockShouldClose(const std::u16string& text) override;
+    // A change that could not be stored: the alert that says so (the
+    // screen shows what is stored).
+    void settingNotSaved();
+    void passcodeNotSaved(const char16_t* title, const char16_t* message);
     void passcodeLockDidCancel() override;
     bool responds(const char* selector) const override
     {

@@ -47,22 +47,28 @@ FileTransferSettings::FileTransferSettings()
     m_username = name.kind() == pf::Value::Kind::String ? name.string() : std::u16string(kDefaultUsername);
 }
 
-void FileTransferSettings::setTransfersEnabled(bool enabled)
+bool FileTransferSettings::setTransfersEnabled(bool enabled)
 {
+    if (!ShellScope::defaults().storeObject(pf::Value(enabled), kFileXfer_TransfersEnabledKey))
+        return false;
     m_transfersEnabled = enabled;
-    ShellScope::defaults().setBool(enabled, kFileXfer_TransfersEnabledKey);
+    return true;
 }
 
-void FileTransferSettings::setAuthenticationEnabled(bool enabled)
+bool FileTransferSettings::setAuthenticationEnabled(bool enabled)
 {
+    if (!ShellScope::defaults().storeObject(pf::Value(enabled), kFileXfer_AuthenticationEnabledKey))
+        return false;
     m_authenticationEnabled = enabled;
-    ShellScope::defaults().setBool(enabled, kFileXfer_AuthenticationEnabledKey);
+    return true;
 }
 
-void FileTransferSettings::setUsername(const std::u16string& username)
+bool FileTransferSettings::setUsername(const std::u16string& username)
 {
+    if (!ShellScope::defaults().storeObject(pf::Value(username), kFileXfer_UsernameKey))
+        return false;
     m_username = username;
-    ShellScope::defaults().setString(username, kFileXfer_UsernameKey);
+    return true;
 }
 
 pf::Value FileTransferSettings::createBasicAttributesDictionary()

@@ -34,12 +34,14 @@ public:
     // Reads the three defaults.
     FileTransferSettings();
 
+    // Each change is written at once; one that cannot be written leaves
+    // the setting as the file holds it and answers false.
     bool transfersEnabled() const override { return m_transfersEnabled; }
-    void setTransfersEnabled(bool enabled) override;
+    bool setTransfersEnabled(bool enabled) override;
     bool authenticationEnabled() const override { return m_authenticationEnabled; }
-    void setAuthenticationEnabled(bool enabled) override;
+    bool setAuthenticationEnabled(bool enabled) override;
     std::u16string username() const override { return m_username; }
-    void setUsername(const std::u16string& username) override;
+    bool setUsername(const std::u16string& username) override;
     // The stored password; empty when there is none or it cannot be read.
     std::u16string password() override;
     // Updates the item or adds it; false (the old value kept) when the

@@ -1,5 +1,6 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -207,23 +208,29 @@ bool TabulorDocument::FilterModifyAllowed(const std::u16string& password)
 
 bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourcePath,
                                TB_Engine::iTblFilter::iTblFilterProgress& progress, std::u16string& message,
-                               const std::string& requestedType)
+                               const std::string& requestedType, SaveFailure* failureOut)
 {
     ZV_ASSERT(m_dom, "Dom should be initialised befor saving");
     ZV_ASSERT(!dest.empty(), "Path should be specified");
     message.clear();
+    if (failureOut)
+        *failureOut = SaveFailure();
     const std::u16string destText = u16FromPath(dest);
 
     // The source of what the engine does not model: the file at the
-    // destination when there is one, else the source file. Saving over the
-    // source reads it while the new file is written beside it.
+    // destination when there is one (an earlier save of this workbook),
+    // else the source file as it was opened, never what another program put
+    // at its path since. Saving over the source reads it while the new file
+    // is written beside it.
+    const bool earlierSave = !sourcePath.empty() && sourcePath != dest && isRegularFile(dest);
+    const bool fromOpened = !sourcePath.empty() && !earlierSave && openedFile().isPath(sourcePath);
     std::string inputPath;
-    if (!sourcePath.empty())
-        inputPath = (sourcePath != dest && isRegularFile(dest)) ? dest : sourcePath;
+    if (!sourcePath.empty() && !fromOpened)
+        inputPath = earlierSave ? dest : sourcePath;
 
     std::string type = requestedType;
     if (type.empty())
-        type = GetDocumentTypeByFileContent(sourcePath);
+        type = fromOpened ? m_documentType : GetDocumentTypeByFileContent(sourcePath);
     std::unique_ptr<TB_Engine::iTblFilter> filter;
     try
     {
@@ -245,15 +252,24 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
 
     // The copying write only from a source of the saved kind, and never for
     // a protected 2007 workbook (nothing of the encrypted package is carried).
-    bool copying = !inputPath.empty() && m_documentType == type && GetDocumentTypeByFileContent(inputPath) == type;
+    bool copying = m_documentType == type &&
+                   (fromOpened || (!inputPath.empty() && GetDocumentTypeByFileContent(inputPath) == type));
     if (protectedDocument && type == kZVMSExcel2007SpreadsheetType)
         copying = false;
     FILE* input = nullptr;
-    if (copying)
+    // The opened file was written into by another program: what only it
+    // held is gone, and the workbook is written from what the engine holds.
+    bool sourceLost = false;
+    if (copying && fromOpened)
     {
-        input = std::fopen(inputPath.c_str(), "rb");
+        input = openedFile().reopen();
+        sourceLost = !input;
+    }
+    else if (copying)
+    {
+        input = std::fopen(inputPath.c_str(), "rbe");
         if (!input && inputPath == dest && sourcePath != dest)
-            input = std::fopen(sourcePath.c_str(), "rb");
+            input = openedFile().isPath(sourcePath) ? openedFile().reopen() : std::fopen(sourcePath.c_str(), "rbe");
     }
 
     bool cantSave = false;
@@ -283,16 +299,23 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
         std::fclose(input);
     if (otherFailure)
         std::rethrow_exception(otherFailure);
+    if (failureOut)
+        *failureOut = failure;
     if (saved)
     {
+        // Saved over the file it was opened from: what is there now is ours.
+        if (dest == sourcePath && fromOpened)
+            m_opened.takePath(dest);
+        if (sourceLost)
+            message = TabulorLocalizedString(u"SavedWithoutLostParts");
         if (protectedDocument)
-            message = TabulorLocalizedString(u"SavedWithoutPasswordProtection");
+            message += (message.empty() ? u"" : u" ") + TabulorLocalizedString(u"SavedWithoutPasswordProtection");
         return true;
     }
     if (failure.step == SaveFailure::Step::Create)
-        message = TabulorLocalizedFormat(u"CantCreateFile", destText);
-    else if (cantSave || failure.step != SaveFailure::Step::Rename)
-        message = TabulorLocalizedFormat(u"CantSaveFile", destText);
+        message = ZVWithSaveFailureReason(TabulorLocalizedFormat(u"CantCreateFile", destText), failure);
+    else
+        message = ZVWithSaveFailureReason(TabulorLocalizedFormat(u"CantSaveFile", destText), failure);
     return false;
 }
 

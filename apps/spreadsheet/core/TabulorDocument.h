@@ -16,6 +16,7 @@ class RecursiveLock;
 }
 
 namespace ORX {
+struct SaveFailure;
 namespace TB_Engine {
 class CWorkbook;
 class ISpreadSheet;
@@ -61,13 +62,18 @@ public:
     void LoadFile(TB_Engine::iTblFilter::iTblFilterProgress& progress);
     // Writes the workbook to dest in the format of type (empty: the content
     // type of sourcePath), carrying what the engine does not model from
-    // the source when both are of that type. The new file is made beside
+    // the source when both are of that type: from dest when it holds an
+    // earlier save, else from the source as it was opened (never from what
+    // another program put at its path since). The new file is made beside
     // dest and replaces it only when complete. False on failure, with the
-    // text for the user in message (may stay empty); a save of a document
-    // opened with a password succeeds unprotected and says so in message.
+    // text for the user in message (may stay empty) and why the file could
+    // not be written in *failure; a save of a document opened with a
+    // password succeeds unprotected and says so in message, and so does one
+    // whose source was written into by another program, made without what
+    // only that file held.
     bool SaveFile(const std::string& dest, const std::string& sourcePath,
                   TB_Engine::iTblFilter::iTblFilterProgress& progress, std::u16string& message,
-                  const std::string& type = std::string());
+                  const std::string& type = std::string(), SaveFailure* failure = nullptr);
 
     // The 2007 type when the .xlsx filter takes the file, else the .xls
     // type; empty for an empty path or no file there.

@@ -3,6 +3,7 @@
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
 #include "foundation/base/CsException.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 
 #include <algorithm>
@@ -102,8 +103,22 @@ void ProgressObject::Update(unsigned int percent)
     ProgressDialogProtocol* dialog = dynamic_cast<ProgressDialogProtocol*>(m_dialog.get());
     if (!dialog)
         return;
-    const double fraction = std::min(100u, percent) / 100.0;
-    ORX::TB_App::PerformOnMainThread([dialog, fraction] { dialog->setPercentComplete(fraction); }, true);
+    // The filters report far more often than the percentage changes (a
+    // workbook: every block of rows): only a new value goes to the dialog,
+    // and a work thread goes on at once instead of waiting for the main
+    // thread's next turn each time. The values reach the dialog in order,
+    // before whatever the thread hands the main thread after them.
+    const unsigned shown = std::min(100u, percent);
+    if (m_lastShown.exchange(shown) == shown)
+        return;
+    const double fraction = shown / 100.0;
+    if (pf::RunLoop::isMainThread())
+    {
+        dialog->setPercentComplete(fraction);
+        return;
+    }
+    pf::Ref<pf::Object> keep = m_dialog;
+    pf::RunLoop::main().perform([keep, dialog, fraction] { dialog->setPercentComplete(fraction); });
 }
 
 void ProgressObject::Warn(const ORX::zvstring& text)

@@ -6,6 +6,8 @@
 #include "engines/spreadsheet/workbook/iTblFilter.h"
 #include "platform/runtime/PfObject.h"
 
+#include <atomic>
+
 class ProgressObject : public ORX::TB_Engine::iTblFilter::iTblFilterProgress
 {
 public:
@@ -15,7 +17,8 @@ public:
 
     // Throws CsException 0 when the calling thread has been cancelled;
     // otherwise the dialog's completion becomes percent / 100 (at most 1)
-    // on the main thread, the caller waiting for it.
+    // on the main thread when it differs from the last one reported; a
+    // work thread does not wait for it.
     void Update(unsigned int percent) override;
     // The dialog's status line becomes the text, on the main thread.
     void Warn(const ORX::zvstring& text) override;
@@ -36,4 +39,5 @@ public:
 
 private:
     pf::Ref<pf::Object> m_dialog;
+    std::atomic<unsigned> m_lastShown{~0u}; // none yet
 };

@@ -26,6 +26,7 @@
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
 #include "apps/spreadsheet/panels/AlignmentComponent.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include <atomic>
 #include <functional>
@@ -405,6 +406,9 @@ private:
     void openFileThreadBody(ORX::TB_App::TabulorDocument* document, pf::Thread& thread);
     void openFileFinishedWith(ORX::TB_App::TabulorDocument* document, int failure);
     void showOpenFailure(const std::u16string& message);
+    // "CantOpenFile", or for a file of an earlier Excel the text that names
+    // its version.
+    std::u16string openFailureMessage() const;
     void applyRestoreData(const std::vector<uint8_t>& data);
     void newDocumentRestoreTimerFired();
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
@@ -440,6 +444,8 @@ private:
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
     pf::Ref<pf::AlertView> m_pendingSaveFailureAlert;
+    // Why the last save's file could not be written, for its alert.
+    ORX::SaveFailure m_saveFailure;
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
     pf::Weak<FinderView> m_finderView;
@@ -465,6 +471,8 @@ private:
     bool m_autoSaveTimerWasFired = false;
     bool m_bgOperationIsRunning = false;
     bool m_fileIsTooBig = false;
+    // The file the screen opens, for the failure's message.
+    std::string m_openedPath;
     bool m_isRotation = false;
     bool m_canDisableIdleTimer = false;
     bool m_restorePending = false;

@@ -719,9 +719,16 @@ bool TabulorViewController::setCellContent(const std::u16string& text)
             m_sheetView->invalidate();
         return true;
     }
+    // The alert takes the keys from the editor that holds the refused text
+    // (the in-place editor's or the formula bar's); asked for now, they go
+    // back to it when the alert has gone, its text kept for mending.
+    pf::Responder* editor = pf::Responder::firstResponder();
+    pf::Ref<pf::Object> keepEditor = editor ? editor->weak_from_this().lock() : nullptr;
     pf::Ref<pf::AlertView> alert =
         screenAlert(std::u16string(), fromCs(&error), TabulorLocalizedString(u"ChangeCellValueFailureDoneButton"), true);
     static_cast<ZVAlertView&>(*alert).show();
+    if (keepEditor && editor != alert.get() && !editor->isFirstResponder())
+        editor->becomeFirstResponder();
     return false;
 }
 
@@ -838,6 +845,12 @@ bool TabulorViewController::performAction(const std::string& action, pf::Object*
 
 bool TabulorViewController::performKeyCommand(const std::string& key, unsigned modifiers)
 {
+    // Escape closes a toolbar group's popover, as a tap outside it does.
+    if (key == "Escape" && modifiers == 0 && m_toolbar && m_toolbar->popupBar())
+    {
+        m_toolbar->closeMenus();
+        return true;
+    }
     if ((key == "a" || key == "A") && modifiers == pf::KeyModifierControl && cellsTakeEditingKeys())
         return m_sheetView->selectWholeSheet();
     int dRow = 0, dCol = 0;

@@ -21,6 +21,7 @@
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorScreenInternal.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "formats/excel/XlFileVersion.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfUndoManager.h"
@@ -159,6 +160,7 @@ void TabulorViewController::viewDidLoad()
     const pf::Value restore = p.kind() == pf::Value::Kind::Dictionary ? p[kDocumentViewerRestoreDataKey] : pf::Value();
     if (fileExists(path))
     {
+        m_openedPath = path;
         std::unique_ptr<TabulorDocument> document;
         try
         {
@@ -174,7 +176,7 @@ void TabulorViewController::viewDidLoad()
         }
         if (!document || !document->fileOpened())
         {
-            showOpenFailure(TabulorLocalizedString(u"CantOpenFile"));
+            showOpenFailure(openFailureMessage());
             return;
         }
         // The base reads the document's part of the saved state before the
@@ -213,6 +215,25 @@ void TabulorViewController::newDocumentRestoreTimerFired()
     const pf::Value restore = p.kind() == pf::Value::Kind::Dictionary ? p[kDocumentViewerRestoreDataKey] : pf::Value();
     if (restore.kind() == pf::Value::Kind::Data)
         applyRestoreData(restore.bytes());
+}
+
+std::u16string TabulorViewController::openFailureMessage() const
+{
+    // A workbook of an earlier Excel is named for what it is, as the
+    // command line names it, not called damaged.
+    const char* version = nullptr;
+    if (FILE* f = m_openedPath.empty() ? nullptr : std::fopen(m_openedPath.c_str(), "rb"))
+    {
+        const XlFileVersion found = XlIdentifyFileVersion(f);
+        std::fclose(f);
+        if (found != XlFileVersion::kNoWorkbookStream)
+            version = XlFileVersionName(found);
+    }
+    if (!version)
+        return TabulorLocalizedString(u"CantOpenFile");
+    ShellLog::line("viewer: " + std::string(className()) + " refused an " + version);
+    const std::string name(version);
+    return TabulorLocalizedFormat(u"CantOpenEarlierExcelFile", std::u16string(name.begin(), name.end()));
 }
 
 void TabulorViewController::showOpenFailure(const std::u16string& message)
@@ -392,7 +413,7 @@ void TabulorViewController::openFileFinishedWith(TabulorDocument* document, int 
         {
             ShellLog::line("viewer: " + std::string(className()) + " not loaded, " +
                            (failure > 0 ? "error " + std::to_string(failure) : std::string("failed")));
-            showOpenFailure(TabulorLocalizedString(u"CantOpenFile"));
+            showOpenFailure(openFailureMessage());
         }
         else if (m_fileIsTooBig)
             showOpenFailure(TabulorLocalizedString(u"There was a problem opening this file"));

@@ -7,6 +7,7 @@
 #include "apps/spreadsheet/screen/TabulorViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
@@ -100,12 +101,13 @@ int TabulorViewController::saveFileToPath(const std::string& path)
     int code = 0;
     std::u16string message;
     bool written = false;
+    ORX::SaveFailure failure;
     {
         // Queued edits wait while the workbook is written.
         ORX::TB_App::TabulorWorkLock held(document->WorkLock());
         try
         {
-            written = !path.empty() && document->SaveFile(path, source, *progress, message, type);
+            written = !path.empty() && document->SaveFile(path, source, *progress, message, type, &failure);
             if (!written)
                 code = 1;
         }
@@ -141,8 +143,10 @@ int TabulorViewController::saveFileToPath(const std::string& path)
             }
             tellEdit("save " + path + " status=" + std::to_string(code) +
                      " type=" + (type.empty() ? std::string("-") : type));
+            m_saveFailure = written ? ORX::SaveFailure() : failure;
             if (written && !message.empty())
-                // A workbook written without its password says so.
+                // A workbook written without its password, or without what
+                // only a file written over by another program held, says so.
                 showAlert(std::u16string(), message, TabulorLocalizedString(u"OK"));
             saveFileFinished(code);
         },
@@ -175,13 +179,17 @@ void TabulorViewController::saveFileFinished(int code)
     else if (code == kSaveFailed)
     {
         const std::u16string name = parameterText(u"DocumentViewerOriginalFilenameKey");
+        // The alerts say why, when the file could not be written.
+        const auto withReason = [this](const std::u16string& text) {
+            return ZVWithSaveFailureReason(text, m_saveFailure);
+        };
         if (byShell || m_autoSaveTimerWasFired)
         {
-            std::u16string text = TabulorLocalizedFormat(u"CantSaveFile", name);
+            std::u16string text = withReason(TabulorLocalizedFormat(u"CantSaveFile", name));
             if (m_autoSaveTimerWasFired)
             {
                 disableAutoSave();
-                text = TabulorLocalizedString(u"CantAutosaveFile");
+                text = withReason(TabulorLocalizedString(u"CantAutosaveFile"));
             }
             m_saveFileAlertView = screenAlert(TabulorLocalizedString(u"Error"), text,
                                               TabulorLocalizedString(u"SaveFileDoneFailureButton"), true);
@@ -193,7 +201,7 @@ void TabulorViewController::saveFileFinished(int code)
             // user hears of it when the application is back.
             ShellLog::line("viewer: the save on leaving failed; the document keeps its changes");
             m_pendingSaveFailureAlert = screenAlert(TabulorLocalizedString(u"Error"),
-                                                    TabulorLocalizedFormat(u"CantSaveFile", name),
+                                                    withReason(TabulorLocalizedFormat(u"CantSaveFile", name)),
                                                     TabulorLocalizedString(u"SaveFileDoneFailureButton"), true);
             pf::Weak<TabulorViewController> weak = std::static_pointer_cast<TabulorViewController>(shared_from_this());
             pf::NotificationCenter::defaultCenter().addObserver(

@@ -3,6 +3,7 @@
 #include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 
 #include "apps/shell/helpers/ZVFileAttributes.h"
+#include "foundation/engine/FileHelpers.h"
 #include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"
 
@@ -332,9 +333,42 @@ bool writeAll(int fd, const char* data, size_t size)
 // Copies a file into the folder under the name: a new file beside it
 // (".zv-<uuid>", made exclusively), every write checked, synced, stamped
 // with the type, then renamed over the name. The old file stays whole
-// until that rename; on failure the new file goes.
-bool copyFileInto(int folderFd, const std::string& name, const std::string& source, const std::string& type, int& err)
+// until that rename; on failure the new file goes. A link of that name is
+// followed to the file it names, which is replaced, and stays a link; a
+// pipe, device or socket there, or a link to anything but a file, is never
+// replaced: `refused` gets its type (as ResolveSaveTarget gives it).
+bool copyFileInto(int folderFd, const std::string& name, const std::string& source, const std::string& type, int& err,
+                  unsigned& refused, bool followLink = true)
 {
+    struct stat there;
+    if (::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        if (S_ISLNK(there.st_mode) && followLink)
+        {
+            // The folder is reached through its descriptor, as it was walked.
+            const ORX::SaveTarget target =
+                ORX::ResolveSaveTarget("/proc/self/fd/" + std::to_string(folderFd) + "/" + name);
+            if (!target.replaceable() || target.type == S_IFLNK)
+            {
+                refused = target.type;
+                return false;
+            }
+            const size_t slash = target.path.rfind('/');
+            const std::string folder = slash == 0 ? std::string("/") : target.path.substr(0, slash);
+            LocalFd linkedFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!linkedFolder)
+            {
+                err = errno;
+                return false;
+            }
+            return copyFileInto(linkedFolder.get(), target.path.substr(slash + 1), source, type, err, refused, false);
+        }
+        if (!S_ISREG(there.st_mode) && !S_ISDIR(there.st_mode))
+        {
+            refused = there.st_mode & S_IFMT;
+            return false;
+        }
+    }
     LocalFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
     if (!in || ::fstat(in.get(), &st) != 0)
@@ -930,11 +964,31 @@ bool runLocalCopy(RVLocalRepository& repository, RVCopyLocalItemRequest& copy, Z
     std::string name = storedName(folder.get(), parts.back());
     if (name.empty())
         name = parts.back();
-    if (!copyFileInto(folder.get(), name, copy.sourcePath, copy.documentUTI, err))
+    unsigned refused = 0;
+    struct stat there;
+    const bool throughLink =
+        ::fstatat(folder.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode);
+    if (!copyFileInto(folder.get(), name, copy.sourcePath, copy.documentUTI, err, refused))
     {
-        error = posixError(err);
+        if (refused != 0)
+        {
+            std::u16string reason = RVLocalizedString(u"\"%@\" is %@, not a regular file: nothing was saved over it.");
+            for (const std::u16string& value : {RVUtf16(name), RVUtf16(ORX::SaveTargetKind(refused))})
+            {
+                const size_t at = reason.find(u"%@");
+                if (at != std::u16string::npos)
+                    reason.replace(at, 2, value);
+            }
+            error = RVClientError(-1, u"Save Error", reason);
+        }
+        else
+            error = posixError(err);
         return false;
     }
+    // Saved through a link, which stays: a link is no item of the
+    // repository, so the answer names none.
+    if (throughLink)
+        return true;
     pf::Ref<RVRepositoryItem> item = makeLocalItem(repository, folder.get(), uriOf(parts, parts.size() - 1), name, &error);
     copy.setResponse(item);
     return item != nullptr;

@@ -323,11 +323,42 @@ TEST_F(LocalRepositoryTest, MalformedNamesAndAddressesStayInside)
     pf::Ref<RVRequest> r = run([&](auto d) { return repo->requestContentsOfDirectory(folderItem, d, nullptr); });
     EXPECT_TRUE(r->completionError());
     r = run([&](auto d) { return repo->requestReplaceItem(folderItem, folder.root + "/source.txt", "", d, nullptr); });
-    EXPECT_FALSE(r->completionError()); // the link itself is replaced by a file
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(docs + "/escape")));
+    // A link to a folder is never replaced by a file, nor followed into it.
+    EXPECT_TRUE(r->completionError());
+    EXPECT_TRUE(fs::is_symlink(docs + "/escape"));
     EXPECT_EQ(treeOf(sentinel), before);
     EXPECT_TRUE(fs::exists("/etc/passwd"));
     // Nothing was left behind in the root.
+    for (const auto& entry : fs::directory_iterator(docs))
+        EXPECT_NE(entry.path().filename().string().compare(0, 4, ".zv-"), 0) << entry.path();
+}
+
+// A save over an item whose name has become a link (the file list shows no
+// link, but another program may put one there) goes where the link leads:
+// the file there is replaced, the link kept, and nothing is left beside
+// either. A FIFO of the name is refused with a reason and stays.
+TEST_F(LocalRepositoryTest, ReplaceThroughALinkKeepsTheLink)
+{
+    ClientFolder::write(folder.root + "/real/Budget.xls", "old");
+    ClientFolder::write(folder.root + "/source.txt", "new");
+    ASSERT_EQ(::symlink("../real/Budget.xls", (docs + "/Budget.xls").c_str()), 0);
+    ASSERT_EQ(::mkfifo((docs + "/pipe.xls").c_str(), 0644), 0);
+    const auto replace = [&](const std::string& uri) {
+        pf::Ref<RVRepositoryItem> item = at("/a.txt");
+        item->setItemURI(uri);
+        return run([&](auto d) { return repo->requestReplaceItem(item, folder.root + "/source.txt", "", d, nullptr); });
+    };
+    pf::Ref<RVRequest> r = replace("/Budget.xls");
+    EXPECT_FALSE(r->completionError());
+    EXPECT_TRUE(fs::is_symlink(docs + "/Budget.xls"));
+    EXPECT_EQ("../real/Budget.xls", fs::read_symlink(docs + "/Budget.xls").string());
+    EXPECT_EQ("new", ClientFolder::read(folder.root + "/real/Budget.xls"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(folder.root + "/real"), fs::directory_iterator()));
+
+    r = replace("/pipe.xls");
+    ASSERT_TRUE(r->completionError());
+    EXPECT_EQ("\"pipe.xls\" is a FIFO, not a regular file: nothing was saved over it.", reasonOf(*r->completionError()));
+    EXPECT_EQ(fs::file_type::fifo, fs::symlink_status(docs + "/pipe.xls").type());
     for (const auto& entry : fs::directory_iterator(docs))
         EXPECT_NE(entry.path().filename().string().compare(0, 4, ".zv-"), 0) << entry.path();
 }

@@ -129,6 +129,11 @@ bool DavPath::holdsPrivate(const std::vector<std::string>& names)
     return sameNoCase(names[0], "zelvane") && (names.size() == 1 || sameNoCase(names[1], "private"));
 }
 
+bool DavPath::isPrivateParent(const std::vector<std::string>& names)
+{
+    return names.size() == 1 && sameNoCase(names[0], "zelvane");
+}
+
 bool DavPath::isHiddenName(const std::string& name)
 {
     return name.compare(0, 11, ".zv-upload-") == 0;

@@ -42,9 +42,13 @@ public:
     static std::string encodeName(const std::string& name, const DavNameTable* table);
     // The first two names are "Zelvane" and "Private" in any letter case.
     static bool isPrivate(const std::vector<std::string>& names);
-    // The root, the "Zelvane" folder or the private folder or something in
-    // it: a path whose copy, move or removal would reach the private folder.
+    // The root, "Zelvane" or the private folder or something in it: a path
+    // whose copy, move or removal would reach the private folder, and where
+    // nothing else may be put.
     static bool holdsPrivate(const std::vector<std::string>& names);
+    // "Zelvane" at the root, in any letter case: the private folder's parent,
+    // a folder or nothing.
+    static bool isPrivateParent(const std::vector<std::string>& names);
     // A name that is never an item (upload files in progress).
     static bool isHiddenName(const std::string& name);
     // Opens the folder of the last name: from the root, each folder with

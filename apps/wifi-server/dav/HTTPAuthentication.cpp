@@ -210,7 +210,8 @@ void HTTPAuthentication::sweepPeers(double now)
     m_lastSweep = now;
     for (auto it = m_peers.begin(); it != m_peers.end();) {
         const PeerEntry& e = it->second;
-        if (e.blockedUntil <= now && (e.failures.empty() || e.failures.back() <= now - kFailureWindow) &&
+        if (e.blockedUntil <= now && e.challengesBlockedUntil <= now &&
+            (e.failures.empty() || e.failures.back() <= now - kFailureWindow) &&
             e.challengeWindow <= now - kFailureWindow)
             it = m_peers.erase(it);
         else
@@ -234,18 +235,27 @@ void HTTPAuthentication::recordFailure(const std::string& peer, double now)
 bool HTTPAuthentication::recordChallenge(const std::string& peer, double now)
 {
     PeerEntry& entry = m_peers[peer];
+    if (entry.challengesBlockedUntil > now)
+        return false;
     if (entry.challengeWindow < 0 || now - entry.challengeWindow > kFailureWindow) {
         entry.challengeWindow = now;
         entry.challenges = 0;
     }
     const bool tooMany = ++entry.challenges > kMaxChallenges;
     if (tooMany) {
-        entry.blockedUntil = now + kBlockTime;
+        entry.challengesBlockedUntil = now + kBlockTime;
         entry.challengeWindow = -1;
         entry.challenges = 0;
     }
     sweepPeers(now);
     return !tooMany;
+}
+
+void HTTPAuthentication::settleChallenge(const std::string& peer)
+{
+    const auto it = m_peers.find(peer);
+    if (it != m_peers.end() && it->second.challenges > 0)
+        --it->second.challenges;
 }
 
 std::string HTTPAuthentication::digestResponse(const HTTPAuthenticationCredentials& c, const std::string& method,
@@ -317,6 +327,8 @@ HTTPAuthentication::Verdict HTTPAuthentication::isAuthenticated(const std::strin
         }
         entry = m_nonces.emplace(*c.nonce(), NonceEntry()).first;
         entry->second.lastUsed = now;
+        // The challenge that handed out this nonce was answered.
+        settleChallenge(peerAddress);
     } else if (now - entry->second.lastUsed > kNonceLifetime) {
         m_nonces.erase(entry);
         return Verdict::Stale;

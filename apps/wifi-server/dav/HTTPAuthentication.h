@@ -61,7 +61,11 @@ public:
     static constexpr double kFailureWindow = 60;
     static constexpr double kBlockTime = 60;
     // Challenges (requests without credentials) one address may draw within
-    // kFailureWindow before it is blocked.
+    // kFailureWindow and never answer rightly before its requests without
+    // credentials are refused for kBlockTime. A right answer with a nonce
+    // not used before settles one challenge, so a client that asks first
+    // and then signs in (as every WebDAV client does per connection) never
+    // reaches the bound, and right credentials pass while it holds.
     static constexpr size_t kMaxChallenges = 1000;
 
     enum class Verdict
@@ -111,14 +115,16 @@ private:
     {
         std::deque<double> failures;
         double challengeWindow = -1; // start of the current window of challenges
-        size_t challenges = 0;
-        double blockedUntil = -1;
+        size_t challenges = 0;       // drawn in the window and not answered rightly
+        double challengesBlockedUntil = -1;
+        double blockedUntil = -1; // for guessing: every request is refused
     };
     std::string nonceMac(uint64_t issued, const std::string& peer) const;
     // The issue time (microseconds) of a nonce made here for the peer.
     bool nonceIssued(const std::string& nonce, const std::string& peer, uint64_t& issued) const;
     void recordFailure(const std::string& peer, double now);
     bool recordChallenge(const std::string& peer, double now);
+    void settleChallenge(const std::string& peer);
     void sweepPeers(double now);
 
     std::map<std::string, NonceEntry> m_nonces;

@@ -294,6 +294,7 @@ struct HTTPRequestHandler::Context
     std::vector<std::string> tokens; // submitted lock tokens
     std::unique_ptr<HTTPWebDavItem> item;
     std::unique_ptr<HTTPWebDavItem> destination;
+    bool passed = false; // the credentials passed, or none are asked for
 
     pf::Ref<HTTPResponse> plain(int code, const char* contentType, bool usual = true) const
     {
@@ -385,16 +386,25 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
     if (!upload && !form) {
         // Every request shows its credentials with its header block: a
         // client without them is answered before its body is waited for.
-        if (c.method == HTTP_METHOD_OPTIONS || !m_delegate)
+        if (!m_delegate)
             return nullptr;
+        if (c.method == HTTP_METHOD_OPTIONS) {
+            if (!m_delegate->needsAuthentification())
+                connection.setSignedIn();
+            return nullptr;
+        }
         if (pf::Ref<HTTPResponse> refused = authenticate(c))
             return refused;
+        connection.setSignedIn();
         m_authenticatedRequests.push_back(request);
         return nullptr;
     }
     // Uploads are checked before their body is stored, and their file goes
     // beside its target, so that a rename puts it in place whole.
-    if (pf::Ref<HTTPResponse> early = checkRequest(c))
+    pf::Ref<HTTPResponse> early = checkRequest(c);
+    if (c.passed)
+        connection.setSignedIn();
+    if (early)
         return early;
     m_authenticatedRequests.push_back(request);
     HTTPWebDavItem& item = *c.item;
@@ -451,7 +461,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::authenticate(Context& c)
                                                      return !r || r == c.request;
                                                  }),
                                   m_authenticatedRequests.end());
-    if (passed || !m_delegate->needsAuthentification())
+    c.passed = passed || !m_delegate->needsAuthentification();
+    if (c.passed)
         return nullptr;
     std::string password = m_delegate->httpServerWantsPassword();
     HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
@@ -465,7 +476,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::authenticate(Context& c)
                                                    c.peer, m_delegate->httpServerWantsUserName(), password);
     }
     std::fill(password.begin(), password.end(), '\0');
-    if (verdict == HTTPAuthentication::Verdict::Passed)
+    c.passed = verdict == HTTPAuthentication::Verdict::Passed;
+    if (c.passed)
         return nullptr;
     const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict, c.peer);
     auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
@@ -527,6 +539,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
             return errorPage(c);
         return c.plain(404, nullptr);
     }
+    // "Zelvane" at the root is the private folder's parent or nothing: no
+    // file is made in its place.
+    if ((c.method == HTTP_METHOD_PUT || c.method == HTTP_METHOD_LOCK) && c.item->isPrivateFilePlace())
+        return c.plain(403, nullptr);
     return nullptr;
 }
 
@@ -1022,7 +1038,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     HTTPWebDavItem& destination = *c.destination;
     if (destination.isRefused())
         return c.plain(400, kXmlQuoted);
-    if (destination.isPrivate() || destination.holdsPrivate())
+    if (destination.isPrivate() || destination.isPrivatePlace())
         return c.plain(403, kXmlQuoted);
     const std::string& from = source.absolutePath();
     const std::string& to = destination.absolutePath();
@@ -1159,6 +1175,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
         }();
         std::optional<std::vector<std::string>> names;
         size_t index = 0;
+        std::vector<std::pair<const std::string*, std::string>> files; // upload file, name
         for (const HTTPMultipartPart& part : form->contentParts()) {
             const auto disposition = part.header(HTTP_HEADER_CONTENTDISPOSITION);
             const auto name = disposition ? nameFromContentDisposition(httpTrim(*disposition)) : std::nullopt;
@@ -1203,12 +1220,23 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             fileName = removeWindowsPath(fileName);
             if (!plainName(fileName))
                 continue;
-            setUploadMode(*part.fileName, nullptr);
+            files.emplace_back(&*part.fileName, fileName);
+        }
+        // A name at the private folder's place (or its parent's) refuses the
+        // form as PUT would, before any file is stored.
+        for (const auto& file : files) {
+            std::vector<std::string> target = item.names();
+            target.push_back(file.second);
+            if (DavPath::isPrivate(target) || DavPath::isPrivateParent(target))
+                return c.plain(403, nullptr);
+        }
+        for (const auto& file : files) {
+            setUploadMode(*file.first, nullptr);
             // The first free name of x.doc, x-1.doc, ...; never over an existing file.
             for (int attempt = 0; attempt < 100; ++attempt) {
-                const std::string unique = getUniquePath(item.absolutePath() + "/" + fileName);
+                const std::string unique = getUniquePath(item.absolutePath() + "/" + file.second);
                 const std::string leaf = unique.substr(unique.rfind('/') + 1);
-                if (::renameat2(AT_FDCWD, part.fileName->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0)
+                if (::renameat2(AT_FDCWD, file.first->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0)
                     break;
                 if (errno != EEXIST)
                     break;

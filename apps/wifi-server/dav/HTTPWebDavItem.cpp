@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -75,6 +76,18 @@ const struct stat* HTTPWebDavItem::attributes()
     return m_statOk ? &m_stat : nullptr;
 }
 
+bool HTTPWebDavItem::holdsPrivate()
+{
+    if (m_refused || !DavPath::holdsPrivate(m_names))
+        return false;
+    return !DavPath::isPrivateParent(m_names) || !isExists() || isDirectory();
+}
+
+bool HTTPWebDavItem::isPrivateFilePlace()
+{
+    return !m_refused && (m_private || (DavPath::isPrivateParent(m_names) && !isDirectory()));
+}
+
 bool HTTPWebDavItem::isExists()
 {
     return attributes() != nullptr;
@@ -131,8 +144,18 @@ std::optional<std::string> HTTPWebDavItem::propertyValue(const std::string& name
     }
     if (name == "getlastmodified")
         return st ? httpDateString(static_cast<double>(st->st_mtime)) : std::string();
-    if (name == "getetag")
-        return st ? "\"" + std::to_string(static_cast<unsigned long long>(st->st_ino)) + "\"" : std::string();
+    if (name == "getetag") {
+        if (!st)
+            return std::string();
+        // Changes whenever the content may have: a program that rewrites or
+        // appends in place keeps the inode, not the size and time.
+        const unsigned long long changed = static_cast<unsigned long long>(st->st_mtim.tv_sec) * 1000000000ull +
+                                           static_cast<unsigned long long>(st->st_mtim.tv_nsec);
+        char tag[64];
+        std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx\"", static_cast<unsigned long long>(st->st_ino),
+                      static_cast<unsigned long long>(st->st_size), changed);
+        return std::string(tag);
+    }
     if (name == "resourcetype")
         return folder ? std::string("collection") : std::string();
     return std::nullopt;

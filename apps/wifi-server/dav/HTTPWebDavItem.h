@@ -31,9 +31,16 @@ public:
     bool isRefused() const { return m_refused; }
     // The private settings folder or something in it: never an item.
     bool isPrivate() const { return m_private; }
-    // The item is, holds or would replace the private folder (the root,
-    // "Zelvane" or the private folder itself): never copied, moved or removed.
-    bool holdsPrivate() const { return !m_refused && DavPath::holdsPrivate(m_names); }
+    // The item is or holds the private folder (the root, the "Zelvane"
+    // folder or the private folder itself): never copied, moved or removed.
+    // A plain file named "Zelvane" holds nothing.
+    bool holdsPrivate();
+    // The target is the private folder's place or its parent's (whatever
+    // stands there now): nothing is moved, copied or uploaded to it.
+    bool isPrivatePlace() const { return !m_refused && DavPath::holdsPrivate(m_names); }
+    // A file made at the target would stand where the private folder or its
+    // parent belongs.
+    bool isPrivateFilePlace();
     // The file path; empty for a refused target.
     const std::string& absolutePath() const { return m_absolutePath; }
     const std::string& rootFolder() const { return m_rootFolder; }
@@ -42,6 +49,8 @@ public:
     int parentFd() const { return m_parent ? m_parent->fd() : -1; }
     // The target ended in "/": it names a folder, never a file.
     bool namesFolder() const { return m_trailingSlash; }
+    // The decoded names of the path from the root.
+    const std::vector<std::string>& names() const { return m_names; }
     // The last name ("" for the root).
     const std::string& fileName() const { return m_name; }
     std::string extension() const;

@@ -264,9 +264,9 @@ bool HTTPWebDavServerReceptionist::authenticationEnabled() const
     return m_settings->authenticationEnabled();
 }
 
-void HTTPWebDavServerReceptionist::setAuthenticationEnabled(bool enabled)
+bool HTTPWebDavServerReceptionist::setAuthenticationEnabled(bool enabled)
 {
-    m_settings->setAuthenticationEnabled(enabled);
+    return m_settings->setAuthenticationEnabled(enabled);
 }
 
 std::u16string HTTPWebDavServerReceptionist::username() const
@@ -274,9 +274,9 @@ std::u16string HTTPWebDavServerReceptionist::username() const
     return m_settings->username();
 }
 
-void HTTPWebDavServerReceptionist::setUsername(const std::u16string& username)
+bool HTTPWebDavServerReceptionist::setUsername(const std::u16string& username)
 {
-    m_settings->setUsername(username);
+    return m_settings->setUsername(username);
 }
 
 std::u16string HTTPWebDavServerReceptionist::password() const
@@ -289,9 +289,10 @@ bool HTTPWebDavServerReceptionist::setPassword(const std::u16string& password)
     return m_settings->setPassword(password);
 }
 
-void HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
+bool HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
 {
-    m_settings->setTransfersEnabled(enabled);
+    if (!m_settings->setTransfersEnabled(enabled))
+        return false;
     if (enabled)
         startServer();
     else
@@ -309,6 +310,7 @@ void HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
             else
                 o->webDavServerStopped();
         }
+    return true;
 }
 
 void HTTPWebDavServerReceptionist::addObserver(const pf::Weak<WevDavServerObserver>& observer)

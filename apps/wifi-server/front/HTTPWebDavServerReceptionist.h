@@ -59,11 +59,13 @@ public:
     bool transfersEnabled() const;
     // Stores the flag, starts or stops the server, then tells every
     // observer (which may leave during the call), even when starting failed.
-    void setTransfersEnabled(bool enabled);
+    // A flag that cannot be stored changes nothing: false.
+    bool setTransfersEnabled(bool enabled);
     bool authenticationEnabled() const;
-    void setAuthenticationEnabled(bool enabled);
+    // False when the change cannot be stored (the setting keeps its value).
+    bool setAuthenticationEnabled(bool enabled);
     std::u16string username() const;
-    void setUsername(const std::u16string& username);
+    bool setUsername(const std::u16string& username);
     // The server's password (empty when none is stored or the store fails);
     // a failed store keeps the old one.
     std::u16string password() const;

@@ -175,7 +175,9 @@ void HTTPConnection::readRequest()
     const bool readOk = m_readingPaused || m_inputBuffer.writeDataFromStream(*m_stream, &readError, &count);
     if (count)
     {
-        touch();
+        // A body answered already and being dropped keeps nothing alive.
+        if (!m_skippingBody)
+            touch();
         m_bytesRead += count;
         stopTimer(m_firstByteTimer);
     }
@@ -265,8 +267,13 @@ void HTTPConnection::startRequest(const pf::Ref<HTTPRequest>& request, ZVError& 
         httpLowercase(httpTrim(request->valueOfHeader(HTTP_HEADER_EXPECT).value_or(std::string()))) == "100-continue";
     if (early)
     {
-        if (hasBody && !request->isChunked() && !multipartToEnd && !expectsContinue &&
-            uint64_t(request->contentLength()) <= HTTPBodyContext::kMaxDataBodyBytes)
+        const bool sized = hasBody && !request->isChunked() && !multipartToEnd && !expectsContinue;
+        // Refused for its credentials: the client asks again with them, on
+        // this connection when its body came whole with the header block.
+        const bool refused = early->statusCode() == 401 || early->statusCode() == 429;
+        const uint64_t length = uint64_t(request->contentLength());
+        if (sized && (length <= m_inputBuffer.availableDataLength() ||
+                      (!refused && length <= HTTPBodyContext::kMaxDataBodyBytes)))
         {
             // The body is read over and dropped.
             handleResponse(early);

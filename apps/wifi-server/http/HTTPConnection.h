@@ -34,8 +34,9 @@ public:
     virtual pf::Ref<HTTPRequest> createNewHttpRequestFromInputBuffer(InputBuffer& buffer, ZVError* error) = 0;
     // A request's header block, before its body is read: a response answers
     // the request at once (its body is then skipped, up to 64 KiB, else the
-    // connection closes after the answer, lingering); context says where its body may
-    // go and how large it may be.
+    // connection closes after the answer, lingering; after a 401 or 429 only
+    // a body already there is skipped); context says where its body may go
+    // and how large it may be.
     virtual pf::Ref<HTTPResponse> httpConnectionDidReceiveHeaders(HTTPConnection& connection,
                                                                  const pf::Ref<HTTPRequest>& request,
                                                                  HTTPBodyContext& context)
@@ -52,9 +53,13 @@ public:
 // an error, "Connection: close" (or an HTTP/1.0 request without
 // keep-alive) after the last response, nothing sent within 10 s of the
 // opening, a header block that is not complete within 30 s, a body slower
-// than 1024 bytes in 10 s, or 120 s without traffic. Errors of the wire (bad framing,
-// bounds) are answered with their status before the connection closes; a
-// header block that cannot be read closes it at once.
+// than 1024 bytes in 10 s, or 120 s without traffic (the bytes of a body
+// being skipped are no traffic). A request refused for its credentials
+// (401, 429) from its header block closes the connection after the answer
+// unless its whole body is there already: a stranger's body is not waited
+// for. Errors of the wire (bad framing, bounds) are answered with their
+// status before the connection closes; a header block that cannot be read
+// closes it at once.
 class HTTPConnection : public pf::Object
 {
 public:
@@ -92,12 +97,20 @@ public:
     void handleResponse(const pf::Ref<HTTPResponse>& response);
     void close();
     bool isOpen() const { return !m_closed; }
-    // No request is being read and no answer is waiting or being written
-    // (a header block may be arriving): the server may close it for a
-    // newcomer when it is full.
-    bool isIdle() const { return !m_closed && !m_currentHttpRequest && queuedResponses() == 0; }
+    // No request is being read (a header block may be arriving, a body
+    // answered already may be being skipped) and no answer is waiting or
+    // being written: the server may close it for a newcomer when it is full.
+    bool isIdle() const
+    {
+        return !m_closed && (!m_currentHttpRequest || m_skippingBody) && queuedResponses() == 0;
+    }
     // Since when the connection has been idle (its opening or its last answer).
     double idleSince() const { return m_idleSince; }
+    // The handler let one of its requests in (its credentials passed, or
+    // none are asked for): until then the connection is a stranger's, whose
+    // slot goes first to a newcomer.
+    bool isSignedIn() const { return m_signedIn; }
+    void setSignedIn() { m_signedIn = true; }
 
     bool disconnectAfterWrite() const { return m_flags & 1; }
     // Only ever turns on.
@@ -126,6 +139,7 @@ private:
     InputBuffer m_inputBuffer;
     pf::Ref<HTTPRequest> m_currentHttpRequest;
     bool m_skippingBody = false; // the current request was answered from its header block
+    bool m_signedIn = false;
     pf::Ref<HTTPResponse> m_currentHttpResponse;
     std::deque<pf::Ref<HTTPResponse>> m_httpResponsesQueue;
     uint8_t m_flags = 0;

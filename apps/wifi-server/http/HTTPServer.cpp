@@ -134,13 +134,28 @@ void HTTPServer::didAcceptConnectionForServer(TCPServer&, const std::vector<uint
     const bool peerFull = fromPeer >= kMaxConnectionsPerPeer;
     if (peerFull || m_connections.size() >= kMaxConnections)
     {
+        // A stranger's connection (none of its requests let in yet) goes
+        // first, whatever it is doing: silent, asking without credentials
+        // or sending a body; then a signed-in one idle for a while. Among
+        // them the one idle longest, so that a newcomer signing in has the
+        // time of every other stranger's turn.
         pf::Ref<HTTPConnection> victim;
+        bool victimStranger = false;
         const double now = pf::Clock::current().now();
         for (const auto& c : m_connections)
-            if (c->isIdle() && now - c->idleSince() >= kMinIdleToReplace &&
-                (!peerFull || peerAddressKey(c->clientAddress()) == peer) &&
-                (!victim || c->idleSince() < victim->idleSince()))
+        {
+            if (peerFull && peerAddressKey(c->clientAddress()) != peer)
+                continue;
+            const bool stranger = !c->isSignedIn();
+            if (!stranger && !(c->isIdle() && now - c->idleSince() >= kMinIdleToReplace))
+                continue;
+            if (!victim || (stranger && !victimStranger) ||
+                (stranger == victimStranger && c->idleSince() < victim->idleSince()))
+            {
                 victim = c;
+                victimStranger = stranger;
+            }
+        }
         if (!victim)
         {
             stream->close();

@@ -59,9 +59,10 @@ public:
 // host's name while it runs, when it listens on every interface (a server
 // on the loopback publishes nothing). At most kMaxConnections connections
 // at a time, and kMaxConnectionsPerPeer from one address: a newcomer past
-// either bound takes the place of the connection idle longest (of its own
-// address for the second) if that one has been idle kMinIdleToReplace at
-// least, and is closed at once when none has.
+// either bound takes the place of a stranger's connection (one the handler
+// has not signed in: HTTPConnection::setSignedIn), else of a signed-in one
+// idle kMinIdleToReplace at least, the one idle longest (of its own
+// address for the second bound); it is closed at once when there is none.
 // Uploads above
 // maxUploadBytes are refused with 413. At start it removes the upload files
 // (".zv-upload-*") a previous run left in the published folder.
@@ -70,8 +71,8 @@ class HTTPServer : public TCPServerDelegate, public HTTPServerConnectionDelegate
 public:
     static constexpr size_t kMaxConnections = 32;
     static constexpr size_t kMaxConnectionsPerPeer = 16;
-    // A keep-alive connection between two requests of a busy client is not
-    // taken for a newcomer.
+    // A signed-in keep-alive connection between two requests of a busy
+    // client is not taken for a newcomer.
     static constexpr double kMinIdleToReplace = 2;
 
     HTTPServer(std::string address, uint16_t port, std::string rootFolder);

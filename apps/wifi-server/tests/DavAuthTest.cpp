@@ -44,6 +44,16 @@ std::string clientAuthorization(const std::string& user, const std::string& pass
            "\", qop=auth, nc=" + nc + ", cnonce=\"" + cnonce + "\", response=\"" + response + "\"";
 }
 
+// The same value with the response computed here, for long loops.
+std::string quickAuthorization(const std::string& user, const std::string& password, const std::string& nonce,
+                               const std::string& method, const std::string& uri, const std::string& nc)
+{
+    const std::string head = "Digest username=\"" + user + "\", realm=\"Zelvane\", nonce=\"" + nonce + "\", uri=\"" +
+                             uri + "\", qop=auth, nc=" + nc + ", cnonce=\"0a4f113b\"";
+    const HTTPAuthenticationCredentials c(head + ", response=\"\"");
+    return head + ", response=\"" + HTTPAuthentication::digestResponse(c, method, password) + "\"";
+}
+
 std::string nonceOf(const std::string& challenge)
 {
     return HTTPAuthenticationCredentials::quotedSubHeaderFieldValue("nonce", challenge).value_or("");
@@ -143,6 +153,12 @@ TEST(DavAuth, StatelessNoncesFloodsAndGuessingBlock)
         ASSERT_EQ(auth.isAuthenticated("GET", "/", std::nullopt, "b", "u", "p"), Verdict::Failed);
     EXPECT_EQ(auth.isAuthenticated("GET", "/", std::nullopt, "b", "u", "p"), Verdict::Blocked);
     EXPECT_EQ(auth.nonceCount(), 0u);
+    // Only its challenges are refused: right credentials from it pass.
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", auth.generateNonce("b"), "GET", "/", "00000001"),
+                                   "b", "u", "p"),
+              Verdict::Passed);
+    EXPECT_EQ(auth.isAuthenticated("GET", "/", std::nullopt, "b", "u", "p"), Verdict::Blocked);
+
     EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", first, "GET", "/", "00000001"), "a",
                                    "u", "p"),
               Verdict::Passed);
@@ -194,6 +210,19 @@ TEST(DavAuth, StatelessNoncesFloodsAndGuessingBlock)
     EXPECT_EQ(auth.isAuthenticated("GET", "/", clientAuthorization("u", "p", nonce, "GET", "/", "00000004"),
                                    "10.0.0.1", "u", "p"),
               Verdict::Passed);
+
+    // Challenges answered rightly do not count: an address that asks and
+    // signs in each time is never blocked.
+    HTTPAuthentication bulk;
+    for (size_t i = 0; i < HTTPAuthentication::kMaxChallenges + 10; ++i) {
+        ASSERT_EQ(bulk.isAuthenticated("PUT", "/f", std::nullopt, "d", "u", "p"), Verdict::Failed) << i;
+        ASSERT_EQ(bulk.isAuthenticated("PUT", "/f",
+                                       quickAuthorization("u", "p", bulk.generateNonce("d"), "PUT", "/f", "00000001"),
+                                       "d", "u", "p"),
+                  Verdict::Passed)
+            << i;
+        clock.setNow(clock.now() + 0.001); // a new nonce each time
+    }
     pf::Clock::install(nullptr);
 }
 

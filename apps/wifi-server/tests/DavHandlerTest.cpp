@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 
@@ -102,6 +105,174 @@ TEST(DavHandler, ChallengeFloodLocksNoClientOut)
     const DavAnswer a = f.client->raw(text);
     EXPECT_EQ(a.status, 200);
     EXPECT_EQ(a.body, "hello");
+}
+
+// A bulk upload as curl makes it, one process and one connection per file,
+// each asking first without credentials: every challenge is answered
+// rightly, so the address is never blocked, and the user's browser beside
+// it is served.
+TEST(DavHandler, BulkUploadNeverLocksItsUserOut)
+{
+    DavFixture f;
+    const size_t files = HTTPAuthentication::kMaxChallenges + 20;
+    for (size_t i = 0; i < files; ++i) {
+        DavClient curl(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+        ASSERT_EQ(curl.request("PUT", "/f" + std::to_string(i) + ".txt", {}, "x").status, 201) << i;
+    }
+    EXPECT_EQ(f.request("GET", "/f0.txt").body, "x");
+}
+
+namespace {
+
+// Whether the server has closed the socket; what it sent is dropped.
+bool endedByServer(int fd)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
+// Connections from a few loopback addresses that never sign in, on the
+// front end's server: each step waits, a bounded number of turns, until
+// the server has taken what they did.
+class Strangers
+{
+public:
+    explicit Strangers(DavFixture& f) : m_f(f) {}
+    ~Strangers() { leave(); }
+    HTTPServer& server() { return m_f.front->httpWebDavServer(); }
+    // Turns of the loop (a short sleep when one did nothing) until done.
+    static bool serveUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 20000; ++i) {
+            if (done())
+                return true;
+            if (!pf::RunLoop::main().runOnce(0))
+                usleep(100);
+        }
+        return done();
+    }
+    // Whether the server holds the socket's connection.
+    bool served(int fd)
+    {
+        sockaddr_in own{};
+        socklen_t length = sizeof own;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length);
+        for (const auto& c : server().connections())
+            if (c->clientAddress().size() >= sizeof own && std::memcmp(c->clientAddress().data(), &own, sizeof own) == 0)
+                return true;
+        return false;
+    }
+    // A new connection from the address, once the server took it or closed it.
+    int join(const std::string& address, const std::string& first = std::string())
+    {
+        const int fd = connectFrom(address, uint16_t(m_f.front->serverPort()));
+        m_fds.push_back(fd);
+        if (!first.empty())
+            say(fd, first);
+        else
+            serveUntil([&] { return served(fd) || endedByServer(fd); });
+        return fd;
+    }
+    // Sends the text and serves until its answer's header block is back.
+    void say(int fd, const std::string& text)
+    {
+        ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        std::string got;
+        serveUntil([&] {
+            char buf[4096];
+            const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0)
+                got.append(buf, size_t(n));
+            return n == 0 || got.find("\r\n\r\n") != std::string::npos;
+        });
+    }
+    // Every slot taken by newcomers from two addresses, 16 each (32 tries
+    // at most: a server that closes them fills no slot).
+    void fill(const std::string& first = std::string())
+    {
+        for (size_t tries = 0; tries < HTTPServer::kMaxConnections && server().connections().size() < HTTPServer::kMaxConnections;
+             ++tries)
+            join(tries % 2 ? "127.0.0.2" : "127.0.0.3", first);
+    }
+    // The connections the server still holds, the others closed here.
+    std::vector<int> open()
+    {
+        std::vector<int> kept;
+        for (int fd : m_fds)
+            if (!endedByServer(fd))
+                kept.push_back(fd);
+            else
+                close(fd);
+        m_fds = kept;
+        return kept;
+    }
+    void leave()
+    {
+        for (int fd : m_fds)
+            close(fd);
+        m_fds.clear();
+        serveUntil([&] { return server().connections().size() <= 1; });
+    }
+
+private:
+    DavFixture& m_f;
+    std::vector<int> m_fds;
+};
+
+} // namespace
+
+// Strangers never keep a client that signs in from a slot: 32 connections
+// from two addresses that keep asking without credentials (every 1.5 s),
+// that trickle a body the server answered 401 already, or that reconnect
+// silent at once, fill every slot; a client from a third address signs in
+// at once and keeps its slot while they go on and more strangers come.
+TEST(DavHandler, StrangersNeverKeepASignedInClientOut)
+{
+    pf::VirtualClock clock(1.8e9);
+    clock.install();
+    {
+        DavFixture f;
+        WifiFolder::write(f.docs("/a.txt"), "hello");
+        const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n";
+        const std::string piece(1100, '<');
+        const std::string trickled = "PROPFIND / HTTP/1.1\r\nHost: h\r\nContent-Length: 60000\r\n\r\n" + piece;
+        enum Kind { Asking, Trickling, Reconnecting };
+        for (Kind kind : {Asking, Trickling, Reconnecting}) {
+            Strangers strangers(f);
+            auto round = [&] {
+                if (kind == Reconnecting)
+                    strangers.leave();
+                for (int fd : strangers.open())
+                    if (kind == Asking)
+                        strangers.say(fd, ask);
+                    else if (kind == Trickling)
+                        ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+                strangers.fill(kind == Asking ? ask : kind == Trickling ? trickled : std::string());
+            };
+            for (int i = 0; i < 4; ++i) {
+                round();
+                clock.advance(1.5);
+            }
+            round();
+            // The trickling ones were answered and closed: they hold nothing.
+            EXPECT_EQ(strangers.server().connections().size(), kind == Trickling ? 0u : HTTPServer::kMaxConnections)
+                << kind;
+            DavClient client(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+            EXPECT_EQ(client.request("GET", "/a.txt").status, 200) << kind;
+            for (int i = 0; i < 4; ++i) {
+                clock.advance(1.5);
+                round();
+                strangers.join("127.0.0.4", kind == Asking ? ask : std::string());
+            }
+            EXPECT_EQ(client.request("GET", "/a.txt").body, "hello") << kind;
+        }
+    }
+    pf::Clock::install(nullptr);
 }
 
 TEST(DavHandler, AbsoluteFormTargets)
@@ -299,6 +470,56 @@ TEST(DavHandler, EntityTagPreconditions)
     EXPECT_EQ(WifiFolder::read(f.docs("/new.txt")), "put");
 }
 
+// A file changed in place (same inode) gets a new tag: by its size when a
+// program appends, by its time to the nanosecond when it rewrites as many
+// bytes; the old tag then neither gives 304 nor passes If-Match.
+TEST(DavHandler, EntityTagChangesWithTheFileInPlace)
+{
+    DavFixture f;
+    const std::string path = f.docs("/log.txt");
+    WifiFolder::write(path, "AB");
+    auto setTime = [&](long nanoseconds) {
+        const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto rewrite = [&](const char* bytes, bool append) {
+        const int fd = open(path.c_str(), O_WRONLY | (append ? O_APPEND : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes, strlen(bytes)), ssize_t(strlen(bytes)));
+        close(fd);
+    };
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    struct Step
+    {
+        const char* bytes;
+        bool append;
+        long nanoseconds; // the time set afterwards
+        const char* content;
+    } steps[] = {{nullptr, false, 5, "AB"}, {"C", true, 5, "ABC"}, {"XYZ", false, 6, "XYZ"}};
+    std::string tag;
+    for (const Step& s : steps) {
+        if (s.bytes)
+            rewrite(s.bytes, s.append);
+        setTime(s.nanoseconds);
+        if (!tag.empty()) {
+            const DavAnswer again = f.request("GET", "/log.txt", {{"If-None-Match", tag}});
+            EXPECT_EQ(again.status, 200) << s.content;
+            EXPECT_EQ(again.body, s.content);
+            EXPECT_NE(again.header("ETag").value_or(tag), tag) << s.content;
+            EXPECT_EQ(f.request("PUT", "/log.txt", {{"If-Match", tag}}, "no").status, 412) << s.content;
+        }
+        const DavAnswer a = f.request("GET", "/log.txt");
+        ASSERT_EQ(a.body, s.content);
+        tag = a.header("ETag").value_or("");
+        // Unchanged, the tag holds.
+        EXPECT_EQ(f.request("GET", "/log.txt", {{"If-None-Match", tag}}).status, 304) << s.content;
+    }
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST(DavHandler, PutIsWholeOrNothing)
 {
     DavFixture f;
@@ -457,6 +678,75 @@ TEST(DavHandler, PrivateFolderSafeThroughItsParents)
     // An ordinary folder beside it still copies and moves.
     EXPECT_EQ(f.request("COPY", "/Evil/", {{"Destination", base + "/Kept/"}}).status, 201);
     EXPECT_EQ(f.request("MOVE", "/Kept/", {{"Destination", base + "/Zelvane/Kept/"}}).status, 201);
+}
+
+// No request makes a file where the private folder or its parent belongs
+// (the form's names go through the same rule as PUT), and a plain file
+// that stands there anyway is an ordinary file the network may remove.
+TEST(DavHandler, PrivatePlacesTakeNoFile)
+{
+    DavFixture f;
+    mkdir(f.docs("/Zelvane").c_str(), 0700);
+    WifiFolder::write(f.docs("/a.txt"), "a");
+    const HTTPHeaders type = {{"Content-Type", "multipart/form-data; boundary=XyZ"}};
+    auto form = [](const std::string& fileName, const char* names) {
+        std::string b;
+        if (names)
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"encoded_file_names\"\r\n\r\n" + std::string(names) +
+                 "\r\n";
+        for (const char* content : {"one", "two"})
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"" + fileName +
+                 "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n";
+        return b + "--XyZ--\r\n";
+    };
+    const std::string base = f.url("");
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        std::string body;
+        HTTPHeaders headers;
+        int status;
+    } cases[] = {
+        // The form, its names part or the parts' own names, whole or nothing.
+        {"POST", "/Zelvane/", form("x", "Private\nok.doc"), type, 403},
+        {"POST", "/Zelvane", form("x", "ok.doc\nprivate"), type, 403},
+        {"POST", "/Zelvane/", form("PRIVATE", nullptr), type, 403},
+        {"POST", "/", form("x", "zelvane\nok.doc"), type, 403},
+        {"PUT", "/Zelvane/Private", "p", {}, 403},
+        {"DELETE", "/Zelvane/", "", {}, 403},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request(c.method, c.target, c.headers, c.body).status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(davNames(f.docs("/Zelvane")), "");
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt ");
+
+    // Without the "Zelvane" folder, no file takes its name; the folder may come.
+    rmdir(f.docs("/Zelvane").c_str());
+    const Case noFolder[] = {
+        {"PUT", "/Zelvane", "z", {}, 403},
+        {"PUT", "/zelvane", "z", {}, 403},
+        {"LOCK", "/ZELVANE", davLockBody(), {}, 403},
+        {"COPY", "/a.txt", "", {{"Destination", base + "/Zelvane"}}, 403},
+        {"MOVE", "/a.txt", "", {{"Destination", base + "/zelvane"}}, 403},
+        {"POST", "/", form("Zelvane", nullptr), type, 403},
+        {"MKCOL", "/Zelvane/", "", {}, 201},
+        {"DELETE", "/Zelvane/", "", {}, 403},
+    };
+    for (const Case& c : noFolder)
+        EXPECT_EQ(f.request(c.method, c.target, c.headers, c.body).status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt ");
+
+    // A plain file named so (put there by another program) is not locked in.
+    rmdir(f.docs("/Zelvane").c_str());
+    WifiFolder::write(f.docs("/Zelvane"), "stray");
+    EXPECT_EQ(f.request("GET", "/Zelvane").body, "stray");
+    EXPECT_EQ(f.request("MOVE", "/Zelvane", {{"Destination", base + "/stray.txt"}}).status, 201);
+    EXPECT_EQ(WifiFolder::read(f.docs("/stray.txt")), "stray");
+    WifiFolder::write(f.docs("/zelvane"), "again");
+    EXPECT_EQ(f.request("DELETE", "/zelvane").status, 200);
+    EXPECT_EQ(f.request("MKCOL", "/Zelvane").status, 201);
+    EXPECT_EQ(davNames(f.docs()), "Zelvane a.txt stray.txt ");
 }
 
 TEST(DavHandler, FilePathWithTrailingSlashIsNoFile)

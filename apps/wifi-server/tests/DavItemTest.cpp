@@ -125,7 +125,11 @@ TEST_F(DavTree, PropertyTables)
     ASSERT_EQ(stat((folder.root + "/a.txt").c_str(), &st), 0);
     EXPECT_EQ(file->propertyValue("getcontentlength").value_or("-"), "5");
     EXPECT_EQ(file->propertyValue("getcontenttype").value_or("-"), "text/plain");
-    EXPECT_EQ(file->propertyValue("getetag").value_or("-"), "\"" + std::to_string(st.st_ino) + "\"");
+    // The tag: inode, size and modification time in nanoseconds, in hexadecimal.
+    char tag[64];
+    std::snprintf(tag, sizeof tag, "\"%llx-5-%llx\"", static_cast<unsigned long long>(st.st_ino),
+                  static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ull + st.st_mtim.tv_nsec);
+    EXPECT_EQ(file->propertyValue("getetag").value_or("-"), tag);
     EXPECT_EQ(file->propertyValue("resourcetype").value_or("-"), "");
     EXPECT_EQ(file->propertyValue("getlastmodified").value_or("-").size(), 29u);
     EXPECT_FALSE(file->propertyValue("displayname"));
@@ -219,7 +223,9 @@ TEST_F(DavTree, ElementTreeReadsTheAnswer)
         "    etag = r.find(\"D:propstat/D:prop/D:getetag\", n).text\n"
         "    from urllib.parse import unquote\n"
         "    p = os.path.join(root, unquote(href).lstrip(\"/\"))\n"
-        "    ok = etag == \"\\\"%d\\\"\" % os.stat(p).st_ino and coll == os.path.isdir(p) and st == \"HTTP/1.1 200 OK\"\n"
+        "    s = os.stat(p)\n"
+        "    tag = '\"%x-%x-%x\"' % (s.st_ino, s.st_size, s.st_mtime_ns)\n"
+        "    ok = etag == tag and coll == os.path.isdir(p) and st == \"HTTP/1.1 200 OK\"\n"
         "    ok = ok and (href.endswith(\"/\") == os.path.isdir(p))\n"
         "    print(href, \"ok\" if ok else \"BAD\")\n";
     WifiFolder::write(path + ".py", script);

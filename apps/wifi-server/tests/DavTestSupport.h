@@ -8,6 +8,7 @@
 #include "apps/wifi-server/http/HTTPMessage.h"
 #include "apps/wifi-server/http/HTTPServer.h"
 #include "apps/wifi-server/tests/WifiTestSupport.h"
+#include "platform/runtime/PfClock.h"
 
 #include <map>
 #include <optional>
@@ -152,6 +153,8 @@ private:
                 break;
             if (n > 0)
                 m_buffer.append(buf, size_t(n));
+            else if (pf::Clock::current().isVirtual())
+                usleep(50); // the loop does not wait on a virtual clock: a loaded machine may be late
             const size_t end = m_buffer.find("\r\n\r\n");
             if (end == std::string::npos)
                 continue;

@@ -36,9 +36,11 @@ class EchoHandler : public HTTPServerHandler
 {
 public:
     explicit EchoHandler(std::string folder) : m_folder(std::move(folder)) {}
-    pf::Ref<HTTPResponse> handleHeadersRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection&,
+    pf::Ref<HTTPResponse> handleHeadersRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection& connection,
                                                HTTPBodyContext& context) override
     {
+        // Every request is let in, as without credentials to check.
+        connection.setSignedIn();
         context.uploadFolder = m_folder + "/uploads";
         if (request->url() != "/deny")
             return nullptr;
@@ -182,26 +184,6 @@ TEST(WifiServer, PublishingRuleByAddress)
         EXPECT_EQ(HTTPServer::publishesServiceForAddress(c.address), c.publishes) << c.address;
 }
 
-// A socket connected to the port from one of the loopback's addresses.
-int connectFrom(const std::string& source, uint16_t port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-    {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
 {
     pf::VirtualClock clock;
@@ -209,33 +191,72 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     ServerFixture f;
     ZVError error;
     ASSERT_TRUE(f.server.start(&error));
+    // The loop does not wait on a virtual clock: a short sleep per turn
+    // lets a loaded machine deliver the connections.
     auto serve = [] {
         for (int i = 0; i < 50; ++i)
-            pf::RunLoop::main().runOnce(0.005);
+            if (!pf::RunLoop::main().runOnce(0.005))
+                usleep(200);
     };
-    // Silent clients from four addresses fill every slot.
+    const std::string get = "GET /hello HTTP/1.1\r\n\r\n";
+    // Silent clients from four addresses fill every slot: strangers (none
+    // of their requests let in), the one there longest makes room for a
+    // newcomer at once.
     std::vector<int> silent;
     for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
     {
         silent.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
         ASSERT_GE(silent.back(), 0);
         serve();
+        clock.advance(0.01);
     }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
-    // Just opened, they count as busy: a newcomer is refused.
+    const auto oldest = f.server.connections().front();
     int fd = connectTo(f.server.port());
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    EXPECT_FALSE(oldest->isOpen());
+    EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
+    // Its slot is kept against the silent ones coming again.
+    for (int i = 0; i < 40; ++i)
+    {
+        silent.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
+        serve();
+    }
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    close(fd);
+    f.server.stop();
+    for (int s : silent)
+        close(s);
+    silent.clear();
+
+    // Signed-in keep-alive clients between two requests keep their slots
+    // for kMinIdleToReplace; then the one idle longest makes room.
+    ASSERT_TRUE(f.server.start(&error));
+    std::vector<int> clients;
+    for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
+    {
+        clients.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), f.server.port()));
+        send(clients.back(), get.data(), get.size(), MSG_NOSIGNAL);
+        ASSERT_NE(readServing(clients.back(), SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
+    }
+    fd = connectTo(f.server.port());
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     EXPECT_EQ(readServing(fd), "");
     close(fd);
-    // Once they have been silent a while, a newcomer is served: the
-    // connection idle longest made room.
     clock.advance(HTTPServer::kMinIdleToReplace + 1);
     fd = connectTo(f.server.port());
-    const std::string get = "GET /hello HTTP/1.1\r\nConnection: close\r\n\r\n";
-    send(fd, get.data(), get.size(), 0);
-    EXPECT_NE(readServing(fd).find("GET /hello 0"), std::string::npos);
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
+    EXPECT_NE(readServing(fd, SIZE_MAX, "GET /hello 0").find("GET /hello 0"), std::string::npos);
     close(fd);
-    EXPECT_EQ(readServing(silent[0]), "");
-    // One address holds at most its share; its own idle connections make room.
+    EXPECT_EQ(readServing(clients[0]), "");
+    f.server.stop();
+    for (int c : clients)
+        close(c);
+
+    // One address holds at most its share; its own connections make room.
+    ASSERT_TRUE(f.server.start(&error));
     for (int i = 0; i < 20; ++i)
     {
         silent.push_back(connectFrom("127.0.0.9", f.server.port()));
@@ -262,7 +283,7 @@ TEST(WifiServer, SlotsGoToNewcomersBeforeIdleClientsAndStopClosesAll)
     for (size_t i = 0; i < HTTPServer::kMaxConnections; ++i)
     {
         busy.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 2), f.server.port()));
-        send(busy.back(), put.data(), put.size(), 0);
+        send(busy.back(), put.data(), put.size(), MSG_NOSIGNAL);
         serve();
     }
     EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);

@@ -2,6 +2,7 @@
 // A private folder per test, and a stream that tests fill by hand.
 #include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +139,33 @@ inline int connectTo(uint16_t port)
     return fd;
 }
 
-// Serves until the socket has sent everything it will (end of stream or
-// the byte count), then answers what it read.
-inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
+// A socket connected to the port from one of the loopback's addresses.
+inline int connectFrom(const std::string& source, uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Serves until the socket has sent everything it will (end of stream, the
+// byte count or the text), then answers what it read.
+inline std::string readServing(int fd, size_t atLeast = SIZE_MAX, const std::string& until = std::string())
 {
     std::string got;
-    for (int turns = 0; turns < 3000 && got.size() < atLeast; ++turns)
+    for (int turns = 0; turns < 3000 && got.size() < atLeast && (until.empty() || got.find(until) == std::string::npos);
+         ++turns)
     {
         pf::RunLoop::main().runOnce(0.002);
         char buf[65536];
@@ -152,6 +174,8 @@ inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
             break;
         if (n > 0)
             got.append(buf, size_t(n));
+        else if (pf::Clock::current().isVirtual())
+            usleep(200); // the loop does not wait on a virtual clock: a loaded machine may be late
     }
     return got;
 }

@@ -514,5 +514,27 @@ TEST(WifiConnection, TimeoutsOnTheVirtualClock)
         clock.advance(0.1);
         EXPECT_FALSE(c->isOpen());
     }
+    {
+        // A body skipped after an early answer is no activity: the
+        // connection counts as idle, and 120 s after the answer it closes,
+        // however steadily the body trickles (1,100 bytes every 9 s).
+        auto stream = pf::make<ScriptedStream>();
+        auto c = pf::make<HTTPConnection>(&server, std::vector<uint8_t>(), stream);
+        c->open(nullptr);
+        stream->input = "PUT /deny HTTP/1.1\r\nContent-Length: 60000\r\n\r\n";
+        c->readRequest();
+        clock.advance(0.1);
+        EXPECT_EQ(stream->output.find("HTTP/1.1 403 Forbidden"), 0u) << stream->output;
+        const double answered = pf::Clock::current().now();
+        while (c->isOpen() && pf::Clock::current().now() - answered < 200)
+        {
+            EXPECT_TRUE(c->isIdle());
+            stream->input = std::string(1100, 'x');
+            c->readRequest();
+            clock.advance(9);
+        }
+        EXPECT_FALSE(c->isOpen());
+        EXPECT_LE(pf::Clock::current().now() - answered, HTTPConnection::kIdleTimeout + 9);
+    }
     pf::Clock::install(nullptr);
 }

@@ -21,6 +21,7 @@
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/RichTextView.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/ui/PfImage.h"
 
@@ -504,6 +505,8 @@ private:
     pf::Ref<pf::Timer> m_autoSaveTimer;
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
+    // Why the last save's file could not be written, for its alerts.
+    ORX::SaveFailure m_saveFailure;
     pf::Ref<pf::AlertView> m_restoreAlertView;
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<NavigationBarHost> m_navigationBarHost;

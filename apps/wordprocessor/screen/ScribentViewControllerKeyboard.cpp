@@ -281,7 +281,10 @@ void ScribentViewController::keyboardWasShown(const pf::Notification& n)
     if (!m_keyboardShown)
     {
         m_textView->setNewFrame(calcWordViewFrame(h), false);
-        if (isFinderShown())
+        // A keyboard for typing brings the caret into view above it; the
+        // placeholder that Done leaves covers nothing, and the view stays
+        // where the user scrolled it.
+        if (isFinderShown() || h <= kScribentPlaceholderKeyboardHeight)
             m_textView->setNeedsDisplay();
         else
             m_textView->setNeedsDisplayToCursor();

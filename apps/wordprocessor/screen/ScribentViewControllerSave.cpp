@@ -6,6 +6,7 @@
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -118,6 +119,7 @@ int ScribentViewController::saveFileToPath(const std::string& path)
     int code = 0;
     std::u16string message;
     bool written = false;
+    ORX::SaveFailure failure;
     holdPoint(g_holdStart);
     {
         // Edits wait while the document is written; the dirty flag goes
@@ -127,7 +129,7 @@ int ScribentViewController::saveFileToPath(const std::string& path)
         {
             written = !path.empty() && document &&
                       document->SaveFile(path, scribentSaveTargetExists(source) ? source : std::string(), progress,
-                                         message, type);
+                                         message, type, &failure);
         }
         catch (const CsException& e)
         {
@@ -156,8 +158,10 @@ int ScribentViewController::saveFileToPath(const std::string& path)
     holdPoint(g_holdWritten);
     ORX::SC_App::ScribentPerformOnMainThread([&] {
         tellEdit("save " + path + " status=" + std::to_string(code) + " type=" + type);
+        m_saveFailure = written ? ORX::SaveFailure() : failure;
         if (written && !message.empty())
-            // A document written without its password says so.
+            // A document written without its password, or without what only
+            // a file written over by another program held, says so.
             showAlert(std::u16string(), message);
     });
     return code;
@@ -190,17 +194,24 @@ void ScribentViewController::saveFileFinished(int code)
             disableAutoSave();
             const char16_t* key =
                 scribentSaveTargetExists(savePath) ? u"CantAutosaveFile" : u"CantAutosaveAndRestoreFile";
-            m_saveFileAlertView = screenAlert(ScribentLocalizedString(u"Error"), ScribentLocalizedString(key),
+            m_saveFileAlertView = screenAlert(ScribentLocalizedString(u"Error"),
+                                              ZVWithSaveFailureReason(ScribentLocalizedString(key), m_saveFailure),
                                               ScribentLocalizedString(u"SaveFileDoneFailureButton"), true);
             static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
         }
         else if (byShell)
         {
             // The shell asked: offer to keep the last saved copy.
-            const char16_t* key =
-                scribentSaveTargetExists(savePath) ? u"RestoreFileConfirmation" : u"CantRestoreFileConfirmation";
+            // The question says why the save failed, when the file could
+            // not be written.
+            const std::u16string reason = ZVSaveFailureReason(m_saveFailure);
+            const bool kept = scribentSaveTargetExists(savePath);
             const std::u16string title = ScribentLocalizedString(u"Confirmation");
-            const std::u16string message = ScribentLocalizedString(key);
+            const std::u16string message =
+                reason.empty() ? ScribentLocalizedString(kept ? u"RestoreFileConfirmation" : u"CantRestoreFileConfirmation")
+                               : ScribentLocalizedFormat(kept ? u"RestoreFileConfirmationBecause"
+                                                              : u"CantRestoreFileConfirmationBecause",
+                                                         reason);
             m_restoreAlertView = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(alertDelegate()),
                                                        ScribentLocalizedString(u"NO"),
                                                        std::vector<std::u16string>{ScribentLocalizedString(u"YES")});
@@ -250,10 +261,11 @@ void ScribentViewController::applicationDidBecomeActive()
     m_pendingSaveFailure = false;
     if (viewerDestroyed())
         return;
-    m_saveFileAlertView = screenAlert(ScribentLocalizedString(u"Error"),
-                                      ScribentLocalizedFormat(u"CantSaveFile",
-                                                              parameterText(u"DocumentViewerOriginalFilenameKey")),
-                                      ScribentLocalizedString(u"SaveFileDoneFailureButton"), true);
+    m_saveFileAlertView = screenAlert(
+        ScribentLocalizedString(u"Error"),
+        ZVWithSaveFailureReason(
+            ScribentLocalizedFormat(u"CantSaveFile", parameterText(u"DocumentViewerOriginalFilenameKey")), m_saveFailure),
+        ScribentLocalizedString(u"SaveFileDoneFailureButton"), true);
     static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
 }
 

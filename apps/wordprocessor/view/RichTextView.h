@@ -137,7 +137,9 @@ public:
 
     // Selection and caret.
     void setSelectedRange(const SCEngine::SC_CursorRange& range);
-    const SCEngine::SC_CursorRange& currentSelectionRange() const { return m_currentSelectionRange; }
+    // Applies the selection stored by the controller, once: with none
+    // stored since, the view keeps (and redraws) the one it has, where an
+    // edit of the document left it.
     void updateSelectedRange();
     // The stored selection applied, the draw state, then the caret.
     void updateUIState();
@@ -412,7 +414,8 @@ private:
     SCEngine::SC_CharUpdateProps m_drawState;
     std::unique_ptr<CursorProxy> m_cursor;
     std::function<void()> m_cursorChanged;
-    SCEngine::SC_CursorRange m_currentSelectionRange;
+    // The selection the controller stored for the next updateUIState.
+    std::optional<SCEngine::SC_CursorRange> m_pendingSelectionRange;
     pf::Ref<CustomScrollView> m_transparentScroll;
     pf::Size m_transparentScrollContentSize;
     pg::Point m_prevTransparentOffset;

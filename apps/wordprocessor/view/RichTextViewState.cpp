@@ -81,6 +81,10 @@ void RichTextView::doInit()
     m_transparentScrollContentSize = pf::Size{f.w, 200000};
     m_transparentScroll =
         CustomScrollView::create(pg::Rect{0, 0, f.w, f.h}, pf::Weak<CustomScrollViewDelegate>(self));
+    // It covers the view whatever its frame becomes (the keyboard, the
+    // bars, a turn, a screen larger than the one it was made on): a touch
+    // outside it would reach the view alone and no pinch could start.
+    m_transparentScroll->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_transparentScroll->setBounces(false);
     m_transparentScroll->setMaximumZoomScale(2.0);
     m_transparentScroll->setMinimumZoomScale(0.5);
@@ -207,12 +211,18 @@ void RichTextView::setSelectedRange(const SCEngine::SC_CursorRange& range)
 
 void RichTextView::setCurrentSelectionRange(const SCEngine::SC_CursorRange& range)
 {
-    m_currentSelectionRange = range;
+    m_pendingSelectionRange = range;
 }
 
 void RichTextView::updateSelectedRange()
 {
-    setSelectedRange(m_currentSelectionRange);
+    // A stored selection is the one a command chose (a found word, an
+    // undo's, select all); an edit that stored none (a paste, a cut, a
+    // picture) moved the caret itself, after what it put in. Applying an
+    // older stored one again would put the caret back where it once was.
+    std::optional<SCEngine::SC_CursorRange> pending;
+    pending.swap(m_pendingSelectionRange);
+    setSelectedRange(pending ? *pending : SelectedRange());
 }
 
 void RichTextView::updateUIState()

@@ -11,6 +11,7 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
@@ -474,6 +475,35 @@ TEST(ZV_RichTextPictureRectangle, HiddenPictureTakesNoRoom)
     EXPECT_TRUE(p->children()[0]->children()[1]->IsHidden());
     // As tall as its text, not as the picture (3006 twips with its room).
     EXPECT_EQ(200u, p->children()[0]->height());
+}
+
+// In the continuous layout a picture takes its size on the page at every
+// zoom, as the text beside it does: on the screen it grows and shrinks with
+// the text (75 by 150 points of 1500 by 3000 twips, times the zoom).
+TEST(ZV_RichTextPictureRectangle, ContinuousLayoutZoomsPicturesWithTheText)
+{
+    for (float scale : {1.0f, 1.3f, 2.6f})
+    {
+        SCOPED_TRACE(scale);
+        std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph({zvwp::Run{"a"}, zvwp::Run{"\x01"}, zvwp::Run{"b"}}).Build();
+        PictureAdapter adapter(*doc);
+        ZV_RichTextPaginator paginator(adapter);
+        Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(scale));
+        Smart_ptr<ZV_RichTextLayoutContext> context =
+            ZV_RichTextLayoutContext::create(adapter, adapter, mapper, Smart_ptr<ZV_FontFactory>(new TestFonts()),
+                                             paginator, ZV_RichTextLayoutContext::kMainTextStory);
+        ASSERT_FALSE(context->isPaginatorOn());
+        Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+        p->Layout(20000, false);
+        ASSERT_EQ(1u, p->children().size());
+        ZV_RichTextLayoutSegmentTypeCast picture(p->children()[0]->children()[1].get());
+        ASSERT_TRUE(picture.pictureRectangle);
+        EXPECT_EQ(1500u, picture.pictureRectangle->width());
+        EXPECT_NEAR(75 * scale, mapper->HorizontalTwipsToPixels(int(picture.pictureRectangle->width()), false), 0.51);
+        EXPECT_NEAR(150 * scale,
+                    mapper->VerticalTwipsToPixels(int(picture.pictureRectangle->height()) - 6, false), 0.51);
+    }
 }
 
 // Positions 2 to 4 reported hidden, as a header's field code is.

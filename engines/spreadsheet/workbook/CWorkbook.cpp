@@ -67,6 +67,10 @@ void CWorkbook::SetActSheetAndMarkWindowDirty(short index)
     {
         m_activeSheetIndex = index;
         m_windowModified = true;
+        // The sheet chosen is the one selected, as a click on its tab
+        // leaves it: a file's other selected tabs would group them with it.
+        for (int i = 0; i < SheetCount(); ++i)
+            m_sheets[static_cast<size_t>(i)]->SetSheetSelected(i == index);
     }
 }
 

@@ -105,8 +105,9 @@ public:
     // The stored index when it names a sheet, else 0.
     int GetActiveSheetIndex() const;
     void SetActiveSheetIndex(short index) { m_activeSheetIndex = index; }
-    // Stores a different index inside the sheet list and marks the window
-    // changed; anything else changes nothing.
+    // Stores a different index inside the sheet list, makes that sheet the
+    // only selected one and marks the window changed; anything else changes
+    // nothing.
     void SetActSheetAndMarkWindowDirty(short index);
     bool WindowModified() const { return m_windowModified; }
 

@@ -211,10 +211,13 @@ void WriteDocProperties(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* so
     placeAfter(writer, source, W::kDocumentProperties);
 }
 
+// The windows are always written: left to the writer, its default window
+// would open the file on the first sheet whatever sheet was active. The
+// first window names the engine's active sheet (the one read when nobody
+// changed sheets) as its only selected tab, as the sheets' own window
+// records mark it.
 void WriteDocPresentation(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const CWorkbook& workbook)
 {
-    if (!workbook.WindowModified())
-        return;
     XlDocumentPresentationTable windows;
     if (source)
         source->read(windows);
@@ -223,7 +226,11 @@ void WriteDocPresentation(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* 
         windows.clear();
         windows.setDefault();
     }
-    windows.windows[0]->setTabSelectInfo(static_cast<short>(workbook.GetActiveSheetIndex()), 1);
+    XlDocumentPresentation& first = *windows.windows[0];
+    first.setTabSelectInfo(static_cast<short>(workbook.GetActiveSheetIndex()), 1);
+    // A first shown tab past the sheets (some were deleted) shows none.
+    if (first.firstTab < 0 || first.firstTab >= workbook.SheetCount())
+        first.firstTab = 0;
     writer.write(windows);
     placeAfter(writer, source, W::kWindows);
 }

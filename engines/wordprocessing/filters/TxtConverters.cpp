@@ -159,6 +159,59 @@ const unsigned short* VKFAnsiConverter::Convert(unsigned char* /*bytes*/, uint32
     return reinterpret_cast<const unsigned short*>(m_buffer.m_pBuffer);
 }
 
+bool holdsUtf8Text(FILE* file)
+{
+    // One pass in blocks. `need` continuation bytes are still due; the next
+    // one must lie in lo..hi, which is narrower than 80-BF after E0, ED, F0
+    // and F4, so that overlong forms, surrogates and values above U+10FFFF
+    // do not pass.
+    unsigned char block[16384];
+    unsigned need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    bool high = false;
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            const unsigned char b = block[i];
+            if (need > 0)
+            {
+                if (b < lo || b > hi)
+                    return false;
+                --need;
+                lo = 0x80;
+                hi = 0xBF;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            high = true;
+            if (b >= 0xC2 && b <= 0xDF)
+                need = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+            {
+                need = 2;
+                if (b == 0xE0)
+                    lo = 0xA0;
+                else if (b == 0xED)
+                    hi = 0x9F;
+            }
+            else if (b >= 0xF0 && b <= 0xF4)
+            {
+                need = 3;
+                if (b == 0xF0)
+                    lo = 0x90;
+                else if (b == 0xF4)
+                    hi = 0x8F;
+            }
+            else
+                return false;
+        }
+    }
+    return high && need == 0 && !std::ferror(file);
+}
+
 void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian)
 {
     std::fseek(file, 0, SEEK_SET);
@@ -187,7 +240,10 @@ void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian)
             isUtf8 = true;
             return;
         }
-        // Eight-bit text from the first byte, without the zero-byte test.
+        // Eight-bit text from the first byte, without the zero-byte test,
+        // unless the whole file is UTF-8.
+        std::fseek(file, 0, SEEK_SET);
+        isUtf8 = holdsUtf8Text(file);
         std::fseek(file, 0, SEEK_SET);
         return;
     }
@@ -195,8 +251,15 @@ void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian)
     unsigned char sample[128];
     const size_t n = std::fread(sample, 1, sizeof sample, file);
     std::fseek(file, 0, SEEK_SET);
+    // Text that is not UTF-16 is UTF-8 when all of it is well-formed UTF-8
+    // beyond ASCII (as most text editors write it, without a signature),
+    // else code page 1252.
+    const auto eightBit = [&] {
+        isUtf8 = holdsUtf8Text(file);
+        std::fseek(file, 0, SEEK_SET);
+    };
     if (n < 2)
-        return;
+        return eightBit();
     // UTF-16 text of Latin letters has a zero byte between two non-zero
     // ones in every unit: at odd offsets when little-endian, even ones when
     // big-endian.
@@ -218,6 +281,7 @@ void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian)
             }
         }
     }
+    eightBit();
 }
 
 } // namespace TxtFilter

@@ -2,7 +2,7 @@
 // Turning the bytes of a plain-text file into UTF-16 units, one block at a
 // time: UTF-16 in either byte order, UTF-8 (a character cut by the end of a
 // block is carried over to the next) and code page 1252. detectType chooses
-// the converter from the first bytes of the file.
+// the converter from the file's bytes.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -72,7 +72,15 @@ private:
     OcText& m_buffer;
 };
 
-// Decides the file's encoding from its start; the caller sets the three
+// Whether the bytes from the file's position to its end are well-formed
+// UTF-8 (no overlong form, surrogate or value above U+10FFFF, no character
+// cut off at the end) and hold at least one byte above 7F. Reads the file
+// once, in blocks; leaves it at its end.
+bool holdsUtf8Text(FILE* file);
+
+// Decides the file's encoding: a byte-order mark or UTF-8 signature, else
+// the zero bytes of its start for UTF-16, else UTF-8 when the whole file
+// holds it (holdsUtf8Text), else code page 1252. The caller sets the three
 // flags to false first. Leaves the file after a byte-order mark or UTF-8
 // signature, else at its start.
 void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian);

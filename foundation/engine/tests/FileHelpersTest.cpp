@@ -23,7 +23,10 @@
 #include <thread>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,32 +197,53 @@ TEST(TemporaryFiles, NewFilesNeverOpenWhatIsThere)
 
 // The folder goes away when the process that made it exits; a child that
 // exits removes only its own folder.
+// The private folder goes with its content when the process ends through
+// exit, and when it ends with _exit after the removal a signal handler may
+// make (through system calls only); a link inside is removed, not followed.
 TEST(TemporaryFiles, RemovedAtExit)
 {
     const std::string parent = ORX::TemporaryFolder();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    if (pid == 0)
+    const std::string outside = parent + "/outside.txt";
+    std::ofstream(outside) << "kept";
+    for (const bool fromSignalHandler : {false, true})
     {
-        ::close(fds[0]);
-        std::string mine = ORX::TemporaryFolder();
-        std::ofstream(mine + "/inside.txt") << "x";
-        ssize_t ignored = ::write(fds[1], mine.c_str(), mine.size());
-        (void)ignored;
+        SCOPED_TRACE(fromSignalHandler ? "_exit after RemoveTemporaryFolderNow" : "exit");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(fds[0]);
+            std::string mine = ORX::TemporaryFolder();
+            std::ofstream(mine + "/inside.txt") << "x";
+            fs::create_directories(mine + "/a/b");
+            for (int i = 0; i < 300; ++i)
+                std::ofstream(mine + "/a/b/file" + std::to_string(i) + ".txt") << i;
+            fs::create_symlink(outside, mine + "/a/link");
+            ssize_t ignored = ::write(fds[1], mine.c_str(), mine.size());
+            (void)ignored;
+            ::close(fds[1]);
+            if (fromSignalHandler)
+            {
+                ORX::RemoveTemporaryFolderNow();
+                ::_exit(0);
+            }
+            std::exit(0);
+        }
         ::close(fds[1]);
-        std::exit(0);
+        char buf[4096];
+        ssize_t n = ::read(fds[0], buf, sizeof buf);
+        ::close(fds[0]);
+        int ws = 0;
+        ::waitpid(pid, &ws, 0);
+        ASSERT_GT(n, 0);
+        std::string child(buf, static_cast<size_t>(n));
+        EXPECT_NE(child, parent);
+        EXPECT_FALSE(fs::exists(child));
+        EXPECT_TRUE(fs::is_directory(parent));
+        EXPECT_TRUE(fs::exists(outside));
     }
-    ::close(fds[1]);
-    char buf[4096];
-    ssize_t n = ::read(fds[0], buf, sizeof buf);
-    ::close(fds[0]);
-    int ws = 0;
-    ::waitpid(pid, &ws, 0);
-    ASSERT_GT(n, 0);
-    std::string child(buf, static_cast<size_t>(n));
-    EXPECT_NE(child, parent);
-    EXPECT_FALSE(fs::exists(child));
+    // In this process, whose folder is not the children's, the call leaves its own alone.
     EXPECT_TRUE(fs::is_directory(parent));
 }
 
@@ -345,9 +369,8 @@ TEST_F(Files, LongNamesGetATemporaryFileBeside)
 }
 
 // A save over a file that was just written and read (its pages held in
-// memory) replaces it whole, each time; a save to a link replaces the link
-// and leaves the file it named as it was.
-TEST_F(Files, SaveBesideReplacesFilesAndLinks)
+// memory) replaces it whole, each time.
+TEST_F(Files, SaveBesideReplacesFilesWhole)
 {
     const auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -362,14 +385,95 @@ TEST_F(Files, SaveBesideReplacesFilesAndLinks)
         ASSERT_TRUE(save(dest, text));
         ASSERT_TRUE(slurp(dest) == text);
     }
-    const std::string target = dir + "/target.bin";
-    const std::string link = dir + "/link.bin";
-    ASSERT_TRUE(save(target, "kept"));
-    ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
-    ASSERT_TRUE(save(link, "new"));
-    EXPECT_EQ("kept", slurp(target));
-    EXPECT_EQ("new", slurp(link));
-    EXPECT_FALSE(fs::is_symlink(link));
+}
+
+// A save to a link follows it, link after link (a relative one from its
+// own folder), and replaces the file at the end: the links stay, the new
+// file is made beside that file (nothing is left in the links' folders),
+// and it keeps that file's mode. A dangling link gets its file made. What
+// is not a file at the end (a folder, a FIFO, a socket, a device, a loop
+// of links) is refused before anything is written and stays as it was.
+TEST_F(Files, SaveBesideFollowsLinksAndKeepsSpecialFiles)
+{
+    using Step = ORX::SaveFailure::Step;
+    const auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto save = [](const std::string& path, ORX::SaveFailure* failure = nullptr) {
+        return ORX::saveBeside(path, [](FILE* f) { return std::fputs("new", f) >= 0; }, failure);
+    };
+    const auto names = [](const std::string& folder) {
+        std::set<std::string> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            found.insert(e.path().filename().string());
+        return found;
+    };
+    fs::create_directories(dir + "/real/deep");
+    fs::create_directory(dir + "/links");
+    std::ofstream(dir + "/real/deep/target.bin") << "old";
+    ::chmod((dir + "/real/deep/target.bin").c_str(), 0640);
+    // links/first -> ../links/second -> /abs/real/deep/target.bin
+    fs::create_symlink("../links/second", dir + "/links/first");
+    fs::create_symlink(dir + "/real/deep/target.bin", dir + "/links/second");
+    ASSERT_TRUE(save(dir + "/links/first"));
+    EXPECT_EQ("new", slurp(dir + "/real/deep/target.bin"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/links/first"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/links/second"));
+    EXPECT_EQ((std::set<std::string>{"first", "second"}), names(dir + "/links"));
+    EXPECT_EQ(std::set<std::string>{"target.bin"}, names(dir + "/real/deep"));
+    struct stat st;
+    ASSERT_EQ(0, ::stat((dir + "/real/deep/target.bin").c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 0777);
+    fs::create_symlink("real/deep/made.bin", dir + "/dangling");
+    ASSERT_TRUE(save(dir + "/dangling"));
+    EXPECT_EQ("new", slurp(dir + "/real/deep/made.bin"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/dangling"));
+
+    fs::create_directory(dir + "/special");
+    const std::string special = dir + "/special/";
+    ASSERT_EQ(0, ::mkfifo((special + "fifo").c_str(), 0644));
+    fs::create_symlink("fifo", special + "to-fifo");
+    fs::create_symlink("loop-b", special + "loop-a");
+    fs::create_symlink("loop-a", special + "loop-b");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = special + "socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(0, ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    // The null device's numbers, in this private folder (root can make it).
+    const bool device = ::mknod((special + "device").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+    struct Case
+    {
+        const char* name;
+        unsigned type; // what the name leads to
+        int error;
+        unsigned kept; // what the name itself stays
+    };
+    std::vector<Case> cases = {
+        {"fifo", S_IFIFO, ENXIO, S_IFIFO},   {"to-fifo", S_IFIFO, ENXIO, S_IFLNK},
+        {"socket", S_IFSOCK, ENXIO, S_IFSOCK}, {"loop-a", S_IFLNK, ELOOP, S_IFLNK},
+        {"", S_IFDIR, EISDIR, S_IFDIR},
+    };
+    if (device)
+        cases.push_back({"device", S_IFCHR, ENXIO, S_IFCHR});
+    const std::set<std::string> before = names(dir + "/special");
+    for (const Case& c : cases)
+    {
+        ORX::SaveFailure failure;
+        const std::string path = special + c.name;
+        EXPECT_FALSE(save(path, &failure)) << c.name;
+        EXPECT_EQ(Step::Target, failure.step) << c.name;
+        EXPECT_EQ(c.type, failure.targetType) << c.name;
+        EXPECT_EQ(c.error, failure.error) << c.name;
+        EXPECT_EQ(0, ::lstat(path.c_str(), &st));
+        EXPECT_EQ(c.kept, st.st_mode & S_IFMT) << c.name;
+        EXPECT_EQ(before, names(dir + "/special")) << c.name;
+    }
+    EXPECT_EQ("a FIFO, not a regular file", ORX::saveFailureReason(ORX::SaveFailure{Step::Target, ENXIO, S_IFIFO}));
+    ::close(sock);
 }
 
 // A save that fails on its new file gives the step and the system's error;
@@ -419,8 +523,8 @@ TEST_F(Files, SaveBesideTellsWhatFailed)
          Step::None, 0},
         {"no folder", [&](ORX::SaveFailure& f) { return ORX::saveBeside(dir + "/missing/x.bin", writeMany, &f); },
          Step::Create, ENOENT},
-        {"rename refused", [&](ORX::SaveFailure& f) { return ORX::saveBeside(dir + "/folder", writeMany, &f); },
-         Step::Rename, EISDIR},
+        {"a folder there", [&](ORX::SaveFailure& f) { return ORX::saveBeside(dir + "/folder", writeMany, &f); },
+         Step::Target, EISDIR},
     };
     std::ofstream(dir + "/folder/inside") << "in";
     for (const Case& c : cases)

@@ -441,4 +441,90 @@ TEST_F(ScrollViewTest, PinchAndAnimatedZooms)
     EXPECT_EQ(num(scroll->zoomScale()), "2.00") << "clamped";
 }
 
+
+// A view that takes the keys.
+class Focus : public pf::View
+{
+public:
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+// The desktop's wheel and page keys: a step moves the content as a short
+// drag would (16 points a line, a page the height less a line), never past
+// an edge; a view that cannot move passes the step to the scroll view
+// around it; the page keys go to the scroll view the first responder lies
+// in, else to the window's largest; a strip that scrolls only sideways
+// takes the plain wheel sideways.
+TEST_F(ScrollViewTest, TheWheelAndThePageKeysScrollAsShortDrags)
+{
+    make(pf::Size{480, 1200});
+    auto inner = pf::View::create<pf::ScrollView>(pg::Rect{0, 300, 320, 100});
+    inner->setContentSize(pf::Size{320, 200});
+    scroll->addSubview(inner);
+    D::runUntilIdle();
+    struct Step
+    {
+        pg::Point at;
+        double dx, dy;
+        const char* outer;
+        const char* inner;
+    } steps[] = {
+        {{100, 100}, 0, 3, "0.00 48.00", "0.00 0.00"},    // three lines down
+        {{100, 100}, 0, -6, "0.00 0.00", "0.00 0.00"},    // up, held at the top
+        {{100, 100}, 0, -3, "0.00 0.00", "0.00 0.00"},    // nothing to move
+        {{100, 100}, 3, 0, "48.00 0.00", "0.00 0.00"},    // sideways
+        {{100, 100}, 30, 0, "160.00 0.00", "0.00 0.00"},  // held at the right edge
+        {{100, 350}, 0, 4, "160.00 0.00", "0.00 64.00"},  // the view under the pointer first
+        {{100, 350}, 0, 4, "160.00 0.00", "0.00 100.00"}, // to its end
+        {{100, 350}, 0, 4, "160.00 64.00", "0.00 100.00"}, // then the one around it
+    };
+    for (const Step& s : steps)
+    {
+        D::scrollWheel(s.at, s.dx, s.dy);
+        EXPECT_EQ(offset(), s.outer) << s.dx << " " << s.dy;
+        EXPECT_EQ(num(inner->contentOffset().x) + " " + num(inner->contentOffset().y), s.inner) << s.dx << " " << s.dy;
+    }
+    EXPECT_EQ(delegate->log, "will drag;end drag;will drag;end drag;will drag;end drag;will drag;end drag;will drag;end drag;");
+    EXPECT_EQ(delegate->scrolls, 5);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_FALSE(scroll->isDecelerating());
+
+    // No first responder: the largest scroll view, a page at a time.
+    D::key("PageDown", 0);
+    EXPECT_EQ(offset(), "160.00 448.00");
+    D::key("PageUp", 0);
+    D::key("PageUp", 0);
+    EXPECT_EQ(offset(), "160.00 0.00");
+    // A first responder inside the small one: that one.
+    auto focus = pf::View::create<Focus>(pg::Rect{200, 120, 10, 10});
+    inner->addSubview(focus);
+    ASSERT_TRUE(focus->becomeFirstResponder());
+    D::key("PageUp", 0);
+    EXPECT_EQ(num(inner->contentOffset().y), "16.00");
+    D::key("PageUp", 0);
+    EXPECT_EQ(num(inner->contentOffset().y), "0.00");
+    // With a modifier it is no page key.
+    D::key("PageDown", pf::KeyModifierControl);
+    EXPECT_EQ(offset(), "160.00 0.00");
+    EXPECT_EQ(num(inner->contentOffset().y), "0.00");
+    // Scrolling turned off, or paging: the wheel passes, or moves a page.
+    inner->setScrollEnabled(false);
+    D::scrollWheel({100, 350}, 0, 1);
+    EXPECT_EQ(offset(), "160.00 16.00");
+    EXPECT_EQ(num(inner->contentOffset().y), "0.00");
+    scroll->setPagingEnabled(true);
+    D::scrollWheel({100, 100}, 0, 1);
+    EXPECT_EQ(offset(), "160.00 400.00");
+    D::scrollWheel({100, 100}, 0, -1);
+    EXPECT_EQ(offset(), "160.00 0.00");
+    // A strip that scrolls only sideways takes the plain wheel sideways.
+    auto strip = pf::View::create<pf::ScrollView>(pg::Rect{0, 420, 320, 60});
+    strip->setContentSize(pf::Size{1000, 60});
+    window->addSubview(strip);
+    D::scrollWheel({100, 450}, 0, 2);
+    EXPECT_EQ(num(strip->contentOffset().x) + " " + num(strip->contentOffset().y), "32.00 0.00");
+    D::scrollWheel({100, 450}, 0, -1);
+    EXPECT_EQ(num(strip->contentOffset().x), "16.00");
+}
+
 } // namespace scroll_view_test

@@ -43,6 +43,10 @@ public:
     }
     void unmarkText() override { add("unmark"); }
     void key(const std::string& name, unsigned m) override { add("key " + name + " " + std::to_string(m)); }
+    void scrollWheel(pg::Point p, double dx, double dy) override
+    {
+        add("wheel " + fmt(p.x) + "," + fmt(p.y) + " " + fmt(dx) + " " + fmt(dy));
+    }
     void shake() override { add("shake"); }
     void resignActive() override { add("resign"); }
     void becomeActive() override { add("active"); }
@@ -106,12 +110,17 @@ SDL_Event key(Uint32 type, SDL_Keycode code, Uint16 mod = 0)
     return e;
 }
 
-SDL_Event wheel(int y)
+// A wheel's notches (y up, x right) with the pointer at (px, py).
+SDL_Event wheel(int y, int px, int py, int x = 0, bool flipped = false)
 {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = y;
+    e.wheel.x = x;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = px;
+    e.wheel.mouseY = py;
     return e;
 }
 
@@ -160,11 +169,11 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
         {finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), 0, false},        // touch screen: finger 10
         {finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f), 0, false},
         {finger(SDL_FINGERUP, 77, 0.5f, 0.5f), 0, false},
-        {wheel(1), 0, false},                                       // no Ctrl: no pinch
+        {wheel(1, 20, 20), 0, false},                               // no Ctrl: scrolling
         {key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), 0, false},
         {motion(200, 200), 1, false},
-        {wheel(1), 1, false},                                       // pinch about (100, 100)
-        {wheel(-1), 1.1, false},
+        {wheel(1, 200, 200), 1, false},                             // pinch about (100, 100)
+        {wheel(-1, 200, 200), 1.1, false},
         {key(SDL_KEYUP, SDLK_LCTRL), 1.1, false},
         {text(SDL_TEXTINPUT, "ab"), 1.3, false},                    // pinch ended at 1.25 by tick
         {text(SDL_TEXTEDITING, "ka", 1, 1), 1.3, false},
@@ -181,6 +190,8 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
         {key(SDL_KEYDOWN, SDLK_HOME), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_END), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_ESCAPE), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_PAGEDOWN), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_PAGEUP), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL), 1.3, false}, // the desktop's text first
@@ -211,13 +222,34 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
     quit.type = SDL_QUIT;
     EXPECT_TRUE(map.handle(quit, 2)) << "terminates once";
     EXPECT_EQ(sink.log, "down 0 10,20;move 0 20,20;up 0 20,20;"
-                        "down 10 160,120;move 10 160,240;up 10 160,240;"
+                        "down 10 160,120;move 10 160,240;up 10 160,240;wheel 10,10 0 -3;"
                         "down 900 50,100;down 901 150,100;move 900 45,100;move 901 155,100;"
                         "move 900 50,100;move 901 150,100;up 900 50,100;up 901 150,100;"
                         "text ab;mark ka 1 1;unmark;"
                         "key Backspace 0;key Return 0;key Tab 0;key Return 4;key Left 1;key Right 0;key Up 0;key Down 0;"
-                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;external;"
+                        "key Home 0;key End 0;key Escape 0;key PageDown 0;key PageUp 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;external;"
                         "resign;active;background;foreground;active;background;foreground;active;terminate;");
+}
+
+// The wheel alone scrolls where the pointer is, three lines a notch (SDL's
+// y is up, ours down through the content); Shift turns it sideways, a
+// flipped wheel reports both turned round.
+TEST(SdlEventMap, TheWheelScrollsAtThePointer)
+{
+    Recorder sink;
+    pf::SdlEventMap map(sink);
+    map.setGeometry(pf::Size{640, 960}, pg::Rect{0, 0, 640, 960}, pf::Size{320, 480});
+    const SDL_Event events[] = {
+        wheel(-1, 100, 200),                                  // a notch towards the user: down
+        wheel(2, 100, 200),                                   // two away: up
+        wheel(0, 60, 80, 1),                                  // a tilt to the right
+        key(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT), wheel(-1, 60, 80), // Shift: sideways
+        key(SDL_KEYUP, SDLK_LSHIFT), wheel(-1, 60, 80, 0, true),       // natural scrolling
+        wheel(0, 60, 80),                                     // nothing
+    };
+    for (const SDL_Event& e : events)
+        EXPECT_FALSE(map.handle(e, 0));
+    EXPECT_EQ(sink.log, "wheel 50,100 0 3;wheel 50,100 0 -6;wheel 30,40 3 0;wheel 30,40 3 0;wheel 30,40 0 -3;");
 }
 
 TEST(SdlEventMap, LetterboxedPointerPositions)

@@ -14,7 +14,7 @@ one more letter typed after it).
 
   xvfb_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -44,7 +44,7 @@ app background
 app foreground
 app terminate
 """
-TOOLS = ["xvfb-run", "xdotool", "import", "xauth", "xclip"]
+TOOLS = ["Xvfb", "xdotool", "import", "xauth", "xclip"]
 CLIPBOARD_SCENE = """textfield f frame 20 20 200 31
 """
 
@@ -99,8 +99,42 @@ def check(args, scale, work):
 
 
 def clipboard_out():
-    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True,
-                          timeout=xvfbapp.WAIT_SECONDS).stdout
+    """The clipboard's text, or None when xclip gets no answer within the bound."""
+    try:
+        return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True,
+                              timeout=xvfbapp.WAIT_SECONDS).stdout
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def ask_and_vanish():
+    """Asks for the clipboard's text into a window of a new client, destroys
+    that window at once and leaves."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise xvfbapp.Failure("cannot open the X display to ask for the clipboard")
+    window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+    x11.XConvertSelection(display, x11.XInternAtom(display, b"CLIPBOARD", 0),
+                          x11.XInternAtom(display, b"UTF8_STRING", 0), x11.XInternAtom(display, b"ZV_GONE", 0),
+                          window, 0)
+    x11.XDestroyWindow(display, window)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
 
 
 def clipboard_check(args, work):
@@ -150,6 +184,19 @@ def clipboard_check(args, work):
         failures.append("pasted from xclip and copied back %r, expected %r" % (got, want))
     other.terminate()
     other.wait()
+    # A program that asks for our clipboard and is gone before the answer
+    # (its window destroyed right after the request) must not end ours: the
+    # answer fails with BadWindow, which Xlib's own handler makes fatal.
+    ask_and_vanish()
+    got = None
+    for _ in range(50):
+        got = clipboard_out()
+        if got == want or app.proc.poll() is not None:
+            break
+        time.sleep(0.1)
+    if got != want:
+        failures.append("after a request whose window had gone, xclip printed %r, expected %r (%s)" % (
+            got, want, "zelvane-app ended: " + app.errors() if app.proc.poll() is not None else "still running"))
     status = app.stop()
     if status != 0:
         failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))

@@ -11,7 +11,7 @@ down, move and up at the same points.
 
   xvfb_drag_check.py --app ZELVANE-APP --zelvane ZELVANE
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -35,7 +35,7 @@ kit draggable src
 # (point, the log line that shows the program has taken the step)
 STEPS = [((50, 50), "dragdrop started"), ((60, 250), "yes drag entered"), ((200, 250), "no drag entered"),
          ((80, 300), "yes drag entered")]
-TOOLS = ["xvfb-run", "xdotool", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "xauth"]
 
 
 def steady(lines):

@@ -11,7 +11,7 @@ have logged "b ended": the X events come in order.
 
   xvfb_focus_click_check.py --app ZELVANE-APP
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -28,7 +28,7 @@ SCENE = """view a frame 20 20 120 120 bg #3366CC
 view b in a frame 10 10 50 50 bg #E0C020
 responder r frame 20 200 200 40 bg #CCCCCC
 """
-TOOLS = ["xvfb-run", "xdotool", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "xauth"]
 
 
 def main():

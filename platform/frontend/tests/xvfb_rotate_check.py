@@ -13,7 +13,7 @@ events.
 
   xvfb_rotate_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -34,7 +34,7 @@ screen connect 1024 768
 view red in external frame 100 100 300 200 bg #CC2222
 screen disconnect
 """
-TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "import", "xauth"]
 
 
 def main():

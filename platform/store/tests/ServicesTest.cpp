@@ -116,6 +116,33 @@ TEST_F(Services, BundleTextsAndResources)
     ::setenv("LANG", savedLang.c_str(), 1);
 }
 
+// A change stored at once is in the file when the answer is yes; when the
+// file cannot be written the answer is no and the key keeps what the file
+// holds (a value, or nothing).
+TEST_F(Services, DefaultsStoredAtOnceOrPutBack)
+{
+    const std::string folder = home + "/prefs";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::string path = folder + "/defaults.zva";
+    pf::UserDefaults defaults(path);
+    ASSERT_TRUE(defaults.storeObject(Value(7), u"volume"));
+    EXPECT_EQ(7, pf::UserDefaults(path).integerForKey(u"volume"));
+    // The folder replaced by a file: no write can succeed.
+    ASSERT_EQ(0, ::rename(folder.c_str(), (folder + "-away").c_str()));
+    writeText(folder, "not a folder");
+    EXPECT_FALSE(defaults.storeObject(Value(9), u"volume"));
+    EXPECT_FALSE(defaults.storeObject(Value(u"new"), u"name"));
+    EXPECT_EQ(7, defaults.integerForKey(u"volume"));
+    EXPECT_TRUE(defaults.objectForKey(u"name").isNull());
+    pf::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(0, ::unlink(folder.c_str()));
+    ASSERT_EQ(0, ::rename((folder + "-away").c_str(), folder.c_str()));
+    EXPECT_TRUE(defaults.synchronize());
+    pf::UserDefaults again(path);
+    EXPECT_EQ(7, again.integerForKey(u"volume"));
+    EXPECT_TRUE(again.objectForKey(u"name").isNull());
+}
+
 TEST_F(Services, DefaultsCoalesceChangesIntoOneWrite)
 {
     const std::string path = home + "/defaults.zva";

@@ -321,6 +321,89 @@ TEST_F(EventTest, TheResponderChain)
     EXPECT_FALSE(a->becomeFirstResponder());
 }
 
+// A view that pastes (the screen behind a popover) and takes typed text
+// when nothing that takes key input is first.
+class PasteView : public LogView, public pf::ActionResponder
+{
+public:
+    bool canPerformAction(const std::string& action, pf::Object*) const override { return action == "paste"; }
+    bool performAction(const std::string& action, pf::Object*) override
+    {
+        logLine(identifier() + " " + action);
+        return true;
+    }
+    bool insertTypedText(const std::u16string& t) override
+    {
+        logLine(identifier() + " typed " + std::string(t.begin(), t.end()));
+        return true;
+    }
+};
+
+TEST_F(EventTest, AViewThatHoldsTheKeysTakesThemFromTheScreenBehind)
+{
+    // The screen: P pastes and takes typed text; T, inside it, is first.
+    auto screen = pf::View::create<PasteView>(pg::Rect{0, 0, 50, 50});
+    screen->setIdentifier("P");
+    screen->forwards = a->forwards = true;
+    a->addSubview(screen);
+    auto text = pf::View::create<TextView>(pg::Rect{0, 0, 5, 5});
+    text->setIdentifier("T");
+    text->forwards = true;
+    screen->addSubview(text);
+    // The popover B over it, with a field F of its own.
+    b->forwards = true;
+    auto field = pf::View::create<TextView>(pg::Rect{0, 0, 5, 5});
+    field->setIdentifier("F");
+    field->forwards = true;
+    b->addSubview(field);
+    ASSERT_TRUE(text->becomeFirstResponder());
+    auto keys = [] {
+        g_log.clear();
+        pf::Driver::key("Left", 0);
+        pf::Driver::text(u"x");
+        pf::Driver::key("Backspace", 0);
+        pf::Driver::key("v", pf::KeyModifierControl);
+        return g_log;
+    };
+    const std::string toScreen =
+        "T key Left;P key Left;A key Left;T insert x;T delete;T key v;P key v;A key v;P paste;";
+    EXPECT_EQ(keys(), toScreen);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        std::string log;
+    } steps[] = {
+        // The popover takes the keys, typed text and the paste, and passes
+        // none of them on.
+        {"shown", [&] { b->setHoldsKeys(true); }, "B key Left;B key Backspace;B key v;"},
+        // A field inside it has them, and still nothing goes behind.
+        {"its field first", [&] { ASSERT_TRUE(field->becomeFirstResponder()); },
+         "F key Left;B key Left;F insert x;F delete;F key v;B key v;"},
+        {"the screen first again", [&] { ASSERT_TRUE(text->becomeFirstResponder()); },
+         "B key Left;B key Backspace;B key v;"},
+        // Hidden, or hidden with its superview, it holds nothing.
+        {"hidden", [&] { b->setHidden(true); }, toScreen},
+        {"shown again", [&] { b->setHidden(false); }, "B key Left;B key Backspace;B key v;"},
+        {"its window hidden", [&] { window->setHidden(true); }, toScreen},
+        {"its window shown", [&] { window->setHidden(false); }, "B key Left;B key Backspace;B key v;"},
+        {"removed", [&] { b->removeFromSuperview(); }, toScreen},
+        {"put back", [&] { window->addSubview(b); }, "B key Left;B key Backspace;B key v;"},
+        {"holding no more", [&] { b->setHoldsKeys(false); }, toScreen},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(keys(), step.log) << step.name;
+    }
+    // Without a first responder the popover's keys stay with it too.
+    b->setHoldsKeys(true);
+    text->resignFirstResponder();
+    EXPECT_EQ(keys(), "B key Left;B key Backspace;B key v;");
+    b->setHoldsKeys(false);
+    EXPECT_EQ(pf::View::keyHolder(), nullptr);
+}
+
 TEST_F(EventTest, KeyboardNotificationsAndFrames)
 {
     for (const char* n : {pf::KeyboardWillShowNotification, pf::KeyboardDidShowNotification,

@@ -291,6 +291,57 @@ process: ended with the script
 )");
 }
 
+// A name no file or folder can take says why, in an alert, both as a new
+// folder's name and as a Save As name (a name starting with ".", one of 256
+// bytes, one of spaces); the list makes nothing, and a valid name then goes
+// through.
+TEST(AppRunFileList, InvalidNamesSayWhy)
+{
+    FileListRun app;
+    const std::string tooLong(256, 'n');
+    HostResult r = app.run(R"(set-system-version 6.1
+launch
+list local /
+tick 1
+add-folder ".hidden"
+tick 1
+press "OK"
+tick 1
+nav-button right
+tick 1
+add-folder ")" + tooLong + R"("
+tick 1
+press "OK"
+tick 1
+nav-button right
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = app.log;
+    r = app.run(R"(write Outside/Plan.xls "outside plan"
+launch
+url "file://)" + app.home + R"(/Outside/Plan.xls"
+tick 1
+viewer edit
+close
+press "Save"
+tick 1
+save-as local / "   "
+tick 1
+press "OK"
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    log += app.log;
+    for (const char* alert :
+         {R"(alert: "File names cannot start with "." nor contain the "/" or ":" characters." "" buttons "OK")",
+          R"(alert: "File names can be at most 255 bytes long; this one has 256." "" buttons "OK")",
+          R"(alert: "File names need at least one character that is not a space." "" buttons "OK")"})
+        EXPECT_NE(log.find(alert), std::string::npos) << alert << "\n" << log;
+    EXPECT_EQ(log.find("list: added"), std::string::npos) << log;
+    EXPECT_EQ(log.find("save: completed"), std::string::npos) << log;
+}
+
 // Adding folders: an exact name refused with the alert (the name stays
 // typed), a name that differs only in case made, a slash typed inserts
 // nothing (vibration), an empty name left by going back cancels, a typed

@@ -96,14 +96,14 @@ struct FileOpsRun
 // the question; "/" never reaches the field; a changed extension asks
 // first (Cancel goes on editing the typed name, Keep puts the old
 // extension back, Use takes the new one, an empty one too); ":" and a
-// name of 300 characters are refused at Return with the alert, the typed
-// name kept for more editing; a taken name and the same name rename
+// name of 256 bytes are refused at Return with the alert that says why, the
+// typed name kept for more editing; a taken name and the same name rename
 // nothing; a file that the Wi-Fi server holds locked is not renamed. The
 // list behind shows the new names; the bytes stay the same.
 TEST(AppRunFileOps, DetailsRenameInDocuments)
 {
     FileOpsRun app;
-    const std::string longName(300, 'n');
+    const std::string longName(256, 'n');
     const HostResult r = app.run(R"(set-system-version 6.1
 launch
 write Documents/Ren/report.doc "report bytes"
@@ -269,7 +269,7 @@ screen FileDetailsViewController "notes"
   right button "Cancel", back hidden
 alert: "Rename Error" "File names cannot start with "." nor contain the "/" or ":" characters." buttons "OK"
 press: "OK"
-alert: "Rename Error" "File names cannot start with "." nor contain the "/" or ":" characters." buttons "OK"
+alert: "Rename Error" "File names can be at most 255 bytes long; this one has 256." buttons "OK"
 press: "OK"
 alert: "Change extension from "." to ".txt"?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep ." "Use .txt"
 press: "Use .txt"

@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app_run_navigation_test {
 
@@ -40,13 +41,15 @@ struct NavigationRun
     // without the launch's lines, the Wi-Fi server's, the toolbar's and the
     // taps' (other scripts check those), HOME for the root and XXXXXX for the random part
     // of temporary names.
-    HostResult run(std::string script)
+    HostResult run(std::string script, const std::vector<std::string>& options = {"--stand-in-viewers"})
     {
         for (size_t at = script.find("HOME"); at != std::string::npos; at = script.find("HOME", at + 1))
             script.replace(at, 4, home);
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << script;
-        const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
+        std::vector<std::string> args{"app-run", path, "--home", home};
+        args.insert(args.end(), options.begin(), options.end());
+        const HostResult r = runHost(args);
         std::stringstream lines(r.out);
         std::string line;
         const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: single tap|toolbar: |home: status bar))");
@@ -691,8 +694,9 @@ namespace app_run_navigation_test {
 
 // Long operations against a file arriving by URL: cancelling the upload
 // keeps the viewer open; during a viewer's load the URL asks first and
-// opens once the load has ended; a Save As screen is cancelled for it (no
-// question: the screen's operation has none).
+// opens once the load has ended; a Save As screen over a changed document
+// asks too (the screen's operation has no question of its own, but the
+// changes would be lost), and Open cancels the screen for it.
 TEST(AppRunNavigation, UploadCancelAndOperationsMeetingAURL)
 {
     NavigationRun app;
@@ -731,6 +735,7 @@ close
 press "Save As"
 tick 1
 url "file://HOME/Outside/Other.txt"
+press "Open"
 tick 1
 ls Served
 )");
@@ -797,6 +802,9 @@ press: "Save As"
 sheet answered: 1
 present SaveAsViewController Budget.xls
 url: file://HOME/Outside/Other.txt
+alert: "File not saved" "You have a previous file open.  Opening a new file will cause unsaved changes to be lost.  Would you like to Resume with the previous file or Open the new file?" buttons "Resume" "Open" context conflictOpenAlertContext
+press: "Open"
+alert answered: 1
 open: file://HOME/Outside/Other.txt
 open: copied into Documents/Inbox/Other-1.txt
 viewer: torn down
@@ -911,6 +919,62 @@ TEST(AppRunNavigation, UnreadableURLKeepsTheOpenDocument)
     EXPECT_NE(app.out.find("press: \"Open\"\nalert answered: 1\nopen: /dev/null is not a readable file\nslide-out\n"),
               std::string::npos)
         << app.out;
+}
+
+} // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// A document handed over while the editors reopen the document of the last
+// run, its load held: with the edits an autosave kept, the prompt is the one
+// that says they will be lost; without, the load's own. Open cancels the
+// load and the new workbook stays on screen, on the phone and the tablet.
+TEST(AppRunNavigation, AURLOverADocumentBeingReopened)
+{
+    const struct
+    {
+        const char* device;
+        bool edited;
+        const char* workbookViewer;
+    } cases[] = {
+        {"phone", true, "rOza_TabulorViewController"},
+        {"phone", false, "rOza_TabulorViewController"},
+        {"tablet", true, "TabulorViewController"},
+        {"tablet", false, "TabulorViewController"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.device) + (c.edited ? ", edited" : ", unedited"));
+        NavigationRun app;
+        std::filesystem::create_directories(app.home + "/Documents");
+        std::filesystem::copy_file(ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpedit.doc",
+                                   app.home + "/Documents/wpedit.doc");
+        const HostResult r = app.run(std::string("set-system-version 6.1\n"
+                                                 "launch \"file://HOME/Documents/wpedit.doc\"\ntick 1\n") +
+                                         (c.edited ? "wp select 0 0\ntype \"Kept \"\n" : "") +
+                                         "app terminate\nwp hold\nlaunch \"file://HOME/Documents/Budget.xls\"\n"
+                                         "tick 1\npress \"Open\"\nwp release\ntick 2\n"
+                                         "ls \"Library/Application Support/Zelvane/AutoSave\"\n",
+                                     {"--device", c.device});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string prompt =
+            c.edited ? "alert: \"File not saved\" \"You have a previous file open.  Opening a new file will cause "
+                       "unsaved changes to be lost.  Would you like to Resume with the previous file or Open the new "
+                       "file?\" buttons \"Resume\" \"Open\" context conflictOpenAlertContext\n"
+                     : "alert: \"Loading a File\" ";
+        const size_t reopened = app.out.find("restore reopen\n");
+        const size_t asked = app.out.find("url: file://HOME/Documents/Budget.xls\n" + prompt);
+        const std::string present = std::string("present ") + c.workbookViewer + " com.microsoft.excel.xls";
+        const size_t shown = app.out.find(present);
+        EXPECT_NE(reopened, std::string::npos) << app.out;
+        EXPECT_NE(asked, std::string::npos) << app.out;
+        ASSERT_NE(shown, std::string::npos) << app.out;
+        EXPECT_LT(asked, shown) << app.out;
+        // The workbook stays: nothing slides out after it came.
+        EXPECT_EQ(app.out.find("slide-out", shown), std::string::npos) << app.out;
+        EXPECT_NE(app.out.find("ls Library/Application Support/Zelvane/AutoSave: 0 entries"), std::string::npos)
+            << app.out;
+    }
 }
 
 } // namespace app_run_navigation_test

@@ -36,12 +36,16 @@ struct ScreensRun
     }
 
     // Runs the script and keeps its log from the end of the first launch
-    // on, without the touches' lines.
-    HostResult run(const std::string& script)
+    // on, without the touches' lines. With network, the host runs in a
+    // network of its own that those shell commands lay out first.
+    HostResult run(const std::string& script, const std::string& network = std::string())
     {
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << script;
-        const HostResult r = runHost({"app-run", path, "--home", home, "--out", out});
+        const std::vector<std::string> args = {"app-run", path, "--home", home, "--out", out};
+        std::vector<std::string> wrapped = {"--net", "/bin/sh", "-ec", network + "\nexec \"$@\"", "sh", hostProgram()};
+        wrapped.insert(wrapped.end(), args.begin(), args.end());
+        const HostResult r = network.empty() ? runHost(args) : runProgram("/usr/bin/unshare", wrapped);
         std::stringstream lines(r.out);
         std::string line;
         bool started = false;
@@ -276,6 +280,41 @@ TEST(AppRunScreens, AddressIsTheInterfaces)
     const std::string address = m[1];
     EXPECT_NE(address, "127.0.0.1");
     EXPECT_NE(ip.out.find(" inet " + address + "/"), std::string::npos) << address << "\n" << ip.out;
+}
+
+// On a wired network the screens show its address too: any interface up
+// with its link, not the loopback, with an IPv4 address counts; one that is
+// down or has no link does not. The host runs in a network namespace of
+// its own, laid out with ip: a bridge that is down, a veth whose peer is
+// down (no link), then a veth pair up, one end with the address.
+TEST(AppRunScreens, AddressOnAWiredNetwork)
+{
+    if (runProgram("/usr/bin/unshare", {"--net", "/usr/sbin/ip", "link", "add", "zv0", "type", "veth", "peer", "name",
+                                        "zv1"})
+            .status != 0)
+    {
+        if (std::getenv("CI"))
+            FAIL() << "unshare --net and ip link add are needed (as root)";
+        GTEST_SKIP() << "no network namespace of our own here";
+    }
+    const std::string network = "ip link set lo up\n"
+                                "ip link add zvb type bridge\n"
+                                "ip addr add 203.0.113.5/24 dev zvb\n"
+                                "ip link add zn0 type veth peer name zn1\n"
+                                "ip addr add 203.0.113.9/24 dev zn0\n"
+                                "ip link set zn0 up\n"
+                                "ip link add zv0 type veth peer name zv1\n"
+                                "ip addr add 198.51.100.7/24 dev zv0\n"
+                                "ip link set zv0 up\n"
+                                "ip link set zv1 up\n";
+    ScreensRun app;
+    const HostResult r = app.run("set-system-version 6.1\nset-default FileTransfers_Enabled yes\n"
+                                 "launch\ntick 1\nscreen\ntoolbar 1\ntick 1\nscreen\n",
+                                 network);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    for (const char* want : {"  status bar visible at 0,342 320x30 \"http://198.51.100.7:4242\"\n",
+                             "    footer \"You may connect to this device at:| http://198.51.100.7:PORT|"})
+        EXPECT_NE(app.log.find(want), std::string::npos) << want << "\n---\n" << app.log;
 }
 
 } // namespace app_run_screens_test

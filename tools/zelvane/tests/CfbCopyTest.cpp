@@ -190,7 +190,7 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
         {{"cfb-copy", out + "/none.cfb", kept}, out + "/none.cfb: cannot open"},
         {{"cfb-copy", ZV_SOURCE_DIR "/README.md", kept}, ZV_SOURCE_DIR "/README.md: not a compound file"},
         {{"cfb-copy", main, out + "/missing/x.cfb"}, out + "/missing/x.cfb: cannot write: No such file or directory"},
-        {{"cfb-copy", main, out}, out + ": cannot write: Is a directory"},
+        {{"cfb-copy", main, out}, out + ": a folder, not a regular file: not replaced"},
         {{"cfb-copy", main}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
         {{"cfb-copy", main, kept, "--replace", "/Workbook"}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
         {{"cfb-copy", main, kept, "--replace", "/Workbook", out + "/none.bin"}, out + "/none.bin: cannot open"},

@@ -174,7 +174,7 @@ TEST(CfbExtract, FailuresLeaveTheDestinationAlone)
          fixtures().dir + "/truncated_data.cfb: truncated or unreadable file"},
         {fixtures().dir + "/nothing.cfb", "Empty", dest, fixtures().dir + "/nothing.cfb: cannot open"},
         {main, "Empty", out + "/missing-dir/x.bin", out + "/missing-dir/x.bin: cannot write: No such file or directory"},
-        {main, "Empty", out, out + ": cannot write: Is a directory"},
+        {main, "Empty", out, out + ": a folder, not a regular file: not replaced"},
     };
     for (const Case& c : cases)
     {

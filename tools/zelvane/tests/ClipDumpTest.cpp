@@ -31,7 +31,7 @@ std::vector<uint8_t> board(const pf::Ref<pf::Coding>& richText)
 TEST(ClipDump, TextAndFormatsInArchiveOrder)
 {
     pgtest::TempDir dir;
-    auto rt = pf::make<ClipRichTextBase>(u"a\tb\u2029\u00E9\"");
+    auto rt = pf::make<ClipRichTextBase>(u"a\vb\u2029\u00E9\"");
     auto c = pf::make<ClipCharFormat>();
     c->setRange({0, 3});
     c->set_bold(true);
@@ -47,7 +47,7 @@ TEST(ClipDump, TextAndFormatsInArchiveOrder)
     const HostResult r = runHost({"clip-dump", path});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "text \"a\\u0009b\u2029\u00E9\\u0022\"\n"
+              "text \"a\\u000Bb\u2029\u00E9\\u0022\"\n"
               "para 0 justificationOverridden=false justification=0 baseStyleIndexOverridden=false baseStyleIndex=0 "
               "listFormatOverridenIndex=0 listLevel=0 spaceBeforeOverridden=false spaceBefore=0 "
               "spaceAfterOverridden=false spaceAfter=0 lineSpacingOverridden=false lineSpacingMethod=0 lineSpacing=0 "
@@ -65,7 +65,7 @@ TEST(ClipDump, TextAndFormatsInArchiveOrder)
     const HostResult v = runHost({"clip-dump", path, "--validate"});
     ASSERT_EQ(v.status, 0) << v.err;
     EXPECT_EQ(v.out.substr(0, v.out.find('\n')), "text \"ab\u2029\u00E9\\u0022\"");
-    EXPECT_NE(v.out.find("startPos=0 numChars=5\n"), std::string::npos) << "the paragraph lost the tab";
+    EXPECT_NE(v.out.find("startPos=0 numChars=5\n"), std::string::npos) << "the paragraph lost the vertical tab";
     EXPECT_NE(v.out.find("startPos=0 numChars=2\n"), std::string::npos) << "so did the run";
 }
 

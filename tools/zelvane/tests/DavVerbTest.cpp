@@ -49,7 +49,8 @@ TEST(DavVerb, PropfindAnswerReadByElementTree)
                  "    coll = r.find('D:propstat/D:prop/D:resourcetype/D:collection', n) is not None\n"
                  "    etag = r.find('D:propstat/D:prop/D:getetag', n).text\n"
                  "    ok = st == 'HTTP/1.1 200 OK' and coll == os.path.isdir(p) and href.endswith('/') == coll\n"
-                 "    ok = ok and etag == '\"%d\"' % os.stat(p).st_ino\n"
+                 "    s = os.stat(p)\n"
+                 "    ok = ok and etag == '\"%x-%x-%x\"' % (s.st_ino, s.st_size, s.st_mtime_ns)\n"
                  "    out.append(href + (' ok' if ok else ' BAD'))\n"
                  "print(' '.join(sorted(out)))\n");
     std::string out;

@@ -174,6 +174,25 @@ TEST(Help, VerbPrintsItsSection)
         EXPECT_EQ(r.out, sections.at(name) + "\n") << name;
         EXPECT_EQ(r.err, "");
     }
+    // zelvane VERB --help, for every verb, prints the same (also among the
+    // verb's arguments, before a "--"), and so does VERB -h.
+    for (const zelvane::Verb& verb : zelvane::allVerbs())
+    {
+        const HostResult r = runHost({verb.name, "--help"});
+        EXPECT_EQ(r.status, 0) << verb.name << r.err;
+        EXPECT_EQ(r.out, sections.at(verb.name) + "\n") << verb.name;
+        EXPECT_EQ(r.err, "") << verb.name;
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"wifi-serve", "-h"}, {"xls-save", "in.xls", "--help"}, {"doc-text", "-h", "x.doc"}})
+    {
+        const HostResult r = runHost(args);
+        EXPECT_EQ(r.status, 0) << args[0] << r.err;
+        EXPECT_EQ(r.out, sections.at(args[0]) + "\n") << args[0];
+    }
+    // After "--" it is the verb's own argument (a format code here).
+    const HostResult code = runHost({"numfmt", "--", "--help"});
+    EXPECT_EQ(code.out.find(sections.at("numfmt")), std::string::npos);
 }
 
 TEST(Help, HelpLineAndErrors)

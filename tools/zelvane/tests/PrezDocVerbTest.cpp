@@ -96,7 +96,9 @@ TEST(PrezDocVerb, PptxShownButNeverSaved)
     EXPECT_EQ(0u, run.out.find("type org.openxmlformats.presentationml.presentation\neditable no\nfilter pptx\n"))
         << run.out;
     EXPECT_NE(std::string::npos, run.out.find("\nslides ")) << run.out;
-    EXPECT_EQ("zelvane: " + deck + ": opens read-only: save a copy as .ppt (23560)\n", run.err);
+    EXPECT_EQ("zelvane: " + deck +
+                  ": a .pptx presentation is read-only: it is viewed and presented, never saved (23560)\n",
+              run.err);
     EXPECT_EQ(before, zvtest::readFile(deck));
     EXPECT_EQ(std::set<std::string>{"deck.pptx"}, entriesOf(dir));
 

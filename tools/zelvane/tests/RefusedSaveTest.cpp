@@ -1,10 +1,13 @@
 // Every verb that writes a file reports a write that failed as
 // "OUT: cannot write: REASON" with the system's reason, exit status 2, and
 // leaves the old OUT as it was with nothing beside it: OUT on a full file
-// system, in a read-only folder, and where the finished file cannot be
-// renamed over OUT (a folder that is not empty).
+// system and in a read-only folder. OUT that is no file a save replaces (a
+// folder, a FIFO, a device) is refused as "OUT: a FIFO, not a regular file:
+// not replaced" and stays what it was. OUT that is a link to a file is
+// saved through it: the file is replaced and the link stays.
 #include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
+#include "tools/zelvane/tests/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +24,10 @@
 #include <vector>
 
 #include <linux/capability.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -52,21 +55,7 @@ std::set<std::string> entries(const std::string& folder)
     return names;
 }
 
-// This test program gets a mount namespace of its own, private all through,
-// when the system lets it (root): the file systems it mounts are seen by it
-// and its children alone and go away with it, whatever happens.
-bool privateMounts()
-{
-    static const bool ok =
-        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return ok;
-}
-
-// A small file system of its own at folder, or false.
-bool mountSmall(const std::string& folder)
-{
-    return privateMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
-}
+using zvtest::mountSmall;
 
 // Takes away root's right to write where the permissions say no, for the
 // host's child alone (nothing to take from another user).
@@ -85,11 +74,17 @@ void dropPermissionOverride()
 struct Refusal
 {
     const char* what;                  // null: not tried here
-    std::string reason;                // strerror's text
+    std::string said;                  // the line after "zelvane: OUT"
     std::function<void()> inChild;     // for the host's child
     std::set<std::string> others;      // what else the folder holds
     std::function<void()> done;        // undoes the set-up
+    unsigned kind = 0;                 // S_IFMT of a special OUT, which must stay one
 };
+
+std::string cannotWrite(int error)
+{
+    return std::string(": cannot write: ") + std::strerror(error);
+}
 
 class RefusedSave : public ::testing::Test
 {
@@ -135,7 +130,7 @@ protected:
         // system can be mounted (not root) the case is not run; under CI,
         // which runs as root, that fails.
         refusals.push_back([&](const std::string& folder) {
-            Refusal r{"full file system", std::strerror(ENOSPC), nullptr, {"filler"}, nullptr};
+            Refusal r{"full file system", cannotWrite(ENOSPC), nullptr, {"filler"}, nullptr};
             if (!mountSmall(folder))
             {
                 const char* ci = std::getenv("CI");
@@ -147,13 +142,7 @@ protected:
                 return r;
             }
             putOld(folder);
-            std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
-            const std::string block(4096, 'x');
-            while (filler && ::write(fileno(filler), block.data(), block.size()) > 0)
-            {
-            }
-            if (filler)
-                std::fclose(filler);
+            zvtest::fillUp(folder);
             r.done = [folder] { ::umount2(folder.c_str(), MNT_DETACH); };
             return r;
         });
@@ -167,28 +156,58 @@ protected:
                 putOld(folder);
                 if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                     ADD_FAILURE() << "cannot make " << folder << " read-only: " << std::strerror(errno);
-                r.reason = std::strerror(EROFS);
+                r.said = cannotWrite(EROFS);
                 r.done = [folder] { ::umount2(folder.c_str(), MNT_DETACH); };
             }
             else
             {
                 putOld(folder);
                 ::chmod(folder.c_str(), 0555);
-                r.reason = std::strerror(EACCES);
+                r.said = cannotWrite(EACCES);
                 r.inChild = dropPermissionOverride;
                 r.done = [folder] { ::chmod(folder.c_str(), 0755); };
             }
             return r;
         });
-        // OUT is a folder that is not empty: the finished file cannot be
-        // renamed over it.
+        // OUT is a folder that is not empty: never replaced by a file.
         refusals.push_back([&](const std::string& folder) {
             for (const std::string& name : outNames)
             {
                 fs::create_directory(folder + "/" + name);
                 put(folder + "/" + name + "/kept", old(name));
             }
-            return Refusal{"rename refused", std::strerror(EISDIR), nullptr, {}, nullptr};
+            return Refusal{"a folder at OUT", ": a folder, not a regular file: not replaced", nullptr, {}, nullptr};
+        });
+        // OUT is a FIFO, or a link to one: never replaced, never opened.
+        refusals.push_back([&](const std::string& folder) {
+            for (const std::string& name : outNames)
+                if (::mkfifo((folder + "/" + name).c_str(), 0644) != 0)
+                    ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+            return Refusal{"a FIFO at OUT", ": a FIFO, not a regular file: not replaced", nullptr, {}, nullptr, S_IFIFO};
+        });
+        refusals.push_back([&](const std::string& folder) {
+            fs::create_directory(folder + "/pipes");
+            for (const std::string& name : outNames)
+            {
+                ::mkfifo((folder + "/pipes/" + name).c_str(), 0644);
+                fs::create_symlink("pipes/" + name, folder + "/" + name);
+            }
+            return Refusal{"a link to a FIFO at OUT", ": a FIFO, not a regular file: not replaced", nullptr, {"pipes"},
+                           nullptr, S_IFLNK};
+        });
+        // OUT is a device node (the null device's numbers, made in this
+        // private folder): the saves were once seen to replace /dev/full.
+        refusals.push_back([&](const std::string& folder) {
+            Refusal r{"a device at OUT", ": a device, not a regular file: not replaced", nullptr, {}, nullptr, S_IFCHR};
+            for (const std::string& name : outNames)
+                if (::mknod((folder + "/" + name).c_str(), S_IFCHR | 0644, ::makedev(1, 3)) != 0)
+                {
+                    const char* ci = std::getenv("CI");
+                    if (ci && std::string(ci) == "true")
+                        ADD_FAILURE() << "no device node can be made here: " << std::strerror(errno);
+                    r.what = nullptr;
+                }
+            return r;
         });
 
         int n = 0;
@@ -206,8 +225,12 @@ protected:
             for (const std::string& name : outNames)
             {
                 const std::string out = folder + "/" + name;
-                lines += "zelvane: " + out + ": cannot write: " + r.reason + "\n";
-                EXPECT_EQ(old(name), slurp(fs::is_directory(out) ? out + "/kept" : out)) << r.what;
+                lines += "zelvane: " + out + r.said + "\n";
+                struct stat st;
+                if (r.kind != 0)
+                    EXPECT_TRUE(::lstat(out.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == r.kind) << r.what;
+                else
+                    EXPECT_EQ(old(name), slurp(fs::is_directory(out) ? out + "/kept" : out)) << r.what;
                 expected.insert(name);
             }
             EXPECT_EQ(lines, run.err) << r.what;
@@ -287,6 +310,35 @@ std::string roadName(const ::testing::TestParamInfo<Road>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedSaves, ::testing::ValuesIn(kRoads), roadName);
+
+// OUT that is a link (relative, as a user makes one) to a file in another
+// folder: the file is replaced whole, the link stays the same link, and
+// nothing is left beside either.
+class LinkSaves : public RefusedSave, public ::testing::WithParamInterface<Road>
+{
+};
+
+TEST_P(LinkSaves, WriteTheFileTheLinkNames)
+{
+    const Road& road = GetParam();
+    const std::string link = m_dir + "/" + road.outName;
+    const std::string target = m_dir + "/real/" + road.outName;
+    fs::create_directory(m_dir + "/real");
+    put(target, "the old file\n");
+    fs::create_symlink(std::string("real/") + road.outName, link);
+    std::vector<std::string> args = {road.verb, road.in, link};
+    args.insert(args.end(), road.options.begin(), road.options.end());
+    const HostResult run = runHost(args);
+    ASSERT_EQ(0, run.status) << run.err;
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::string("real/") + road.outName, fs::read_symlink(link).string());
+    EXPECT_GT(fs::file_size(target), 0u);
+    EXPECT_NE("the old file\n", slurp(target));
+    EXPECT_EQ((std::set<std::string>{road.outName, "real"}), entries(m_dir));
+    EXPECT_EQ(std::set<std::string>{road.outName}, entries(m_dir + "/real"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LinkSaves, ::testing::ValuesIn(kRoads), roadName);
 
 // OUT whose name is near the file system's limit (250 bytes of UTF-8) is
 // saved all the same: the file written beside it first takes a shorter name.

@@ -171,7 +171,7 @@ TEST(SheetCells, PasswordsAndFailures)
         {{"sheet-cells", dir + "/cut.xls"}, dir + "/cut.xls: cannot read (error 1006)"},
         {{"sheet-cells", dir + "/empty.xlsx"}, dir + "/empty.xlsx: cannot read (error 1006)"},
         {{"sheet-cells", kData + "cells.xls", "--range", "A1", "--save", dir + "/no/out.xls"},
-         "The file " + dir + "/no/out.xls cannot be created."},
+         "The file " + dir + "/no/out.xls cannot be created. Its folder does not exist."},
     };
     for (const Case& c : cases)
     {

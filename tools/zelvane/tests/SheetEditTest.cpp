@@ -70,6 +70,41 @@ TEST(SheetEdit, EditsAgreeWithLibreOffice)
     }
 }
 
+// A save opens on the sheet the editor had open, that sheet the only
+// selected one: a workbook that opens on its second sheet, one cell edited
+// there, or the third sheet chosen first.
+TEST(SheetEdit, SavesOpenOnTheActiveSheet)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* sheet;
+    };
+    const Case cases[] = {{"kept", "active B5\ntype 7\n", "Second"},
+                          {"chosen", "sheet activate 2\nactive B5\ntype 7\n", "Third"}};
+    std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "active"};
+    std::string expected;
+    for (const char* kind : {"xls", "xlsx"})
+        for (const Case& c : cases)
+        {
+            const std::string out = dir + "/" + c.name + "-" + kind + "." + kind;
+            const HostResult r = runHost({"sheet-edit", kData + "tabs." + kind, out,
+                                          writeScript(dir, std::string(c.name) + ".txt", c.script)});
+            ASSERT_EQ(r.status, 0) << r.err;
+            args.push_back(out);
+            const std::string line = std::string(": active ") + c.sheet + ", selected " + c.sheet + "\n";
+            expected += "libreoffice" + line + (std::string(kind) == "xls" ? "xlrd" : "openpyxl") + line;
+        }
+    const std::string log = dir + "/active.txt";
+    EXPECT_EQ(0, zvtest::runCommand(args, log));
+    EXPECT_EQ(expected, zvtest::readFile(log));
+}
+
 TEST(SheetEdit, FormatsShowInLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");

@@ -415,10 +415,12 @@ TEST_F(DialogsTest, ModalViewEndsWithOrWithoutItsDelegate)
         const char* what;
         bool viaDone, delegateAlive;
         const char* log;
+        bool viaEscape = false;
     };
     for (const Case& c : {Case{"tap on the backdrop", false, true, "cancel;"},
                           Case{"done", true, true, "done;"},
-                          Case{"delegate gone", false, false, ""}})
+                          Case{"delegate gone", false, false, ""},
+                          Case{"Escape", false, true, "cancel;", true}})
     {
         SCOPED_TRACE(c.what);
         auto owner = pf::make<Owner>();
@@ -441,6 +443,8 @@ TEST_F(DialogsTest, ModalViewEndsWithOrWithoutItsDelegate)
         }
         if (c.viaDone)
             m->done();
+        else if (c.viaEscape)
+            pf::Driver::key("Escape", 0);
         else
             pf::Driver::tap({40, 40});
         EXPECT_EQ(m->superview(), nullptr);

@@ -309,7 +309,8 @@ TEST(ClipRecords, ValidateRemovesControlCharactersFromTextAndFormats)
         std::u16string wantText;
         Ranges wantChars, wantParas;
     } cases[] = {
-        {"tab inside the first run", u"ab\tcd", {{0, 4}, {4, 1}}, {}, u"abcd", {{0, 3}, {3, 1}}, {}},
+        {"a tab kept", u"ab\tcd", {{0, 4}, {4, 1}}, {}, u"ab\tcd", {{0, 4}, {4, 1}}, {}},
+        {"a vertical tab inside the first run", u"ab\vcd", {{0, 4}, {4, 1}}, {}, u"abcd", {{0, 3}, {3, 1}}, {}},
         {"a run of only a control character", u"a\rb", {{0, 1}, {1, 1}, {2, 1}}, {{0, 3}}, u"ab", {{0, 1}, {1, 1}},
          {{0, 2}}},
         {"CR, LF, a format character; U+2029 kept", u"a\r\n\u200Bb\u2029c", {}, {{0, 5}, {5, 2}}, u"ab\u2029c", {},

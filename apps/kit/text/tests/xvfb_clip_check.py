@@ -16,7 +16,7 @@ on the desktop clipboard.
 
   xvfb_clip_check.py --app ZELVANE-APP
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -34,7 +34,7 @@ SCENE = """view page frame 0 0 320 480 bg #ffffff
 kit clipview cv frame 0 0 320 480 "one\\u2029two"
 focus cv
 """
-TOOLS = ["xvfb-run", "xdotool", "xauth", "xclip"]
+TOOLS = ["Xvfb", "xdotool", "xauth", "xclip"]
 BOARD = os.path.join("Library", "Application Support", "Zelvane", "Clipboard", "clip.bin")
 
 

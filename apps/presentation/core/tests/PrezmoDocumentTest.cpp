@@ -11,6 +11,7 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
@@ -390,7 +391,8 @@ TEST(PrezmoDocument, FailedSavesOverItselfLeaveTheFileAsItWas)
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(saved);
-        EXPECT_EQ(cantSave, message);
+        // The message says why.
+        EXPECT_EQ(cantSave + u". The file would be larger than the disk allows.", message);
         EXPECT_TRUE(bool(failure));
     }
     EXPECT_EQ(original, zvtest::readFile(path));
@@ -429,12 +431,14 @@ TEST(PrezmoDocument, FailedSavesOverItselfLeaveTheFileAsItWas)
         ::chmod(dir.c_str(), 0755);
         EXPECT_FALSE(saved);
         EXPECT_EQ(SaveFailure::Step::Create, failure.step);
-        EXPECT_EQ(u"Can't create file '" + std::u16string(path.begin(), path.end()) + u"'", message);
+        EXPECT_EQ(u"Can't create file '" + std::u16string(path.begin(), path.end()) +
+                      u"'. There is no permission to write in its folder.",
+                  message);
     }
     EXPECT_EQ(original, zvtest::readFile(path));
     EXPECT_EQ(before, folderEntries(dir));
 
-    // The complete file cannot be renamed over a folder that is not empty.
+    // A folder is never replaced by a file: refused before writing.
     {
         const std::string folderTarget = dir + "/folder.ppt";
         fs::create_directory(folderTarget);
@@ -443,8 +447,8 @@ TEST(PrezmoDocument, FailedSavesOverItselfLeaveTheFileAsItWas)
         SaveFailure failure;
         ProgressObject progress(nullptr);
         EXPECT_FALSE(document.SaveFile(folderTarget, path, progress, &message, "", &failure));
-        EXPECT_EQ(SaveFailure::Step::Rename, failure.step);
-        EXPECT_EQ(cantSave, message);
+        EXPECT_EQ(SaveFailure::Step::Target, failure.step);
+        EXPECT_EQ(cantSave + u". It is a folder, not a regular file.", message);
         EXPECT_EQ("kept", zvtest::readFile(folderTarget + "/kept"));
         fs::remove_all(folderTarget);
     }
@@ -458,7 +462,7 @@ TEST(PrezmoDocument, FailedSavesOverItselfLeaveTheFileAsItWas)
         EXPECT_FALSE(document.SaveFile(path, path, progress, &message, kZVMSPowerpoint2007PresentationType, nullptr,
                                        &code));
         EXPECT_EQ(23560, code);
-        EXPECT_EQ(u"opens read-only: save a copy as .ppt", message);
+        EXPECT_EQ(u"a .pptx presentation is read-only: it is viewed and presented, never saved", message);
     }
     EXPECT_EQ(original, zvtest::readFile(path));
     EXPECT_EQ(before, folderEntries(dir));
@@ -517,6 +521,46 @@ TEST(PrezmoDocument, SavedOverItselfReadsPicturesFromTheNewFile)
     EXPECT_EQ(2, document.GetDom()->GetDocSlideCount());
     Loaded reread(copy);
     EXPECT_EQ(expected, pictureBytes(*reread.document.GetDom()));
+}
+
+// Another program saves over the opened presentation: another one renamed
+// over its path (the save still carries the opened file's records and
+// pictures, nothing of the other), or text written into the file itself
+// (the presentation is saved from what the model holds, and says what was
+// left out). A save to a new name succeeds either way, and the other
+// program's file is left as it wrote it.
+TEST(PrezmoDocument, AnotherProgramsSaveNeverReachesTheSaved)
+{
+    std::string pictures;
+    {
+        Loaded fresh(kMediaPpt);
+        pictures = pictureBytes(*fresh.document.GetDom());
+    }
+    for (const bool intoTheFile : {false, true})
+    {
+        SCOPED_TRACE(intoTheFile ? "written into" : "replaced");
+        const std::string dir = zvtest::makeTempDir("prezmoother");
+        const std::string path = dir + "/deck.ppt";
+        putFile(path, zvtest::readFile(kMediaPpt));
+        Loaded loaded(path);
+        const std::string other = intoTheFile ? "This is not a slide show" : zvtest::readFile(kTextPpt);
+        ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
+        ProgressObject progress(nullptr);
+        std::u16string message;
+        const std::string saved = dir + "/saved.ppt";
+        ASSERT_TRUE(loaded.document.SaveFile(saved, path, progress, &message))
+            << std::string(message.begin(), message.end());
+        EXPECT_EQ(other, zvtest::readFile(path));
+        Loaded reread(saved);
+        EXPECT_EQ(2, reread.document.GetDom()->GetDocSlideCount());
+        if (intoTheFile)
+            EXPECT_EQ(PrezmoLocalizedString(u"SavedWithoutLostParts"), message);
+        else
+        {
+            EXPECT_EQ(u"", message);
+            EXPECT_EQ(pictures, pictureBytes(*reread.document.GetDom()));
+        }
+    }
 }
 
 } // namespace prezmo_document_test

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -337,7 +338,8 @@ void rOza_PrezmoViewController::scheduleEditModeTimer(bool entering)
 
 void rOza_PrezmoViewController::textEditingWillStart()
 {
-    PrezmoViewController::textEditingWillStart();
+    // The phone's "Done" follows the keyboard and the toolbox.
+    tellTextEditingStarts();
     if (m_pointView)
         m_pointView->saveEditModeState();
     if (!m_editModeVisualEffectTimer)
@@ -346,7 +348,7 @@ void rOza_PrezmoViewController::textEditingWillStart()
 
 void rOza_PrezmoViewController::textEditingWillFinish()
 {
-    PrezmoViewController::textEditingWillFinish();
+    tellTextEditingFinishes();
     if (rotationInProgress())
     {
         cancelEditModeTimer();
@@ -480,14 +482,16 @@ void rOza_PrezmoViewController::zoomingDidBounce()
 
 namespace {
 
-// The view's place over the whole window, whatever turn it has.
-void coverWindow(pf::View& v)
+// The view's place over a rectangle of its window (the whole window when
+// none is given), whatever turn it has.
+void coverWindow(pf::View& v, const std::optional<pg::Rect>& part = std::nullopt)
 {
     pf::Window* window = v.window();
     pf::View* parent = v.superview();
     if (!window)
         return;
-    const pg::Rect w = parent ? parent->convertRectFromView(window->bounds(), window) : window->bounds();
+    const pg::Rect r = part ? *part : window->bounds();
+    const pg::Rect w = parent ? parent->convertRectFromView(r, window) : r;
     const pg::Affine t = v.transform();
     const bool across = std::fabs(t.a) < 1e-9 && std::fabs(t.d) < 1e-9;
     const pg::Rect b = v.bounds();
@@ -524,12 +528,7 @@ void rOza_PrezmoViewController::willAnimateRotationToInterfaceOrientationDuratio
     rOza_PointView* point = phonePointView();
     if (slideShowMode())
     {
-        // The show keeps the whole window: the turn's placement below the
-        // status bar would leave a strip of the edit screen showing.
-        coverWindow(view());
-        const pg::Rect b = view().bounds();
-        if (m_pointView)
-            m_pointView->setFrame(pg::Rect{0, 0, b.w, b.h});
+        // The base keeps the show over the whole window.
         PrezmoViewController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
         return;
     }
@@ -573,6 +572,50 @@ void rOza_PrezmoViewController::willAnimateRotationToInterfaceOrientationDuratio
     if ((slide && slide->textEditing()) || (m_toolbar && m_toolbar->isToolboxMode()))
         hideDoneButton();
     PrezmoViewController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+}
+
+void rOza_PrezmoViewController::layoutTurnedEditScreen()
+{
+    // As a turn to the orientation now leaves the screen: the slide alone
+    // in landscape; in portrait the status bar, the navigation bar and the
+    // slide area with the toolbar at its bottom.
+    pf::Application& app = pf::Application::shared();
+    const pf::InterfaceOrientation o = app.statusBarOrientation();
+    rOza_PointView* point = phonePointView();
+    if (phoneLandscape(o))
+    {
+        app.setStatusBarHidden(true, false);
+        if (m_navigationBar)
+            m_navigationBar->setHidden(true);
+        coverWindow(view());
+        if (point)
+            point->removeToolbarFromVisibleArea();
+        const pg::Rect b = view().bounds();
+        if (m_pointView)
+            m_pointView->setFrame(pg::Rect{0, 0, b.w, b.h});
+        if (point)
+            point->hideToolbar();
+    }
+    else
+    {
+        app.setStatusBarHidden(false, false);
+        if (pf::Window* window = view().window())
+            coverWindow(view(), window->convertRectFromView(pf::ViewController::interfaceArea(o), nullptr));
+        const pg::Rect b = view().bounds();
+        const double n = m_navigationBar ? m_navigationBar->frame().h : 0;
+        if (m_navigationBar)
+        {
+            m_navigationBar->setFrame(pg::Rect{0, 0, b.w, n});
+            m_navigationBar->setHidden(false);
+        }
+        const pg::Rect r{0, n, b.w, std::max(0.0, b.h - n)};
+        if (m_pointView)
+            m_pointView->setFrame(r);
+        if (point)
+            point->showToolbar(true, r);
+    }
+    if (m_toolbar)
+        m_toolbar->relayout();
 }
 
 void rOza_PrezmoViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation from)

@@ -22,6 +22,7 @@
 #include "apps/presentation/core/UndoObserver.h"
 #include "apps/presentation/gui/filmstrip/FilmstripProtocol.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,7 @@
 namespace pf {
 class AlertView;
 class AlertViewDelegate;
+class BarButtonItem;
 class Image;
 class Lock;
 class NavigationBar;
@@ -116,7 +118,16 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    // A running show keeps the whole window through a turn.
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // Escape ends an in-place text edit as Done does.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    // Undo in an in-place text edit takes back the typing as one step
+    // (which redo restores): the editing ends first and records it. Redo
+    // has nothing to restore once the text was changed.
+    bool canPerformAction(const std::string& action, pf::Object* sender) const override;
+    bool performAction(const std::string& action, pf::Object* sender) override;
 
     // -- The viewer protocol --------------------------------------------------------------
     int viewerType() const override { return 1; }
@@ -260,7 +271,14 @@ public:
     // The caret or the selection moved: the toolbar's formatting follows.
     void textSelectionDidChange();
     void finishTextInput();
-    bool isEditModeAppearanceAnimationInProgress() const { return false; }
+    // The phone animates its entry into and exit from text editing.
+    virtual bool isEditModeAppearanceAnimationInProgress() const { return false; }
+    // "Done" while text is edited: the navigation bar's right item, which
+    // ends the editing (the phone places and answers its own).
+    virtual void showDoneButton();
+    virtual void hideDoneButton();
+    virtual void onActionDone();
+    virtual bool doneButtonShown() const;
     bool shouldIgnoreKeyboardEvents() const { return m_shouldIgnoreKeyboardEvents; }
     void setShouldIgnoreKeyboardEvents(bool ignore) { m_shouldIgnoreKeyboardEvents = ignore; }
 
@@ -277,7 +295,8 @@ public:
     // to go (a later request replaces the screen asked for).
     void startSlideShowOnScreen(uint32_t screenIndex);
     virtual pf::Ref<SlideShowViewController> createSlideShowController();
-    pg::Rect calcRectForFullScreen() const;
+    // The main screen's bounds as the interface is turned.
+    virtual pg::Rect calcRectForFullScreen() const;
     void onStartSlideShow();
     void slideShowStarted();
     virtual pg::Rect leaveSlideShowRect(const pg::Rect& r) const;
@@ -343,10 +362,17 @@ protected:
     virtual void addToolbarItems();
     // The slide area between the bars (the phone makes its own).
     virtual pf::Ref<PointView> createPointView();
+    // The edit screen after a show that ended in another orientation than
+    // it started in.
+    virtual void layoutTurnedEditScreen();
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate,
                                        const std::vector<std::u16string>& others = {});
     bool parameterBool(const char16_t* key, bool absent) const;
+    // The lines that tell a script text editing starts and what it ends
+    // with.
+    void tellTextEditingStarts();
+    void tellTextEditingFinishes();
     std::u16string parameterText(const char16_t* key) const;
 
     std::unique_ptr<ORX::PZ_App::PrezmoDocumentController> m_controller;
@@ -365,6 +391,8 @@ private:
     void openFileFinishedWith(ORX::PZ_App::PrezmoDocument* document, bool incorrectFileFormat);
     void showOpenFailure();
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
+    // Text edited in place has been changed since its editing started.
+    bool typedInTextEditing() const;
     void showProgressDialog(const std::u16string& status);
     void dismissProgressDialog();
     void saveDocument(const std::string& path, bool inThread = true);
@@ -412,6 +440,8 @@ private:
     pf::Ref<pf::UndoManager> m_undoManager;
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
+    // Why the last save's file could not be written, for its alerts.
+    ORX::SaveFailure m_saveFailure;
     pf::Ref<pf::AlertView> m_shownAlert;
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
@@ -424,12 +454,14 @@ private:
     bool m_filmstripHiddenForKeyboard = false;
     bool m_rotationInProgress = false;
     int m_orientation = 1;
+    pf::Ref<pf::BarButtonItem> m_editingDoneItem;
     pf::Ref<SlideShowViewController> m_slideShowViewController;
     int64_t m_slideShowScreenIndex = -1;
     // The layout before full-screen mode, put back after it.
     struct EditLayout
     {
-        pg::Rect view, navigationBar, toolbar, pointView;
+        pg::Rect viewBounds, navigationBar, toolbar, pointView;
+        pg::Point viewCenter;
         bool statusBarHidden = false;
         int orientation = 1;
     };

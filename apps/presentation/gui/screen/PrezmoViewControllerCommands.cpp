@@ -24,6 +24,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
+#include "platform/controls/PfBars.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/foundation/Utf.h"
@@ -321,6 +322,10 @@ void PrezmoViewController::simulateShakeGesture()
 // manager's undo and redo of the last "Action".
 void PrezmoViewController::motionEnded(pf::MotionType motion, pf::Event* event)
 {
+    // Text being edited becomes its step first: the alert offers it.
+    if (motion == pf::MotionType::Shake && m_pointView && m_pointView->slideView() &&
+        m_pointView->slideView()->textEditing())
+        m_pointView->finishTextEditing();
     if (motion != pf::MotionType::Shake || !m_undoManager || !(m_undoManager->canUndo() || m_undoManager->canRedo()) ||
         m_operationProgressView)
     {
@@ -681,10 +686,22 @@ void PrezmoViewController::onShowKeyboard()
 
 void PrezmoViewController::textEditingWillStart()
 {
-    tellEdit("text editing starts");
+    tellTextEditingStarts();
+    showDoneButton();
 }
 
 void PrezmoViewController::textEditingWillFinish()
+{
+    tellTextEditingFinishes();
+    hideDoneButton();
+}
+
+void PrezmoViewController::tellTextEditingStarts()
+{
+    tellEdit("text editing starts");
+}
+
+void PrezmoViewController::tellTextEditingFinishes()
 {
     // The text as typed (paragraph breaks written \r), for the scripts.
     std::string shown;
@@ -723,6 +740,112 @@ void PrezmoViewController::finishTextInput()
         slide->editView()->resignFirstResponder();
     // Shakes and key commands come to the screen again.
     becomeFirstResponder();
+}
+
+// -- Keys, undo and "Done" during text editing ----------------------------------------------
+
+bool PrezmoViewController::typedInTextEditing() const
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (!slide || !slide->textEditing())
+        return false;
+    if (slide->editView() && slide->editView()->pendingEdits() > 0)
+        return true;
+    const PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    return shape && shape->IsTextDirty();
+}
+
+bool PrezmoViewController::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (key == "Escape" && modifiers == 0 && slide && slide->textEditing())
+    {
+        onActionDone();
+        return true;
+    }
+    return ZVViewController::performKeyCommand(key, modifiers);
+}
+
+bool PrezmoViewController::canPerformAction(const std::string& action, pf::Object* sender) const
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if ((action == "undo" || action == "redo") && slide && slide->textEditing())
+    {
+        // The typing is the newest step: undo takes it back, and nothing
+        // is left to redo after it.
+        const bool typed = typedInTextEditing();
+        if (action == "undo")
+            return typed || ZVViewController::canPerformAction(action, sender);
+        return !typed && ZVViewController::canPerformAction(action, sender);
+    }
+    return ZVViewController::canPerformAction(action, sender);
+}
+
+bool PrezmoViewController::performAction(const std::string& action, pf::Object* sender)
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if ((action == "undo" || action == "redo") && slide && slide->textEditing())
+    {
+        if (!canPerformAction(action, sender))
+            return false;
+        pf::Ref<pf::Object> keep = shared_from_this();
+        // Ending the editing records the typing as one step, at once when
+        // the work lock is free, else queued behind what holds it; the undo
+        // (or redo) of the screen's manager comes after that step.
+        const size_t queued = m_queuedOperations;
+        m_pointView->finishTextEditing();
+        hideDoneButton();
+        if (m_queuedOperations > queued)
+        {
+            pf::Weak<PrezmoViewController> weak = std::static_pointer_cast<PrezmoViewController>(keep);
+            startOperation(PrezmoOperation::createWithName(action + " after text editing", nullptr, [weak, action] {
+                if (pf::Ref<PrezmoViewController> self = weak.lock())
+                    self->ZVViewController::performAction(action, nullptr);
+            }));
+            return true;
+        }
+        return ZVViewController::performAction(action, sender);
+    }
+    return ZVViewController::performAction(action, sender);
+}
+
+void PrezmoViewController::showDoneButton()
+{
+    pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr;
+    if (!top)
+        return;
+    if (!m_editingDoneItem)
+        m_editingDoneItem = pf::make<pf::BarButtonItem>(
+            PrezmoLocalizedString(u"Done"), pf::BarButtonItem::Style::Done, shared_from_this(),
+            [](pf::Object& target, pf::BarButtonItem&) { static_cast<PrezmoViewController&>(target).onActionDone(); });
+    if (top->rightBarButtonItem() == m_editingDoneItem)
+        return;
+    top->setRightBarButtonItem(m_editingDoneItem, true);
+    // The bar makes its buttons anew for its items.
+    m_navigationBar->setItems(m_navigationBar->items(), false);
+}
+
+void PrezmoViewController::hideDoneButton()
+{
+    pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr;
+    if (!top || !m_editingDoneItem || top->rightBarButtonItem() != m_editingDoneItem)
+        return;
+    top->setRightBarButtonItem(nullptr, true);
+    m_navigationBar->setItems(m_navigationBar->items(), false);
+}
+
+bool PrezmoViewController::doneButtonShown() const
+{
+    pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr;
+    return top && m_editingDoneItem && top->rightBarButtonItem() == m_editingDoneItem;
+}
+
+void PrezmoViewController::onActionDone()
+{
+    if (m_pointView)
+        m_pointView->finishTextEditing();
+    hideDoneButton();
 }
 
 void PrezmoViewController::onShowSearch()

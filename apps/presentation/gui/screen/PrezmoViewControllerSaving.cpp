@@ -7,6 +7,7 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
@@ -180,11 +181,12 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
     int code = kSaved;
     std::u16string message;
     bool written = false;
+    ORX::SaveFailure failure;
     try
     {
         int32_t filterCode = -1;
         written = !path.empty() && progress &&
-                  m_document->SaveFile(path, source, *progress, &message, m_saveDocumentType, nullptr, &filterCode);
+                  m_document->SaveFile(path, source, *progress, &message, m_saveDocumentType, &failure, &filterCode);
         if (!written)
             code = filterCode == 0 ? kSaveCancelled : kSaveFailed;
     }
@@ -211,6 +213,13 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
         }
         tellEdit("save " + path + " status=" + std::to_string(code) +
                  " type=" + (m_saveDocumentType.empty() ? std::string("-") : m_saveDocumentType));
+        m_saveFailure = written ? ORX::SaveFailure() : failure;
+        if (written && !message.empty())
+        {
+            // Saved without what only a file another program wrote over held.
+            m_shownAlert = screenAlert(std::u16string(), message, PrezmoLocalizedString(u"OK"), false);
+            static_cast<ZVAlertView&>(*m_shownAlert).show();
+        }
         saveFileFinished(code);
     });
     return code;
@@ -245,21 +254,38 @@ void PrezmoViewController::saveFileFinished(int code)
         if (byTimer)
         {
             disableAutoSave();
-            m_saveFileAlertView = screenAlert(
-                PrezmoLocalizedString(u"Error"),
-                PrezmoLocalizedString(fileThere ? u"Can't save the file. We recommend you exit file editor to be able "
-                                                  u"to restore last succesful autosave."
-                                                : u"Can't save the file. We recommend you exit file editor."),
-                PrezmoLocalizedString(u"OK"), true);
+            // Why, when the file could not be written, after the first sentence.
+            const std::u16string reason = ZVSaveFailureReason(m_saveFailure);
+            const std::u16string text =
+                reason.empty()
+                    ? PrezmoLocalizedString(fileThere ? u"Can't save the file. We recommend you exit file editor to "
+                                                        u"be able to restore last succesful autosave."
+                                                      : u"Can't save the file. We recommend you exit file editor.")
+                    : PrezmoLocalizedFormat(fileThere ? u"Can't save the file. %@ We recommend you exit file editor "
+                                                        u"to be able to restore last succesful autosave."
+                                                      : u"Can't save the file. %@ We recommend you exit file editor.",
+                                            reason);
+            m_saveFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), text, PrezmoLocalizedString(u"OK"), true);
             m_saveFailureAskedShell = false;
             static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
         }
         else if (byShell)
         {
             const std::u16string title = PrezmoLocalizedString(u"Confirmation");
-            const std::u16string text = PrezmoLocalizedString(
-                fileThere ? u"File cannot be saved. Would you like to replace it with last automatically saved copy?"
-                          : u"File cannot be saved and modified data will be lost. Would you like to exit?");
+            // The question says why the save failed, when the file could
+            // not be written.
+            const std::u16string reason = ZVSaveFailureReason(m_saveFailure);
+            const std::u16string text =
+                reason.empty()
+                    ? PrezmoLocalizedString(fileThere ? u"File cannot be saved. Would you like to replace it with last "
+                                                        u"automatically saved copy?"
+                                                      : u"File cannot be saved and modified data will be lost. Would "
+                                                        u"you like to exit?")
+                    : PrezmoLocalizedFormat(fileThere ? u"File cannot be saved. %@ Would you like to replace it with "
+                                                        u"last automatically saved copy?"
+                                                      : u"File cannot be saved. %@ Modified data will be lost. Would "
+                                                        u"you like to exit?",
+                                            reason);
             m_saveFileAlertView = screenAlert(title, text, PrezmoLocalizedString(u"NO"), true,
                                               std::vector<std::u16string>{PrezmoLocalizedString(u"YES")});
             m_saveFailureAskedShell = true;

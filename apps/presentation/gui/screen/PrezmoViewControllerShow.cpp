@@ -67,7 +67,12 @@ void PrezmoViewController::startSlideShowOnScreen(uint32_t screenIndex)
 
 pg::Rect PrezmoViewController::calcRectForFullScreen() const
 {
-    return pf::Screen::main().bounds();
+    // The screen's bounds run across while the interface lies turned.
+    const pg::Rect s = pf::Screen::main().bounds();
+    const int o = currentOrientation();
+    if ((o == 3 || o == 4) != (s.w > s.h))
+        return pg::Rect{0, 0, s.h, s.w};
+    return pg::Rect{0, 0, s.w, s.h};
 }
 
 void PrezmoViewController::onStartSlideShow()
@@ -132,14 +137,43 @@ void coverRect(pf::View& view, const pg::Rect& r)
     view.setCenter(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
 }
 
+// The window's bounds in the view's superview.
+pg::Rect windowInSuperview(pf::View& view)
+{
+    pf::Window* window = view.window();
+    if (!window)
+        return view.frame();
+    pf::View* parent = view.superview();
+    return parent ? parent->convertRectFromView(window->bounds(), window) : window->bounds();
+}
+
 } // namespace
+
+void PrezmoViewController::willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o,
+                                                                           double seconds)
+{
+    if (slideShowMode())
+    {
+        // The turn places the screen's view below the status bar: the show
+        // keeps the whole window, or a strip of the edit screen's bar
+        // would show along its edge.
+        coverRect(view(), windowInSuperview(view()));
+        const pg::Rect b = view().bounds();
+        if (m_pointView)
+            m_pointView->setFrame(pg::Rect{0, 0, b.w, b.h});
+    }
+    ZVViewController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+}
 
 void PrezmoViewController::enterFullScreenMode()
 {
     if (m_fullScreen || !m_pointView)
         return;
     pf::Application& app = pf::Application::shared();
-    m_editLayout.view = view().frame();
+    // The view's place by its bounds and centre: its frame means nothing
+    // while it is turned.
+    m_editLayout.viewBounds = view().bounds();
+    m_editLayout.viewCenter = view().center();
     m_editLayout.navigationBar = m_navigationBar ? m_navigationBar->frame() : pg::Rect{};
     m_editLayout.toolbar = m_toolbar ? m_toolbar->frame() : pg::Rect{};
     m_editLayout.pointView = m_pointView->frame();
@@ -147,14 +181,11 @@ void PrezmoViewController::enterFullScreenMode()
     m_editLayout.orientation = currentOrientation();
     m_fullScreen = true;
     app.setStatusBarHidden(true, false);
-    pf::Window* window = view().window();
-    if (!window)
+    if (!view().window())
         return;
-    const pg::Rect w = window->bounds();
     // The screen's view over the whole window, the slide area over all of
     // it, the bars just outside its top and bottom edges.
-    pf::View* parent = view().superview();
-    coverRect(view(), parent ? parent->convertRectFromView(w, window) : w);
+    coverRect(view(), windowInSuperview(view()));
     const pg::Rect inView = view().bounds();
     m_pointView->setFrame(pg::Rect{0, 0, inView.w, inView.h});
     if (m_navigationBar)
@@ -179,7 +210,8 @@ void PrezmoViewController::leaveFullScreenMode()
     if (m_editLayout.orientation == currentOrientation())
     {
         // The edit screen comes back as it was.
-        view().setFrame(m_editLayout.view);
+        view().setBounds(m_editLayout.viewBounds);
+        view().setCenter(m_editLayout.viewCenter);
         if (m_navigationBar)
             m_navigationBar->setFrame(m_editLayout.navigationBar);
         if (m_toolbar)
@@ -188,9 +220,26 @@ void PrezmoViewController::leaveFullScreenMode()
             m_pointView->setFrame(m_editLayout.pointView);
         return;
     }
-    // Turned meanwhile: the turn gave the screen's view its place below
-    // the status bar; the bars go back to its top and bottom and the slide
-    // area between them.
+    // Turned meanwhile: the edit screen is laid out for the orientation
+    // now.
+    layoutTurnedEditScreen();
+}
+
+void PrezmoViewController::layoutTurnedEditScreen()
+{
+    // The show kept the whole window; the screen's view goes back to the
+    // turned interface's place (below the status bar when it shows), the
+    // bars to its top and bottom and the slide area between them.
+    if (pf::Window* window = view().window())
+    {
+        const pg::Rect area =
+            pf::Application::shared().isStatusBarHidden()
+                ? window->bounds()
+                : window->convertRectFromView(
+                      pf::ViewController::interfaceArea(pf::InterfaceOrientation(currentOrientation())), nullptr);
+        pf::View* parent = view().superview();
+        coverRect(view(), parent ? parent->convertRectFromView(area, window) : area);
+    }
     const pg::Rect b = view().bounds();
     const double n = m_navigationBar ? m_navigationBar->frame().h : 0;
     const double t = m_toolbar ? m_toolbar->frame().h : 0;

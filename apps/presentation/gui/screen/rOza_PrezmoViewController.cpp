@@ -81,14 +81,14 @@ void rOza_PrezmoViewController::viewDidLoad()
     PrezmoViewController::viewDidLoad();
     // The suite's background picture lies behind the slide at its own size,
     // pinned to the top left corner of the screen's main view; the point
-    // view lets it through around the slide, and where the picture ends (the
-    // right of a landscape screen) the main view shows the point view's
-    // former colour.
+    // view lets it through around the slide. It is as tall as the portrait
+    // screen, and grows as wide as the main view when the screen turns, so
+    // that it covers the landscape screen too.
     if (pf::View* main = m_pointView ? m_pointView->superview() : nullptr)
         if (pf::ImageRef back = UIImageExtensions::genericZVBackgroundImage())
         {
             pf::Ref<pf::ImageView> backView = pf::ImageView::createWithImage(back);
-            backView->setAutoresizingMask(pf::AutoresizingNone);
+            backView->setAutoresizingMask(pf::FlexibleWidth);
             main->insertSubviewAtIndex(backView, 0);
             main->setBackgroundColor(m_pointView->backgroundColor());
             m_pointView->setBackgroundColor(pf::Color::clear());

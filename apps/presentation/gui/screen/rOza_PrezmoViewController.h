@@ -115,14 +115,14 @@ public:
     // -- "Done" ---------------------------------------------------------------------------
     // Portrait: the navigation bar's right item; landscape: a button over
     // the slide's top right corner.
-    void showDoneButton();
-    void hideDoneButton();
+    void showDoneButton() override;
+    void hideDoneButton() override;
     // Portrait with the keyboard up: the keyboard goes and the caret stays;
     // otherwise text editing ends (in the toolbox: a full-size page goes
     // back to the list, then the toolbox closes).
-    void onActionDone();
+    void onActionDone() override;
     pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
-    bool doneButtonShown() const;
+    bool doneButtonShown() const override;
 
     // -- Layout, keyboard and rotation (rOza_PrezmoViewControllerLayout.cpp) ---------------
     // Edit-mode appearance: the delay before the entering or leaving
@@ -134,13 +134,13 @@ public:
     // less the navigation bar (unless it stays hidden) and the status bar.
     double calcPointViewHeight(double keyboardHeight) const;
     pg::Rect calcDesiredPointViewFrame() const;
-    pg::Rect calcRectForFullScreen() const;
+    pg::Rect calcRectForFullScreen() const override;
     // Where a show shrinks back into: the slide area as the orientation the
     // show ends in lays it out (the show may have turned).
     pg::Rect leaveSlideShowRect(const pg::Rect& r) const override;
     double futureKeyboardHeight() const { return m_futureKeyboardHeight; }
     int keyboardState() const { return m_phoneKeyboardState; }
-    bool isEditModeAppearanceAnimationInProgress() const { return m_isEditModeAppearanceAnimationInProgress; }
+    bool isEditModeAppearanceAnimationInProgress() const override { return m_isEditModeAppearanceAnimationInProgress; }
     bool shouldRestoreEditStateOnRotation() const { return m_shouldRestoreEditStateOnRotation; }
     bool navigationBarWillBeShown() const { return m_navigationBarWillBeShown; }
     double statusBarHeight() const { return m_statusBarHeight; }
@@ -173,6 +173,7 @@ public:
 protected:
     void addToolbarItems() override;
     pf::Ref<PointView> createPointView() override;
+    void layoutTurnedEditScreen() override;
 
 private:
     void selectionDidChanged();

@@ -5,6 +5,8 @@
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
@@ -81,14 +83,27 @@ void ShapeSelection::initWithView(pf::View* view)
     }
     if (view)
         view->layer().addSublayer(m_mainLayer);
+    // Editing that a queued edit ends posts on the queue's thread: the
+    // layers change on the main thread.
+    pf::Weak<ShapeSelection> weak = std::static_pointer_cast<ShapeSelection>(shared_from_this());
     pf::NotificationCenter::defaultCenter().addObserver(
         TextEditModeChangedNotification, nullptr,
-        [this](const pf::Notification& n) {
+        [weak](const pf::Notification& n) {
             const pf::Value& mode = n.userInfo[u"TextEditMode"];
             if (mode.isNull())
                 return;
-            m_markersVisible = !mode.toBool();
-            invalidateAll();
+            const bool visible = !mode.toBool();
+            auto apply = [weak, visible] {
+                if (pf::Ref<ShapeSelection> self = weak.lock())
+                {
+                    self->m_markersVisible = visible;
+                    self->invalidateAll();
+                }
+            };
+            if (pf::Thread::isMainThread())
+                apply();
+            else
+                pf::RunLoop::main().perform(apply);
         },
         &m_observer);
 }

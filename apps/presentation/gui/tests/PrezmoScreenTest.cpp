@@ -310,7 +310,9 @@ TEST_F(PrezmoScreen, SavesAnswerByOriginWithTheirAlerts)
     settle();
     ASSERT_NE(screen->saveFileAlertView(), nullptr);
     EXPECT_EQ(screen->saveFileAlertView()->title(), u"Error");
-    EXPECT_EQ(screen->saveFileAlertView()->message(), u"Can't save the file. We recommend you exit file editor.");
+    // With the reason the save failed.
+    EXPECT_EQ(screen->saveFileAlertView()->message(),
+              u"Can't save the file. It is a folder, not a regular file. We recommend you exit file editor.");
     EXPECT_EQ(screen->autoSaveTimer(), nullptr);
     press(u"OK");
     EXPECT_EQ(screen->saveFileAlertView(), nullptr);
@@ -323,7 +325,8 @@ TEST_F(PrezmoScreen, SavesAnswerByOriginWithTheirAlerts)
     ASSERT_NE(screen->saveFileAlertView(), nullptr);
     EXPECT_EQ(screen->saveFileAlertView()->title(), u"Confirmation");
     EXPECT_EQ(screen->saveFileAlertView()->message(),
-              u"File cannot be saved and modified data will be lost. Would you like to exit?");
+              u"File cannot be saved. It is a folder, not a regular file. Modified data will be lost. Would you like "
+              u"to exit?");
     press(u"NO");
     EXPECT_EQ(shell.log, std::vector<std::string>{"cancel saving"});
 
@@ -360,7 +363,8 @@ TEST_F(PrezmoScreen, SavesAnswerByOriginWithTheirAlerts)
     }
     ASSERT_NE(screen->saveFileAlertView(), nullptr);
     EXPECT_EQ(screen->saveFileAlertView()->message(),
-              u"File cannot be saved. Would you like to replace it with last automatically saved copy?");
+              u"File cannot be saved. The file would be larger than the disk allows. Would you like to replace it with "
+              u"last automatically saved copy?");
     press(u"YES");
     EXPECT_EQ(shell.log, std::vector<std::string>{"saved"});
     std::ifstream after(kept, std::ios::binary);

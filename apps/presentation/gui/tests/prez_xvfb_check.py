@@ -14,7 +14,7 @@ with SIGTERM.
 
   prez_xvfb_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 
 import os

@@ -18,7 +18,7 @@ The program ends with SIGTERM.
 
   prez_xvfb_path_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -78,7 +78,7 @@ def main():
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
-    xvfbapp.start("prez_xvfb_path_check", ["xvfb-run", "xdotool", "import", "xauth"])
+    xvfbapp.start("prez_xvfb_path_check", ["Xvfb", "xdotool", "import", "xauth"])
     failures = []
     got = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbpath-") as work:

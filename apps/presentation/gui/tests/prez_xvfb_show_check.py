@@ -15,7 +15,7 @@ SIGTERM.
 
   prez_xvfb_show_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -42,7 +42,7 @@ def main():
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
     # Room for the device's window and the external screen's side by side.
-    xvfbapp.start("prez_xvfb_show_check", ["xvfb-run", "xdotool", "import", "xauth"], screen="1400x1024x24")
+    xvfbapp.start("prez_xvfb_show_check", ["Xvfb", "xdotool", "import", "xauth"], screen="1400x1024x24")
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbshow-") as work:
         headless = os.path.join(work, "headless")

@@ -10,7 +10,7 @@ log lines must be the same in both. Then the program ends with SIGTERM.
 
   xvfb_app_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import xvfbapp  # noqa: E402
 from xvfbapp import run  # noqa: E402
 
-TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "import", "xauth"]
 
 
 def launch_lines(lines):

@@ -19,7 +19,7 @@ handed to it by URL (--screen phone):
 
   xvfb_exit_check.py --app ZELVANE-APP [--runs N]
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -157,7 +157,7 @@ def main():
     parser.add_argument("--runs", type=int, default=1, help="each document's run repeated (by hand)")
     parser.add_argument("--only", help="the runs of the fixture of this name alone (by hand)")
     args = parser.parse_args()
-    xvfbapp.start("xvfb_exit_check", ["xvfb-run", "xdotool", "xauth", "xclip"])
+    xvfbapp.start("xvfb_exit_check", ["Xvfb", "xdotool", "xauth", "xclip"])
     failures = []
     for round_ in range(args.runs):
         for fixture, viewer, edit, how in RUNS:

@@ -9,7 +9,7 @@ with SIGTERM and must exit with status 0.
 
   xvfb_back_after_add_check.py --app ZELVANE-APP
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import xvfbapp  # noqa: E402
 from xvfbapp import xdo  # noqa: E402
 
-TOOLS = ["xvfb-run", "xdotool", "xauth"]
+TOOLS = ["Xvfb", "xdotool", "xauth"]
 
 # Points of the phone's window (320 x 480 at scale 1): the documents row of
 # the home screen, the list toolbar's Add Folder button and the bar's Back

@@ -148,6 +148,15 @@ TEST(StowboxBundle, HoldsTheNamedResources)
         u"E-mails:",
         u"Enter e-mails list for attachments",
         u"Enter each e-mail address you access from your iPhone. Press return after each e-mail address.  After you select save, check each e-mail address for further instructions.",
+        // A setting, the transfer password or the passcode that could not be written.
+        u"Setting Not Saved",
+        u"The change could not be written to this device's storage. The setting keeps its earlier value.",
+        u"Password Not Saved",
+        u"The password could not be written to this device's storage. The password stored before is kept.",
+        u"Passcode Not Set",
+        u"The passcode could not be written to this device's storage. No passcode is set.",
+        u"Passcode Not Removed",
+        u"The change could not be written to this device's storage. The passcode stays set.",
     };
     for (const char16_t* key : texts)
         EXPECT_EQ(key, bundle->localizedString(key, u"(missing)")) << shell_text::utf8(key);

@@ -82,29 +82,41 @@ TEST(FileSizeFormatters, TableOfSizesMatchesPython)
 
 TEST(ZVFileNameValidation, TheRuleWithNulAndLengths)
 {
+    using Problem = ZVFileNameValidation::NameProblem;
     struct Case
     {
         std::u16string name;
-        bool valid;
+        Problem problem;
     };
+    // 85 three-byte characters are 255 bytes; one more is too long for the
+    // file system although far below 255 characters.
+    const std::u16string cjk(85, u'\u65e5');
     const Case cases[] = {
-        {u"", false},
-        {u".hidden", false},
-        {u"a/b", false},
-        {u"a:b", false},
-        {u"   ", false},
-        {u" \t ", false},
-        {std::u16string(256, u'x'), false},
-        {std::u16string(255, u'x'), true},
-        {u" a", true},
-        {u"Report.doc", true},
-        {u"a.", true},
-        {u"\n", true}, // a line break is not blank here
-        {std::u16string(u"a\0b", 3), false},
-        {u"\u00e9t\u00e9", true},
+        {u"", Problem::Blank},
+        {u".hidden", Problem::Forbidden},
+        {u"a/b", Problem::Forbidden},
+        {u"a:b", Problem::Forbidden},
+        {u"   ", Problem::Blank},
+        {u" \t ", Problem::Blank},
+        {std::u16string(256, u'x'), Problem::TooLong},
+        {std::u16string(255, u'x'), Problem::None},
+        {cjk, Problem::None},
+        {cjk + u"x", Problem::TooLong},
+        {std::u16string(63, u'x') + u"\U0001F600" + std::u16string(188, u'x'), Problem::None},
+        {u" a", Problem::None},
+        {u"Report.doc", Problem::None},
+        {u"a.", Problem::None},
+        {u"\n", Problem::None}, // a line break is not blank here
+        {std::u16string(u"a\0b", 3), Problem::Forbidden},
+        {u"\u00e9t\u00e9", Problem::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.valid, ZVFileNameValidation::isValidNameForFileSystemItem(c.name)) << u8(c.name);
+    {
+        EXPECT_EQ(c.problem, ZVFileNameValidation::problemWithNameForFileSystemItem(c.name)) << u8(c.name);
+        EXPECT_EQ(c.problem == Problem::None, ZVFileNameValidation::isValidNameForFileSystemItem(c.name)) << u8(c.name);
+        EXPECT_EQ(c.problem == Problem::None, ZVFileNameValidation::nameProblemKey(c.problem).empty()) << u8(c.name);
+    }
+    EXPECT_EQ(256u, ZVFileNameValidation::nameBytes(cjk + u"x"));
 }
 
 TEST(EncodingHelpers, XmlEntitiesOnceAndPercentEscapes)

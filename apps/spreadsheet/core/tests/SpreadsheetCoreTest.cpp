@@ -17,6 +17,7 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TempFolders.h"
 #include "openxml/xlsx/TblXFilter.h"
 
@@ -362,15 +363,68 @@ TEST_F(SpreadsheetCore, SaveBesideAndMessages)
     EXPECT_EQ(load(source)->GetWorkbook()->SheetCount(), 2);
     EXPECT_EQ(listFolder(m_dir), (std::set<std::string>{"as2007.xlsx", "plain.xls", "same.xls", "source.xls"}));
 
-    // A folder that does not exist: CantCreateFile naming the destination.
+    // A folder that does not exist: CantCreateFile naming the destination,
+    // and why.
     const std::string missing = m_dir + "/none/out.xls";
     EXPECT_FALSE(doc->SaveFile(missing, source, progress, message));
-    EXPECT_EQ(message, u"The file " + std::u16string(missing.begin(), missing.end()) + u" cannot be created.");
+    EXPECT_EQ(message, u"The file " + std::u16string(missing.begin(), missing.end()) +
+                           u" cannot be created. Its folder does not exist.");
     // No kind to write (no type, no source, an unknown extension): nothing
     // is written.
     EXPECT_FALSE(doc->SaveFile(m_dir + "/out.csv", "", progress, message));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(listFolder(m_dir).count("out.csv"), 0u);
+}
+
+// Another program saves over the opened workbook: a different workbook
+// renamed over its path, or text written into the file itself. A save to a
+// new name (as Save As and the autosave make) still succeeds: after a
+// rename what it carries over comes from the file as it was opened (the
+// same bytes as a save made before, the drawings kept, nothing of the other
+// workbook); after the write into the file it holds what the engine holds
+// and says what was left out. The other program's file is left as it wrote
+// it.
+TEST_F(SpreadsheetCore, AnotherProgramsSaveNeverReachesTheSaved)
+{
+    struct Case
+    {
+        std::string opened, other, ext;
+    };
+    const Case cases[] = {
+        {std::string(ZV_SOURCE_DIR) + "/formats/officeart/tests/data/shapes.xls", kData + "cells.xls", "xls"},
+        {kData + "cells.xlsx", kData + "edit.xlsx", "xlsx"},
+    };
+    for (const Case& c : cases)
+        for (const bool intoTheFile : {false, true})
+        {
+            SCOPED_TRACE(c.ext + (intoTheFile ? ", written into" : ", replaced"));
+            // Names of their own: a file at the destination is an earlier
+            // save, which a save carries from.
+            const std::string stem = m_dir + (intoTheFile ? "/into-" : "/over-");
+            const std::string path = copyTo(c.opened, (intoTheFile ? "into." : "over.") + c.ext);
+            std::unique_ptr<TabulorDocument> doc = load(path);
+            const std::string type = TabulorDocument::GetDocumentTypeByFileContent(path);
+            QuietProgress progress;
+            std::u16string message;
+            const std::string before = stem + "before." + c.ext;
+            ASSERT_TRUE(doc->SaveFile(before, path, progress, message, type));
+            const std::string other = intoTheFile ? "This is not a workbook.." : readFile(c.other);
+            ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
+            const std::string after = stem + "after." + c.ext;
+            ASSERT_TRUE(doc->SaveFile(after, path, progress, message, type)) << std::string(message.begin(), message.end());
+            EXPECT_EQ(other, readFile(path));
+            if (intoTheFile)
+            {
+                EXPECT_EQ(TabulorLocalizedString(u"SavedWithoutLostParts"), message);
+                std::unique_ptr<TabulorDocument> again = load(after);
+                EXPECT_EQ(again->GetWorkbook()->SheetCount(), load(before)->GetWorkbook()->SheetCount());
+            }
+            else
+            {
+                EXPECT_TRUE(message.empty());
+                EXPECT_TRUE(readFile(before) == readFile(after));
+            }
+        }
 }
 
 TEST_F(SpreadsheetCore, PasswordProtectedSavesInTheClear)

@@ -96,6 +96,10 @@ public:
     void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
     void scrollViewDidEndScrollingAnimation(pf::ScrollView& v) override;
     bool scrollViewShouldScrollToTop(pf::ScrollView&) override { return false; }
+    // The desktop's wheel and page keys anywhere on the sheet, the headings
+    // too, move the cells as a drag on them does.
+    bool scrollWheel(double dxLines, double dyLines) override;
+    bool scrollPage(int direction) override;
 
     // Touches on the cell area, forwarded by the content scroll view.
     void touchesBeganWithEvent(const pf::TouchSet& touches, pf::Event* event) override;

@@ -396,6 +396,16 @@ void SheetView::scrollViewDidScroll(pf::ScrollView& v)
         m_cellEditView->parentViewDidScroll();
 }
 
+bool SheetView::scrollWheel(double dxLines, double dyLines)
+{
+    return m_transparentScroll && m_transparentScroll->scrollWheel(dxLines, dyLines);
+}
+
+bool SheetView::scrollPage(int direction)
+{
+    return m_transparentScroll && m_transparentScroll->scrollPage(direction);
+}
+
 pf::View* SheetView::viewForZoomingInScrollView(pf::ScrollView&)
 {
     return m_zoomingView.get();

@@ -37,6 +37,17 @@ LibreOffice-made grid.xls (tests/data), and requires:
     of LibreOffice's lines for the same cell width: the saved workbook
     converted to PDF by LibreOffice, its lines read by pdftotext
     -bbox-layout.
+  - for one whose first line is "# check: kept-cells NAME CELL=TEXT...", the
+    workbook Documents/NAME as xlrd reads it: the named cells holding their
+    texts and every other cell of the first sheet as in the original
+    workbook; and for each line "# same: NAME OTHER", Documents/NAME byte for
+    byte as Documents/OTHER.
+  - for one whose first line is "# check: entered CELL:FORMULA...", every
+    cell's formula and value in the saved workbook equal to those of the
+    original after LibreOffice enters the same formulas on its first sheet.
+  - for one whose first line is "# check: active-sheet NAME", the saved
+    workbook to open on sheet NAME, its only selected tab, as LibreOffice
+    and xlrd (or openpyxl) read it (the core's sheet_edit_check.py).
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
@@ -157,6 +168,27 @@ def check_edited_grid(saved, failures, original=GRID, entries=(((1, 1), "=SUM(A1
     else:
         print("edited %s: %d cells with the formulas and values LibreOffice makes (B1 %r, B2 %r, E8 %r, C7 %r)" %
               (name, len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7)), ours.get((2, 6))))
+
+
+def check_entered(saved, original, entries, failures):
+    """The saved workbook against LibreOffice's entries of CELL:FORMULA on the original's first sheet."""
+    found = {}
+    for path, doc in zvtools.each_document([original, saved]):
+        if path == original:
+            sheet = doc.Sheets.getByIndex(0)
+            for entry in entries:
+                cell, formula = entry.split(":", 1)
+                sheet.getCellRangeByName(cell).setFormula(formula)
+            doc.calculateAll()
+        found[path] = formulas_and_values(doc)
+    ours, theirs = found[saved], found[original]
+    if ours != theirs:
+        changed = sorted(set(ours.items()) ^ set(theirs.items()))
+        failures.append("%s differs from LibreOffice's own entries: %r" % (os.path.basename(saved), changed[:10]))
+    else:
+        print("saved %s: %d cells with the formulas and values LibreOffice makes (%s)" %
+              (os.path.basename(saved), len(ours), ", ".join("%s %r" % (e.split(":", 1)[0], ours.get(
+                  (ord(e[0]) - 65, int(e.split(":", 1)[0][1:]) - 1))) for e in entries)))
 
 
 # What the save and export script leaves in screen.xls's first sheet: (row, column) -> the value xlrd reads
@@ -400,6 +432,57 @@ def check_wrap_lines(workbook, log, cells, work, failures):
             print("%s: %d lines, as LibreOffice breaks them: %s" % (cell, len(found), " / ".join(" ".join(l) for l in found)))
 
 
+def check_kept_cells(first, head, home, original, failures):
+    import xlrd
+    words = first.split()[3:]
+    saved, cells = words[0], dict(w.split("=", 1) for w in words[1:])
+
+    def values(path):
+        sheet = xlrd.open_workbook(path).sheet_by_index(0)
+        return {(r, c): sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)
+                if sheet.cell_value(r, c) != ""}
+
+    def address(name):
+        col, row = re.match(r"([A-Z]+)(\d+)$", name).groups()
+        return int(row) - 1, sum((ord(ch) - 64) * 26 ** i for i, ch in enumerate(reversed(col))) - 1
+
+    got = values(os.path.join(home, "Documents", saved))
+    expected = values(original)
+    for name, text in cells.items():
+        expected[address(name)] = text
+    if got != expected:
+        failures.append("Documents/%s holds %r, not %r" % (saved, sorted(set(got.items()) ^ set(expected.items())),
+                                                        "the original's cells and %s" % cells))
+    else:
+        print("Documents/%s: %d cells as the original's, with %s" % (saved, len(got), cells))
+    for line in head:
+        if line.startswith("# same: "):
+            a, b = line.split()[2:4]
+            with open(os.path.join(home, "Documents", a), "rb") as f, open(os.path.join(home, "Documents", b), "rb") as g:
+                if f.read() != g.read():
+                    failures.append("Documents/%s is not byte for byte Documents/%s" % (a, b))
+                else:
+                    print("Documents/%s: byte for byte Documents/%s" % (a, b))
+
+
+def check_active_sheet(saved, sheet, failures):
+    """The sheet the saved workbook opens on, as the spreadsheet core's checker prints it for each reader."""
+    checker = os.path.join(HERE, "..", "..", "core", "tests", "data", "sheet_edit_check.py")
+    run = subprocess.run([sys.executable, checker, "active", saved], capture_output=True, text=True, timeout=600)
+    readers = run.stdout.splitlines()
+    wanted = ": active %s, selected %s" % (sheet, sheet)
+    if run.returncode != 0 or len(readers) != 2 or not all(line.endswith(wanted) for line in readers):
+        failures.append("%s opens on another sheet than %s: %s%s" % (os.path.basename(saved), sheet, run.stdout,
+                                                                       run.stderr))
+    else:
+        print("saved %s: %s" % (os.path.basename(saved), "; ".join(readers)))
+
+
+# The tools each kind of "# check:" line needs (LibreOffice alone when not named).
+CHECK_TOOLS = {"toolbox-grid": ("soffice", "python3-uno"), "formatted-screen": ("soffice", "python3-uno"),
+               "wrap-lines": ("soffice", "pdftotext"), "kept-cells": ("python3-xlrd",)}
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -524,59 +607,35 @@ def main():
                     if same.returncode != 0:
                         failures.append("%s: %s differs from its reference: %s%s" %
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
-            if first.startswith("# check: saved-grid"):
+            kind = first.split()[2] if first.startswith("# check: ") else None
+            if kind:
                 try:
-                    zvtools.require_tool("soffice")
+                    for tool in CHECK_TOOLS.get(kind, ("soffice",)):
+                        zvtools.require_tool(tool)
                 except zvtools.ToolMissing as e:
                     print("skipped: %s" % e)
                     return 77
+            if kind == "saved-grid":
                 check_saved_grid(os.path.join(home, "Documents", "grid.xls"), run.stdout, failures)
-            if first.startswith("# check: edited-grid"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "edited-grid":
                 check_edited_grid(os.path.join(home, saved), failures)
-            if first.startswith("# check: autosaved-screen"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "autosaved-screen":
                 check_autosaved_screen(home, failures)
-            if first.startswith("# check: toolbox-grid"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("python3-uno")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "toolbox-grid":
                 check_toolbox_grid(os.path.join(home, saved), failures)
-            if first.startswith("# check: formatted-screen"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("python3-uno")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "formatted-screen":
                 check_formatted_screen(os.path.join(home, saved), run.stdout, failures)
-            if first.startswith("# check: edited-narrow"):
-                try:
-                    zvtools.require_tool("soffice")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "edited-narrow":
                 check_edited_grid(os.path.join(home, saved), failures, workbook,
                                   (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
-            if first.startswith("# check: wrap-lines"):
-                try:
-                    zvtools.require_tool("soffice")
-                    zvtools.require_tool("pdftotext")
-                except zvtools.ToolMissing as e:
-                    print("skipped: %s" % e)
-                    return 77
+            elif kind == "entered":
+                check_entered(os.path.join(home, saved), workbook, first.split()[3:], failures)
+            elif kind == "active-sheet":
+                check_active_sheet(os.path.join(home, saved), first.split()[3], failures)
+            elif kind == "wrap-lines":
                 check_wrap_lines(workbook, run.stdout, first.split()[3:], work, failures)
+            elif kind == "kept-cells":
+                check_kept_cells(first, head, home, workbook, failures)
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
         print(f)

@@ -15,7 +15,7 @@ must complete its launch without reopening the workbook.
 
   sheet_xvfb_save_check.py --app ZELVANE-APP --zelvane ZELVANE
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
+It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
@@ -138,7 +138,7 @@ def main():
     parser.add_argument("--app", required=True, type=xvfbapp.app_program)
     parser.add_argument("--zelvane", required=True, type=xvfbapp.host_program)
     args = parser.parse_args()
-    xvfbapp.start("sheet_xvfb_save_check", ["xvfb-run", "xdotool", "xauth"], screen="1280x1100x24")
+    xvfbapp.start("sheet_xvfb_save_check", ["Xvfb", "xdotool", "xauth"], screen="1280x1100x24")
     try:
         import xlrd  # noqa: F401
     except ImportError:

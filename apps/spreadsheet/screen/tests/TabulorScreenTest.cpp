@@ -6,6 +6,7 @@
 // view's colour table, edit ending and status-bar relayout.
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/navigation/tests/RecordingProgressDialog.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
@@ -15,6 +16,7 @@
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -28,6 +30,7 @@
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
@@ -408,6 +411,39 @@ TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
     EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 88 - 44 - 32);
     EXPECT_EQ(view.dataContentView()->frame().h, 440 - 88 - 44 - 32);
     EXPECT_EQ(view.tileSize().h, 440 - 88 - 44 - 32);
+}
+
+// The filter reports after each block of rows, most often the percentage
+// it reported last: a load on its thread goes on without waiting for the
+// main thread's turns, and the dialog gets each new value once, in order,
+// by the time the main thread hears the load end.
+TEST(SheetProgress, ALoadNeverWaitsForTheMainThread)
+{
+    pf::Ref<RecordingProgressDialog> dialog = pf::make<RecordingProgressDialog>();
+    ProgressObject progress(dialog);
+    TabulorDocument document(kGrid);
+    ASSERT_TRUE(document.fileOpened());
+    bool loaded = false;
+    pf::Ref<pf::Thread> thread = pf::Thread::create([&](pf::Thread&) {
+        document.LoadFile(progress);
+        for (int i = 0; i < 1000; ++i)
+            progress.Update(100);
+        loaded = true;
+    });
+    thread->start();
+    // The main thread's loop is left alone for up to a minute.
+    for (int i = 0; i < 60000 && !thread->isFinished(); ++i)
+        pf::Thread::sleepFor(0.001);
+    EXPECT_TRUE(thread->isFinished());
+    while (!thread->isFinished())
+        pf::RunLoop::main().runOnce(0.01);
+    thread->join();
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(loaded);
+    ASSERT_FALSE(dialog->values.empty());
+    EXPECT_EQ(dialog->values.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(dialog->values.begin(), dialog->values.end()));
+    EXPECT_EQ(std::adjacent_find(dialog->values.begin(), dialog->values.end()), dialog->values.end());
 }
 
 } // namespace tabulor_screen_test

@@ -17,9 +17,19 @@ void ProgressObject::Update(uint32_t percent)
         throw CsException(0);
     if (!m_dialog)
         return;
+    // A filter reports far more often than the percentage changes: only a
+    // new value goes to the dialog, and a work thread goes on at once
+    // instead of waiting for the main thread's next turn each time. The
+    // values reach the dialog in order, before whatever the thread hands
+    // the main thread after them.
+    if (m_lastShown.exchange(percent) == percent)
+        return;
     const float value = static_cast<float>(percent / 100.0);
     ProgressDialogProtocol* dialog = m_dialog;
-    pf::RunLoop::main().performAndWait([dialog, value] { dialog->setPercentComplete(value); });
+    if (pf::RunLoop::isMainThread())
+        dialog->setPercentComplete(value);
+    else
+        pf::RunLoop::main().perform([dialog, value] { dialog->setPercentComplete(value); });
 }
 
 void ProgressObject::Warn(const CsString& message)

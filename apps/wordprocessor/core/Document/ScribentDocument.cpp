@@ -1,5 +1,6 @@
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 
+#include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -291,7 +292,11 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     ZV_ASSERT(!target.empty(), "Path should be specified");
     message.clear();
     const std::string ext = ZVLowerPathExtension(target);
-    const std::string type = requestedType.empty() ? GetDocumentTypeByFileContent(sourcePath) : requestedType;
+    // Without a type asked for, the kind of the source as it was opened
+    // (another program may have put another kind at its path since).
+    const std::string type = !requestedType.empty()              ? requestedType
+                             : openedFile().isPath(sourcePath) ? m_documentType
+                                                               : GetDocumentTypeByFileContent(sourcePath);
     std::unique_ptr<Scribent_Symbian::iSCRFilter> filter(type.empty() ? nullptr : CreateFilter(type));
     if (!filter)
     {
@@ -301,14 +306,24 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     }
 
     // What the model does not hold comes from the file it was read from (or
-    // last saved to in its kind). When saving over that file, it is read
-    // while the new file is written beside it.
+    // last saved to in its kind), through the stream held open since, never
+    // from what another program put at its path meanwhile. When saving over
+    // that file, it is read while the new file is written beside it. When
+    // another program wrote into the opened file itself, what only the file
+    // held is gone: the document is written from what the model holds.
     FILE* input = nullptr;
     FILE* ownInput = nullptr;
+    bool sourceLost = false;
     if (regularFileAt(target) || stream())
         input = stream();
+    else if (openedFile().isPath(sourcePath))
+        input = ownInput = openedFile().reopen();
     else if (regularFileAt(sourcePath))
         input = ownInput = std::fopen(sourcePath.c_str(), "rbe");
+    if (input && input != ownInput && input != m_savedStream && openedFile().isFileOf(input) &&
+        !openedFile().contentKept())
+        input = nullptr;
+    sourceLost = !input && openedFile().held() && !openedFile().contentKept() && type == m_documentType;
     const std::optional<std::u16string>& password = openPassword();
     if (password)
         withPassword(*password, [&](const ORX::zvstring& units) { filter->SetOpenPassword(units); });
@@ -360,9 +375,9 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     if (!saved)
     {
         if (failure.step == SaveFailure::Step::Create)
-            message = ScribentLocalizedFormat(u"CantCreateFile", pathText(target));
-        else if (cantSave || failure.step != SaveFailure::Step::Rename)
-            message = ScribentLocalizedFormat(u"CantSaveFile", pathText(target));
+            message = ZVWithSaveFailureReason(ScribentLocalizedFormat(u"CantCreateFile", pathText(target)), failure);
+        else
+            message = ZVWithSaveFailureReason(ScribentLocalizedFormat(u"CantSaveFile", pathText(target)), failure);
         return false;
     }
 
@@ -385,8 +400,13 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
                 std::fclose(reopened);
         }
     }
+    // Saved over the file it was opened from: what is there now is ours.
+    if (target == sourcePath && openedFile().isPath(target))
+        m_opened.takePath(target);
+    if (sourceLost && type != kZVPlainTextType)
+        message = ScribentLocalizedString(u"SavedWithoutLostParts");
     if (password)
-        message = ScribentLocalizedString(u"SavedWithoutPasswordProtection");
+        message += (message.empty() ? u"" : u" ") + ScribentLocalizedString(u"SavedWithoutPasswordProtection");
     return true;
 }
 

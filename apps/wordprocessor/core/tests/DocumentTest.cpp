@@ -4,6 +4,7 @@
 // opened file, failures), the progress object and the inserted picture
 // data.
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/tests/RecordingProgressDialog.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/Document/ProgressObject.h"
 #include "apps/wordprocessor/core/Document/SC_PictureDataiPhoneFile.h"
@@ -15,6 +16,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/docx/SCRXFilter.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -411,6 +414,51 @@ TEST_F(WpDocument, SavingOverTheOpenedFileKeepsItsPictures)
     }
 }
 
+// Another program saves over the opened file: a different document renamed
+// over its path (what is saved still comes from the file as it was opened:
+// its pictures, nothing of the other), or text written into the file itself
+// (what only the file held is gone: the document is saved from the model,
+// and says so). Either way a save to a new name succeeds and the other
+// program's file is left as it wrote it.
+TEST_F(WpDocument, AnotherProgramsSaveNeverReachesTheSaved)
+{
+    for (const char* ext : {"doc", "docx"})
+        for (const bool intoTheFile : {false, true})
+        {
+            SCOPED_TRACE(std::string(ext) + (intoTheFile ? ", written into" : ", replaced"));
+            const std::string dir = zvtest::makeTempDir("zv-wpdoc-other");
+            const std::string path = dir + "/opened." + ext;
+            put(path, slurp(kData + "wpdoc." + ext));
+            std::unique_ptr<ScribentDocument> d = load(path);
+            const std::u16string text = mainText(*d->GetDom());
+            const std::string other = intoTheFile ? "This is not a document.." : slurp(kData + "wpedit." + ext);
+            ASSERT_TRUE(intoTheFile ? zvtest::writeIntoFile(path, other) : zvtest::renameOver(path, other));
+            Quiet quiet;
+            std::u16string message;
+            const std::string saved = dir + "/saved." + ext;
+            ASSERT_TRUE(d->SaveFile(saved, path, quiet, message)) << std::string(message.begin(), message.end());
+            EXPECT_EQ(other, slurp(path));
+            std::unique_ptr<ScribentDocument> back = load(saved);
+            // The pictures, read from the file when they are drawn, go with
+            // the file's content: their places in the text too.
+            const auto withoutPictures = [](std::u16string t) {
+                t.erase(std::remove(t.begin(), t.end(), u'\u0001'), t.end());
+                return t;
+            };
+            if (intoTheFile)
+            {
+                EXPECT_EQ(withoutPictures(text), withoutPictures(mainText(*back->GetDom())));
+                EXPECT_EQ(ScribentLocalizedString(u"SavedWithoutLostParts"), message);
+            }
+            else
+            {
+                EXPECT_EQ(text, mainText(*back->GetDom()));
+                EXPECT_EQ(u"", message);
+                EXPECT_EQ(2u, pictureCount(*back->GetDom()));
+            }
+        }
+}
+
 // A save that cannot be made leaves the target as it was, nothing beside
 // it, and the model able to save again.
 TEST_F(WpDocument, FailedSavesLeaveTheTargetAlone)
@@ -432,7 +480,9 @@ TEST_F(WpDocument, FailedSavesLeaveTheTargetAlone)
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     put(folder + "/kept", "kept");
     EXPECT_FALSE(d->SaveFile(folder, source, quiet, message, "", &failure));
-    EXPECT_EQ(failure.step, ORX::SaveFailure::Step::Rename);
+    EXPECT_EQ(failure.step, ORX::SaveFailure::Step::Target);
+    EXPECT_EQ(message, u"The file " + std::u16string(folder.begin(), folder.end()) +
+                           u" cannot be saved. It is a folder, not a regular file.");
     EXPECT_EQ(slurp(folder + "/kept"), "kept");
 
     // The folder of the target is missing: the new file cannot be made.
@@ -504,36 +554,7 @@ TEST_F(WpDocument, ProtectedDocumentSavedWithoutProtection)
 }
 
 // The dialog the progress object shows values on.
-class Dialog : public ProgressDialogProtocol
-{
-public:
-    std::vector<double> values;
-    std::vector<std::u16string> messages;
-    bool isShowing() const override { return true; }
-    void setIsIndeterminate(bool) override {}
-    bool isIndeterminate() const override { return false; }
-    void setStatusMessage(const std::u16string& m) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        messages.push_back(m);
-    }
-    std::u16string statusMessage() override { return messages.empty() ? u"" : messages.back(); }
-    void setPercentComplete(double v) override
-    {
-        EXPECT_TRUE(pf::RunLoop::isMainThread());
-        values.push_back(v);
-    }
-    double percentComplete() override { return values.empty() ? 0 : values.back(); }
-    void setCancelDelegate(const pf::Ref<pf::Object>&) override {}
-    pf::Ref<pf::Object> cancelDelegate() const override { return nullptr; }
-    void setCancelSelector(ProgressCancelSelector) override {}
-    const ProgressCancelSelector& cancelSelector() const override { return m_selector; }
-    void dismiss() override {}
-    void show() override {}
-
-private:
-    ProgressCancelSelector m_selector;
-};
+using Dialog = RecordingProgressDialog;
 
 // Runs body on a load thread (cancelled first when asked) while the main
 // thread turns its run loop.
@@ -547,6 +568,23 @@ void onWorkThread(bool cancelled, const std::function<void()>& body)
         pf::RunLoop::main().runOnce(0.01);
     thread->join();
     pf::RunLoop::main().runUntilIdle();
+}
+
+// Runs body on a work thread while the main thread leaves its run loop
+// alone; whether the body ended so (within a minute). The loop then serves
+// what the thread handed it.
+bool endsWithoutTheMainLoop(const std::function<void()>& body)
+{
+    pf::Ref<pf::Thread> thread = pf::Thread::create([&](pf::Thread&) { body(); });
+    thread->start();
+    for (int i = 0; i < 60000 && !thread->isFinished(); ++i)
+        pf::Thread::sleepFor(0.001);
+    const bool ended = thread->isFinished();
+    while (!thread->isFinished())
+        pf::RunLoop::main().runOnce(0.01);
+    thread->join();
+    pf::RunLoop::main().runUntilIdle();
+    return ended;
 }
 
 // A work thread that holds the work lock and waits for main-thread work
@@ -618,6 +656,29 @@ TEST(WpProgress, ShowsOnTheMainThreadAndStopsACancelledThread)
         }
     });
     EXPECT_EQ(code, 0);
+}
+
+// A load's reports (many of them the same percentage) never wait for the
+// main thread's turn; the dialog gets each new value once, in order, by
+// the time the main thread hears the load end.
+TEST_F(WpDocument, ProgressOfALoadNeverWaitsForTheMainThread)
+{
+    Dialog dialog;
+    ORX::SC_App::ProgressObject progress(&dialog);
+    std::unique_ptr<ScribentDocument> d(new ScribentDocument(copyTo(kData + "wpdoc.doc", "progress.doc")));
+    ASSERT_TRUE(d->fileOpened());
+    bool loaded = false;
+    EXPECT_TRUE(endsWithoutTheMainLoop([&] {
+        d->LoadFile(progress);
+        for (int i = 0; i < 1000; ++i)
+            progress.Update(100);
+        loaded = true;
+    }));
+    EXPECT_TRUE(loaded);
+    ASSERT_FALSE(dialog.values.empty());
+    EXPECT_EQ(dialog.values.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(dialog.values.begin(), dialog.values.end()));
+    EXPECT_EQ(std::adjacent_find(dialog.values.begin(), dialog.values.end()), dialog.values.end());
 }
 
 TEST_F(WpDocument, InsertedPictureIsStoredAsPng)

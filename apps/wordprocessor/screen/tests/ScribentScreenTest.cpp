@@ -273,7 +273,8 @@ TEST_F(ScribentScreen, FailedShellSaveAnsweredYesAndCancelAfterTheWrite)
     EXPECT_NE(lastTold("save "), "");
     EXPECT_NE(lastTold("save ").find("status=1"), std::string::npos);
     EXPECT_EQ(lastTold("alert "), "alert \"Confirmation\" \"" +
-                                      std::string("The document cannot be saved. Keep the file as it was opened?") +
+                                      std::string("The document cannot be saved. Its folder does not exist. Keep the "
+                                                  "file as it was opened?") +
                                       "\"");
     EXPECT_TRUE(screen->isDirty());
     std::vector<ZVAlertView*> alerts;

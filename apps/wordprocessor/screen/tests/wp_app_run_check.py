@@ -24,15 +24,20 @@ requires:
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
+  - for one whose first line is "# check: killed-text", Documents/Welcome.txt holding the typed words
+    before the sample's own text;
   - for one whose first line is "# check: picture-document", the saved Documents/wpedit.docx as LibreOffice
     reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
+  - for one whose first line is "# check: pasted-document NAME", the saved Documents/NAME as LibreOffice
+    reads it: the paragraphs of the last "wp text" the script printed;
   - for one whose first line is "# check: wide-picture", the saved Documents/wpedit.docx and the exported
     Exports/wpedit.doc as LibreOffice reads them: one graphic each, of the last inserted picture's pixels,
     shown as wide as the page's text column and as high as its proportions make it;
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
 A line "# document: PATH NAME" puts the project's file PATH (from the repository's root) in
-Documents as NAME too.
+Documents as NAME too; a line "# long-document: NAME N" a .docx of N numbered paragraphs of two
+lines each, written by `zelvane wp-edit` from generated text.
 The pictures named by "# photo: NAME" lines (beside the scripts) are the
 photo library of the run (ZELVANE_PHOTOS); without such lines the library's
 folder is missing. A line "# lock-folder: DIR" splits a script into parts run in the same
@@ -64,8 +69,21 @@ FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "
 AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=(?:docx?|txt)\b)")
 SAVED_TYPED = "Typed first. "
 AUTOSAVED_TYPED = "Autosaved words. "
+# What the script killed after an autosave types at the start of the sample text.
+KILLED_TYPED = "Kept after a crash. "
+WELCOME = os.path.join(ROOT, "apps", "shell", "resources", "ZelvaneRes.bundle", "doc", "Welcome.txt")
 # The word the autosave script makes bold.
 AUTOSAVED_BOLD = "Autosaved"
+
+
+def read_text(path):
+    """A text file's text (UTF-16 after a byte-order mark, as the text writer writes; else UTF-8), or None."""
+    if not os.path.exists(path):
+        return None
+    data = open(path, "rb").read()
+    if data.startswith(b"\xff\xfe"):
+        return data[2:].decode("utf-16-le")
+    return data.decode("utf-8", "replace")
 
 
 def docx_paragraphs(path):
@@ -263,6 +281,56 @@ def check_word_count(log, failures):
               "differences" % (words, with_spaces, without, lo_words, lo_chars))
 
 
+TEXT_LINE = re.compile(r'^wp: text "(.*)"$')
+DUMP_ESCAPE = re.compile(r"\\(u[0-9A-F]{4}|.)")
+
+
+def printed_text(log):
+    """The paragraphs of the last "wp text" of the log, unquoted (the dump's \\n, \\t, \\uXXXX)."""
+    def unescape(m):
+        e = m.group(1)
+        return chr(int(e[1:], 16)) if len(e) == 5 else {"n": "\n", "t": "\t"}.get(e, e)
+    blocks, block = [], None
+    for line in log.splitlines():
+        m = TEXT_LINE.match(line)
+        if not m:
+            block = None
+            continue
+        if block is None:
+            block = []
+            blocks.append(block)
+        block.append(DUMP_ESCAPE.sub(unescape, m.group(1)))
+    return blocks[-1] if blocks else None
+
+
+def check_pasted(home, name, log, failures):
+    """The saved document as LibreOffice reads it: the text the screen showed last."""
+    saved = os.path.join(home, "Documents", name)
+    want = printed_text(log)
+    if want is None or not os.path.exists(saved):
+        failures.append("pasted: no text printed or no saved Documents/%s" % name)
+        return
+    got = office_paragraphs([saved])[saved]
+    if got != want:
+        failures.append("pasted %s (LibreOffice): paragraphs %r, not %r" % (name, got, want))
+    else:
+        print("pasted %s: %d paragraphs as the screen showed them, the first %r (LibreOffice)" %
+              (name, len(got), got[0]))
+
+
+def make_long_document(zelvane, path, paragraphs, work):
+    """A .docx of numbered paragraphs ("Paragraph 1: ..."), written by the project's own writer."""
+    text = os.path.join(work, "long.txt")
+    script = os.path.join(work, "long.wpedit")
+    with open(text, "w") as f:
+        for i in range(1, paragraphs + 1):
+            f.write("Paragraph %d: the quick brown fox jumps over the lazy dog, and the text runs on to a second "
+                    "line here.\n" % i)
+    open(script, "w").close()
+    subprocess.run([zelvane, "wp-edit", text, path, script, "--as", "docx"], check=True, capture_output=True,
+                   env=dict(os.environ, ZELVANE_HOME=os.path.join(work, "writer")))
+
+
 def check_saved(home, failures):
     saved = os.path.join(home, "Documents", "wpedit.docx")
     original = docx_paragraphs(FIXTURE)
@@ -362,6 +430,9 @@ def main():
                 if line.startswith("# document: "):
                     source, target = line[len("# document: "):].split()
                     shutil.copyfile(os.path.join(ROOT, source), os.path.join(home, "Documents", target))
+                if line.startswith("# long-document: "):
+                    target, count = line[len("# long-document: "):].split()
+                    make_long_document(args.zelvane, os.path.join(home, "Documents", target), int(count), work)
                 if line.startswith("# photo: "):
                     photo = line[len("# photo: "):].strip()
                     os.makedirs(photos, exist_ok=True)
@@ -410,19 +481,23 @@ def main():
             if first.startswith("# check: formatted-document"):
                 check_formatted(home, failures)
             if first.startswith("# check: new-text"):
-                notes = os.path.join(home, "Documents", "Notes.txt")
-                text = open(notes, "rb").read() if os.path.exists(notes) else None
-                # The text writer's form: UTF-16 after its byte-order mark.
-                if text is not None and text.startswith(b"\xff\xfe"):
-                    text = text[2:].decode("utf-16-le")
-                elif text is not None:
-                    text = text.decode("utf-8", "replace")
+                text = read_text(os.path.join(home, "Documents", "Notes.txt"))
                 if text is None or text.rstrip("\r\n") != "Plain words":
                     failures.append("%s: Documents/Notes.txt holds %r, not the typed line" % (name, text))
                 else:
                     print("new Notes.txt: %r" % text)
+            if first.startswith("# check: pasted-document "):
+                check_pasted(home, first.split()[-1], log, failures)
             if first.startswith("# check: autosaved-document"):
                 check_autosaved(home, failures)
+            if first.startswith("# check: killed-text"):
+                text = read_text(os.path.join(home, "Documents", "Welcome.txt"))
+                want = KILLED_TYPED + read_text(WELCOME)
+                if text is None or text.replace("\r\n", "\n") != want.replace("\r\n", "\n"):
+                    failures.append("%s: Documents/Welcome.txt holds %r, not the typing before the sample's text" %
+                                    (name, text))
+                else:
+                    print("saved Welcome.txt: %r" % text[:40])
         print("%s: %d log lines" % (name, len(lines)))
     for f in failures:
         print(f)

@@ -122,6 +122,44 @@ TEST_F(WpRichTextScroll, DragsScrollFlingsDoNot)
     EXPECT_GT(atLift, afterDrag);
 }
 
+// The desktop's wheel and page keys scroll the document through the
+// transparent scroll view as short drags do: each step is applied at once
+// and the offset recentred after it, so that the wheel never runs out of
+// room; a step back returns to the same place; the page keys move further
+// than a notch.
+TEST_F(WpRichTextScroll, TheWheelAndThePageKeysScrollTheDocument)
+{
+    RichTextView& view = *screen.view;
+    const double middle = view.transparentScroll()->contentOffset().y;
+    std::vector<int> down;
+    for (int i = 0; i < 10; ++i)
+    {
+        D::scrollWheel({160, 200}, 0, 3);
+        down.push_back(firstVisible());
+        EXPECT_EQ(middle, view.transparentScroll()->contentOffset().y);
+    }
+    EXPECT_GT(down.front(), 0);
+    EXPECT_GT(down.back(), down.front());
+    for (int i = 8; i >= 0; --i)
+    {
+        D::scrollWheel({160, 200}, 0, -3);
+        EXPECT_EQ(down[size_t(i)], firstVisible()) << i;
+    }
+    D::scrollWheel({160, 200}, 0, -3);
+    EXPECT_EQ(0, firstVisible());
+    // Nothing to the side of a page as wide as the view.
+    D::scrollWheel({160, 200}, 3, 0);
+    EXPECT_EQ(0, firstVisible());
+    // The page keys for the view that has the keys.
+    ASSERT_TRUE(view.becomeFirstResponder());
+    D::key("PageDown", 0);
+    const int page = firstVisible();
+    EXPECT_GT(page, down[2]);
+    D::key("PageUp", 0);
+    EXPECT_EQ(0, firstVisible());
+    EXPECT_FALSE(view.transparentScroll()->isDragging());
+}
+
 TEST_F(WpRichTextScroll, DiagonalStepsScrollOnlyHorizontally)
 {
     RichTextView& view = *screen.view;
@@ -195,6 +233,24 @@ TEST_F(WpRichTextScroll, PinchesKeepTheFrameAndLayOutAtTheNewScale)
     EXPECT_TRUE(f.x == frame.x && f.y == frame.y && f.w == frame.w && f.h == frame.h)
         << f.x << " " << f.y << " " << f.w << " " << f.h;
     EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
+}
+
+// The transparent scroll view that takes the pinches covers the view
+// whatever frame the view is given after it was made (a larger screen, the
+// keyboard gone): a pinch in the part the view grew by zooms too.
+TEST_F(WpRichTextScroll, APinchZoomsAnywhereOnAViewThatGrew)
+{
+    RichTextView& view = *screen.view;
+    view.setFrame(pg::Rect{0, 0, 320, 480});
+    D::runUntilIdle();
+    const pg::Rect scroll = static_cast<pf::View&>(*view.transparentScroll()).frame();
+    EXPECT_TRUE(scroll.x == 0 && scroll.y == 0 && scroll.w == 320 && scroll.h == 480)
+        << scroll.x << " " << scroll.y << " " << scroll.w << " " << scroll.h;
+    const float before = view.zoom();
+    D::pinch({160, 440}, 60, 120, 10, 0.3);
+    clock.advance(0.5);
+    EXPECT_GT(view.zoom(), before);
+    EXPECT_FALSE(view.isZooming());
 }
 
 // The transparent scroll view's questions: a single tap is the view's

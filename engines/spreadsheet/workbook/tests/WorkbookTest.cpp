@@ -195,9 +195,15 @@ TEST(Workbook, SheetListActiveSheetAndDateSystem)
     wb.SetActiveSheetIndex(5);
     EXPECT_EQ(0, wb.GetActiveSheetIndex());
     wb.SetActiveSheetIndex(0);
+    // Two tabs selected as a file may leave them: the sheet chosen is then
+    // the only one.
+    wb.Sheet(0)->SetSheetSelected(true);
+    wb.Sheet(1)->SetSheetSelected(true);
     wb.SetActSheetAndMarkWindowDirty(2);
     EXPECT_EQ(2, wb.GetActiveSheetIndex());
     EXPECT_TRUE(wb.WindowModified());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i == 2, wb.Sheet(i)->IsSheetSelected()) << i;
     NewBook other;
     other.workbook->SetActSheetAndMarkWindowDirty(0);
     other.workbook->SetActSheetAndMarkWindowDirty(3);

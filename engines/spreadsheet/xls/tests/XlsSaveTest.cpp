@@ -80,12 +80,14 @@ bool has(const std::vector<std::string>& all, const std::string& line)
     return std::find(all.begin(), all.end(), line) != all.end();
 }
 
-// Writes wb without a source as new.xls in the fresh folder dir, then lists
-// what python's reader finds in the file (saved_facts.py). Empty when a step
-// fails (and the test fails with it).
-std::vector<std::string> savedFacts(CWorkbook& wb, Quiet& progress, const std::string& dir)
+// Writes wb as NAME in the folder dir (new.xls without a source, else
+// carrying from the open source), then lists what python's reader finds in
+// the file (saved_facts.py). Empty when a step fails (and the test fails
+// with it).
+std::vector<std::string> savedFacts(CWorkbook& wb, Quiet& progress, const std::string& dir, FILE* source = nullptr,
+                                    const std::string& name = "new.xls")
 {
-    const std::string path = dir + "/new.xls";
+    const std::string path = dir + "/" + name;
     FILE* out = std::fopen(path.c_str(), "w+b");
     if (out == nullptr)
     {
@@ -93,7 +95,10 @@ std::vector<std::string> savedFacts(CWorkbook& wb, Quiet& progress, const std::s
         return {};
     }
     TblFilter filter;
-    filter.WriteFile(out, wb, progress);
+    if (source)
+        filter.WriteFile(out, source, wb, progress);
+    else
+        filter.WriteFile(out, wb, progress);
     std::fclose(out);
     const int status = zvtest::runCommand(
         {ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path}, dir + "/facts.txt");
@@ -443,6 +448,56 @@ TEST(XlsSave, WorkbookWithoutSource)
     ASSERT_GT(rows.size(), 2u);
     EXPECT_EQ(0u, rows[1].find("#DIV/0!,#NUM!,#VALUE!,#NAME?,#REF!,#N/A,#NULL!,#N/A,")) << rows[1];
     EXPECT_EQ(0u, rows[2].find("ab,")) << rows[2];
+}
+
+// The workbook window names the active sheet as its one selected tab, and
+// only that sheet's window is selected: written without a source, saved
+// again over the loaded file as nobody changed sheets, and after a change
+// of sheet.
+TEST(XlsSave, WindowNamesTheActiveSheet)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlswindow");
+    {
+        Book b;
+        for (int id = 2; id <= 3; ++id)
+            b.workbook->AddWorksheet(
+                WorkbookFactory::CreateEmptyWorksheetL(*b.workbook, id, ISpreadSheet::EWorksheet, 65536, 256));
+        // As a reader sets the sheet a file opens on.
+        b.workbook->SetActiveSheetIndex(1);
+        Quiet progress;
+        ASSERT_FALSE(savedFacts(*b.workbook, progress, dir).empty());
+    }
+    struct Case
+    {
+        const char* name;
+        short changedTo; // -1: nobody changes sheets
+        const char* window;
+        int active;
+    };
+    const Case cases[] = {{"kept.xls", -1, "window 1 0 1", 1}, {"changed.xls", 2, "window 2 0 1", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Book b;
+        Quiet progress;
+        TblFilter filter;
+        FILE* in = std::fopen((dir + "/new.xls").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        filter.LoadFile(in, *b.workbook, progress);
+        EXPECT_EQ(1, b.workbook->GetActiveSheetIndex());
+        if (c.changedTo >= 0)
+            b.workbook->SetActSheetAndMarkWindowDirty(c.changedTo);
+        const std::vector<std::string> facts = savedFacts(*b.workbook, progress, dir, in, c.name);
+        std::fclose(in);
+        EXPECT_TRUE(has(facts, c.window));
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string flags = i == c.active ? " 1 1" : " 0 0";
+            EXPECT_TRUE(has(facts, "tab Sheet" + std::to_string(i + 1) + flags)) << i;
+        }
+    }
 }
 
 // DIMENSIONS follows cells cleared at the edge of the used range.

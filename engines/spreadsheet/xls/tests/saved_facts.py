@@ -4,7 +4,9 @@ FILE. xlrd: "cell SHEET R C TYPE VALUE XF" for every cell (blank ones too,
 numbers as %.17g), "col SHEET C WIDTH HIDDEN", "row SHEET R HEIGHT HIDDEN";
 olefile, from the records: "dims SHEET FIRSTROW ROWLIMIT FIRSTCOL COLLIMIT"
 (DIMENSIONS), "formulas SHEET N" (FORMULA records), "globals PALETTE N",
-"globals FILEPASS N", "font I WEIGHT BOLD" per FONT record."""
+"globals FILEPASS N", "font I WEIGHT BOLD" per FONT record, "window ITABCUR
+ITABFIRST CTABSEL" per WINDOW1 record; xlrd again: "tab SHEET SELECTED
+ACTIVE" (each sheet's WINDOW2 flags)."""
 import struct
 import sys
 
@@ -38,6 +40,7 @@ def main():
             print('col %s %d %d %d' % (s.name, c, info.width, info.hidden))
         for r, info in sorted(s.rowinfo_map.items()):
             print('row %s %d %d %d' % (s.name, r, info.height, info.hidden))
+        print('tab %s %d %d' % (s.name, s.sheet_selected, s.sheet_visible))
     ole = olefile.OleFileIO(path)
     data = ole.openstream('Workbook').read()
     ole.close()
@@ -50,6 +53,8 @@ def main():
             counts = {}
         elif rid == 0x0200 and sheet >= 1:
             print('dims %s %d %d %d %d' % ((book.sheet_names()[sheet - 1],) + struct.unpack_from('<IIHH', body)))
+        elif rid == 0x003D and sheet == 0:
+            print('window %d %d %d' % struct.unpack_from('<HHH', body, 10))
         elif rid == 0x0031:
             weight, flags = struct.unpack_from('<HH', body, 4)[0], struct.unpack_from('<H', body, 2)[0]
             print('font %d %d %d' % (fonts if fonts < 4 else fonts + 1, weight, flags & 1))

@@ -71,14 +71,33 @@ std::vector<TxtCase> txtCases()
         {"utf16be", std::string("\xFE\xFF\0h\0i", 6), u"hi\u2029", 1, true},
         {"utf8-sig", sig + "h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\nx" + std::string("\0y", 2),
          std::u16string(u"h\u00E9 \u20AC \U0001F600\u2029x") + std::u16string(1, u'\0') + u"y\u2029", 2, true},
-        // The same bytes without the signature: code page 1252, a character
-        // a byte.
-        {"utf8-no-sig", "h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
-         u"h\u00C3\u00A9 \u00E2\u201A\u00AC \u00F0\u0178\u02DC\u20AC\u2029", 1, true},
+        // The same bytes without the signature: UTF-8 too, as the whole file
+        // is well formed.
+        {"utf8-no-sig", "h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"h\u00E9 \u20AC \U0001F600\u2029", 1, true},
+        {"utf8-no-sig-cafe", "caf\xC3\xA9\n", u"caf\u00E9\u2029\u2029", 2, true},
+        // Without a signature, over many blocks, a character across the end
+        // of the first.
+        {"utf8-no-sig-blocks", repeated("a", 4095) + "\xC3\xA9" + repeated("\xE2\x82\xAC", 3000),
+         std::u16string(4095, u'a') + u"\u00E9" + std::u16string(3000, u'\u20AC') + u"\u2029", 1, true},
+        // One byte that is not UTF-8, far behind a well-formed start (past the
+        // first block): the whole file is code page 1252.
+        {"utf8-late-fault", "h\xC3\xA9" + repeated("b", 9000) + "\xE9",
+         u"h\u00C3\u00A9" + std::u16string(9000, u'b') + u"\u00E9\u2029", 1, true},
+        {"cp1252-cafe", "caf\xE9", u"caf\u00E9\u2029", 1, true},
+        // Forms that decode but are not UTF-8 (an overlong "/", a surrogate, a
+        // value above U+10FFFF) and a character cut at the end: code page 1252.
+        {"utf8-overlong", "a\xC0\xAF", u"a\u00C0\u00AF\u2029", 1, true},
+        {"utf8-surrogate", "a\xED\xA0\x80", u"a\u00ED\u00A0\u20AC\u2029", 1, true},
+        {"utf8-too-high", "a\xF4\x90\x80\x80", u"a\u00F4\uFFFD\u20AC\u20AC\u2029", 1, true},
+        {"utf8-cut-no-sig", "ab\xE2\x82", u"ab\u00E2\u201A\u2029", 1, true},
+        // Pure ASCII reads the same either way.
+        {"ascii", "plain\n", u"plain\u2029\u2029", 2, true},
         // EF BB and anything but BF: 8-bit from the first byte, although the
         // rest would pass the zero-byte test.
         {"efbb-other", std::string("\xEF\xBB" "A\0B\0C\0D\0", 10),
          std::u16string(u"\u00EF\u00BB") + widened(std::string("A\0B\0C\0D\0", 8)) + u"\u2029", 1, true},
+        // EF BB 80 is U+FEC0, not a signature: a UTF-8 file.
+        {"efbb-utf8", "\xEF\xBB\x80x", u"\uFEC0x\u2029", 1, true},
         {"utf8-cut", sig + "ab\xE2\x82", u"", 0, true},
         {"utf8-stray", sig + "a\x80" "b", u"", 0, true},
         {"utf8-missing", sig + "a\xC3" "b", u"", 0, true},

@@ -12,16 +12,28 @@ independent decoder.
     txt_decode.py utf8 IN OUT     writes the UTF-16 file IN as UTF-8 to OUT
 
 The filter's rules: FF FE and FE FF mark UTF-16; EF BB BF marks UTF-8; EF BB
-followed by anything else is code page 1252; otherwise the first 128 bytes
+followed by anything else is 8-bit text; otherwise the first 128 bytes
 decide: a zero byte between two non-zero ones at an odd offset counts for
 little-endian, at an even offset for big-endian UTF-16, and the first count
-to reach a tenth of the sample's size wins; anything else is code page 1252.
+to reach a tenth of the sample's size wins; anything else is 8-bit text.
+8-bit text is UTF-8 when the whole file decodes as UTF-8 and holds a byte
+above 7F, else code page 1252.
 UTF-16 drops a last odd byte. Then CR is dropped, LF becomes U+2029, and one
 U+2029 ends the text.
 """
 import codecs
 import os
 import sys
+
+
+def eight_bit(data):
+    if any(b > 0x7F for b in data):
+        try:
+            codecs.decode(data, "utf-8")
+            return "utf-8", 0
+        except UnicodeDecodeError:
+            pass
+    return "cp1252", 0
 
 
 def detect(data):
@@ -32,11 +44,11 @@ def detect(data):
     if data[:3] == b"\xef\xbb\xbf":
         return "utf-8", 3
     if data[:2] == b"\xef\xbb":
-        return "cp1252", 0
+        return eight_bit(data)
     sample = data[:128]
     n = len(sample)
     if n < 2:
-        return "cp1252", 0
+        return eight_bit(data)
     threshold = n // 10
     even = odd = 0
     for i in range(1, n - 1):
@@ -47,7 +59,7 @@ def detect(data):
                 odd += 1
             if even >= threshold or odd >= threshold:
                 return ("utf-16-be" if even > odd else "utf-16-le"), 0
-    return "cp1252", 0
+    return eight_bit(data)
 
 
 def load(data):

@@ -269,6 +269,40 @@ TEST_F(PhoneLayout, AutoscrollMovesTheSlideAndTheTouch)
     EXPECT_EQ(scroll.contentOffset().y, 0);
 }
 
+TEST_F(PhoneLayout, CaretScrollWaitsForTheEditModeAnimation)
+{
+    // The edit view asks its screen through the base class: the phone's
+    // animation flag holds the caret scroll back while the slide moves.
+    open(prezmo_screen_test::kShapes);
+    rOza_PrezmoViewController& s = phoneScreen();
+    PointView& point = *screen->pointViewOutlet();
+    point.setZoom(2);
+    settle();
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(0, true));
+    settle();
+    ShapeEditView* edit = point.slideView()->editView();
+    ASSERT_TRUE(edit);
+    edit->startTextEditingInPos(0);
+    clock.advance(1);
+    settle();
+    s.zoomingDidBounce();
+    ASSERT_FALSE(s.isEditModeAppearanceAnimationInProgress());
+    pf::ScrollView& scroll = *point.slideScrollView();
+    const pf::Size content = scroll.contentSize();
+    const pg::Rect f = static_cast<pf::View&>(scroll).frame();
+    ASSERT_GT(content.h, f.h + 100);
+    // The title's caret lies at the top; the slide scrolled to its bottom.
+    const pg::Point away{0, content.h - f.h};
+    s.zoomToSelectedShape(true);
+    ASSERT_TRUE(s.isEditModeAppearanceAnimationInProgress());
+    scroll.setContentOffset(away, false);
+    edit->scrollToCursor();
+    EXPECT_EQ(scroll.contentOffset().y, away.y);
+    s.zoomingDidBounce();
+    edit->scrollToCursor();
+    EXPECT_LT(scroll.contentOffset().y, away.y);
+}
+
 TEST_F(PhoneLayout, LongPressWaitsForTheEndOfTheTouchThatStartedEditing)
 {
     open(prezmo_screen_test::kShapes);

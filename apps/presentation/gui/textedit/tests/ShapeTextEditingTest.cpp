@@ -26,6 +26,36 @@ namespace prezmo_screen_test {
 using ORX::PZ_App::PrezmoShapeController;
 using ORX::PZ_App::PzPoint;
 
+// Another thread holding the screen's work lock, as a save or a queued edit
+// does, until released.
+class LockHolder
+{
+public:
+    explicit LockHolder(pf::RecursiveLock& lock)
+        : m_thread([this, &lock] {
+              lock.lock();
+              m_held = true;
+              while (!m_release)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              lock.unlock();
+          })
+    {
+        while (!m_held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        m_release = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_release{false}, m_held{false};
+    std::thread m_thread;
+};
+
 class ShapeTextEditing : public PrezmoScreen
 {
 protected:
@@ -374,17 +404,7 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
     openShapes();
     editTitle();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     pf::Driver::text(u"ab");
     pf::Driver::text(u"c");
     edit->deleteBackward();
@@ -393,8 +413,7 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
     settle();
     EXPECT_EQ(edit->pendingEdits(), 4u);
     EXPECT_EQ(edit->currentTextSelectionCursorPos(), 9u);
-    release = true;
-    holder.join();
+    holder.release();
     clock.advance(0.1);
     settle();
     EXPECT_EQ(edit->pendingEdits(), 0u);
@@ -407,28 +426,68 @@ TEST_F(ShapeTextEditing, FinishingWhileTheLockIsBusyIsQueuedWithTheKeptTyping)
     editTitle();
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
     const size_t before = undoCount();
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     pf::Driver::text(u"!");
     EXPECT_EQ(edit->pendingEdits(), 1u);
     edit->finishTextEditing();
     EXPECT_FALSE(edit->textEditingMode());
     EXPECT_EQ(edit->pendingEdits(), 0u);
-    release = true;
-    holder.join();
+    holder.release();
     settle();
     EXPECT_EQ(undoCount(), before + 1);
     ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
     EXPECT_EQ(text(), u"Shapes!");
+}
+
+TEST_F(ShapeTextEditing, UndoWhileTheLockIsBusyComesAfterTheTypingsStep)
+{
+    // Ctrl+Z in the editing while a save or an edit holds the work lock:
+    // the typing's step is recorded on the queue, and the undo follows it
+    // there, taking back that step; Ctrl+Shift+Z restores it.
+    openShapes();
+    std::vector<std::string> lines;
+    PrezmoViewController::setEditListener([&](const std::string& l) { lines.push_back(l); });
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    LockHolder holder(screen->workThreadLock());
+    pf::Driver::text(u" WW");
+    pf::Driver::key("z", pf::KeyModifierControl);
+    EXPECT_FALSE(edit->textEditingMode());
+    holder.release();
+    settle();
+    PrezmoViewController::setEditListener(nullptr);
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes");
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(screen->screenUndoManager()->redoCount(), 1u);
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("failed"), std::string::npos) << l;
+    pf::Driver::key("z", pf::KeyModifierControl | pf::KeyModifierShift);
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes WW");
+}
+
+TEST_F(ShapeTextEditing, AnotherSlideSelectedWhileEditingRecordsTheTyping)
+{
+    // A tap on another slide of the filmstrip while a title is edited: the
+    // typing is its step (the document dirty, so that leaving saves it),
+    // which undo takes back.
+    openShapes();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    const size_t before = undoCount();
+    pf::Driver::text(u"Z");
+    screen->selectSlide(1);
+    settle();
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_EQ(c->GetSelectedSlideIndex(), 1);
+    EXPECT_EQ(undoCount(), before + 1);
+    EXPECT_TRUE(c->IsDirty());
+    screen->screenUndoManager()->undo();
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes");
 }
 
 TEST_F(ShapeTextEditing, AnotherShapeWithTextIsSelectedLaterOrEditedAtADoubleTap)
@@ -905,21 +964,10 @@ TEST_F(ShapeTextEditing, KeyboardInEitherOrientationAndNoDrawingWhileTheLockIsBu
     // after the lock is free draws.
     MfiPhoneGdiDeviceDriver* before = edit->deviceDriver();
     ASSERT_TRUE(before);
-    pf::RecursiveLock& lock = screen->workThreadLock();
-    std::atomic<bool> release{false}, held{false};
-    std::thread holder([&] {
-        lock.lock();
-        held = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.unlock();
-    });
-    while (!held)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LockHolder holder(screen->workThreadLock());
     edit->displayNow();
     EXPECT_EQ(edit->deviceDriver(), before);
-    release = true;
-    holder.join();
+    holder.release();
     edit->displayNow();
     EXPECT_NE(edit->deviceDriver(), before);
     edit->finishTextEditing();

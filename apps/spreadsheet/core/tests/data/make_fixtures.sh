@@ -9,3 +9,6 @@ for f in *.fods; do
   soffice -env:UserInstallation=file://$profile --headless --convert-to xls --outdir . "$f" >/dev/null
   soffice -env:UserInstallation=file://$profile --headless --convert-to xlsx --outdir . "$f" >/dev/null
 done
+# tabs.xls and tabs.xlsx (three sheets, opening on the second) come from
+# python3-xlwt through LibreOffice.
+/usr/bin/python3 make_tabs.py

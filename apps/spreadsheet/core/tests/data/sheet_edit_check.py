@@ -22,6 +22,13 @@
       name, height (points), weight, posture, font colour, fill colour,
       justifications, wrap and number format string; then the column's
       width and the row's height in 1/100 mm.
+  sheet_edit_check.py active SAVED...
+      Prints, for each file, the sheet it opens on and its selected tabs,
+      "READER: active NAME, selected NAME...", as LibreOffice reads them (a
+      copy converted to .xlsx by LibreOffice, whose activeTab and
+      tabSelected name them: a hidden document has no view to ask), then as
+      python3-xlrd (.xls: each sheet's WINDOW2 shown and selected flags) or
+      python3-openpyxl (.xlsx) reads them.
 """
 import os
 import sys
@@ -208,6 +215,52 @@ def formats(saved, args):
     return 0
 
 
+def saved_tabs(xlsx):
+    """(active sheet name, [selected sheet names]) from a .xlsx's workbook and sheet parts."""
+    import re
+    import zipfile
+    with zipfile.ZipFile(xlsx) as z:
+        book = z.read("xl/workbook.xml").decode("utf-8")
+        names = re.findall(r'<sheet [^>]*name="([^"]*)"', book)
+        tab = re.search(r'activeTab="(\d+)"', book)
+        active = names[int(tab.group(1)) if tab else 0]
+        selected = []
+        for i, name in enumerate(names):
+            part = z.read("xl/worksheets/sheet%d.xml" % (i + 1)).decode("utf-8")
+            if re.search(r'tabSelected="(1|true)"', part):
+                selected.append(name)
+    return active, selected
+
+
+def active(saved):
+    zvtools.require_tool("soffice")
+    import tempfile
+    work = tempfile.mkdtemp(prefix="zv-active-")
+    try:
+        converted = zvtools.convert_all(saved, "xlsx", work)
+        for path, xlsx in zip(saved, converted):
+            name, selected = saved_tabs(xlsx)
+            print("libreoffice: active %s, selected %s" % (name, " ".join(selected)))
+            if path.lower().endswith(".xls"):
+                zvtools.require_tool("python3-xlrd")
+                import xlrd
+                book = xlrd.open_workbook(path, on_demand=True)
+                sheets = [book.sheet_by_index(i) for i in range(book.nsheets)]
+                shown = [s.name for s in sheets if s.sheet_visible]
+                print("xlrd: active %s, selected %s" % (" ".join(shown),
+                                                        " ".join(s.name for s in sheets if s.sheet_selected)))
+            else:
+                zvtools.require_tool("python3-openpyxl")
+                import openpyxl
+                book = openpyxl.load_workbook(path)
+                print("openpyxl: active %s, selected %s" % (
+                    book.active.title, " ".join(s.title for s in book.worksheets if s.sheet_view.tabSelected)))
+    finally:
+        import shutil
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -220,6 +273,8 @@ def main():
         return borders(sys.argv[2], sys.argv[3:])
     if sys.argv[1] == "formats":
         return formats(sys.argv[2], sys.argv[3:])
+    if sys.argv[1] == "active":
+        return active(sys.argv[2:])
     print(__doc__)
     return 2
 
