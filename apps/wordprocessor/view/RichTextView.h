@@ -399,7 +399,16 @@ private:
     void editRetryFired();
     pf::Ref<RichTextView> self();
     bool tryTapLock();
-    void tapTimerFired(pg::Point p, int count);
+    // A tap waits for its count to be known before it moves the caret: the
+    // wait's timer, then the handler of the count (caret, word, paragraph).
+    void scheduleTap(double wait, pg::Point p, int count);
+    void tapTimerFired();
+    // The waiting tap's handler run now, its timer dropped: input that comes
+    // during the wait acts where the tap put the caret, never before it.
+    // Under the work-thread lock.
+    void handlePendingTap();
+    // The waiting tap forgotten (a second touch, a drag, the view's end).
+    void cancelPendingTap();
     pg::Point touchPoint(const pf::TouchSet& touches, const pf::View* in, int* tapCount = nullptr) const;
     void computeViewRectangle();
     void cursorChanged();
@@ -455,6 +464,13 @@ private:
 
     // Touches.
     pf::Weak<pf::Timer> m_tapCountTimer;
+    // The tap the timer waits on: its point and count.
+    struct PendingTap
+    {
+        pg::Point point;
+        int count;
+    };
+    std::optional<PendingTap> m_pendingTap;
     bool m_tapCountTimerLock = false;
     pf::Weak<pf::Timer> m_magnificationTimer;
     bool m_magnificationIsDelayed = false;

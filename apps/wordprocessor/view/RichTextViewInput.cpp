@@ -89,6 +89,10 @@ void RichTextView::applyEdit(const EditRequest& request)
 {
     if (!m_viewController)
         return;
+    // A tap still waiting for its count was the user's last act before this
+    // key: the caret goes where it was, then the key acts there. Left to its
+    // timer it would move the caret in the middle of the typing.
+    handlePendingTap();
     // The menu points at text that is about to change.
     if (request.kind != EditRequest::kUnmark)
         hideClipboardUI();
@@ -205,6 +209,13 @@ bool RichTextView::performKeyCommand(const std::string& key, unsigned modifiers)
         uint32_t direction;
     } kMoves[] = {{"Left", 0}, {"Right", 1}, {"Up", 2}, {"Down", 3}, {"Home", 6}, {"End", 7}};
     const bool shift = (modifiers & pf::KeyModifierShift) != 0;
+    // The editing shortcuts (paste, undo, select all) act where a waiting
+    // tap puts the caret, as the typed keys do.
+    if (m_pendingTap && tryLock())
+    {
+        handlePendingTap();
+        unlock();
+    }
     if (m_facade && key == "Delete" && modifiers == 0)
     {
         EditRequest e;

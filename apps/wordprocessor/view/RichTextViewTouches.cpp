@@ -143,7 +143,7 @@ void RichTextView::touchesMovedWithEvent(const pf::TouchSet& touches, pf::Event*
     m_touchOnTheScreen = touchPoint(touches, superview());
     if (taps == 2 && m_cursor && !m_cursor->GetSelectionMode())
     {
-        invalidate(m_tapCountTimer);
+        cancelPendingTap();
         m_doubleTapAndMove = true;
         applyAutocorrection();
         m_selectionLimitRange = selectWordForPosition(p, false);
@@ -199,24 +199,17 @@ void RichTextView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event*
         m_transparentScroll->setScrollEnabled(true);
         if (tryTapLock())
         {
-            const pf::Weak<RichTextView> weak = self();
-            auto schedule = [&](double wait, int count) {
-                m_tapCountTimer = pf::Timer::scheduled(wait, false, [weak, p, count](pf::Timer&) {
-                    if (const pf::Ref<RichTextView> view = weak.lock())
-                        view->tapTimerFired(p, count);
-                });
-            };
             if (taps == 1)
             {
                 if (!(m_cursor && m_cursor->PointIsOnMarkers(p)) && m_tapCountTimer.expired())
-                    schedule(kSingleTapWait, 1);
+                    scheduleTap(kSingleTapWait, p, 1);
             }
             else if (taps == 2 || taps == 3)
             {
                 if (!m_tapCountTimer.expired())
                 {
-                    invalidate(m_tapCountTimer);
-                    schedule(taps == 2 ? kDoubleTapWait : kTripleTapWait, taps);
+                    cancelPendingTap();
+                    scheduleTap(taps == 2 ? kDoubleTapWait : kTripleTapWait, p, taps);
                 }
             }
             m_tapCountTimerLock = false;
@@ -233,7 +226,17 @@ void RichTextView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event*
     unlock();
 }
 
-void RichTextView::tapTimerFired(pg::Point p, int count)
+void RichTextView::scheduleTap(double wait, pg::Point p, int count)
+{
+    m_pendingTap = PendingTap{p, count};
+    const pf::Weak<RichTextView> weak = self();
+    m_tapCountTimer = pf::Timer::scheduled(wait, false, [weak](pf::Timer&) {
+        if (const pf::Ref<RichTextView> view = weak.lock())
+            view->tapTimerFired();
+    });
+}
+
+void RichTextView::tapTimerFired()
 {
     m_tapCountTimer.reset();
     // The handlers move the caret through the layout: under the work-thread
@@ -241,19 +244,34 @@ void RichTextView::tapTimerFired(pg::Point p, int count)
     if (!tryLock())
     {
         const pf::Weak<RichTextView> weak = self();
-        m_tapCountTimer = pf::Timer::scheduled(kRetry, false, [weak, p, count](pf::Timer&) {
+        m_tapCountTimer = pf::Timer::scheduled(kRetry, false, [weak](pf::Timer&) {
             if (const pf::Ref<RichTextView> view = weak.lock())
-                view->tapTimerFired(p, count);
+                view->tapTimerFired();
         });
         return;
     }
-    if (count == 1)
-        singleTapCountTimerFired(p);
-    else if (count == 2)
-        doubleTapCountTimerFired(p);
-    else
-        tripleTapCountTimerFired(p);
+    handlePendingTap();
     unlock();
+}
+
+void RichTextView::handlePendingTap()
+{
+    if (!m_pendingTap)
+        return;
+    const PendingTap tap = *m_pendingTap;
+    cancelPendingTap();
+    if (tap.count == 1)
+        singleTapCountTimerFired(tap.point);
+    else if (tap.count == 2)
+        doubleTapCountTimerFired(tap.point);
+    else
+        tripleTapCountTimerFired(tap.point);
+}
+
+void RichTextView::cancelPendingTap()
+{
+    invalidate(m_tapCountTimer);
+    m_pendingTap.reset();
 }
 
 void RichTextView::singleTapCountTimerFired(pg::Point p)

@@ -609,6 +609,56 @@ TEST_F(WpRichTextInput, TapTimers)
     EXPECT_EQ(SC_CursorRange(6, 10), selection());
 }
 
+// Keys that come while a tap still waits for its count act where the tap
+// puts the caret: the tap is taken before the first key, so the word typed
+// lands at the tap and is one undo step, and no late caret move splits it.
+// With the work-thread lock busy as the wait ends, the tap's retry and the
+// queued keys keep that order.
+TEST_F(WpRichTextInput, KeysDuringATapsWaitFollowTheTap)
+{
+    struct Case
+    {
+        const char* what;
+        int taps;
+        bool busy;
+        const char* expected;
+    };
+    const std::string original = "Alpha beta gamma\nSecond paragraph here\nThird one\n";
+    const Case cases[] = {
+        {"single", 1, false, "Alpha beTyped ta gamma\nSecond paragraph here\nThird one\n"},
+        {"double", 2, false, "Alpha Typed  gamma\nSecond paragraph here\nThird one\n"},
+        {"single, busy", 1, true, "Alpha beTyped ta gamma\nSecond paragraph here\nThird one\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        open("Alpha beta gamma\nSecond paragraph here\nThird one");
+        ASSERT_TRUE(view().becomeFirstResponder());
+        select(30, 30);
+        pf::Driver::tap(at(8), c.taps);
+        clock.advance(0.1);
+        {
+            std::unique_ptr<LockHolder> holder;
+            if (c.busy)
+                holder.reset(new LockHolder(screen->lock));
+            pf::Driver::text(u"T");
+            pf::Driver::text(u"y");
+            // The tap's wait runs out between two keys.
+            clock.advance(0.5);
+            for (char16_t k : std::u16string(u"ped "))
+                pf::Driver::text(std::u16string(1, k));
+        }
+        clock.advance(0.3);
+        EXPECT_EQ(c.expected, text());
+        EXPECT_TRUE(view().editQueue().empty());
+        EXPECT_FALSE(view().tapTimerPending());
+        ScribentWorkLock held(screen->lock);
+        doc->GetDom()->Undo();
+        EXPECT_EQ(original, text());
+        EXPECT_FALSE(doc->GetDom()->CanUndo());
+    }
+}
+
 // A long press scales the view by 2 (0.3 s) and lets the caret follow the
 // finger; lifting it restores frame and transform in 0.3 s and then shows
 // the menu at the caret. With the keyboard appearing nothing magnifies.
