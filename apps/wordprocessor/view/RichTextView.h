@@ -407,7 +407,8 @@ private:
     // during the wait acts where the tap put the caret, never before it.
     // Under the work-thread lock.
     void handlePendingTap();
-    // The waiting tap forgotten (a second touch, a drag, the view's end).
+    // The waiting tap forgotten: a further tap waits in its place, or a
+    // double-tap drag takes it over.
     void cancelPendingTap();
     pg::Point touchPoint(const pf::TouchSet& touches, const pf::View* in, int* tapCount = nullptr) const;
     void computeViewRectangle();
