@@ -21,6 +21,20 @@ void CustomTextView::setText(const std::u16string& text)
     pf::TextView::setText(text);
 }
 
+void CustomTextView::insertText(const std::u16string& text)
+{
+    if (RichTextView* view = correctViewParent())
+        view->takePendingTap();
+    pf::TextView::insertText(text);
+}
+
+void CustomTextView::deleteBackward()
+{
+    if (RichTextView* view = correctViewParent())
+        view->takePendingTap();
+    pf::TextView::deleteBackward();
+}
+
 void CustomTextView::didCompleteAddingSubview(pf::View* subview)
 {
     pf::TextView::didCompleteAddingSubview(subview);

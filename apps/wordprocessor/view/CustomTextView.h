@@ -31,6 +31,13 @@ public:
     void setCorrectViewParent(const pf::Weak<RichTextView>& parent) { m_correctViewParent = parent; }
     RichTextView* correctViewParent() const { return m_correctViewParent.lock().get(); }
 
+    // A keystroke: a tap on the rich-text view that still waits for its
+    // count is taken first, so the key lands where the tap puts the caret
+    // (this view's text follows the caret). A replacement keeps its range,
+    // which names this view's text as it stands.
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+
     void motionBegan(pf::MotionType, pf::Event*) override {}
     void motionEnded(pf::MotionType, pf::Event*) override {}
     void motionCancelled(pf::MotionType, pf::Event*) override {}

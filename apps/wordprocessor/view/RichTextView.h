@@ -250,6 +250,10 @@ public:
     bool magnificationIsOn() const { return m_magnificationIsOn; }
     bool magnificationIsDelayed() const { return m_magnificationIsDelayed; }
     bool tapTimerPending() const { return !m_tapCountTimer.expired(); }
+    // Input that comes while a tap waits for its count (a key, an editing
+    // shortcut, the hidden text view's keystroke) acts where the tap puts the
+    // caret: the tap is taken first, when the work-thread lock is free.
+    void takePendingTap();
     bool autoscrollRunning() const { return !m_autoscrollTimer.expired(); }
     bool doubleTapAndMove() const { return m_doubleTapAndMove; }
     // 1: portrait (a tap then asks for no keyboard).

@@ -201,6 +201,14 @@ void RichTextView::deleteBackward()
     submitEdit(EditRequest());
 }
 
+void RichTextView::takePendingTap()
+{
+    if (!m_pendingTap || !tryLock())
+        return;
+    handlePendingTap();
+    unlock();
+}
+
 bool RichTextView::performKeyCommand(const std::string& key, unsigned modifiers)
 {
     static const struct
@@ -211,11 +219,7 @@ bool RichTextView::performKeyCommand(const std::string& key, unsigned modifiers)
     const bool shift = (modifiers & pf::KeyModifierShift) != 0;
     // The editing shortcuts (paste, undo, select all) act where a waiting
     // tap puts the caret, as the typed keys do.
-    if (m_pendingTap && tryLock())
-    {
-        handlePendingTap();
-        unlock();
-    }
+    takePendingTap();
     if (m_facade && key == "Delete" && modifiers == 0)
     {
         EditRequest e;
