@@ -97,7 +97,7 @@ public:
     // The grid at rest after a drag (and its fling): "picker: at rest, rows
     // A-B of N" (the pictures' rows in view), then, once every thumbnail in
     // view is drawn (or failed), "picker: thumbnails in view drawn, rows
-    // A-B".
+    // A-B"; the latter also for the grid's first screen of pictures.
     void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
     void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
 
