@@ -121,6 +121,14 @@ void ImagePicker::viewWillAppear(bool animated)
     placeEmptyFolderLabel();
 }
 
+void ImagePicker::viewDidAppear(bool animated)
+{
+    pf::TableViewController::viewDidAppear(animated);
+    // Thumbnails that settled while the grid slid in, before its rows were
+    // in view.
+    tellThumbnailsInViewIfDrawn();
+}
+
 void ImagePicker::placeEmptyFolderLabel()
 {
     if (!m_emptyFolderLabel)

@@ -83,6 +83,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void contentUpdated(const std::vector<pf::Ref<ImagePickerItem>>* items) override;
     void itemUpdated(ImagePickerItem& item) override;

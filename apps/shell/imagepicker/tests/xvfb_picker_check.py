@@ -19,15 +19,26 @@ picker logs that it came to rest at its last rows. It requires:
     LibreOffice (python3-uno) reads the saved .docx, one graphic of 1200 x 900
     pixels, as wide as the page's text column (the picture is wider at 96
     pixels an inch), its height in proportion;
+  - in a build on the C library's heap (not the address checker's, which
+    keeps what is freed in quarantine), the resident set (VmRSS) after the
+    picker has closed, and again after the save, within KEPT_MB of what the
+    program held before the picker opened: the picker's thumbnails and
+    their work are given back when it goes;
   - the program to end with status 0 after SIGTERM.
+It prints the time from choosing Saved Photos until the grid's first
+thumbnails are drawn, from the grid's rest at its end until the thumbnails
+in view are drawn, and the resident set at each step (at launch, with the
+document, at the first thumbnails, at the end of the grid and its peak
+(VmHWM), after the picker closed and after the save).
 
   xvfb_picker_check.py --app ZELVANE-APP [--pictures N] [--keep DIR]
 
 --keep writes the window's pictures there (the grid at its end, the
 document with the picture) to be looked at.
 
-It runs itself again on an X server of its own (Xvfb). A missing tool skips the check (exit
-77) on a developer's machine and fails it under CI=true."""
+It runs itself again on an X server of its own (Xvfb). A missing tool
+skips the check (exit 77) on a developer's machine and fails it under
+CI=true."""
 import argparse
 import os
 import re
@@ -67,8 +78,9 @@ AT_REST = re.compile(r"^picker: at rest, rows (\d+)-(\d+) of (\d+)$")
 DRAWN = "picker: thumbnails in view drawn"
 # What the program may keep, once the picker has closed, over what it held
 # before it opened (in MB): the picked picture in the document and what its
-# page's drawing holds.
-KEPT_MB = 20
+# page's drawing holds (1 to 4 MB); a picker that kept its thumbnails' heap
+# kept 9 to 15 MB more.
+KEPT_MB = 6
 
 
 def status_mb(pid, field):
@@ -175,6 +187,9 @@ def main():
         app.wait_until(lambda line: line.startswith("wifi server: serving"), "the end of its launch")
         window = app.window()
         pid = app.proc.pid
+        # The address checker's heap keeps what is freed in quarantine: there
+        # the resident set is only printed.
+        bounded = not heap_is_the_address_checkers(args.app)
         figures = {"launch": settled_rss(pid)}
         xdo("windowfocus", "--sync", window)
         click(window, DOCUMENTS_ROW)
@@ -235,7 +250,7 @@ def main():
             click(window, (ICON_X, LAST_ROW_Y))
             # The picker slides away; the close sheet's Save.
             time.sleep(1.5)
-            figures["picker closed"] = settled_rss(pid, before + KEPT_MB)
+            figures["picker closed"] = settled_rss(pid, before + KEPT_MB if bounded else None)
             if args.keep:
                 shutil.copyfile(shot, os.path.join(args.keep, "picker-grid.png"))
                 xvfbapp.run(["import", "-window", window, os.path.join(args.keep, "picker-document.png")])
@@ -244,9 +259,10 @@ def main():
             time.sleep(0.5)
             click(window, SAVE)
             app.wait_for("viewer: slid out")
-            figures["saved"] = settled_rss(pid, before + KEPT_MB)
-        print("resident set (MB): " + ", ".join("%s %.1f" % item for item in figures.items()))
-        if "saved" in figures and not heap_is_the_address_checkers(args.app):
+            figures["saved"] = settled_rss(pid, before + KEPT_MB if bounded else None)
+        print("resident set (MB): " + ", ".join("%s %.1f" % item for item in figures.items()) +
+              ("" if bounded else " (address checker)"))
+        if "saved" in figures and bounded:
             for stage in ("picker closed", "saved"):
                 if figures[stage] > before + KEPT_MB:
                     failures.append("%s, the program holds %.1f MB, more than %d MB over the %.1f MB it held "
