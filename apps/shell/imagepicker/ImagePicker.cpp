@@ -121,14 +121,6 @@ void ImagePicker::viewWillAppear(bool animated)
     placeEmptyFolderLabel();
 }
 
-void ImagePicker::viewDidAppear(bool animated)
-{
-    pf::TableViewController::viewDidAppear(animated);
-    // Thumbnails that settled while the grid slid in, before its rows were
-    // in view.
-    tellThumbnailsInViewIfDrawn();
-}
-
 void ImagePicker::placeEmptyFolderLabel()
 {
     if (!m_emptyFolderLabel)
@@ -153,12 +145,6 @@ void ImagePicker::contentUpdated(const std::vector<pf::Ref<ImagePickerItem>>* it
     m_showsEmptyFolderLabel = isIconMode() && items && items->empty();
     placeEmptyFolderLabel();
     tableView().reloadData();
-    // The grid's first screen is told as a scroll's rest is.
-    if (isIconMode() && m_items.size() > size_t(m_numberOfFolders))
-    {
-        m_awaitingThumbnailsInView = true;
-        tellThumbnailsInViewIfDrawn();
-    }
 }
 
 void ImagePicker::itemUpdated(ImagePickerItem&)
@@ -219,9 +205,6 @@ void ImagePicker::tellThumbnailsInViewIfDrawn()
     pf::TableView& t = tableView();
     if (!m_awaitingThumbnailsInView || t.isDragging() || t.isDecelerating())
         return;
-    const std::pair<int, int> rows = pictureRowsInView();
-    if (rows.first < 0)
-        return;
     for (const pf::Ref<pf::TableViewCell>& cell : t.visibleCells())
         if (auto* row = dynamic_cast<ImagePickerRowCell*>(cell.get()))
             for (const pf::Ref<ImagePickerItem>& item : row->items())
@@ -229,6 +212,7 @@ void ImagePicker::tellThumbnailsInViewIfDrawn()
                     !(item->presentation() && item->presentation()->image() && !item->presentation()->isRunning()))
                     return;
     m_awaitingThumbnailsInView = false;
+    const std::pair<int, int> rows = pictureRowsInView();
     ShellLog::line("picker: thumbnails in view drawn, rows " + std::to_string(rows.first) + "-" +
                    std::to_string(rows.second));
 }

@@ -83,7 +83,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 
     void contentUpdated(const std::vector<pf::Ref<ImagePickerItem>>* items) override;
     void itemUpdated(ImagePickerItem& item) override;
@@ -98,7 +97,7 @@ public:
     // The grid at rest after a drag (and its fling): "picker: at rest, rows
     // A-B of N" (the pictures' rows in view), then, once every thumbnail in
     // view is drawn (or failed), "picker: thumbnails in view drawn, rows
-    // A-B"; the latter also for the grid's first screen of pictures.
+    // A-B".
     void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
     void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
 

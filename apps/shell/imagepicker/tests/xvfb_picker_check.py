@@ -25,8 +25,8 @@ picker logs that it came to rest at its last rows. It requires:
     program held before the picker opened: the picker's thumbnails and
     their work are given back when it goes;
   - the program to end with status 0 after SIGTERM.
-It prints the time from choosing Saved Photos until the grid's first
-thumbnails are drawn, from the grid's rest at its end until the thumbnails
+It prints the time from choosing Saved Photos until the window shows the
+grid's first thumbnails, from the grid's rest at its end until the thumbnails
 in view are drawn, and the resident set at each step (at launch, with the
 document, at the first thumbnails, at the end of the grid and its peak
 (VmHWM), after the picker closed and after the save).
@@ -158,6 +158,20 @@ def grid_picture(path):
     return placeholder, coloured
 
 
+def grid_drawn(window, shot, seconds):
+    """Whether the window's picture (written to SHOT) shows the grid's photos and no placeholder within
+    SECONDS."""
+    deadline = time.monotonic() + seconds
+    while True:
+        xvfbapp.run(["import", "-window", window, shot])
+        placeholder, coloured = grid_picture(shot)
+        if placeholder == 0 and coloured >= 10000:
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True, type=xvfbapp.app_program)
@@ -214,8 +228,11 @@ def main():
         time.sleep(1.5)
         click(window, FIRST_ROW)
         opened = time.monotonic()
-        app.wait_until(lambda line: line.startswith(DRAWN), "the thumbnails of the grid's first screen")
-        print("the grid's first thumbnails drawn %.2f s after Saved Photos was chosen" % (time.monotonic() - opened))
+        shot = os.path.join(work, "grid.png")
+        if not grid_drawn(window, shot, 60):
+            failures.append("the grid's first screen still showed placeholders 60 s after Saved Photos was chosen")
+        print("the grid's first thumbnails drawn %.2f s after Saved Photos was chosen (its picture)" %
+              (time.monotonic() - opened))
         figures["first thumbnails"] = status_mb(pid, "VmRSS")
         time.sleep(1)
         rested = None
@@ -237,16 +254,8 @@ def main():
                   (ends[-1].group(1), ends[-1].group(2), time.monotonic() - rested, drawn))
             figures["end drawn"] = status_mb(pid, "VmRSS")
             figures["peak"] = status_mb(pid, "VmHWM")
-            shot = os.path.join(work, "grid.png")
-            for _ in range(20):
-                xvfbapp.run(["import", "-window", window, shot])
-                placeholder, coloured = grid_picture(shot)
-                if placeholder == 0:
-                    break
-                time.sleep(0.1)
-            if placeholder or coloured < 10000:
-                failures.append("the grid's picture shows %d placeholder and %d photo pixels" %
-                                (placeholder, coloured))
+            if not grid_drawn(window, shot, 5):
+                failures.append("the grid's picture shows %d placeholder and %d photo pixels" % grid_picture(shot))
             click(window, (ICON_X, LAST_ROW_Y))
             # The picker slides away; the close sheet's Save.
             time.sleep(1.5)
