@@ -19,15 +19,26 @@ picker logs that it came to rest at its last rows. It requires:
     LibreOffice (python3-uno) reads the saved .docx, one graphic of 1200 x 900
     pixels, as wide as the page's text column (the picture is wider at 96
     pixels an inch), its height in proportion;
+  - in a build on the C library's heap (not the address checker's, which
+    keeps what is freed in quarantine), the resident set (VmRSS) after the
+    picker has closed, and again after the save, within KEPT_MB of what the
+    program held before the picker opened: the picker's thumbnails and
+    their work are given back when it goes;
   - the program to end with status 0 after SIGTERM.
+It prints the time from choosing Saved Photos until the window shows the
+grid's first thumbnails, from the grid's rest at its end until the thumbnails
+in view are drawn, and the resident set at each step (at launch, with the
+document, at the first thumbnails, at the end of the grid and its peak
+(VmHWM), after the picker closed and after the save).
 
   xvfb_picker_check.py --app ZELVANE-APP [--pictures N] [--keep DIR]
 
 --keep writes the window's pictures there (the grid at its end, the
 document with the picture) to be looked at.
 
-It runs itself again under xvfb-run. A missing tool skips the check (exit
-77) on a developer's machine and fails it under CI=true."""
+It runs itself again on an X server of its own (Xvfb). A missing tool
+skips the check (exit 77) on a developer's machine and fails it under
+CI=true."""
 import argparse
 import os
 import re
@@ -44,7 +55,7 @@ import xvfbapp  # noqa: E402
 from xvfbapp import xdo  # noqa: E402
 import zvtools  # noqa: E402
 
-TOOLS = ["xvfb-run", "xdotool", "xauth", "import"]
+TOOLS = ["Xvfb", "xdotool", "xauth", "import"]
 FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wpedit.docx")
 SIDE = (1200, 900)
 # In the phone's window points (320 x 480): the documents source, the
@@ -64,6 +75,49 @@ SAVE = (160, 390)
 # The generating placeholder's band colour.
 PLACEHOLDER = ((197, 203), (197, 203), (202, 208))
 AT_REST = re.compile(r"^picker: at rest, rows (\d+)-(\d+) of (\d+)$")
+DRAWN = "picker: thumbnails in view drawn"
+# What the program may keep, once the picker has closed, over what it held
+# before it opened (in MB): the picked picture in the document and what its
+# page's drawing holds (1 to 4 MB); a picker that kept its thumbnails' heap
+# kept 9 to 15 MB more.
+KEPT_MB = 6
+
+
+def status_mb(pid, field):
+    """A field of /proc/PID/status (VmRSS, VmHWM) in MB."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    raise xvfbapp.Failure("/proc/%d/status has no %s" % (pid, field))
+
+
+def settled_rss(pid, bound=None):
+    """The resident set once it has settled: the lowest reading over three seconds (the program gives its free
+    memory back a second after a screen goes), or, with BOUND, longer while it stays above it (ten seconds at
+    most)."""
+    start = time.monotonic()
+    low = status_mb(pid, "VmRSS")
+    while True:
+        spent = time.monotonic() - start
+        if spent >= 10 or (spent >= 3 and (bound is None or low <= bound)):
+            return low
+        time.sleep(0.1)
+        low = min(low, status_mb(pid, "VmRSS"))
+
+
+def heap_is_the_address_checkers(program):
+    """Whether PROGRAM is built with the address checker, whose heap keeps what is freed in quarantine (its
+    resident set says little of what the program gives back)."""
+    with open(program, "rb") as f:
+        tail = b""
+        while True:
+            chunk = f.read(1 << 22)
+            if not chunk:
+                return False
+            if b"__asan_init" in tail + chunk:
+                return True
+            tail = chunk[-16:]
 
 
 def make_pictures(folder, count):
@@ -104,6 +158,20 @@ def grid_picture(path):
     return placeholder, coloured
 
 
+def grid_drawn(window, shot, seconds):
+    """Whether the window's picture (written to SHOT) shows the grid's photos and no placeholder within
+    SECONDS."""
+    deadline = time.monotonic() + seconds
+    while True:
+        xvfbapp.run(["import", "-window", window, shot])
+        placeholder, coloured = grid_picture(shot)
+        if placeholder == 0 and coloured >= 10000:
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True, type=xvfbapp.app_program)
@@ -132,11 +200,17 @@ def main():
         app = xvfbapp.App([args.app, "--screen", "phone", "--title", title, "--log"], title, env)
         app.wait_until(lambda line: line.startswith("wifi server: serving"), "the end of its launch")
         window = app.window()
+        pid = app.proc.pid
+        # The address checker's heap keeps what is freed in quarantine: there
+        # the resident set is only printed.
+        bounded = not heap_is_the_address_checkers(args.app)
+        figures = {"launch": settled_rss(pid)}
         xdo("windowfocus", "--sync", window)
         click(window, DOCUMENTS_ROW)
         app.wait_until(lambda line: line.startswith("list: local /"), "the documents listed")
         click(window, DOCUMENT_ROW)
         app.wait_for("viewer: slid in")
+        figures["document"] = before = settled_rss(pid)
         # The long press's menu: pressed again until the picker opens.
         for _ in range(5):
             xdo("mousemove", "--window", window, TEXT[0], TEXT[1], "mousedown", 1)
@@ -153,7 +227,14 @@ def main():
         click(window, FIRST_ROW)
         time.sleep(1.5)
         click(window, FIRST_ROW)
-        time.sleep(1.5)
+        opened = time.monotonic()
+        shot = os.path.join(work, "grid.png")
+        if not grid_drawn(window, shot, 60):
+            failures.append("the grid's first screen still showed placeholders 60 s after Saved Photos was chosen")
+        print("the grid's first thumbnails drawn %.2f s after Saved Photos was chosen (its picture)" %
+              (time.monotonic() - opened))
+        figures["first thumbnails"] = status_mb(pid, "VmRSS")
+        time.sleep(1)
         rested = None
         for _ in range(3 * rows // 5 + 10):
             flick(window)
@@ -168,23 +249,17 @@ def main():
         else:
             if int(ends[-1].group(3)) != rows:
                 failures.append("the grid has %s rows, not %d" % (ends[-1].group(3), rows))
-            app.wait_until(lambda line: line.startswith("picker: thumbnails in view drawn"),
-                           "the thumbnails of the grid's last rows")
-            print("the thumbnails of rows %s-%s drawn %.2f s after the grid came to rest" %
-                  (ends[-1].group(1), ends[-1].group(2), time.monotonic() - rested))
-            shot = os.path.join(work, "grid.png")
-            for _ in range(20):
-                xvfbapp.run(["import", "-window", window, shot])
-                placeholder, coloured = grid_picture(shot)
-                if placeholder == 0:
-                    break
-                time.sleep(0.1)
-            if placeholder or coloured < 10000:
-                failures.append("the grid's picture shows %d placeholder and %d photo pixels" %
-                                (placeholder, coloured))
+            drawn = app.wait_until(lambda line: line.startswith(DRAWN), "the thumbnails of the grid's last rows")[-1]
+            print("the thumbnails of rows %s-%s drawn %.2f s after the grid came to rest (%s)" %
+                  (ends[-1].group(1), ends[-1].group(2), time.monotonic() - rested, drawn))
+            figures["end drawn"] = status_mb(pid, "VmRSS")
+            figures["peak"] = status_mb(pid, "VmHWM")
+            if not grid_drawn(window, shot, 5):
+                failures.append("the grid's picture shows %d placeholder and %d photo pixels" % grid_picture(shot))
             click(window, (ICON_X, LAST_ROW_Y))
             # The picker slides away; the close sheet's Save.
             time.sleep(1.5)
+            figures["picker closed"] = settled_rss(pid, before + KEPT_MB if bounded else None)
             if args.keep:
                 shutil.copyfile(shot, os.path.join(args.keep, "picker-grid.png"))
                 xvfbapp.run(["import", "-window", window, os.path.join(args.keep, "picker-document.png")])
@@ -193,6 +268,14 @@ def main():
             time.sleep(0.5)
             click(window, SAVE)
             app.wait_for("viewer: slid out")
+            figures["saved"] = settled_rss(pid, before + KEPT_MB if bounded else None)
+        print("resident set (MB): " + ", ".join("%s %.1f" % item for item in figures.items()) +
+              ("" if bounded else " (address checker)"))
+        if "saved" in figures and bounded:
+            for stage in ("picker closed", "saved"):
+                if figures[stage] > before + KEPT_MB:
+                    failures.append("%s, the program holds %.1f MB, more than %d MB over the %.1f MB it held "
+                                    "before the picker opened" % (stage, figures[stage], KEPT_MB, before))
         status = app.stop()
         if status != 0:
             failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
