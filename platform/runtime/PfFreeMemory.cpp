@@ -40,6 +40,14 @@ void FreeMemory::giveBackAsFreed()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     mallopt(M_TRIM_THRESHOLD, kKeptAtTop);
+    // No fast bins: a small block freed joins its free neighbours at once.
+    // The give-back below cannot shrink a worker thread's arena at its top
+    // (the library trims only the main heap's top then); a free that joins
+    // the top does. Blocks kept in fast bins joined the top only when the
+    // give-back gathered them, so a worker's arena kept a freed document's
+    // last 7 to 18 MB until its next large free. The per-thread cache in front
+    // keeps small allocations as quick.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

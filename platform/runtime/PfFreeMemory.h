@@ -16,7 +16,9 @@ namespace pf {
 // back when freed, and an arena gives back the free top of its heap beyond
 // kKeptAtTop. Its own thresholds follow the largest block freed so far (up
 // to 32 and 64 MB), so that a thread that once decoded a photo or laid out a
-// long document kept that much resident in its arena for good.
+// long document kept that much resident in its arena for good. Small blocks
+// are not kept apart in fast bins, so that what is freed joins an arena's
+// free top, which is given back.
 class FreeMemory
 {
 public:
