@@ -227,18 +227,31 @@ std::string bestMatch(const std::string& family, bool bold, bool italic)
     return file;
 }
 
+std::mutex& resolvedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, std::string>& resolvedNames()
+{
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
 // The one choice of a face for a name, for every text the program sets: a
 // face with that PostScript name; else the family in the style the name
 // ends with, when installed; else its metric-compatible face by exact
 // family name; else fontconfig's match for it.
 std::string resolve(const std::string& name)
 {
-    static std::mutex lock;
-    static std::map<std::string, std::string> cache;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(resolvedLock());
+    std::map<std::string, std::string>& cache = resolvedNames();
     auto it = cache.find(name);
     if (it != cache.end())
         return it->second;
+    if (cache.size() >= Font::kRememberedNames)
+        cache.clear();
     if (!config())
         return std::string();
     std::string file = name.empty() ? std::string() : findExactPostscript(name);
@@ -649,6 +662,12 @@ std::mutex& sharedFacesLock()
 FontRef Font::byFamily(const std::string& family, bool bold, bool italic, double size, const FontSetting& setting)
 {
     return byName(styledFamilyName(family, bold, italic), size, setting);
+}
+
+size_t Font::rememberedNames()
+{
+    std::lock_guard<std::mutex> guard(resolvedLock());
+    return resolvedNames().size();
 }
 
 FontRef Font::byName(const std::string& name, double size)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ public:
     // A family in a style, as byName(styledFamilyName(...)) finds it.
     static FontRef byFamily(const std::string& family, bool bold, bool italic, double size,
                             const FontSetting& setting = FontSetting());
+    // The face chosen for a name is remembered for the next text that names
+    // it, for at most kRememberedNames names (a session's documents name a
+    // few dozen; past the bound the choices are forgotten and made again).
+    // The loaded faces are shared, one for each installed font file.
+    static constexpr size_t kRememberedNames = 4096;
+    static size_t rememberedNames();
 
     double size() const { return m_size; }
     // Above the baseline, positive.

@@ -100,20 +100,42 @@ uint32_t symbolCharacter(SymbolFont font, uint32_t code)
     return symbolfonts::kCharacters[static_cast<int>(font) - 1][code - 0x20];
 }
 
-std::string symbolFace(uint32_t character)
+namespace {
+
+std::mutex& knownLock()
 {
     static std::mutex lock;
+    return lock;
+}
+
+std::map<uint32_t, std::string>& knownFaces()
+{
     static std::map<uint32_t, std::string> known;
+    return known;
+}
+
+} // namespace
+
+std::string symbolFace(uint32_t character)
+{
     {
-        std::lock_guard<std::mutex> guard(lock);
-        auto it = known.find(character);
-        if (it != known.end())
+        std::lock_guard<std::mutex> guard(knownLock());
+        auto it = knownFaces().find(character);
+        if (it != knownFaces().end())
             return it->second;
     }
     std::string face = faceWithCharacter(character, kSymbolFamilies, sizeof kSymbolFamilies / sizeof *kSymbolFamilies);
-    std::lock_guard<std::mutex> guard(lock);
-    known.emplace(character, face);
+    std::lock_guard<std::mutex> guard(knownLock());
+    if (knownFaces().size() >= kRememberedSymbolFaces)
+        knownFaces().clear();
+    knownFaces().emplace(character, face);
     return face;
+}
+
+size_t rememberedSymbolFaces()
+{
+    std::lock_guard<std::mutex> guard(knownLock());
+    return knownFaces().size();
 }
 
 const char* symbolMetricsFace()

@@ -44,8 +44,12 @@ uint32_t symbolCharacter(SymbolFont font, uint32_t code);
 // The installed face that has a glyph for the character, as the PostScript
 // name to give Font::byName: OpenSymbol, DejaVu Sans, Symbola in that order,
 // else any installed face with the glyph; empty when none has it (the
-// character is then not drawn). Looked up once per character.
+// character is then not drawn). Looked up once per character, remembered for
+// at most kRememberedSymbolFaces characters (then forgotten and looked up
+// again).
 std::string symbolFace(uint32_t character);
+constexpr size_t kRememberedSymbolFaces = 4096;
+size_t rememberedSymbolFaces();
 
 // What a code of a symbol font draws: the character and the face. As
 // LibreOffice draws them, where a face has that glyph, Symbol's bullet

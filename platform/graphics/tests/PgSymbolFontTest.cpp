@@ -158,4 +158,25 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
     EXPECT_EQ(symbolFace(0), "");
 }
 
+// A session's documents may name fonts and characters without end: the
+// choices remembered stay within their bounds, and a choice forgotten is
+// made again the same way.
+TEST(PgSymbolFont, RememberedChoicesStayBounded)
+{
+    const std::string face = Font::byName("Times New Roman", 12)->faceName();
+    for (size_t i = 0; i <= Font::kRememberedNames; ++i)
+    {
+        ASSERT_TRUE(Font::byName("Zv Unknown Family " + std::to_string(i), 12));
+        ASSERT_LE(Font::rememberedNames(), Font::kRememberedNames);
+    }
+    EXPECT_EQ(Font::byName("Times New Roman", 12)->faceName(), face);
+    const std::string alpha = symbolFace(0x3B1);
+    for (uint32_t c = 0x4E00; c <= 0x4E00 + kRememberedSymbolFaces; ++c)
+    {
+        symbolFace(c);
+        ASSERT_LE(rememberedSymbolFaces(), kRememberedSymbolFaces);
+    }
+    EXPECT_EQ(symbolFace(0x3B1), alpha);
+}
+
 } // namespace pg_symbol_font_test
