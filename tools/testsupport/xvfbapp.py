@@ -260,6 +260,23 @@ def close_window(window):
         x11.XCloseDisplay(display)
 
 
+def status_mb(pid, field="VmRSS"):
+    """A size field of /proc/PID/status (VmRSS, the resident set; VmHWM, its peak) in MB."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024.0
+    raise Failure("/proc/%d/status has no %s" % (pid, field))
+
+
+def heap_is_the_address_checkers(program):
+    """Whether PROGRAM is built with the address checker, whose heap keeps what is freed in quarantine (its
+    resident set says little of what the program gives back)."""
+    import mmap
+    with open(program, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
+        return m.find(b"__asan_init") >= 0
+
+
 def same_picture(imgdiff, window, shot, reference, tries=50):
     """Takes the window's picture until it equals the reference (tools/imgdiff
     --exact), a bounded number of times: the window is drawn on its next

@@ -31,7 +31,6 @@ The resident set after each round is printed.
 It runs itself again on an X server of its own (Xvfb). A missing tool skips
 the check (exit 77) on a developer's machine and fails it under CI=true."""
 import argparse
-import mmap
 import os
 import shutil
 import sys
@@ -60,21 +59,6 @@ BACK = (50, 42)
 ALERT_OK = (160, 366)
 
 
-def address_checked(program):
-    """Whether PROGRAM was built with the address checker (its heap keeps
-    what is freed: the resident set says little then)."""
-    with open(program, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
-        return m.find(b"__asan_init") >= 0
-
-
-def resident_mb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
-
-
 def settled_resident_mb(app):
     """The resident set once what the closed documents held has been given
     back (a second after the last one went, later on a loaded machine): read
@@ -84,7 +68,7 @@ def settled_resident_mb(app):
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         app.wait_briefly(lambda line: False, 0.5)
-        readings.append(resident_mb(app.proc.pid))
+        readings.append(xvfbapp.status_mb(app.proc.pid))
         last = readings[-5:]
         if len(last) == 5 and max(last) - min(last) < 0.25:
             break
@@ -151,7 +135,7 @@ def main():
     args = parser.parse_args()
     xvfbapp.start("xvfb_session_check", TOOLS)
     failures = []
-    checked = address_checked(args.app)
+    checked = xvfbapp.heap_is_the_address_checkers(args.app)
     # The address checker's program is slow and its resident set says
     # little: two rounds show that every viewer's close is sound there.
     rounds_wanted = args.rounds or (2 if checked else 4)
@@ -164,7 +148,7 @@ def main():
         app.wait_until(lambda line: line.startswith("wifi server: serving"), "the end of its launch")
         window = app.window()
         xdo("windowfocus", "--sync", window)
-        launched = resident_mb(app.proc.pid)
+        launched = xvfbapp.status_mb(app.proc.pid)
         click(window, DOCUMENTS_ROW)
         listed = app.wait_until(lambda line: line.startswith("list: local /"), "the documents listed")
         if listed[-1] != "list: local /, 10 items":

@@ -83,41 +83,18 @@ DRAWN = "picker: thumbnails in view drawn"
 KEPT_MB = 6
 
 
-def status_mb(pid, field):
-    """A field of /proc/PID/status (VmRSS, VmHWM) in MB."""
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) / 1024
-    raise xvfbapp.Failure("/proc/%d/status has no %s" % (pid, field))
-
-
 def settled_rss(pid, bound=None):
     """The resident set once it has settled: the lowest reading over three seconds (the program gives its free
     memory back a second after a screen goes), or, with BOUND, longer while it stays above it (ten seconds at
     most)."""
     start = time.monotonic()
-    low = status_mb(pid, "VmRSS")
+    low = xvfbapp.status_mb(pid, "VmRSS")
     while True:
         spent = time.monotonic() - start
         if spent >= 10 or (spent >= 3 and (bound is None or low <= bound)):
             return low
         time.sleep(0.1)
-        low = min(low, status_mb(pid, "VmRSS"))
-
-
-def heap_is_the_address_checkers(program):
-    """Whether PROGRAM is built with the address checker, whose heap keeps what is freed in quarantine (its
-    resident set says little of what the program gives back)."""
-    with open(program, "rb") as f:
-        tail = b""
-        while True:
-            chunk = f.read(1 << 22)
-            if not chunk:
-                return False
-            if b"__asan_init" in tail + chunk:
-                return True
-            tail = chunk[-16:]
+        low = min(low, xvfbapp.status_mb(pid, "VmRSS"))
 
 
 def make_pictures(folder, count):
@@ -203,7 +180,7 @@ def main():
         pid = app.proc.pid
         # The address checker's heap keeps what is freed in quarantine: there
         # the resident set is only printed.
-        bounded = not heap_is_the_address_checkers(args.app)
+        bounded = not xvfbapp.heap_is_the_address_checkers(args.app)
         figures = {"launch": settled_rss(pid)}
         xdo("windowfocus", "--sync", window)
         click(window, DOCUMENTS_ROW)
@@ -233,7 +210,7 @@ def main():
             failures.append("the grid's first screen still showed placeholders 60 s after Saved Photos was chosen")
         print("the grid's first thumbnails drawn %.2f s after Saved Photos was chosen (its picture)" %
               (time.monotonic() - opened))
-        figures["first thumbnails"] = status_mb(pid, "VmRSS")
+        figures["first thumbnails"] = xvfbapp.status_mb(pid, "VmRSS")
         time.sleep(1)
         rested = None
         for _ in range(3 * rows // 5 + 10):
@@ -252,8 +229,8 @@ def main():
             drawn = app.wait_until(lambda line: line.startswith(DRAWN), "the thumbnails of the grid's last rows")[-1]
             print("the thumbnails of rows %s-%s drawn %.2f s after the grid came to rest (%s)" %
                   (ends[-1].group(1), ends[-1].group(2), time.monotonic() - rested, drawn))
-            figures["end drawn"] = status_mb(pid, "VmRSS")
-            figures["peak"] = status_mb(pid, "VmHWM")
+            figures["end drawn"] = xvfbapp.status_mb(pid, "VmRSS")
+            figures["peak"] = xvfbapp.status_mb(pid, "VmHWM")
             if not grid_drawn(window, shot, 5):
                 failures.append("the grid's picture shows %d placeholder and %d photo pixels" % grid_picture(shot))
             click(window, (ICON_X, LAST_ROW_Y))
