@@ -107,7 +107,9 @@ private:
         }
     }
     bool isMinute(uint32_t i, uint32_t n) const;
-    void roundSeconds(TB_Time& time) const;
+    // Returns the step, in microseconds, that the shown time was rounded to.
+    long long roundSeconds(TB_Time& time) const;
+    double elapsedSerial(long long step) const;
     // Returns false for "###"; sets stop when the whole text was replaced.
     bool renderNumber(uint32_t& i, CsString& out, bool& stop);
 
@@ -135,7 +137,11 @@ bool Renderer::isMinute(uint32_t i, uint32_t n) const
 
 // Rounds the time to the seconds (and fraction digits) the code shows before
 // any part is written, so that a carry reaches the minutes and hours too.
-void Renderer::roundSeconds(TB_Time& time) const
+// A code without seconds rounds to the millisecond, a time's own resolution
+// in the file formats: a serial written with one digit too few (13:45 as
+// 0.5729166666666, as many programs write it) lies a few microseconds below
+// the minute and must not show the minute before.
+long long Renderer::roundSeconds(TB_Time& time) const
 {
     const uint32_t n = m_code.m_ulCount;
     for (uint32_t i = 0; i < n; ++i)
@@ -158,12 +164,35 @@ void Renderer::roundSeconds(TB_Time& time) const
                 while (at(end + 1 + static_cast<uint32_t>(digits)) == '0')
                     ++digits;
                 m_proxy.RoundFracSeconds(digits, time);
+                long long step = 1000000;
+                for (int k = 0; k < digits && step > 1; ++k)
+                    step /= 10;
+                return step;
             }
-            else if (time.Microsecond() > 500000)
+            if (time.Microsecond() > 500000)
                 time.AddMicroseconds(1000000 - time.Microsecond());
-            return;
+            return 1000000;
         }
     }
+    m_proxy.RoundFracSeconds(3, time);
+    return 1000;
+}
+
+// The serial rounded as the time of day is, so that elapsed hours and minutes
+// agree with the seconds shown beside them ("[mm]:ss" of 59.6 seconds is 01:00).
+double Renderer::elapsedSerial(long long step) const
+{
+    const double micro = m_number * 86400e6;
+    if (!(std::fabs(micro) < 9e18) || step <= 0)
+        return m_number;
+    long long total = std::llround(micro);
+    long long units = total / step;
+    const long long rest = total % step;
+    if (rest * 2 >= step)
+        ++units;
+    else if (rest * 2 < -step)
+        --units;
+    return static_cast<double>(units) * static_cast<double>(step) / 86400e6;
 }
 
 bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
@@ -280,6 +309,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
     }
     // Date parts share one time, so a rounded second carries into later parts.
     std::unique_ptr<TB_Time> time;
+    long long step = 1000;
     if (isDate() && isNumber)
     {
         try
@@ -292,7 +322,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
         }
     }
     if (time)
-        roundSeconds(*time);
+        step = roundSeconds(*time);
     // Only date parts read the clock style.
     const bool twelveHour = isDate() && ExcelContentFormatterBase::HasAMPMDirective(m_code);
     uint32_t i = 0;
@@ -380,12 +410,13 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
                 if ((count == 1 || count == 2) && at(i + 1 + count) == ']')
                 {
                     const int d = static_cast<int>(count);
+                    const double serial = elapsedSerial(step);
                     if (lower(next) == 'h')
-                        m_proxy.ElapsedHourDirective(d, m_number, out);
+                        m_proxy.ElapsedHourDirective(d, serial, out);
                     else if (lower(next) == 'm')
-                        m_proxy.ElapsedMinuteDirective(d, m_number, out);
+                        m_proxy.ElapsedMinuteDirective(d, serial, out);
                     else
-                        m_proxy.ElapsedSecondDirective(d, m_number, out);
+                        m_proxy.ElapsedSecondDirective(d, serial, out);
                     i += count + 2;
                 }
                 else

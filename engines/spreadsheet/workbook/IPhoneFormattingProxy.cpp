@@ -213,14 +213,29 @@ void IPhoneFormattingProxy::AmPmDirective(TDateDirective d, TB_Time& t, CsString
         out.append(marker.m_pBuffer[0]);
 }
 
+// Whole units of the serial, counted in milliseconds so that a serial one
+// rounding below a whole hour or minute (66798105 minutes as a day serial)
+// is not floored a unit short.
+static int elapsedWholeUnits(double serial, long long unitMs, double perDay)
+{
+    const double ms = serial * 86400000.0;
+    if (!(std::fabs(ms) < 9e18))
+        return TB_FunctionUtil::ClampToInt(std::floor(serial * perDay));
+    const long long total = std::llround(ms);
+    long long units = total / unitMs;
+    if (total % unitMs != 0 && total < 0)
+        --units;
+    return TB_FunctionUtil::ClampToInt(static_cast<double>(units));
+}
+
 void IPhoneFormattingProxy::ElapsedHourDirective(TDateDirective d, double serial, CsString& out) const
 {
-    appendElapsed(d, TB_FunctionUtil::ClampToInt(std::floor(serial * 24)), out);
+    appendElapsed(d, elapsedWholeUnits(serial, 3600000, 24), out);
 }
 
 void IPhoneFormattingProxy::ElapsedMinuteDirective(TDateDirective d, double serial, CsString& out) const
 {
-    appendElapsed(d, TB_FunctionUtil::ClampToInt(std::floor(serial * 1440)), out);
+    appendElapsed(d, elapsedWholeUnits(serial, 60000, 1440), out);
 }
 
 void IPhoneFormattingProxy::ElapsedSecondDirective(TDateDirective d, double serial, CsString& out) const
