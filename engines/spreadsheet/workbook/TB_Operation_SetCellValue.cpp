@@ -48,6 +48,46 @@ bool isTextFormat(const ExcelContentFormat* format)
     return clause && clause->clauseType == ExcelContentFormatClause::EText;
 }
 
+// A number with a percent sign after it ("45%", "-12.5 %"): the value is a
+// hundredth of the number, as every spreadsheet reads it, and the code the
+// cell gets is "0%" or, when a decimal separator was typed, "0.00%". False
+// for anything else, a bare "%" included.
+bool parsePercent(const CsString& text, double& value, CsString& code)
+{
+    uint32_t end = text.m_ulCount;
+    while (end > 0 && (text.m_pBuffer[end - 1] == ' ' || text.m_pBuffer[end - 1] == 0x00A0))
+        --end;
+    if (end < 2 || text.m_pBuffer[end - 1] != '%')
+        return false;
+    --end;
+    uint32_t begin = 0;
+    while (begin < end && (text.m_pBuffer[begin] == ' ' || text.m_pBuffer[begin] == 0x00A0))
+        ++begin;
+    while (end > begin && (text.m_pBuffer[end - 1] == ' ' || text.m_pBuffer[end - 1] == 0x00A0))
+        --end;
+    if (end == begin)
+        return false;
+    CsString number;
+    bool decimals = false;
+    const unsigned short separator = DecimalSeparator();
+    for (uint32_t i = begin; i < end; ++i)
+    {
+        const unsigned short c = text.m_pBuffer[i];
+        if (c == '%')
+            return false;
+        if (c == separator)
+            decimals = true;
+        number.append(c);
+    }
+    double parsed = 0;
+    if (!TB_CellUtil::ParseNumber(number, parsed))
+        return false;
+    value = parsed / 100;
+    code = CsString();
+    code.append(decimals ? "0.00%" : "0%");
+    return true;
+}
+
 } // namespace
 
 CsString TB_Action_SetCellValue::operator()(CWorkbook& workbook, TB_CompoundCommand& commands)
@@ -119,6 +159,15 @@ CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record,
     else if (strings && TB_CurrencyParser(*strings).Parse(text, number, code))
     {
         value = TCellData::Number(number);
+    }
+    else if (parsePercent(text, number, code))
+    {
+        value = TCellData::Number(number);
+        // A cell already shown as a percentage keeps its own places.
+        const ExcelContentFormat* current = numberFormatOf(workbook, record.formatIndex);
+        const ExcelContentFormatClause* clause = current ? current->GetRelevantNumericClause(number) : nullptr;
+        if (clause && clause->numberKind == ExcelContentFormatClause::EPercent)
+            code = CsString();
     }
     else
     {

@@ -259,6 +259,13 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
         {"$5", TCellData::ENumber, 5, "\"$\"#,##0_);[Red]\\(\"$\"#,##0\\)"},
         {"5 " + kEuro, TCellData::ENumber, 5, "#,##0\"" + kEuro + "\"_);[Red]\\(#,##0\"" + kEuro + "\"\\)"},
         {"(5)", TCellData::EString, 0, "General"},
+        // A percentage is a hundredth of its number, as every spreadsheet
+        // reads it, shown with the places typed.
+        {"45%", TCellData::ENumber, 0.45, "0%"},
+        {" -12.5 % ", TCellData::ENumber, -0.125, "0.00%"},
+        {"%", TCellData::EString, 0, "General"},
+        {"5%%", TCellData::EString, 0, "General"},
+        {"abc%", TCellData::EString, 0, "General"},
         {"1/2/45", TCellData::ENumber, std::strtod(serials[0].c_str(), nullptr), "M/d/yy"},
         {"10:30", TCellData::ENumber, std::strtod(serials[1].c_str(), nullptr), "H:mm"},
         {"10:30 PM", TCellData::ENumber, std::strtod(serials[2].c_str(), nullptr), "h:mm AM/PM"},
@@ -295,6 +302,12 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
     type(f.dom, 60, 0, "5");
     type(f.dom, 60, 0, "$5");
     EXPECT_EQ("\"$\"#,##0_);[Red]\\(\"$\"#,##0\\)", codeOfCell(wb, cellAt(f.sheet(), 60, 0)));
+
+    // A percentage typed over a percentage keeps the cell's own places.
+    type(f.dom, 61, 0, "12.5%");
+    type(f.dom, 61, 0, "30%");
+    EXPECT_EQ("0.00%", codeOfCell(wb, cellAt(f.sheet(), 61, 0)));
+    EXPECT_NEAR(0.3, cellAt(f.sheet(), 61, 0).value.GetNumber(), 1e-12);
 
     // A cell formatted as text keeps what is typed as text.
     const int textFormat = [&] {
