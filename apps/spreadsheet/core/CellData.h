@@ -28,6 +28,11 @@ struct CellData
     CsString* text = nullptr; // owned: the display text
     bool isNumber = false;
     bool cannotShowDate = false; // a date format over a value it cannot show
+    // A number under the General format, and its value: a text too wide for
+    // its cell is written shorter (fewer places, then a scientific form)
+    // before it gives way to "#"s.
+    bool isGeneral = false;
+    double number = 0;
     uint32_t textColor = 0;
     const CsString* fontName = nullptr; // the workbook's font-name table entry
     uint16_t fontSize = 200;            // twips

@@ -385,6 +385,8 @@ bool TabulorModel::fillCellData(const TCellRefEx& ref, CellData& data) const
     const ExcelContentFormatClause* clause = nullptr;
     if (numberFormat)
         clause = data.isNumber ? numberFormat->GetRelevantNumericClause(number) : numberFormat->GetTextClause();
+    data.number = number;
+    data.isGeneral = data.isNumber && (!numberFormat || (clause && clause->clauseType == ExcelContentFormatClause::EGeneral));
 
     TCellFont font;
     font.Clear();

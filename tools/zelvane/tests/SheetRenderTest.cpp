@@ -46,7 +46,9 @@ TEST(SheetRender, ListingAgreesWithLibreOffice)
         EXPECT_EQ(std::string::npos, r.out.find("in A3 ")) << kind; // hidden row
         EXPECT_EQ(std::string::npos, r.out.find("in C2 ")) << kind; // hidden column
         EXPECT_EQ(std::string::npos, r.out.find("text A4 in B4")) << kind;
-        EXPECT_NE(std::string::npos, r.out.find("text D4 in D4 \"#")) << kind;
+        // A General number too wide for its cell is drawn shorter, as
+        // LibreOffice draws it ("1E+08" there), not as "#"s.
+        EXPECT_NE(std::string::npos, r.out.find("text D4 in D4 \"1.2E+08\"")) << kind;
         const HostResult check = runProgram(ZV_PYTHON, {kData + "grid_check.py", kData + "grid." + kind, listing});
         EXPECT_EQ(0, check.status) << kind << "\n" << check.out << check.err;
         EXPECT_NE(std::string::npos, check.out.find(" texts compared, 0 disagree")) << check.out;

@@ -398,6 +398,40 @@ TEST_F(Grid, CellRecords)
     EXPECT_FALSE(date->textString.empty());
     std::unique_ptr<CellFacade> fits = make(Record{"7", true, false, false, 3, 0}, 0, 2);
     EXPECT_EQ(u"7", fits->textString);
+    // A General number too wide for its cell is written shorter, as
+    // spreadsheets write it, before it gives way to "#"s: places that fit,
+    // or a scientific form. A number under another format still fills with
+    // "#"s.
+    colRun(1, 1, 1260); // 140 pixels
+    m_view->CalcGrid();
+    const struct
+    {
+        const char* shown;
+        double value;
+        const char* holds;
+    } generals[] = {
+        {"0.333333333333333", 1.0 / 3, "0.333"},
+        {"12345.6789012346", 12345.67890123457, "12345.6"},
+        {"123456789012345", 123456789012345.0, "E+14"},
+        {"0.0000000000012345", 1.2345e-12, "E-12"},
+        {"-0.000123456789", -0.000123456789, "-0.000123"},
+    };
+    for (const auto& g : generals)
+    {
+        std::unique_ptr<CellFacade> f(new CellFacade());
+        f->text = new CsString(cs(g.shown));
+        f->isDefault = false;
+        f->isNumber = f->isGeneral = true;
+        f->number = g.value;
+        f->horAlign = 3;
+        f->Init(m_view.get(), origin, 0, 1);
+        const std::string shown(f->textString.begin(), f->textString.end());
+        EXPECT_NE(std::string::npos, shown.find(g.holds)) << g.shown << " shown as " << shown;
+        EXPECT_LE(f->textRect.w, f->innerRect.w) << shown;
+        EXPECT_NEAR(g.value, std::strtod(shown.c_str(), nullptr), std::fabs(g.value) * 1e-3) << shown;
+    }
+    std::unique_ptr<CellFacade> formatted = make(Record{"0.333333333333333", true, false, false, 3, 0}, 0, 1);
+    EXPECT_EQ(std::u16string::npos, formatted->textString.find_first_not_of(u'#'));
     colRun(1, 1, 45); // 5 pixels: inner width -2, no "#" fits
     m_view->CalcGrid();
     std::unique_ptr<CellFacade> tiny = make(Record{"5", true, false, false, 3, 0}, 0, 1);

@@ -3,6 +3,7 @@
 #include "apps/kit/drawing/FontCreator.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
@@ -19,6 +20,45 @@ namespace {
 pg::Rect oneCellRect(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col)
 {
     return view->GetCellsRect(TCellRange(row, col, row, col), area);
+}
+
+std::u16string patterned(double value, const std::string& pattern)
+{
+    CsString text;
+    ORX::TB_Engine::AppendPatterned(text, value, pattern.c_str(), 0);
+    return std::u16string(reinterpret_cast<const char16_t*>(text.m_pBuffer), text.m_ulCount);
+}
+
+// A General number too wide for its cell, written as the spreadsheets write
+// it there: the places that fit (0.333333, 12345.68), or, when no place of
+// its own would be left or the whole part does not fit, a scientific form
+// with the mantissa's places that fit (1.23457E+14, 1E-07). Empty when none
+// fits.
+std::u16string fittedGeneral(double value, const pf::Font& font, double width)
+{
+    if (!std::isfinite(value) || value == 0)
+        return std::u16string();
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent >= -5 && exponent < 11)
+    {
+        for (int places = std::min(15, 10 - std::max(exponent, 0)); places >= 0; --places)
+        {
+            // Places that leave no digit of the number are no form of it.
+            if (places < -exponent)
+                break;
+            const std::u16string text = patterned(value, places > 0 ? "0." + std::string(size_t(places), '#') : "0");
+            if (!text.empty() && pf::TextDrawing::width(text, font) <= width)
+                return text;
+        }
+    }
+    for (int places = 5; places >= 0; --places)
+    {
+        const std::string mantissa = places > 0 ? "0." + std::string(size_t(places), '#') : "0";
+        const std::u16string text = patterned(value, mantissa + "E+00");
+        if (!text.empty() && pf::TextDrawing::width(text, font) <= width)
+            return text;
+    }
+    return std::u16string();
 }
 
 } // namespace
@@ -57,7 +97,8 @@ void CellFacade::Clear()
     isDefault = true;
     fillColor = 0x00FFFFFF;
     topBorder = rightBorder = bottomBorder = leftBorder = CellDataBorder();
-    isNumber = cannotShowDate = false;
+    isNumber = cannotShowDate = isGeneral = false;
+    number = 0;
     textColor = 0;
     fontName = nullptr;
     fontSize = 200;
@@ -119,6 +160,15 @@ void CellFacade::Init(BaseSheetView* view, const pg::Rect& area, unsigned short 
     if (isNumber)
     {
         measured = pf::Size{pf::TextDrawing::width(textString, font), font.lineHeight()};
+        if (innerRect.w < measured.w && isGeneral && !cannotShowDate)
+        {
+            const std::u16string shorter = fittedGeneral(number, font, innerRect.w);
+            if (!shorter.empty())
+            {
+                textString = shorter;
+                measured.w = pf::TextDrawing::width(textString, font);
+            }
+        }
         if (innerRect.w < measured.w || cannotShowDate)
         {
             // Too wide (or a date it cannot show): as many "#" as the inner

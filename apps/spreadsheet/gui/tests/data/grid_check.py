@@ -9,8 +9,9 @@
       within one pixel; 0 for a hidden row or column); for every text drawn
       in its own cell the text must equal getString() (a number shown as
       "#"s only when its text is wider than the cell's inner width, or a
-      date before 1900), and its side must follow HoriJustify and the value
-      type. Prints one line per disagreement and the counts.
+      date before 1900; a General number too wide drawn shorter, rounded to
+      the places it shows or in a scientific form, as LibreOffice draws it),
+      and its side must follow HoriJustify and the value type. Prints one line per disagreement and the counts.
 
       The largest difference of a column's and of a row's size is printed
       in pixels. A boolean is drawn TRUE or FALSE, centred, where
@@ -23,6 +24,23 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "..", "tools",
                                 "testsupport"))
 import zvtools  # noqa: E402
+
+
+def shortened(text, cell):
+    """A General number too wide for its cell drawn shorter, as LibreOffice
+    draws it there (fewer places, or a scientific form): the drawn number
+    is the cell's value rounded to the places the text shows."""
+    if cell.getType().value != "VALUE" or cell.getPropertyValue("NumberFormat") != 0:
+        return False
+    try:
+        drawn = float(text)
+    except ValueError:
+        return False
+    value = cell.getValue()
+    mantissa = text.upper().split("E")[0]
+    places = len(mantissa.split(".")[1]) if "." in mantissa else 0
+    scale = 10.0 ** (int(text.upper().split("E")[1]) if "E" in text.upper() else 0)
+    return abs(drawn - value) <= 0.5 * 10.0 ** -places * scale * (1 + 1e-9)
 
 
 def cell_address(name):
@@ -89,7 +107,7 @@ def main(workbook, listing):
                     continue
                 if text != shown:
                     hashes = text == "#" * len(text)
-                    if not (hashes and cell.getType().value == "VALUE"):
+                    if not (hashes and cell.getType().value == "VALUE") and not shortened(text, cell):
                         problems.append("%s: drawn %r, LibreOffice shows %r" % (source, text, shown))
                         continue
                 justify = cell.HoriJustify.value
