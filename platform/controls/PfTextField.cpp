@@ -334,6 +334,12 @@ bool TextField::edit(size_t start, size_t end, const std::u16string& text)
 {
     start = clampOffset(start);
     end = std::max(start, clampOffset(end));
+    // A number pad has the ten digits only: any other typed, composed or
+    // pasted text is not taken.
+    if (m_keyboard == KeyboardType::NumberPad)
+        for (char16_t c : text)
+            if (c < u'0' || c > u'9')
+                return false;
     if (Ref<TextFieldDelegate> d = m_delegate.lock())
         if (!d->textFieldShouldChangeCharactersInRangeReplacementString(*this, start, end - start, text))
             return false;

@@ -20,8 +20,11 @@
 #include "platform/controls/PfLabel.h"
 #include "platform/ui/PfColor.h"
 #include "platform/ui/PfFont.h"
+#include "platform/ui/PfTextDrawing.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/ui/PfView.h"
+
+#include <algorithm>
 
 #include <unicode/uchar.h>
 
@@ -52,6 +55,50 @@ constexpr double kDetailsRowHeight = 44;
 constexpr double kDetailsLabelWidth = 80;
 const char16_t* const kDetailsRowLabels[FileDetailsViewController::kRowCount] = {u"Name", u"Size", u"Kind",
                                                                                 u"Created", u"Modified"};
+// The values' type: 14 points, made smaller (to 9 at the least) where a
+// shown value, a date with its time of day, would be cut in a narrow row.
+constexpr double kDetailsValueFontSize = 14, kDetailsSmallestValueFontSize = 9;
+
+// A details row: the label at the left, the value's field over the rest of
+// the row, whatever the table's width (a phone's or a tablet's, upright or
+// turned).
+class FileDetailsCell : public pf::TableViewCell
+{
+public:
+    FileDetailsCell() : pf::TableViewCell(pf::TableViewCell::Style::Default, "FileDetailsCell") {}
+    void setValueField(const pf::Ref<pf::TextField>& field, bool fitted)
+    {
+        m_field = field;
+        m_fitted = fitted;
+    }
+    void layoutSubviews() override
+    {
+        pf::TableViewCell::layoutSubviews();
+        if (!m_field)
+            return;
+        const double w = contentView().bounds().w;
+        m_field->setFrame(pg::Rect{10 + kDetailsLabelWidth, 11, std::max(0.0, w - 20 - kDetailsLabelWidth), 22});
+        fitValue();
+    }
+    // The largest size from 14 points down at which the value fits its
+    // field (a value that fits nowhere is cut at the smallest).
+    void fitValue()
+    {
+        if (!m_field || !m_fitted)
+            return;
+        const double room = m_field->frame().w;
+        double size = kDetailsValueFontSize;
+        while (size > kDetailsSmallestValueFontSize &&
+               pf::TextDrawing::width(m_field->text(), pf::Font::systemFontOfSize(size)) > room)
+            size -= 0.5;
+        if (m_field->font().pointSize() != size)
+            m_field->setFont(pf::Font::systemFontOfSize(size));
+    }
+
+private:
+    pf::Ref<pf::TextField> m_field;
+    bool m_fitted = false;
+};
 
 // Ignoring case: full case folding of both.
 std::u16string detailsFolded(const std::u16string& s)
@@ -147,8 +194,8 @@ void FileDetailsViewController::loadView()
     view->addSubview(m_tableView);
     for (int row = 0; row < kRowCount; ++row)
     {
-        pf::Ref<pf::TableViewCell> cell =
-            pf::TableViewCell::create(pf::TableViewCell::Style::Default, "FileDetailsCell");
+        pf::Ref<FileDetailsCell> cell = pf::make<FileDetailsCell>();
+        cell->addParts();
         cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
         pf::View& content = cell->contentView();
         pf::Ref<pf::Label> label = pf::View::create<pf::Label>(pg::Rect{10, 11, kDetailsLabelWidth, 22});
@@ -159,10 +206,12 @@ void FileDetailsViewController::loadView()
         // The value's field ends inside the row (a long date is cut there).
         pf::Ref<pf::TextField> field =
             pf::View::create<pf::TextField>(pg::Rect{10 + kDetailsLabelWidth, 11, 300 - 20 - kDetailsLabelWidth, 22});
-        field->setFont(pf::Font::systemFontOfSize(14));
+        field->setFont(pf::Font::systemFontOfSize(kDetailsValueFontSize));
         field->setClipsToBounds(true);
         field->setEnabled(row == 0);
         content.addSubview(field);
+        // The name stays at its size while it is typed.
+        cell->setValueField(field, row != 0);
         m_cellsArray.push_back(cell);
         m_textViews.push_back(field);
     }
@@ -271,6 +320,7 @@ pf::Ref<pf::TableViewCell> FileDetailsViewController::tableViewCellForRowAtIndex
                                                  int(ISO8601DateFormatter::Style::Short)));
         break;
     }
+    static_cast<FileDetailsCell&>(*m_cellsArray[size_t(p.row)]).fitValue();
     return m_cellsArray[size_t(p.row)];
 }
 

@@ -120,14 +120,22 @@ void FileTransferSettingsController::loadView()
     about->setNumberOfLines(2);
     about->setTextColor(pf::Color{0.3, 0.34, 0.42, 1});
     about->setBackgroundColor(pf::Color::clear());
+    // The table gives its header its own width: the text grows with it and
+    // the information button stays at its right end.
+    about->setAutoresizingMask(pf::FlexibleWidth);
     m_aboutView->addSubview(about);
     pf::Ref<pf::Button> info = pf::Button::buttonWithType(pf::Button::Type::InfoDark);
     info->setFrame(pg::Rect{width - 48, 14, 30, 30});
+    info->setAutoresizingMask(pf::FlexibleLeftMargin);
     m_aboutView->addSubview(info);
 
-    // The footer of the master switch: the address text.
-    m_footer = pf::View::create(pg::Rect{0, 0, width, kFooterHeight});
-    m_footerLabel = pf::View::create<pf::Label>(pg::Rect{20, 4, width - 40, kFooterHeight - 8});
+    // The footer of the master switch: the address text, centred under the
+    // section (the table gives the footer the section's width, the
+    // screen's less the grouped margins).
+    const double footerWidth = width - 20;
+    m_footer = pf::View::create(pg::Rect{0, 0, footerWidth, kFooterHeight});
+    m_footerLabel = pf::View::create<pf::Label>(pg::Rect{10, 4, footerWidth - 20, kFooterHeight - 8});
+    m_footerLabel->setAutoresizingMask(pf::FlexibleWidth);
     m_footerLabel->setFont(pf::Font::systemFontOfSize(15));
     m_footerLabel->setNumberOfLines(0);
     m_footerLabel->setTextAlignment(pf::TextAlignment::Center);

@@ -109,7 +109,12 @@ void SettingsDialogController::loadView()
     }
     m_versionInfoView->addSubview(m_version);
     m_versionInfoView->addSubview(m_build);
+    // The table gives its footer its own width: the labels grow with it and
+    // the information button stays at its right end.
+    m_version->setAutoresizingMask(pf::FlexibleWidth);
+    m_build->setAutoresizingMask(pf::FlexibleWidth);
     m_learnAboutPocketryView = pf::View::create(pg::Rect{width - 56, 6, 36, 36});
+    m_learnAboutPocketryView->setAutoresizingMask(pf::FlexibleLeftMargin);
     pf::Ref<pf::Button> info = pf::Button::buttonWithType(pf::Button::Type::InfoDark);
     info->setFrame(pg::Rect{3, 3, 30, 30});
     m_learnAboutPocketryView->addSubview(info);

@@ -123,6 +123,16 @@ void TabulorViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrien
         bottom = b.h - h;
     }
     m_sheetView->setFrame(pg::Rect{0, top, b.w, std::max(0.0, bottom - top)});
+    // The grid's tiles take the new size when the parts' move ends (half
+    // the turn's time): without it they keep the landscape height and the
+    // taller portrait grid is left undrawn at its bottom.
+    pf::View::beginAnimations("layoutSubviewsAnim", nullptr);
+    pf::View::setAnimationDuration(m_sheetView->rotationDuration() / 2);
+    pf::View::setAnimationDelegate(m_sheetView);
+    pf::View::setAnimationDidStopSelector([](pf::Object& grid, const std::string&, bool, void*) {
+        static_cast<SheetView&>(grid).layoutSubviewsAnimFinished();
+    });
+    pf::View::commitAnimations();
     m_sheetView->layoutSubviewsWithAnim();
 }
 

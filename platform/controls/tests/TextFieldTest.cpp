@@ -163,6 +163,35 @@ TEST_F(TextFieldTest, TypingCompositionAndDeletion)
     EXPECT_EQ(u"code", field->textInRange(*field->selectedTextRange()));
 }
 
+// A number pad's field takes digits only: letters, signs, composed text
+// and a paste holding anything else leave it as it was (and tell neither
+// the delegate nor the field's targets); Backspace still deletes.
+TEST_F(TextFieldTest, NumberPadTakesDigitsOnly)
+{
+    field->setKeyboardType(pf::TextField::KeyboardType::NumberPad);
+    int changes = 0;
+    auto recorder = pf::make<pf::Object>();
+    field->addTarget(recorder, "changed", [&changes](pf::Object&, pf::Control&, pf::Event*) { ++changes; },
+                     pf::ControlEventEditingChanged);
+    pf::Driver::tap({50, 25});
+    delegate->log.clear();
+    for (const char16_t* typed : {u"a", u"1", u"B", u" ", u"-", u"2", u"\u0663", u"\uFF13", u"3"})
+        pf::Driver::text(typed);
+    EXPECT_EQ(u"123", field->text());
+    EXPECT_EQ(3, changes);
+    EXPECT_EQ("change 0+0 '1';change 1+0 '2';change 2+0 '3';", delegate->log);
+    pf::Driver::markedText(u"x", 1, 0);
+    EXPECT_FALSE(field->markedTextRange());
+    pf::Pasteboard::general().setString(u"4a");
+    field->paste(nullptr);
+    EXPECT_EQ(u"123", field->text());
+    pf::Pasteboard::general().setString(u"45");
+    field->paste(nullptr);
+    EXPECT_EQ(u"12345", field->text());
+    pf::Driver::key("Backspace", 0);
+    EXPECT_EQ(u"1234", field->text());
+}
+
 TEST_F(TextFieldTest, SecureEntryShowsBulletsAndRefusesCopy)
 {
     field->setSecureTextEntry(true);

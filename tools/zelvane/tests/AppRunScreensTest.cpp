@@ -227,6 +227,40 @@ TEST(AppRunScreens, SettingsCacheAndPicker)
     app.compare({"settings", "cache", "picker"});
 }
 
+// The passcode's keys are the ten digits: letters typed in the settings'
+// passcode screen and at the launch's are ignored. "ab12" typed twice is
+// one entry, 1212, not a code set; typed twice more it confirms 1212, and
+// the launch's screen opens only once "ab12" is followed by "12".
+TEST(AppRunScreens, PasscodeTakesDigitsOnly)
+{
+    ScreensRun app;
+    const std::string mark = "defaults DisableSleepPreferenceKey\n";
+    const HostResult r =
+        app.run("set-system-version 6.1\nlaunch\ntoolbar 2\ntick 1\nswitch 2 0\ntick 1\n"
+                "type \"ab12\"\ntick 1\ntype \"ab12\"\ntick 1\n" +
+                mark + "type \"ab12\"\ntick 1\ntype \"ab12\"\ntick 1\nscreen\nkill\n" +
+                "launch\ntick 1\ntype \"ab12\"\ntick 1\n" + mark + "type \"12\"\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string& log = app.log;
+    const std::string marked = "defaults DisableSleepPreferenceKey";
+    const size_t confirming = log.find(marked);
+    ASSERT_NE(confirming, std::string::npos) << log;
+    // Nothing set after the first two typings; set after the next two.
+    EXPECT_EQ(log.rfind("settings: passcode set\n", confirming), std::string::npos) << log;
+    const size_t set = log.find("settings: passcode set\n", confirming);
+    ASSERT_NE(set, std::string::npos) << log;
+    EXPECT_NE(log.find("    \"Passcode Lock\" [on]\n", set), std::string::npos) << log;
+    // The launch's screen: "ab12" is two digits and no entry; "12" makes
+    // 1212, accepted.
+    const size_t shown = log.find("passcode: screen shown\n", set);
+    ASSERT_NE(shown, std::string::npos) << log;
+    const size_t waiting = log.find(marked, shown);
+    ASSERT_NE(waiting, std::string::npos) << log;
+    EXPECT_EQ(log.substr(shown, waiting - shown).find("passcode: accepted"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(shown, waiting - shown).find("passcode: wrong"), std::string::npos) << log;
+    EXPECT_NE(log.find("passcode: accepted\n", waiting), std::string::npos) << log;
+}
+
 // Settings of the wrong kind for every key the screens read, a
 // 10,000-character user name and a 10,000-character password typed in: the
 // defaults are used, nothing crashes.
