@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,11 +41,12 @@ struct ScreensRun
     // Runs the script and keeps its log from the end of the first launch
     // on, without the touches' lines. With network, the host runs in a
     // network of its own that those shell commands lay out first.
-    HostResult run(const std::string& script, const std::string& network = std::string())
+    HostResult run(const std::string& script, const std::string& network = std::string(),
+                   const std::string& device = "phone")
     {
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << script;
-        const std::vector<std::string> args = {"app-run", path, "--home", home, "--out", out};
+        const std::vector<std::string> args = {"app-run", path, "--home", home, "--out", out, "--device", device};
         std::vector<std::string> wrapped = {"--net", "/bin/sh", "-ec", network + "\nexec \"$@\"", "sh", hostProgram()};
         wrapped.insert(wrapped.end(), args.begin(), args.end());
         const HostResult r = network.empty() ? runHost(args) : runProgram("/usr/bin/unshare", wrapped);
@@ -73,8 +77,9 @@ struct ScreensRun
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    // Each picture against its committed reference.
-    void compare(std::initializer_list<const char*> names)
+    // Each picture against its committed reference (with tools/imgdiff's
+    // options, a mask).
+    void compare(std::initializer_list<const char*> names, const std::vector<std::string>& options = {})
     {
         for (const char* name : names)
         {
@@ -87,7 +92,9 @@ struct ScreensRun
                 std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
                 continue;
             }
-            const HostResult same = runImageDiff({ours, reference});
+            std::vector<std::string> diff = {ours, reference};
+            diff.insert(diff.end(), options.begin(), options.end());
+            const HostResult same = runImageDiff(diff);
             EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
         }
     }
@@ -225,6 +232,41 @@ TEST(AppRunScreens, SettingsCacheAndPicker)
          })
         EXPECT_NE(log.find(want), std::string::npos) << want << "\n---\n" << log;
     app.compare({"settings", "cache", "picker"});
+}
+
+// The tablet's details, Wi-Fi transfer and settings screens laid out to
+// its 768 points: the details' values over the rest of each row, the
+// transfer screen's information button at the right end of its line and
+// the footer's text across the section, the settings' information button
+// at the right and the version across the footer.
+TEST(AppRunScreens, TabletScreensUseTheWidth)
+{
+    ScreensRun app;
+    std::filesystem::create_directories(app.home + "/Documents");
+    std::ofstream(app.home + "/Documents/notes.txt") << "notes";
+    // Modified on 2 January 1970 in every run; the creation date is the
+    // run's (masked).
+    const struct timespec day2[2] = {{86400, 0}, {86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (app.home + "/Documents/notes.txt").c_str(), day2, 0), 0);
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\nlist local /\ntick 1\ndetails 1\ntick 1\nprint tree\n"
+                                 "snapshot tablet-details\nback\ntick 1\nback\ntick 1\ntoolbar 1\ntick 1\nprint tree\n"
+                                 "snapshot tablet-transfer\nnav-button right\ntick 1\ntoolbar 2\ntick 1\nprint tree\n"
+                                 "snapshot tablet-settings\n",
+                                 std::string(), "tablet");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    for (const char* want : {
+             "            TextField frame 90 11 648 22 disabled text \"Plain text document\"\n",
+             "        Label frame 20 12 692 36 text \"Copy documents to and from a computer over Wi-Fi.\"\n"
+             "        Button frame 720 14 30 30\n"
+             "      View frame 10 106 748 96\n"
+             "        Label frame 10 4 728 88 text \"Turn on File Transfers",
+             "          Label frame 20 10 688 20 text \"Zelvane Office 1.0\"\n"
+             "          Label frame 20 50 688 16 text \"\"\n"
+             "          View frame 712 6 36 36\n",
+         })
+        EXPECT_NE(app.log.find(want), std::string::npos) << want << "\n---\n" << app.log;
+    app.compare({"tablet-details"}, {"--mask", "90,214,768,258"});
+    app.compare({"tablet-transfer", "tablet-settings"});
 }
 
 // The passcode's keys are the ten digits: letters typed in the settings'
