@@ -577,6 +577,9 @@ void FileDetailsViewController::requestCompleted(RVRequest& request, const pf::R
         dismissProgress();
         setTitle(m_fileListItem->fileName());
         showCurrentName();
+        // The rows show the renamed item: a new extension is a new kind.
+        if (m_tableView)
+            m_tableView->reloadData();
         ShellLog::line("rename ok " + shell_text::utf8(m_fileListItem->fileName()));
         pf::NotificationCenter::defaultCenter().post(kFileListItemNameWasChangedNotification, m_fileListItem.get());
     }

@@ -252,7 +252,7 @@ list: local /Ren, 3 items
 screen FileDetailsViewController "notes"
   name "notes"
   size "5 bytes"
-  kind "Plain text document"
+  kind ""
   created *
   modified "Friday, January 2, 1970 at 12:00\u202FAM"
   field enabled, rename button enabled
@@ -262,7 +262,7 @@ press: "OK"
 screen FileDetailsViewController "notes"
   name ":x.txt"
   size "5 bytes"
-  kind "Plain text document"
+  kind ""
   created *
   modified "Friday, January 2, 1970 at 12:00\u202FAM"
   field enabled editing ":x.txt", rename button enabled
@@ -284,7 +284,7 @@ press: "OK"
 screen FileDetailsViewController "notes"
   name "free.txt"
   size "5 bytes"
-  kind "Plain text document"
+  kind ""
   created *
   modified "Friday, January 2, 1970 at 12:00\u202FAM"
   field enabled, rename button enabled
@@ -307,6 +307,48 @@ process: ended with the script
     EXPECT_EQ(app.read("Documents/Ren/taken.txt"), "t");
     EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Ren/free.txt"));
     app.compare({"details", "question"});
+}
+
+// After a rename the details' rows are the renamed item's: a new
+// extension shows the new kind at once, none shows no kind; the size
+// stays.
+TEST(AppRunFileOps, DetailsRowsFollowTheRename)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Kind/a.txt "aaaa"
+list local /Kind
+tick 1
+details 0
+tick 1
+rename "a.doc"
+tick 1
+press "Use .doc"
+tick 1
+screen
+rename "a"
+tick 1
+press "Use ."
+tick 1
+screen
+rename "a.XLS"
+tick 1
+press "Use .XLS"
+tick 1
+screen
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> kinds;
+    std::stringstream lines(app.log);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("  kind ", 0) == 0 || line.rfind("  size ", 0) == 0)
+            kinds.push_back(line);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"  size \"4 bytes\"", "  kind \"Microsoft Word 97-2003 document\"",
+                                               "  size \"4 bytes\"", "  kind \"\"", "  size \"4 bytes\"",
+                                               "  kind \"Microsoft Excel 97-2003 workbook\""}))
+        << app.log;
 }
 
 // A storage service: a top-level item's name is checked in the root; a
