@@ -201,7 +201,9 @@ void TabulorModel::MoveSheet(unsigned int from, unsigned int to)
     }
     ClearCopyRange();
     const bool movedActive = static_cast<int>(from) == m_activeIndex;
-    m_document->GetWorkbook()->ReorderWorksheet(static_cast<int>(from), static_cast<int>(to));
+    // Through the document: the undo history, which addresses sheets by
+    // position, goes with the old order.
+    m_document->GetDom()->ReorderWorksheet(static_cast<int>(from), static_cast<int>(to));
     if (movedActive)
         m_activeIndex = std::min(static_cast<int>(to), count - 1);
 }

@@ -176,6 +176,14 @@ void Tabulor_DOM::DeleteWorksheet(int index)
     GlobalRecalculate();
 }
 
+void Tabulor_DOM::ReorderWorksheet(int from, int to)
+{
+    if (!m_workbook)
+        return;
+    m_workbook->ReorderWorksheet(from, to);
+    m_undoManager.Reset();
+}
+
 void Tabulor_DOM::RenameWorksheet(int index, const CsString& name)
 {
     if (!m_workbook)

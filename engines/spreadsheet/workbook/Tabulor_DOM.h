@@ -63,11 +63,13 @@ public:
     // observer may remove itself or another while it handles the event.
     void notifyObservers(TB_DocEventPtr event);
 
-    // Not undoable. Inserting and deleting drop the undo history, since
-    // edits address sheets by position. The inserted event carries the index
-    // as passed; a refused name (22544) or index (22541) sends no event.
+    // Not undoable. Inserting, deleting and reordering drop the undo
+    // history, since edits address sheets by position. The inserted event
+    // carries the index as passed; a refused name (22544) or index (22541)
+    // sends no event.
     void InsertWorksheet(const CsString& name, int index);
     void DeleteWorksheet(int index);
+    void ReorderWorksheet(int from, int to);
     void RenameWorksheet(int index, const CsString& name);
 
     void GlobalRecalculate();

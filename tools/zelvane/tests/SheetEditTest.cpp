@@ -231,6 +231,35 @@ TEST(SheetEdit, UndoAndRedoReturnTheExactState)
     }
 }
 
+// Moving a sheet drops the undo history (its edits address sheets by
+// position): an undo after the move changes neither sheet, where it once
+// emptied the other sheet's cell and kept the typed one; undo and redo are
+// off until the next edit, which undoes on its own sheet.
+TEST(SheetEdit, UndoAfterMovingASheetLeavesBothSheets)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string out = dir + "/moved.xls";
+    const std::string path = writeScript(dir, "move.txt",
+                                         "active A1\ntype keep\nsheet add Second\nsheet activate 1\nactive A1\n"
+                                         "type x\nsheet move 1 0\nstate\nundo\nsheet activate 1\nactive B1\n"
+                                         "type y\nundo\nstate\n");
+    const HostResult r = runHost({"sheet-edit", "new", out, path});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::vector<std::string> undo;
+    for (const std::string& line : lines(r.out))
+        if (line.compare(0, 5, "undo ") == 0)
+            undo.push_back(line);
+    EXPECT_EQ(undo, (std::vector<std::string>{"undo no redo no", "undo no redo yes"})) << r.out;
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+                                                   "import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
+                                                   "for s in b.sheets():\n"
+                                                   "    print(s.name, [[s.cell_value(r, c) for c in range(s.ncols)] "
+                                                   "for r in range(s.nrows)])\n",
+                                                   out});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "Second [['x']]\nSheet1 [['keep']]\n");
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
