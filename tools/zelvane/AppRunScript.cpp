@@ -496,6 +496,22 @@ struct AppRunScript::Impl : ScriptLine
                 error("cannot replace " + path);
             say("replace: " + path.substr(home.size() + 1) + " with " + from.substr(home.size() + 1));
         }
+        else if (cmd == "cp")
+        {
+            // Another program's copy over the file, as cp makes it: FROM's
+            // bytes written into the file itself (the same file, truncated).
+            const std::string from = homePath(pathWord());
+            const std::string path = homePath(pathWord());
+            std::ifstream in(from, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof())
+                error("cannot read " + from);
+            std::FILE* f = std::fopen(path.c_str(), "wbe");
+            const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            if (!f || std::fclose(f) != 0 || !ok)
+                error("cannot copy over " + path);
+            say("cp: " + from.substr(home.size() + 1) + " over " + path.substr(home.size() + 1));
+        }
         else if (cmd == "network")
         {
             const std::string kind = next("network");

@@ -1,10 +1,66 @@
 #include "apps/kit/document/ZVOpenedFile.h"
 
+#include "platform/runtime/PfValue.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+namespace {
+const char16_t* const kStampDevice = u"Device";
+const char16_t* const kStampInode = u"Inode";
+const char16_t* const kStampSize = u"Size";
+const char16_t* const kStampSeconds = u"ModifiedSeconds";
+const char16_t* const kStampNanoseconds = u"ModifiedNanoseconds";
+} // namespace
+
+ZVFileStamp ZVFileStamp::of(const struct stat& st)
+{
+    ZVFileStamp s;
+    s.device = uint64_t(st.st_dev);
+    s.inode = uint64_t(st.st_ino);
+    s.size = int64_t(st.st_size);
+    s.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    s.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    return s;
+}
+
+pf::Value ZVFileStamp::toValue() const
+{
+    // The unsigned numbers go as their bits: the archive's integers are
+    // signed.
+    return pf::Value(pf::Value::Dictionary{{kStampDevice, pf::Value(int64_t(device))},
+                                           {kStampInode, pf::Value(int64_t(inode))},
+                                           {kStampSize, pf::Value(size)},
+                                           {kStampSeconds, pf::Value(modifiedSeconds)},
+                                           {kStampNanoseconds, pf::Value(modifiedNanoseconds)}});
+}
+
+std::optional<ZVFileStamp> ZVFileStamp::fromValue(const pf::Value& value)
+{
+    if (value.kind() != pf::Value::Kind::Dictionary)
+        return std::nullopt;
+    for (const char16_t* key : {kStampDevice, kStampInode, kStampSize, kStampSeconds, kStampNanoseconds})
+        if (value[key].kind() != pf::Value::Kind::Integer)
+            return std::nullopt;
+    ZVFileStamp s;
+    s.device = uint64_t(value[kStampDevice].toInt());
+    s.inode = uint64_t(value[kStampInode].toInt());
+    s.size = value[kStampSize].toInt();
+    s.modifiedSeconds = value[kStampSeconds].toInt();
+    s.modifiedNanoseconds = value[kStampNanoseconds].toInt();
+    if (s.size < 0)
+        return std::nullopt;
+    return s;
+}
+
+bool ZVFileStamp::operator==(const ZVFileStamp& o) const
+{
+    return device == o.device && inode == o.inode && size == o.size && modifiedSeconds == o.modifiedSeconds &&
+           modifiedNanoseconds == o.modifiedNanoseconds;
+}
 
 ZVOpenedFile::~ZVOpenedFile()
 {
@@ -16,6 +72,7 @@ void ZVOpenedFile::reset()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_recordedOnly = false;
     m_path.clear();
 }
 
@@ -33,11 +90,7 @@ bool ZVOpenedFile::take(FILE* opened, const std::string& path)
     }
     m_fd = fd;
     m_path = path;
-    m_device = uint64_t(st.st_dev);
-    m_inode = uint64_t(st.st_ino);
-    m_size = int64_t(st.st_size);
-    m_modifiedSeconds = int64_t(st.st_mtim.tv_sec);
-    m_modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    m_stamp = ZVFileStamp::of(st);
     return true;
 }
 
@@ -52,11 +105,29 @@ bool ZVOpenedFile::takePath(const std::string& path)
     return taken;
 }
 
+void ZVOpenedFile::takeRecorded(const std::string& path, const ZVFileStamp& recorded)
+{
+    if (takePath(path) && m_stamp == recorded)
+        return;
+    reset();
+    m_path = path;
+    m_stamp = recorded;
+    m_recordedOnly = true;
+}
+
+std::optional<ZVFileStamp> ZVOpenedFile::stamp() const
+{
+    if (m_fd < 0 && !m_recordedOnly)
+        return std::nullopt;
+    return m_stamp;
+}
+
 bool ZVOpenedFile::sameAsOpened(const struct stat& st, bool sameInode) const
 {
-    return (!sameInode || (uint64_t(st.st_dev) == m_device && uint64_t(st.st_ino) == m_inode)) &&
-           int64_t(st.st_size) == m_size && int64_t(st.st_mtim.tv_sec) == m_modifiedSeconds &&
-           int64_t(st.st_mtim.tv_nsec) == m_modifiedNanoseconds;
+    const ZVFileStamp now = ZVFileStamp::of(st);
+    return (!sameInode || (now.device == m_stamp.device && now.inode == m_stamp.inode)) &&
+           now.size == m_stamp.size && now.modifiedSeconds == m_stamp.modifiedSeconds &&
+           now.modifiedNanoseconds == m_stamp.modifiedNanoseconds;
 }
 
 bool ZVOpenedFile::contentKept() const
@@ -93,12 +164,14 @@ FILE* ZVOpenedFile::reopen() const
 bool ZVOpenedFile::isFileOf(FILE* stream) const
 {
     struct stat st;
-    return m_fd >= 0 && stream && ::fstat(fileno(stream), &st) == 0 && uint64_t(st.st_dev) == m_device &&
-           uint64_t(st.st_ino) == m_inode;
+    return m_fd >= 0 && stream && ::fstat(fileno(stream), &st) == 0 && uint64_t(st.st_dev) == m_stamp.device &&
+           uint64_t(st.st_ino) == m_stamp.inode;
 }
 
 bool ZVOpenedFile::changedAtPath() const
 {
+    if (m_recordedOnly)
+        return true;
     if (m_fd < 0)
         return false;
     struct stat st;

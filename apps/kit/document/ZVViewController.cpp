@@ -13,6 +13,7 @@
 const char* const kStateStackMethodsKey = "StateStackMethods";
 const char* const kStateStackObjectsKey = "StateStackObjects";
 const char16_t* const kDocumentViewerRestoreDataKey = u"DocumentViewerRestoreDataKey";
+const char16_t* const kDocumentViewerLocalFileStampKey = u"DocumentViewerLocalFileStampKey";
 const char* const ZVAppViewDidLoadNotification = "ZVAppViewDidLoadNotification";
 
 namespace {
@@ -133,14 +134,31 @@ void ZVViewController::startDocumentPasswordValidation(std::unique_ptr<ZVDocumen
             m_restoreData = data.bytes();
     }
     m_document = std::move(document);
-    // The file a save in place replaces, as it is now, for the question
-    // before that save. A document read from an earlier autosave (after a
-    // relaunch) still names its local file here; the autosave file the
-    // editor itself writes again and again is not it.
+    // The file a save in place replaces, for the question before that save:
+    // as the document read it. A document read from an earlier autosave
+    // (after a relaunch) still names its local file here; the autosave file
+    // the editor itself writes again and again is not it, and the local
+    // file is compared with what it was when it was opened in that earlier
+    // run (the shell keeps that stamp with its restore data), since another
+    // program may have saved over it while the application was not running.
     m_localFile.reset();
     if (m_document && m_parameters.kind() == pf::Value::Kind::Dictionary &&
         m_parameters[u"DocumentViewerLocalFilePathKey"].kind() == pf::Value::Kind::String)
-        m_localFile.takePath(zvplatform::utf::Utf16ToUtf8(m_parameters[u"DocumentViewerLocalFilePathKey"].string()));
+    {
+        const std::string local = zvplatform::utf::Utf16ToUtf8(m_parameters[u"DocumentViewerLocalFilePathKey"].string());
+        const std::optional<ZVFileStamp> recorded =
+            ZVFileStamp::fromValue(m_parameters[kDocumentViewerLocalFileStampKey]);
+        const ZVOpenedFile& read = m_document->openedFile();
+        if (read.isPath(local) && read.stamp())
+            m_localFile.takeRecorded(local, *read.stamp());
+        else if (recorded)
+            m_localFile.takeRecorded(local, *recorded);
+        else
+            m_localFile.takePath(local);
+        if (m_interface)
+            if (const std::optional<ZVFileStamp> stamp = m_localFile.stamp())
+                m_interface->documentViewerComparesLocalFileWith(*this, stamp->toValue());
+    }
     if (m_restoreData && m_document)
     {
         pf::KeyedUnarchiver unarchiver(*m_restoreData);

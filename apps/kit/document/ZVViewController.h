@@ -21,6 +21,9 @@ struct Notification;
 extern const char* const kStateStackMethodsKey;         // "StateStackMethods"
 extern const char* const kStateStackObjectsKey;         // "StateStackObjects"
 extern const char16_t* const kDocumentViewerRestoreDataKey; // "DocumentViewerRestoreDataKey"
+// After a relaunch: the stamp (ZVFileStamp::toValue) the local file had when
+// the document was opened in the earlier run.
+extern const char16_t* const kDocumentViewerLocalFileStampKey; // "DocumentViewerLocalFileStampKey"
 extern const char* const ZVAppViewDidLoadNotification;  // "ZVAppViewDidLoadNotification"
 
 // The base of the editors' document screens: the viewer protocol's default

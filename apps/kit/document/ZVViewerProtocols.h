@@ -57,6 +57,11 @@ public:
     virtual void documentViewerWantsClose(ZVViewController& viewer) = 0;
     virtual pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) = 0;
 
+    // The stamp (ZVFileStamp::toValue) of the local file that the question
+    // before a save in place compares with, once the document is read: the
+    // shell keeps it with the restore data and hands it back after a
+    // relaunch.
+    virtual void documentViewerComparesLocalFileWith(ZVViewController&, const pf::Value& stamp) { (void)stamp; }
     virtual void documentViewerWantsCancelExporting(ZVViewController&) {}
     virtual void documentViewerExportDidFinishWithExportUti(ZVViewController&, const std::u16string&) {}
     virtual void documentViewerWantsExportToUti(ZVViewController&, const std::u16string&) {}

@@ -198,7 +198,10 @@ pf::Ref<DocumentWarden> DocumentWarden::documentWardenWithRestoreStateInfo(const
     }
     if (restore.isNewDocumentWarden)
         return NewDocumentWarden::wardenWithDocumentType(restore.newDocumentUTI, item, restore.saveFileName);
-    return wardenWithRepositoryItem(item, restore.saveFileName, restore.cacheFileName);
+    pf::Ref<DocumentWarden> warden = wardenWithRepositoryItem(item, restore.saveFileName, restore.cacheFileName);
+    if (warden)
+        warden->m_localFileStamp = restore.localFileStamp;
+    return warden;
 }
 
 std::string DocumentWarden::recoverSaveFileFromRestoreStateInfo(const pf::Value& info)
@@ -692,5 +695,6 @@ pf::Value DocumentWarden::restoreStateInformation()
     pathToSaveFile();
     info.saveFileName = m_saveFileName;
     info.cacheFileName = m_cacheFileName;
+    info.localFileStamp = m_localFileStamp;
     return info.toDictionary();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/kit/document/ZVOpenedFile.h"
 #include "apps/shell/custody/DownloadCustodian.h"
 #include "apps/shell/helpers/ZVErrors.h"
 #include "apps/shell/neighbours/RVRequest.h"
@@ -187,6 +188,11 @@ public:
     void abortSaving();
 
     // -- Restore --------------------------------------------------------------
+    // The local file as the viewer read it (what the question before a save
+    // in place compares with), kept with the restore information and handed
+    // back to the viewer after a relaunch; none until the viewer tells it.
+    const std::optional<ZVFileStamp>& localFileStamp() const { return m_localFileStamp; }
+    void setLocalFileStamp(const std::optional<ZVFileStamp>& stamp) { m_localFileStamp = stamp; }
     // The dictionary for the settings (assigns the autosave name when none).
     pf::Value restoreStateInformation();
 
@@ -235,6 +241,7 @@ protected:
     pf::Ref<DownloadCustodian> m_downloadCustodian;
     pf::Ref<RVRepositoryItem> m_savedItem;
     std::string m_exportUti;
+    std::optional<ZVFileStamp> m_localFileStamp;
     unsigned m_retryCount = 0;
     std::function<void()> m_uploadBlock;
     bool m_released = false;

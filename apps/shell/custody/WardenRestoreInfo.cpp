@@ -46,6 +46,7 @@ const char16_t* const WardenRestoreInfo::kRepositoryItemURIKey = u"DocWardenRest
 const char16_t* const WardenRestoreInfo::kNewDocumentUTIKey = u"DocWardenRestore_NewDocumentUTI";
 const char16_t* const WardenRestoreInfo::kSaveFileNameKey = u"DocWardenRestore_SaveFileName";
 const char16_t* const WardenRestoreInfo::kCacheFileNameKey = u"DocWardenRestore_CacheFileName";
+const char16_t* const WardenRestoreInfo::kLocalFileStampKey = u"DocWardenRestore_LocalFileStamp";
 
 pf::Value WardenRestoreInfo::toDictionary() const
 {
@@ -59,6 +60,8 @@ pf::Value WardenRestoreInfo::toDictionary() const
         d[kSaveFileNameKey] = pf::Value(restoreText(saveFileName));
     if (!cacheFileName.empty())
         d[kCacheFileNameKey] = pf::Value(restoreText(cacheFileName));
+    if (localFileStamp)
+        d[kLocalFileStampKey] = localFileStamp->toValue();
     return pf::Value(std::move(d));
 }
 
@@ -75,6 +78,7 @@ WardenRestoreInfo WardenRestoreInfo::fromDictionary(const pf::Value& dictionary)
     info.newDocumentUTI = stringEntry(dictionary, kNewDocumentUTIKey).value_or(std::string());
     info.saveFileName = fileNameEntry(dictionary, kSaveFileNameKey);
     info.cacheFileName = fileNameEntry(dictionary, kCacheFileNameKey);
+    info.localFileStamp = ZVFileStamp::fromValue(dictionary[kLocalFileStampKey]);
     return info;
 }
 

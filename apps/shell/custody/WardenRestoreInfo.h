@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/kit/document/ZVOpenedFile.h"
 #include "platform/runtime/PfObject.h"
 #include "platform/runtime/PfValue.h"
 
@@ -12,7 +13,10 @@ class RVRepositoryItem;
 // What a document warden leaves in the settings so that the shell can
 // reopen its document after a relaunch: whether it was a new document, the
 // repository and item (for a new document the folder), the new document's
-// type, the autosave file's name and the cached copy's name. The settings
+// type, the autosave file's name, the cached copy's name and the stamp of
+// the local file as the viewer read it (so that after a relaunch a file that
+// another program put there meanwhile is still asked about before a save
+// over it; information without it reads as before). The settings
 // file can be changed by other programs, so reading it is the one entry
 // for outside data: every value is type-checked (a wrong type counts as
 // absent) and a file name that is not one path component counts as absent,
@@ -25,6 +29,7 @@ struct WardenRestoreInfo
     static const char16_t* const kNewDocumentUTIKey;      // "DocWardenRestore_NewDocumentUTI"
     static const char16_t* const kSaveFileNameKey;        // "DocWardenRestore_SaveFileName"
     static const char16_t* const kCacheFileNameKey;       // "DocWardenRestore_CacheFileName"
+    static const char16_t* const kLocalFileStampKey;      // "DocWardenRestore_LocalFileStamp"
 
     bool isNewDocumentWarden = false;
     std::string repositoryID;
@@ -32,6 +37,7 @@ struct WardenRestoreInfo
     std::string newDocumentUTI;
     std::string saveFileName;  // empty: none
     std::string cacheFileName; // empty: none
+    std::optional<ZVFileStamp> localFileStamp;
 
     pf::Value toDictionary() const;
     static WardenRestoreInfo fromDictionary(const pf::Value& dictionary);

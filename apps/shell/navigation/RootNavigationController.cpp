@@ -558,6 +558,8 @@ pf::Value RootNavigationController::viewerParametersForDocumentWarden(DocumentWa
     p[u"DocumentViewerOpenOnNewDocumentKey"] = pf::Value(warden.isNewDocumentWarden());
     if (!warden.isNewDocumentWarden())
         p[u"DocumentViewerLocalFilePathKey"] = pf::Value(shell_text::utf16(warden.pathToLocalFile()));
+    if (warden.localFileStamp())
+        p[kDocumentViewerLocalFileStampKey] = warden.localFileStamp()->toValue();
     if (!warden.documentUTI().empty())
         p[u"DocumentViewerDocumentUTIKey"] = pf::Value(shell_text::utf16(warden.documentUTI()));
     return pf::Value(std::move(p));
@@ -791,6 +793,15 @@ void RootNavigationController::saveRestoreStateInfo()
     else
         d.removeObjectForKey(kRestoreStateInfoKey);
     d.synchronize();
+}
+
+void RootNavigationController::documentViewerComparesLocalFileWith(ZVViewController&, const pf::Value& stamp)
+{
+    // Kept at once: a process killed later still restores it.
+    if (!m_warden || m_warden->isNewDocumentWarden())
+        return;
+    m_warden->setLocalFileStamp(ZVFileStamp::fromValue(stamp));
+    saveRestoreStateInfo();
 }
 
 void RootNavigationController::setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data)

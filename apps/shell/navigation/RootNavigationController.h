@@ -162,6 +162,7 @@ public:
     bool documentViewerWantsPrevFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) override;
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) override;
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) override;
+    void documentViewerComparesLocalFileWith(ZVViewController& viewer, const pf::Value& stamp) override;
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) override;
     // The picker an editor gets: the root of every picture source.
     static pf::Ref<ImagePicker> newImagePicker();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,53 @@ TEST(ZVOpenedFile, TellsWhatAnotherProgramDidToTheFile)
     EXPECT_FALSE(none.changedAtPath());
     EXPECT_EQ(nullptr, none.reopen());
     EXPECT_FALSE(none.take(nullptr, dir + "/x"));
+}
+
+// After a relaunch the file is compared with the stamp it had when it was
+// opened in the earlier run: what happened to it meanwhile shows as it does
+// while the application runs, and the stamp goes back as it came.
+TEST(ZVOpenedFile, ARecordedStampTellsWhatHappenedWhileNotRunning)
+{
+    const std::string dir = zvtest::makeTempDir("zv-recorded");
+    ASSERT_FALSE(dir.empty());
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> otherProgram;
+        bool changedAtPath;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string&) {}, false},
+        {"a new file renamed over it",
+         [](const std::string& path) { ASSERT_TRUE(zvtest::renameOver(path, "another workbook")); }, true},
+        {"another file copied into it",
+         [](const std::string& path) { ASSERT_TRUE(zvtest::writeIntoFile(path, "24 bytes of other text..")); }, true},
+        {"deleted", [](const std::string& path) { ASSERT_EQ(0, ::unlink(path.c_str())); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/Budget.xls";
+        put(path, "the workbook as opened");
+        std::optional<ZVFileStamp> recorded;
+        {
+            ZVOpenedFile earlierRun;
+            ASSERT_TRUE(earlierRun.takePath(path));
+            recorded = earlierRun.stamp();
+        }
+        ASSERT_TRUE(recorded);
+        c.otherProgram(path);
+        const std::optional<ZVFileStamp> back = ZVFileStamp::fromValue(recorded->toValue());
+        ASSERT_EQ(recorded, back);
+        ZVOpenedFile file;
+        file.takeRecorded(path, *back);
+        EXPECT_EQ(c.changedAtPath, file.changedAtPath());
+        EXPECT_EQ(recorded, file.stamp());
+        // Nothing of another program's file is read as the opened one.
+        EXPECT_EQ(!c.changedAtPath, file.contentKept());
+        ::unlink(path.c_str());
+    }
+    EXPECT_FALSE(ZVOpenedFile().stamp());
 }
 
 } // namespace zvopenedfile_test

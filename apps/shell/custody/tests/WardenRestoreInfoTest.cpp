@@ -38,29 +38,50 @@ TEST_F(WardenRestoreInfoTest, ValuesAreTypeCheckedAndNamesStayOneFileName)
 {
     using W = WardenRestoreInfo;
     const std::u16string big(1 << 20, u'a');
+    ZVFileStamp stamp;
+    stamp.device = 0xfd01;
+    stamp.inode = 0xfedcba9876543210u; // above the signed range: kept as its bits
+    stamp.size = 5632;
+    stamp.modifiedSeconds = 1798761600;
+    stamp.modifiedNanoseconds = 123456789;
+    pf::Value::Dictionary stampWithText = stamp.toValue().dictionary();
+    stampWithText[u"Size"] = pf::Value(u"5632");
+    pf::Value::Dictionary stampNegative = stamp.toValue().dictionary();
+    stampNegative[u"Size"] = pf::Value(int64_t(-1));
+    pf::Value::Dictionary stampShort = stamp.toValue().dictionary();
+    stampShort.erase(u"ModifiedNanoseconds");
     struct Case
     {
         const char* what;
         pf::Value dict;
         bool isNew;
         std::string repository, save, cache;
+        std::optional<ZVFileStamp> stamp;
     };
     const std::vector<Case> cases{
         {"good", dictionary({{W::kIsNewDocumentWardenKey, pf::Value(true)}, {W::kRepositoryIDKey, pf::Value(u"local")},
-                             {W::kSaveFileNameKey, pf::Value(u"B.xls")}, {W::kCacheFileNameKey, pf::Value(u"c.xls")}}),
-         true, "local", "B.xls", "c.xls"},
+                             {W::kSaveFileNameKey, pf::Value(u"B.xls")}, {W::kCacheFileNameKey, pf::Value(u"c.xls")},
+                             {W::kLocalFileStampKey, stamp.toValue()}}),
+         true, "local", "B.xls", "c.xls", stamp},
         {"wrong types", dictionary({{W::kIsNewDocumentWardenKey, pf::Value(u"yes")}, {W::kRepositoryIDKey, pf::Value(7)},
                                     {W::kSaveFileNameKey, pf::Value::data({'x'})},
-                                    {W::kCacheFileNameKey, pf::Value(pf::Value::Array{})}}),
-         false, "", "", ""},
+                                    {W::kCacheFileNameKey, pf::Value(pf::Value::Array{})},
+                                    {W::kLocalFileStampKey, pf::Value(u"fd01:12:5632")}}),
+         false, "", "", "", std::nullopt},
+        {"a stamp entry of another type", dictionary({{W::kLocalFileStampKey, pf::Value(stampWithText)}}), false, "",
+         "", "", std::nullopt},
+        {"a stamp with a negative size", dictionary({{W::kLocalFileStampKey, pf::Value(stampNegative)}}), false, "",
+         "", "", std::nullopt},
+        {"a stamp without its nanoseconds", dictionary({{W::kLocalFileStampKey, pf::Value(stampShort)}}), false, "", "",
+         "", std::nullopt},
         {"names leaving their folder", dictionary({{W::kSaveFileNameKey, pf::Value(u"../x")},
                                                    {W::kCacheFileNameKey, pf::Value(u"a/b")}}),
-         false, "", "", ""},
+         false, "", "", "", std::nullopt},
         {"empty and dot names", dictionary({{W::kSaveFileNameKey, pf::Value(u"")}, {W::kCacheFileNameKey, pf::Value(u"..")}}),
-         false, "", "", ""},
+         false, "", "", "", std::nullopt},
         {"1 MB strings", dictionary({{W::kRepositoryIDKey, pf::Value(big)}, {W::kSaveFileNameKey, pf::Value(big)}}),
-         false, std::string(1 << 20, 'a'), std::string(1 << 20, 'a'), ""},
-        {"not a dictionary", pf::Value(u"local"), false, "", "", ""},
+         false, std::string(1 << 20, 'a'), std::string(1 << 20, 'a'), "", std::nullopt},
+        {"not a dictionary", pf::Value(u"local"), false, "", "", "", std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -70,13 +91,16 @@ TEST_F(WardenRestoreInfoTest, ValuesAreTypeCheckedAndNamesStayOneFileName)
         EXPECT_EQ(c.repository, info.repositoryID);
         EXPECT_EQ(c.save, info.saveFileName);
         EXPECT_EQ(c.cache, info.cacheFileName);
-        // The same through the archived form the settings hold.
+        EXPECT_EQ(c.stamp, info.localFileStamp);
+        // The same through the archived form the settings hold, and back.
         const auto bytes = pf::KeyedArchiver::archivedData(c.dict);
         const auto read = W::read(bytes.data(), bytes.size());
         ASSERT_EQ(c.dict.kind() == pf::Value::Kind::Dictionary, read.has_value());
         if (read)
         {
             EXPECT_EQ(c.save, read->saveFileName);
+            EXPECT_EQ(c.stamp, read->localFileStamp);
+            EXPECT_EQ(c.stamp, W::fromDictionary(read->toDictionary()).localFileStamp);
         }
     }
     const uint8_t junk[] = {'Z', 'V', 'K', 'A', 1, 0, 0};
