@@ -29,6 +29,7 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane-app/AppInstance.h"
 #include "tools/zelvane/UiScript.h"
 
 #include <dirent.h>
@@ -79,11 +80,13 @@ const char* const kHelp =
     "Runs the Zelvane application in a window, on the home window of the application folder\n"
     "($ZELVANE_HOME; without it $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane), or shows\n"
     "the screen a UI script builds.\n"
+    "One program runs per application folder: a later launch hands its --url to it and ends.\n"
     "\n"
     "  --script FILE         show the screen the UI script FILE builds, not the application\n"
     "  --url URL             hand the application a document's URL after its launch, as\n"
     "                        another program opening it would (a file:// URL from outside\n"
     "                        is copied into Documents/Inbox)\n"
+
     "  --mail FILE           open the send-mail dialog for FILE, a document of Documents\n"
     "  --screen phone|tablet|WxH\n"
     "                        the screen's size in points (phone 320x480, tablet 768x1024)\n"
@@ -248,7 +251,7 @@ void endWorkers()
 
 // The suite's application in the window, until the window closes.
 int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log, const std::string& url,
-             const std::string& mail)
+             const std::string& mail, AppInstance& instance)
 {
     pf::Screen::main().configure(screen, scale);
     if (log)
@@ -310,6 +313,16 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         std::u16string url16;
         if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
             pf::Driver::openURL(url16);
+        // Later launches over the same folder hand their URLs over, as
+        // another program opening a document does.
+        instance.listen([log](const std::string& handed) {
+            std::u16string units;
+            if (!zvplatform::utf::Utf8ToUtf16(handed.data(), handed.size(), units))
+                return;
+            if (log)
+                printLine("launch: a later launch handed over its URL");
+            pf::Driver::openURL(units);
+        });
         if (!mail.empty())
         {
             // A document of Documents mailed as the file list would.
@@ -323,6 +336,9 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
                 printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
         }
         frontEnd.run();
+        // A program that is ending takes no document: a later launch waits
+        // for its end and starts.
+        instance.stop();
         hurryTheEndOnSignals();
         finishFileOperations();
         // The open document's custody ends with the process, before the
@@ -413,7 +429,38 @@ int main(int argc, char** argv)
     if (scale == 0)
         scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     if (scriptPath.empty())
-        return runSuite(screen, scale, zoom, title, log, url, mail);
+    {
+        std::string folder;
+        try
+        {
+            folder = pf::Paths::root();
+        }
+        catch (const std::exception&)
+        {
+            return fail("cannot make the application folder");
+        }
+        // Lives past the suite's end: the run loop lets go of what it gave
+        // the loop before it goes.
+        AppInstance instance;
+        switch (instance.claim(folder, url))
+        {
+        case AppInstance::Start::Failed: return fail(instance.error());
+        case AppInstance::Start::HandedOver:
+        {
+            std::string message = "zelvane-app: the application is already running over " + folder;
+            if (!url.empty())
+                message += "; the URL was handed to it" +
+                           (instance.error().empty() ? std::string() : " (" + instance.error() + ")");
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 0;
+        }
+        case AppInstance::Start::First:
+            if (!instance.error().empty())
+                std::fprintf(stderr, "zelvane-app: %s\n", instance.error().c_str());
+            break;
+        }
+        return runSuite(screen, scale, zoom, title, log, url, mail, instance);
+    }
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in)
         return fail(scriptPath + ": cannot read");

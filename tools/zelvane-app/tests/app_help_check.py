@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """zelvane-app --help and -h print the usage and every option of it with what
-it does, on standard output, and end with status 0 without opening a window;
+it does (and that one program runs per application folder), on standard output, and end with status 0 without opening a window;
 an option it does not know ends with status 2 and the usage on standard
 error.
 
@@ -34,6 +34,8 @@ def main():
         for option in options + ["--help"]:
             if option not in described:
                 failures.append("%s: %s has no line of its own" % (flag, option))
+        if "One program runs per application folder" not in run.stdout:
+            failures.append("%s: the help does not say that one program runs per application folder" % flag)
         if run.stderr:
             failures.append("%s: standard error %r" % (flag, run.stderr))
     wrong = subprocess.run([app, "--no-such-option"], capture_output=True, text=True, timeout=60, env=env)
