@@ -40,6 +40,9 @@ URI = 'DocWardenRestore_RepositoryItemURI'
 UTI = 'DocWardenRestore_NewDocumentUTI'
 SAVE = 'DocWardenRestore_SaveFileName'
 CACHE = 'DocWardenRestore_CacheFileName'
+STAMP = 'DocWardenRestore_LocalFileStamp'
+GOOD_STAMP = {'Device': 64769, 'Inode': -81985529216486896, 'Size': 5632, 'ModifiedSeconds': 1798761600,
+              'ModifiedNanoseconds': 123456789}
 
 SEEDS = {
     'local': {NEW: False, REPO: 'local', URI: '/Kept.xls', SAVE: 'Kept.ab12CD.xls'},
@@ -51,6 +54,9 @@ SEEDS = {
     'empty-names': {NEW: False, REPO: 'local', URI: '', SAVE: '', CACHE: '..'},
     'no-extension': {NEW: False, REPO: 'local', URI: '/Kept.xls', SAVE: 'Notes'},
     'not-a-dictionary': ['local', '/Kept.xls'],
+    'stamped': {NEW: False, REPO: 'local', URI: '/Kept.xls', SAVE: 'Kept.ab12CD.xls', STAMP: GOOD_STAMP},
+    'bad-stamps': {NEW: False, REPO: 'local', URI: '/Kept.xls', SAVE: 'Kept.xls',
+                   STAMP: dict(GOOD_STAMP, Size=-1, Inode='12', ModifiedNanoseconds=[1])},
 }
 
 if __name__ == '__main__':
