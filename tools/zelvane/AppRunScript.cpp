@@ -176,6 +176,16 @@ struct AppRunScript::Impl : ScriptLine
     {
         if (!running())
             return;
+        // A panel on screen (an alert, a sheet) and its window hold each
+        // other until it is dismissed: it goes with the process, unanswered.
+        std::vector<pf::Ref<pf::Object>> panels;
+        for (pf::Window* w : pf::Window::windows())
+            if (auto* panel = dynamic_cast<pf::ModalPanel*>(w->modalResponder()))
+                if (panel->isVisible())
+                    panels.push_back(panel->weak_from_this().lock());
+        for (const pf::Ref<pf::Object>& panel : panels)
+            if (panel)
+                static_cast<pf::ModalPanel&>(*panel).dismissWithoutDelegateCall(false);
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);
         custody->processEnded();
