@@ -78,9 +78,10 @@ AppInstance::~AppInstance()
 AppInstance::Start AppInstance::claim(const std::string& folder, const std::string& url)
 {
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const int statResult = ::stat(folder.c_str(), &st);
+    if (statResult != 0 || !S_ISDIR(st.st_mode))
     {
-        m_error = "cannot use the application folder " + folder + ": " + std::strerror(errno ? errno : ENOTDIR);
+        m_error = "cannot use the application folder " + folder + ": " + std::strerror(statResult != 0 ? errno : ENOTDIR);
         return Start::Failed;
     }
     // The folder itself names the socket (its device and inode), with the
@@ -88,20 +89,22 @@ AppInstance::Start AppInstance::claim(const std::string& folder, const std::stri
     m_name = "zelvane-app/" + std::to_string(::getuid()) + "/" + std::to_string(uint64_t(st.st_dev)) + "/" +
              std::to_string(uint64_t(st.st_ino));
     const std::string lockPath = folder + kLockName;
+    // A folder where no lock can be taken (read-only, a file system without
+    // locks) runs the program as before, unguarded, with a warning.
     try
     {
         pf::Paths::makeFolder(folder + "/Library");
     }
     catch (const std::exception&)
     {
-        m_error = "cannot make " + folder + "/Library";
-        return Start::Failed;
+        m_error = "cannot make " + folder + "/Library; later launches are not kept out";
+        return Start::First;
     }
     m_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lockFd < 0)
     {
-        m_error = "cannot open " + lockPath + ": " + std::strerror(errno);
-        return Start::Failed;
+        m_error = "cannot open " + lockPath + ": " + std::strerror(errno) + "; later launches are not kept out";
+        return Start::First;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConnectSeconds);
     for (;;)
@@ -127,8 +130,8 @@ AppInstance::Start AppInstance::claim(const std::string& folder, const std::stri
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
         {
-            m_error = "cannot lock " + lockPath + ": " + std::strerror(errno);
-            return Start::Failed;
+            m_error = "cannot lock " + lockPath + ": " + std::strerror(errno) + "; later launches are not kept out";
+            return Start::First;
         }
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         socklen_t length = 0;
