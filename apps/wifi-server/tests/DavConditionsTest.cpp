@@ -290,6 +290,13 @@ TEST(DavConditions, CopyOntoAFullDiskIsInsufficientStorage)
     // Onto an existing file: it stays as it was.
     EXPECT_EQ(f.request("COPY", "/big.bin", {{"Destination", f.url("/Small/tiny.txt")}}).status, 507);
     EXPECT_EQ(WifiFolder::read(small + "/tiny.txt"), "t");
+    // Uploads there are refused as well, and leave nothing behind.
+    EXPECT_EQ(f.request("PUT", "/Small/up.bin", {}, std::string(400 << 10, 'u')).status, 507);
+    DavClient form(uint16_t(f.front->serverPort()), "Zelvane", "s3cret");
+    EXPECT_EQ(form.request("POST", "/Small", {{"Content-Type", "multipart/form-data; boundary=Qq"}},
+                           uploadForm({"up.bin"}, {std::string(400 << 10, 'u')}))
+                  .status,
+              507);
     EXPECT_EQ(conditionNames(small), "tiny.txt ");
     ::umount2(small.c_str(), MNT_DETACH);
 }
