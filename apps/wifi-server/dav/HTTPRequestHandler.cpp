@@ -1375,7 +1375,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             if (DavPath::isPrivate(target) || DavPath::isPrivateParent(target))
                 return c.plain(403, nullptr);
         }
-        for (const File& file : files) {
+        for (File& file : files) {
             setUploadMode(*file.upload, nullptr);
             // The first free name of x.doc, x-1.doc, ...; never over an existing file.
             std::string leaf;
@@ -1384,6 +1384,12 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
                 const std::string unique = getUniquePath(item.absolutePath() + "/" + file.name);
                 leaf = unique.substr(unique.rfind('/') + 1);
                 moved = ::renameat2(AT_FDCWD, file.upload->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0;
+                if (!moved && errno == ENAMETOOLONG && !file.shortened) {
+                    // A name that fits only without the "-1" of a taken name.
+                    file.name = shortenedName(file.name);
+                    file.shortened = true;
+                    continue;
+                }
                 if (!moved && errno != EEXIST)
                     break;
             }
@@ -1393,7 +1399,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             }
             ++stored;
             if (file.shortened)
-                notices.push_back({shownName(file.sent), leaf, "The name was longer than 255 bytes, so it was stored as"});
+                notices.push_back({shownName(file.sent), leaf, "The name was too long for this folder, so it was stored as"});
         }
     }
     item.resetAttributes();

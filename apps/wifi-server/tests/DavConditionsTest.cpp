@@ -208,6 +208,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
     japanese += ".docx";
     const std::string replacement = "\xEF\xBF\xBD";
     const std::string path = "The name is a path through folders, not a file name.";
+
     struct Case
     {
         std::vector<std::string> names;
@@ -226,7 +227,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
           "<b>..</b>: This is not a file name."},
          "good.txt "},
         {{"one.txt"}, 2, 200, {"<b>f</b>: The form sent no name for this file."}, "good.txt one.txt "},
-        {{japanese}, 1, 200, {"The name was longer than 255 bytes, so it was stored as <b>"}, ""},
+        {{japanese}, 1, 200, {"The name was too long for this folder, so it was stored as <b>"}, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> contents;
@@ -262,11 +263,23 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
     EXPECT_EQ(japanese.compare(0, shortened.size() - 5, shortened, 0, shortened.size() - 5), 0) << shortened;
     EXPECT_EQ((shortened.size() - 5) % 6, 0u) << shortened;
     EXPECT_EQ(WifiFolder::read(f.docs("/In/" + shortened)), "content 0");
+    // A name that fits, but not with the "-1" of a name already taken.
+    mkdir(f.docs("/Long").c_str(), 0700);
+    const std::string longest = std::string(251, 'n') + ".txt";
+    WifiFolder::write(f.docs("/Long/" + longest), "taken");
+    const DavAnswer again = f.request("POST", "/Long", type, uploadForm({longest}, {"again"}));
+    EXPECT_EQ(again.status, 200);
+    EXPECT_NE(again.body.find("The name was too long for this folder, so it was stored as <b>" + std::string(236, 'n') +
+                              ".txt</b>."),
+              std::string::npos)
+        << again.body;
+    EXPECT_EQ(WifiFolder::read(f.docs("/Long/" + longest)), "taken");
+    EXPECT_EQ(WifiFolder::read(f.docs("/Long/" + std::string(236, 'n') + ".txt")), "again");
     // A form without refusals answers the plain folder page.
     const DavAnswer plain = f.request("POST", "/In", type, uploadForm({"plain.txt"}, {"p"}));
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.body.find("uploadreport"), std::string::npos);
-    EXPECT_EQ(conditionNames(f.docs()), "In ");
+    EXPECT_EQ(conditionNames(f.docs()), "In Long ");
 }
 
 TEST(DavConditions, CopyOntoAFullDiskIsInsufficientStorage)

@@ -165,7 +165,7 @@ TEST(StowboxBundle, HoldsTheNamedResources)
         u"Names that begin with .zv-upload- are kept for uploads in progress.",
         u"This is not a file name.",
         u"The file could not be stored in this folder.",
-        u"The name was longer than 255 bytes, so it was stored as",
+        u"The name was too long for this folder, so it was stored as",
     };
     for (const char16_t* key : texts)
         EXPECT_EQ(key, bundle->localizedString(key, u"(missing)")) << shell_text::utf8(key);
