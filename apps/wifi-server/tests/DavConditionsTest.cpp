@@ -14,19 +14,6 @@
 
 namespace {
 
-// The names in a folder, sorted, each followed by a blank.
-std::string conditionNames(const std::string& folder)
-{
-    std::vector<std::string> list;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        list.push_back(e.path().filename().string());
-    std::sort(list.begin(), list.end());
-    std::string out;
-    for (const auto& n : list)
-        out += n + " ";
-    return out;
-}
-
 // A new file (a new inode, as a save makes) with the modification time given.
 void placeVersion(const std::string& path, const std::string& content, time_t when)
 {
@@ -136,7 +123,7 @@ TEST(DavConditions, PartialPutIsRefusedAndTheFileStaysWhole)
         EXPECT_EQ(a.status, 400) << c.target << " " << c.range;
     }
     EXPECT_EQ(WifiFolder::read(f.docs("/doc.bin")), whole);
-    EXPECT_EQ(conditionNames(f.docs()), "doc.bin ");
+    EXPECT_EQ(davNames(f.docs()), "doc.bin ");
     // The connection goes on: a whole PUT after them is stored.
     EXPECT_EQ(f.request("PUT", "/doc.bin", {}, "all").status, 204);
     EXPECT_EQ(WifiFolder::read(f.docs("/doc.bin")), "all");
@@ -244,7 +231,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
         }
         // The folder's list follows the report; no upload file stays.
         EXPECT_NE(a.body.find("<ul id=\"filelist\">"), std::string::npos) << what;
-        const std::string names = conditionNames(f.docs("/In"));
+        const std::string names = davNames(f.docs("/In"));
         EXPECT_EQ(names.find(".zv-upload-"), std::string::npos) << what << ": " << names;
         if (!c.stored.empty())
         {
@@ -258,7 +245,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
     for (const auto& e : std::filesystem::directory_iterator(f.docs("/In")))
         if (e.path().extension() == ".docx")
             shortened = e.path().filename().string();
-    ASSERT_FALSE(shortened.empty()) << conditionNames(f.docs("/In"));
+    ASSERT_FALSE(shortened.empty()) << davNames(f.docs("/In"));
     EXPECT_LE(shortened.size(), 255u);
     EXPECT_EQ(japanese.compare(0, shortened.size() - 5, shortened, 0, shortened.size() - 5), 0) << shortened;
     EXPECT_EQ((shortened.size() - 5) % 6, 0u) << shortened;
@@ -279,7 +266,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
     const DavAnswer plain = f.request("POST", "/In", type, uploadForm({"plain.txt"}, {"p"}));
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.body.find("uploadreport"), std::string::npos);
-    EXPECT_EQ(conditionNames(f.docs()), "In Long ");
+    EXPECT_EQ(davNames(f.docs()), "In Long ");
 }
 
 TEST(DavConditions, CopyOntoAFullDiskIsInsufficientStorage)
@@ -310,7 +297,7 @@ TEST(DavConditions, CopyOntoAFullDiskIsInsufficientStorage)
                            uploadForm({"up.bin"}, {std::string(400 << 10, 'u')}))
                   .status,
               507);
-    EXPECT_EQ(conditionNames(small), "tiny.txt ");
+    EXPECT_EQ(davNames(small), "tiny.txt ");
     ::umount2(small.c_str(), MNT_DETACH);
 }
 

@@ -20,19 +20,6 @@ bool davExists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The names of the folder, upload files included.
-std::string davNames(const std::string& folder)
-{
-    std::vector<std::string> list;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        list.push_back(e.path().filename().string());
-    std::sort(list.begin(), list.end());
-    std::string out;
-    for (const auto& n : list)
-        out += n + " ";
-    return out;
-}
-
 std::string davLockBody(const char* scope = "exclusive")
 {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:") +
