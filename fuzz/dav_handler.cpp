@@ -29,6 +29,11 @@ public:
     std::string rootFolderAbsolutePath() override { return m_root; }
     std::string htmlErrorPageContent() override { return "missing"; }
     std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder) override { return folder.urlString(); }
+    std::string htmlUploadReportForHTTPWebDavItem(HTTPWebDavItem& folder,
+                                                  const std::vector<HTTPUploadNotice>& notices) override
+    {
+        return folder.urlString() + std::to_string(notices.size());
+    }
     bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path) override
     {
         url = path.substr(path.find('/', 1) == std::string::npos ? path.size() : path.find('/', 1));

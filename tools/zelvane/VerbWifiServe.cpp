@@ -1,4 +1,4 @@
-// zelvane wifi-serve --root DIR [--bind ADDR] [--port P] [--port-file F]
+// zelvane wifi-serve --root DIR [--bind IPV4-ADDR] [--port P] [--port-file F]
 // (--user U --password-file F | --no-auth) [--max-upload N] [--log]: serves
 // the folder to browsers and WebDAV clients, as the application's Wi-Fi
 // transfers do, until SIGINT or SIGTERM.
@@ -136,6 +136,11 @@ int runWifiServe(const std::vector<std::string>& args)
         if (a == "--root") {
             services->root = v;
         } else if (a == "--bind") {
+            // The server listens on IPv4 alone: an IPv6 address is refused
+            // with that said, not as a failure to listen.
+            if (v.find(':') != std::string::npos)
+                return zelvane::fail("wifi-serve: --bind " + v +
+                                     ": the server listens on IPv4 only (give an address such as 127.0.0.1)");
             services->address = v;
         } else if (a == "--port" || a == "--max-upload") {
             char* end = nullptr;
@@ -157,7 +162,7 @@ int runWifiServe(const std::vector<std::string>& args)
         }
     }
     if (services->root.empty())
-        return zelvane::fail("wifi-serve: usage: zelvane wifi-serve --root DIR [--bind ADDR] [--port P] "
+        return zelvane::fail("wifi-serve: usage: zelvane wifi-serve --root DIR [--bind IPV4-ADDR] [--port P] "
                              "[--port-file F] (--user U --password-file F | --no-auth) [--max-upload N] [--log]");
     char resolved[PATH_MAX];
     struct stat st;
@@ -215,7 +220,7 @@ int runWifiServe(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar wifiServe({"wifi-serve",
-                                  "--root DIR [--bind ADDR] [--port P] [--port-file F] (--user U --password-file F | "
+                                  "--root DIR [--bind IPV4-ADDR] [--port P] [--port-file F] (--user U --password-file F | "
                                   "--no-auth) [--max-upload N] [--log]",
                                   "serves a folder to browsers and WebDAV clients until SIGINT or SIGTERM", runWifiServe});
 

@@ -203,6 +203,8 @@ TEST_F(MailerTest, SendsTheArchiveThroughTheRelay)
     mkdir((folder + "/docs/Folder/Inner").c_str(), 0700);
     mailWriteFile(folder + "/docs/Folder/top.txt", "top");
     mailWriteFile(folder + "/docs/Folder/Inner/deep.txt", "deep");
+    // A name beyond ASCII reads back as it was written.
+    mailWriteFile(folder + "/docs/Folder/R\xc3\xa9sum\xc3\xa9\xe8\xb3\x87\xe6\x96\x99.txt", "cv");
     MailerItem folderItem;
     folderItem.fileName = u"Folder";
     folderItem.absolutePath = folderItem.contentPath = folder + "/docs/Folder";
@@ -247,9 +249,10 @@ TEST_F(MailerTest, SendsTheArchiveThroughTheRelay)
     const std::string zipReport = check("zip " + json + " " + folder + "/mail/mail-1.body Folder/top.txt=" + folder +
                                         "/docs/Folder/top.txt Folder/Inner/deep.txt=" + folder +
                                         "/docs/Folder/Inner/deep.txt Big.doc=" + folder + "/docs/Big.doc Big-1.doc=" +
-                                        folder + "/docs/other/Big.doc");
-    EXPECT_EQ("testzip None\nentries 4\ndates ['2008-08-28 01:01:00']\nFolder/top.txt equal\nFolder/Inner/deep.txt "
-              "equal\nBig.doc equal\nBig-1.doc equal\n",
+                                        folder + "/docs/other/Big.doc Folder/R\xc3\xa9sum\xc3\xa9\xe8\xb3\x87\xe6\x96\x99.txt=" + folder +
+                                        "/docs/Folder/R\xc3\xa9sum\xc3\xa9\xe8\xb3\x87\xe6\x96\x99.txt");
+    EXPECT_EQ("testzip None\nentries 5\ndates ['2008-08-28 01:01:00']\nFolder/top.txt equal\nFolder/Inner/deep.txt "
+              "equal\nBig.doc equal\nBig-1.doc equal\nFolder/R\xc3\xa9sum\xc3\xa9\xe8\xb3\x87\xe6\x96\x99.txt equal\n",
               zipReport);
     EXPECT_EQ("subject=R\xc3\xa9sum\xc3\xa9 & co? 100%\nmsg=Line one\nna\xc3\xafve + caf\xc3\xa9 = ok\nto=a@b.org;c@d.org\n"
               "from=me@x.org\ncc=-\nbcc=hidden@x.org\nuri=-\nkeyok=True\n",

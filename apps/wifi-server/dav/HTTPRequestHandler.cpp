@@ -132,20 +132,25 @@ bool removeTreeAt(int dir, const std::string& name)
     return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 && ok;
 }
 
-// Copies a regular file into a new file (created, never opened through a link).
-bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName)
+// Copies a regular file into a new file (created, never opened through a
+// link); failure gets the errno of the step that failed.
+bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, int& failure)
 {
     const int in = ::openat(srcDir, srcName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
+    if (in < 0) {
+        failure = errno;
         return false;
+    }
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = EINVAL;
         ::close(in);
         return false;
     }
     const int out = ::openat(dstDir, dstName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              st.st_mode & 0666);
     if (out < 0) {
+        failure = errno;
         ::close(in);
         return false;
     }
@@ -157,6 +162,8 @@ bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::s
             continue;
         if (n <= 0) {
             ok = n == 0;
+            if (!ok)
+                failure = errno;
             break;
         }
         for (ssize_t done = 0; done < n;) {
@@ -164,6 +171,7 @@ bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::s
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0) {
+                failure = w < 0 ? errno : ENOSPC;
                 ok = false;
                 break;
             }
@@ -173,34 +181,45 @@ bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::s
             break;
     }
     ::close(in);
-    ok = ::close(out) == 0 && ok;
+    if (::close(out) != 0 && ok) {
+        failure = errno;
+        ok = false;
+    }
     if (!ok)
         ::unlinkat(dstDir, dstName.c_str(), 0);
     return ok;
 }
 
 // Copies a file or a folder (with what it holds when deep); links and
-// upload files in progress are skipped.
-bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, bool deep)
+// upload files in progress are skipped. failure as for copyFileAt.
+bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, bool deep,
+                int& failure)
 {
     struct stat st;
-    if (::fstatat(srcDir, srcName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(srcDir, srcName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        failure = errno;
         return false;
+    }
     if (S_ISREG(st.st_mode))
-        return copyFileAt(srcDir, srcName, dstDir, dstName);
+        return copyFileAt(srcDir, srcName, dstDir, dstName, failure);
     if (!S_ISDIR(st.st_mode))
         return true;
-    if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0)
+    if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0) {
+        failure = errno;
         return false;
+    }
     if (!deep)
         return true;
     const int src = ::openat(srcDir, srcName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int dst = ::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     bool ok = src >= 0 && dst >= 0;
+    if (!ok)
+        failure = errno;
     if (ok) {
         const int listFd = ::dup(src);
         DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
         if (!d) {
+            failure = errno;
             if (listFd >= 0)
                 ::close(listFd);
             ok = false;
@@ -213,7 +232,7 @@ bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::s
             }
             ::closedir(d);
             for (const std::string& n : names)
-                if (!copyTreeAt(src, n, dst, n, true)) {
+                if (!copyTreeAt(src, n, dst, n, true, failure)) {
                     ok = false;
                     break;
                 }
@@ -409,6 +428,10 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTT
     m_authenticatedRequests.push_back(request);
     HTTPWebDavItem& item = *c.item;
     if (c.method == HTTP_METHOD_PUT) {
+        // A part of a file is never stored as the whole of it: partial PUT
+        // is not done here, so the file stays as it is.
+        if (c.header("Content-Range"))
+            return c.plain(400, nullptr);
         if (item.parentFd() < 0)
             return c.plain(409, nullptr);
         if (item.isDirectory() || item.namesFolder())
@@ -502,7 +525,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     for (const char* m : known)
         isKnown = isKnown || c.method == m;
     if (!isKnown) {
-        auto r = pf::make<HTTPDataResponse>(c.request, 400);
+        // A method this server does not implement (TRACE, CONNECT, ...).
+        auto r = pf::make<HTTPDataResponse>(c.request, 501);
         r->setBodyData(std::nullopt);
         return r;
     }
@@ -550,7 +574,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
 {
     const auto ifMatch = c.header("If-Match");
     const auto ifNoneMatch = c.header("If-None-Match");
-    if (!ifMatch && !ifNoneMatch)
+    // If-Match, when sent, decides instead of If-Unmodified-Since.
+    const auto unmodifiedSince = ifMatch ? std::nullopt : c.header("If-Unmodified-Since");
+    if (!ifMatch && !ifNoneMatch && !unmodifiedSince)
         return nullptr;
     HTTPWebDavItem& item = *c.item;
     const bool safe = c.method == HTTP_METHOD_GET || c.method == HTTP_METHOD_HEAD;
@@ -559,6 +585,15 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
     if (safe && item.isDirectory())
         return nullptr;
     const bool exists = item.isExists();
+    if (unmodifiedSince && exists) {
+        // Changed after the date the client knows: nothing is done. A date
+        // that cannot be read is ignored.
+        int64_t since = 0;
+        if (httpDateValue(httpTrim(*unmodifiedSince), since) && int64_t(item.attributes()->st_mtime) > since)
+            return c.plain(412, nullptr);
+    }
+    if (!ifMatch && !ifNoneMatch)
+        return nullptr;
     const std::string etag = exists ? item.propertyValue("getetag").value_or(std::string()) : std::string();
     // "*" (any current entity), or a list of entity tags compared strongly
     // (If-Match) or weakly (If-None-Match).
@@ -854,6 +889,29 @@ void addDocumentHeaders(HTTPResponse& r)
 
 } // namespace
 
+namespace {
+
+// Whether an "If-Range" validator names the file as it is now: an entity
+// tag compared strongly (a weak tag never matches), or a date equal to the
+// file's modification time, which counts only once the file has been left
+// alone for a second (two versions written within one second share it).
+bool ifRangeHolds(const std::string& validator, HTTPWebDavItem& item)
+{
+    const struct stat* st = item.attributes();
+    if (!st)
+        return false;
+    if (!validator.empty() && validator[0] == '"')
+        return validator == item.propertyValue("getetag").value_or(std::string());
+    if (validator.compare(0, 2, "W/") == 0)
+        return false;
+    int64_t date = 0;
+    if (!httpDateValue(validator, date) || date != int64_t(st->st_mtime))
+        return false;
+    return int64_t(st->st_mtime) < int64_t(std::time(nullptr));
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTTPWebDavItem& item,
                                                                  const std::string* rangeText, bool document)
 {
@@ -936,7 +994,13 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
     if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
         return c.plain(304, kXmlQuoted);
-    const auto range = c.header(HTTP_HEADER_RANGE);
+    auto range = c.header(HTTP_HEADER_RANGE);
+    // A resumed download goes on only from the version it began with:
+    // otherwise the whole current file comes.
+    if (range)
+        if (const auto ifRange = c.header("If-Range"))
+            if (!ifRangeHolds(httpTrim(*ifRange), *item))
+                range.reset();
     pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr, !resource);
     return r ? r : errorPage(c);
 }
@@ -946,6 +1010,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
     HTTPWebDavItem& item = *c.item;
     if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
         return locked;
+    if (c.header("Content-Range"))
+        return c.plain(400, nullptr);
     auto* upload = dynamic_cast<HTTPFileRequest*>(c.request.get());
     if (!upload || upload->fileName().empty())
         return c.plain(405, nullptr);
@@ -1083,9 +1149,12 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     // A copy is made under a hidden name beside its target, then renamed.
     const bool deep = HTTPWebDavItem::depthOfHeader(c.header(HTTP_HEADER_DEPTH)) != 0 || !c.header(HTTP_HEADER_DEPTH);
     const std::string hidden = hiddenName();
-    if (!copyTreeAt(source.parentFd(), source.fileName(), dstDir, hidden, deep)) {
+    int failure = 0;
+    if (!copyTreeAt(source.parentFd(), source.fileName(), dstDir, hidden, deep, failure)) {
         removeTreeAt(dstDir, hidden);
-        return c.plain(409, kXmlQuoted);
+        // No room for the copy is the destination's want of space, not a
+        // conflict the client could resolve.
+        return c.plain(failure == ENOSPC || failure == EDQUOT ? 507 : 409, kXmlQuoted);
     }
     if (existed && destination.isDirectory() && !removeTreeAt(dstDir, dstName)) {
         removeTreeAt(dstDir, hidden);
@@ -1157,14 +1226,62 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForUnlockRequest(Context& c)
     return c.plain(removed ? 204 : 403, kXmlPlain);
 }
 
+namespace {
+
+// The longest file name the folders here take, in bytes.
+constexpr size_t kMaxNameBytes = 255;
+
+// A name longer than kMaxNameBytes cut to fit, its extension kept, at a
+// character boundary of its UTF-8, with room left for the "-1" of a name
+// already taken.
+std::string shortenedName(const std::string& name)
+{
+    constexpr size_t kRoom = kMaxNameBytes - 15;
+    const size_t dot = name.rfind('.');
+    const std::string extension =
+        dot != std::string::npos && dot > 0 && name.size() - dot <= 32 ? name.substr(dot) : std::string();
+    size_t cut = std::min(name.size() - extension.size(), kRoom - extension.size());
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + extension;
+}
+
+// A name as the report shows it: control characters (a NUL) as U+FFFD.
+std::string shownName(const std::string& name)
+{
+    std::string out;
+    for (char ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            out += "\xEF\xBF\xBD";
+        else
+            out += ch;
+    return out;
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
 {
     HTTPWebDavItem& item = *c.item;
+    auto* form = dynamic_cast<HTTPMultipartRequest*>(c.request.get());
+    // Every upload file not moved into the folder goes before the answer.
+    struct Leftovers
+    {
+        HTTPMultipartRequest* form;
+        ~Leftovers()
+        {
+            if (form)
+                for (const HTTPMultipartPart& part : form->contentParts())
+                    if (part.fileName)
+                        ::unlink(part.fileName->c_str());
+        }
+    } leftovers{form};
     if (!item.isExists())
         return errorPage(c);
     if (!item.isDirectory())
         return c.plain(405, nullptr);
-    auto* form = dynamic_cast<HTTPMultipartRequest*>(c.request.get());
+    std::vector<HTTPUploadNotice> notices;
+    size_t stored = 0;
     if (form) {
         const DavFdRef folder = [&]() -> DavFdRef {
             const int fd = item.fileName().empty()
@@ -1175,7 +1292,17 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
         }();
         std::optional<std::vector<std::string>> names;
         size_t index = 0;
-        std::vector<std::pair<const std::string*, std::string>> files; // upload file, name
+        struct File
+        {
+            const std::string* upload;
+            std::string name;    // as it is stored
+            std::string sent;    // as the form gave it
+            bool shortened = false;
+        };
+        std::vector<File> files;
+        auto refuse = [&](const std::string& sent, const char* reason) {
+            notices.push_back({shownName(sent), std::string(), reason});
+        };
         for (const HTTPMultipartPart& part : form->contentParts()) {
             const auto disposition = part.header(HTTP_HEADER_CONTENTDISPOSITION);
             const auto name = disposition ? nameFromContentDisposition(httpTrim(*disposition)) : std::nullopt;
@@ -1203,46 +1330,82 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             }
             if (*name != HTTP_MULTIPART_PART_DATAFILE || !part.fileName || !folder)
                 continue;
-            std::string fileName;
-            if (names) {
-                if (index >= names->size())
-                    continue;
-                fileName = (*names)[index++];
-            } else if (disposition) {
-                // Without the names part, the part's own file name.
+            // The part's own file name.
+            std::string own;
+            if (disposition) {
                 const std::string d = *disposition;
                 const size_t at = d.find("filename=\"");
-                if (at == std::string::npos)
-                    continue;
-                const size_t close = d.find('"', at + 10);
-                fileName = d.substr(at + 10, close == std::string::npos ? std::string::npos : close - at - 10);
+                if (at != std::string::npos) {
+                    const size_t close = d.find('"', at + 10);
+                    own = d.substr(at + 10, close == std::string::npos ? std::string::npos : close - at - 10);
+                }
             }
-            fileName = removeWindowsPath(fileName);
-            if (!plainName(fileName))
+            std::string sent;
+            if (names) {
+                if (index >= names->size()) {
+                    refuse(own, "The form sent no name for this file.");
+                    continue;
+                }
+                sent = (*names)[index++];
+            } else {
+                sent = own;
+            }
+            // A file field left empty sends a part without name or bytes.
+            if (sent.empty() && part.size == 0)
                 continue;
-            files.emplace_back(&*part.fileName, fileName);
+            const std::string fileName = removeWindowsPath(sent);
+            if (fileName.find('\0') != std::string::npos)
+                refuse(sent, "The name holds a character that file names cannot hold.");
+            else if (fileName.find('/') != std::string::npos)
+                refuse(sent, "The name is a path through folders, not a file name.");
+            else if (DavPath::isHiddenName(fileName))
+                refuse(sent, "Names that begin with .zv-upload- are kept for uploads in progress.");
+            else if (!plainName(fileName))
+                refuse(sent, "This is not a file name.");
+            else if (fileName.size() > kMaxNameBytes)
+                files.push_back({&*part.fileName, shortenedName(fileName), sent, true});
+            else
+                files.push_back({&*part.fileName, fileName, sent, false});
         }
         // A name at the private folder's place (or its parent's) refuses the
         // form as PUT would, before any file is stored.
-        for (const auto& file : files) {
+        for (const File& file : files) {
             std::vector<std::string> target = item.names();
-            target.push_back(file.second);
+            target.push_back(file.name);
             if (DavPath::isPrivate(target) || DavPath::isPrivateParent(target))
                 return c.plain(403, nullptr);
         }
-        for (const auto& file : files) {
-            setUploadMode(*file.first, nullptr);
+        for (File& file : files) {
+            setUploadMode(*file.upload, nullptr);
             // The first free name of x.doc, x-1.doc, ...; never over an existing file.
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                const std::string unique = getUniquePath(item.absolutePath() + "/" + file.second);
-                const std::string leaf = unique.substr(unique.rfind('/') + 1);
-                if (::renameat2(AT_FDCWD, file.first->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0)
-                    break;
-                if (errno != EEXIST)
+            std::string leaf;
+            bool moved = false;
+            for (int attempt = 0; attempt < 100 && !moved; ++attempt) {
+                const std::string unique = getUniquePath(item.absolutePath() + "/" + file.name);
+                leaf = unique.substr(unique.rfind('/') + 1);
+                moved = ::renameat2(AT_FDCWD, file.upload->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0;
+                if (!moved && errno == ENAMETOOLONG && !file.shortened) {
+                    // A name that fits only without the "-1" of a taken name.
+                    file.name = shortenedName(file.name);
+                    file.shortened = true;
+                    continue;
+                }
+                if (!moved && errno != EEXIST)
                     break;
             }
+            if (!moved) {
+                refuse(file.sent, "The file could not be stored in this folder.");
+                continue;
+            }
+            ++stored;
+            if (file.shortened)
+                notices.push_back({shownName(file.sent), leaf, "The name was too long for this folder, so it was stored as"});
         }
     }
     item.resetAttributes();
-    return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(item), nullptr);
+    if (notices.empty())
+        return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(item), nullptr);
+    // Nothing stored at all is the client's failure; otherwise the page
+    // lists what came and says what did not.
+    return c.data(stored ? 200 : 400, m_delegate->htmlUploadReportForHTTPWebDavItem(item, notices), nullptr);
 }

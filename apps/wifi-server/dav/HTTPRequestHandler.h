@@ -16,6 +16,16 @@ class HTTPResponse;
 class IfHeader;
 class ResourcesLockManager;
 
+// What the upload form's answer says of one file: refused (storedAs empty)
+// or stored under another name. reason is English, a key of the file
+// manager's texts.
+struct HTTPUploadNotice
+{
+    std::string name; // as the form sent it
+    std::string storedAs;
+    std::string reason;
+};
+
 // What the handler asks of its owner (the Wi-Fi front end).
 class HTTPRequestHandlerDlegate
 {
@@ -24,6 +34,10 @@ public:
     virtual std::string rootFolderAbsolutePath() = 0;
     virtual std::string htmlErrorPageContent() = 0;
     virtual std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder) = 0;
+    // The folder page after an upload, saying which files were refused or
+    // renamed and why.
+    virtual std::string htmlUploadReportForHTTPWebDavItem(HTTPWebDavItem& folder,
+                                                          const std::vector<HTTPUploadNotice>& notices) = 0;
     // A page resource's path relative to its folder, and that folder; false
     // when there is no such resource.
     virtual bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path) = 0;

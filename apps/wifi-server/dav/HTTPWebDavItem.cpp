@@ -165,7 +165,7 @@ const std::vector<XMLNodePtr>& HTTPWebDavItem::supportedPropertyList()
 {
     static const std::vector<XMLNodePtr> list = [] {
         std::vector<XMLNodePtr> l;
-        for (const char* n : {"getcontentlength", "getcontenttype", "getlastmodified", "resourcetype"})
+        for (const char* n : {"getcontentlength", "getcontenttype", "getlastmodified", "getetag", "resourcetype"})
             l.push_back(XMLNode::make(n, DefaultDAVNamespace, DefaultDAVNamespacePrefix));
         return l;
     }();
@@ -371,6 +371,10 @@ void HTTPWebDavItem::appendResponseXmlNode(XMLNode& multistatus, const std::vect
             }
             continue;
         }
+        // A folder's page carries no entity tag, so its listing shows none
+        // unless asked.
+        if (useDefaultPropertyList && copy->name() == "getetag" && isDirectory())
+            continue;
         const std::optional<std::string> value = propertyValue(copy->name());
         if (!value) {
             missing->addChild(copy);

@@ -64,6 +64,24 @@ struct DavParseState
     std::shared_ptr<XMLNode> rootXMLNode;
     int nodes = 0;
     std::string error;
+    // The character data since the last tag, in the chunks it came in: a
+    // run of white space alone (indentation) gives no text; in a run with
+    // other text every chunk counts, so that the blank between two
+    // references ("a &amp; &lt;b&gt;") stays.
+    std::vector<std::string> pendingText;
+    bool pendingHasText = false;
+
+    void flushText()
+    {
+        if (pendingHasText && error.empty() && !nodeStackToParse.empty())
+            for (std::string& chunk : pendingText) {
+                if (!countNode())
+                    break;
+                nodeStackToParse.back()->addChild(std::make_shared<XMLTextNode>(std::move(chunk)));
+            }
+        pendingText.clear();
+        pendingHasText = false;
+    }
 
     void fail(const char* why)
     {
@@ -98,6 +116,7 @@ struct DavParseState
     static void XMLCALL start(void* data, const XML_Char* name, const XML_Char** attributes)
     {
         auto* s = static_cast<DavParseState*>(data);
+        s->flushText();
         if (!s->error.empty())
             return;
         if (static_cast<int>(s->nodeStackToParse.size()) >= XMLParser::kMaxDepth) {
@@ -131,6 +150,7 @@ struct DavParseState
     static void XMLCALL end(void* data, const XML_Char*)
     {
         auto* s = static_cast<DavParseState*>(data);
+        s->flushText();
         if (!s->error.empty() || s->nodeStackToParse.empty())
             return;
         std::shared_ptr<XMLNode> node = s->nodeStackToParse.back();
@@ -148,10 +168,13 @@ struct DavParseState
         bool blank = true;
         for (int i = 0; i < length && blank; ++i)
             blank = text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r';
-        if (blank || !s->countNode())
+        // Bounded as the nodes they may become.
+        if (static_cast<int>(s->pendingText.size()) >= XMLParser::kMaxNodes) {
+            s->fail("too many nodes");
             return;
-        s->nodeStackToParse.back()->addChild(
-            std::make_shared<XMLTextNode>(davUtf8(text, static_cast<size_t>(length))));
+        }
+        s->pendingText.push_back(davUtf8(text, static_cast<size_t>(length)));
+        s->pendingHasText = s->pendingHasText || !blank;
     }
     static void XMLCALL doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {

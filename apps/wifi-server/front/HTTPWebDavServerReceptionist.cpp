@@ -166,6 +166,11 @@ public:
     {
         return m.htmlPageContentForHTTPWebDavItem(folder);
     }
+    std::string htmlUploadReportForHTTPWebDavItem(HTTPWebDavItem& folder,
+                                                  const std::vector<HTTPUploadNotice>& notices) override
+    {
+        return m.htmlUploadReportForHTTPWebDavItem(folder, notices);
+    }
     bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path) override
     {
         return m.generateResorceURLString(url, rootFolder, path);
@@ -663,6 +668,12 @@ std::string HTTPWebDavServerReceptionist::dataForHttpWebDavItemContent(std::vect
 
 std::string HTTPWebDavServerReceptionist::htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder)
 {
+    return htmlUploadReportForHTTPWebDavItem(folder, {});
+}
+
+std::string HTTPWebDavServerReceptionist::htmlUploadReportForHTTPWebDavItem(HTTPWebDavItem& folder,
+                                                                           const std::vector<HTTPUploadNotice>& notices)
+{
     std::vector<std::unique_ptr<HTTPWebDavItem>> entries;
     folder.generateHttpWebDavItemsList1(entries, 1, false);
     unsigned files = 0;
@@ -672,7 +683,22 @@ std::string HTTPWebDavServerReceptionist::htmlPageContentForHTTPWebDavItem(HTTPW
     std::string path = folder.urlString();
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    return dataHeaderForItemCount(files) + dataForBreadcrumbAndUploadSectionForPath(path) +
+    std::string report;
+    if (!notices.empty()) {
+        auto text = [](const std::string& english) {
+            return escapeHtml(
+                utf8(services().fileManagerString(zvplatform::PlatformString::stringWithSTLString(english).units())));
+        };
+        report = "<div id=\"uploadreport\">\n<p>" + text("Not every file was stored as it was sent:") + "</p>\n<ul>\n";
+        for (const HTTPUploadNotice& n : notices) {
+            report += "<li><b>" + escapeHtml(n.name) + "</b>: " + text(n.reason);
+            if (!n.storedAs.empty())
+                report += " <b>" + escapeHtml(n.storedAs) + "</b>.";
+            report += "</li>\n";
+        }
+        report += "</ul>\n</div>\n";
+    }
+    return dataHeaderForItemCount(files) + dataForBreadcrumbAndUploadSectionForPath(path) + report +
            dataForHttpWebDavItemContent(entries) + dataForFooterDiv();
 }
 

@@ -11,6 +11,7 @@
 class HTTPRequestHandler;
 class HTTPServer;
 class HTTPWebDavItem;
+struct HTTPUploadNotice;
 class ResourcesLockManager;
 class WifiTransferSettings;
 
@@ -104,6 +105,8 @@ public:
     std::string rootFolderAbsolutePath() { return m_rootFolder; }
     std::string htmlErrorPageContent();
     std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder);
+    // The folder page with the upload's refused and renamed files above the list.
+    std::string htmlUploadReportForHTTPWebDavItem(HTTPWebDavItem& folder, const std::vector<HTTPUploadNotice>& notices);
     // A page resource's path relative to its folder, and that folder; false
     // when there is none.
     bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path);

@@ -53,12 +53,10 @@ int64_t HTTPFileRequestChunkedReader::getChunkSizeFromInputBuffer(InputBuffer& b
     if (crlf.first == InputBuffer::kNotFound)
         return -1;
     auto line = buffer.readData(crlf.first + 2);
+    // chunk-size = 1*HEXDIG, then blanks only before a ";" of an extension:
+    // no leading blank, no "0x", nothing else after the digits.
     const uint8_t* p = line.first;
     const uint8_t* end = p + crlf.first;
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    if (end - p >= 2 && p[0] == '0' && (p[1] | 0x20) == 'x')
-        p += 2;
     uint64_t size = 0;
     const uint8_t* digits = p;
     for (; p < end; ++p)
@@ -76,9 +74,10 @@ int64_t HTTPFileRequestChunkedReader::getChunkSizeFromInputBuffer(InputBuffer& b
     }
     if (p == digits)
         return -2;
+    const uint8_t* afterDigits = p;
     while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
-    if (p < end && *p != ';')
+    if (p < end ? *p != ';' : p != afterDigits)
         return -2;
     return int64_t(size);
 }

@@ -139,6 +139,10 @@ HTTPMessage::ParseResult HTTPMessage::parseRequestHead(const uint8_t* data, size
             return ParseResult::TooManyFields;
         out.headers.emplace_back(std::string(p, colon), httpTrim(std::string(p + colon + 1, len - colon - 1)));
     }
+    // HTTP/1.0 and 1.1 (and a later 1.x, answered as 1.1) are spoken here;
+    // "HTTP/2.0" on this wire is no request of ours.
+    if (out.version[5] != '1')
+        return ParseResult::VersionNotSupported;
     return ParseResult::Complete;
 }
 

@@ -26,6 +26,7 @@ public:
         Malformed,     // not a request line and header fields
         TargetTooLong, // a request target above kMaxTargetLength
         TooManyFields, // more than kMaxHeaderFields fields
+        VersionNotSupported, // a well-formed block of an HTTP other than 1.x
     };
 
     // Reads a request's header block: size bytes ending with the empty

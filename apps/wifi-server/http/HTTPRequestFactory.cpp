@@ -105,9 +105,10 @@ pf::Ref<HTTPRequest> HTTPRequestFactory::createNewHttpRequestFromInputBuffer(Inp
     if (result != HTTPMessage::ParseResult::Complete)
     {
         if (error)
-            *error = httpRequestError(result == HTTPMessage::ParseResult::TargetTooLong   ? 414
-                                      : result == HTTPMessage::ParseResult::TooManyFields ? 431
-                                                                                          : HTTPRequestParseError);
+            *error = httpRequestError(result == HTTPMessage::ParseResult::TargetTooLong         ? 414
+                                      : result == HTTPMessage::ParseResult::TooManyFields       ? 431
+                                      : result == HTTPMessage::ParseResult::VersionNotSupported ? 505
+                                                                                                : HTTPRequestParseError);
         return nullptr;
     }
     auto found = m_httpRequestMethodClassDictionary.find(upper(message.method));

@@ -152,6 +152,15 @@ TEST(DavClients, CurlDigestRangesBasicLargePutAndCustodyLock)
     EXPECT_EQ(runServing({"cmp", dir + "/big.bin", f.docs("/big.bin")}), 0);
     ASSERT_EQ(run({"-o", dir + "/back.bin", url + "big.bin"}, ""), 0);
     EXPECT_EQ(runServing({"cmp", dir + "/big.bin", dir + "/back.bin"}), 0);
+    // A resumed upload (Content-Range) is refused and the file stays whole.
+    WifiFolder::write(dir + "/whole.bin", thousand);
+    ASSERT_EQ(run({"-T", dir + "/whole.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "up.bin"}, dir + "/code"), 0);
+    EXPECT_EQ(WifiFolder::read(dir + "/code"), "201");
+    ASSERT_EQ(run({"-C", "500", "-T", dir + "/whole.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "up.bin"},
+                  dir + "/code"),
+              0);
+    EXPECT_EQ(WifiFolder::read(dir + "/code"), "400");
+    EXPECT_EQ(WifiFolder::read(f.docs("/up.bin")), thousand);
     // A document the custody holds is locked against curl's PUT.
     f.front->addResourceLockItemForAbsolutePath(f.docs("/t.bin"));
     ASSERT_EQ(run({"-T", dir + "/r.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "t.bin"}, dir + "/code"), 0);

@@ -20,19 +20,6 @@ bool davExists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The names of the folder, upload files included.
-std::string davNames(const std::string& folder)
-{
-    std::vector<std::string> list;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        list.push_back(e.path().filename().string());
-    std::sort(list.begin(), list.end());
-    std::string out;
-    for (const auto& n : list)
-        out += n + " ";
-    return out;
-}
-
 std::string davLockBody(const char* scope = "exclusive")
 {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:") +
@@ -74,10 +61,13 @@ TEST(DavHandler, OptionsAuthenticationAndMethods)
     // A wrong password is refused.
     DavClient wrong(uint16_t(f.front->serverPort()), "Zelvane", "guess");
     EXPECT_EQ(wrong.request("GET", "/a.txt").status, 401);
-    // Unknown methods: 400 without body; letter case of known ones ignored.
-    a = f.request("FOO", "/");
-    EXPECT_EQ(a.status, 400);
-    EXPECT_EQ(a.header("Content-Length"), "0");
+    // Methods not implemented here: 501 without body; letter case of known
+    // ones ignored.
+    for (const char* method : {"FOO", "TRACE", "CONNECT"}) {
+        a = f.request(method, "/");
+        EXPECT_EQ(a.status, 501) << method;
+        EXPECT_EQ(a.header("Content-Length"), "0") << method;
+    }
     EXPECT_EQ(f.request("propfind", "/a.txt", {{"Depth", "0"}}).status, 207);
     // "Connection: close" closes after the answer.
     EXPECT_EQ(f.request("GET", "/a.txt", {{"Connection", "close"}}).status, 200);

@@ -202,8 +202,13 @@ TEST_F(DavTree, MultistatusText)
               std::string::npos)
         << file;
     EXPECT_NE(file.find("<D:prop><D:displayname /></D:prop><D:status>HTTP/1.1 404 NOT FOUND"), std::string::npos);
-    // getetag is not among the defaults.
-    EXPECT_EQ(multistatus("/a.txt", "", "0").find("getetag"), std::string::npos);
+    // A file's defaults carry its entity tag, a folder's none.
+    const std::string tag = "<D:getetag>" + HTTPWebDavItem("/a.txt", folder.root, nullptr, nullptr)
+                                                .propertyValue("getetag").value_or("-") + "</D:getetag>";
+    EXPECT_NE(multistatus("/a.txt", "", "0").find("</D:getlastmodified>" + tag + "<D:resourcetype />"),
+              std::string::npos)
+        << multistatus("/a.txt", "", "0");
+    EXPECT_EQ(multistatus("/Docs", "", "0").find("getetag"), std::string::npos);
 }
 
 TEST_F(DavTree, ElementTreeReadsTheAnswer)

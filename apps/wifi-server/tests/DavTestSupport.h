@@ -10,6 +10,8 @@
 #include "apps/wifi-server/tests/WifiTestSupport.h"
 #include "platform/runtime/PfClock.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -221,3 +223,17 @@ struct DavFixture
     std::unique_ptr<HTTPWebDavServerReceptionist> front;
     std::unique_ptr<DavClient> client;
 };
+
+// The names of the folder, sorted, each followed by a blank; upload files
+// included.
+inline std::string davNames(const std::string& folder)
+{
+    std::vector<std::string> list;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        list.push_back(e.path().filename().string());
+    std::sort(list.begin(), list.end());
+    std::string out;
+    for (const auto& n : list)
+        out += n + " ";
+    return out;
+}

@@ -176,6 +176,35 @@ TEST(DavXml, ParsesNamespacesPrefixesAndTexts)
     for (const XMLNodePtr& c : owner->children())
         all += c->name();
     EXPECT_EQ(all, "  J\xC3\xB6rg \xF0\x9F\x98\x80 ");
+    // A blank between two references is text too; indentation around
+    // elements stays none.
+    struct Case
+    {
+        const char* body;
+        const char* text;
+        size_t elements;
+    } cases[] = {
+        {"<owner>John &amp; &lt;Jane&gt;</owner>", "John & <Jane>", 0},
+        {"<owner>&amp; &amp;</owner>", "& &", 0},
+        {"<owner>&#65; <b/> &#66;</owner>", "A  B", 1},
+        {"<owner>\n  <b/>\n  <c/>\n</owner>", "", 2},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<XMLNode> root = parseDavXml(c.body);
+        ASSERT_TRUE(root) << c.body;
+        std::string got;
+        size_t elements = 0;
+        for (const XMLNodePtr& child : root->children())
+            if (child->isElement())
+                ++elements;
+            else
+                got += child->name();
+        EXPECT_EQ(got, c.text) << c.body;
+        EXPECT_EQ(elements, c.elements) << c.body;
+        std::shared_ptr<XMLNode> again = parseDavXml(XMLSerializer::serializeXMlNode(*root));
+        ASSERT_TRUE(again) << c.body;
+        EXPECT_EQ(treeOutline(*again), treeOutline(*root)) << c.body;
+    }
 }
 
 TEST(DavXml, RoundTripsThroughMinidom)

@@ -207,6 +207,12 @@ TEST(WifiParsing, HeaderBlocksTable)
         {"GET / HTTP/1.1\nHost: a\r\n\r\n", HTTPMessage::ParseResult::Malformed},
         {"G(T / HTTP/1.1\r\n\r\n", HTTPMessage::ParseResult::Malformed},
         {"GET / FTP/1.1\r\n\r\n", HTTPMessage::ParseResult::Malformed},
+        {"GET / HTTP/1.0\r\n\r\n", HTTPMessage::ParseResult::Complete},
+        {"GET / HTTP/1.9\r\n\r\n", HTTPMessage::ParseResult::Complete},
+        {"GET / HTTP/2.0\r\nHost: a\r\n\r\n", HTTPMessage::ParseResult::VersionNotSupported},
+        {"GET / HTTP/9.9\r\n\r\n", HTTPMessage::ParseResult::VersionNotSupported},
+        {"GET / HTTP/0.9\r\n\r\n", HTTPMessage::ParseResult::VersionNotSupported},
+        {"GET / HTTP/2.0\r\nHost : a\r\n\r\n", HTTPMessage::ParseResult::Malformed},
     };
     for (const Case& c : cases)
     {
@@ -248,7 +254,8 @@ TEST(WifiConnection, PipelinedRequestsAndBodiesInOneRead)
 TEST(WifiConnection, ChunkedUploadSplitAtEveryBytePosition)
 {
     WifiFolder folder;
-    const std::string body = "5\r\nhello\r\nA;ext=1\r\n0123456789\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nX-T: 1\r\n\r\n";
+    const std::string body =
+        "5\r\nhello\r\nA;ext=1\r\n0123456789\r\n1a ;e\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nX-T: 1\r\n\r\n";
     const std::string stream =
         "PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + body + "\r\nGET /after HTTP/1.1\r\n\r\n";
     const std::string expected = capture(stream, 1 << 20, folder.root);
@@ -327,6 +334,15 @@ TEST(WifiConnection, BoundsAndFramingAreAnsweredThenClosed)
         {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffff\r\n", "answer 400"},
         {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloXX0\r\n\r\n", "answer 400"},
         {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "answer 400"},
+        // chunk-size is hexadecimal digits alone: no "0x", no blank before
+        // them, none after them but before a ";".
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0x5\r\nhello\r\n0\r\n\r\n", "answer 400"},
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n 5 \r\nhello\r\n0\r\n\r\n", "answer 400"},
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n 5\r\nhello\r\n0\r\n\r\n", "answer 400"},
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5 \r\nhello\r\n0\r\n\r\n", "answer 400"},
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n+5\r\nhello\r\n0\r\n\r\n", "answer 400"},
+        {"GET / HTTP/2.0\r\nHost: a\r\n\r\n", "answer 505"},
+        {"GET / HTTP/9.9\r\n\r\n", "answer 505"},
         {"PUT /f HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", "answer 400"},
         {"PUT /f HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello", "answer 400"},
         {"PUT /f HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", "answer 400"},

@@ -58,6 +58,8 @@ TEST(WifiServeVerb, RefusesWeakSettings)
          "zelvane: wifi-serve: --port: not a number: 70000\n"},
         {{"wifi-serve", "--root", dir + "/root", "--no-auth", "--bind", "not-an-address"},
          "zelvane: wifi-serve: cannot listen on not-an-address:4242 (error 1)\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--no-auth", "--bind", "::1"},
+         "zelvane: wifi-serve: --bind ::1: the server listens on IPv4 only (give an address such as 127.0.0.1)\n"},
     };
     for (const auto& c : cases) {
         const HostResult r = runHost(c.args);

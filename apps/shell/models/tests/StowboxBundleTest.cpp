@@ -157,6 +157,15 @@ TEST(StowboxBundle, HoldsTheNamedResources)
         u"The passcode could not be written to this device's storage. No passcode is set.",
         u"Passcode Not Removed",
         u"The change could not be written to this device's storage. The passcode stays set.",
+        // The Wi-Fi upload form's report of the files it did not store as sent.
+        u"Not every file was stored as it was sent:",
+        u"The form sent no name for this file.",
+        u"The name holds a character that file names cannot hold.",
+        u"The name is a path through folders, not a file name.",
+        u"Names that begin with .zv-upload- are kept for uploads in progress.",
+        u"This is not a file name.",
+        u"The file could not be stored in this folder.",
+        u"The name was too long for this folder, so it was stored as",
     };
     for (const char16_t* key : texts)
         EXPECT_EQ(key, bundle->localizedString(key, u"(missing)")) << shell_text::utf8(key);
