@@ -142,5 +142,11 @@ bool IsPackageFile(const char* path);
 // given password is wrong, -46 an encryption this reader cannot open, other
 // negatives as the decryption answers them.
 int OpenPackageForReading(FILE** file, const ORX::zvstring& password);
+// The version of an encrypted package's "EncryptionInfo" (4.4 for agile
+// encryption, what current Office writes; 1.1 the RC4 variant; minor 2 the
+// Standard Encryption ones): true and the two numbers when the file is a
+// compound file holding both encryption streams, else false. Never throws;
+// the file is rewound.
+bool EncryptedPackageVersion(FILE* file, unsigned& major, unsigned& minor);
 
 } // namespace BASE
