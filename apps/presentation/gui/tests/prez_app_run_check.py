@@ -5,7 +5,8 @@ For each script NAME.apprun of the apprun folder beside this file, runs
 `zelvane app-run --device tablet` (`--device phone` for a script with a line
 "# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
-tests/data, or the document controller's tests/data), and requires:
+tests/data, the document controller's tests/data or the .ppt reader's
+tests/data/reader), and requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
     lines and the progress dialog's steps left out);
   - every picture SNAP the script takes to equal NAME-SNAP.png
@@ -79,7 +80,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 
-DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data")]
+DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data"),
+        os.path.join(HERE, "..", "..", "..", "..", "formats", "powerpoint", "tests", "data", "reader")]
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # The autosave copies' names end in a random part.
