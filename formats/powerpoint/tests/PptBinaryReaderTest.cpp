@@ -147,7 +147,7 @@ TEST(PptBinaryReader, EncryptedPresentationsAreToldApart)
     };
     for (const auto& row : rows)
     {
-        FILE* f = std::fopen((kData + row.file).c_str(), "rb");
+        FILE* f = std::fopen((ppttest::kData + row.file).c_str(), "rb");
         ASSERT_NE(f, nullptr) << row.file;
         std::fseek(f, 5, SEEK_SET);
         EXPECT_EQ(PptIsEncrypted(f), row.encrypted) << row.file;

@@ -71,9 +71,11 @@ TEST_F(ZVOpenRefusal, KindsByContent)
         {"apps/kit/document/tests/data/agile.xlsx", "a.xlsx", "xlsx"},
         {"apps/kit/document/tests/data/agile.xlsx", "a.docm", "docx"},
         {"apps/kit/document/tests/data/agile.xlsx", "a.xls", ""},
-        {"formats/storage/tests/data/packages/plain.zip", "a.pptx", "pptx"},
-        {"formats/storage/tests/data/packages/plain.zip", "a.zip", ""},
-        {"formats/storage/tests/data/packages/nostreams.doc", "a.doc", ""},
+        {"formats/storage/tests/data/packages/plain.zip", "a.zip", "docx"},
+        // A package without a main part: by its name, when that names one.
+        {"foundation/xml/tests/data/parts.zip", "a.pptx", "pptx"},
+        {"foundation/xml/tests/data/parts.zip", "a.zip", ""},
+        {"formats/storage/tests/data/packages/nostreams.doc", "a.xls", "doc"},
         {"apps/kit/resources/SharedRes.bundle/en.lproj/Localizable.strings", "a.doc", ""},
     };
     for (const Case& c : cases)
