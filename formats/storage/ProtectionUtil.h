@@ -127,7 +127,8 @@ int stricmp(const char* a, const char* b);
 bool IsNotZipFile(const unsigned char* head, int n);
 
 // Reads up to n bytes of the file at path into head and says whether fewer
-// than n were there. A file that cannot be opened gives false.
+// than n were there. A file that cannot be opened gives false, and so does
+// anything that is not a regular file (a named pipe is never opened).
 bool IsShortFile(const char* path, unsigned char* head, int n);
 
 // Whether the file at path holds an Office Open XML package: a zip package
