@@ -6,7 +6,8 @@ For each script NAME.apprun of the apprun folder beside this file, runs
 "# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
 tests/data, the document controller's tests/data or the .ppt reader's
-tests/data/reader), and requires:
+tests/data/reader; a line "# fifo: NAME" makes a named pipe Documents/NAME
+that no program writes into), and requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
     lines and the progress dialog's steps left out);
   - every picture SNAP the script takes to equal NAME-SNAP.png
@@ -557,6 +558,9 @@ def main():
             os.makedirs(out)
             for f in files:
                 shutil.copyfile(fixture(f), os.path.join(home, "Documents", f))
+            for line in head:
+                if line.startswith("# fifo: "):
+                    os.mkfifo(os.path.join(home, "Documents", line[len("# fifo: "):].strip()))
             photos = os.path.join(work, name, "photos")
             os.makedirs(photos)
             for line in head:
