@@ -100,6 +100,7 @@ TEST_F(ZVOpenRefusal, ReasonsNamed)
         // Made by make_agile_packages.py: what current Office writes.
         {"apps/kit/document/tests/data/agile.docx", "a.docx", agile},
         {"apps/kit/document/tests/data/agile.xlsx", "a.xlsx", agile},
+        {"apps/kit/document/tests/data/agile.pptx", "a.pptx", agile},
         {"formats/storage/tests/data/packages/aes256.docx", "a.docx", other},
         {"formats/storage/tests/data/packages/cryptoapi.docx", "a.docx", other},
         {"formats/storage/tests/data/tiny.xls", "Budget.doc",

@@ -5,9 +5,10 @@ For each script NAME.apprun of the apprun folder beside this file, runs
 `zelvane app-run --device tablet` (`--device phone` for a script with a line
 "# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
-tests/data, the document controller's tests/data or the .ppt reader's
-tests/data/reader; a line "# fifo: NAME" makes a named pipe Documents/NAME
-that no program writes into), and requires:
+tests/data, the document controller's tests/data, the .ppt reader's
+tests/data/reader or the kit's document tests/data; a line "# fifo: NAME"
+makes a named pipe Documents/NAME that no program writes into), and
+requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
     lines and the progress dialog's steps left out);
   - every picture SNAP the script takes to equal NAME-SNAP.png
@@ -82,7 +83,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupp
 import zvtools  # noqa: E402
 
 DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data"),
-        os.path.join(HERE, "..", "..", "..", "..", "formats", "powerpoint", "tests", "data", "reader")]
+        os.path.join(HERE, "..", "..", "..", "..", "formats", "powerpoint", "tests", "data", "reader"),
+        os.path.join(HERE, "..", "..", "..", "kit", "document", "tests", "data")]
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # The autosave copies' names end in a random part.

@@ -4,6 +4,7 @@ encrypts with a password) of two of the project's own files:
 
   agile.docx   openxml/docx/tests/data/lo.docx
   agile.xlsx   openxml/xlsx/tests/data/lo.xlsx
+  agile.pptx   apps/presentation/gui/tests/data/shapes.pptx
 
 both with the password "Zelvane-Agile": AES-256 in 4096-byte segments, keys
 from SHA-512 over 100,000 rounds, the data-integrity HMAC included. The
@@ -11,7 +12,7 @@ compound file is written by gsf (libgsf-bin). Each result is decrypted
 again by python3-msoffcrypto-tool with the password and must give back its
 source byte for byte.
 
-  make_agile_packages.py"""
+  make_agile_packages.py [NAME...]   (all of them, or only the ones named)"""
 import base64
 import hashlib
 import hmac
@@ -20,6 +21,7 @@ import os
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 
 import msoffcrypto
@@ -28,7 +30,8 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..", "..", "..")
 PASSWORD = "Zelvane-Agile"
-SOURCES = (("openxml/docx/tests/data/lo.docx", "agile.docx"), ("openxml/xlsx/tests/data/lo.xlsx", "agile.xlsx"))
+SOURCES = (("openxml/docx/tests/data/lo.docx", "agile.docx"), ("openxml/xlsx/tests/data/lo.xlsx", "agile.xlsx"),
+           ("apps/presentation/gui/tests/data/shapes.pptx", "agile.pptx"))
 SPIN = 100000
 SEGMENT = 4096
 # The block keys of the standard's password key encryptor and data integrity.
@@ -88,7 +91,10 @@ def encrypt(data, rng):
 
 
 def main():
+    wanted = set(sys.argv[1:])
     for source, name in SOURCES:
+        if wanted and name not in wanted:
+            continue
         with open(os.path.join(ROOT, source), "rb") as f:
             data = f.read()
         info, package = encrypt(data, random.Random(name))
