@@ -63,7 +63,63 @@ PptFileVersion inCompoundFile(FILE* file)
     return PptFileVersion::kUnknown;
 }
 
+bool startsAsCompoundFile(FILE* file)
+{
+    std::rewind(file);
+    unsigned char signature[8] = {};
+    const size_t n = std::fread(signature, 1, sizeof signature, file);
+    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    bool compound = n == sizeof signature;
+    for (size_t i = 0; compound && i < n; ++i)
+        compound = signature[i] == kSignature[i];
+    std::rewind(file);
+    return compound;
+}
+
+// The CurrentUserAtom's header token of an encrypted document.
+constexpr uint32_t kEncryptedDocumentToken = 0xF3D1C4DF;
+
+bool encryptedInCompoundFile(FILE* file)
+{
+    SsrwOORootStorage root;
+    root.openInStream(file, STG_READ);
+    SsrwOOStorage* storage = &root;
+    std::unique_ptr<SsrwOOStorage> dual;
+    if (root.findChild("PP97_DUALSTORAGE") == 0)
+    {
+        dual.reset(root.openStorage("PP97_DUALSTORAGE"));
+        storage = dual.get();
+    }
+    if (storage->findChild("PowerPoint Document") != 1 || storage->findChild("Current User") != 1)
+        return false;
+    // The atom's header, its size, then the token.
+    unsigned char user[16] = {};
+    return head(*storage, "Current User", user, sizeof user) == sizeof user && user[2] == 0xF6 &&
+           user[3] == 0x0F && word32(user + 12) == kEncryptedDocumentToken;
+}
+
 } // namespace
+
+bool PptIsEncrypted(FILE* file)
+{
+    if (!file || !startsAsCompoundFile(file))
+        return false;
+    bool encrypted = false;
+    try
+    {
+        encrypted = encryptedInCompoundFile(file);
+    }
+    catch (const CsException&)
+    {
+        encrypted = false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        encrypted = false;
+    }
+    std::rewind(file);
+    return encrypted;
+}
 
 PptFileVersion PptIdentifyFileVersion(FILE* file)
 {

@@ -22,6 +22,11 @@ enum class PptFileVersion
 // Reads the file from its start and rewinds it. Never throws.
 PptFileVersion PptIdentifyFileVersion(FILE* file);
 
+// Whether the file is a presentation of PowerPoint 97 or later encrypted
+// with a password (its Current User names the encrypted document), which
+// the .ppt reader does not decrypt. Rewinds the file; never throws.
+bool PptIsEncrypted(FILE* file);
+
 // "PowerPoint 95 presentation" and "PowerPoint 4.0 presentation"; null for
 // the others, which need no such name.
 const char* PptFileVersionName(PptFileVersion version);

@@ -234,6 +234,32 @@ bool ProtectionUtil::CheckIf2007EncryptedL(FILE* file)
     return found;
 }
 
+bool EncryptedPackageVersion(FILE* file, unsigned& major, unsigned& minor)
+{
+    major = minor = 0;
+    if (!file)
+        return false;
+    bool found = false;
+    try {
+        SsrwOORootStorage root;
+        if (openRoot(root, file) && root.findChild("EncryptionInfo") == 1 &&
+            root.findChild("EncryptedPackage") == 1) {
+            std::unique_ptr<SsrwOOStgStream> info(root.openStream("EncryptionInfo"));
+            CsData version;
+            info->read(version, 4);
+            major = unsigned(version.m_pData[0] | version.m_pData[1] << 8);
+            minor = unsigned(version.m_pData[2] | version.m_pData[3] << 8);
+            found = true;
+        }
+    } catch (const CsException&) {
+        // A damaged compound file or a version cut short: no version.
+        major = minor = 0;
+        found = false;
+    }
+    std::rewind(file);
+    return found;
+}
+
 namespace {
 
 // The check and decryption over an open file; *decrypted is set when the

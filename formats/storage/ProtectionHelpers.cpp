@@ -2,6 +2,10 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -37,11 +41,28 @@ bool IsNotZipFile(const unsigned char* head, int n)
     return !(head && n > 3 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4);
 }
 
+namespace {
+// The file at path opened for reading when it is a regular file; null for
+// anything else. Opened without waiting: a named pipe would wait for a
+// writer, for ever when none comes.
+FILE* OpenRegularFile(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    FILE* f = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (!f)
+        ::close(fd);
+    return f;
+}
+} // namespace
+
 bool IsShortFile(const char* path, unsigned char* head, int n)
 {
     if (!path)
         return false;
-    FILE* f = std::fopen(path, "r");
+    FILE* f = OpenRegularFile(path);
     if (!f)
         return false;
     size_t got = 0;
@@ -57,7 +78,7 @@ bool IsPackageFile(const char* path)
     if (!path || IsShortFile(path, head, 4))
         return false;
     // IsShortFile answers false for a file it cannot open: look again.
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = OpenRegularFile(path);
     if (!f)
         return false;
     bool ours = !IsNotZipFile(head, 4);

@@ -127,7 +127,8 @@ int stricmp(const char* a, const char* b);
 bool IsNotZipFile(const unsigned char* head, int n);
 
 // Reads up to n bytes of the file at path into head and says whether fewer
-// than n were there. A file that cannot be opened gives false.
+// than n were there. A file that cannot be opened gives false, and so does
+// anything that is not a regular file (a named pipe is never opened).
 bool IsShortFile(const char* path, unsigned char* head, int n);
 
 // Whether the file at path holds an Office Open XML package: a zip package
@@ -142,5 +143,11 @@ bool IsPackageFile(const char* path);
 // given password is wrong, -46 an encryption this reader cannot open, other
 // negatives as the decryption answers them.
 int OpenPackageForReading(FILE** file, const ORX::zvstring& password);
+// The version of an encrypted package's "EncryptionInfo" (4.4 for agile
+// encryption, what current Office writes; 1.1 the RC4 variant; minor 2 the
+// Standard Encryption ones): true and the two numbers when the file is a
+// compound file holding both encryption streams, else false. Never throws;
+// the file is rewound.
+bool EncryptedPackageVersion(FILE* file, unsigned& major, unsigned& minor);
 
 } // namespace BASE

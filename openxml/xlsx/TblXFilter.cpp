@@ -117,21 +117,11 @@ int TblXFilter::CheckRestrictions(FILE** file, bool& writeReserved, bool& readOn
     readOnlyRecommended = false;
     if (!file || !*file)
         throw CsException(1003);
-    const bool given = !OpenPassword().empty();
-    // Only a compound file can hold an encrypted package; anything else is
-    // taken as a plain one (a short or damaged zip fails where it is read).
-    unsigned char head[8] = {};
-    std::fseek(*file, 0, SEEK_SET);
-    const size_t got = std::fread(head, 1, sizeof head, *file);
-    std::fseek(*file, 0, SEEK_SET);
-    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    const int r = got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0
-                      ? BASE::ProtectionUtil::CheckIf2007EncryptedL(file, OpenPassword(),
-                                                                    BASE::ProtectionUtil::kEncFileUnknown)
-                      : 0;
-    if (r < 0)
-        // A wrong password given is wrong, not missing.
-        return given && r == -1 ? -2 : r;
+    // A package inside an encrypted compound file is decrypted in place; an
+    // encryption this reader cannot open (agile among them) is -46, never a
+    // password that is missing.
+    if (const int r = BASE::OpenPackageForReading(file, OpenPassword()))
+        return r;
     unsigned short value[5] = {};
     int count = 0;
     if (ReadFileSharing(*file, u"reservationPassword", value, count))

@@ -1,20 +1,16 @@
 #include "tools/zelvane/KitHostDocument.h"
 
+#include "apps/kit/document/ZVOpenRefusal.h"
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptObjectFactory.h"
-#include "formats/storage/SsrwOORootStorage.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
-#include "foundation/zip/ZipReader.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
 #include "openxml/xlsx/TblXFilter.h"
-
-#include <cstring>
-#include <strings.h>
 
 namespace zelvane {
 
@@ -73,86 +69,6 @@ public:
     }
 };
 
-bool hasExtension(const std::string& path, const char* const* extensions)
-{
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    for (; *extensions; ++extensions)
-        if (strcasecmp(path.c_str() + dot + 1, *extensions) == 0)
-            return true;
-    return false;
-}
-
-const char* const kWordPackages[] = {"docx", "dotx", "docm", "dotm", nullptr};
-const char* const kSheetPackages[] = {"xlsx", "xltx", "xlsm", "xltm", "xlam", nullptr};
-const char* const kSlidePackages[] = {"pptx", "ppsx", nullptr};
-
-// The kind of document in the file, from its content (and, for an encrypted
-// package, whose content says nothing before it is decrypted, from its
-// name); empty for none.
-std::string kitHostKindOf(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return {};
-    unsigned char head[8] = {};
-    const size_t got = std::fread(head, 1, sizeof head, f);
-    std::rewind(f);
-    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::string kind;
-    try
-    {
-        if (got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0)
-        {
-            SsrwOORootStorage root;
-            root.openInStream(f, STG_READ);
-            if (root.findChild("WordDocument") == 1)
-                kind = "doc";
-            else if (root.findChild("Workbook") == 1 || root.findChild("Book") == 1)
-                kind = "xls";
-            else if (root.findChild("PowerPoint Document") == 1)
-                kind = "ppt";
-            else if (root.findChild("EncryptedPackage") == 1)
-                kind = hasExtension(path, kWordPackages)    ? "docx"
-                       : hasExtension(path, kSheetPackages) ? "xlsx"
-                       : hasExtension(path, kSlidePackages) ? "pptx"
-                                                            : "";
-            root.close(true);
-        }
-        else if (got >= 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4)
-        {
-            ORX::minizip::ZipReader zip(f);
-            auto has = [&zip](const char* name) {
-                try
-                {
-                    zip.GetMemberInfo(name);
-                    return true;
-                }
-                catch (const CsException&)
-                {
-                    return false;
-                }
-            };
-            kind = has("word/document.xml") ? "docx"
-                   : has("xl/workbook.xml") ? "xlsx"
-                   : has("ppt/presentation.xml") ? "pptx"
-                   : hasExtension(path, kWordPackages) ? "docx"
-                   : hasExtension(path, kSheetPackages) ? "xlsx"
-                   : hasExtension(path, kSlidePackages) ? "pptx"
-                                                        : "";
-        }
-    }
-    catch (const CsException&)
-    {
-        // A damaged container: no filter takes it.
-        kind.clear();
-    }
-    std::fclose(f);
-    return kind;
-}
-
 ORX::zvstring kitHostUnits(const std::u16string& text)
 {
     return ORX::zvstring(text.begin(), text.end());
@@ -176,7 +92,7 @@ KitHostDocument::~KitHostDocument()
 void KitHostDocument::DocumentCreateFilter(const std::string& path)
 {
     DocumentReleaseFilter();
-    m_documentType = kitHostKindOf(path);
+    m_documentType = ZVDocumentKindOfContent(path);
     const std::string& kind = m_documentType;
     if (kind == "doc")
         m_filter.reset(new KitHostFilterOf<ORX::Scribent_Symbian::iSCRFilter>(new ORX::WrdFilter::SCRFilter));

@@ -19,11 +19,10 @@ public:
     ~KitHostDocument() override;
 
 protected:
-    // Chooses the filter from the file's content: a compound file by its
-    // streams (WordDocument, Workbook or Book, PowerPoint Document; an
-    // encrypted package by the name's extension), a zip package by its main
-    // part (word/, xl/, ppt/), else by the extension. A file none takes
-    // gets no filter, and its check fails with 1006.
+    // Chooses the filter from the file's content (ZVDocumentKindOfContent:
+    // a compound file by its streams, an encrypted package by the name's
+    // extension, a zip package by its main part, else by the extension). A
+    // file none takes gets no filter, and its check fails with 1006.
     void DocumentCreateFilter(const std::string& path) override;
     void DocumentReleaseFilter() override;
     // Zero when the filter reads the file with the password it has, one for

@@ -148,7 +148,12 @@ bool ZVDocument::CheckRestrictions()
     bool readOnlyRecommended = false;
     try
     {
-        result = DocumentFilterCheckRestrictions(&m_file, m_modifyPasswordProtected, readOnlyRecommended) == 0;
+        const int r = DocumentFilterCheckRestrictions(&m_file, m_modifyPasswordProtected, readOnlyRecommended);
+        // An encryption no filter here decrypts (agile encryption among
+        // them) is no question of a password: no password would open it.
+        if (r == kEncryptionNotHandled)
+            throw CsException(1006);
+        result = r == 0;
     }
     catch (...)
     {

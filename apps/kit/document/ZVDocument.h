@@ -73,12 +73,18 @@ public:
     static const char* const kRestoreService; // "com.zelvane.viewer-restore"
     static const char* const kRestoreAccount; // "document"
 
+    // The filters' answer for an encrypted package whose encryption they do
+    // not decrypt (agile encryption, what current Office writes, among them).
+    static constexpr int kEncryptionNotHandled = -46;
+
 protected:
     // The subclass's filter for the file; may record the document type.
     virtual void DocumentCreateFilter(const std::string& path) = 0;
     virtual void DocumentReleaseFilter() = 0;
-    // Zero when the filter can read the open file with its password. The
-    // filter may replace the handle. Sets modifyProtected for a file with a
+    // Zero when the filter can read the open file with its password;
+    // kEncryptionNotHandled for an encrypted file that no password opens
+    // here, which the check turns into CsException 1006; any other value
+    // asks for a password. The filter may replace the handle. Sets modifyProtected for a file with a
     // password to modify, readOnlyRecommended when it recommends read-only.
     virtual int DocumentFilterCheckRestrictions(FILE** file, bool& modifyProtected, bool& readOnlyRecommended) = 0;
     virtual bool DocumentFilterCreated() = 0;

@@ -50,7 +50,7 @@ void ZVDocumentPasswordValidator::showDocumentOpenPasswordPrompt()
     prompt->setAutoresizingMask(prompt->autoresizingMask() | pf::FlexibleBottomMargin);
     prompt->setNeedsLayout();
     prompt->setContext(kDocumentOpenPasswordAlertViewContext);
-    prompt->show();
+    show(*prompt);
 }
 
 void ZVDocumentPasswordValidator::showDocumentSaveAsOnlyAlert()
@@ -62,7 +62,7 @@ void ZVDocumentPasswordValidator::showDocumentSaveAsOnlyAlert()
             u"Write access to the file is restricted.  To save your edits, select Save As option."),
         self, ZVSharedLocalizedString(u"OK"), std::vector<std::u16string>());
     alert->setContext(kDocumentSaveAsOnlyAlertViewContext);
-    alert->show();
+    show(*alert);
 }
 
 void ZVDocumentPasswordValidator::validateOpenPassword(const std::u16string& password)
@@ -78,7 +78,7 @@ void ZVDocumentPasswordValidator::validateOpenPassword(const std::u16string& pas
                                        ZVSharedLocalizedString(u"Cancel"),
                                        std::vector<std::u16string>{ZVSharedLocalizedString(u"Retry")});
     alert->setContext(kIncorrectDocumentOpenPasswordAlertViewContext);
-    alert->show();
+    show(*alert);
 }
 
 void ZVDocumentPasswordValidator::openValidationSuccess()
@@ -126,6 +126,13 @@ void ZVDocumentPasswordValidator::alertViewClickedButtonAtIndex(pf::AlertView& a
     }
     else if (context == kDocumentSaveAsOnlyAlertViewContext)
         complete();
+}
+
+void ZVDocumentPasswordValidator::show(ZVAlertView& alert)
+{
+    if (pf::Ref<ZVDocumentPasswordValidatorDelegate> d = m_delegate)
+        d->documentPasswordValidationShowsAlert(*this, alert);
+    alert.show();
 }
 
 void ZVDocumentPasswordValidator::complete()

@@ -3,6 +3,7 @@
 
 #include "platform/controls/PfAlertView.h"
 
+class ZVAlertView;
 class ZVDocument;
 class ZVDocumentPasswordValidator;
 
@@ -16,6 +17,13 @@ class ZVDocumentPasswordValidatorDelegate
 public:
     virtual ~ZVDocumentPasswordValidatorDelegate() = default;
     virtual void documentPasswordValidationDidComplete(ZVDocumentPasswordValidator& validator) = 0;
+    // Each alert of the validation (the password prompt, the retry after a
+    // wrong password, the read-only notice) just before it shows.
+    virtual void documentPasswordValidationShowsAlert(ZVDocumentPasswordValidator& validator, ZVAlertView& alert)
+    {
+        (void)validator;
+        (void)alert;
+    }
 };
 
 // Asks for a document's open password before it is loaded: the prompt, a
@@ -46,6 +54,8 @@ public:
 
 private:
     void complete();
+    // Tells the delegate, then shows the alert.
+    void show(ZVAlertView& alert);
 
     ZVDocument* m_document; // not owned
     bool m_openAllowed = false;

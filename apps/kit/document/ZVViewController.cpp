@@ -185,6 +185,12 @@ void ZVViewController::documentPasswordValidationDidComplete(ZVDocumentPasswordV
         m_interface->documentViewerWantsClose(*this);
 }
 
+void ZVViewController::documentPasswordValidationShowsAlert(ZVDocumentPasswordValidator&, ZVAlertView& alert)
+{
+    if (m_interface)
+        m_interface->documentViewerShowsAlert(*this, alert);
+}
+
 void ZVViewController::openFileFinished(ZVDocument* document)
 {
     if (m_validator)

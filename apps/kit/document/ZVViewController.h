@@ -69,6 +69,9 @@ public:
     // (owned from here on), restores its state and validates its password.
     void startDocumentPasswordValidation(std::unique_ptr<ZVDocument> document);
     void documentPasswordValidationDidComplete(ZVDocumentPasswordValidator& validator) override;
+    // Hands the validation's alert to the shell (which logs it as it logs
+    // every other alert).
+    void documentPasswordValidationShowsAlert(ZVDocumentPasswordValidator& validator, ZVAlertView& alert) override;
     // The concrete viewer's open is done; null when it failed.
     virtual void openFileFinished(ZVDocument* document);
     virtual void loadDocument(ZVDocument*) {}

@@ -7,6 +7,7 @@
 #include "apps/kit/drawing/StateStorage.h"
 #include "platform/runtime/PfObject.h"
 
+class ZVAlertView;
 class ZVViewController;
 namespace pf {
 class Value;
@@ -74,6 +75,9 @@ public:
         (void)info;
     }
     virtual bool documentViewerFileProcessingDidFinish(ZVViewController&) { return false; }
+    // An alert the base viewer shows (the open password's prompt and its
+    // answers), just before it shows.
+    virtual void documentViewerShowsAlert(ZVViewController&, ZVAlertView&) {}
     virtual bool documentViewerWantsEnterFullScreenModeAnimated(ZVViewController&, bool) { return false; }
     virtual bool documentViewerWantsLeaveFullScreenModeAnimated(ZVViewController&, bool) { return false; }
 };

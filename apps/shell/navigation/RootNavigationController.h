@@ -171,6 +171,7 @@ public:
     void documentViewerWantsCancelSaving(ZVViewController& viewer) override;
     void documentViewerFileProcessingWillStart(ZVViewController& viewer, const pf::Value& info) override;
     bool documentViewerFileProcessingDidFinish(ZVViewController& viewer) override;
+    void documentViewerShowsAlert(ZVViewController& viewer, ZVAlertView& alert) override;
 
     // -- The document custody's reports. ----------------------------------------
     void documentWardenWillBeginDownload(DocumentWarden&) override {}

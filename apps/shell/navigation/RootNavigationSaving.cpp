@@ -582,6 +582,19 @@ bool RootNavigationController::documentViewerFileProcessingDidFinish(ZVViewContr
     return false;
 }
 
+void RootNavigationController::documentViewerShowsAlert(ZVViewController&, ZVAlertView& alert)
+{
+    // Logged on one line, as every other alert is: its line breaks written
+    // as \n.
+    std::u16string message;
+    for (char16_t c : alert.message())
+        if (c == u'\n')
+            message += u"\\n";
+        else
+            message += c;
+    screens::logPanel(alert, alert.title(), message, false);
+}
+
 void RootNavigationController::cancelFileProcessingOperation(std::function<void()> completion)
 {
     if (ZVDocumentViewerOptionalOperations* o = savingOptional(m_viewer.get()))

@@ -9,6 +9,7 @@
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FontPickerView.h"
+#include "apps/kit/document/ZVOpenRefusal.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
@@ -158,6 +159,14 @@ void TabulorViewController::viewDidLoad()
     if (!fileExists(path))
         path = parameterPath(u"DocumentViewerLocalFilePathKey");
     const pf::Value restore = p.kind() == pf::Value::Kind::Dictionary ? p[kDocumentViewerRestoreDataKey] : pf::Value();
+    if (ZVIsNonRegularItem(path))
+    {
+        // A pipe or a device named as a workbook is no new workbook: it is
+        // refused before anything opens it (a pipe would wait for a writer).
+        m_openedPath = path;
+        showOpenFailure(openFailureMessage());
+        return;
+    }
     if (fileExists(path))
     {
         m_openedPath = path;
@@ -219,8 +228,13 @@ void TabulorViewController::newDocumentRestoreTimerFired()
 
 std::u16string TabulorViewController::openFailureMessage() const
 {
+    // What the user can act on (not a regular file, an encryption not
+    // decrypted here, another kind of document than the name says) first.
     // A workbook of an earlier Excel is named for what it is, as the
     // command line names it, not called damaged.
+    const std::u16string refusal = m_openedPath.empty() ? std::u16string() : ZVOpenRefusalMessage(m_openedPath);
+    if (!refusal.empty())
+        return refusal;
     const char* version = nullptr;
     if (FILE* f = m_openedPath.empty() ? nullptr : std::fopen(m_openedPath.c_str(), "rb"))
     {

@@ -7,6 +7,7 @@
 
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/document/ZVOpenRefusal.h"
 #include "apps/kit/text/ClipRichTextBase.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ShellLog.h"
@@ -146,6 +147,14 @@ void ScribentViewController::viewDidLoad()
     std::string path = parameterPath(u"DocumentViewerSaveDocumentPathKey");
     if (!scribentFileExists(path))
         path = parameterPath(u"DocumentViewerLocalFilePathKey");
+    if (ZVIsNonRegularItem(path))
+    {
+        // A pipe or a device named as a document is no new document: it is
+        // refused before anything opens it (a pipe would wait for a writer).
+        m_openedPath = path;
+        showOpenFailure(openFailureMessage());
+        return;
+    }
     if (scribentFileExists(path))
     {
         std::unique_ptr<ScribentDocument> document;
@@ -216,7 +225,12 @@ void ScribentViewController::viewDidLoad()
 
 std::u16string ScribentViewController::openFailureMessage() const
 {
-    // A file of an earlier Word is named as such.
+    // What the user can act on (not a regular file, an encryption not
+    // decrypted here, another kind of document than the name says) first,
+    // then a file of an earlier Word, named as such.
+    const std::u16string refusal = m_openedPath.empty() ? std::u16string() : ZVOpenRefusalMessage(m_openedPath);
+    if (!refusal.empty())
+        return refusal;
     const std::string version = m_openedPath.empty() ? std::string() : wrdEarlierWordVersion(m_openedPath);
     if (!version.empty())
     {

@@ -14,6 +14,7 @@
 #include "formats/powerpoint/PptEshReader.h"
 #include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptFileListing.h"
+#include "formats/powerpoint/PptFileVersion.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptReferenceable.h"
@@ -129,6 +130,31 @@ TEST(PptBinaryReader, OpeningFailuresEndWithTheirCodeAndLeaveTheReaderFinished)
     Opened skipped("all_skipped.ppt");
     skipped.start();
     EXPECT_EQ(codeOf([&] { skipped.reader.read(root); }), 1005);
+}
+
+// An encrypted presentation is told apart before any reader starts, so
+// that the screen names it: by the token of its Current User, in a dual
+// storage's copy too; any other file, a damaged one among them, is not.
+TEST(PptBinaryReader, EncryptedPresentationsAreToldApart)
+{
+    const struct
+    {
+        const char* file;
+        bool encrypted;
+    } rows[] = {
+        {"reader/encrypted.ppt", true}, {"reader/other_token.ppt", false}, {"reader/base.ppt", false},
+        {"reader/dual95.ppt", false},   {"reader/garbage.ppt", false},     {"../PptBinaryReaderTest.cpp", false},
+    };
+    for (const auto& row : rows)
+    {
+        FILE* f = std::fopen((ppttest::kData + row.file).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << row.file;
+        std::fseek(f, 5, SEEK_SET);
+        EXPECT_EQ(PptIsEncrypted(f), row.encrypted) << row.file;
+        EXPECT_EQ(std::ftell(f), 0L) << row.file << " is rewound";
+        std::fclose(f);
+    }
+    EXPECT_FALSE(PptIsEncrypted(nullptr));
 }
 
 TEST(PptBinaryReader, NewestSaveDecidesWhichCopiesAreListed)

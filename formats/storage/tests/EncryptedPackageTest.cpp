@@ -190,6 +190,40 @@ TEST(EncryptedPackage, Detection)
     EXPECT_FALSE(o.replaced);
 }
 
+// The version of each package's "EncryptionInfo", which tells the editors
+// to name agile encryption (4.4) instead of asking for a password that no
+// filter here would take; nothing for a file that holds no package.
+TEST(EncryptedPackage, VersionOfEveryKind)
+{
+    struct Case
+    {
+        const char* name;
+        bool found;
+        unsigned major, minor;
+    } cases[] = {
+        {"standard.docx", true, 3, 2}, {"aes256.docx", true, 3, 2},    {"rc4variant.docx", true, 1, 1},
+        {"agile.docx", true, 4, 4},    {"plain.zip", false, 0, 0},     {"nostreams.doc", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::fopen((fixtureDir() + "/" + c.name).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.name;
+        unsigned major = 9, minor = 9;
+        EXPECT_EQ(BASE::EncryptedPackageVersion(f, major, minor), c.found) << c.name;
+        EXPECT_EQ(major, c.major) << c.name;
+        EXPECT_EQ(minor, c.minor) << c.name;
+        EXPECT_EQ(std::ftell(f), 0L) << "rewound";
+        std::fclose(f);
+    }
+    // A compound file whose "EncryptionInfo" is cut before its version.
+    const std::string cut = fixtureDir() + "/truncated-header.docx";
+    FILE* f = std::fopen(cut.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned major = 0, minor = 0;
+    BASE::EncryptedPackageVersion(f, major, minor); // never throws
+    std::fclose(f);
+    EXPECT_FALSE(BASE::EncryptedPackageVersion(nullptr, major, minor));
+}
+
 // msoffcrypto-tool's published doctest vector of Standard Encryption.
 TEST(EncryptedPackage, ValidateMatchesPublishedVector)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -146,6 +147,15 @@ TEST(ProtectionUtil, TextAndFileTests)
     EXPECT_TRUE(BASE::IsShortFile(path.c_str(), head, 16));
     std::remove(path.c_str());
     EXPECT_FALSE(BASE::IsShortFile(path.c_str(), head, 16)); // cannot be opened
+
+    // A named pipe with a package's name is never opened: an open for
+    // reading would wait for a writer, and none comes (the test would hang
+    // here on a check that opened it).
+    const std::string pipe = path + ".pptx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(BASE::IsShortFile(pipe.c_str(), head, 4));
+    EXPECT_FALSE(BASE::IsPackageFile(pipe.c_str()));
+    std::remove(pipe.c_str());
 }
 
 namespace {

@@ -62,6 +62,10 @@ struct Listener : ZVDocumentPasswordValidatorDelegate
         ++completions;
         openAllowed = v.openAllowed();
     }
+    // The alerts the validation announced (for the shell's log), each with
+    // whether it was still hidden then.
+    std::vector<std::string> told;
+    void documentPasswordValidationShowsAlert(ZVDocumentPasswordValidator&, ZVAlertView& alert) override;
 };
 
 std::string utf8(const std::u16string& s)
@@ -70,6 +74,14 @@ std::string utf8(const std::u16string& s)
     for (char16_t c : s)
         out += c == u'\n' ? std::string("\\n") : std::string(1, char(c));
     return out;
+}
+
+void Listener::documentPasswordValidationShowsAlert(ZVDocumentPasswordValidator&, ZVAlertView& alert)
+{
+    std::string line = utf8(alert.context()) + " \"" + utf8(alert.title()) + "\" \"" + utf8(alert.message()) + "\"";
+    for (int i = 0; i < alert.numberOfButtons(); ++i)
+        line += " " + utf8(alert.buttonTitleAtIndex(i));
+    told.push_back(line + (alert.isVisible() ? " (shown already)" : ""));
 }
 
 class PasswordValidation : public ::testing::Test
@@ -216,6 +228,9 @@ TEST_F(PasswordValidation, Flows)
         ASSERT_TRUE(doc.OpenFile(dir + "/doc"));
         Listener listener;
         EXPECT_EQ(run(doc, k.answers, listener), k.alerts);
+        // Every alert, the prompt among them, is told before it shows, so
+        // that the shell logs it as it logs every other alert.
+        EXPECT_EQ(listener.told, k.alerts);
         EXPECT_EQ(listener.completions, 1);
         EXPECT_EQ(listener.openAllowed, k.openAllowed);
         EXPECT_EQ(doc.readOnly(), k.readOnly);

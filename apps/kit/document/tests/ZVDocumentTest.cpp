@@ -28,6 +28,7 @@ struct Script
     std::u16string openPassword = u"secret";
     std::u16string modifyPassword; // empty: none
     int throwOnCheck = 0;          // 1: a CsException 8006, 2: anything else
+    int checkResult = 0;           // what the check answers otherwise when not 0
     bool createThrows = false;
 };
 
@@ -64,6 +65,8 @@ protected:
         if (script.throwOnCheck == 2)
             throw std::runtime_error("broken");
         modify = !script.modifyPassword.empty();
+        if (script.checkResult != 0)
+            return script.checkResult;
         return script.encrypted && given != script.openPassword ? 1 : 0;
     }
     bool DocumentFilterCreated() override { return filter; }
@@ -171,11 +174,16 @@ TEST_F(ZVDocumentTest, FailuresOfOpeningAndChecking)
     {
         int throwOnCheck;
         int32_t code;
-    } cases[] = {{1, 8006}, {2, 1006}};
+        int checkResult = 0;
+    } cases[] = {{1, 8006}, {2, 1006},
+                 // An encryption the filter does not decrypt: no password
+                 // would open it, so opening fails instead of asking.
+                 {0, ZVDocument::kEncryptionNotHandled, ZVDocument::kEncryptionNotHandled}};
     for (const Case& k : cases)
     {
         Script s;
         s.throwOnCheck = k.throwOnCheck;
+        s.checkResult = k.checkResult;
         ScriptedDocument d(s, *store);
         int32_t caught = 0;
         try

@@ -7,6 +7,8 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/base/ZVSharedRes.h"
+#include "apps/kit/document/ZVOpenRefusal.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/dragdrop/DragAndDropSystem.h"
 #include "apps/kit/dragdrop/DragGestureRecognizer.h"
@@ -28,6 +30,7 @@
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ScreensText.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
+#include "formats/powerpoint/PptFileVersion.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/controls/PfBars.h"
@@ -447,6 +450,17 @@ void PrezmoViewController::viewDidLoad()
     const std::string savePath = saveDocumentPath();
     if (fileExists(savePath))
         path = savePath;
+    if (ZVIsNonRegularItem(path))
+    {
+        // A pipe or a device named as a presentation is no new one: it is
+        // refused before anything opens it (a pipe would wait for a writer).
+        m_openedPath = path;
+        ShellLog::line(std::string("viewer: ") + className() + " cannot open the file");
+        showOpenFailure();
+        return;
+    }
+    if (fileExists(path))
+        m_openedPath = path;
     if (!fileExists(path))
     {
         m_fileHasChanged = false;
@@ -562,9 +576,39 @@ pf::Ref<pf::AlertView> PrezmoViewController::screenAlert(const std::u16string& t
     return alert;
 }
 
+std::u16string PrezmoViewController::openFailureMessage() const
+{
+    if (m_openedPath.empty())
+        return PrezmoLocalizedString(u"Can't open file");
+    const std::u16string refusal = ZVOpenRefusalMessage(m_openedPath);
+    if (!refusal.empty())
+        return refusal;
+    FILE* f = std::fopen(m_openedPath.c_str(), "rbe");
+    if (!f)
+        return PrezmoLocalizedString(u"Can't open file");
+    // The reader refuses both before it reads a slide: they are named, not
+    // called damaged.
+    const bool encrypted = PptIsEncrypted(f);
+    const char* version = PptFileVersionName(PptIdentifyFileVersion(f));
+    std::fclose(f);
+    if (encrypted)
+    {
+        ShellLog::line(std::string("viewer: ") + className() + " refused an encrypted presentation");
+        return PrezmoLocalizedString(u"CantOpenEncryptedPresentation");
+    }
+    if (version)
+    {
+        ShellLog::line(std::string("viewer: ") + className() + " refused a " + version);
+        const std::string name(version);
+        return ZVFillFormat(PrezmoLocalizedString(u"CantOpenEarlierPowerPointFile"),
+                            std::u16string(name.begin(), name.end()));
+    }
+    return PrezmoLocalizedString(u"Can't open file");
+}
+
 void PrezmoViewController::showOpenFailure()
 {
-    m_openFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), PrezmoLocalizedString(u"Can't open file"),
+    m_openFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), openFailureMessage(),
                                       PrezmoLocalizedString(u"OK"), true);
     static_cast<ZVAlertView&>(*m_openFileAlertView).show();
 }

@@ -390,6 +390,11 @@ private:
     void openFileThreadBody(ORX::PZ_App::PrezmoDocument* document, pf::Thread& thread);
     void openFileFinishedWith(ORX::PZ_App::PrezmoDocument* document, bool incorrectFileFormat);
     void showOpenFailure();
+    // "Can't open file", or the text that names what the file is: a file
+    // that is not a regular one, an encryption not decrypted here, another
+    // kind than its name says, an encrypted or an earlier PowerPoint's
+    // presentation.
+    std::u16string openFailureMessage() const;
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
     // Text edited in place has been changed since its editing started.
     bool typedInTextEditing() const;
@@ -439,6 +444,9 @@ private:
     size_t m_queuedOperations = 0;
     pf::Ref<pf::UndoManager> m_undoManager;
     pf::Ref<pf::AlertView> m_openFileAlertView;
+    // The file the screen opens (none for a new presentation), for the
+    // failure's message.
+    std::string m_openedPath;
     pf::Ref<pf::AlertView> m_saveFileAlertView;
     // Why the last save's file could not be written, for its alerts.
     ORX::SaveFailure m_saveFailure;

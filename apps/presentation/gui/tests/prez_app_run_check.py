@@ -5,7 +5,10 @@ For each script NAME.apprun of the apprun folder beside this file, runs
 `zelvane app-run --device tablet` (`--device phone` for a script with a line
 "# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
-tests/data, or the document controller's tests/data), and requires:
+tests/data, the document controller's tests/data, the .ppt reader's
+tests/data/reader or the kit's document tests/data; a line "# fifo: NAME"
+makes a named pipe Documents/NAME that no program writes into), and
+requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
     lines and the progress dialog's steps left out);
   - every picture SNAP the script takes to equal NAME-SNAP.png
@@ -79,7 +82,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 
-DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data")]
+DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data"),
+        os.path.join(HERE, "..", "..", "..", "..", "formats", "powerpoint", "tests", "data", "reader"),
+        os.path.join(HERE, "..", "..", "..", "kit", "document", "tests", "data")]
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # The autosave copies' names end in a random part.
@@ -555,6 +560,9 @@ def main():
             os.makedirs(out)
             for f in files:
                 shutil.copyfile(fixture(f), os.path.join(home, "Documents", f))
+            for line in head:
+                if line.startswith("# fifo: "):
+                    os.mkfifo(os.path.join(home, "Documents", line[len("# fifo: "):].strip()))
             photos = os.path.join(work, name, "photos")
             os.makedirs(photos)
             for line in head:

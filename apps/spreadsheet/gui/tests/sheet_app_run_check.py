@@ -49,7 +49,9 @@ LibreOffice-made grid.xls (tests/data), and requires:
     workbook to open on sheet NAME, its only selected tab, as LibreOffice
     and xlrd (or openpyxl) read it (the core's sheet_edit_check.py).
 A script may name another workbook of tests/data on a line "# file: NAME";
-it is copied into Documents under its own name instead of grid.xls.
+it is copied into Documents under its own name instead of grid.xls. A line
+"# fifo: NAME" makes a named pipe Documents/NAME besides them (no program
+writes into it).
 
   sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update] [--only NAME]
 
@@ -582,6 +584,9 @@ def main():
             os.makedirs(os.path.join(home, "Exports"))
             for path in files:
                 shutil.copyfile(path, os.path.join(home, "Documents", os.path.basename(path)))
+            for line in head:
+                if line.startswith("# fifo: "):
+                    os.mkfifo(os.path.join(home, "Documents", line[len("# fifo: "):].strip()))
             device = ["--device", "tablet"] if "# device: tablet" in head else []
             run = run_script(args.zelvane, script, home, out, device, head, name, failures)
             if run is None:

@@ -5,6 +5,7 @@
 // view's differences as single edits, the placeholder keyboard, the tab at
 // a list item), the Done button and the rotation refusals.
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/base/ZVSharedRes.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/Toolbar.h"
@@ -29,6 +30,7 @@
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/store/PfBundle.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
@@ -950,10 +952,22 @@ TEST_F(ScribentScreen, EarlierWordAndOtherFilesNamedDocAreRefused)
     };
     const std::string word2("\xDB\xA5\x2D\x00\x00\x00\x09\x04 Word 2.0 text", 20);
     const std::string cantOpen = "The file cannot be opened: it is damaged or not a document.";
+    // The kit's texts name what the user can act on.
+    gSharedResBundle = pf::Bundle::bundleWithPath(ZV_SOURCE_DIR "/apps/kit/resources/SharedRes.bundle");
+    ASSERT_TRUE(gSharedResBundle);
     const Case cases[] = {
         {"old.doc", word2, "The file cannot be opened: it was written by Word 2.0, which the word processor does not read."},
         {"notes.doc", "plain words, not a document", cantOpen.c_str()},
         {"notes.docx", "plain words, not a package", cantOpen.c_str()},
+        // A workbook named .doc: named for both kinds, not called damaged.
+        {"Budget.doc", readFile(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls"),
+         "The file cannot be opened: its name says a Word document (.doc), but it holds an Excel workbook (.xls). "
+         "Renamed with the ending of what it holds, it opens."},
+        // Agile encryption: said once, without a password prompt that no
+        // password would get past.
+        {"Agile.docx", readFile(ZV_SOURCE_DIR "/apps/kit/document/tests/data/agile.docx"),
+         "The file cannot be opened: it is protected with agile encryption, the kind current versions of Office "
+         "use, which Zelvane does not decrypt."},
     };
     for (const Case& c : cases)
     {
@@ -967,6 +981,18 @@ TEST_F(ScribentScreen, EarlierWordAndOtherFilesNamedDocAreRefused)
         close();
         EXPECT_EQ(readFile(path), c.bytes);
     }
+    // A named pipe with a document's name: refused without being opened
+    // (nothing writes into it, so an open would wait for ever), not shown
+    // as a new document.
+    const std::string pipe = dir + "/Pipe.doc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    open(pipe, dir + "/autosave-of-pipe.doc");
+    EXPECT_FALSE(screen->documentLoaded());
+    ASSERT_TRUE(screen->openFileAlertView());
+    EXPECT_EQ(lastTold("alert "), "alert \"Error\" \"The file cannot be opened: it is not a regular file (a pipe, a "
+                                  "device or a folder), and only regular files are read.\"");
+    close();
+    gSharedResBundle.reset();
 }
 
 } // namespace scribent_screen_test
