@@ -65,6 +65,9 @@ void PointView::enterToEditMode()
     m_slideScrollView->setShowsHorizontalScrollIndicator(false);
     m_slideScrollView->setShowsVerticalScrollIndicator(false);
     m_slideScrollView->setBackgroundColor(pf::Color::clear());
+    // Once the slide view has a touch it keeps it: a zoomed slide must not
+    // pan away under a finger that drags, resizes or turns a shape.
+    m_slideScrollView->setCanCancelContentTouches(false);
     m_lastScrollFrame = static_cast<pf::View&>(*m_slideScrollView).frame();
     m_zoomBubble = pf::make<ZoomStatusBubble>();
     m_zoomBubble->setHidden(true);

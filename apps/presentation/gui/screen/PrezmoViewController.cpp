@@ -388,8 +388,11 @@ pf::Ref<PointView> PrezmoViewController::createPointView()
 
 void PrezmoViewController::addToolbarItems()
 {
+    // A file that is only viewed gets the slide show alone: its other items
+    // would change a presentation that cannot be saved.
     for (uint32_t id : {1076u, 1078u, 1015u, 1050u, 1060u, 1038u})
-        m_toolbar->addItemVerticalOrientation(id, true);
+        if (m_fileCanBeEdited || id == 1078u)
+            m_toolbar->addItemVerticalOrientation(id, true);
 }
 
 void PrezmoViewController::viewDidLoad()

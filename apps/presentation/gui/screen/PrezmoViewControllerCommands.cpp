@@ -373,6 +373,9 @@ void PrezmoViewController::motionEnded(pf::MotionType motion, pf::Event* event)
 
 void PrezmoViewController::onInsertNewSlide()
 {
+    // A presentation that is only viewed never changes.
+    if (!m_fileCanBeEdited)
+        return;
     m_controller->InsertSlide();
 }
 
