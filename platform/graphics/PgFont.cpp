@@ -561,18 +561,31 @@ bool Font::Impl::hasCharacter(uint32_t character) const
 
 const Font::Impl* Font::Impl::fallbackFor(uint32_t character) const
 {
+    {
+        std::lock_guard<std::mutex> guard(m_fallbackLock);
+        auto chosen = m_chosen.find(character);
+        if (chosen != m_chosen.end())
+            return chosen->second;
+    }
     const std::string other = fallbackFile(file, face, character);
-    if (other.empty() || other == file)
-        return nullptr;
     std::lock_guard<std::mutex> guard(m_fallbackLock);
-    for (const auto& known : m_fallbacks)
-        if (known.first == other)
-            return known.second.get();
-    Impl* opened = openFace(other);
-    if (!opened)
-        return nullptr;
-    m_fallbacks.emplace_back(other, std::unique_ptr<Impl>(opened));
-    return opened;
+    if (m_chosen.size() >= Font::kRememberedFallbacks)
+        m_chosen.clear();
+    const Impl* found = nullptr;
+    if (!other.empty() && other != file)
+    {
+        for (const auto& known : m_fallbacks)
+            if (known.first == other)
+                found = known.second.get();
+        if (!found)
+            if (Impl* opened = openFace(other))
+            {
+                m_fallbacks.emplace_back(other, std::unique_ptr<Impl>(opened));
+                found = opened;
+            }
+    }
+    m_chosen[character] = found;
+    return found;
 }
 
 void Font::Impl::runs(const uint16_t* text, size_t count, std::vector<Run>& out) const

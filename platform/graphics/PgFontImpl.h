@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct Font::Impl
 private:
     mutable std::mutex m_fallbackLock;
     mutable std::vector<std::pair<std::string, std::unique_ptr<Impl>>> m_fallbacks;
+    // The answer of fallbackFor for each character asked (null: none),
+    // so that setting a text asks the shared choice once per character;
+    // forgotten past kRememberedFallbacks characters as that choice is.
+    mutable std::unordered_map<uint32_t, const Impl*> m_chosen;
 };
 
 // A new Impl of the font file's face, sharing the faces already open for
