@@ -1245,8 +1245,9 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
                        const double* unitOffsets)
 {
     std::vector<cairo_glyph_t> glyphs;
+    std::vector<Font::Impl::GlyphFace> faces;
     if (!text || count == 0 ||
-        !font.impl().glyphs(font.size(), text, count, x, y, glyphs, nullptr, font.kerning(), unitOffsets) ||
+        !font.impl().glyphs(font.size(), text, count, x, y, glyphs, nullptr, font.kerning(), unitOffsets, &faces) ||
         glyphs.empty())
         return;
     // Glyphs scaled beyond what the font engine takes (or to nothing) are
@@ -1282,8 +1283,6 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     EffectsScope effects(*this);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);
-    cairo_set_font_face(m_cr, font.impl().cairoFace());
-    cairo_set_font_size(m_cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, fitted ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
     if (fitted)
@@ -1291,7 +1290,19 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     cairo_set_font_options(m_cr, options);
     cairo_font_options_destroy(options);
     cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a * m_states.back().alpha);
-    cairo_show_glyphs(m_cr, glyphs.data(), int(glyphs.size()));
+    // Each face draws its own glyphs: the font's, and a fallback's for the
+    // characters the font lacks.
+    size_t first = 0;
+    for (const Font::Impl::GlyphFace& piece : faces)
+    {
+        const size_t end = std::min(piece.end, glyphs.size());
+        if (end <= first)
+            continue;
+        cairo_set_font_face(m_cr, piece.face);
+        cairo_set_font_size(m_cr, size);
+        cairo_show_glyphs(m_cr, glyphs.data() + first, int(end - first));
+        first = end;
+    }
     cairo_restore(m_cr);
     cairo_new_path(m_cr);
     cairo_append_path(m_cr, kept);

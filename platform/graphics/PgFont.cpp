@@ -134,11 +134,14 @@ FcConfig* g_config = nullptr;
 
 bool g_released = false;
 
+void releaseFallbackLists();
+
 void releaseConfig()
 {
     if (g_released)
         return;
     g_released = true;
+    releaseFallbackLists();
     if (g_config)
     {
         FcConfigDestroy(g_config);
@@ -293,6 +296,123 @@ std::vector<std::string> facesWithCharacter(FcPattern* pat, uint32_t character)
     return names;
 }
 
+// fontconfig's fallback order for a face: its sorted list of the installed
+// faces for the face's family and style, kept for each face file asked
+// about (at most kRememberedNames of them), and the face each character
+// falls back to, for at most kRememberedFallbacks characters.
+std::mutex& fallbackLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, FcFontSet*>& fallbackLists()
+{
+    static std::map<std::string, FcFontSet*>* lists = new std::map<std::string, FcFontSet*>;
+    return *lists;
+}
+
+std::map<std::pair<std::string, uint32_t>, std::string>& fallbackFiles()
+{
+    static std::map<std::pair<std::string, uint32_t>, std::string>* files =
+        new std::map<std::pair<std::string, uint32_t>, std::string>;
+    return *files;
+}
+
+void clearFallbackLists()
+{
+    for (auto& list : fallbackLists())
+        if (list.second)
+            FcFontSetDestroy(list.second);
+    fallbackLists().clear();
+}
+
+void releaseFallbackLists()
+{
+    std::lock_guard<std::mutex> guard(fallbackLock());
+    clearFallbackLists();
+    fallbackFiles().clear();
+}
+
+FcFontSet* sortedFor(const std::string& file, FT_Face face)
+{
+    auto it = fallbackLists().find(file);
+    if (it != fallbackLists().end())
+        return it->second;
+    if (fallbackLists().size() >= Font::kRememberedNames)
+        clearFallbackLists();
+    FcPattern* pat = FcPatternCreate();
+    if (face->family_name)
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(face->family_name));
+    FcPatternAddInteger(pat, FC_WEIGHT, face->style_flags & FT_STYLE_FLAG_BOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, face->style_flags & FT_STYLE_FLAG_ITALIC ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config(), pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    // Trimmed: a face that adds no character to the ones before it is never
+    // the first to have one.
+    FcFontSet* sorted = FcFontSort(config(), pat, FcTrue, nullptr, &result);
+    FcPatternDestroy(pat);
+    fallbackLists()[file] = sorted;
+    return sorted;
+}
+
+// The file of the first face in the face's fallback order that has the
+// character, other than the face's own file (and not a Type 1 face, which
+// the layer does not draw); empty when there is none.
+std::string fallbackFile(const std::string& file, FT_Face face, uint32_t character)
+{
+    std::lock_guard<std::mutex> guard(fallbackLock());
+    const std::pair<std::string, uint32_t> key(file, character);
+    auto known = fallbackFiles().find(key);
+    if (known != fallbackFiles().end())
+        return known->second;
+    if (fallbackFiles().size() >= Font::kRememberedFallbacks)
+        fallbackFiles().clear();
+    std::string found;
+    if (config() && character != 0 && character <= 0x10FFFF)
+    {
+        FcFontSet* sorted = sortedFor(file, face);
+        for (int i = 0; sorted && i < sorted->nfont && found.empty(); ++i)
+        {
+            FcCharSet* has = nullptr;
+            FcChar8* format = nullptr;
+            if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+                !FcCharSetHasChar(has, character))
+                continue;
+            if (FcPatternGetString(sorted->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format &&
+                std::strcmp(reinterpret_cast<const char*>(format), "Type 1") == 0)
+                continue;
+            const std::string candidate = fileFromPattern(sorted->fonts[i]);
+            if (candidate != file)
+                found = candidate;
+        }
+    }
+    fallbackFiles().emplace(key, found);
+    return found;
+}
+
+// Characters that belong with the one before them (marks, joiners,
+// variation selectors) or draw nothing of their own (controls, default
+// ignorables): they stay in the run of the character before them.
+bool staysInRun(uint32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || c == 0x34F || (c >= 0x200B && c <= 0x200F) ||
+        (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+        c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF))
+        return true;
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c))
+    {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SURROGATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::string faceWithCharacter(uint32_t character, const char* const* families, size_t familyCount)
@@ -369,10 +489,16 @@ struct KeptBuffer
 class Shaped
 {
 public:
+    // The item [begin, begin + length) of the text, shaped with the text
+    // around it as context; clusters are indexes into the whole text.
     Shaped(hb_font_t* font, const uint16_t* text, size_t count, bool kerning)
+        : Shaped(font, text, count, 0, count, kerning)
+    {
+    }
+    Shaped(hb_font_t* font, const uint16_t* text, size_t count, size_t begin, size_t length, bool kerning)
     {
         static thread_local KeptBuffer kept;
-        if (!kept.inUse && count <= kKeptBufferUnits)
+        if (!kept.inUse && length <= kKeptBufferUnits)
         {
             m_kept = &kept;
             kept.inUse = true;
@@ -380,7 +506,7 @@ public:
         }
         else
             m_buffer = hb_buffer_create();
-        hb_buffer_add_utf16(m_buffer, text, int(count), 0, int(count));
+        hb_buffer_add_utf16(m_buffer, text, int(count), unsigned(begin), int(length));
         hb_buffer_guess_segment_properties(m_buffer);
         static const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, HB_FEATURE_GLOBAL_END};
         hb_shape(font, m_buffer, kerning ? nullptr : &noKerning, kerning ? 0 : 1);
@@ -415,42 +541,141 @@ private:
 
 } // namespace
 
-bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
-                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances, bool kerning,
-                        const double* unitOffsets) const
+namespace {
+
+// The text's runs, one shaping each: the thread's kept vector, reused (a
+// text of one face, the common case, makes one run).
+std::vector<Font::Impl::Run>& keptRuns()
+{
+    static thread_local std::vector<Font::Impl::Run> runs;
+    return runs;
+}
+
+} // namespace
+
+bool Font::Impl::hasCharacter(uint32_t character) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb && hb_font_get_nominal_glyph(hb, character, &glyph) && glyph != 0;
+}
+
+const Font::Impl* Font::Impl::fallbackFor(uint32_t character) const
+{
+    {
+        std::lock_guard<std::mutex> guard(m_fallbackLock);
+        auto chosen = m_chosen.find(character);
+        if (chosen != m_chosen.end())
+            return chosen->second;
+    }
+    const std::string other = fallbackFile(file, face, character);
+    std::lock_guard<std::mutex> guard(m_fallbackLock);
+    if (m_chosen.size() >= Font::kRememberedFallbacks)
+        m_chosen.clear();
+    const Impl* found = nullptr;
+    if (!other.empty() && other != file)
+    {
+        for (const auto& known : m_fallbacks)
+            if (known.first == other)
+                found = known.second.get();
+        if (!found)
+            if (Impl* opened = openFace(other))
+            {
+                m_fallbacks.emplace_back(other, std::unique_ptr<Impl>(opened));
+                found = opened;
+            }
+    }
+    m_chosen[character] = found;
+    return found;
+}
+
+void Font::Impl::runs(const uint16_t* text, size_t count, std::vector<Run>& out) const
 {
     out.clear();
+    const Impl* current = this;
+    size_t begin = 0;
+    for (size_t i = 0; i < count;)
+    {
+        uint32_t c = text[i];
+        size_t units = 1;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        const Impl* chosen = current;
+        if (hasCharacter(c))
+            chosen = this;
+        else if (i == 0 || !staysInRun(c))
+        {
+            // Each character the face lacks goes to its own fallback, whatever
+            // stands beside it, so that a piece of the text is set as the
+            // whole text sets it.
+            const Impl* other = staysInRun(c) ? nullptr : fallbackFor(c);
+            chosen = other ? other : this;
+        }
+        if (chosen != current)
+        {
+            if (i > begin)
+                out.push_back(Run{begin, i, current});
+            begin = i;
+            current = chosen;
+        }
+        i += units;
+    }
+    if (count > begin || out.empty())
+        out.push_back(Run{begin, count, current});
+}
+
+bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
+                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances, bool kerning,
+                        const double* unitOffsets, std::vector<GlyphFace>* faces) const
+{
+    out.clear();
+    if (faces)
+        faces->clear();
     if (unitAdvances)
         unitAdvances->assign(count, 0.0);
     if (!hb || count > 0x3FFFFFFF)
         return false;
-    const Shaped shaped(hb, text, count, kerning);
+    std::vector<Run>& textRuns = keptRuns();
+    runs(text, count, textRuns);
     const double scale = size / (kShapeSize * 64.0);
     double pen = 0;
     // With given offsets a glyph lies from its unit's offset as far as the
     // unit's earlier glyphs advance.
     double clusterPen = 0;
     uint32_t cluster = UINT32_MAX;
-    out.reserve(shaped.count());
-    for (unsigned i = 0; i < shaped.count(); ++i)
+    for (const Run& run : textRuns)
     {
-        const hb_glyph_info_t& info = shaped.info(i);
-        const hb_glyph_position_t& pos = shaped.position(i);
-        cairo_glyph_t g;
-        g.index = info.codepoint;
-        if (unitOffsets && info.cluster < count)
+        const Shaped shaped(run.face->hb, text, count, run.begin, run.end - run.begin, kerning);
+        out.reserve(out.size() + shaped.count());
+        for (unsigned i = 0; i < shaped.count(); ++i)
         {
-            if (info.cluster != cluster)
-                cluster = info.cluster, clusterPen = pen;
-            g.x = x + unitOffsets[info.cluster] + (pen - clusterPen + pos.x_offset) * scale;
+            const hb_glyph_info_t& info = shaped.info(i);
+            const hb_glyph_position_t& pos = shaped.position(i);
+            cairo_glyph_t g;
+            g.index = info.codepoint;
+            if (unitOffsets && info.cluster < count)
+            {
+                if (info.cluster != cluster)
+                    cluster = info.cluster, clusterPen = pen;
+                g.x = x + unitOffsets[info.cluster] + (pen - clusterPen + pos.x_offset) * scale;
+            }
+            else
+                g.x = x + (pen + pos.x_offset) * scale;
+            g.y = y - pos.y_offset * scale;
+            out.push_back(g);
+            pen += pos.x_advance;
+            if (unitAdvances && info.cluster < count)
+                (*unitAdvances)[info.cluster] += pos.x_advance * scale;
         }
-        else
-            g.x = x + (pen + pos.x_offset) * scale;
-        g.y = y - pos.y_offset * scale;
-        out.push_back(g);
-        pen += pos.x_advance;
-        if (unitAdvances && info.cluster < count)
-            (*unitAdvances)[info.cluster] += pos.x_advance * scale;
+        if (faces)
+        {
+            if (!faces->empty() && faces->back().face == run.face->cairo)
+                faces->back().end = out.size();
+            else
+                faces->push_back(GlyphFace{out.size(), run.face->cairo});
+        }
     }
     return true;
 }
@@ -467,13 +692,18 @@ double Font::Impl::advances(double size, const uint16_t* text, size_t count, std
     units.assign(count, 0.0);
     if (!hb || count > 0x3FFFFFFF)
         return 0;
-    const Shaped shaped(hb, text, count, kerning);
+    std::vector<Run>& textRuns = keptRuns();
+    runs(text, count, textRuns);
     const double scale = size / (kShapeSize * 64.0);
-    for (unsigned i = 0; i < shaped.count(); ++i)
+    for (const Run& run : textRuns)
     {
-        const hb_glyph_info_t& info = shaped.info(i);
-        if (info.cluster < count)
-            units[info.cluster] += shaped.position(i).x_advance * scale;
+        const Shaped shaped(run.face->hb, text, count, run.begin, run.end - run.begin, kerning);
+        for (unsigned i = 0; i < shaped.count(); ++i)
+        {
+            const hb_glyph_info_t& info = shaped.info(i);
+            if (info.cluster < count)
+                units[info.cluster] += shaped.position(i).x_advance * scale;
+        }
     }
     // Summed in text order, each unit's glyphs first, as drawing places them.
     double total = 0;
@@ -524,23 +754,30 @@ void Font::Impl::shaping(double size, const uint16_t* text, size_t count, Font::
     }
     out.strong[count] = seen;
 
-    const Shaped shaped(hb, text, count, kerning);
+    std::vector<Run>& textRuns = keptRuns();
+    runs(text, count, textRuns);
     const double scale = size / (kShapeSize * 64.0);
     // A place is a cut when a cluster starts there and none of its glyphs
     // is flagged unsafe to break.
     std::vector<uint8_t> unsafe(count, 0);
     std::vector<uint8_t> starts(count, 0);
-    for (unsigned i = 0; i < shaped.count(); ++i)
+    bool forward = true;
+    for (const Run& run : textRuns)
     {
-        const hb_glyph_info_t& info = shaped.info(i);
-        if (info.cluster >= count)
-            continue;
-        out.advances[info.cluster] += shaped.position(i).x_advance * scale;
-        starts[info.cluster] = 1;
-        if (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)
-            unsafe[info.cluster] = 1;
+        const Shaped shaped(run.face->hb, text, count, run.begin, run.end - run.begin, kerning);
+        forward = forward && HB_DIRECTION_IS_FORWARD(shaped.direction());
+        for (unsigned i = 0; i < shaped.count(); ++i)
+        {
+            const hb_glyph_info_t& info = shaped.info(i);
+            if (info.cluster >= count)
+                continue;
+            out.advances[info.cluster] += shaped.position(i).x_advance * scale;
+            starts[info.cluster] = 1;
+            if (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)
+                unsafe[info.cluster] = 1;
+        }
     }
-    if (!oneScript || !HB_DIRECTION_IS_FORWARD(shaped.direction()))
+    if (!oneScript || !forward)
         return;
     for (size_t i = 1; i < count; ++i)
         out.cuts[i] = starts[i] && !unsafe[i] ? 1 : 0;
@@ -682,25 +919,51 @@ FontRef Font::byName(const std::string& name, double size, const FontSetting& se
     const std::string file = resolve(name);
     if (file.empty())
         return nullptr;
+    Impl* impl = openFace(file);
+    if (!impl)
+        return nullptr;
+    return FontRef(new Font(impl, size, setting));
+}
+
+size_t Font::rememberedFallbacks()
+{
+    std::lock_guard<std::mutex> guard(fallbackLock());
+    return fallbackFiles().size();
+}
+
+std::string Font::faceNameFor(uint32_t character) const
+{
+    const Impl* face = m_impl;
+    if (!m_impl->hasCharacter(character) && !staysInRun(character))
+        if (const Impl* other = m_impl->fallbackFor(character))
+            face = other;
+    const char* n = FT_Get_Postscript_Name(face->face);
+    return n ? n : "";
+}
+
+Font::Impl* openFace(const std::string& file)
+{
+    if (!library())
+        return nullptr;
     std::lock_guard<std::mutex> guard(sharedFacesLock());
     auto known = sharedFaces().find(file);
     if (known != sharedFaces().end())
     {
         const SharedFaces& f = known->second;
-        Impl* impl = new Impl;
+        Font::Impl* impl = new Font::Impl;
         FT_Reference_Face(f.face);
         impl->face = f.face;
         impl->ownsFace = true;
         impl->file = file;
         impl->hb = hb_font_reference(f.hb);
         impl->cairo = cairo_font_face_reference(f.cairo);
-        return FontRef(new Font(impl, size, setting));
+        return impl;
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library(), file.c_str(), 0, &face) != 0)
         return nullptr;
     FT_Set_Char_Size(face, 0, kShapeSize * 64, 72, 72);
-    Impl* impl = new Impl;
+    Font::Impl* impl = new Font::Impl;
     impl->face = face;
     impl->file = file;
     hb_font_t* ft = hb_ft_font_create_referenced(face);
@@ -732,7 +995,7 @@ FontRef Font::byName(const std::string& name, double size, const FontSetting& se
         kept.hb = hb_font_reference(impl->hb);
         kept.cairo = cairo_font_face_reference(impl->cairo);
     }
-    return FontRef(new Font(impl, size, setting));
+    return impl;
 }
 
 double Font::ascender() const

@@ -48,6 +48,15 @@ public:
     // The loaded faces are shared, one for each installed font file.
     static constexpr size_t kRememberedNames = 4096;
     static size_t rememberedNames();
+    // A character the face lacks is set and drawn with the face fontconfig
+    // falls back to for it (the first face with the character in
+    // fontconfig's order for the face's family and style), measured with
+    // that face's advances; where no installed face has it, the face's own
+    // missing glyph. A text the face covers is set with it alone. The
+    // fallback for a character is remembered for at most
+    // kRememberedFallbacks characters (then forgotten and looked up again).
+    static constexpr size_t kRememberedFallbacks = 4096;
+    static size_t rememberedFallbacks();
 
     double size() const { return m_size; }
     // Above the baseline, positive.
@@ -61,6 +70,9 @@ public:
     double windowsAscender() const;
     // The PostScript name of the face in use.
     std::string faceName() const;
+    // The PostScript name of the face that draws the character: this one's,
+    // or its fallback's for a character it lacks.
+    std::string faceNameFor(uint32_t character) const;
 
     // How texts of this font are set and drawn (see FontSetting).
     bool kerning() const { return m_setting.kerning; }

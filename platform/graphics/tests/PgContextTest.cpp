@@ -710,6 +710,8 @@ TEST(PgFont, ExactPiecesOfAShapingMeasureAsShapedAlone)
         u"abc \u05E9\u05DC\u05D5\u05DD def",
         u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
         u"tab\there\rend",
+        u"日本語 中文。漢字、文字",
+        u"Zelvane 日本語のテキスト office",
     };
     for (const char* face : {"LiberationSans", "LiberationSerif-Italic", "DejaVuSans", "Carlito"})
     {
@@ -813,6 +815,111 @@ TEST(PgFont, DrawnTextTakesGivenOffsets)
     EXPECT_EQ(at[0] + 1, rounded[0]);
     EXPECT_EQ(20, rounded[1] - rounded[0]);
     EXPECT_EQ(41, rounded[2] - rounded[0]);
+}
+
+// A character the face lacks is drawn with the face fontconfig falls back
+// to for it, and measured with that face's advances: two different Chinese
+// and Japanese texts draw two different pictures, neither the row of
+// missing-glyph boxes a character no face has draws, and a text mixing
+// Latin letters with them measures as its pieces set each in its own face.
+// Texts the face covers stay the face's alone.
+TEST(PgFont, CharactersTheFaceLacksComeFromAFallbackFace)
+{
+    pgtest::useTestFonts();
+    for (const char* name : {"LiberationSans", "LiberationSerif-Bold", "DejaVuSans", "Carlito"})
+    {
+        FontRef f = Font::byName(name, 20);
+        ASSERT_TRUE(f) << name;
+        EXPECT_EQ(f->faceNameFor('A'), f->faceName()) << name;
+        for (uint32_t c : {0x65E5u, 0x306Eu, 0x30C6u, 0x4E2Du, 0x3002u})
+            EXPECT_EQ(f->faceNameFor(c), "WenQuanYiMicroHei") << name << " " << c;
+        // No face has it: the face's own missing glyph.
+        EXPECT_EQ(f->faceNameFor(0x10FFFD), f->faceName()) << name;
+    }
+    FontRef f = Font::byName("LiberationSans", 20);
+    FontRef cjk = Font::byName("WenQuanYiMicroHei", 20);
+    ASSERT_TRUE(f && cjk);
+    ASSERT_EQ(cjk->faceName(), "WenQuanYiMicroHei");
+
+    auto picture = [&f](const std::u16string& text) {
+        std::unique_ptr<Context> c = Context::createBitmap(200, 40);
+        c->translateCTM(0, 40);
+        c->scaleCTM(1, -1);
+        c->drawText(*f, reinterpret_cast<const uint16_t*>(text.data()), text.size(), 4, 30, kBlack);
+        std::vector<uint32_t> pixels;
+        int ink = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                pixels.push_back(c->pixel(x, y));
+                ink += (c->pixel(x, y) >> 24) > 128;
+            }
+        EXPECT_GT(ink, 40);
+        return pixels;
+    };
+    const std::vector<uint32_t> japanese = picture(u"日本語のテキスト");
+    const std::vector<uint32_t> chinese = picture(u"中文的文字测试");
+    const std::vector<uint32_t> boxes = picture(u"\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD");
+    EXPECT_NE(japanese, chinese);
+    EXPECT_NE(japanese, boxes);
+    EXPECT_NE(chinese, boxes);
+    // Drawn as the fallback face draws the text itself.
+    {
+        const std::u16string text(u"日本語");
+        std::unique_ptr<Context> a = topDown(), b = topDown();
+        a->drawText(*f, reinterpret_cast<const uint16_t*>(text.data()), text.size(), 2, 30, kBlack);
+        b->drawText(*cjk, reinterpret_cast<const uint16_t*>(text.data()), text.size(), 2, 30, kBlack);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(a->pixel(x, y), b->pixel(x, y)) << x << "," << y;
+    }
+
+    // Measures: each piece with its own face's advances, per unit too.
+    const std::u16string mixed(u"Ab 日本語のテキスト xy");
+    const uint16_t* units = reinterpret_cast<const uint16_t*>(mixed.data());
+    std::vector<double> advances;
+    const double total = f->measure(units, mixed.size(), &advances);
+    ASSERT_EQ(advances.size(), mixed.size());
+    const double latin = f->measure(units, 3) + f->measure(units + 11, 3);
+    const double ideographs = cjk->measure(units + 3, 8);
+    EXPECT_NEAR(total, latin + ideographs, 1e-9);
+    std::vector<double> own;
+    cjk->measure(units + 3, 8, &own);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(advances[3 + i], own[i]) << i;
+    // The advances are the fallback's (20 units an ideograph), not the
+    // missing glyph's.
+    EXPECT_NEAR(advances[3], 20, 0.5);
+    Font::Shaping shaping;
+    f->shape(units, mixed.size(), shaping);
+    EXPECT_EQ(shaping.advances, advances);
+
+    // The glyphs drawn stand where the measure puts them: the text's ink
+    // ends where its advances do.
+    {
+        std::unique_ptr<Context> c = Context::createBitmap(400, 40);
+        c->translateCTM(0, 40);
+        c->scaleCTM(1, -1);
+        const std::u16string text(u"日本語のテキスト");
+        const double width = f->measure(reinterpret_cast<const uint16_t*>(text.data()), text.size());
+        c->drawText(*f, reinterpret_cast<const uint16_t*>(text.data()), text.size(), 10, 30, kBlack);
+        int last = -1;
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 40; ++y)
+                if ((c->pixel(x, y) >> 24) > 64)
+                    last = x;
+        EXPECT_GT(last, 10 + width - 6);
+        EXPECT_LT(last, 10 + width + 1);
+    }
+
+    // A mark after an ideograph (one the face has too) stays with it, in the
+    // fallback face.
+    const std::u16string marked(u"日\u0301本");
+    std::vector<double> markedAdvances;
+    f->measure(reinterpret_cast<const uint16_t*>(marked.data()), marked.size(), &markedAdvances);
+    std::vector<double> markedOwn;
+    cjk->measure(reinterpret_cast<const uint16_t*>(marked.data()), marked.size(), &markedOwn);
+    EXPECT_EQ(markedAdvances, markedOwn);
 }
 
 // LibreOffice's setting for presentations and pictures: no pair kerning

@@ -177,6 +177,14 @@ TEST(PgSymbolFont, RememberedChoicesStayBounded)
         ASSERT_LE(rememberedSymbolFaces(), kRememberedSymbolFaces);
     }
     EXPECT_EQ(symbolFace(0x3B1), alpha);
+    const FontRef latin = Font::byName("LiberationSans", 12);
+    const std::string ideograph = latin->faceNameFor(0x65E5);
+    for (uint32_t c = 0x4E00; c <= 0x4E00 + Font::kRememberedFallbacks; ++c)
+    {
+        latin->faceNameFor(c);
+        ASSERT_LE(Font::rememberedFallbacks(), Font::kRememberedFallbacks);
+    }
+    EXPECT_EQ(latin->faceNameFor(0x65E5), ideograph);
 }
 
 } // namespace pg_symbol_font_test

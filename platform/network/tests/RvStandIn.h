@@ -5,6 +5,7 @@
 #include "platform/runtime/PfRunLoop.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <signal.h>
 #include <string>
@@ -17,8 +18,11 @@ class RvStandIn
 public:
     explicit RvStandIn(const std::vector<std::string>& options = {})
     {
+        // Closed on exec: a helper another part of the test starts while
+        // this one runs (the picture comparer) must not hold the stand-in's
+        // standard input open, or the stand-in never sees its end.
         int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             return;
         m_pid = fork();
         if (m_pid == 0)

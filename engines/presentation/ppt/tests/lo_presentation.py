@@ -12,7 +12,7 @@ needs the office's own service manager, so its context is taken here):
                           line breaks as LF); last, one "font HEX" per
                           font name the text of any slide, notes page or
                           master shows (Western, Asian and complex
-                          script), sorted
+                          script; of the runs that hold text), sorted
   chars FILE              per slide "slide N", per shape with text in
                           drawing order "shape", then one line per
                           character run "c COUNT HEIGHT WEIGHT" (the run's
@@ -116,6 +116,11 @@ def fonts(page, names):
             portions = paragraphs.nextElement().createEnumeration()
             while portions.hasMoreElements():
                 portion = portions.nextElement()
+                # An empty portion (an empty paragraph's) shows no text: its
+                # fonts are LibreOffice's defaults, which depend on the
+                # fonts installed (the Asian one on a CJK face).
+                if not portion.getString():
+                    continue
                 for name in ("CharFontName", "CharFontNameAsian", "CharFontNameComplex"):
                     names.add(portion.getPropertyValue(name))
 
