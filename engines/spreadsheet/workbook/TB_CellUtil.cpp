@@ -24,8 +24,78 @@ bool ParseNumber(const CsString& text, double& value)
     return true;
 }
 
+namespace {
+
+// Digits from i, at most max of them; false without one.
+bool isoDigits(const CsString& text, uint32_t& i, uint32_t min, uint32_t max, unsigned& value)
+{
+    value = 0;
+    uint32_t n = 0;
+    while (i < text.m_ulCount && n < max && text.m_pBuffer[i] >= '0' && text.m_pBuffer[i] <= '9')
+    {
+        value = value * 10 + (text.m_pBuffer[i] - '0');
+        ++i;
+        ++n;
+    }
+    return n >= min;
+}
+
+// The international form of a date, with or without a time of day
+// ("2027-01-31", "2027-1-5 13:45", "2027-01-31T13:45:10"): read as a date in
+// every locale, as the spreadsheets read it.
+bool readIsoDate(const CsString& text, unsigned (&fields)[6], bool& hasTime)
+{
+    uint32_t i = 0;
+    const uint32_t n = text.m_ulCount;
+    while (i < n && text.m_pBuffer[i] == ' ')
+        ++i;
+    unsigned y = 0, m = 0, d = 0;
+    if (!isoDigits(text, i, 4, 4, y) || i >= n || text.m_pBuffer[i++] != '-' || !isoDigits(text, i, 1, 2, m) ||
+        i >= n || text.m_pBuffer[i++] != '-' || !isoDigits(text, i, 1, 2, d))
+        return false;
+    static const unsigned kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap))
+        return false;
+    unsigned h = 0, mi = 0, sec = 0;
+    hasTime = false;
+    if (i < n && (text.m_pBuffer[i] == ' ' || text.m_pBuffer[i] == 'T'))
+    {
+        uint32_t j = i + 1;
+        if (isoDigits(text, j, 1, 2, h) && j < n && text.m_pBuffer[j] == ':')
+        {
+            ++j;
+            if (!isoDigits(text, j, 2, 2, mi))
+                return false;
+            if (j < n && text.m_pBuffer[j] == ':')
+            {
+                ++j;
+                if (!isoDigits(text, j, 2, 2, sec))
+                    return false;
+            }
+            if (h > 23 || mi > 59 || sec > 59)
+                return false;
+            hasTime = true;
+            i = j;
+        }
+    }
+    while (i < n && text.m_pBuffer[i] == ' ')
+        ++i;
+    if (i != n)
+        return false;
+    const unsigned values[6] = {y, m, d, h, mi, sec};
+    std::copy(values, values + 6, fields);
+    return true;
+}
+
+} // namespace
+
 bool IsProbablyNumeric(const CsString& text)
 {
+    unsigned fields[6];
+    bool hasTime = false;
+    if (readIsoDate(text, fields, hasTime))
+        return false;
     int points = 0;
     for (uint32_t i = 0; i < text.m_ulCount; ++i)
     {
@@ -45,9 +115,21 @@ bool parseDateTime(const CsString& text, CWorkbook::TDateSystem system, double& 
 {
     if (text.m_ulCount == 0)
         return false;
-    TB_Time t;
     hasDate = false;
     hasTime = false;
+    unsigned iso[6];
+    if (readIsoDate(text, iso, hasTime))
+    {
+        hasDate = true;
+        pattern = CsString();
+        pattern.append(hasTime ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd");
+        const double serial = TB_Time(iso[0], iso[1], iso[2], iso[3], iso[4], iso[5]).GetOleTime(system);
+        if (!std::isfinite(serial))
+            return false;
+        value = serial;
+        return true;
+    }
+    TB_Time t;
     if (!t.Parse(text, hasDate, hasTime, pattern) || (!hasDate && !hasTime))
         return false;
     if (!hasDate)

@@ -259,6 +259,14 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
         {"$5", TCellData::ENumber, 5, "\"$\"#,##0_);[Red]\\(\"$\"#,##0\\)"},
         {"5 " + kEuro, TCellData::ENumber, 5, "#,##0\"" + kEuro + "\"_);[Red]\\(#,##0\"" + kEuro + "\"\\)"},
         {"(5)", TCellData::EString, 0, "General"},
+        // The international date form, in every locale, as the spreadsheets
+        // read it; a month or day that does not exist stays text.
+        {"2027-01-05", TCellData::ENumber, 46392, "yyyy-MM-dd"},
+        {" 2027-1-5 13:45 ", TCellData::ENumber, 46392 + 13.75 / 24, "yyyy-MM-dd HH:mm:ss"},
+        {"2024-02-29T08:00:30", TCellData::ENumber, 45351 + (8 * 3600 + 30) / 86400.0, "yyyy-MM-dd HH:mm:ss"},
+        {"2027-02-29", TCellData::EString, 0, "General"},
+        {"2027-13-05", TCellData::EString, 0, "General"},
+        {"2027-01-05x", TCellData::EString, 0, "General"},
         // A percentage is a hundredth of its number, as every spreadsheet
         // reads it, shown with the places typed.
         {"45%", TCellData::ENumber, 0.45, "0%"},

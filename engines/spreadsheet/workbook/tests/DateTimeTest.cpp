@@ -264,6 +264,8 @@ TEST(DateTime, TypedNumbers)
         {"3.14", true, 3.14, true},   {"1,234", true, 1234, true}, {"-2.5E3", true, -2500, true},
         {"12abc", false, 0, true},    {"1E999", false, 0, true},   {"1.2.3", false, 0, false},
         {"1/2", false, 0, false},     {"10:30", false, 0, false},  {"", false, 0, true},
+        // The international date form is read as a date, never as a number.
+        {"2027-01-05", false, 0, false}, {"2027-01-05T13:45", false, 0, false}, {"2027-13-05", false, 0, true},
     };
     for (const Case& c : cases)
     {
