@@ -234,6 +234,13 @@ void PptEshBinaryWriter::writeClientAnchor(EshContentBase& object)
     const CsRect<int32_t>& r = object.getContentData().getBounds();
     if (r[0] == 0 && r[1] == 0 && r[2] == 0 && r[3] == 0)
         return;
+    // A shape that carries its own anchor among its client records gets
+    // that one, the rectangle its edits changed, and no second one: readers
+    // take the first anchor of a shape.
+    if (auto* clients = dynamic_cast<PptEshClientContainer*>(&object))
+        for (uint32_t i = 0; i < clients->getClientCount(); ++i)
+            if (clients->getClientType(i) == PptEshClientAnchor::RecordType)
+                return;
     PptObjectFactory factory;
     factory.init();
     std::unique_ptr<EshObject> made(factory.createObject(PptEshClientAnchor::RecordType, 0));

@@ -3,7 +3,8 @@
 // reordering slides, pictures and picker shapes with their sizes, fills and
 // texts, the 15-step limit, two moves merged into one step, the undo
 // observer and notifications delivered on the main thread while an edit
-// runs on another, and the edits saved and read back.
+// runs on another, and the edits saved and read back (moved and resized
+// shapes, new ones too, where they were left).
 #include "apps/presentation/core/tests/ControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +549,101 @@ TEST(PrezmoEdits, EditsAreSavedAndReadBack)
     // The untouched slide as LibreOffice wrote it.
     Loaded source;
     EXPECT_EQ(source.texts(2), back.texts(0));
+}
+
+// Moves and resizes through the shape controller, as the screen and the
+// prez-edit verb make them, on shapes of the file and on shapes inserted in
+// the session: the saved file has each shape where it was left, with one
+// client anchor.
+TEST(PrezmoEdits, MovedAndResizedShapesAreSavedWhereTheyAre)
+{
+    enum Edit
+    {
+        Move,
+        Resize,
+        DragMove
+    };
+    enum Made
+    {
+        FromFile,
+        Rectangle,
+        TextBox,
+        Picture
+    };
+    const struct
+    {
+        Made made;
+        Edit edit;
+    } rows[] = {{FromFile, Move},   {FromFile, Resize},   {FromFile, DragMove},  {Rectangle, Move},
+                {Rectangle, Resize}, {Rectangle, DragMove}, {TextBox, Move},     {TextBox, Resize},
+                {TextBox, DragMove}, {Picture, Move},     {Picture, Resize},    {Picture, DragMove}};
+    const std::string dir = zvtest::makeTempDir("prezmomoved");
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        static const char* const made[] = {"from the file", "rectangle", "text box", "picture"};
+        static const char* const edits[] = {"move", "resize", "drag-move"};
+        SCOPED_TRACE(std::string(made[row.made]) + ", " + edits[row.edit]);
+        const std::string saved = dir + "/moved" + std::to_string(n++) + ".ppt";
+        int index = 1; // the text box of the file
+        PzPoint centre;
+        PzSize size;
+        {
+            Loaded loaded;
+            Ctl& c = *loaded.controller;
+            if (row.made == Rectangle || row.made == TextBox)
+                ASSERT_TRUE(c.addCommonShape(CommonShapeInfo(row.made == Rectangle ? 1 : 202, row.made == TextBox),
+                                             PzRect{500, 500, 1500, 1000}, nullptr));
+            else if (row.made == Picture)
+                ASSERT_TRUE(c.addImageInPoint(blankImage(100, 100), PzPoint{1200, 1000}));
+            if (row.made != FromFile)
+                index = int(loaded.slide(0).NumChildren()) - 1;
+            ASSERT_TRUE(c.SelectObjectByShapeInd(index, false));
+            PrezmoShapeController& s = *c.GetSelectedShapeController();
+            const PzPoint to{3000, 2000};
+            switch (row.edit)
+            {
+            case Move: ASSERT_TRUE(s.SetCenter(to, true)); break;
+            case DragMove:
+            {
+                const PzPoint from = s.GetCenter();
+                for (float k : {1.0f / 3, 2.0f / 3})
+                    ASSERT_TRUE(s.SetCenter(PzPoint{from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k}, false));
+                ASSERT_TRUE(s.SetCenter(to, true));
+                break;
+            }
+            case Resize:
+            {
+                const PzPoint at = s.GetCenter();
+                s.StartResizing();
+                s.RuntimeResize(at, PzSize{1200, 700});
+                s.RuntimeResize(at, PzSize{1800, 900});
+                ASSERT_TRUE(s.ApplyResizing());
+                break;
+            }
+            }
+            centre = s.GetCenter();
+            size = s.GetSize();
+            std::vector<std::string> warnings;
+            PptFilter::WarningList progress(warnings);
+            std::u16string message;
+            ASSERT_TRUE(
+                loaded.document->SaveFile(saved, kControllerPpt, progress, &message, loaded.document->documentType()));
+        }
+        Loaded back(saved);
+        ASSERT_LT(uint32_t(index), back.slide(0).NumChildren());
+        PZEngine::PZ_Object& shape = *back.slide(0).GetChild(uint32_t(index));
+        uint32_t anchors = 0;
+        for (uint32_t i = 0; i < shape.NumChildren(); ++i)
+            anchors += shape.GetChild(i)->GetShapeType() == 0xF010;
+        EXPECT_EQ(1u, anchors);
+        ASSERT_TRUE(back.controller->SelectObjectByShapeInd(index, false));
+        PrezmoShapeController& s = *back.controller->GetSelectedShapeController();
+        EXPECT_EQ(centre.x, s.GetCenter().x);
+        EXPECT_EQ(centre.y, s.GetCenter().y);
+        EXPECT_EQ(size.width, s.GetSize().width);
+        EXPECT_EQ(size.height, s.GetSize().height);
+    }
 }
 
 } // namespace prezmo_edits_test
