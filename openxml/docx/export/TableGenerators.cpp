@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace ORX { namespace ZavOFilter {
@@ -129,11 +130,31 @@ const SC_TableProperties* RowProperties(SC_Story& story, const SC_TableRow& row)
     }
 }
 
+// The leftmost cell edge of the rows: the one origin every row of a table
+// is measured from (rows of a .doc table may each start elsewhere). None
+// when no row has a cell.
+std::optional<int16_t> TableOrigin(SC_Story& story, const std::vector<Smart_ptr<SC_TableRow>>& rows)
+{
+    std::optional<int16_t> origin;
+    for (const auto& r : rows)
+    {
+        const SC_TableProperties* t = RowProperties(story, *r);
+        if (!t || t->getNumCellsInRow() == 0)
+            continue;
+        const int16_t g = t->getLeftPositionOfCell(0);
+        if (!origin || g < *origin)
+            origin = g;
+    }
+    return origin;
+}
+
 // The properties written for a row: a copy of its own; for a new package
 // (no source package: another format, a new document) resolved against the
-// table style, with the indent set so that the table's left position is
-// the first cell's left edge (the boundaries are then written from 0).
-Smart_ptr<SC_TableProperties> ChosenProperties(const ExportContext& context, const SC_TableRow& row)
+// table style, with the indent set so that the row's left position is the
+// table's origin (the boundaries of every row are then written from the
+// leftmost one, at 0).
+Smart_ptr<SC_TableProperties> ChosenProperties(const ExportContext& context, const SC_TableRow& row,
+                                               std::optional<int16_t> origin)
 {
     const SC_TableProperties* t = RowProperties(*context.story, row);
     if (!t)
@@ -146,11 +167,36 @@ Smart_ptr<SC_TableProperties> ChosenProperties(const ExportContext& context, con
         chosen = Smart_ptr<SC_TableProperties>(t->Clone());
     if (chosen->getNumCellsInRow() > 0)
     {
-        const int16_t g = chosen->getLeftPositionOfCell(0);
+        const int16_t g = origin ? *origin : chosen->getLeftPositionOfCell(0);
         if (GetTableLeftPosition(*chosen) != g)
             SetIndent(*chosen, static_cast<int16_t>(g > 0 ? g - 2 : g < 0 ? g + 2 : 0));
     }
     return chosen;
+}
+
+// The grid columns a row leaves empty before its first cell and after its
+// last one, against a grid built from the rows' boundaries: a row that
+// starts or ends inside the grid.
+void SetGridBeforeAndAfter(SC_TableProperties& row)
+{
+    const SC_TableProperties::Grid* grid = row.getGrid().get();
+    const uint16_t n = row.getNumCellsInRow();
+    if (!grid || grid->widths.empty() || n == 0)
+        return;
+    const int64_t left = GetTableLeftPosition(row);
+    const int64_t first = row.getLeftPositionOfCell(0) - left;
+    const int64_t last = row.getRightPositionOfCell(static_cast<uint8_t>(n - 1)) - left;
+    const std::vector<uint32_t>& g = grid->widths;
+    uint32_t before = 0;
+    int64_t sum = 0;
+    while (before < g.size() && sum + g[before] <= first)
+        sum += g[before++];
+    uint32_t through = 0;
+    sum = 0;
+    while (through < g.size() && sum < last)
+        sum += g[through++];
+    row.setGridBefore(before);
+    row.setGridAfter(static_cast<uint32_t>(g.size() - through));
 }
 
 std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* content)
@@ -620,14 +666,18 @@ private:
 class RowGenerator : public iCT_Row_Generator
 {
 public:
+    // A grid rebuilt from the rows' boundaries gives the row the columns it
+    // leaves empty at its ends.
     RowGenerator(const ExportContext& context, std::shared_ptr<BlockWalkData> data, const SC_TableRow& row,
-                 const Smart_ptr<SC_TableProperties::Grid>& grid, uint32_t level,
-                 const Smart_ptr<SC_TableProperties>& above,
+                 const Smart_ptr<SC_TableProperties::Grid>& grid, bool rebuiltGrid, std::optional<int16_t> origin,
+                 uint32_t level, const Smart_ptr<SC_TableProperties>& above,
                  const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells)
         : m_context(context), m_data(std::move(data)), m_level(level),
-          m_properties(ChosenProperties(context, row)), m_above(above), m_aboveCells(aboveCells)
+          m_properties(ChosenProperties(context, row, origin)), m_above(above), m_aboveCells(aboveCells)
     {
         m_properties->setGrid(grid);
+        if (rebuiltGrid)
+            SetGridBeforeAndAfter(*m_properties);
         // The row's own cells: those not inside another of its cells.
         uint32_t after = row.Anchor();
         bool any = false;
@@ -738,15 +788,17 @@ public:
     TableGenerator(const ExportContext& context, std::shared_ptr<BlockWalkData> data,
                    std::vector<Smart_ptr<SC_TableRow>>&& rows, uint32_t level)
         : m_context(context), m_data(std::move(data)), m_rows(std::move(rows)), m_level(level),
-          m_properties(ChosenProperties(context, *m_rows.front()))
+          m_origin(context.newDocument ? TableOrigin(*context.story, m_rows) : std::optional<int16_t>()),
+          m_properties(ChosenProperties(context, *m_rows.front(), m_origin))
     {
         m_grid = m_properties->getGrid();
         if (!m_grid || m_grid->widths.empty())
         {
             // Rebuilt from the rows' boundaries: their sorted union.
+            m_rebuiltGrid = true;
             std::vector<uint32_t> all;
             for (const auto& r : m_rows)
-                CollectCellPositions(*ChosenProperties(context, *r), all);
+                CollectCellPositions(*ChosenProperties(context, *r, m_origin), all);
             std::sort(all.begin(), all.end());
             all.erase(std::unique(all.begin(), all.end()), all.end());
             m_grid = Smart_ptr<SC_TableProperties::Grid>(new SC_TableProperties::Grid());
@@ -813,7 +865,8 @@ private:
     // The generator of row r; it is the row above for the next.
     RowGenerator* NewRow(size_t r)
     {
-        RowGenerator* row = new RowGenerator(m_context, m_data, *m_rows[r], m_grid, m_level, m_above, m_aboveCells[r % 2]);
+        RowGenerator* row = new RowGenerator(m_context, m_data, *m_rows[r], m_grid, m_rebuiltGrid, m_origin, m_level,
+                                             m_above, m_aboveCells[r % 2]);
         m_above = row->Properties();
         m_aboveCells[(r + 1) % 2] = row->Descriptors();
         return row;
@@ -897,8 +950,10 @@ private:
     std::shared_ptr<BlockWalkData> m_data;
     std::vector<Smart_ptr<SC_TableRow>> m_rows;
     uint32_t m_level;
+    std::optional<int16_t> m_origin;
     Smart_ptr<SC_TableProperties> m_properties;
     Smart_ptr<SC_TableProperties::Grid> m_grid;
+    bool m_rebuiltGrid = false;
     size_t m_at = 0;
     size_t m_kept = 0;
     bool m_afterLast = false;

@@ -181,11 +181,19 @@ Built TableChildren(const ExportContext* context, const SC_TableProperties& t, b
         add("tblW", Width("tblW", t.GetWidthUnit(), static_cast<uint16_t>(t.getPreferredTableWidth())));
     else if (docRow && t.getNumCellsInRow() > 0)
     {
-        // A .doc row without a preferred width is as wide as its cells (a
-        // reader takes a table without one, nested in a cell, as the
-        // cell's width).
-        const int32_t width = t.getRightPositionOfCell(static_cast<uint8_t>(t.getNumCellsInRow() - 1)) -
-                              t.getLeftPositionOfCell(0);
+        // A .doc table without a preferred width is as wide as its grid,
+        // which spans every row's cells, else as its row's cells (a reader
+        // takes a table without one, nested in a cell, as the cell's
+        // width).
+        int64_t width = t.getRightPositionOfCell(static_cast<uint8_t>(t.getNumCellsInRow() - 1)) -
+                        t.getLeftPositionOfCell(0);
+        if (const SC_TableProperties::Grid* grid = t.getGrid().get())
+            if (!grid->widths.empty())
+            {
+                width = 0;
+                for (uint32_t w : grid->widths)
+                    width += w;
+            }
         if (width > 0)
             add("tblW", Width("tblW", 2, width));
     }

@@ -2,7 +2,7 @@
 // boundaries from the grid, nesting) and written back; the fixtures as
 // python3-docx and LibreOffice read them before and after a save; malformed
 // and extreme tables loaded and saved again; tables of other sources saved
-// as .docx.
+// as .docx (rows of a .doc starting at different edges among them).
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Border.h"
@@ -518,6 +518,99 @@ TEST(DocxTables, TablesOfOtherSourcesSavedAsDocx)
     const std::string uno = dir + "/uno";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_check.py", "uno", word, fromDoc}, uno))
         << zvtest::readFile(uno);
+}
+
+// Each row's boundaries and the grid columns it leaves empty before and
+// after it, "|" between rows: "1892,4892 before=1 after=0|...".
+std::string RowEdges(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    std::string out;
+    for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+    {
+        const SC_TableRow& row = static_cast<const SC_TableRow&>(**it);
+        const SC_TableProperties& t = *story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex());
+        out += out.empty() ? "" : "|";
+        for (uint16_t i = 0; i < t.getNumCellsInRow(); ++i)
+            out += std::to_string(t.getLeftPositionOfCell(static_cast<uint8_t>(i))) + ",";
+        if (t.getNumCellsInRow())
+            out += std::to_string(t.getRightPositionOfCell(static_cast<uint8_t>(t.getNumCellsInRow() - 1)));
+        out += " before=" + std::to_string(t.getGridBefore()) + " after=" + std::to_string(t.getGridAfter());
+    }
+    return out;
+}
+
+// Tables whose rows start or end at different edges (grid columns skipped
+// before or after a row), saved as a .doc and that .doc as a new package:
+// the package's rows start and end where the .doc's do, measured from the
+// table's leftmost edge, with the columns skipped stated; LibreOffice draws
+// every cell's text of the package where it draws the .doc's.
+TEST(DocxTables, RowsOfDifferentEdgesOfADocKeepThemInTheDocx)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxtableedges");
+    const std::string section = "<w:p/><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" "
+                                "w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"720\" w:footer=\"720\" "
+                                "w:gutter=\"0\"/></w:sectPr>";
+    const auto skip = [](int before, int after) {
+        std::string pr = "<w:trPr>";
+        if (before)
+            pr += "<w:gridBefore w:val=\"" + std::to_string(before) + "\"/>";
+        if (after)
+            pr += "<w:gridAfter w:val=\"" + std::to_string(after) + "\"/>";
+        return pr + "</w:trPr>";
+    };
+    const auto w = [](const char* twips) { return std::string("<w:tcW w:w=\"") + twips + "\" w:type=\"dxa\"/>"; };
+    const struct
+    {
+        const char* name;
+        std::string table;
+        const char* edges; // of the package read back (the .doc's, with the columns skipped)
+    } cases[] = {
+        {"inset first row",
+         Grid({"2000", "3000"}) + "<w:tr>" + skip(1, 0) + Tc("Inset", w("3000")) + "</w:tr><w:tr>" +
+             Tc("Left", w("2000")) + Tc("Right", w("3000")) + "</w:tr>",
+         "1892,4892 before=1 after=0|-108,1892,4892 before=0 after=0"},
+        {"short second row",
+         Grid({"2000", "3000"}) + "<w:tr>" + Tc("Wide", w("2000")) + Tc("Wider", w("3000")) + "</w:tr><w:tr>" +
+             skip(0, 1) + Tc("Short", w("2000")) + "</w:tr>",
+         "-108,1892,4892 before=0 after=0|-108,1892 before=0 after=1"},
+        {"rows overlapping",
+         Grid({"2000", "3000", "1000"}) + "<w:tr>" + skip(0, 1) + Tc("First", w("2000")) + Tc("Second", w("3000")) +
+             "</w:tr><w:tr>" + skip(1, 0) + Tc("Third", w("3000")) + Tc("Fourth", w("1000")) + "</w:tr>",
+         "-108,1892,4892 before=0 after=1|1892,4892,5892 before=1 after=0"},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k)
+    {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        const std::string stem = dir + "/case" + std::to_string(k);
+        std::unique_ptr<Scribent_DOM> package =
+            Load(PackageWithBody(dir, "case" + std::to_string(k) + ".docx", "<w:tbl><w:tblPr/>" + c.table + "</w:tbl>" + section));
+        ASSERT_TRUE(package);
+        FILE* f = std::fopen((stem + ".doc").c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring());
+        std::fclose(f);
+        std::unique_ptr<Scribent_DOM> doc = ORX::WrdFilter::DocLoad(stem + ".doc");
+        ASSERT_TRUE(doc);
+        Save(*doc, stem + "-saved.docx", std::string());
+        std::unique_ptr<Scribent_DOM> back = Load(stem + "-saved.docx");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(c.edges, RowEdges(*back));
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", stem + "-saved.docx"}, stem + ".valid"))
+            << zvtest::readFile(stem + ".valid");
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k)
+    {
+        const std::string stem = dir + "/case" + std::to_string(k);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_edges_check.py", stem + "-lo", stem + ".doc",
+                                         stem + "-saved.docx"},
+                                        stem + ".lo"))
+            << cases[k].name << "\n" << zvtest::readFile(stem + ".lo");
+    }
 }
 
 // A table the engine built, its rows of a table style that gives shading,
