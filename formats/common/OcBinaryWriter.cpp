@@ -2,6 +2,7 @@
 
 #include "formats/common/OcBinaryReader.h"
 #include "formats/common/OcRecordWriter.h"
+#include "formats/common/OcSaveTimes.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -44,6 +45,34 @@ struct Closing
     T& operator*() const { return *p; }
     T* p;
 };
+
+// The summary information set, whatever the first character of its name.
+bool isSummaryStream(SsrwOOStgInfo& info)
+{
+    const char* name = info.getName();
+    return info.getType() == 1 && name && name[0] && info.isNamed((std::string(1, name[0]) + "SummaryInformation").c_str());
+}
+
+// A set larger than this is copied as it is, without the times of the save.
+const uint32_t kLargestStampedSet = 16u << 20;
+
+// Copies n bytes of a summary information set with the times of this save
+// in it: the time it was saved, and the time it was created where it has
+// none. A set that cannot be read as one is copied as it is.
+void copyWithSaveTimes(SsrwOOStream& to, SsrwOOStream& from, uint32_t n)
+{
+    std::vector<unsigned char> bytes(n);
+    uint32_t count = n;
+    if (n != 0)
+        from.read(bytes.data(), &count);
+    bytes.resize(count);
+    OcStampSaveTimes(bytes, OcSaveTimeNow());
+    uint32_t written = static_cast<uint32_t>(bytes.size());
+    if (written != 0)
+        to.write(bytes.data(), &written);
+    if (written != bytes.size())
+        throw CsException(1);
+}
 
 } // namespace
 
@@ -221,7 +250,10 @@ void OcBinaryWriter::copyChildren(SsrwOOStorage& from, const unsigned short* con
         {
             Closing<SsrwOOStgStream> created(to.createStream(name));
             Closing<SsrwOOStgStream> old(from.openStream(name));
-            copyStream(*created, *old, info.getSize());
+            if (m_stampSaveTimes && isSummaryStream(info) && info.getSize() <= kLargestStampedSet)
+                copyWithSaveTimes(*created, *old, static_cast<uint32_t>(info.getSize()));
+            else
+                copyStream(*created, *old, info.getSize());
             created.closeNow();
             old.closeNow();
         }
@@ -257,7 +289,11 @@ void OcBinaryWriter::copySummaryStreams(SsrwOORootStorage& to, SsrwOORootStorage
             continue;
         Closing<SsrwOOStgStream> created(to.createStream(name));
         Closing<SsrwOOStgStream> old(from.openStream(name));
-        copyStream(*created, *old, old->getBytesAvailableToRead());
+        const uint32_t n = old->getBytesAvailableToRead();
+        if (m_stampSaveTimes && isSummaryStream(info) && n <= kLargestStampedSet)
+            copyWithSaveTimes(*created, *old, n);
+        else
+            copyStream(*created, *old, n);
         std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
         if (oldInfo)
         {

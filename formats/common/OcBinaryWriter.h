@@ -57,6 +57,11 @@ public:
     // The streams "?SummaryInformation" and "?DocumentSummaryInformation" of
     // from's root, whatever their first character.
     void copySummaryStreams(SsrwOORootStorage& to, SsrwOORootStorage& from);
+    // For a document's save: the summary information the two copies above
+    // carry over (and the one a writer makes for a new document) gets the
+    // times of the save. Off by default: the copies are exact.
+    void setStampSaveTimes(bool on) { m_stampSaveTimes = on; }
+    bool stampsSaveTimes() const { return m_stampSaveTimes; }
 
     // ---- Summary information and custom properties ----
     void writeSummaryBinary(const OcSummary& summary);
@@ -87,6 +92,7 @@ public:
 protected:
     unsigned char* m_pScratch;      // only while one operation runs
     SsrwOOStgInfo* m_pChildren;     // the children being copied by copyStorage
+    bool m_stampSaveTimes = false;
 
 private:
     // Every child of from not named in keep into this writer's root storage.

@@ -9,6 +9,7 @@
 
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMacros.h"
+#include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -276,6 +277,8 @@ void WrdBinaryWriter::ensureSummaryWritten()
     setText(summary.m_appName, "Microsoft Word 10.0");
     setText(summary.m_template, "Normal.dot");
     setText(summary.m_revNum, "1");
+    if (stampsSaveTimes())
+        OcStampSaveTimes(summary, OcSaveTimeNow());
     writeSummaryBinary(summary);
     m_summaryWritten = true;
 }

@@ -234,6 +234,8 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     try
     {
         filter.reset(CreateFilter(type));
+        if (auto* ppt = dynamic_cast<PptFilter::PptFilter*>(filter.get()))
+            ppt->SetNewDocument(m_newDocument);
         if (filter && openPassword())
             filter->SetOpenPassword(prezmoEngineString(*openPassword()));
     }
@@ -274,6 +276,10 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     }
     if (sourceLost && message)
         *message = PrezmoLocalizedString(u"SavedWithoutLostParts");
+    // Written once, the presentation is a file like any other: its times
+    // come with it from now on.
+    if (kind != SaveKind::Copy)
+        m_newDocument = false;
 
     // The new file is in place: the model reads its lazily read pictures
     // and sounds from it from now on, and, unless it is a copy, so does the

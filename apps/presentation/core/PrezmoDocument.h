@@ -87,6 +87,11 @@ public:
     // read-only text). With failure, a failed step of the new file itself;
     // with code, the filter's failure code (0: cancelled; -1 when the filter
     // did not fail).
+    // A new presentation, opened from the template: until it is first
+    // saved, a save dates it as created and saved then (the template's own
+    // summary information states no times).
+    void SetNewDocument(bool on) { m_newDocument = on; }
+    bool IsNewDocument() const { return m_newDocument; }
     bool SaveFile(const std::string& target, const std::string& sourcePath,
                   PZEngine::iPZMFilter::iPZMFilterProgress& progress, std::u16string* message,
                   const std::string& type = std::string(), SaveFailure* failure = nullptr, int32_t* code = nullptr,
@@ -102,6 +107,7 @@ private:
     // The last copy written, open while the model reads its pictures and
     // sounds from it; null when they come from the document's own file.
     FILE* m_modelFile = nullptr;
+    bool m_newDocument = false;
 };
 
 } // namespace PZ_App

@@ -151,7 +151,12 @@ void PZ_PptFileWriter::Write(PZ_Presentation* presentation, ProgressUpdater& pro
     WriteEshRoot(source, divisor);
     WriteImages(source, divisor);
     if (m_sourceReader)
+    {
+        // A new presentation's summary information (its template's) says
+        // when it was made and saved.
+        m_writer->setStampSaveTimes(m_newDocument);
         m_writer->copyUninteresting(*m_sourceReader);
+    }
 
     presentation->RemoveFileProxies();
     for (auto& entry : m_reconnector->getMap())

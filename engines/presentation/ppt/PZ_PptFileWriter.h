@@ -75,6 +75,9 @@ public:
     PZ_PptFileWriter& operator=(const PZ_PptFileWriter&) = delete;
 
     void Start(FILE* target, FILE* source);
+    // A new presentation (written from its template): the summary
+    // information copied gets the times it is created and saved with.
+    void SetNewDocument(bool on) { m_newDocument = on; }
     // Writes the whole file; complete only after Finish.
     void Write(PZEngine::PZ_Presentation* presentation, ProgressUpdater& progress);
     // Ends the streams and closes the compound file; failures pass.
@@ -133,6 +136,7 @@ private:
     Smart_ptr<Reconnector> m_reconnector;
     PptBinaryReader* m_sourceReader;
     PptBinaryWriter* m_writer;
+    bool m_newDocument = false;
     FILE* m_source;
     FILE* m_target;
     PZEngine::PZ_Presentation* m_presentation;

@@ -33,6 +33,7 @@ Smart_ptr<PZEngine::iPZMFilter::Reconnector> PptFilter::SaveFile(FILE* target, F
                                                                   iPZMFilterProgress& progress)
 {
     PZ_PptFileWriter writer(target, source);
+    writer.SetNewDocument(m_newDocument);
     writer.Write(&presentation, progress.getProgressUpdate());
     // Failures while the directory, user edit and "Current User" are
     // written pass to the caller.

@@ -22,6 +22,12 @@ public:
     // puts the target in place of the old file and then reconnects.
     Smart_ptr<Reconnector> SaveFile(FILE* target, FILE* source, PZEngine::PZ_Presentation& presentation,
                                     iPZMFilterProgress& progress) override;
+    // The next save writes a new presentation from its template: dated as
+    // created and saved then.
+    void SetNewDocument(bool on) { m_newDocument = on; }
+
+private:
+    bool m_newDocument = false;
 };
 
 } // namespace PptFilter

@@ -25,6 +25,8 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "formats/common/OcSaveTimes.h"
+#include "formats/common/OcSummary.h"
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBinaryCopyingReader.h"
 #include "formats/excel/XlBinaryCopyingWriter.h"
@@ -1743,6 +1745,13 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     std::vector<uint16_t> unplaced;
     if (source)
         writer.copyUninteresting(*source);
+    else
+    {
+        // A new workbook: its summary information says when it was made.
+        OcSummary summary;
+        OcStampSaveTimes(summary, OcSaveTimeNow());
+        writer.write(summary);
+    }
 
     std::unique_ptr<XlFontTable> fonts(new XlFontTable);
     std::unique_ptr<XlContentFormatTable> formats(new XlContentFormatTable);

@@ -343,6 +343,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         throw CsException(1004);
     WrdBinaryWriter writer;
     writer.start(output);
+    // A new .doc file (a new document, or one of another format): its
+    // summary information says when it was made.
+    writer.setStampSaveTimes(true);
     exportTables(document);
     WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
     // Fields the document holds (a package's, given the .doc form) get their

@@ -1,9 +1,10 @@
 // Summary information, hyperlinks and custom properties written into new
 // compound files and read back through the reader base; code pages, the
 // hyperlink blob's layout and damaged blobs; files without a document
-// summary stream.
+// summary stream; the times a save puts into the sets it copies.
 #include "formats/common/OcBinaryReader.h"
 #include "formats/common/OcCustomProperties.h"
+#include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/tests/CommonTestSupport.h"
 #include "formats/storage/SsrwOOPropertyStorage.h"
@@ -403,6 +404,114 @@ TEST(Summary, FileWithoutDocumentSummaryStream)
     // Asked for directly, the absent set is still an error.
     SsrwOOPropVariant v;
     EXPECT_EQ(codeOf([&] { in.reader.getPropertyValue(USER_PROPERTIES, 4097, v); }), 13);
+}
+
+// The summary information copied into a new file by a document's save (the
+// copy of the streams a writer does not model, and the copy of the two
+// summary streams, with the times of the save asked for): the set gets the
+// times of the save, created only where it had none, and keeps everything
+// else; the document summary comes as it was.
+TEST(Summary, CopiedSetsGetTheTimesOfTheSave)
+{
+    const struct
+    {
+        const char* name;
+        bool created;     // the source states a creation time (else neither time)
+        bool summaryOnly; // copied by copySummaryStreams, else by copyUninteresting
+    } rows[] = {{"both times, every stream", true, false},
+                {"no times, every stream", false, false},
+                {"both times, summary streams", true, true},
+                {"no times, summary streams", false, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::vector<unsigned char> source = writeFileWith([&](TestWriter& w) {
+            OcSummary s;
+            fillSummary(s);
+            if (!row.created)
+                s.m_created = s.m_lastSaved = tagChWinTime{0, 0};
+            w.writeSummaryBinary(s);
+        });
+        TestReader from(source);
+        const int32_t before = ChGetTime(nullptr);
+        const std::vector<unsigned char> copy = writeFileWith([&](TestWriter& w) {
+            w.setStampSaveTimes(true);
+            if (row.summaryOnly)
+                w.copySummaryStreams(*w.getRootStorage(), *from.reader.getRootStorage());
+            else
+            {
+                const unsigned short* keep[] = {nullptr};
+                w.copyUninteresting(keep, from.reader);
+            }
+        });
+        const int32_t after = ChGetTime(nullptr);
+        TestReader in(copy);
+        OcSummary s;
+        in.reader.readSummary(s);
+        EXPECT_EQ(textOf(s.m_title), "Quarterly Report");
+        EXPECT_EQ(textOf(s.m_appName), "Zelvane");
+        EXPECT_EQ(textOf(s.m_company), "Zelvane Test Works");
+        ASSERT_EQ(s.m_hyperlinks.m_count, 2u);
+        EXPECT_EQ(unitsOf(s.m_hyperlinks.m_vector[0]->m_secondString), "wxyz");
+        ASSERT_EQ(s.m_thumbnail.m_length, 11u);
+        EXPECT_EQ(std::memcmp(s.m_thumbnail.m_pBuffer + 4, "picture", 7), 0);
+        int32_t created = 0, saved = 0;
+        ChTime_tFromWindowsTime(&s.m_created, &created);
+        ChTime_tFromWindowsTime(&s.m_lastSaved, &saved);
+        if (row.created)
+            EXPECT_EQ(created, 1614834367);
+        else
+        {
+            EXPECT_LE(before, created);
+            EXPECT_GE(after, created);
+        }
+        EXPECT_LE(before, saved);
+        EXPECT_GE(after, saved);
+    }
+}
+
+// Bytes that are no property set the times can be put in stay as they are.
+TEST(Summary, SaveTimesLeaveOtherBytesAlone)
+{
+    const std::vector<unsigned char> file = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        fillSummary(s);
+        w.writeSummaryBinary(s);
+    });
+    TestReader in(file);
+    std::unique_ptr<SsrwOOStgStream> stream(in.reader.getRootStorage()->openStream(u16(u"\x05SummaryInformation")));
+    std::vector<unsigned char> set(stream->getBytesAvailableToRead());
+    uint32_t n = static_cast<uint32_t>(set.size());
+    stream->read(set.data(), &n);
+    stream->close(true);
+    const tagChWinTime now = OcSaveTimeNow();
+    std::vector<unsigned char> whole = set;
+    EXPECT_TRUE(OcStampSaveTimes(whole, now));
+    const struct
+    {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } rows[] = {
+        {"empty", [](std::vector<unsigned char>& b) { b.clear(); }},
+        {"cut in the header", [](std::vector<unsigned char>& b) { b.resize(40); }},
+        {"another byte order", [](std::vector<unsigned char>& b) { b[0] = 0xFF; }},
+        {"no section", [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0, b.data() + 24); }},
+        {"section past the end", [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0xFFFFFF00u, b.data() + 44); }},
+        {"section longer than the stream",
+         [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0x7FFFFFF0u, b.data() + CsLeReadUnsignedLong(b.data() + 44)); }},
+        {"more properties than fit",
+         [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0x10000000u, b.data() + CsLeReadUnsignedLong(b.data() + 44) + 4); }},
+        {"cut in the section", [](std::vector<unsigned char>& b) { b.resize(CsLeReadUnsignedLong(b.data() + 44) + 12); }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<unsigned char> bytes = set;
+        row.damage(bytes);
+        const std::vector<unsigned char> damaged = bytes;
+        EXPECT_FALSE(OcStampSaveTimes(bytes, now));
+        EXPECT_EQ(damaged, bytes);
+    }
 }
 
 } // namespace

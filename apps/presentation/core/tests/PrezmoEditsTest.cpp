@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/ViewedUiState.h"
@@ -643,6 +646,60 @@ TEST(PrezmoEdits, MovedAndResizedShapesAreSavedWhereTheyAre)
         EXPECT_EQ(centre.y, s.GetCenter().y);
         EXPECT_EQ(size.width, s.GetSize().width);
         EXPECT_EQ(size.height, s.GetSize().height);
+    }
+}
+
+// A new presentation (the screen's template) and a file of LibreOffice's,
+// edited and saved: olefile reads the times the new one is created and
+// saved with (the template states none), and it stays small, its thumbnail
+// a few hundred bytes; the file keeps the summary it had (LibreOffice's, of
+// zero times), as every save of a file does.
+TEST(PrezmoEdits, SavedPresentationsAreDatedAndNewOnesSmall)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("prezmodated");
+    const struct
+    {
+        const char* name;
+        std::string path;
+        bool created;   // a new presentation: dated now, else as the file was
+        uintmax_t most; // bytes of the saved file
+        int thumbnail;  // bytes of its thumbnail at most
+    } rows[] = {{"new presentation", ZV_SOURCE_DIR "/apps/presentation/resources/PrezmoViewerRes/NewPresentation.ppt",
+                 true, 32768, 1024},
+                {"LibreOffice's file", kControllerPpt, false, 1 << 20, 1 << 20}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string saved = dir + "/" + std::to_string(&row - rows) + ".ppt";
+        {
+            Loaded loaded(row.path);
+            loaded.document->SetNewDocument(row.created);
+            ASSERT_TRUE(loaded.controller->addCommonShape(CommonShapeInfo(1, false), PzRect{500, 500, 1500, 1000}, nullptr));
+            std::vector<std::string> warnings;
+            PptFilter::WarningList progress(warnings);
+            std::u16string message;
+            ASSERT_TRUE(loaded.document->SaveFile(saved, row.path, progress, &message, loaded.document->documentType()));
+        }
+        const std::string facts = saved + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import calendar, sys, olefile\n"
+                                         "o = olefile.OleFileIO(sys.argv[1])\n"
+                                         "m = o.get_metadata()\n"
+                                         "t = lambda d: calendar.timegm(d.utctimetuple()) if d and d.year > 1601 else 0\n"
+                                         "p = o.getproperties('\\x05SummaryInformation')\n"
+                                         "print(t(m.create_time), t(m.last_saved_time), len(p.get(17, b'')))\n",
+                                         saved},
+                                        facts))
+            << zvtest::readFile(facts);
+        long long created = 0, last = 0;
+        int thumbnail = -1;
+        std::istringstream(zvtest::readFile(facts)) >> created >> last >> thumbnail;
+        const long long now = static_cast<long long>(std::time(nullptr));
+        EXPECT_NEAR(double(row.created ? now : 0), double(created), 60.0) << zvtest::readFile(facts);
+        EXPECT_NEAR(double(row.created ? now : 0), double(last), 60.0) << zvtest::readFile(facts);
+        EXPECT_LE(thumbnail, row.thumbnail);
+        EXPECT_LE(std::filesystem::file_size(saved), row.most);
     }
 }
 

@@ -482,6 +482,8 @@ void PrezmoViewController::viewDidLoad()
         document = std::make_unique<PrezmoDocument>(path);
         if (!document->file())
             document.reset();
+        else
+            document->SetNewDocument(path == pathToNewPresentation());
     }
     catch (...)
     {

@@ -1,6 +1,6 @@
 // Saving engine workbooks as .xls: the table conversions one by one, and a
 // workbook built in the engine, saved without a source, as xlrd and the
-// records show it.
+// records show it; the times a new workbook is dated with.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -28,9 +28,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -454,6 +456,53 @@ TEST(XlsSave, WorkbookWithoutSource)
 // only that sheet's window is selected: written without a source, saved
 // again over the loaded file as nobody changed sheets, and after a change
 // of sheet.
+// A workbook written without a source, and one saved over the file it was
+// loaded from, as olefile dates them: the new one created and saved now,
+// the other as its source (LibreOffice's, of zero times).
+TEST(XlsSave, DatesANewWorkbook)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlsdated");
+    const std::string source = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/stored_values.xls";
+    for (const bool fromSource : {false, true})
+    {
+        SCOPED_TRACE(fromSource ? "over its source" : "new workbook");
+        Book b;
+        Quiet progress;
+        TblFilter filter;
+        FILE* in = nullptr;
+        if (fromSource)
+        {
+            in = std::fopen(source.c_str(), "rb");
+            ASSERT_NE(in, nullptr);
+            filter.LoadFile(in, *b.workbook, progress);
+        }
+        const std::string path = dir + (fromSource ? "/saved.xls" : "/new.xls");
+        FILE* out = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(out, nullptr);
+        if (in)
+            filter.WriteFile(out, in, *b.workbook, progress);
+        else
+            filter.WriteFile(out, *b.workbook, progress);
+        std::fclose(out);
+        if (in)
+            std::fclose(in);
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import calendar, sys, olefile\n"
+                                         "m = olefile.OleFileIO(sys.argv[1]).get_metadata()\n"
+                                         "t = lambda d: calendar.timegm(d.utctimetuple()) if d and d.year > 1601 else 0\n"
+                                         "print(t(m.create_time), t(m.last_saved_time))\n",
+                                         path},
+                                        path + ".times"));
+        const std::string times = zvtest::readFile(path + ".times");
+        long long created = 0, last = 0;
+        std::istringstream(times) >> created >> last;
+        const long long now = static_cast<long long>(std::time(nullptr));
+        EXPECT_NEAR(double(fromSource ? 0 : now), double(created), 60.0) << times;
+        EXPECT_NEAR(double(fromSource ? 0 : now), double(last), 60.0) << times;
+    }
+}
+
 TEST(XlsSave, WindowNamesTheActiveSheet)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");

@@ -1,14 +1,16 @@
 // The .doc save of the word-processing engine: both roads with their
 // progress values, what the writer receives (line breaks, gaps between
 // runs, special characters on the road from the document alone), the
-// rollback of the save's edits, and sources that cannot be read again or no
-// longer fit the edited text.
+// rollback of the save's edits, the times a new file is dated with,
+// and sources that cannot be read again or no longer fit the edited text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,60 @@ TEST(DocSave, BothRoadsRollTheirEditsBack)
     std::string text = zvwp::StoryText(loadBytes(alone)->GetStory(0));
     EXPECT_EQ(0u, text.find("Main text with a footnote and an endnote.\nA comment here ends.\nA text box follows."))
         << text;
+}
+
+// Seconds since 1970 of the created and last-saved times of a compound
+// file's summary information, as olefile reads them (0 for none), one line.
+std::string savedTimes(const std::string& path)
+{
+    const std::string out = path + ".times";
+    zvtest::runCommand({ZV_PYTHON, "-c",
+                        "import calendar, sys, olefile\n"
+                        "m = olefile.OleFileIO(sys.argv[1]).get_metadata()\n"
+                        "t = lambda d: calendar.timegm(d.utctimetuple()) if d and d.year > 1601 else 0\n"
+                        "print(t(m.create_time), t(m.last_saved_time))\n",
+                        path},
+                       out);
+    return zvtest::readFile(out);
+}
+
+// A new .doc file (the road from the document alone) is dated as created
+// and saved now; a .doc saved over its source keeps the summary it had.
+TEST(DocSave, DatesANewFile)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string source = copyOf("stories.doc", dir);
+    long long createdBefore = 0, savedBefore = 0;
+    std::istringstream(savedTimes(source)) >> createdBefore >> savedBefore;
+    const struct
+    {
+        const char* name;
+        std::string source;
+    } rows[] = {{"new document", ""}, {"over its source", source}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Scribent_DOM> document =
+            row.source.empty() ? zvwp::DocumentBuilder().Paragraph("new").Build() : DocLoad(row.source);
+        ASSERT_TRUE(document);
+        const std::string out = dir + "/" + std::to_string(&row - rows) + ".doc";
+        writeFile(out, saved([&](FILE* f) { DocSave(*document, f, row.source, ORX::zvstring()); }));
+        const std::string times = savedTimes(out);
+        long long created = 0, last = 0;
+        std::istringstream(times) >> created >> last;
+        const long long now = static_cast<long long>(std::time(nullptr));
+        if (row.source.empty())
+        {
+            EXPECT_NEAR(double(now), double(created), 60.0) << times;
+            EXPECT_NEAR(double(now), double(last), 60.0) << times;
+        }
+        else
+        {
+            EXPECT_EQ(createdBefore, created) << times;
+            EXPECT_EQ(savedBefore, last) << times;
+        }
+    }
 }
 
 // A source that went away or was damaged after the load (the document
