@@ -217,7 +217,8 @@ TEST(InsertDelete, RowsOfTheTable)
 // Formulas follow the cells they read wherever the edit lies: on a sheet whose
 // cells all stand above (left of) the edit too, with or without a cell past
 // it, in the edited sheet's formulas and in every other sheet's formulas that
-// name it. Each edit is undone and the formulas are back as typed.
+// name it. Each edit is undone and the formulas are back as typed. The
+// formulas after the edits are LibreOffice's for the same edits.
 TEST(InsertDelete, FormulasFollowAnEditPastTheUsedCells)
 {
     struct Case
@@ -231,13 +232,14 @@ TEST(InsertDelete, FormulasFollowAnEditPastTheUsedCells)
           {"Sheet2!A1", "=Sheet1!A8"}, {"Sheet2!B1", "=A7"}, {"Sheet3!A1", "=SUM(Sheet1!A6:A10)"}}},
         {true, true, 0, 4, 2,
          {{"C1", "=A9"}, {"D1", "=SUM(A7:A11)"}, {"E1", "=$A$9"}, {"F1", "=A7+A4"}, {"Sheet2!A1", "=Sheet1!A9"}}},
-        {true, true, 0, 1, 1, {{"C1", "=A8"}, {"G1", "=SUM(A3:A5)"}, {"Sheet3!A1", "=SUM(Sheet1!A6:A10)"}}},
+        {true, true, 0, 1, 1, {{"C1", "=A8"}, {"F1", "=A6+A5"}, {"G1", "=SUM(A3:A5)"}, {"Sheet3!A1", "=SUM(Sheet1!A6:A10)"}}},
         {true, false, 0, 4, 1,
          {{"C1", "=A6"}, {"D1", "=SUM(A5:A8)"}, {"E1", "=$A$6"}, {"F1", "=#REF!+A4"}, {"G1", "=SUM(A2:A4)"},
           {"Sheet2!A1", "=Sheet1!A6"}, {"Sheet2!B1", "=A7"}, {"Sheet3!A1", "=SUM(Sheet1!A5:A8)"}}},
         {true, false, 0, 4, 2,
          {{"C1", "=A5"}, {"D1", "=SUM(A5:A7)"}, {"E1", "=$A$5"}, {"F1", "=#REF!+A4"}, {"Sheet2!A1", "=Sheet1!A5"}}},
-        {true, false, 0, 6, 1, {{"C1", "=#REF!"}, {"D1", "=SUM(A5:A8)"}, {"Sheet2!A1", "=Sheet1!#REF!"}}},
+        {true, false, 0, 6, 1,
+         {{"C1", "=#REF!"}, {"D1", "=SUM(A5:A8)"}, {"E1", "=#REF!"}, {"F1", "=A5+A4"}, {"Sheet2!A1", "=Sheet1!#REF!"}}},
         // Sheet2's own formula and Sheet1's reference to it follow an edit of
         // Sheet2; Sheet1's 2-D references stay.
         {true, true, 1, 4, 1, {{"Sheet2!B1", "=A8"}, {"H1", "=Sheet2!A8"}, {"C1", "=A7"}, {"Sheet2!A1", "=Sheet1!A7"}}},
