@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TB_Time.h"
@@ -94,7 +95,7 @@ private:
     {
         out.clear();
         if (m_isNumber)
-            m_proxy.FormatSimpleNumber(m_number, out);
+            m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
         else if (m_text)
             out.append(*m_text);
     }
@@ -355,7 +356,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
             if (!spells(m_code, i, "general"))
                 return false;
             if (m_isNumber)
-                m_proxy.FormatSimpleNumber(m_number, out);
+                m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
             else if (m_text)
                 out.append(*m_text);
             m_numberDone = true;
@@ -366,7 +367,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
             if (m_clauseType != ExcelContentFormatClause::EText)
                 return false;
             if (m_isNumber)
-                m_proxy.FormatSimpleNumber(m_number, out);
+                m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
             else if (m_text)
                 out.append(*m_text);
             ++i;
@@ -660,7 +661,7 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
     {
         // A clause of "General" alone shows the number plainly, as the
         // renderer would after its scans of the code.
-        m_proxy.FormatSimpleNumber(number, out);
+        m_proxy.FormatSimpleNumber(ShownValue(number), out);
         return;
     }
     Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);

@@ -72,6 +72,15 @@ TEST(ValueFormatting, NumbersUnderCodes)
     } cases[] = {
         {"General", 1234.5, false, "1234.5"},
         {"General", 0.1 + 0.2, false, "0.3"},
+        // At most 15 significant digits: the last bits of a sum do not show.
+        {"General", 100.1 * 3, false, "300.3"},
+        {"General", -100.1 * 3, false, "-300.3"},
+        {"General", 1.1 * 1.1 * 1000, false, "1210"},
+        {"General", 1000.0 / 3, false, "333.333333333333"},
+        {"General", 123.456789012345678, false, "123.456789012346"},
+        {"General", 1e20, false, "100000000000000000000"},
+        {"General", 0.000123456789012345678, false, "0.000123456789012"},
+        {"[Red]General", 100.1 * 3, false, "300.3"},
         {"GENERAL", -1234.5, false, "-1234.5"},
         {"general", 1, false, "###"}, // the keyword starts with a capital G
         {"[Red]General", -2.5, false, "-2.5"},
