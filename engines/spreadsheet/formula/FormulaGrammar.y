@@ -36,7 +36,7 @@ static void zvformulaerror(void* context, const char* message)
 %left '&'
 %left '+' '-'
 %left '*' '/'
-%right '^'
+%left '^'
 %precedence '%'
 %precedence PREFIX
 
