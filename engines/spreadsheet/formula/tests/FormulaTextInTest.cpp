@@ -138,7 +138,10 @@ TEST(FormulaGrammar, TreesOfTypedText)
         {"=SUM(,1)", "call28(_,1)"},
         {"=SUM(,)", "call28(_,_)"},
         {"=IF(A1,SUM(B1,),3)", "call34(A1,call28(B1,_),3)"},
-        {"=Sheet1:Sheet3!A1", "fail 1"},
+        // One cell of several sheets: their one-cell area.
+        {"=Sheet1:Sheet3!A1", "Sheet1!Sheet3!A1:A1"},
+        {"=SUM(Sheet2:Sheet3!$B$2)", "call28(Sheet2!Sheet3!B2:B2)"},
+        {"=Sheet1:Sheet3!A1:", "fail 1"},
         {"=A1:Sheet2!B2", "fail 1"},
         {"=FOO(1)", "fail 1"},
         {"=1:70000", "fail 1"},
