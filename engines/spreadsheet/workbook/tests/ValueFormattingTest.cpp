@@ -87,6 +87,17 @@ TEST(ValueFormatting, NumbersUnderCodes)
         {"General \"kg\"", 2, false, "2 kg"},
         {"Generally", 2, false, "###"},
         {"0.00", 3.14159, false, "3.14"},
+        // Optional decimal places: '#' shows a place unless it is a
+        // trailing zero, '?' puts a blank in its place.
+        {"0.0##", 3.14159, false, "3.142"},
+        {"0.0##", 2.5, false, "2.5"},
+        {"0.0##", 2.25, false, "2.25"},
+        {"#,##0.##", 1234.5, false, "1,234.5"},
+        {"#,##0.##", 1234, false, "1,234"},
+        {"0.##%", 0.12345, false, "12.35%"},
+        {"0.0?", 2.5, false, "2.5 "},
+        {"0.0?", 2.56, false, "2.56"},
+        {"#.##;(#.##)", -1.5, false, "(1.5)"},
         {"0.00", 2.675, false, "2.68"},
         {"#,##0", 1234567.8, false, "1,234,568"},
         {"#,##0.00", 1234.567, false, "1,234.57"},
