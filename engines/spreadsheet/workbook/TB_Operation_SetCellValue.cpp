@@ -122,11 +122,6 @@ CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record,
         record.formulaIndex = -1;
         return code;
     }
-    if (text.m_pBuffer[0] == '=' && text.m_ulCount > 1)
-    {
-        setFormula(sheet, record, text, commands);
-        return code;
-    }
     // A leading apostrophe keeps the rest as text (a number with its leading
     // zeros, a text that would read as a date): the cell's format remembers
     // it, so that the editor shows it again, and it is no character of the
@@ -145,6 +140,11 @@ CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record,
             if (index >= 0)
                 record.formatIndex = index;
         }
+    }
+    if (text.m_pBuffer[0] == '=' && text.m_ulCount > 1)
+    {
+        setFormula(sheet, record, text, commands);
+        return code;
     }
     if (quoted)
     {

@@ -375,6 +375,12 @@ TEST(CellValues, ApostropheKeepsTheRestAsText)
     f.dom.Undo();
     EXPECT_EQ("'TRUE", edited());
     EXPECT_EQ(TCellData::EString, cellAt(f.sheet(), 3, 1).value.type);
+    // A formula typed over a quoted text drops the mark too.
+    type(f.dom, 3, 1, "'x");
+    type(f.dom, 3, 1, "=1+2");
+    TCellFormat format;
+    wb.CellFormatTable().GetL(cellAt(f.sheet(), 3, 1).formatIndex, format);
+    EXPECT_FALSE(format.quotePrefix);
     // Plain typing asks for no new format.
     const int formats = wb.CellFormatTable().Count();
     type(f.dom, 5, 1, "12");
