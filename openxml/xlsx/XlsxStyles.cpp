@@ -652,7 +652,12 @@ public:
         m_extras.hasXfId = true;
         m_extras.xfId = value;
     }
-    void set_quotePrefix_Attribute(bool value) override { flag(Extras::kQuotePrefix, value); }
+    void set_quotePrefix_Attribute(bool value) override
+    {
+        flag(Extras::kQuotePrefix, value);
+        // The editor shows the apostrophe of such a cell's text.
+        m_format.quotePrefix = value;
+    }
     void set_pivotButton_Attribute(bool value) override { flag(Extras::kPivotButton, value); }
     void set_applyNumberFormat_Attribute(bool value) override { flag(Extras::kApplyNumberFormat, value); }
     void set_applyFont_Attribute(bool value) override { flag(Extras::kApplyFont, value); }

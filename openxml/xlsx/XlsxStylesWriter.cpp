@@ -531,7 +531,11 @@ public:
     {
         return m_extras.hasXfId ? Some(m_extras.xfId) : ObjectOrNothing<unsigned int>();
     }
-    ObjectOrNothing<bool> Get_quotePrefix_Attribute() override { return flag(FormatExtras::kQuotePrefix); }
+    ObjectOrNothing<bool> Get_quotePrefix_Attribute() override
+    {
+        // Text typed after an apostrophe in the session, or read so.
+        return m_format.quotePrefix ? Some(true) : flag(FormatExtras::kQuotePrefix);
+    }
     ObjectOrNothing<bool> Get_pivotButton_Attribute() override { return flag(FormatExtras::kPivotButton); }
     ObjectOrNothing<bool> Get_applyNumberFormat_Attribute() override { return flag(FormatExtras::kApplyNumberFormat); }
     ObjectOrNothing<bool> Get_applyFont_Attribute() override { return flag(FormatExtras::kApplyFont); }

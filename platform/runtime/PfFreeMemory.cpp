@@ -18,7 +18,18 @@
 #define ZV_FREE_MEMORY_ASAN 1
 #endif
 #if defined(ZV_FREE_MEMORY_ASAN)
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#define ZV_FREE_MEMORY_ALLOCATOR_HEADER 1
+#endif
+#endif
+#if !defined(ZV_FREE_MEMORY_ALLOCATOR_HEADER)
+// GCC ships no header for the address checker's allocator queries; its
+// runtime has them all the same.
+#include <cstddef>
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 #endif
 
 namespace pf {

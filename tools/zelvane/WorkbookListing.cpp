@@ -425,7 +425,7 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
         }
         if (simple)
         {
-            if (const char* end = AppendNumAscii(out.reserve(kAsciiNumberRoom), v.GetNumber()))
+            if (const char* end = AppendNumAscii(out.reserve(kAsciiNumberRoom), ShownValue(v.GetNumber())))
             {
                 out.finish(end);
                 return;

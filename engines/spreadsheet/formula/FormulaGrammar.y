@@ -36,7 +36,7 @@ static void zvformulaerror(void* context, const char* message)
 %left '&'
 %left '+' '-'
 %left '*' '/'
-%right '^'
+%left '^'
 %precedence '%'
 %precedence PREFIX
 
@@ -51,6 +51,7 @@ cell_ref: SHEET '!' CELLREF { D->CellRef($1.sheet, $3.reference); }
         ;
 
 area_ref: SHEET ':' SHEET '!' CELLREF ':' CELLREF { D->Area3D($1.sheet, $5.reference, $3.sheet, $7.reference); }
+        | SHEET ':' SHEET '!' CELLREF { D->Area3D($1.sheet, $5.reference, $3.sheet, $5.reference); }
         | SHEET '!' CELLREF ':' CELLREF { D->CellRange($1.sheet, $3.reference, $1.sheet, $5.reference); }
         | SHEET '!' CELLREF ':' SHEET '!' CELLREF { D->CellRange($1.sheet, $3.reference, $5.sheet, $7.reference); }
         | CELLREF ':' CELLREF { D->CellRange(nullptr, $1.reference, nullptr, $3.reference); }

@@ -7,7 +7,9 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace ORX {
 namespace TB_Engine {
@@ -154,8 +156,11 @@ bool Lex::Val(double& value)
     const unsigned short sign = Peek();
     if (sign != '+' && sign != '-' && !IsDigit(sign))
         return false;
+    // An explicit plus, as in 1E+20, reads as no sign.
+    if (sign == '+')
+        Inc();
     const unsigned start = m_position;
-    if (sign == '+' || sign == '-')
+    if (sign == '-')
         Inc();
     while (!Eos() && !endsRun(Peek()))
         Inc();
@@ -163,9 +168,21 @@ bool Lex::Val(double& value)
     exponent.append(m_text.m_pBuffer + start, m_position - start);
     int exponentRead = 0;
     const int power = ParseInt(exponent, exponentRead);
-    if (exponentRead <= 0)
+    if (exponentRead <= 0 || exponentRead != static_cast<int>(exponent.m_ulCount))
         return false;
-    value = number * std::pow(10.0, power);
+    // The mantissa's digits and the exponent read as one decimal number,
+    // so that 1.1E-5 is the double nearest 0.000011, as typed without the
+    // exponent.
+    std::string ascii;
+    for (int i = 0; i < read; ++i)
+    {
+        const unsigned short c = run.m_pBuffer[i];
+        ascii += c == decimal ? '.' : static_cast<char>(c < 0x80 ? c : '?');
+    }
+    ascii += 'e' + std::to_string(power);
+    double exact = 0;
+    const std::from_chars_result parsed = std::from_chars(ascii.data(), ascii.data() + ascii.size(), exact);
+    value = parsed.ec == std::errc() && parsed.ptr == ascii.data() + ascii.size() ? exact : number * std::pow(10.0, power);
     return true;
 }
 

@@ -937,6 +937,19 @@ char* AppendNumAscii(char* to, double value)
     return nullptr;
 }
 
+double ShownValue(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    char digits[40];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    double shown = value;
+    if (written.ec == std::errc())
+        std::from_chars(digits, written.ptr, shown);
+    return shown;
+}
+
 void AppendNum(CsString& text, int value)
 {
     appendDecimal(text, value);

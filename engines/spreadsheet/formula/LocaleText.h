@@ -75,6 +75,11 @@ void AppendNum(CsString& text, double value);
 // the locale's text for the value is not plain ASCII.
 constexpr size_t kAsciiNumberRoom = 400;
 char* AppendNumAscii(char* to, double value);
+// The number as a spreadsheet shows it: rounded to 15 significant digits,
+// the precision its values carry, so that the last bits of a sum such as
+// 100.1*3 (300.29999999999995) do not show. NaN, the infinities and zero
+// stay as they are.
+double ShownValue(double value);
 void AppendNum(CsString& text, int value);       // plain decimal
 void AppendNum(CsString& text, long long value); // plain decimal
 // The value written by the locale's decimal formatter under an ASCII pattern

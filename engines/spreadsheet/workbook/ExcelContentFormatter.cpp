@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TB_Time.h"
@@ -94,7 +96,7 @@ private:
     {
         out.clear();
         if (m_isNumber)
-            m_proxy.FormatSimpleNumber(m_number, out);
+            m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
         else if (m_text)
             out.append(*m_text);
     }
@@ -112,6 +114,10 @@ private:
     double elapsedSerial(long long step) const;
     // Returns false for "###"; sets stop when the whole text was replaced.
     bool renderNumber(uint32_t& i, CsString& out, bool& stop);
+    // The number with the decimal places of a code holding '#' or '?' among
+    // them.
+    void appendWithOptionalPlaces(double x, CsString& out, int intZeros, int intQuestion, bool grouping,
+                                  const std::string& places) const;
 
     const IPhoneFormattingProxy& m_proxy;
     CWorkbook::TDateSystem m_system;
@@ -195,6 +201,41 @@ double Renderer::elapsedSerial(long long step) const
     return static_cast<double>(units) * static_cast<double>(step) / 86400e6;
 }
 
+void Renderer::appendWithOptionalPlaces(double x, CsString& out, int intZeros, int intQuestion, bool grouping,
+                                        const std::string& places) const
+{
+    CsString number;
+    const int all = static_cast<int>(places.size());
+    m_proxy.FormatNumber(x, number, intZeros, all, intQuestion, 0, grouping);
+    // The places written: fewer when the text had to be shortened.
+    const unsigned short point = DecimalSeparator();
+    uint32_t at = number.m_ulCount;
+    for (uint32_t k = 0; k < number.m_ulCount; ++k)
+        if (number.m_pBuffer[k] == point)
+            at = k;
+    if (at < number.m_ulCount && number.m_ulCount - at - 1 == uint32_t(all))
+    {
+        // From the last place back: a trailing zero of an optional place
+        // goes ('#') or becomes a blank ('?').
+        uint32_t end = number.m_ulCount;
+        for (int k = all - 1; k >= 0 && places[size_t(k)] != '0' && number.m_pBuffer[at + 1 + k] == '0'; --k)
+        {
+            if (places[size_t(k)] == '?')
+                number.m_pBuffer[at + 1 + k] = ' ';
+            else if (end == at + 2 + uint32_t(k))
+                end = at + 1 + uint32_t(k);
+            else
+                break;
+        }
+        // No place left: no point either, as LibreOffice shows it.
+        if (end == at + 1)
+            end = at;
+        if (end < number.m_ulCount)
+            number.erase(end);
+    }
+    out.append(number);
+}
+
 bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
 {
     if (m_numberDone)
@@ -206,20 +247,31 @@ bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
     int intZeros = 0, fracZeros = 0, intQuestion = 0, fracQuestion = 0, expZeros = 0;
     bool inFraction = false, grouping = false, scientific = false;
     double divisor = 1;
+    // The decimal places as the code gives them: '0' always shown, '#'
+    // shown when not a trailing zero, '?' a blank in place of one.
+    std::string places;
     const uint32_t n = m_code.m_ulCount;
     while (i < n)
     {
         const unsigned short c = m_code.m_pBuffer[i];
         if (c == '#')
+        {
+            if (inFraction)
+                places += '#';
             ++i;
+        }
         else if (c == '0')
         {
             ++(inFraction ? fracZeros : intZeros);
+            if (inFraction)
+                places += '0';
             ++i;
         }
         else if (c == '?')
         {
             ++(inFraction ? fracQuestion : intQuestion);
+            if (inFraction)
+                places += '?';
             ++i;
         }
         else if (c == '.')
@@ -279,8 +331,10 @@ bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
     {
         if (scientific)
             m_proxy.FormatScientificNumber(x, out, intZeros, fracZeros, intQuestion, fracQuestion, grouping, expZeros);
-        else
+        else if (places.size() == size_t(fracZeros))
             m_proxy.FormatNumber(x, out, intZeros, fracZeros, intQuestion, fracQuestion, grouping);
+        else
+            appendWithOptionalPlaces(x, out, intZeros, intQuestion, grouping, places);
     }
     m_numberDone = true;
     return true;
@@ -355,7 +409,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
             if (!spells(m_code, i, "general"))
                 return false;
             if (m_isNumber)
-                m_proxy.FormatSimpleNumber(m_number, out);
+                m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
             else if (m_text)
                 out.append(*m_text);
             m_numberDone = true;
@@ -366,7 +420,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
             if (m_clauseType != ExcelContentFormatClause::EText)
                 return false;
             if (m_isNumber)
-                m_proxy.FormatSimpleNumber(m_number, out);
+                m_proxy.FormatSimpleNumber(ShownValue(m_number), out);
             else if (m_text)
                 out.append(*m_text);
             ++i;
@@ -660,7 +714,7 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
     {
         // A clause of "General" alone shows the number plainly, as the
         // renderer would after its scans of the code.
-        m_proxy.FormatSimpleNumber(number, out);
+        m_proxy.FormatSimpleNumber(ShownValue(number), out);
         return;
     }
     Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);

@@ -387,6 +387,26 @@ bool TB_Operation_InsertDeleteBase::UpdateDependents(CWorkbook& workbook, const 
 
 namespace {
 
+// Notes whether the visit reached any cell.
+struct AnyCell : TB_RecalcEngine::CellFunctor
+{
+    void operator()(const TCellRefEx&) override { found = true; }
+    bool found = false;
+};
+
+} // namespace
+
+bool TB_Operation_InsertDeleteBase::HasReaders(const TCellRangeEx& area) const
+{
+    AnyCell any;
+    CellRangeCollection collection;
+    collection.push_back(area);
+    m_engine.VisitDirectlyDependentCells(collection, any);
+    return any.found;
+}
+
+namespace {
+
 struct LineEdit
 {
     bool rows;
@@ -413,8 +433,11 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
     const TRowColInfo* held = source >= 0 && source < limit ? lines.Find(source) : nullptr;
     const TRowColInfo info = held ? *held : TRowColInfo();
     const SheetLineEdit edit{e.rows, false, e.first, e.count};
+    // Below (right of) everything the sheet holds, the edit still matters
+    // when a formula, a name or a sheet feature reads what lies past it.
     if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
-        !ShiftNameDefinitions(workbook, e.sheet, edit, false))
+        !ShiftNameDefinitions(workbook, e.sheet, edit, false) &&
+        !operation.HasReaders(restOfSheet(e.first, e.sheet, e.rows)))
         return false;
     for (int i = 0; i < e.count; ++i)
     {
@@ -451,7 +474,8 @@ bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& com
                                 lines.GetMaxPosition());
     const SheetLineEdit edit{e.rows, true, e.first, e.count};
     if (e.first >= limit || (extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
-                             !ShiftNameDefinitions(workbook, e.sheet, edit, false)))
+                             !ShiftNameDefinitions(workbook, e.sheet, edit, false) &&
+                             !operation.HasReaders(restOfSheet(e.first, e.sheet, e.rows))))
         return false;
     for (int i = 0; i < e.count; ++i)
         record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);

@@ -270,6 +270,8 @@ public:
     // (or read the cells after it).
     bool UpdateDependents(CWorkbook& workbook, const TCellRangeEx& area, const TCellRangeEx& rest,
                           FormulaMovementStrategy& strategy, TB_CompoundCommand& commands);
+    // True when some formula of the workbook reads a cell of the area.
+    bool HasReaders(const TCellRangeEx& area) const;
 
 protected:
     TB_RecalcEngine& m_engine;

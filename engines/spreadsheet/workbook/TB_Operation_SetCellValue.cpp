@@ -122,9 +122,36 @@ CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record,
         record.formulaIndex = -1;
         return code;
     }
+    // A leading apostrophe keeps the rest as text (a number with its leading
+    // zeros, a text that would read as a date): the cell's format remembers
+    // it, so that the editor shows it again, and it is no character of the
+    // text. Anything else typed over such a cell drops the mark.
+    const bool quoted = text.m_pBuffer[0] == '\'';
+    {
+        TCellFormat format;
+        if (record.formatIndex >= 0 && record.formatIndex < workbook.CellFormatTable().Count())
+            workbook.CellFormatTable().GetL(record.formatIndex, format);
+        else
+            workbook.CellFormatTable().GetL(0, format);
+        if (format.quotePrefix != quoted)
+        {
+            format.quotePrefix = quoted;
+            const int index = TB_Command_Utils::AddCellFormat(workbook, commands, format);
+            if (index >= 0)
+                record.formatIndex = index;
+        }
+    }
     if (text.m_pBuffer[0] == '=' && text.m_ulCount > 1)
     {
         setFormula(sheet, record, text, commands);
+        return code;
+    }
+    if (quoted)
+    {
+        CsString rest;
+        rest.append(text.m_pBuffer + 1, text.m_ulCount - 1);
+        record.value = TCellData::String(TB_Command_Utils::AddString(workbook, commands, rest));
+        record.formulaIndex = -1;
         return code;
     }
     const IWorkbookStrings* strings = workbook.StringProvider();

@@ -97,7 +97,18 @@ CsString* TCellFacade::GetCellTextForEditing() const
     case TCellData::EString:
     {
         const CsString* text = workbook.StringTable().GetL(m_cell.value.GetStringIndex());
-        return text ? new CsString(*text) : new CsString;
+        std::unique_ptr<CsString> shown(new CsString);
+        // A text typed after an apostrophe is edited with it again.
+        TCellFormat format;
+        if (m_cell.formatIndex >= 0 && m_cell.formatIndex < workbook.CellFormatTable().Count())
+        {
+            workbook.CellFormatTable().GetL(m_cell.formatIndex, format);
+            if (format.quotePrefix)
+                shown->append(static_cast<unsigned short>('\''));
+        }
+        if (text)
+            shown->append(*text);
+        return shown.release();
     }
     case TCellData::EBoolean:
         return workbookString(workbook, m_cell.value.GetBoolean() ? 0 : 1);

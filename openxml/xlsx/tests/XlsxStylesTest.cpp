@@ -477,6 +477,37 @@ TEST(XlsxStylesWrite, KeptListsComeBack)
     EXPECT_TRUE(Has(out, "xfId=\"1\" quotePrefix=\"1\"")) << out;
 }
 
+// A quote prefix reaches the engine's cell format on reading (the editor
+// shows the apostrophe), and one set in the session is written.
+TEST(XlsxStylesWrite, QuotePrefixOfTheEngineFormat)
+{
+    const std::string xml =
+        "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+        "<borders count=\"1\"><border/></borders>"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" quotePrefix=\"1\"/></cellXfs></styleSheet>";
+    Book read;
+    read.workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
+    FileIndices indices;
+    ASSERT_NO_THROW(ReadStyles(xml, *read.workbook, indices));
+    ASSERT_EQ(2u, indices.cellFormats.size());
+    TCellFormat format;
+    read.workbook->CellFormatTable().GetL(static_cast<int>(indices.cellFormats[1]), format);
+    EXPECT_TRUE(format.quotePrefix);
+    read.workbook->CellFormatTable().GetL(static_cast<int>(indices.cellFormats[0]), format);
+    EXPECT_FALSE(format.quotePrefix);
+
+    Book made;
+    made.workbook->CellFormatTable().GetL(0, format);
+    format.quotePrefix = true;
+    made.workbook->CellFormatTable().AddL(format);
+    StylesWriteReport report;
+    const std::string out = WriteStyles(*made.workbook, report);
+    EXPECT_TRUE(Has(out, "quotePrefix=\"1\"")) << out;
+}
+
 TEST(XlsxStylesRead, ManyFormatsFindTheirFirstEqual)
 {
     // Thousands of distinct cell formats, then each of them again and a few

@@ -77,6 +77,32 @@ TEST_F(RuntimeTest, FreeMemoryGivenBackOnceASecondAfterTheLastAsk)
     EXPECT_GT(pf::FreeMemory::residentBytes(), 0u);
 }
 
+// The heap's bytes in use follow a large block's allocation and release,
+// whichever heap serves the program (the address checker's under either
+// compiler, else the C library's).
+TEST(FreeMemoryHeap, BytesInUseFollowABlock)
+{
+    const uint64_t size = 16u << 20;
+    const uint64_t before = pf::FreeMemory::heapBytesInUse();
+    std::unique_ptr<char[]> block(new char[size]);
+    block[0] = 1;
+    block[size - 1] = 1;
+    const uint64_t held = pf::FreeMemory::heapBytesInUse();
+    EXPECT_GE(held, before + size);
+    block.reset();
+    EXPECT_LE(pf::FreeMemory::heapBytesInUse() + size, held + (1u << 20));
+    bool addressChecked = false;
+#if defined(__SANITIZE_ADDRESS__)
+    addressChecked = true;
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    addressChecked = true;
+#endif
+#endif
+    EXPECT_EQ(addressChecked, pf::FreeMemory::heapIsTheAddressCheckers());
+}
+
 TEST_F(RuntimeTest, RepeatingTimerSkipsMissedFires)
 {
     // Each row: the advances, then the times the timer saw (interval 1 from 0).

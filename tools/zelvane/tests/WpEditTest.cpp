@@ -67,8 +67,8 @@ TEST_F(WpEdit, ScriptsPrintAndSave)
         "align left indent 0 0 list 0 dirty 1 undo 1 redo 0\n"
         "wrap-down\n"
         "found 24 30\n"
-        "stats words 7 characters 42 whitespace 7\n"
-        "stats words 6 characters 36 whitespace 6\n";
+        "stats words 7 characters 40 whitespace 5\n"
+        "stats words 6 characters 34 whitespace 4\n";
     EXPECT_EQ(expected, r.out);
     // Saved as text (UTF-16 with its byte-order mark).
     EXPECT_EQ(std::string("\xFF\xFEH\0e\0", 6), readAll(dir + "/out.txt").substr(0, 6));
@@ -78,7 +78,7 @@ TEST_F(WpEdit, ScriptsPrintAndSave)
     const std::string picture = ZV_SOURCE_DIR "/apps/wordprocessor/resources/ScribentViewerRes/doc_file.png";
     const HostResult p = edit(in, dir + "/picture.docx", "select 5 5\npicture " + picture + "\nstats\n", {"--as", "docx"});
     ASSERT_EQ(0, p.status) << p.err;
-    EXPECT_EQ("stats words 6 characters 37 whitespace 6\n", p.out);
+    EXPECT_EQ("stats words 6 characters 35 whitespace 4\n", p.out);
     const HostResult listing = runProgram("/usr/bin/unzip", {"-l", dir + "/picture.docx"});
     EXPECT_NE(std::string::npos, listing.out.find("word/media/")) << listing.out;
 
@@ -217,7 +217,7 @@ TEST_F(WpEdit, CountsAgreeWithLibreOffice)
                 for (size_t at = line.find(d.first); at != std::string::npos; at = line.find(d.first, at + 1))
                     extra += line.compare(0, 2, "P ") == 0 ? d.second : 0;
         EXPECT_EQ(loWords + extra, words);
-        EXPECT_EQ(loCharacters + loParagraphs - 1, characters);
+        EXPECT_EQ(loCharacters, characters);
     }
 }
 

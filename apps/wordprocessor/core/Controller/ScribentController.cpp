@@ -18,6 +18,7 @@
 #include "engines/richtext/SC_RichTextMainTextProvider.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/SC_Font.h"
@@ -857,17 +858,25 @@ void ScribentController::GetDocumentStatistics(DocumentStatistics& statistics) c
     if (!d)
         return;
     const SC_CursorRange r = GetSelectedRange();
+    // Paragraph marks are not characters of the text: they count for
+    // nothing, as in the word counts of other office suites.
     auto count = [&statistics](SCEngine::SC_WordIterator it) {
         for (; it != it.end(); it.next())
         {
             const SCEngine::SC_Word word = it.getWord();
-            const uint32_t n = word.text.m_ulCount;
+            uint32_t n = 0;
+            unsigned short single = 0;
+            for (uint32_t i = 0; i < word.text.m_ulCount; ++i)
+                if (word.text.m_pBuffer[i] != SCEngine::kParagraphSeparator)
+                {
+                    single = word.text.m_pBuffer[i];
+                    ++n;
+                }
             if (n == 1)
             {
-                const unsigned short c = word.text.m_pBuffer[0];
-                if (TextUtils::WordBreakProperty::IsALetter(c) || TextUtils::WordBreakProperty::IsNumeric(c))
+                if (TextUtils::WordBreakProperty::IsALetter(single) || TextUtils::WordBreakProperty::IsNumeric(single))
                     ++statistics.words;
-                else if (TextUtils::WordBreakProperty::IsWhitespace(c))
+                else if (TextUtils::WordBreakProperty::IsWhitespace(single))
                     ++statistics.whitespace;
             }
             else if (n > 1)
@@ -886,11 +895,6 @@ void ScribentController::GetDocumentStatistics(DocumentStatistics& statistics) c
     }
     else
         count(SCEngine::SC_WordIterator(kMainText, *d, 0));
-    if (statistics.whitespace > 0)
-    {
-        --statistics.whitespace;
-        --statistics.characters;
-    }
 }
 
 } // namespace SC_App

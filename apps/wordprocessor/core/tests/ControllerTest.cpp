@@ -50,37 +50,53 @@ TEST_F(WpController, StatisticsOfTexts)
 {
     struct Case
     {
-        const char* text;
+        std::vector<const char*> paragraphs;
         int words, characters, whitespace;
     };
-    // The whole text with its final paragraph mark: the mark is counted as
-    // whitespace and taken off again.
+    // Paragraph marks are no characters: neither the final one nor those
+    // between paragraphs count.
     const Case cases[] = {
-        {"ab cd", 2, 5, 1},
-        {"Hello, world!", 2, 13, 1},
-        {"one  two\tthree", 3, 14, 3},
-        {"3.14 is pi", 3, 10, 2},
-        {"", 0, 0, 0},
-        {"a - b", 2, 5, 2},
+        {{"ab cd"}, 2, 5, 1},
+        {{"Hello, world!"}, 2, 13, 1},
+        {{"one  two\tthree"}, 3, 14, 3},
+        {{"3.14 is pi"}, 3, 10, 2},
+        {{""}, 0, 0, 0},
+        {{"a - b"}, 2, 5, 2},
+        {{"ab cd", "ef", "g h i"}, 6, 12, 3},
+        {{"ab", "", "", "cd"}, 2, 4, 0},
+        {{"one two", "three"}, 3, 12, 1},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text);
-        open(c.text);
+        SCOPED_TRACE(c.paragraphs.front());
+        zvwp::DocumentBuilder builder;
+        for (const char* p : c.paragraphs)
+            builder.Paragraph(p);
+        open(builder);
         DocumentStatistics s;
         controller->GetDocumentStatistics(s);
         EXPECT_EQ(c.words, s.words);
         EXPECT_EQ(c.characters, s.characters);
         EXPECT_EQ(c.whitespace, s.whitespace);
     }
-    // A selection without the mark, made backwards.
-    open("ab cd");
-    select(5, 0);
-    DocumentStatistics s;
-    controller->GetDocumentStatistics(s);
-    EXPECT_EQ(2, s.words);
-    EXPECT_EQ(4, s.characters);
-    EXPECT_EQ(0, s.whitespace);
+    // Selections, one made backwards: all of a paragraph, and one across a
+    // mark.
+    struct Selected
+    {
+        uint32_t anchor, cursor;
+        int words, characters, whitespace;
+    } selections[] = {{5, 0, 2, 5, 1}, {0, 6, 2, 5, 1}, {3, 8, 2, 4, 0}, {4, 4, 3, 9, 1}};
+    for (const Selected& k : selections)
+    {
+        SCOPED_TRACE(k.anchor);
+        open(zvwp::DocumentBuilder().Paragraph("ab cd").Paragraph("efgh"));
+        select(k.anchor, k.cursor);
+        DocumentStatistics s;
+        controller->GetDocumentStatistics(s);
+        EXPECT_EQ(k.words, s.words);
+        EXPECT_EQ(k.characters, s.characters);
+        EXPECT_EQ(k.whitespace, s.whitespace);
+    }
 }
 
 TEST_F(WpController, TextForRangeAndFormattingRange)

@@ -250,7 +250,7 @@ COUNT_LINE = re.compile(r"^count words=(\d+) chars=(\d+) spaces=(\d+)$", re.M)
 
 def check_word_count(log, failures):
     """The screen's word count of the fixture against LibreOffice's document statistics, with the known
-    differences: more words for each tabled text, the paragraph marks but the last counted as whitespace."""
+    differences: more words for each tabled text; paragraph marks count as no character in either."""
     found = COUNT_LINE.findall(log)
     if not found:
         failures.append("word count: the script printed no count")
@@ -272,7 +272,7 @@ def check_word_count(log, failures):
             text, more = line.rstrip("\n").split("\t")
             extra += int(more) * sum(t.count(text) for t in texts)
     want_words = lo_words + extra
-    want_chars = lo_chars + len(texts) - 1
+    want_chars = lo_chars
     if words != want_words or with_spaces != want_chars or without > with_spaces:
         failures.append("word count: words %d, characters %d (without spaces %d); LibreOffice %d and %d give %d and %d" %
                         (words, with_spaces, without, lo_words, lo_chars, want_words, want_chars))

@@ -113,7 +113,7 @@ TEST(FormulaGrammar, TreesOfTypedText)
     } cases[] = {
         {"=1+2*3", "add(1,mul(2,3))"},
         {"=(1+2)*3", "mul(paren(add(1,2)),3)"},
-        {"=2^3^2", "pow(2,pow(3,2))"},
+        {"=2^3^2", "pow(pow(2,3),2)"}, // from the left, as in other spreadsheets
         {"=-2^2", "pow(neg(2),2)"},
         {"=2^3%", "pow(2,pct(3))"},
         {"=-5%", "pct(neg(5))"},
@@ -138,7 +138,10 @@ TEST(FormulaGrammar, TreesOfTypedText)
         {"=SUM(,1)", "call28(_,1)"},
         {"=SUM(,)", "call28(_,_)"},
         {"=IF(A1,SUM(B1,),3)", "call34(A1,call28(B1,_),3)"},
-        {"=Sheet1:Sheet3!A1", "fail 1"},
+        // One cell of several sheets: their one-cell area.
+        {"=Sheet1:Sheet3!A1", "Sheet1!Sheet3!A1:A1"},
+        {"=SUM(Sheet2:Sheet3!$B$2)", "call28(Sheet2!Sheet3!B2:B2)"},
+        {"=Sheet1:Sheet3!A1:", "fail 1"},
         {"=A1:Sheet2!B2", "fail 1"},
         {"=FOO(1)", "fail 1"},
         {"=1:70000", "fail 1"},
@@ -228,7 +231,7 @@ TEST(FormulaEmitter, BytesOfTypedText)
     TCellRef cell(0, 0);
     TCellData value;
     sum.Evaluate(book.sheet(0), cell, value);
-    EXPECT_EQ(1536, value.GetNumber());
+    EXPECT_EQ(192, value.GetNumber());
 }
 
 namespace {
@@ -263,7 +266,7 @@ std::vector<std::string> csvFields(const std::string& line)
 } // namespace
 
 // Check: precedence cases typed as LibreOffice reads them give LibreOffice's
-// values, except 2^3^2, which this grammar groups from the right.
+// values.
 TEST(FormulaGrammar, PrecedenceAgreesWithLibreOffice)
 {
     zvformula::Book book({"Sheet1"});
@@ -275,11 +278,6 @@ TEST(FormulaGrammar, PrecedenceAgreesWithLibreOffice)
         const std::vector<std::string> f = csvFields(line);
         ASSERT_EQ(2u, f.size()) << line;
         std::string expected = f[0];
-        if (f[1] == "2^3^2")
-        {
-            EXPECT_EQ("64", expected);
-            expected = "512";
-        }
         Formula formula;
         formula.InitializeFromText(zvformula::text("=" + f[1]), book.sheet(0));
         TCellRef cell(0, 0);

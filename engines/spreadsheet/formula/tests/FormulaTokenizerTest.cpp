@@ -3,6 +3,8 @@
 // styles.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +54,10 @@ std::string tokens(zvformula::Book& book, const std::string& formula)
         case CXlFormulaTokenizer::VALUE:
             if (token.value.type == TCellData::ENumber)
             {
-                char b[32];
-                std::snprintf(b, sizeof b, "%g", token.value.GetNumber());
-                out += std::string("V") + b;
+                // The shortest text that reads back as the same double.
+                char b[40];
+                const std::to_chars_result r = std::to_chars(b, b + sizeof b, token.value.GetNumber());
+                out += "V" + std::string(b, r.ptr);
             }
             else if (token.value.type == TCellData::EBoolean)
                 out += token.value.GetBoolean() ? "VTRUE" : "VFALSE";
@@ -87,6 +90,10 @@ TEST(FormulaTokenizer, TokensOfTypedText)
     } cases[] = {
         {"=SUM(1,2)", "F28 ( V1 ; V2 )"},
         {"=1.5E3+2e-2", "V1500 + V0.02"},
+        {"=1E+20", "V1e+20"},
+        {"=2.5e+3*1.1E-5", "V2500 * V1.1e-05"},
+        {"=1E+", "!"},
+        {"=1E5x", "!"},
         {"=.5", "V0.5"},
         {"=A1<>B1", "C0,0 <> C1,0"},
         {"=A1< >B1", "C0,0 < > C1,0"},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -18,6 +19,7 @@
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "engines/spreadsheet/workbook/TB_CurrencyParser.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+#include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/engine/Utf8.h"
@@ -342,6 +344,56 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
     EXPECT_EQ(TCellData::EString, cellAt(f.sheet(), 50, 3).value.type);
     type(f.dom, 0, 0, "");
     EXPECT_TRUE(f.sheet().IsCellEmpty(0, 0));
+}
+
+// A leading apostrophe keeps what follows as text, without the apostrophe,
+// and the editor shows it again; typing anything else over the cell drops
+// the mark. Undo brings back the quoted text with its mark.
+TEST(CellValues, ApostropheKeepsTheRestAsText)
+{
+    DocFixture f;
+    CWorkbook& wb = f.workbook();
+    auto edited = [&] { return narrowText(*std::unique_ptr<CsString>(TCellFacade(f.sheet(), TCellRef(3, 1)).GetCellTextForEditing())); };
+    auto shown = [&] { return narrowText(*std::unique_ptr<CsString>(TCellFacade(f.sheet(), TCellRef(3, 1)).GetCellTextForDisplay(false))); };
+    struct Case
+    {
+        const char* typed;
+        int type;
+        const char* display;
+        const char* edit;
+    } cases[] = {
+        {"'0123", TCellData::EString, "0123", "'0123"},
+        {"'=1+2", TCellData::EString, "=1+2", "'=1+2"},
+        {"'1/2/45", TCellData::EString, "1/2/45", "'1/2/45"},
+        {"'", TCellData::EString, "", "'"},
+        {"''x", TCellData::EString, "'x", "''x"},
+        {"abc", TCellData::EString, "abc", "abc"},
+        {"'TRUE", TCellData::EString, "TRUE", "'TRUE"},
+        {"0123", TCellData::ENumber, "123", "123"},
+    };
+    for (const Case& c : cases)
+    {
+        type(f.dom, 3, 1, c.typed);
+        const TCell cell = cellAt(f.sheet(), 3, 1);
+        EXPECT_EQ(c.type, cell.value.type) << c.typed;
+        EXPECT_EQ(-1, cell.formulaIndex) << c.typed;
+        EXPECT_EQ(c.display, shown()) << c.typed;
+        EXPECT_EQ(c.edit, edited()) << c.typed;
+    }
+    f.dom.Undo();
+    EXPECT_EQ("'TRUE", edited());
+    EXPECT_EQ(TCellData::EString, cellAt(f.sheet(), 3, 1).value.type);
+    // A formula typed over a quoted text drops the mark too.
+    type(f.dom, 3, 1, "'x");
+    type(f.dom, 3, 1, "=1+2");
+    TCellFormat format;
+    wb.CellFormatTable().GetL(cellAt(f.sheet(), 3, 1).formatIndex, format);
+    EXPECT_FALSE(format.quotePrefix);
+    // Plain typing asks for no new format.
+    const int formats = wb.CellFormatTable().Count();
+    type(f.dom, 5, 1, "12");
+    type(f.dom, 6, 1, "text");
+    EXPECT_EQ(formats, wb.CellFormatTable().Count());
 }
 
 TEST(CellValues, TypedFormulasAreStoredAsTokenBytes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -211,6 +212,110 @@ TEST(InsertDelete, RowsOfTheTable)
     EXPECT_EQ("=Sheet1!#REF!", formulaText(u, "Sheet2!A1"));
     EXPECT_EQ("=SUM(A1:A7)", formulaText(u, "B1"));
     EXPECT_EQ(34, u.num("B1"));
+}
+
+// Formulas follow the cells they read wherever the edit lies: on a sheet whose
+// cells all stand above (left of) the edit too, with or without a cell past
+// it, in the edited sheet's formulas and in every other sheet's formulas that
+// name it. Each edit is undone and the formulas are back as typed. The
+// formulas after the edits are LibreOffice's for the same edits.
+TEST(InsertDelete, FormulasFollowAnEditPastTheUsedCells)
+{
+    struct Case
+    {
+        bool rows, insert;
+        int sheet, first, count;
+        std::vector<std::pair<const char*, const char*>> after; // cell, formula
+    } cases[] = {
+        {true, true, 0, 4, 1,
+         {{"C1", "=A8"}, {"D1", "=SUM(A6:A10)"}, {"E1", "=$A$8"}, {"F1", "=A6+A4"}, {"G1", "=SUM(A2:A4)"},
+          {"Sheet2!A1", "=Sheet1!A8"}, {"Sheet2!B1", "=A7"}, {"Sheet3!A1", "=SUM(Sheet1!A6:A10)"}}},
+        {true, true, 0, 4, 2,
+         {{"C1", "=A9"}, {"D1", "=SUM(A7:A11)"}, {"E1", "=$A$9"}, {"F1", "=A7+A4"}, {"Sheet2!A1", "=Sheet1!A9"}}},
+        {true, true, 0, 1, 1, {{"C1", "=A8"}, {"F1", "=A6+A5"}, {"G1", "=SUM(A3:A5)"}, {"Sheet3!A1", "=SUM(Sheet1!A6:A10)"}}},
+        {true, false, 0, 4, 1,
+         {{"C1", "=A6"}, {"D1", "=SUM(A5:A8)"}, {"E1", "=$A$6"}, {"F1", "=#REF!+A4"}, {"G1", "=SUM(A2:A4)"},
+          {"Sheet2!A1", "=Sheet1!A6"}, {"Sheet2!B1", "=A7"}, {"Sheet3!A1", "=SUM(Sheet1!A5:A8)"}}},
+        {true, false, 0, 4, 2,
+         {{"C1", "=A5"}, {"D1", "=SUM(A5:A7)"}, {"E1", "=$A$5"}, {"F1", "=#REF!+A4"}, {"Sheet2!A1", "=Sheet1!A5"}}},
+        {true, false, 0, 6, 1,
+         {{"C1", "=#REF!"}, {"D1", "=SUM(A5:A8)"}, {"E1", "=#REF!"}, {"F1", "=A5+A4"}, {"Sheet2!A1", "=Sheet1!#REF!"}}},
+        // Sheet2's own formula and Sheet1's reference to it follow an edit of
+        // Sheet2; Sheet1's 2-D references stay.
+        {true, true, 1, 4, 1, {{"Sheet2!B1", "=A8"}, {"H1", "=Sheet2!A8"}, {"C1", "=A7"}, {"Sheet2!A1", "=Sheet1!A7"}}},
+        {true, false, 1, 4, 1, {{"Sheet2!B1", "=A6"}, {"H1", "=Sheet2!A6"}, {"C1", "=A7"}}},
+        {false, true, 0, 4, 1,
+         {{"A3", "=H1"}, {"A4", "=SUM(F1:J1)"}, {"A5", "=$H$1"}, {"A6", "=F1+D1"}, {"Sheet2!A2", "=Sheet1!H1"},
+          {"Sheet2!A3", "=G1"}, {"Sheet3!A2", "=SUM(Sheet1!F1:J1)"}}},
+        {false, false, 0, 4, 1,
+         {{"A3", "=F1"}, {"A4", "=SUM(E1:H1)"}, {"A5", "=$F$1"}, {"A6", "=#REF!+D1"}, {"Sheet2!A2", "=Sheet1!F1"},
+          {"Sheet2!A3", "=G1"}, {"Sheet3!A2", "=SUM(Sheet1!E1:H1)"}}},
+        {false, true, 1, 4, 1, {{"Sheet2!A3", "=H1"}, {"A7", "=Sheet2!H1"}, {"A3", "=G1"}}},
+    };
+    for (const bool past : {false, true})
+        for (size_t n = 0; n < sizeof cases / sizeof cases[0]; ++n)
+        {
+            const Case& k = cases[n];
+            Calc c;
+            // Every cell of the edited direction stands before the edit: row 1
+            // for row edits, column A for column edits.
+            c.type("A1", "1");
+            const std::vector<std::pair<const char*, const char*>> typed =
+                k.rows ? std::vector<std::pair<const char*, const char*>>{{"C1", "=A7"},
+                                                                          {"D1", "=SUM(A5:A9)"},
+                                                                          {"E1", "=$A$7"},
+                                                                          {"F1", "=A5+A4"},
+                                                                          {"G1", "=SUM(A2:A4)"},
+                                                                          {"H1", "=Sheet2!A7"},
+                                                                          {"Sheet2!A1", "=Sheet1!A7"},
+                                                                          {"Sheet2!B1", "=A7"},
+                                                                          {"Sheet3!A1", "=SUM(Sheet1!A5:A9)"}}
+                       : std::vector<std::pair<const char*, const char*>>{{"A3", "=G1"},
+                                                                          {"A4", "=SUM(E1:I1)"},
+                                                                          {"A5", "=$G$1"},
+                                                                          {"A6", "=E1+D1"},
+                                                                          {"A7", "=Sheet2!G1"},
+                                                                          {"Sheet2!A2", "=Sheet1!G1"},
+                                                                          {"Sheet2!A3", "=G1"},
+                                                                          {"Sheet3!A2", "=SUM(Sheet1!E1:I1)"}};
+            for (const auto& t : typed)
+                c.type(t.first, t.second);
+            if (past)
+                c.type(At(k.sheet, k.rows ? 39 : 0, k.rows ? 0 : 30), "2");
+            std::map<std::string, std::string> before;
+            for (const auto& t : typed)
+                before[t.first] = formulaText(c, t.first);
+            const std::string label = std::string(past ? "past " : "") + std::to_string(n);
+            ISpreadSheet& sheet = *c.sheet(k.sheet);
+            std::unique_ptr<TB_Operation> op;
+            if (k.rows && k.insert)
+                op.reset(new TB_Operation_InsertRow(k.first, k.count, k.first - 1, sheet, c.engine));
+            else if (k.rows)
+                op.reset(new TB_Operation_DeleteRow(k.first, k.count, sheet, c.engine));
+            else if (k.insert)
+                op.reset(new TB_Operation_InsertColumn(k.first, k.count, k.first - 1, sheet, c.engine));
+            else
+                op.reset(new TB_Operation_DeleteColumn(k.first, k.count, sheet, c.engine));
+            c.dom.Execute(*op, TB_EditContextPtr());
+            for (const auto& a : k.after)
+                EXPECT_EQ(a.second, formulaText(c, a.first)) << label << " " << a.first;
+            if (past)
+            {
+                const int moved = (k.rows ? 39 : 30) + (k.insert ? k.count : -k.count);
+                EXPECT_EQ(2, c.num(At(k.sheet, k.rows ? moved : 0, k.rows ? 0 : moved))) << label;
+            }
+            // The rebuilt graph reads the moved references.
+            if (k.rows && k.sheet == 0 && k.insert)
+            {
+                c.type(At(0, 6 + k.count, 0), "42");
+                EXPECT_EQ(42, c.num("C1")) << label;
+                EXPECT_EQ(42, c.num("Sheet2!A1")) << label;
+                c.dom.Undo();
+            }
+            c.dom.Undo();
+            for (const auto& t : typed)
+                EXPECT_EQ(before[t.first], formulaText(c, t.first)) << label << " undone " << t.first;
+        }
 }
 
 // The defined names of a workbook: the definitions typed on Sheet1, each

@@ -72,12 +72,32 @@ TEST(ValueFormatting, NumbersUnderCodes)
     } cases[] = {
         {"General", 1234.5, false, "1234.5"},
         {"General", 0.1 + 0.2, false, "0.3"},
+        // At most 15 significant digits: the last bits of a sum do not show.
+        {"General", 100.1 * 3, false, "300.3"},
+        {"General", -100.1 * 3, false, "-300.3"},
+        {"General", 1.1 * 1.1 * 1000, false, "1210"},
+        {"General", 1000.0 / 3, false, "333.333333333333"},
+        {"General", 123.456789012345678, false, "123.456789012346"},
+        {"General", 1e20, false, "100000000000000000000"},
+        {"General", 0.000123456789012345678, false, "0.000123456789012"},
+        {"[Red]General", 100.1 * 3, false, "300.3"},
         {"GENERAL", -1234.5, false, "-1234.5"},
         {"general", 1, false, "###"}, // the keyword starts with a capital G
         {"[Red]General", -2.5, false, "-2.5"},
         {"General \"kg\"", 2, false, "2 kg"},
         {"Generally", 2, false, "###"},
         {"0.00", 3.14159, false, "3.14"},
+        // Optional decimal places: '#' shows a place unless it is a
+        // trailing zero, '?' puts a blank in its place.
+        {"0.0##", 3.14159, false, "3.142"},
+        {"0.0##", 2.5, false, "2.5"},
+        {"0.0##", 2.25, false, "2.25"},
+        {"#,##0.##", 1234.5, false, "1,234.5"},
+        {"#,##0.##", 1234, false, "1,234"},
+        {"0.##%", 0.12345, false, "12.35%"},
+        {"0.0?", 2.5, false, "2.5 "},
+        {"0.0?", 2.56, false, "2.56"},
+        {"#.##;(#.##)", -1.5, false, "(1.5)"},
         {"0.00", 2.675, false, "2.68"},
         {"#,##0", 1234567.8, false, "1,234,568"},
         {"#,##0.00", 1234.567, false, "1,234.57"},
