@@ -227,7 +227,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
         }
         // A check box or an inserted symbol: as wide as its leaf lays it
         // out (the box's room, the symbol's glyph), not as its character.
-        unsigned short symbol[2];
+        unsigned short symbol[ZV_CharFormat::kMarkUnits];
         const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(*format, symbol);
         if (take == 1 && (format->checkBox != 0 || symbolLength > 0))
         {

@@ -253,6 +253,10 @@ public:
         halfPoints = 0;
         return 0;
     }
+    // The reference of a note that the document numbers, whose mark is
+    // drawn where the data's run stands: 1 a footnote, 2 an endnote, 0 none
+    // (other content, or a note whose mark is text of its own).
+    virtual int NumberedNote() const { return 0; }
 };
 
 // The position of a floating shape read from a .doc file.
