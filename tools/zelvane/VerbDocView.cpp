@@ -7,7 +7,8 @@
 // drag of the view's transparent scroll view does, draws the view with its layers (the caret steady) and writes the
 // PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
 // "selection A B"; with --text first one line per drawn line of text,
-// 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
+// 'line Y "TEXT"' (Y its baseline, the pieces in order left to right,
+// raised and lowered ones with their line).
 // With --pages the page preview is drawn instead, over the
 // view's document adapter, and "pages N" is printed with one line per
 // page, 'page I FIRST "TEXT"' (its first character and its first line of
