@@ -59,6 +59,9 @@ const unsigned short kNoResult = 0x8709;
 const unsigned short kProviderParagraphEnd = 0x2029;
 // Where a .doc note reference numbered automatically stands.
 const unsigned short kAutoNoteReference = 0x02;
+// A .doc's non-breaking hyphen, and the character it is drawn as.
+const unsigned short kNonBreakingHyphen = 0x1E;
+const uint32_t kNonBreakingHyphenDrawn = 0x2011;
 
 enum ScriptClass
 {
@@ -500,14 +503,24 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                     format.checkBox = data->CheckBox(halfPoints);
                     if (format.checkBox && halfPoints > 0)
                         format.fontSpec.size = static_cast<uint32_t>(halfPoints) * 10;
+                    else if (const uint32_t drawn = data->DrawnCharacter())
+                        format.symbol = drawn;
                     else if (!format.checkBox && !(data->NumberedNote() != 0 && noteMarkAt(offset, format)))
                         stored = text[0] == kNoResult;
                 }
             }
+            else if (text[0] == kNonBreakingHyphen)
+            {
+                // A .doc's non-breaking hyphen: the hyphen drawn, no break
+                // at it.
+                run = 1;
+                format.symbol = kNonBreakingHyphenDrawn;
+            }
             else
-                run = std::max<uint32_t>(1, std::min(ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult),
-                                                     ZV_SpCharUtil::FindInRange(text, run, kAutoNoteReference,
-                                                                                kAutoNoteReference)));
+                run = std::max<uint32_t>(
+                    1, std::min({ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult),
+                                 ZV_SpCharUtil::FindInRange(text, run, kAutoNoteReference, kAutoNoteReference),
+                                 ZV_SpCharUtil::FindInRange(text, run, kNonBreakingHyphen, kNonBreakingHyphen)}));
         }
         // A page break inside a table cell breaks nothing: LibreOffice drops
         // it, and Word does not break a page within a row for it. It is a

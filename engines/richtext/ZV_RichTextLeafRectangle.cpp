@@ -117,9 +117,14 @@ int ZV_RichTextLeafRectangle::symbolUnits(const ZV_CharFormat& format, unsigned 
         std::copy(format.mark, format.mark + n, units);
         return n;
     }
-    const uint32_t c = format.symbol;
+    uint32_t c = format.symbol;
     if (c == 0 || c > 0x10FFFF)
         return 0;
+    // A non-breaking hyphen is drawn as the hyphen, which every face has
+    // (few have U+2011), as LibreOffice draws it; lines still do not break
+    // at it.
+    if (c == 0x2011)
+        c = '-';
     if (c <= 0xFFFF)
     {
         units[0] = static_cast<unsigned short>(c);

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -819,7 +820,8 @@ const char* const kPlaceholder = "\xE8\x9C\x89";
 // endnote), or neither.
 struct KeptOnPlaceholder : SC_OpaqueData
 {
-    KeptOnPlaceholder(int box, int note) : box(box), note(note) {}
+    KeptOnPlaceholder(int box, int note, uint32_t drawn = 0) : box(box), note(note), drawn(drawn) {}
+    uint32_t DrawnCharacter() const override { return drawn; }
     int CheckBox(uint16_t& halfPoints) const override
     {
         halfPoints = 0;
@@ -828,12 +830,13 @@ struct KeptOnPlaceholder : SC_OpaqueData
     int NumberedNote() const override { return note; }
     int box;
     int note;
+    uint32_t drawn;
 };
 
-void keepOn(Scribent_DOM& doc, uint32_t at, ORX_DATATYPE type, int box, int note)
+void keepOn(Scribent_DOM& doc, uint32_t at, ORX_DATATYPE type, int box, int note, uint32_t drawn = 0)
 {
     Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(type));
-    run->SetData(new KeptOnPlaceholder(box, note));
+    run->SetData(new KeptOnPlaceholder(box, note, drawn));
     run->SetTextOffsets2(at, 1);
     doc.MainTextStory().OpaqueList().AppendRun(run);
 }
@@ -861,6 +864,12 @@ std::string drawnRuns(const ZV_iRichTextProvider& p)
             out += "[box " + std::to_string(format.checkBox) + "]";
         if (format.markLength)
             out += "[mark " + ORX::ToUtf8(format.mark, format.markLength) + "]";
+        if (format.symbol)
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "[drawn %04X]", static_cast<unsigned>(format.symbol));
+            out += code;
+        }
         out += "/";
         pos += n;
     }
@@ -869,15 +878,17 @@ std::string drawnRuns(const ZV_iRichTextProvider& p)
 
 // Field marks left in the main text (no field record named them) are
 // hidden with the code between a begin mark and its separator or end; the
-// result shows. A placeholder draws its check box or note mark, or nothing
-// for other kept content; one with nothing kept on it is text.
+// result shows. A placeholder draws its check box, note mark or the
+// character its content stands for (a non-breaking hyphen), or nothing for
+// other kept content; one with nothing kept on it is text. A .doc's
+// non-breaking hyphen is drawn as such.
 TEST(SC_RichTextMainTextProvider, FieldCodesAndPlaceholders)
 {
     std::unique_ptr<Scribent_DOM> doc =
         zvwp::DocumentBuilder()
             .Paragraph("Tools\x13 XE \"T\" \x15, \x13 AUTHOR \x14Me\x15 \x13 A \x13 B \x14x\x15 \x14y\x15.")
             .Paragraph(std::string(kPlaceholder) + "a" + kPlaceholder + "b" + kPlaceholder + "c" + kPlaceholder +
-                       "d\x02.")
+                       "d\x02." + kPlaceholder + "e\x1e" + "f")
             .Build();
     uint32_t second = 0;
     while (doc->MainTextStory().GetDocText().GetChar(second) != 0x8709)
@@ -887,10 +898,12 @@ TEST(SC_RichTextMainTextProvider, FieldCodesAndPlaceholders)
     keepOn(*doc, second + 4, eOpaqueDocxFootnoteReference, 0, 1);
     // The .doc's note reference: the auto-number character.
     keepOn(*doc, second + 8, eOpaqueDocNote, 0, 2);
+    // A .docx's non-breaking hyphen, kept as an element of its own.
+    keepOn(*doc, second + 10, eOpaqueDocxRecorded, 0, 0, 0x2011);
     SC_RichTextMainTextProvider p(*doc);
     EXPECT_EQ("Tools/\x13 XE \"T\" \x15[hidden]/, /\x13 AUTHOR \x14[hidden]/Me/\x15[hidden]/ /"
               "\x13 A \x13 B \x14x\x15 \x14[hidden]/y/\x15[hidden]/.|/"
-              "#[box 2]/a/#[hidden]/b/#[mark 1]/c/#/d/\x02[mark i]/.|/",
+              "#[box 2]/a/#[hidden]/b/#[mark 1]/c/#/d/\x02[mark i]/./#[drawn 2011]/e/\x1e[drawn 2011]/f|/",
               drawnRuns(p));
 }
 

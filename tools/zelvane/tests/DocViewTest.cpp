@@ -343,11 +343,12 @@ std::vector<std::string> viewLines(const std::string& file, const std::string& p
 // Fields and notes as LibreOffice shows them. The test writes documents with
 // a heading holding an index entry (a field without a result: LibreOffice
 // writes its marks and code into a .doc without naming them in the file's
-// field table), an author field, footnotes and endnotes, in the default
-// numbering and in letters from a later first number; LibreOffice converts
-// them to .doc and .docx. The view draws the lines that LibreOffice's PDF
-// shows above the notes' own texts: the heading without the entry's code,
-// the field's result, and each note's mark as the document numbers it.
+// field table), an author field, a non-breaking hyphen, footnotes and
+// endnotes, in the default numbering and in letters from a later first
+// number; LibreOffice converts them to .doc and .docx. The view draws the
+// lines that LibreOffice's PDF shows above the notes' own texts: the heading
+// without the entry's code, the field's result, the hyphen, and each note's
+// mark as the document numbers it.
 TEST(DocView, FieldsAndNoteMarksAsLibreOfficeShowsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -363,12 +364,12 @@ TEST(DocView, FieldsAndNoteMarksAsLibreOfficeShowsThem)
         std::vector<std::string> lines;
     };
     const Variant variants[] = {
-        {"defaults", "", {"Server Tools", "A note1 here and an endi there.", "By Ann Lee, second2 and endii."}},
+        {"defaults", "", {"Server Tools", "A note1 here and an endi there.", "By Ann Lee, second2 and endii, well-known."}},
         {"letters",
          "<text:notes-configuration text:note-class=\"footnote\" style:num-format=\"a\" text:start-value=\"2\" "
          "text:footnotes-position=\"page\" text:start-numbering-at=\"document\"/>"
          "<text:notes-configuration text:note-class=\"endnote\" style:num-format=\"A\" text:start-value=\"0\"/>",
-         {"Server Tools", "A notec here and an endA there.", "By Ann Lee, secondd and endB."}},
+         {"Server Tools", "A notec here and an endA there.", "By Ann Lee, secondd and endB, well-known."}},
     };
     const auto note = [](const char* id, const char* kind, const char* text) {
         return std::string("<text:note text:id=\"") + id + "\" text:note-class=\"" + kind +
@@ -396,7 +397,8 @@ TEST(DocView, FieldsAndNoteMarksAsLibreOfficeShowsThem)
             << note("n2", "endnote", "The first endnote.")
             << " there.</text:p><text:p>By <text:author-name text:fixed=\"true\">Ann Lee</text:author-name>, second"
             << note("n3", "footnote", "The second footnote.") << " and end"
-            << note("n4", "endnote", "The second endnote.") << ".</text:p></office:text></office:body></office:document>";
+            << note("n4", "endnote", "The second endnote.")
+            << ", well\xE2\x80\x91known.</text:p></office:text></office:body></office:document>";
         for (const char* filter : {"doc:MS Word 97", "docx:MS Word 2007 XML"})
         {
             SCOPED_TRACE(filter);
