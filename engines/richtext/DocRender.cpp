@@ -42,17 +42,8 @@ public:
                  int right, int baseline, int bottom, int height, bool lastPiece, bool selected,
                  bool highlighted) override
     {
-        // A check box tells itself as the ballot box, empty or crossed.
-        static const unsigned short kBoxes[2] = {0x2610, 0x2612};
-        // An inserted symbol tells the character drawn for it.
-        unsigned short symbol[2];
-        const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(format, symbol);
-        if (m_options.textSink && format.checkBox != 0)
-            m_options.textSink(m_picture, ORX::ToUtf8(&kBoxes[format.checkBox == 2 ? 1 : 0], 1), left, baseline);
-        else if (m_options.textSink && symbolLength > 0)
-            m_options.textSink(m_picture, ORX::ToUtf8(symbol, static_cast<unsigned>(symbolLength)), left, baseline);
-        else if (m_options.textSink)
-            m_options.textSink(m_picture, ORX::ToUtf8(text, length), left, baseline);
+        if (m_options.textSink)
+            m_options.textSink(m_picture, ZV_RichTextLeafRectangle::drawnText(text, length, format), left, baseline);
         return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,
                                          lastPiece, selected, highlighted);
     }

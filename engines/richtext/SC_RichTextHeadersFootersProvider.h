@@ -22,7 +22,6 @@ public:
 
 protected:
     uint32_t GetText(uint32_t& start) const override;
-    bool HidesFieldCodes() const override { return true; }
 
 private:
     Getter m_getter;

@@ -26,6 +26,9 @@
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
+#include "engines/wordprocessing/operations/SC_NumberWriters.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "formats/word/WrdBorder.h"
@@ -54,6 +57,11 @@ const unsigned short kFieldEnd = 0x15;
 // check box among them.
 const unsigned short kNoResult = 0x8709;
 const unsigned short kProviderParagraphEnd = 0x2029;
+// Where a .doc note reference numbered automatically stands.
+const unsigned short kAutoNoteReference = 0x02;
+// A .doc's non-breaking hyphen, and the character it is drawn as.
+const unsigned short kNonBreakingHyphen = 0x1E;
+const uint32_t kNonBreakingHyphenDrawn = 0x2011;
 
 enum ScriptClass
 {
@@ -239,10 +247,12 @@ uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32
     {
         // Walks the window once, keeping for each open field whether its
         // code is still running: marks, and everything inside a code, are
-        // hidden; a field's result is shown. Shape anchors are always hidden.
+        // hidden; a field's result is shown. Shape anchors are hidden too.
+        // (A .doc's main text has its fields' marks and codes taken out as it
+        // is read; marks that remain there, which no field record names, and
+        // those of headers and footers are hidden here.)
         flips.built = false;
         flips.offsets.clear();
-        const bool fields = HidesFieldCodes();
         std::vector<bool> inCode;
         uint32_t codes = 0;
         bool state = false;
@@ -257,20 +267,17 @@ uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32
             {
                 // Only shape anchors and field marks change the state by
                 // themselves; between them every character is in the state
-                // of the code around it (shown without fields), so a stretch
-                // without them in that state is passed over whole.
-                if (state == (fields && codes > 0))
+                // of the code around it, so a stretch without them in that
+                // state is passed over whole.
+                if (state == (codes > 0))
                 {
-                    k += fields ? ZV_SpCharUtil::FindInRange(units + k, n - k, kShapeAnchor, kFieldEnd)
-                                : ZV_SpCharUtil::FindInRange(units + k, n - k, kShapeAnchor, kShapeAnchor);
+                    k += ZV_SpCharUtil::FindInRange(units + k, n - k, kShapeAnchor, kFieldEnd);
                     if (k == n)
                         break;
                 }
                 const unsigned short c = units[k];
                 bool isHidden = true;
-                if (!fields)
-                    isHidden = c == kShapeAnchor;
-                else if (c == kFieldBegin)
+                if (c == kFieldBegin)
                 {
                     inCode.push_back(true);
                     ++codes;
@@ -478,19 +485,42 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // in headers and footers field marks and codes too.
         bool hidden = false;
         run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
-        // A field's placeholder is a run of its own: a check box draws there.
+        // A placeholder of content the model keeps (a field without a
+        // result, a .docx note reference or object) and the auto-number
+        // character of a .doc note reference are runs of their own: a check
+        // box or a note's mark draws there; a field without a result and
+        // other kept content draw nothing. A placeholder character with
+        // nothing kept on it is text (U+8709 is also an ideograph).
+        bool stored = false;
         if (text && run > 0)
         {
-            if (text[0] == kNoResult)
+            if (text[0] == kNoResult || text[0] == kAutoNoteReference)
             {
                 run = 1;
-                uint16_t halfPoints = 0;
-                format.checkBox = checkBoxAt(offset, halfPoints);
-                if (format.checkBox && halfPoints > 0)
-                    format.fontSpec.size = static_cast<uint32_t>(halfPoints) * 10;
+                if (const SC_OpaqueData* data = placeholderAt(offset))
+                {
+                    uint16_t halfPoints = 0;
+                    format.checkBox = data->CheckBox(halfPoints);
+                    if (format.checkBox && halfPoints > 0)
+                        format.fontSpec.size = static_cast<uint32_t>(halfPoints) * 10;
+                    else if (const uint32_t drawn = data->DrawnCharacter())
+                        format.symbol = drawn;
+                    else if (!format.checkBox && !(data->NumberedNote() != 0 && noteMarkAt(offset, format)))
+                        stored = text[0] == kNoResult;
+                }
+            }
+            else if (text[0] == kNonBreakingHyphen)
+            {
+                // A .doc's non-breaking hyphen: the hyphen drawn, no break
+                // at it.
+                run = 1;
+                format.symbol = kNonBreakingHyphenDrawn;
             }
             else
-                run = std::max<uint32_t>(1, ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult));
+                run = std::max<uint32_t>(
+                    1, std::min({ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult),
+                                 ZV_SpCharUtil::FindInRange(text, run, kAutoNoteReference, kAutoNoteReference),
+                                 ZV_SpCharUtil::FindInRange(text, run, kNonBreakingHyphen, kNonBreakingHyphen)}));
         }
         // A page break inside a table cell breaks nothing: LibreOffice drops
         // it, and Word does not break a page within a row for it. It is a
@@ -531,8 +561,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                 undrawn = !symbolGlyphOf(symbols, c, format);
             }
         }
-        if (hidden || concealed || undrawn || cellBreak || HidesFieldCodes())
-            format.hidden = hidden || concealed || undrawn || cellBreak;
+        format.hidden = hidden || concealed || undrawn || cellBreak || stored;
         format.vanished = vanished && !hidden;
         format.deleted = deleted && !hidden;
         return static_cast<int>(std::max<uint32_t>(run, 1));
@@ -649,21 +678,153 @@ bool SC_RichTextProvider::symbolGlyphOf(pg::SymbolFont font, uint32_t code, ZV_C
     return true;
 }
 
-int SC_RichTextProvider::checkBoxAt(uint32_t offset, uint16_t& halfPoints) const
+const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
 {
-    halfPoints = 0;
     SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
     for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
          it != runs.end() && (*it)->Anchor() <= offset; ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        if (run.DataTypeId() != eOpaqueDocField || run.Anchor() != offset || run.NumChars() != 1)
+        if (run.Anchor() != offset || run.NumChars() != 1 || !run.Data())
             continue;
-        if (const SC_OpaqueData* data = run.Data())
-            if (const int box = data->CheckBox(halfPoints))
-                return box;
+        // The kinds that stand on a character of their own; the others
+        // (hyperlinks, bookmarks, comment ranges, ...) cover text.
+        switch (run.DataTypeId())
+        {
+        case eOpaqueDocField:
+        case eOpaqueDocNote:
+        case eOpaqueDocxObject:
+        case eOpaqueDocxMarkup:
+        case eOpaqueDocxFootnoteReference:
+        case eOpaqueDocxEndnoteReference:
+        case eOpaqueDocxRecorded:
+            return run.Data();
+        default:
+            break;
+        }
     }
-    return 0;
+    return nullptr;
+}
+
+namespace {
+
+// A note's number in a Word number format: roman numerals, letters, the
+// symbols *, †, ‡, § (doubled, tripled, ... past the fourth),
+// else decimal digits.
+void noteNumberText(uint32_t n, int32_t numberFormat, CsString& out)
+{
+    const uint16_t value = static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF));
+    switch (numberFormat)
+    {
+    case 1:
+        append_roman_number(out, value, false);
+        break;
+    case 2:
+        append_roman_number(out, value, true);
+        break;
+    case 3:
+        append_letter_number(out, value, false);
+        break;
+    case 4:
+        append_letter_number(out, value, true);
+        break;
+    case 9:
+    {
+        static const unsigned short kSymbols[] = {'*', 0x2020, 0x2021, 0x00A7};
+        if (value == 0)
+            break;
+        const uint32_t times = std::min<uint32_t>((value - 1u) / 4u + 1u, ZV_CharFormat::kMarkUnits);
+        for (uint32_t i = 0; i < times; ++i)
+            out.append(kSymbols[(value - 1u) % 4u]);
+        break;
+    }
+    default:
+        append_arabic_number(out, value);
+        break;
+    }
+}
+
+} // namespace
+
+bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) const
+{
+    static_assert(sizeof(NoteMark::units) / sizeof(NoteMark::units[0]) == ZV_CharFormat::kMarkUnits,
+                  "a note's mark fits the format's");
+    SC_Story& story = m_document.GetStory(m_story);
+    NoteMarks& marks = m_noteMarks;
+    const uint64_t revision = story.GetDocText().Revision();
+    const size_t runs = story.OpaqueList().size();
+    if (!marks.built || marks.revision != revision || marks.runs != runs)
+    {
+        // The notes the document numbers, in text order: each kind counts
+        // on from its first number, again from a section's own first number
+        // where that section starts its numbering again.
+        marks.built = false;
+        marks.marks.clear();
+        uint32_t next[2] = {0, 0};
+        const SC_Section* section[2] = {nullptr, nullptr};
+        for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            const int kind = run.NumChars() == 1 && run.Data() ? run.Data()->NumberedNote() : 0;
+            if (kind != 1 && kind != 2)
+                continue;
+            const bool endnote = kind == 2;
+            SC_DocProperties::NoteNumbering numbering = {endnote ? 2 : 0, 1, false};
+            if (ORX::Smart_ptr<SC_DocProperties> properties = m_document.GetDocumentProperties())
+                numbering = properties->getNoteNumbering(endnote);
+            ORX::Smart_ptr<SC_Section> in =
+                m_story == 0 ? m_document.SectionList().GetSectionFromTextOffset(run.Anchor())
+                             : ORX::Smart_ptr<SC_Section>();
+            if (in)
+            {
+                const SC_SectionProperties* p = nullptr;
+                try
+                {
+                    p = SC_SectionPropsRetriever::GetProperties(m_document, *in);
+                }
+                catch (const CsException&)
+                {
+                }
+                if (const WrdSectionProperties* word = p ? p->getVeltrixObject() : nullptr)
+                {
+                    if (endnote ? word->isEndnoteNumberFormatOverridden() : word->isFootnoteNumberFormatOverridden())
+                        numbering.format = endnote ? word->getEndnoteNumberFormat() : word->getFootnoteNumberFormat();
+                    if (endnote ? word->isEndnoteStartNumberOverridden() : word->isFootnoteStartNumberOverridden())
+                        numbering.start =
+                            std::max<uint32_t>(1, endnote ? word->getEndnoteStartNumber() : word->getFootnoteStartNumber());
+                    if (endnote ? word->isEndnoteNumberingRestartOverridden()
+                                : word->isFootnoteNumberingRestartOverridden())
+                        numbering.restartsEachSection =
+                            (endnote ? word->getEndnoteNumberingRestart() : word->getFootnoteNumberingRestart()) == 1;
+                }
+            }
+            uint32_t& number = next[endnote ? 1 : 0];
+            if (number == 0 || (in.get() != section[endnote ? 1 : 0] && numbering.restartsEachSection))
+                number = numbering.start;
+            section[endnote ? 1 : 0] = in.get();
+            CsString text;
+            noteNumberText(number++, numbering.format, text);
+            NoteMark mark;
+            mark.offset = run.Anchor();
+            mark.length = static_cast<uint8_t>(std::min<uint32_t>(text.m_ulCount, ZV_CharFormat::kMarkUnits));
+            std::copy(text.m_pBuffer, text.m_pBuffer + mark.length, mark.units);
+            marks.marks.push_back(mark);
+        }
+        std::sort(marks.marks.begin(), marks.marks.end(),
+                  [](const NoteMark& a, const NoteMark& b) { return a.offset < b.offset; });
+        marks.revision = revision;
+        marks.runs = runs;
+        marks.built = true;
+    }
+    const std::vector<NoteMark>::const_iterator found =
+        std::lower_bound(marks.marks.begin(), marks.marks.end(), offset,
+                         [](const NoteMark& m, uint32_t at) { return m.offset < at; });
+    if (found == marks.marks.end() || found->offset != offset || found->length == 0)
+        return false;
+    std::copy(found->units, found->units + found->length, format.mark);
+    format.markLength = found->length;
+    return true;
 }
 
 void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const

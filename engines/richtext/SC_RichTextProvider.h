@@ -21,6 +21,7 @@ class SC_PictureAccessorKey;
 class SC_TableCell;
 class SC_TableProperties;
 class SC_ParagraphProperties;
+class SC_OpaqueData;
 class SC_TableRow;
 class Scribent_DOM;
 typedef int32_t Story_t;
@@ -98,8 +99,6 @@ public:
 protected:
     // The window: its start in the story and its length.
     virtual uint32_t GetText(uint32_t& start) const;
-    // Whether the marks and codes of fields are reported hidden.
-    virtual bool HidesFieldCodes() const { return false; }
 
 private:
     // The story offset of pos, false when pos lies outside the window.
@@ -109,14 +108,18 @@ private:
     bool isLastInVertMergedCells(const ORX::SCEngine::SC_TableRow& row,
                                  const ORX::SCEngine::SC_TableProperties& properties, uint8_t cell,
                                  uint16_t level) const;
-    // Whether the character at offset is hidden (a shape anchor; with
-    // HidesFieldCodes also a field mark or a character of a field's code),
+    // Whether the character at offset is hidden (a shape anchor, a field
+    // mark or a character of a field's code),
     // and how many characters from offset share that state within the
     // window [start, start + length).
     uint32_t hiddenSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
-    // The check box of a form field whose placeholder is at offset: 1
-    // unchecked, 2 checked, 0 none; its own size in half-points (0 none).
-    int checkBoxAt(uint32_t offset, uint16_t& halfPoints) const;
+    // What the model keeps on the placeholder character at offset (a field
+    // without a result, a note reference, an object): the data of the
+    // opaque run of that one character, or null.
+    const ORX::SCEngine::SC_OpaqueData* placeholderAt(uint32_t offset) const;
+    // The mark of the numbered note whose reference is at offset into the
+    // format (ZV_CharFormat::mark); false when no such note is there.
+    bool noteMarkAt(uint32_t offset, ZV_CharFormat& format) const;
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
@@ -177,6 +180,22 @@ private:
         uint32_t last = 0; // where the model paragraph that ends it begins
     };
     mutable ShownParagraph m_shown;
+    // The marks of the numbered notes by their references' offsets, for one
+    // revision of the story's text and one count of its opaque runs.
+    struct NoteMark
+    {
+        uint32_t offset = 0;
+        uint8_t length = 0;
+        unsigned short units[16] = {};
+    };
+    struct NoteMarks
+    {
+        bool built = false;
+        uint64_t revision = 0;
+        size_t runs = 0;
+        std::vector<NoteMark> marks;
+    };
+    mutable NoteMarks m_noteMarks;
     mutable std::unique_ptr<ZV_TableRowMemo>* m_rowMemo = nullptr;
 };
 

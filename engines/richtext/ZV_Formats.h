@@ -77,6 +77,12 @@ struct ZV_CharFormat
     // whose one character in the text stands for it): the Unicode character
     // drawn in its place, in the face the font description names; 0 none.
     uint32_t symbol = 0;
+    // A note's reference mark drawn in place of its one character (the
+    // number the document gives the note, "1", "iv", "*"): its units, at
+    // most kMarkUnits; none when markLength is 0.
+    static const int kMarkUnits = 16;
+    unsigned short mark[kMarkUnits] = {};
+    uint8_t markLength = 0;
     // Hidden by its formatting (hidden text, or a paragraph mark's hiding
     // spread over it), not by what it is (a shape's anchor, a field code):
     // a paragraph of such text alone takes no room.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/engine/Utf8.h"
+
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -107,11 +109,22 @@ bool ZV_RichTextLeafRectangle::isRightToLeft() const
            (c >= 0x05F0 && c <= 0x05F4);
 }
 
-int ZV_RichTextLeafRectangle::symbolUnits(const ZV_CharFormat& format, unsigned short units[2])
+int ZV_RichTextLeafRectangle::symbolUnits(const ZV_CharFormat& format, unsigned short* units)
 {
-    const uint32_t c = format.symbol;
+    if (format.markLength > 0)
+    {
+        const int n = std::min<int>(format.markLength, ZV_CharFormat::kMarkUnits);
+        std::copy(format.mark, format.mark + n, units);
+        return n;
+    }
+    uint32_t c = format.symbol;
     if (c == 0 || c > 0x10FFFF)
         return 0;
+    // A non-breaking hyphen is drawn as the hyphen, which every face has
+    // (few have U+2011), as LibreOffice draws it; lines still do not break
+    // at it.
+    if (c == 0x2011)
+        c = '-';
     if (c <= 0xFFFF)
     {
         units[0] = static_cast<unsigned short>(c);
@@ -120,6 +133,18 @@ int ZV_RichTextLeafRectangle::symbolUnits(const ZV_CharFormat& format, unsigned 
     units[0] = static_cast<unsigned short>(0xD800 + ((c - 0x10000) >> 10));
     units[1] = static_cast<unsigned short>(0xDC00 + ((c - 0x10000) & 0x3FF));
     return 2;
+}
+
+std::string ZV_RichTextLeafRectangle::drawnText(const unsigned short* text, unsigned length,
+                                                const ZV_CharFormat& format)
+{
+    static const unsigned short kBoxes[2] = {0x2610, 0x2612};
+    if (format.checkBox != 0)
+        return ORX::ToUtf8(&kBoxes[format.checkBox == 2 ? 1 : 0], 1);
+    unsigned short drawn[ZV_CharFormat::kMarkUnits];
+    if (const int n = symbolUnits(format, drawn))
+        return ORX::ToUtf8(drawn, static_cast<unsigned>(n));
+    return ORX::ToUtf8(text, length);
 }
 
 ORX::Smart_ptr<ZV_Font> ZV_RichTextLeafRectangle::fontFor(const unsigned short* text, int count) const
@@ -280,7 +305,7 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
     if (length <= 0)
         return 0;
     // An inserted symbol is measured as the character drawn for it.
-    unsigned short symbol[2];
+    unsigned short symbol[ZV_CharFormat::kMarkUnits];
     const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(*GetFormat(), symbol);
     if (symbolLength > 0)
     {

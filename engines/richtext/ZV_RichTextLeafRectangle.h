@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engines/richtext/ZV_RichTextLayoutSegment.h"
 
@@ -50,9 +51,15 @@ public:
     // How many leading characters share the script of the first letter
     // (digits, marks and punctuation go with the letters before them).
     static int countSameLanguageChars(const unsigned short* text, int count);
-    // The UTF-16 units of the symbol a format inserts (ZV_CharFormat::symbol):
-    // how many (1 or 2), 0 when it inserts none.
-    static int symbolUnits(const ZV_CharFormat& format, unsigned short units[2]);
+    // The UTF-16 units drawn in place of a one-character run: a note's mark
+    // (ZV_CharFormat::mark) or the symbol the format inserts
+    // (ZV_CharFormat::symbol) into units, which has room for
+    // ZV_CharFormat::kMarkUnits; how many, 0 when the run draws its own text.
+    static int symbolUnits(const ZV_CharFormat& format, unsigned short* units);
+    // What a piece of text draws, as the text sinks of drawings tell it
+    // (UTF-8): a check box as the ballot box, empty or crossed; a note's mark
+    // or an inserted symbol as its characters; else the text itself.
+    static std::string drawnText(const unsigned short* text, unsigned length, const ZV_CharFormat& format);
 
     ZV_RichTextLine* line() const;
 

@@ -82,7 +82,7 @@ bool ZV_RichTextLine::IsFirstCharInParagraphBreak() const
 
 bool ZV_RichTextLine::IsFormattingMark(unsigned short ch)
 {
-    return ch == 0x0000 || ch == 0x001F || ch == 0x001E || ch == 0x0A00 || ch == 0xF0B7;
+    return ch == 0x0000 || ch == 0x001F || ch == 0x0A00 || ch == 0xF0B7;
 }
 
 void ZV_RichTextLine::FillFormattingMarksPosVector(std::vector<int>& marks, int count) const
@@ -227,7 +227,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
         }
         // A check box or an inserted symbol: as wide as its leaf lays it
         // out (the box's room, the symbol's glyph), not as its character.
-        unsigned short symbol[2];
+        unsigned short symbol[ZV_CharFormat::kMarkUnits];
         const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(*format, symbol);
         if (take == 1 && (format->checkBox != 0 || symbolLength > 0))
         {
@@ -246,7 +246,7 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
             }
             pixels -= drawn;
             if (symbolLength == 1 && format->checkBox == 0)
-                symbols.emplace_back(total, symbol[0]);
+                symbols.emplace_back(total, format->symbol == 0x2011 ? 0x2011 : symbol[0]);
             ++total;
             ++position;
             afterPartial = false;

@@ -126,7 +126,7 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
         return right - left;
     }
     // An inserted symbol: the character drawn for its one character.
-    unsigned short symbol[2];
+    unsigned short symbol[ZV_CharFormat::kMarkUnits];
     if (const int n = ZV_RichTextLeafRectangle::symbolUnits(format, symbol))
     {
         text = symbol;

@@ -27,6 +27,8 @@ class KeptElement : public SCEngine::SC_OpaqueData
 public:
     KeptElement(const OfficeOpenXML::XmlName& name, OfficeOpenXML::XmlNode&& node)
         : element(name, std::move(node)) {}
+    // A w:noBreakHyphen is drawn as the non-breaking hyphen U+2011.
+    uint32_t DrawnCharacter() const override;
 
     OfficeOpenXML::NamedNode element;
     // Kept inside a paragraph (written among its content), not between

@@ -9,6 +9,12 @@
 
 namespace ORX { namespace ZavOFilter {
 
+uint32_t KeptElement::DrawnCharacter() const
+{
+    static const unsigned int noBreakHyphen = LocalNameCode("noBreakHyphen");
+    return IsWml(element.first) && element.first.GetLocalName() == noBreakHyphen ? 0x2011 : 0;
+}
+
 using OfficeOpenXML::NamedNode;
 using OfficeOpenXML::XmlName;
 using OfficeOpenXML::XmlNode;

@@ -19,6 +19,18 @@ namespace ZavO { namespace WML {
     return ::ORX::zvstring();
 }
 
+bool CapturedCustomMark(const ::ORX::OfficeOpenXML::XmlNode& node)
+{
+    static const unsigned int custom = ::ORX::ZavOFilter::LocalNameCode("customMarkFollows");
+    const ::ORX::zvstring* value = ::ORX::ZavOFilter::WmlAttribute(node, custom);
+    if (!value)
+        return false;
+    for (const char* on : {"1", "true", "on"})
+        if (::ORX::ZavOFilter::TextIs(*value, on))
+            return true;
+    return false;
+}
+
 } } // namespace ZavO::WML
 
 namespace ORX { namespace ZavOFilter {

@@ -34,16 +34,20 @@ private:
     std::unique_ptr<::ORX::OfficeOpenXML::XmlNode> m_node;
 };
 
-// A captured note or comment reference and its id.
+// A captured note or comment reference and its id; numbered as
+// NumberedNote tells (1 a footnote, 2 an endnote the document numbers, 0
+// a comment or a note whose mark follows as text).
 class ZavoReferenceData : public ZavoXMLNodeData
 {
 public:
-    ZavoReferenceData(const ::ORX::zvstring& id, ::ORX::OfficeOpenXML::XmlNode* node)
-        : ZavoXMLNodeData(node), m_id(id) {}
+    ZavoReferenceData(const ::ORX::zvstring& id, ::ORX::OfficeOpenXML::XmlNode* node, int numbered = 0)
+        : ZavoXMLNodeData(node), m_id(id), m_numbered(numbered) {}
     const ::ORX::zvstring& Id() const { return m_id; }
+    int NumberedNote() const override { return m_numbered; }
 
 private:
     ::ORX::zvstring m_id;
+    int m_numbered;
 };
 
 // A builder of interface I (through its do-nothing variant) that has its
@@ -102,6 +106,9 @@ protected:
 // The id attribute (WordprocessingML namespace) of a captured node; empty
 // when it has none.
 ::ORX::zvstring CapturedId(const ::ORX::OfficeOpenXML::XmlNode& node);
+// Whether a captured note reference says its mark follows as text
+// (w:customMarkFollows on).
+bool CapturedCustomMark(const ::ORX::OfficeOpenXML::XmlNode& node);
 
 // Footnote, endnote (type 13, 14) and comment (type 12) references.
 template <class I, int T>
@@ -120,7 +127,9 @@ public:
     ::ORX::SCEngine::SC_OpaqueData* buildOpaqueData() override
     {
         const ::ORX::zvstring reference = id();
-        return new ZavoReferenceData(reference, this->m_node.release());
+        const int kind = T == 13 ? 1 : T == 14 ? 2 : 0;
+        const int numbered = this->m_node && CapturedCustomMark(*this->m_node) ? 0 : kind;
+        return new ZavoReferenceData(reference, this->m_node.release(), numbered);
     }
 
 private:

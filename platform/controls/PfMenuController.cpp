@@ -6,6 +6,7 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfPasteboard.h"
 #include "platform/ui/PfEvent.h"
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfWindow.h"
@@ -133,6 +134,8 @@ void MenuController::build()
         {"selectAll", u"Select All"}, {"delete", u"Delete"},
     };
     m_shown.clear();
+    // Paste is offered for what the desktop's clipboard holds now.
+    Pasteboard::syncWithDesktop();
     for (const auto& s : standard)
         if (performerOf(s.first, nullptr))
             m_shown.push_back(Shown{s.second, s.first});
@@ -257,6 +260,9 @@ void MenuController::performItem(size_t index)
         return;
     const std::string action = m_shown[index].action;
     hide(false);
+    // A paste inserts what the desktop's clipboard holds now, as Ctrl+V does.
+    if (action == "paste")
+        Pasteboard::syncWithDesktop();
     if (ActionResponder* a = performerOf(action, nullptr))
         a->performAction(action, nullptr);
 }

@@ -369,6 +369,8 @@ SdlFrontEnd::SdlFrontEnd() : m_impl(new Impl)
 SdlFrontEnd::~SdlFrontEnd()
 {
     RunLoop::main().setWakeHook(nullptr);
+    if (m_impl->sdlStarted)
+        Pasteboard::setDesktopSync(nullptr);
     if (m_impl->external)
         SDL_DestroyWindow(m_impl->external);
     if (m_impl->window)
@@ -519,6 +521,9 @@ bool SdlFrontEnd::open(const Options& options, std::string& error)
     }
     SDL_StopTextInput();
     d.clipboard.start();
+    // The edit menu reads the desktop's clipboard as Ctrl+V does.
+    ClipboardBridge* bridge = &d.clipboard;
+    Pasteboard::setDesktopSync([bridge] { bridge->takeTheirs(); });
     // A perform from any thread wakes the event wait (SDL_PushEvent may be
     // called from any thread).
     RunLoop::main().setWakeHook([] {

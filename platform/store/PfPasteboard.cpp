@@ -59,6 +59,27 @@ void identify(const std::string& path, uint64_t out[5])
 
 } // namespace
 
+namespace {
+
+std::function<void()>& desktopSync()
+{
+    static std::function<void()>* sync = new std::function<void()>; // lives as long as the program
+    return *sync;
+}
+
+} // namespace
+
+void Pasteboard::setDesktopSync(std::function<void()> sync)
+{
+    desktopSync() = std::move(sync);
+}
+
+void Pasteboard::syncWithDesktop()
+{
+    if (desktopSync())
+        desktopSync()();
+}
+
 Pasteboard& Pasteboard::general()
 {
     static Pasteboard* board = [] {

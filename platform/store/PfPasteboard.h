@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ public:
     static const char16_t* const kPlainTextType; // "public.utf8-plain-text"
 
     static Pasteboard& general();
+    // A front end that mirrors the desktop's clipboard (the window's)
+    // brings the general pasteboard up to it: another program's copy made
+    // since becomes the pasteboard's one item. The edit menu asks for this
+    // as it offers and performs Paste, as Ctrl+V does. Without a front end
+    // (headless runs) syncWithDesktop does nothing. Main thread.
+    static void setDesktopSync(std::function<void()> sync);
+    static void syncWithDesktop();
     // A pasteboard in another file (tests).
     explicit Pasteboard(std::string path);
 

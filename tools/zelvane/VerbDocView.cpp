@@ -7,7 +7,8 @@
 // drag of the view's transparent scroll view does, draws the view with its layers (the caret steady) and writes the
 // PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
 // "selection A B"; with --text first one line per drawn line of text,
-// 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
+// 'line Y "TEXT"' (Y its baseline, the pieces in order left to right,
+// raised and lowered ones with their line).
 // With --pages the page preview is drawn instead, over the
 // view's document adapter, and "pages N" is printed with one line per
 // page, 'page I FIRST "TEXT"' (its first character and its first line of
@@ -632,11 +633,30 @@ int runDocView(const std::vector<std::string>& args)
         c.fillRect(pg::Rect{0, 0, width, height});
         c.translateCTM(0, height);
         c.scaleCTM(1, -1);
-        std::map<int, std::map<int, std::string>> lines;
+        // The pieces of each drawn line by their left edges, the line known
+        // by its bottom, and its baseline: that of its first piece not
+        // raised or lowered (a note's mark, a superscript), else of its first.
+        struct DrawnLine
+        {
+            std::map<int, std::string> pieces;
+            int baseline = 0;
+            int baselineLeft = 0;
+            bool raised = true;
+        };
+        std::map<int, DrawnLine> lines;
         if (text)
-            screen.view->setTextSink([&lines](const std::string& piece, int left, int baseline) {
-                lines[baseline][left] += piece;
-            });
+            screen.view->setTextSink(
+                [&lines](const std::string& piece, int left, int baseline, int lineBottom, bool raised) {
+                    DrawnLine& line = lines[lineBottom];
+                    const bool first = line.pieces.empty();
+                    line.pieces[left] += piece;
+                    if (first || (line.raised && !raised) || (line.raised == raised && left < line.baselineLeft))
+                    {
+                        line.baseline = baseline;
+                        line.baselineLeft = left;
+                        line.raised = raised;
+                    }
+                });
         pf::Ref<PageView> preview;
         if (pages)
         {
@@ -653,9 +673,9 @@ int runDocView(const std::vector<std::string>& args)
         for (const auto& l : lines)
         {
             std::string joined;
-            for (const auto& piece : l.second)
+            for (const auto& piece : l.second.pieces)
                 joined += piece.second;
-            out += "line " + std::to_string(l.first) + " \"" + quoted(joined) + "\"\n";
+            out += "line " + std::to_string(l.second.baseline) + " \"" + quoted(joined) + "\"\n";
         }
         CursorProxy* proxy = screen.view->cursor();
         char line[160];

@@ -186,9 +186,12 @@ public:
     void invalidateCache();
     // How many times the document was drawn (for the bounded-work checks).
     int drawCount() const { return m_drawCount; }
-    // Told of every piece of text drawn: its UTF-8 text, left edge and
-    // baseline in view points (none: nothing told).
-    using TextSink = std::function<void(const std::string& text, int left, int baseline)>;
+    // Told of every piece of text drawn: its UTF-8 text, left edge,
+    // baseline and its line's bottom in view points, and whether it is
+    // raised or lowered from its line's baseline (a note's mark, a
+    // superscript); none: nothing told.
+    using TextSink =
+        std::function<void(const std::string& text, int left, int baseline, int lineBottom, bool raised)>;
     void setTextSink(TextSink sink) { m_textSink = std::move(sink); }
     const TextSink& textSink() const { return m_textSink; }
 

@@ -5,6 +5,7 @@
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
@@ -39,7 +40,8 @@ public:
                  bool highlighted) override
     {
         if (m_view.textSink())
-            m_view.textSink()(ORX::ToUtf8(text, length), left, baseline);
+            m_view.textSink()(RTEngine::ZV_RichTextLeafRectangle::drawnText(text, length, format), left, baseline,
+                              bottom, format.raise != 0);
         return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,
                                          lastPiece, selected, highlighted);
     }

@@ -2,6 +2,7 @@
 // model's own calls.
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/SC_RichTextMainTextProvider.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_SectionProperties.h"
@@ -11,6 +12,7 @@
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -807,6 +810,185 @@ TEST(SC_RichTextHeadersFootersProvider, FieldCodesHidden)
     }
     EXPECT_EQ("Page /3/ of /|/", shown);
     EXPECT_EQ("\x13 PAGE \x14/\x15/\x13NUMPAGES\x15/", hidden);
+}
+
+// The placeholder character (U+8709) in UTF-8.
+const char* const kPlaceholder = "\xE8\x9C\x89";
+
+// What the model keeps on a placeholder character, as the filters keep it:
+// a form field's check box, a note the document numbers (1 footnote, 2
+// endnote), or neither.
+struct KeptOnPlaceholder : SC_OpaqueData
+{
+    KeptOnPlaceholder(int box, int note, uint32_t drawn = 0) : box(box), note(note), drawn(drawn) {}
+    uint32_t DrawnCharacter() const override { return drawn; }
+    int CheckBox(uint16_t& halfPoints) const override
+    {
+        halfPoints = 0;
+        return box;
+    }
+    int NumberedNote() const override { return note; }
+    int box;
+    int note;
+    uint32_t drawn;
+};
+
+void keepOn(Scribent_DOM& doc, uint32_t at, ORX_DATATYPE type, int box, int note, uint32_t drawn = 0)
+{
+    Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(type));
+    run->SetData(new KeptOnPlaceholder(box, note, drawn));
+    run->SetTextOffsets2(at, 1);
+    doc.MainTextStory().OpaqueList().AppendRun(run);
+}
+
+// Each run of the main text as drawn: its text, "[hidden]" after hidden
+// runs, "[box N]" for a check box and "[mark M]" for a note's mark.
+std::string drawnRuns(const ZV_iRichTextProvider& p)
+{
+    std::vector<unsigned short> buffer(p.GetDocumentLength());
+    p.CopyText(0, buffer.data(), p.GetDocumentLength());
+    std::string out;
+    for (int pos = 0; pos < p.GetDocumentLength();)
+    {
+        ZV_CharFormat format;
+        const int n = p.GetCharRun(pos, format);
+        if (n <= 0)
+            return out + "[stuck]";
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += buffer[pos + i] == 0x8709 ? std::string("#") : ascii(buffer.data() + pos + i, 1);
+        out += text;
+        if (format.hidden)
+            out += "[hidden]";
+        if (format.checkBox)
+            out += "[box " + std::to_string(format.checkBox) + "]";
+        if (format.markLength)
+            out += "[mark " + ORX::ToUtf8(format.mark, format.markLength) + "]";
+        if (format.symbol)
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "[drawn %04X]", static_cast<unsigned>(format.symbol));
+            out += code;
+        }
+        out += "/";
+        pos += n;
+    }
+    return out;
+}
+
+// Field marks left in the main text (no field record named them) are
+// hidden with the code between a begin mark and its separator or end; the
+// result shows. A placeholder draws its check box, note mark or the
+// character its content stands for (a non-breaking hyphen), or nothing for
+// other kept content; one with nothing kept on it is text. A .doc's
+// non-breaking hyphen is drawn as such.
+TEST(SC_RichTextMainTextProvider, FieldCodesAndPlaceholders)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder()
+            .Paragraph("Tools\x13 XE \"T\" \x15, \x13 AUTHOR \x14Me\x15 \x13 A \x13 B \x14x\x15 \x14y\x15.")
+            .Paragraph(std::string(kPlaceholder) + "a" + kPlaceholder + "b" + kPlaceholder + "c" + kPlaceholder +
+                       "d\x02." + kPlaceholder + "e\x1e" + "f")
+            .Build();
+    uint32_t second = 0;
+    while (doc->MainTextStory().GetDocText().GetChar(second) != 0x8709)
+        ++second;
+    keepOn(*doc, second, eOpaqueDocField, 2, 0);
+    keepOn(*doc, second + 2, eOpaqueDocField, 0, 0);
+    keepOn(*doc, second + 4, eOpaqueDocxFootnoteReference, 0, 1);
+    // The .doc's note reference: the auto-number character.
+    keepOn(*doc, second + 8, eOpaqueDocNote, 0, 2);
+    // A .docx's non-breaking hyphen, kept as an element of its own.
+    keepOn(*doc, second + 10, eOpaqueDocxRecorded, 0, 0, 0x2011);
+    SC_RichTextMainTextProvider p(*doc);
+    EXPECT_EQ("Tools/\x13 XE \"T\" \x15[hidden]/, /\x13 AUTHOR \x14[hidden]/Me/\x15[hidden]/ /"
+              "\x13 A \x13 B \x14x\x15 \x14[hidden]/y/\x15[hidden]/.|/"
+              "#[box 2]/a/#[hidden]/b/#[mark 1]/c/#/d/\x02[mark i]/./#[drawn 2011]/e/\x1e[drawn 2011]/f|/",
+              drawnRuns(p));
+}
+
+// The marks of the notes the document numbers: by the document's numbering
+// of each kind, a section's own where it sets one (starting again there when
+// it says so); a note with a mark of its own takes no number.
+TEST(SC_RichTextMainTextProvider, NoteMarksNumbered)
+{
+    struct Numbering
+    {
+        int32_t format;
+        uint32_t start;
+        bool restarts;
+    };
+    struct Case
+    {
+        const char* notes; // per placeholder: F footnote, E endnote, C a note with its own mark; | a section
+        Numbering footnotes;
+        Numbering endnotes;
+        // The second section's footnote format, start and restart (-1: not set).
+        int32_t format;
+        int32_t start;
+        int32_t restarts;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"FFE|F", {0, 1, false}, {2, 1, false}, -1, -1, -1, "1 2 i 3"},
+        {"FEF|EF", {4, 3, false}, {3, 1, false}, -1, -1, -1, "c A d B e"},
+        {"FFF|FFF", {9, 3, false}, {2, 1, false}, -1, -1, -1, "\xE2\x80\xA1 \xC2\xA7 ** \xE2\x80\xA0\xE2\x80\xA0 "
+                                                        "\xE2\x80\xA1\xE2\x80\xA1 \xC2\xA7\xC2\xA7"},
+        {"FF|FF", {1, 4, false}, {2, 1, false}, -1, -1, -1, "IV V VI VII"},
+        {"FF|FF", {0, 1, true}, {2, 1, false}, -1, -1, -1, "1 2 1 2"},
+        {"FF|FF", {0, 1, false}, {2, 1, false}, -1, 10, 1, "1 2 10 11"},
+        {"FF|FF", {0, 1, false}, {2, 1, false}, 3, -1, -1, "1 2 C D"},
+        {"FCF|CE", {0, 1, false}, {2, 1, false}, -1, -1, -1, "1 - 2 - i"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.notes);
+        std::string first, second;
+        bool inSecond = false;
+        for (const char* k = c.notes; *k; ++k)
+            if (*k == '|')
+                inSecond = true;
+            else
+                (inSecond ? second : first) += kPlaceholder;
+        std::unique_ptr<Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph(first).Section().Paragraph(second).Build();
+        doc->GetDocumentProperties()->setNoteNumbering(false, {c.footnotes.format, c.footnotes.start, c.footnotes.restarts});
+        doc->GetDocumentProperties()->setNoteNumbering(true, {c.endnotes.format, c.endnotes.start, c.endnotes.restarts});
+        if (c.format >= 0 || c.start >= 0 || c.restarts >= 0)
+        {
+            SC_SectionProperties properties;
+            WrdSectionProperties& w = *properties.getVeltrixObject();
+            if (c.format >= 0)
+                w.setFootnoteNumberFormat(c.format);
+            if (c.start >= 0)
+                w.setFootnoteStartNumber(static_cast<uint16_t>(c.start));
+            if (c.restarts >= 0)
+                w.setFootnoteNumberingRestart(c.restarts);
+            doc->SectionList().GetSectionForSectionNum(2)->SetOriginalPropertiesIndex(
+                doc->SectionPropertyTable().Attach(properties));
+        }
+        // The first section ends with its paragraph's mark, the second
+        // begins after it.
+        uint32_t at = 0;
+        for (const char* k = c.notes; *k; ++k, ++at)
+            if (*k == '|')
+                at = static_cast<uint32_t>(first.size() / 3);
+            else
+                keepOn(*doc, at, *k == 'E' ? eOpaqueDocxEndnoteReference : eOpaqueDocxFootnoteReference, 0,
+                       *k == 'F' ? 1 : *k == 'E' ? 2 : 0);
+        SC_RichTextMainTextProvider p(*doc);
+        std::string marks;
+        for (int pos = 0; pos < p.GetDocumentLength(); ++pos)
+        {
+            if (p.GetCharAtPos(pos) != 0x8709)
+                continue;
+            ZV_CharFormat format;
+            ASSERT_EQ(1, p.GetCharRun(pos, format));
+            marks += std::string(marks.empty() ? "" : " ") +
+                     (format.markLength ? ORX::ToUtf8(format.mark, format.markLength) : format.hidden ? "-" : "?");
+        }
+        EXPECT_EQ(c.marks, marks);
+    }
 }
 
 TEST(SC_RichTextProvider, TablesAndNesting)

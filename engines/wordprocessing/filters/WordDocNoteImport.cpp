@@ -30,6 +30,13 @@ void WordFootnoteData::SetWrdFootnote(WrdNote* note, NoteType type)
     m_type = type;
 }
 
+int WordFootnoteData::NumberedNote() const
+{
+    if (!m_note || m_note->autoNumbered == 0 || m_type == eCommentNote)
+        return 0;
+    return m_type == eFootnoteNote ? 1 : 2;
+}
+
 WordAnnotationBookmark::~WordAnnotationBookmark()
 {
     delete m_bookmark;

@@ -39,6 +39,9 @@ public:
     void SetWrdFootnote(WrdNote* note, NoteType type);
     WrdNote* WrdFootnote() const { return m_note; }
     NoteType Type() const { return m_type; }
+    // A footnote or endnote numbered automatically (its reference is the
+    // auto-number character); one with a mark of its own is its text.
+    int NumberedNote() const override;
     // The note's or comment's index in the source's table of its kind.
     uint32_t sourceIndex = 0;
 

@@ -36,8 +36,24 @@ public:
     bool getShowsRevisions() const { return m_showsRevisions; }
     void setShowsRevisions(bool on) { m_showsRevisions = on; }
 
+    // How the document numbers its footnotes and endnotes where a section
+    // says nothing of it: the number format in Word's codes (0 decimal, 1
+    // upper-case and 2 lower-case roman, 3 upper-case and 4 lower-case
+    // letters, 9 symbols), the first number and whether the numbering
+    // starts again at each section. Footnotes are decimal, endnotes lower-case
+    // roman, both from 1, unless the file says otherwise.
+    struct NoteNumbering
+    {
+        int32_t format;
+        uint32_t start;
+        bool restartsEachSection;
+    };
+    const NoteNumbering& getNoteNumbering(bool endnotes) const { return m_notes[endnotes ? 1 : 0]; }
+    void setNoteNumbering(bool endnotes, const NoteNumbering& numbering) { m_notes[endnotes ? 1 : 0] = numbering; }
+
 private:
     std::unique_ptr<OcDocumentProperties> m_properties;
+    NoteNumbering m_notes[2] = {{0, 1, false}, {2, 1, false}};
     uint16_t m_defaultTabWidth;
     bool m_facingPages;
     bool m_justifiesLinesEndingInBreak = false;

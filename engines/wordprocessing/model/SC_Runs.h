@@ -253,6 +253,13 @@ public:
         halfPoints = 0;
         return 0;
     }
+    // The reference of a note that the document numbers, whose mark is
+    // drawn where the data's run stands: 1 a footnote, 2 an endnote, 0 none
+    // (other content, or a note whose mark is text of its own).
+    virtual int NumberedNote() const { return 0; }
+    // The character kept content is drawn as where its run stands (a
+    // non-breaking hyphen kept as an element of its own); 0: nothing.
+    virtual uint32_t DrawnCharacter() const { return 0; }
 };
 
 // The position of a floating shape read from a .doc file.

@@ -38,6 +38,7 @@ const SectionValue kSectionBreaks[] = {
     {"continuous", 0}, {"nextColumn", 1}, {"nextPage", 2}, {"evenPage", 3}, {"oddPage", 4}};
 const SectionValue kSectionGrids[] = {{"default", 0}, {"linesAndChars", 1}, {"lines", 2}, {"snapToChars", 3}};
 const SectionValue kSectionOrientations[] = {{"portrait", 1}, {"landscape", 2}};
+const SectionValue kNoteRestarts[] = {{"continuous", 0}, {"eachSect", 1}, {"eachPage", 2}};
 
 bool SectionInteger(const XmlNode& e, const char* local, int32_t& value)
 {
@@ -80,7 +81,10 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
     static const unsigned int type = LocalNameCode("type"), pgSz = LocalNameCode("pgSz"),
                               pgMar = LocalNameCode("pgMar"), cols = LocalNameCode("cols"),
                               docGrid = LocalNameCode("docGrid"), val = LocalNameCode("val"),
-                              pgNumType = LocalNameCode("pgNumType"), titlePg = LocalNameCode("titlePg");
+                              pgNumType = LocalNameCode("pgNumType"), titlePg = LocalNameCode("titlePg"),
+                              footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr"),
+                              numFmt = LocalNameCode("numFmt"), numStart = LocalNameCode("numStart"),
+                              numRestart = LocalNameCode("numRestart");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
     {
@@ -163,6 +167,51 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                         w.setNumberFormat(f->number);
                         break;
                     }
+        }
+        else if (local == footnotePr || local == endnotePr)
+        {
+            // How the section numbers its notes: their format, first number
+            // and where the numbering starts again.
+            const bool endnotes = local == endnotePr;
+            for (const XmlNode::Child& n : e.Children())
+            {
+                if (!IsWml(n.first))
+                    continue;
+                const unsigned int what = n.first.GetLocalName();
+                if (what == numFmt)
+                {
+                    if (const ORX::zvstring* format = WmlAttribute(n.second, val))
+                        for (const PageNumberFormat* f = kPageNumberFormats; f->name; ++f)
+                            if (TextIs(*format, f->name))
+                            {
+                                if (endnotes)
+                                    w.setEndnoteNumberFormat(f->number);
+                                else
+                                    w.setFootnoteNumberFormat(f->number);
+                                break;
+                            }
+                }
+                else if (what == numStart)
+                {
+                    if (SectionInteger(n.second, "val", v) && v >= 1 && v <= 0xFFFF)
+                    {
+                        if (endnotes)
+                            w.setEndnoteStartNumber(static_cast<uint16_t>(v));
+                        else
+                            w.setFootnoteStartNumber(static_cast<uint16_t>(v));
+                    }
+                }
+                else if (what == numRestart)
+                {
+                    if (SectionRowOf(WmlAttribute(n.second, val), kNoteRestarts, row))
+                    {
+                        if (endnotes)
+                            w.setEndnoteNumberingRestart(row);
+                        else
+                            w.setFootnoteNumberingRestart(row);
+                    }
+                }
+            }
         }
         else if (local == titlePg)
         {

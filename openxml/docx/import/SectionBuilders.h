@@ -2,8 +2,9 @@
 // Sections of the .docx import: each w:sectPr (in a paragraph's properties,
 // or the body's last child) becomes one section of the document, appended
 // to its section list: page size and orientation, margins, columns,
-// columns' own widths, document grid, break kind and page numbering (where
-// it starts again and its format) go into the section's properties, and the
+// columns' own widths, document grid, break kind, page numbering (where
+// it starts again and its format) and the numbering of footnotes and
+// endnotes (format, first number, restart) go into the section's properties, and the
 // element itself stays with them (SC_SectionProperties::XmlNodes), so that
 // what the engine does not model (header and footer references, line
 // numbers, borders, ...) comes back on save.

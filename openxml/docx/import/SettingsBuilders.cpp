@@ -6,6 +6,7 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/SectionBuilders.h"
 
 #include <string>
 
@@ -29,6 +30,9 @@ struct Settings
     // Whether even pages have headers and footers of their own
     // (w:evenAndOddHeaders).
     bool evenAndOdd = false;
+    // The document's numbering of footnotes and endnotes
+    // (w:footnotePr, w:endnotePr: w:numFmt, w:numStart, w:numRestart).
+    SCEngine::SC_DocProperties::NoteNumbering notes[2] = {{0, 1, false}, {2, 1, false}};
 };
 
 // An on/off attribute's value: off for "0", "false" and "off".
@@ -50,9 +54,21 @@ public:
                                   compatSetting = LocalNameCode("compatSetting"),
                                   attributeName = LocalNameCode("name"),
                                   revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel"),
-                                  evenAndOddHeaders = LocalNameCode("evenAndOddHeaders");
+                                  evenAndOddHeaders = LocalNameCode("evenAndOddHeaders"),
+                                  footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr");
+        ++m_depth;
         if (!IsWml(name))
             return;
+        if (m_depth == 2 && (name.GetLocalName() == footnotePr || name.GetLocalName() == endnotePr))
+        {
+            m_notes = name.GetLocalName() == footnotePr ? 1 : 2;
+            return;
+        }
+        if (m_notes && m_depth == 3)
+        {
+            noteNumbering(m_settings.notes[m_notes - 1], name.GetLocalName(), attributes);
+            return;
+        }
         if (name.GetLocalName() == compatSetting)
         {
             if (m_modeFound)
@@ -93,11 +109,53 @@ public:
                 return;
             }
     }
-    void EndElement(const XmlName&) override {}
+    void EndElement(const XmlName&) override
+    {
+        if (m_depth == 0)
+            return;
+        if (m_depth == 2)
+            m_notes = 0;
+        --m_depth;
+    }
     void CharacterData(const ORX::zvstring&) override {}
 
 private:
+    // A child of w:footnotePr or w:endnotePr.
+    static void noteNumbering(SCEngine::SC_DocProperties::NoteNumbering& notes, unsigned int local,
+                              const OfficeOpenXML::AttributeList& attributes)
+    {
+        static const unsigned int val = LocalNameCode("val"), numFmt = LocalNameCode("numFmt"),
+                                  numStart = LocalNameCode("numStart"), numRestart = LocalNameCode("numRestart");
+        const ORX::zvstring* value = nullptr;
+        for (const OfficeOpenXML::Attribute& a : attributes)
+            if (IsWml(a.first) && a.first.GetLocalName() == val)
+                value = &a.second;
+        if (!value)
+            return;
+        int64_t number = 0;
+        if (local == numFmt)
+        {
+            for (const PageNumberFormat* f = kPageNumberFormats; f->name; ++f)
+                if (TextIs(*value, f->name))
+                {
+                    notes.format = f->number;
+                    break;
+                }
+        }
+        else if (local == numStart)
+        {
+            if (DecimalValue(*value, number) && number >= 1 && number <= 0xFFFF)
+                notes.start = static_cast<uint32_t>(number);
+        }
+        else if (local == numRestart)
+            notes.restartsEachSection = TextIs(*value, "eachSect");
+    }
+
     Settings& m_settings;
+    // The depth of the element being read (1 the root) and the note
+    // properties being read: 1 footnotes, 2 endnotes, 0 none.
+    unsigned m_depth = 0;
+    int m_notes = 0;
     bool m_found = false;
     bool m_modeFound = false;
 };
@@ -118,6 +176,8 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
         properties->setDefaultTabWidth(static_cast<uint16_t>(settings.defaultTab));
     properties->setShowsRevisions(settings.showsRevisions);
     properties->setFacingPages(settings.evenAndOdd ? 1 : 0);
+    properties->setNoteNumbering(false, settings.notes[0]);
+    properties->setNoteNumbering(true, settings.notes[1]);
 }
 
 } } // namespace ORX::ZavOFilter

@@ -1517,6 +1517,93 @@ TEST(DocxSettings, DefaultTabStopValues)
     }
 }
 
+// The numbering of footnotes and endnotes: the settings part's for the
+// document (w:footnotePr, w:endnotePr), a section's own where its w:sectPr
+// sets one; values of no meaning change nothing. A section's own numbering
+// goes into a .doc saved from it.
+TEST(DocxSettings, NoteNumberingOfTheDocumentAndItsSections)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxnotenumbers");
+    const std::string head = std::string("<?xml version=\"1.0\"?><w:settings ") + kRoot + ">";
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        std::string sectPr;
+        // Footnotes then endnotes: "format/start/restart" of the document,
+        // then the section's given ones ("-" where it gives none).
+        const char* document;
+        const char* section;
+    } cases[] = {
+        {"settings",
+         head + "<w:footnotePr><w:numFmt w:val=\"lowerLetter\"/><w:numStart w:val=\"3\"/><w:numRestart "
+                "w:val=\"eachSect\"/><w:footnote w:id=\"0\"/></w:footnotePr><w:endnotePr><w:numFmt "
+                "w:val=\"upperRoman\"/></w:endnotePr></w:settings>",
+         "", "4/3/1 1/1/0", "-/-/- -/-/-"},
+        {"section", head + "</w:settings>",
+         "<w:footnotePr><w:numFmt w:val=\"chicago\"/><w:numStart w:val=\"5\"/></w:footnotePr><w:endnotePr>"
+         "<w:numFmt w:val=\"decimal\"/><w:numRestart w:val=\"eachSect\"/></w:endnotePr>",
+         "0/1/0 2/1/0", "9/5/- 0/-/1"},
+        {"meaningless",
+         head + "<w:footnotePr><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"0\"/></w:footnotePr><w:endnotePr>"
+                "<w:numStart w:val=\"70000\"/><w:numRestart w:val=\"bogus\"/></w:endnotePr>"
+                "<w:compat><w:footnotePr><w:numFmt w:val=\"upperLetter\"/></w:footnotePr></w:compat></w:settings>",
+         "<w:footnotePr><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"-2\"/><w:numRestart w:val=\"bogus\"/>"
+         "</w:footnotePr>",
+         "0/1/0 2/1/0", "-/-/- -/-/-"},
+    };
+    const auto given = [](bool set, int value) { return set ? std::to_string(value) : std::string("-"); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string settings = dir + "/" + c.name + "-settings.xml", body = dir + "/" + c.name + "-body.xml",
+                          in = dir + "/" + c.name + ".docx";
+        std::ofstream(settings, std::ios::binary) << c.settings;
+        std::ofstream(body, std::ios::binary)
+            << "<?xml version=\"1.0\"?><w:document " << kRoot << "><w:body><w:p><w:r><w:t>one</w:t></w:r></w:p>"
+            << "<w:sectPr>" << c.sectPr << "</w:sectPr></w:body></w:document>";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "src = zipfile.ZipFile(sys.argv[1])\n"
+                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                         "new = {'word/settings.xml': sys.argv[3], 'word/document.xml': sys.argv[4]}\n"
+                                         "for i in src.infolist():\n"
+                                         "    p = new.get(i.filename)\n"
+                                         "    out.writestr(i, open(p, 'rb').read() if p else src.read(i.filename))\n"
+                                         "out.close()\n",
+                                         kData + "tabs-lo.docx", in, settings, body}));
+        std::unique_ptr<Scribent_DOM> document = Load(in);
+        ASSERT_TRUE(document);
+        std::string numbering;
+        for (bool endnotes : {false, true})
+        {
+            const SC_DocProperties::NoteNumbering& n = document->GetDocumentProperties()->getNoteNumbering(endnotes);
+            numbering += (endnotes ? " " : "") + std::to_string(n.format) + "/" + std::to_string(n.start) + "/" +
+                         std::to_string(n.restartsEachSection ? 1 : 0);
+        }
+        EXPECT_EQ(c.document, numbering);
+        const auto sectionNumbering = [&](Scribent_DOM& d) {
+            const SC_Section& section = static_cast<const SC_Section&>(**d.SectionList().begin());
+            const WrdSectionProperties& w = *SC_SectionPropsRetriever::GetProperties(d, section)->getVeltrixObject();
+            return given(w.isFootnoteNumberFormatOverridden(), w.getFootnoteNumberFormat()) + "/" +
+                   given(w.isFootnoteStartNumberOverridden(), w.getFootnoteStartNumber()) + "/" +
+                   given(w.isFootnoteNumberingRestartOverridden(), w.getFootnoteNumberingRestart()) + " " +
+                   given(w.isEndnoteNumberFormatOverridden(), w.getEndnoteNumberFormat()) + "/" +
+                   given(w.isEndnoteStartNumberOverridden(), w.getEndnoteStartNumber()) + "/" +
+                   given(w.isEndnoteNumberingRestartOverridden(), w.getEndnoteNumberingRestart());
+        };
+        EXPECT_EQ(c.section, sectionNumbering(*document));
+        if (std::string(c.name) == "section")
+        {
+            std::unique_ptr<Scribent_DOM> doc = ThroughDoc(*document, dir + "/section.doc");
+            ASSERT_TRUE(doc);
+            const std::string read = sectionNumbering(*doc);
+            EXPECT_EQ("9/5", read.substr(0, 3));
+            EXPECT_EQ(" 0/", read.substr(read.find(' '), 3));
+        }
+    }
+}
+
 // A .doc's lists and sections saved over the blank package: LibreOffice
 // shows the same text with the same list labels as it does for the .doc,
 // the labels doc-open computes.

@@ -317,6 +317,136 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
     }
 }
 
+// The lines of doc-view --text (zoom 1, the page's text width), folded.
+std::vector<std::string> viewLines(const std::string& file, const std::string& png)
+{
+    const HostResult view = runHost({"doc-view", file, png, "--text", "--zoom", "1", "--size", "486x1000"});
+    EXPECT_EQ(0, view.status) << view.err;
+    std::vector<std::string> ours;
+    std::istringstream lines(view.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.compare(0, 5, "line ") != 0)
+            continue;
+        const size_t open = line.find('"');
+        std::string t = line.substr(open + 1, line.size() - open - 2);
+        std::string unescaped;
+        for (size_t i = 0; i < t.size(); ++i)
+            unescaped += t[i] == '\\' && i + 1 < t.size() ? t[++i] : t[i];
+        const std::string f = folded(unescaped);
+        if (!f.empty())
+            ours.push_back(f);
+    }
+    return ours;
+}
+
+// Fields and notes as LibreOffice shows them. The test writes documents with
+// a heading holding an index entry (a field without a result: LibreOffice
+// writes its marks and code into a .doc without naming them in the file's
+// field table), an author field, a non-breaking hyphen, footnotes and
+// endnotes, in the default numbering and in letters from a later first
+// number; LibreOffice converts them to .doc and .docx. The view draws the
+// lines that LibreOffice's PDF shows above the notes' own texts: the heading
+// without the entry's code, the field's result, the hyphen, and each note's
+// mark as the document numbers it.
+TEST(DocView, FieldsAndNoteMarksAsLibreOfficeShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-notes");
+    struct Variant
+    {
+        const char* name;
+        // The notes' configuration in the document's styles (none: the
+        // defaults, footnotes 1, 2, ... and endnotes i, ii, ...).
+        const char* configuration;
+        std::vector<std::string> lines;
+    };
+    const Variant variants[] = {
+        {"defaults", "", {"Server Tools", "A note1 here and an endi there.", "By Ann Lee, second2 and endii, well-known."}},
+        {"letters",
+         "<text:notes-configuration text:note-class=\"footnote\" style:num-format=\"a\" text:start-value=\"2\" "
+         "text:footnotes-position=\"page\" text:start-numbering-at=\"document\"/>"
+         "<text:notes-configuration text:note-class=\"endnote\" style:num-format=\"A\" text:start-value=\"0\"/>",
+         {"Server Tools", "A notec here and an endA there.", "By Ann Lee, secondd and endB, well-known."}},
+    };
+    const auto note = [](const char* id, const char* kind, const char* text) {
+        return std::string("<text:note text:id=\"") + id + "\" text:note-class=\"" + kind +
+               "\"><text:note-citation>x</text:note-citation><text:note-body><text:p>" + text +
+               "</text:p></text:note-body></text:note>";
+    };
+    for (const Variant& v : variants)
+    {
+        SCOPED_TRACE(v.name);
+        const std::string source = dir + "/" + v.name + ".fodt";
+        std::ofstream(source, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" office:version=\"1.3\" "
+               "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+               "<office:styles>"
+            << v.configuration
+            << "</office:styles><office:master-styles><style:master-page style:name=\"Standard\"/>"
+               "</office:master-styles><office:body><office:text>"
+               "<text:h text:outline-level=\"1\">Server Tools<text:alphabetical-index-mark "
+               "text:string-value=\"Server Tools\" text:key1=\"Tools\"/></text:h>"
+               "<text:p>A note"
+            << note("n1", "footnote", "The first footnote.") << " here and an end"
+            << note("n2", "endnote", "The first endnote.")
+            << " there.</text:p><text:p>By <text:author-name text:fixed=\"true\">Ann Lee</text:author-name>, second"
+            << note("n3", "footnote", "The second footnote.") << " and end"
+            << note("n4", "endnote", "The second endnote.")
+            << ", well\xE2\x80\x91known.</text:p></office:text></office:body></office:document>";
+        for (const char* filter : {"doc:MS Word 97", "docx:MS Word 2007 XML"})
+        {
+            SCOPED_TRACE(filter);
+            const std::string kind = std::string(filter).substr(0, std::string(filter).find(':'));
+            const std::string made = zvtest::convertWithLibreOffice(source, filter, dir + "/" + v.name + "-" + kind);
+            ASSERT_FALSE(made.empty());
+            const std::string pdf = zvtest::convertWithLibreOffice(made, "pdf", dir + "/" + v.name + "-" + kind + "-pdf");
+            ASSERT_FALSE(pdf.empty());
+            const HostResult text = runProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+            ASSERT_EQ(0, text.status) << text.err;
+            std::vector<std::string> office;
+            std::istringstream in(text.out);
+            for (std::string line; std::getline(in, line);)
+            {
+                const std::string f = folded(line);
+                if (!f.empty() && office.size() < v.lines.size())
+                    office.push_back(f);
+            }
+            // LibreOffice's page shows what the fixture is made to show, and
+            // the view the same.
+            EXPECT_EQ(v.lines, office);
+            EXPECT_EQ(v.lines, viewLines(made, made + ".png"));
+            // Saved, the file keeps the entry's code (only the view hides
+            // it), and shows the same again.
+            const std::string saved = dir + "/" + v.name + "-saved." + kind;
+            const HostResult save = runHost({"wp-doc", made, "--save", saved});
+            ASSERT_EQ(0, save.status) << save.err;
+            if (kind == "doc")
+            {
+                const HostResult before = runHost({"doc-text", made});
+                const HostResult after = runHost({"doc-text", saved});
+                EXPECT_EQ(before.out.substr(0, before.out.find('\n')), after.out.substr(0, after.out.find('\n')));
+                EXPECT_NE(std::string::npos, runHost({"doc-marks", saved}).out.find("field main 12 ch=19"));
+            }
+            else
+            {
+                const HostResult part = runProgram(ZV_PYTHON, {"-c",
+                                                               "import sys, zipfile\n"
+                                                               "print(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')"
+                                                               ".decode())",
+                                                               saved});
+                EXPECT_NE(std::string::npos, part.out.find("XE &quot;Tools:Server Tools&quot;"));
+            }
+            EXPECT_EQ(v.lines, viewLines(saved, saved + ".png"));
+        }
+    }
+}
+
 } // namespace doc_view_test
 
 namespace doc_view_input_test {

@@ -55,6 +55,22 @@ pg::Rect rOza_SlideShowViewController::calcViewRect(const pg::Rect& r) const
     return SlideShowViewController::calcViewRect(room);
 }
 
+pg::Rect rOza_SlideShowViewController::openingRect(const pg::Rect& f) const
+{
+    // f is the whole screen, which the view the show lies on covers once the
+    // screen has gone full screen.
+    pg::Rect r = f;
+    if (m_statusBarComes)
+    {
+        const pg::Rect bar =
+            pf::Application::statusBarFrameForOrientation(pf::Application::shared().statusBarOrientation());
+        const double strip = std::max(0.0, std::min(bar.w, bar.h));
+        r.y += strip;
+        r.h = std::max(0.0, r.h - strip);
+    }
+    return calcViewRect(r);
+}
+
 void rOza_SlideShowViewController::willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double)
 {
     SlideShowView* device = mainSlideShowView();
@@ -94,7 +110,9 @@ void rOza_SlideShowViewController::didRotateFromInterfaceOrientation(pf::Interfa
 
 void rOza_SlideShowViewController::startSlideShowOnScreen(uint32_t index)
 {
+    m_statusBarComes = index != 0;
     SlideShowViewController::startSlideShowOnScreen(index);
+    m_statusBarComes = false;
     if (index == 0)
         return;
     pf::Application& app = pf::Application::shared();

@@ -11,6 +11,9 @@ public:
     pf::Ref<SlideShowView> createMainSlideShowView() override;
     pg::Rect fullRect() const override;
     pg::Rect calcViewRect(const pg::Rect& r) const override;
+    // The slide opens where the running show lays it out: below the strip
+    // of the status bar that a show on an external screen brings back.
+    pg::Rect openingRect(const pg::Rect& f) const override;
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
     // A show on an external screen brings the device's status bar back
@@ -19,4 +22,8 @@ public:
     void stopSlideShow() override;
     // The filmstrip goes with the background and the panel, a little after.
     void stopSlideShowAnimation() override;
+
+private:
+    // Whether the show being started brings the status bar back.
+    bool m_statusBarComes = false;
 };

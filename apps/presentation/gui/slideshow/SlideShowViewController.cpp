@@ -188,7 +188,7 @@ void SlideShowViewController::startSlideShowOnScreen(uint32_t index)
     device.setFrame(m_slideViewFrame);
     m_mainSlideShowView->setShouldShowControls(m_screenIndex != 0);
 
-    const pg::Rect t = calcViewRect(f);
+    const pg::Rect t = openingRect(f);
     if (SlideShowControlsView* panel = m_mainSlideShowView->controlsView())
         panel->setAlpha(0);
     m_showAnimationDidFinished = false;
@@ -208,13 +208,15 @@ void SlideShowViewController::showPhase1AnimationFinished()
 {
     if (m_viewController)
         m_viewController->slideShowStarted();
+    // The background covers the whole view the show lies on, as a turn
+    // leaves it.
     if (m_backgroundView)
-        m_backgroundView->setFrame(fullRect());
+        m_backgroundView->setFrame(m_parentView ? m_parentView->bounds() : fullRect());
     if (!m_mainSlideShowView)
         return;
     // The full rectangle may have changed since the show started (the
     // status bar shown for an external screen): a panel on the background
-    // is placed again in the background's new frame.
+    // is placed again in it.
     m_mainSlideShowView->setNeedsLayout();
     pf::Ref<SlideShowViewController> self = std::static_pointer_cast<SlideShowViewController>(shared_from_this());
     pf::View::animate(

@@ -57,6 +57,9 @@ public:
     // The largest centred rect of the slide's proportions in r, its
     // margins cut to whole points.
     virtual pg::Rect calcViewRect(const pg::Rect& r) const;
+    // Where the device's slide goes as the show opens, f being the screen's
+    // full-screen rectangle: the slide's rectangle in f.
+    virtual pg::Rect openingRect(const pg::Rect& f) const { return calcViewRect(f); }
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
 
