@@ -17,7 +17,19 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_FREE_MEMORY_ASAN 1
 #endif
-#if defined(ZV_FREE_MEMORY_ASAN)
+// The thread checker serves the heap too, with the same allocator queries.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZV_FREE_MEMORY_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ZV_FREE_MEMORY_TSAN 1
+#endif
+#if defined(ZV_FREE_MEMORY_ASAN) || defined(ZV_FREE_MEMORY_TSAN)
+#define ZV_FREE_MEMORY_SANITIZER_HEAP 1
+#endif
+#if defined(ZV_FREE_MEMORY_SANITIZER_HEAP)
 #if defined(__has_include)
 #if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
@@ -25,8 +37,8 @@
 #endif
 #endif
 #if !defined(ZV_FREE_MEMORY_ALLOCATOR_HEADER)
-// GCC ships no header for the address checker's allocator queries; its
-// runtime has them all the same.
+// GCC ships no header for the sanitizers' allocator queries; their
+// runtimes have them all the same.
 #include <cstddef>
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
@@ -114,7 +126,7 @@ bool FreeMemory::heapIsTheAddressCheckers()
 
 uint64_t FreeMemory::heapBytesInUse()
 {
-#if defined(ZV_FREE_MEMORY_ASAN)
+#if defined(ZV_FREE_MEMORY_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     const struct mallinfo2 info = mallinfo2();

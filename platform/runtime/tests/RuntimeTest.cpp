@@ -78,8 +78,8 @@ TEST_F(RuntimeTest, FreeMemoryGivenBackOnceASecondAfterTheLastAsk)
 }
 
 // The heap's bytes in use follow a large block's allocation and release,
-// whichever heap serves the program (the address checker's under either
-// compiler, else the C library's).
+// whichever heap serves the program (the address or thread checker's under
+// either compiler, else the C library's).
 TEST(FreeMemoryHeap, BytesInUseFollowABlock)
 {
     const uint64_t size = 16u << 20;
