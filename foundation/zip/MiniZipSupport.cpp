@@ -174,14 +174,22 @@ ReadStatus ReadCurrentMember(unzFile archive, uint64_t limit, size_t chunk,
     return status;
 }
 
+bool OpenNewMember(zipFile archive, const std::string& name, const zip_fileinfo& info, bool zip64)
+{
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                   0, 0, ascii ? 0 : 1u << 11, zip64 ? 1 : 0) == ZIP_OK;
+}
+
 bool AddMember(zipFile archive, const std::string& name, const tm_zip& date, const uint8_t* data, size_t size)
 {
     if (name.find('\0') != std::string::npos)
         return false;
     zip_fileinfo info = {};
     info.tmz_date = date;
-    if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, size >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
+    if (!OpenNewMember(archive, name, info, size >= 0xFFFFFFFFu))
         return false;
     bool ok = true;
     // zipWriteInFileInZip takes at most 4 GiB - 1 at a time.

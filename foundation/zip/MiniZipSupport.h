@@ -42,6 +42,11 @@ ReadStatus ReadCurrentMember(unzFile archive, uint64_t limit, size_t chunk,
                              const std::function<bool(const std::vector<uint8_t>&)>& sink,
                              const std::function<void()>& opened = nullptr);
 
+// Opens a new deflated member at zlib's default level. A name beyond ASCII
+// is marked as UTF-8 (general purpose bit 11), so that an unpacking program
+// does not read it in the old DOS code page.
+bool OpenNewMember(zipFile archive, const std::string& name, const zip_fileinfo& info, bool zip64);
+
 // Adds one member, deflated at zlib's default level, with the date.
 bool AddMember(zipFile archive, const std::string& name, const tm_zip& date, const uint8_t* data, size_t size);
 

@@ -1,5 +1,7 @@
 #include "foundation/zip/ZipFile.h"
 
+#include "foundation/zip/MiniZipSupport.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -289,8 +291,7 @@ bool ZipFile::addNewFile(const std::string& name)
     info.dosDate = 0;
     info.internal_fa = 0;
     info.external_fa = 0;
-    const bool opened = zipOpenNewFileInZip(m_info.zipFile(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                            Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK;
+    const bool opened = MiniZipSupport::OpenNewMember(m_info.zipFile(), name, info, false);
     m_info.setIsAddingFile(opened);
     return opened;
 }

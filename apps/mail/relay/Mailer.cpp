@@ -8,6 +8,7 @@
 #include "formats/storage/EmD5.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
+#include "foundation/zip/MiniZipSupport.h"
 #include "platform/network/PfJson.h"
 #include "platform/runtime/PfTimer.h"
 
@@ -149,12 +150,7 @@ bool addZipEntry(zipFile zip, const std::string& name, const std::string& source
     info.tmz_date.tm_hour = 1;
     info.tmz_date.tm_min = 1;
     info.tmz_date.tm_sec = 1;
-    // A name beyond ASCII is marked as UTF-8 (general purpose bit 11), so
-    // that an unpacking program does not read it in the old DOS code page.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    bool ok = zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                      0, 0, ascii ? 0 : 1u << 11, 1) == ZIP_OK;
+    bool ok = MiniZipSupport::OpenNewMember(zip, name, info, true);
     if (ok)
     {
         unsigned char buffer[4096];

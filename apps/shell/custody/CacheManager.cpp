@@ -474,8 +474,7 @@ std::optional<std::string> CacheManager::makePreviewableDocumentForBundleAtPath(
         info.tmz_date.tm_hour = 1;
         info.tmz_date.tm_min = 1;
         info.tmz_date.tm_sec = 1;
-        if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION) != ZIP_OK)
+        if (!MiniZipSupport::OpenNewMember(zip, name, info, false))
             continue;
         // A file that cannot be opened leaves its entry empty.
         const int in = S_ISREG(st.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;

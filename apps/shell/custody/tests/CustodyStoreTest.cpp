@@ -403,6 +403,8 @@ TEST(CacheManagerZip, BundleZipReadByPython)
     for (size_t i = 0; i < png.size(); ++i)
         png[i] = char(i * 7 % 251);
     writeFile(bundle + "/Data/b.png", png);
+    // A name beyond ASCII is marked as UTF-8, so it reads back as written.
+    writeFile(bundle + "/Donn\xc3\xa9\x65s \xe8\xb3\x87\xe6\x96\x99.xml", "<d/>");
     writeFile(dir + "/secret", "outside");
     fs::create_symlink(dir + "/secret", bundle + "/link");
 
@@ -425,6 +427,7 @@ TEST(CacheManagerZip, BundleZipReadByPython)
     // The entries carry 28 August 2010, 01:01:01; the zip's DOS time keeps
     // seconds in steps of two, so it reads back as 01:01:00.
     EXPECT_EQ("Report.pages/Data/b.png (2010, 8, 28, 1, 1, 0) 8 10000 True\n"
+              "Report.pages/Donn\xc3\xa9\x65s \xe8\xb3\x87\xe6\x96\x99.xml (2010, 8, 28, 1, 1, 0) 8 4 True\n"
               "Report.pages/a.xml (2010, 8, 28, 1, 1, 0) 8 4 True\n",
               zvtest::readFile(out));
     ::unlink(zip->c_str());
@@ -433,7 +436,7 @@ TEST(CacheManagerZip, BundleZipReadByPython)
     EXPECT_FALSE(CacheManager::makePreviewableDocumentForBundleAtPath(dir + "/Missing.pages", &error));
     const auto listing = CacheManager::recursiveDirectoryContentsAtPath(bundle);
     ASSERT_TRUE(listing);
-    EXPECT_EQ(4u, listing->size()); // a.xml, Data, Data/b.png, link
+    EXPECT_EQ(5u, listing->size()); // a.xml, the UTF-8 name, Data, Data/b.png, link
 }
 
 } // namespace
