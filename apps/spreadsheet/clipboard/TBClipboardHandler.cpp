@@ -5,26 +5,34 @@
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
 #include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TB_EditContext.h"
 #include "engines/spreadsheet/workbook/TB_Operation.h"
+#include "engines/spreadsheet/workbook/TB_Operation_InsertDelete.h"
 #include "engines/spreadsheet/workbook/TB_Operation_MultiCellsBase.h"
 #include "engines/spreadsheet/workbook/TB_Operation_ResizeRowsAndOrColumns.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/Tabulor_DOM.h"
+#include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <tuple>
 
 namespace ORX {
 namespace TB_App {
@@ -339,8 +347,9 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
 namespace {
 
 // The selection saved as the clipboard; false (with the alert for a block
-// too large to store) when nothing was copied.
-bool copySelection(TabulorController& controller)
+// too large to store) when nothing was copied. saved, when given, receives
+// the stored bytes.
+bool copySelection(TabulorController& controller, std::vector<uint8_t>* saved = nullptr)
 {
     if (controller.Model()->GetSelectedRange().IsEmpty())
         return false;
@@ -355,8 +364,84 @@ bool copySelection(TabulorController& controller)
         return false;
     }
     clipboard->Save(archive);
+    if (saved)
+        *saved = std::move(archive);
     return true;
 }
+
+// The block of the last cut, while its paste may still move it: a paste of
+// that clipboard into the same sheet of the same workbook, with no edit of
+// the workbook in between, moves the cells as every spreadsheet does (the
+// formulas that read them follow). Any other paste copies.
+struct CutBlock
+{
+    uint64_t serial = 0; // the document's edit serial after the cut's clearing
+    int sheetIndex = -1;
+    TCellRange block;
+    std::vector<uint8_t> archive;
+};
+
+std::mutex g_cutMutex;
+CutBlock g_cut;
+
+// The moving paste rewrites formulas outside the pasted block, which the
+// paste's event does not name: the recalculation graph is rebuilt after the
+// edit and its redo (last) and after its undo (first, so undone last).
+class RebuildRecalcGraph : public TB_Operation
+{
+public:
+    RebuildRecalcGraph(TB_RecalcEngine& engine, bool onUndo) : m_engine(engine), m_onUndo(onUndo) {}
+    void Execute(CWorkbook& workbook, TB_CompoundCommand& commands) override
+    {
+        if (m_onUndo)
+        {
+            commands.AddCommand(new TB_Command_ResetRecalcEngineOnUndo(m_engine));
+            return;
+        }
+        ChAutoPtr<TB_Command> rebuild(new TB_Command_ResetRecalcEngineOnApplyAndRedo(m_engine));
+        if (rebuild->Apply(workbook))
+            commands.AddCommand(rebuild.releaseValue());
+    }
+
+private:
+    TB_RecalcEngine& m_engine;
+    bool m_onUndo;
+};
+
+// The formula's bytes with the references into the moved block moved with
+// it; false when nothing changed (or the bytes cannot be read).
+bool moveBlockReferences(const CWorkbook& workbook, const std::vector<unsigned char>& data, unsigned tokenLength,
+                         unsigned totalLength, const FormulaEvaluation::BlockMoveShifter& prototype,
+                         std::vector<unsigned char>& out, unsigned& outTokenLength, unsigned& outTotalLength)
+{
+    try
+    {
+        Formula formula;
+        formula.Initialize(data.data(), tokenLength, totalLength);
+        FormulaEvaluation::BlockMoveShifter visitor(prototype);
+        const std::vector<unsigned char> source = formula.TokenBytes();
+        visitor.setSource(&source);
+        formula.Accept(visitor, workbook.Functions());
+        if (!visitor.changed())
+            return false;
+        ChAutoPtr<Formula> moved(visitor.getResult());
+        outTokenLength = moved->TokenByteLen();
+        outTotalLength = moved->TotalByteStreamLen();
+        out.assign(moved->TokenData(), moved->TokenData() + outTotalLength);
+        return outTotalLength != 0;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// Collects the cells whose formulas read the block.
+struct ReaderCells : TB_RecalcEngine::CellFunctor
+{
+    void operator()(const TCellRefEx& cell) override { cells.push_back(cell); }
+    std::vector<TCellRefEx> cells;
+};
 
 } // namespace
 
@@ -368,10 +453,18 @@ void TBClipboardHandler::CopyToClipboard(TabulorController& controller, TabulorS
 void TBClipboardHandler::CutToClipboard(TabulorController& controller, TabulorSheetView*)
 {
     // A selection that was not copied is not cleared either.
-    if (!copySelection(controller))
+    std::vector<uint8_t> archive;
+    if (!copySelection(controller, &archive))
         return;
-    controller.Model()->ClearCopyRange();
+    TabulorModel& model = *controller.Model();
+    const TCellRange block = model.GetSelectedRange();
+    model.ClearCopyRange();
     controller.Engine()->Clear(true, true);
+    const Tabulor_DOM* dom = model.Document() ? model.Document()->GetDom() : nullptr;
+    const std::lock_guard<std::mutex> lock(g_cutMutex);
+    g_cut = CutBlock();
+    if (dom)
+        g_cut = CutBlock{dom->EditSerial(), model.ActiveIndex(), block, std::move(archive)};
 }
 
 void TBClipboardHandler::PasteFromClipboard(TabulorController& controller, TabulorSheetView*)
@@ -483,9 +576,26 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
             }
         }
 
+    // The paste of the last cut into its own sheet, nothing edited since,
+    // moves the block: references to it follow, from the moved formulas and
+    // from every formula that reads it.
+    Tabulor_DOM* dom = model.Document() ? model.Document()->GetDom() : nullptr;
+    bool move = false;
+    TCellRange block;
+    {
+        const std::lock_guard<std::mutex> lock(g_cutMutex);
+        move = dom && g_cut.serial != 0 && g_cut.serial == dom->EditSerial() && g_cut.sheetIndex == sheetIndex &&
+               g_cut.archive == clipboard.Archive();
+        block = g_cut.block;
+    }
+    const int rowOffset = static_cast<int>(r0 - clipboard.startRow), colOffset = static_cast<int>(c0 - clipboard.startCol);
+    const FormulaEvaluation::BlockMoveShifter shifter(block, rowOffset, colOffset, sheet, true);
+
     // The providers outlive the operations that refer to them.
     Providers providers;
     TB_CompoundOperation compound;
+    if (move)
+        compound.AppendOperation(new RebuildRecalcGraph(dom->RecalcEngine(), true));
     if (!CheckPasteAreaAndApplyFormatting(clipboard, compound, sheet, controller, model.GetSelectedRange(), providers))
         return;
     CWorkbook& workbook = sheet.Workbook();
@@ -519,20 +629,88 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
                     ShowPasteFormulaError(controller);
                     return;
                 }
-                unsigned char* bytes = new unsigned char[info->totalStreamLength];
-                std::memcpy(bytes, info->formulaData.data(), info->totalStreamLength);
-                const TCellRef source(static_cast<int>(clipboard.startRow + i), static_cast<int>(clipboard.startCol + j));
-                compound.AppendOperation(new TB_Operation_SetCellFormula(sheetIndex, cell, source, info->tokenLength,
-                                                                         info->totalStreamLength, bytes));
+                TCellRef source(static_cast<int>(clipboard.startRow + i), static_cast<int>(clipboard.startCol + j));
+                const std::vector<unsigned char>* data = &info->formulaData;
+                unsigned tokenLength = info->tokenLength, totalLength = info->totalStreamLength;
+                std::vector<unsigned char> moved;
+                if (move)
+                {
+                    // A moved formula keeps naming the cells outside the
+                    // block; those inside it moved with it.
+                    source = cell;
+                    if (moveBlockReferences(workbook, info->formulaData, info->tokenLength, info->totalStreamLength,
+                                            shifter, moved, tokenLength, totalLength))
+                        data = &moved;
+                }
+                unsigned char* bytes = new unsigned char[totalLength];
+                std::memcpy(bytes, data->data(), totalLength);
+                compound.AppendOperation(
+                    new TB_Operation_SetCellFormula(sheetIndex, cell, source, tokenLength, totalLength, bytes));
             }
             else
                 compound.AppendOperation(new TB_Operation_SetCellValue(sheetIndex, cell, csOf(info->text)));
         }
         controller.SetSelectedRange(target);
     }
+    if (move)
+    {
+        // Every formula elsewhere that reads the block follows it.
+        ReaderCells readers;
+        CellRangeCollection area;
+        area.push_back(TCellRangeEx(block, &sheet, &sheet));
+        dom->RecalcEngine().VisitDirectlyDependentCells(area, readers);
+        std::sort(readers.cells.begin(), readers.cells.end(), [](const TCellRefEx& a, const TCellRefEx& b) {
+            return std::make_tuple(a.sheet, a.row, a.col) < std::make_tuple(b.sheet, b.row, b.col);
+        });
+        readers.cells.erase(std::unique(readers.cells.begin(), readers.cells.end(),
+                                        [](const TCellRefEx& a, const TCellRefEx& b) {
+                                            return a.sheet == b.sheet && a.row == b.row && a.col == b.col;
+                                        }),
+                            readers.cells.end());
+        for (const TCellRefEx& reader : readers.cells)
+        {
+            const int readerSheet = reader.sheet ? workbook.SheetIndex(reader.sheet) : -1;
+            const TCellRef at(reader.row, reader.col);
+            // The pasted cells were written above; the block itself is empty.
+            if (readerSheet < 0 || (reader.sheet == &sheet && (target.ContainsCell(at) || block.ContainsCell(at))))
+                continue;
+            TCell record(reader.row, reader.col);
+            if (!reader.sheet->GetCellCopy(record) || record.formulaIndex < 0)
+                continue;
+            const Formula* formula = nullptr;
+            try
+            {
+                formula = workbook.FormulaTable().GetL(record.formulaIndex);
+            }
+            catch (const CsException&)
+            {
+            }
+            if (!formula)
+                continue;
+            const std::vector<unsigned char> data(formula->TokenData(),
+                                                  formula->TokenData() + formula->TotalByteStreamLen());
+            const FormulaEvaluation::BlockMoveShifter readerShifter(block, rowOffset, colOffset, sheet,
+                                                                   reader.sheet == &sheet);
+            std::vector<unsigned char> moved;
+            unsigned tokenLength = 0, totalLength = 0;
+            if (!moveBlockReferences(workbook, data, formula->TokenByteLen(), formula->TotalByteStreamLen(),
+                                     readerShifter, moved, tokenLength, totalLength))
+                continue;
+            unsigned char* bytes = new unsigned char[totalLength];
+            std::memcpy(bytes, moved.data(), totalLength);
+            compound.AppendOperation(new TB_Operation_SetCellFormula(readerSheet, at, at, tokenLength, totalLength, bytes));
+        }
+        compound.AppendOperation(new RebuildRecalcGraph(dom->RecalcEngine(), false));
+    }
     try
     {
         model.ExecuteDomOperation(compound, new TB_EditContext_Paste(&sheet, target));
+        if (move)
+        {
+            // A cut moves once; pasting it again copies.
+            const std::lock_guard<std::mutex> lock(g_cutMutex);
+            g_cut = CutBlock();
+        }
     }
     catch (const CsException&)
     {

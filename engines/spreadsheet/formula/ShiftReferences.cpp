@@ -911,6 +911,164 @@ void ReferenceShifter::visit(const tRefList& token)
     m_rewriter.replace(token, nullptr);
 }
 
+BlockMoveShifter::BlockMoveShifter(const TCellRange& block, int rowOffset, int colOffset, const ISpreadSheet& sheet,
+                                   bool formulaOnSheet)
+    : m_top(block.topLeft.row), m_left(block.topLeft.col), m_bottom(block.bottomRight.row),
+      m_right(block.bottomRight.col), m_rowOffset(rowOffset), m_colOffset(colOffset), m_sheet(sheet),
+      m_formulaOnSheet(formulaOnSheet)
+{
+}
+
+BlockMoveShifter::BlockMoveShifter(const BlockMoveShifter& other)
+    : CommonActionTokenVisitor(other), ShiftBase(), m_top(other.m_top), m_left(other.m_left), m_bottom(other.m_bottom),
+      m_right(other.m_right), m_rowOffset(other.m_rowOffset), m_colOffset(other.m_colOffset), m_sheet(other.m_sheet),
+      m_formulaOnSheet(other.m_formulaOnSheet)
+{
+}
+
+bool BlockMoveShifter::inBlock(int row, int col) const
+{
+    return row >= m_top && row <= m_bottom && col >= m_left && col <= m_right;
+}
+
+void BlockMoveShifter::moveRef(const OperandToken& token, const tRef& ref, const tRef3d* deep)
+{
+    if (!inBlock(ref.getRow(), ref.getCol()))
+    {
+        m_rewriter.keep(token);
+        return;
+    }
+    tRef moved(ref);
+    try
+    {
+        moved.shiftBy(m_rowOffset, m_colOffset, true);
+    }
+    catch (const CsException& e)
+    {
+        emitErrorOrThrow(token, e.m_code);
+        m_changed = true;
+        return;
+    }
+    if (deep)
+    {
+        const tRef3d replacement(deep->type(), deep->getExternalLinkRef(), moved.getRow(), moved.getColWord());
+        m_rewriter.replace(token, &replacement);
+    }
+    else
+    {
+        const tRef replacement(ref.type(), moved.getRow(), moved.getColWord());
+        m_rewriter.replace(token, &replacement);
+    }
+    m_changed = true;
+}
+
+bool BlockMoveShifter::moveArea(const tArea& area, tArea& moved) const
+{
+    const tRef& a = area.topLeftRef();
+    const tRef& b = area.bottomRightRef();
+    const bool first = inBlock(a.getRow(), a.getCol()), second = inBlock(b.getRow(), b.getCol());
+    if (!first && !second)
+        return false;
+    // Whole columns keep all their rows, whole rows all their columns.
+    const bool allRows = area.topRow() == 0 && area.bottomRow() == kMaxRow;
+    const bool allColumns = area.leftCol() == 0 && area.rightCol() == kMaxCol;
+    const int dr = allRows ? 0 : m_rowOffset, dc = allColumns ? 0 : m_colOffset;
+    const int rowFirst = a.getRow() + (first ? dr : 0), rowLast = b.getRow() + (second ? dr : 0);
+    const int colFirst = a.getCol() + (first ? dc : 0), colLast = b.getCol() + (second ? dc : 0);
+    if (std::min(rowFirst, rowLast) < 0 || std::max(rowFirst, rowLast) > kMaxRow || std::min(colFirst, colLast) < 0 ||
+        std::max(colFirst, colLast) > kMaxCol)
+        throw CsException(kRefError);
+    const Words w{static_cast<uint16_t>(rowFirst), static_cast<uint16_t>(rowLast),
+                  static_cast<uint16_t>((a.getColWord() & 0xFF00) | colFirst),
+                  static_cast<uint16_t>((b.getColWord() & 0xFF00) | colLast)};
+    const ByteVector bytes = areaBytes(w);
+    unsigned position = 0;
+    moved = tArea(area.type(), bytes, position);
+    return true;
+}
+
+void BlockMoveShifter::visit(const tRef& token)
+{
+    if (m_formulaOnSheet)
+        moveRef(token, token, nullptr);
+    else
+        m_rewriter.keep(token);
+}
+
+void BlockMoveShifter::visit(const tRef3d& token)
+{
+    if (TB_CellUtil::IsOnlyFromSameSheet(token, m_sheet))
+        moveRef(token, token.ref(), &token);
+    else
+        m_rewriter.keep(token);
+}
+
+void BlockMoveShifter::visit(const tArea& token)
+{
+    if (!m_formulaOnSheet)
+    {
+        m_rewriter.keep(token);
+        return;
+    }
+    try
+    {
+        tArea moved;
+        if (!moveArea(token, moved))
+        {
+            m_rewriter.keep(token);
+            return;
+        }
+        m_rewriter.replace(token, &moved);
+    }
+    catch (const CsException& e)
+    {
+        emitErrorOrThrow(token, e.m_code);
+    }
+    m_changed = true;
+}
+
+void BlockMoveShifter::visit(const tArea3d& token)
+{
+    if (!TB_CellUtil::IsOnlyFromSameSheet(token, m_sheet))
+    {
+        m_rewriter.keep(token);
+        return;
+    }
+    try
+    {
+        tArea moved;
+        if (!moveArea(token.area(), moved))
+        {
+            m_rewriter.keep(token);
+            return;
+        }
+        const uint16_t xti = token.getExternalLinkRef();
+        ByteVector bytes{static_cast<unsigned char>(xti & 0xFF), static_cast<unsigned char>(xti >> 8)};
+        const ByteVector area = areaBytes(Words{moved.topLeftRef().getRow(), moved.bottomRightRef().getRow(),
+                                                moved.topLeftRef().getColWord(), moved.bottomRightRef().getColWord()});
+        bytes.insert(bytes.end(), area.begin(), area.end());
+        unsigned position = 0;
+        const tArea3d replacement(token.type(), bytes, position);
+        m_rewriter.replace(token, &replacement);
+    }
+    catch (const CsException& e)
+    {
+        emitErrorOrThrow(token, e.m_code);
+    }
+    m_changed = true;
+}
+
+// Cached areas and reference lists are dropped, as every rewrite drops them.
+void BlockMoveShifter::visit(const tMemArea& token)
+{
+    m_rewriter.replace(token, nullptr);
+}
+
+void BlockMoveShifter::visit(const tRefList& token)
+{
+    m_rewriter.replace(token, nullptr);
+}
+
 } // namespace FormulaEvaluation
 } // namespace TB_Engine
 } // namespace ORX

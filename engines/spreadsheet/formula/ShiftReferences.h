@@ -15,6 +15,7 @@ namespace ORX {
 namespace TB_Engine {
 
 class ISpreadSheet;
+class TCellRange;
 struct SheetFeatures;
 struct SheetLineEdit;
 struct TSheetArea;
@@ -203,6 +204,45 @@ public:
         : ReferenceShifter(false, true, first, count, worksheet)
     {
     }
+};
+
+// Rewriting a formula after a block of cells of one sheet was moved (a cut
+// pasted elsewhere on its sheet), as LibreOffice moves references: a
+// reference to a cell of the block follows it by the offsets, absolute parts
+// too, and so does each end of an area that lies in the block (an area
+// wholly inside moves whole); every other reference stays as it is. 2-D
+// references name the formula's own sheet, so they follow only in formulas
+// of the block's sheet.
+class BlockMoveShifter : public CommonActionTokenVisitor, public ShiftBase
+{
+public:
+    BlockMoveShifter(const TCellRange& block, int rowOffset, int colOffset, const ISpreadSheet& sheet,
+                     bool formulaOnSheet);
+    BlockMoveShifter(const BlockMoveShifter& other);
+
+    bool changed() const { return m_changed; }
+
+    using CommonActionTokenVisitor::visit;
+    void visit(const tRef& token) override;
+    void visit(const tArea& token) override;
+    void visit(const tMemArea& token) override;
+    // 22541 for a link into another workbook, out of the visit.
+    void visit(const tRef3d& token) override;
+    void visit(const tArea3d& token) override;
+    void visit(const tRefList& token) override;
+    void commonAction(const FormulaToken& token) override { m_rewriter.keep(token); }
+
+private:
+    bool inBlock(int row, int col) const;
+    // The area with its ends in the block moved; false when neither is.
+    bool moveArea(const tArea& area, tArea& moved) const;
+    void moveRef(const OperandToken& token, const tRef& ref, const tRef3d* deep);
+
+    int m_top, m_left, m_bottom, m_right;
+    int m_rowOffset, m_colOffset;
+    const ISpreadSheet& m_sheet;
+    bool m_formulaOnSheet;
+    bool m_changed = false;
 };
 
 } // namespace FormulaEvaluation

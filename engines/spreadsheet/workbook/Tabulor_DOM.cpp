@@ -13,6 +13,19 @@
 namespace ORX {
 namespace TB_Engine {
 
+namespace {
+
+// One count for every document, so that a serial names one state of one
+// document.
+std::atomic<uint64_t> g_editCount{0};
+
+uint64_t NextEditSerial()
+{
+    return ++g_editCount;
+}
+
+} // namespace
+
 Tabulor_DOM::Tabulor_DOM(IWorkbookStrings& strings, TB_RecalcEngine& recalcEngine)
     : m_strings(strings), m_recalcEngine(recalcEngine), m_workbook(nullptr), m_functions(new FunctionRegistry())
 {
@@ -44,6 +57,7 @@ Tabulor_DOM::~Tabulor_DOM()
 
 void Tabulor_DOM::CreateWorkbook()
 {
+    m_editSerial = NextEditSerial();
     if (m_workbook)
         DestroyWorkbook();
     m_workbook = WorkbookFactory::CreateL(m_strings, *m_functions);
@@ -52,6 +66,7 @@ void Tabulor_DOM::CreateWorkbook()
 
 void Tabulor_DOM::DestroyWorkbook()
 {
+    m_editSerial = NextEditSerial();
     m_undoManager.Reset();
     delete m_workbook;
     m_workbook = nullptr;
@@ -59,6 +74,7 @@ void Tabulor_DOM::DestroyWorkbook()
 
 void Tabulor_DOM::Execute(TB_Operation& operation, TB_EditContextPtr context)
 {
+    m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
     CWorkbook& workbook = *m_workbook;
@@ -92,12 +108,14 @@ void Tabulor_DOM::Execute(TB_Operation& operation, TB_EditContextPtr context)
 
 void Tabulor_DOM::Undo()
 {
+    m_editSerial = NextEditSerial();
     if (m_workbook)
         m_undoManager.Undo(*m_workbook);
 }
 
 void Tabulor_DOM::Redo()
 {
+    m_editSerial = NextEditSerial();
     if (m_workbook)
         m_undoManager.Redo(*m_workbook);
 }
@@ -135,6 +153,7 @@ void Tabulor_DOM::notifyObservers(TB_DocEventPtr event)
 
 void Tabulor_DOM::InsertWorksheet(const CsString& name, int index)
 {
+    m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
     m_workbook->InsertWorksheet(name, index);
@@ -154,6 +173,7 @@ void Tabulor_DOM::InsertWorksheet(const CsString& name, int index)
 
 void Tabulor_DOM::DeleteWorksheet(int index)
 {
+    m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
     // An index the workbook would refuse is refused before anyone is told
@@ -178,6 +198,7 @@ void Tabulor_DOM::DeleteWorksheet(int index)
 
 void Tabulor_DOM::ReorderWorksheet(int from, int to)
 {
+    m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
     m_workbook->ReorderWorksheet(from, to);
@@ -186,6 +207,7 @@ void Tabulor_DOM::ReorderWorksheet(int from, int to)
 
 void Tabulor_DOM::RenameWorksheet(int index, const CsString& name)
 {
+    m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
     m_workbook->RenameWorksheet(index, name);

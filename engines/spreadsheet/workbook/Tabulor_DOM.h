@@ -4,6 +4,8 @@
 // registry, runs each edit as a transaction kept for undo, forwards
 // recalculation to the recalculation engine and tells its observers what
 // changed.
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "engines/spreadsheet/workbook/UndoManager.h"
@@ -48,6 +50,10 @@ public:
 
     void Undo();
     void Redo();
+    // Changes with every edit run, undone or redone and every change of the
+    // workbook or its sheets, to a value no document had before: who noted
+    // it knows whether this document changed since.
+    uint64_t EditSerial() const { return m_editSerial.load(); }
     bool CanUndo() const { return m_undoManager.CanUndo(); }
     bool CanRedo() const { return m_undoManager.CanRedo(); }
     // Owned from the call on.
@@ -85,6 +91,7 @@ private:
     CWorkbook* m_workbook;
     FunctionRegistry* m_functions;
     TB_UiMementoFactoryPtr m_mementoFactory;
+    std::atomic<uint64_t> m_editSerial{0};
 };
 
 } // namespace TB_Engine

@@ -630,6 +630,92 @@ TEST_F(Clip, TextOfAnotherProgramAndCutThenPaste)
     EXPECT_EQ("moved", edited(0, 0));
 }
 
+// A cut pasted on its own sheet, nothing edited in between, moves the block
+// as LibreOffice moves it (the results below are LibreOffice's for the same
+// move): references to its cells follow from everywhere, and so does each
+// end of an area that lies in it; the moved formulas keep naming the cells
+// outside it. Any other paste of it copies.
+TEST_F(Clip, CutThenPasteMovesTheBlockAndWhatReadsIt)
+{
+    struct Cell
+    {
+        int sheet, row, col;
+        const char* formula;
+        const char* moved;  // after cutting A1:C1 and pasting at E10
+        const char* shown;  // its value then
+    };
+    const Cell cells[] = {
+        {0, 0, 0, "1", nullptr, nullptr},
+        {0, 1, 0, "2", "2", "2"},
+        {0, 0, 1, "=A1*10", nullptr, nullptr},
+        {0, 0, 2, "=$A$1+A$2+$A2", nullptr, nullptr},
+        {0, 2, 2, "=B1", "=F10", "10"},
+        {0, 0, 7, "=SUM(A1:C1)+SUM(A1:A2)+SUM(B1:B1)+SUM(A2:B3)", "=SUM(E10:G10)+SUM(E10:A2)+SUM(F10:F10)+SUM(A2:B3)",
+         "43"},
+        {0, 2, 4, "=A2+B2", "=A2+B2", "2"},
+        {0, 9, 5, nullptr, "=E10*10", "10"},
+        {0, 9, 6, nullptr, "=$E$10+A$2+$A2", "5"},
+        {1, 0, 0, "=Sheet1!B1+Sheet1!$A$1+SUM(Sheet1!A1:C1)", "=Sheet1!F10+Sheet1!$E$10+SUM(Sheet1!E10:G10)", "27"},
+    };
+    model().AddSheet(cs("Other"));
+    settle();
+    for (const Cell& c : cells)
+        if (c.formula)
+        {
+            model().SetActiveSheet(c.sheet);
+            type(c.row, c.col, c.formula);
+        }
+    model().SetActiveSheet(0);
+    const auto check = [&](bool movedState, const char* step) {
+        for (const Cell& c : cells)
+        {
+            SCOPED_TRACE(std::string(step) + " " + std::to_string(c.row) + "," + std::to_string(c.col));
+            model().SetActiveSheet(c.sheet);
+            const char* expected = movedState ? c.moved : (c.row == 0 && c.col <= 2 && c.sheet == 0 ? "" : c.formula);
+            if (expected)
+                EXPECT_EQ(expected, edited(c.row, c.col));
+            if (movedState && c.shown)
+                EXPECT_EQ(c.shown, shown(c.row, c.col));
+        }
+        model().SetActiveSheet(0);
+    };
+    select(0, 0, 0, 2);
+    TBClipboardHandler::CutToClipboard(m_controller, &m_container);
+    select(9, 4, 9, 4);
+    paste();
+    EXPECT_EQ("", alerts());
+    check(true, "pasted");
+    engine().Undo();
+    check(false, "undone");
+    engine().Redo();
+    check(true, "redone");
+
+    // A cut moves once: its second paste copies.
+    select(19, 7, 19, 7);
+    paste();
+    EXPECT_EQ("=H20*10", edited(19, 8));
+    EXPECT_EQ("=F10", edited(2, 2));
+
+    // An edit between the cut and the paste makes it a copy.
+    select(9, 4, 9, 6);
+    TBClipboardHandler::CutToClipboard(m_controller, &m_container);
+    type(30, 0, "between");
+    select(39, 4, 39, 4);
+    paste();
+    EXPECT_EQ("=E40*10", edited(39, 5));
+    EXPECT_EQ("=F10", edited(2, 2));
+
+    // So does a paste on another sheet.
+    select(19, 7, 19, 9);
+    TBClipboardHandler::CutToClipboard(m_controller, &m_container);
+    model().SetActiveSheet(1);
+    select(4, 0, 4, 0);
+    paste();
+    EXPECT_EQ("=A5*10", edited(4, 1));
+    model().SetActiveSheet(0);
+    EXPECT_EQ("", alerts());
+}
+
 TEST_F(Clip, RowFormatsPasteWithGeneralCellsKeepTheirNumberFormat)
 {
     select(1, 0, 1, 255);
