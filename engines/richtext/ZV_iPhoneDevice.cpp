@@ -102,8 +102,8 @@ void ZV_iPhoneDevice::fill(const Rectangle<kViewSpace>& rect, const ZV_Color& co
     end();
 }
 
-int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool, const ZV_CharFormat& format, int left,
-                              int right, int baseline, int bottom, int, bool, bool selected, bool)
+int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool rightToLeft, const ZV_CharFormat& format,
+                              int left, int right, int baseline, int bottom, int, bool, bool selected, bool)
 {
     if (!m_context || !m_fonts || !text || length == 0)
         return 0;
@@ -134,6 +134,14 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
     }
     const int top = baseline - font->Ascent();
     const double width = platform.measure(text, length);
+    // A right-to-left piece is given by its right end, where its first
+    // character stands (its leaf is laid out from the right): it is drawn,
+    // highlighted and underlined to the left of that end.
+    if (rightToLeft)
+    {
+        right = left;
+        left -= static_cast<int>(std::lround(width));
+    }
     const ZV_FontIndependentSpec& look = format.appearance;
     pg::pushContext(m_context);
     begin();

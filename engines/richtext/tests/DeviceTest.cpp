@@ -304,4 +304,37 @@ TEST(ZV_iPhoneDevice, DrawsTheScene)
         << zvtest::readFile(dir + "/imgdiff.log") << " (ours: " << ours << ")";
 }
 
+// A right-to-left piece is given by its right end (its leaf is laid out
+// from the right): its glyphs and underline lie to the left of that end,
+// not past it.
+TEST(ZV_iPhoneDevice, RightToLeftPiecesEndWhereTheyAreGiven)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    std::unique_ptr<pg::Context> context = pg::Context::createBitmap(400, 60);
+    ASSERT_TRUE(context);
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    Smart_ptr<ZV_iPhoneFontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+    ZV_iPhoneDevice device(context.get(), nullptr, fonts);
+    device.DrawShade(Rectangle<kViewSpace>(0, 0, 400, 60), ZV_Color(255, 255, 255));
+    ZV_CharFormat hebrew = formatOf("Liberation Sans", 240);
+    hebrew.appearance.underline = ZV_FontIndependentSpec::kLineSingle;
+    // "shalom olam"
+    const std::vector<unsigned short> text = {0x05E9, 0x05DC, 0x05D5, 0x05DD, 0x20, 0x05E2, 0x05D5, 0x05DC, 0x05DD};
+    const int right = 300;
+    const int w = device.DrawText(text.data(), static_cast<unsigned>(text.size()), true, hebrew, right, right, 30, 36,
+                                  14, true, false, false);
+    ASSERT_GT(w, 40);
+    int first = 400, last = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 400; ++x)
+            if ((context->pixel(x, y) & 0xFF) < 128)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_LE(last, right + 1);
+    EXPECT_GE(first, right - w - 2);
+    EXPECT_LE(first, right - w + 4);
+}
+
 } // namespace device_test
