@@ -15,6 +15,7 @@
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TB_EditContext.h"
 #include "engines/spreadsheet/workbook/TB_Operation.h"
@@ -25,6 +26,7 @@
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/Tabulor_DOM.h"
+#include "formats/excel/XlName.h"
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -408,6 +410,92 @@ private:
     bool m_onUndo;
 };
 
+// The workbook's defined names that name cells of the moved block follow it,
+// as the formulas do; undo puts the table back as it was.
+class MoveBlockNames : public TB_Command
+{
+public:
+    MoveBlockNames(int sheetIndex, const TCellRange& block, int rowOffset, int colOffset)
+        : m_sheetIndex(sheetIndex), m_block(block), m_rowOffset(rowOffset), m_colOffset(colOffset)
+    {
+    }
+    bool Apply(CWorkbook& workbook) override
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+        if (!sheet)
+            return false;
+        std::unique_ptr<XlNameTable> before(workbook.NameTable().generateXlNameTableCopy());
+        bool moved = false;
+        workbook.NameTable().rewriteDefinitions(
+            [&](const XlName& name, std::vector<unsigned char>& tokens, std::vector<unsigned char>& extra) {
+                // An autofilter's _FilterDatabase moves with its filter on saving.
+                if (name.builtIn && name.builtInIndex == 13)
+                    return false;
+                try
+                {
+                    // A name has no sheet of its own: only its 3-D references
+                    // name one.
+                    FormulaEvaluation::BlockMoveShifter visitor(m_block, m_rowOffset, m_colOffset, *sheet, false);
+                    const Formula definition(tokens, extra);
+                    visitor.setSource(&tokens);
+                    definition.Accept(visitor, workbook.Functions());
+                    if (!visitor.changed())
+                        return false;
+                    const std::unique_ptr<Formula> result(visitor.getResult());
+                    if (!result)
+                        return false;
+                    tokens = result->TokenBytes();
+                    extra = result->ExtraBytes();
+                    moved = true;
+                    return true;
+                }
+                catch (...)
+                {
+                    // A definition that does not decode, or names another
+                    // workbook, stays as it is.
+                    return false;
+                }
+            });
+        if (moved)
+            m_before = std::move(before);
+        return moved;
+    }
+    bool Undo(CWorkbook& workbook) override
+    {
+        if (m_before)
+            workbook.NameTable().populate(*m_before);
+        return true;
+    }
+    bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
+
+private:
+    int m_sheetIndex;
+    TCellRange m_block;
+    int m_rowOffset, m_colOffset;
+    std::unique_ptr<XlNameTable> m_before;
+};
+
+// Runs MoveBlockNames as a step of the paste.
+class MoveBlockNamesOperation : public TB_Operation
+{
+public:
+    MoveBlockNamesOperation(int sheetIndex, const TCellRange& block, int rowOffset, int colOffset)
+        : m_sheetIndex(sheetIndex), m_block(block), m_rowOffset(rowOffset), m_colOffset(colOffset)
+    {
+    }
+    void Execute(CWorkbook& workbook, TB_CompoundCommand& commands) override
+    {
+        ChAutoPtr<TB_Command> move(new MoveBlockNames(m_sheetIndex, m_block, m_rowOffset, m_colOffset));
+        if (move->Apply(workbook))
+            commands.AddCommand(move.releaseValue());
+    }
+
+private:
+    int m_sheetIndex;
+    TCellRange m_block;
+    int m_rowOffset, m_colOffset;
+};
+
 // The formula's bytes with the references into the moved block moved with
 // it; false when nothing changed (or the bytes cannot be read).
 bool moveBlockReferences(const CWorkbook& workbook, const std::vector<unsigned char>& data, unsigned tokenLength,
@@ -700,6 +788,7 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
             std::memcpy(bytes, moved.data(), totalLength);
             compound.AppendOperation(new TB_Operation_SetCellFormula(readerSheet, at, at, tokenLength, totalLength, bytes));
         }
+        compound.AppendOperation(new MoveBlockNamesOperation(sheetIndex, block, rowOffset, colOffset));
         compound.AppendOperation(new RebuildRecalcGraph(dom->RecalcEngine(), false));
     }
     try

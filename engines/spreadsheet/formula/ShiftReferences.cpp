@@ -931,14 +931,24 @@ bool BlockMoveShifter::inBlock(int row, int col) const
     return row >= m_top && row <= m_bottom && col >= m_left && col <= m_right;
 }
 
-void BlockMoveShifter::moveRef(const OperandToken& token, const tRef& ref, const tRef3d* deep)
+bool BlockMoveShifter::follows(const OperandToken& token) const
 {
-    if (!inBlock(ref.getRow(), ref.getCol()))
+    if (const tRef3d* deep = dynamic_cast<const tRef3d*>(&token))
+        return TB_CellUtil::IsOnlyFromSameSheet(*deep, m_sheet);
+    return m_formulaOnSheet && dynamic_cast<const tRef*>(&token);
+}
+
+void BlockMoveShifter::emitRef(const OperandToken& token, bool move) const
+{
+    const tRef3d* deep = dynamic_cast<const tRef3d*>(&token);
+    const tRef* flat = deep ? nullptr : dynamic_cast<const tRef*>(&token);
+    const tRef* ref = deep ? &deep->ref() : flat;
+    if (!move || !ref)
     {
         m_rewriter.keep(token);
         return;
     }
-    tRef moved(ref);
+    tRef moved(*ref);
     try
     {
         moved.shiftBy(m_rowOffset, m_colOffset, true);
@@ -956,25 +966,87 @@ void BlockMoveShifter::moveRef(const OperandToken& token, const tRef& ref, const
     }
     else
     {
-        const tRef replacement(ref.type(), moved.getRow(), moved.getColWord());
+        const tRef replacement(ref->type(), moved.getRow(), moved.getColWord());
         m_rewriter.replace(token, &replacement);
     }
     m_changed = true;
 }
 
+void BlockMoveShifter::emitSingle(const OperandToken& token) const
+{
+    const tRef3d* deep = dynamic_cast<const tRef3d*>(&token);
+    const tRef& ref = deep ? deep->ref() : static_cast<const tRef&>(token);
+    emitRef(token, follows(token) && inBlock(ref.getRow(), ref.getCol()));
+}
+
+void BlockMoveShifter::finish() const
+{
+    for (const std::unique_ptr<OperandToken>& pending : m_pending)
+        emitSingle(*pending);
+    m_pending.clear();
+}
+
+void BlockMoveShifter::hold(const OperandToken& token)
+{
+    if (m_pending.size() == 2)
+    {
+        emitSingle(*m_pending.front());
+        m_pending.erase(m_pending.begin());
+    }
+    m_pending.emplace_back(token.clone());
+}
+
+void BlockMoveShifter::commonAction(const FormulaToken& token)
+{
+    finish();
+    m_rewriter.keep(token);
+}
+
+void BlockMoveShifter::visit(const tRange& token)
+{
+    if (m_pending.size() != 2)
+    {
+        commonAction(token);
+        return;
+    }
+    const std::unique_ptr<OperandToken> a = std::move(m_pending[0]), b = std::move(m_pending[1]);
+    m_pending.clear();
+    const tRef3d* ta = dynamic_cast<const tRef3d*>(a.get());
+    const tRef3d* tb = dynamic_cast<const tRef3d*>(b.get());
+    const bool flat = !ta && !tb;
+    const bool deep = ta && tb && ta->getExternalLinkRef() == tb->getExternalLinkRef();
+    const tRef& first = ta ? ta->ref() : static_cast<const tRef&>(*a);
+    const tRef& second = tb ? tb->ref() : static_cast<const tRef&>(*b);
+    if (!flat && !deep)
+    {
+        // Not one area: each reference on its own.
+        emitSingle(*a);
+        emitSingle(*b);
+    }
+    else
+    {
+        // One area: it follows only when it lies wholly inside the block.
+        const int top = std::min(first.getRow(), second.getRow()), bottom = std::max(first.getRow(), second.getRow());
+        const int left = std::min(first.getCol(), second.getCol()), right = std::max(first.getCol(), second.getCol());
+        const bool move = follows(*a) && inBlock(top, left) && inBlock(bottom, right);
+        emitRef(*a, move);
+        emitRef(*b, move);
+    }
+    m_rewriter.keep(token);
+}
+
 bool BlockMoveShifter::moveArea(const tArea& area, tArea& moved) const
 {
+    if (!inBlock(area.topRow(), area.leftCol()) || !inBlock(area.bottomRow(), area.rightCol()))
+        return false;
     const tRef& a = area.topLeftRef();
     const tRef& b = area.bottomRightRef();
-    const bool first = inBlock(a.getRow(), a.getCol()), second = inBlock(b.getRow(), b.getCol());
-    if (!first && !second)
-        return false;
     // Whole columns keep all their rows, whole rows all their columns.
     const bool allRows = area.topRow() == 0 && area.bottomRow() == kMaxRow;
     const bool allColumns = area.leftCol() == 0 && area.rightCol() == kMaxCol;
     const int dr = allRows ? 0 : m_rowOffset, dc = allColumns ? 0 : m_colOffset;
-    const int rowFirst = a.getRow() + (first ? dr : 0), rowLast = b.getRow() + (second ? dr : 0);
-    const int colFirst = a.getCol() + (first ? dc : 0), colLast = b.getCol() + (second ? dc : 0);
+    const int rowFirst = a.getRow() + dr, rowLast = b.getRow() + dr;
+    const int colFirst = a.getCol() + dc, colLast = b.getCol() + dc;
     if (std::min(rowFirst, rowLast) < 0 || std::max(rowFirst, rowLast) > kMaxRow || std::min(colFirst, colLast) < 0 ||
         std::max(colFirst, colLast) > kMaxCol)
         throw CsException(kRefError);
@@ -989,22 +1061,17 @@ bool BlockMoveShifter::moveArea(const tArea& area, tArea& moved) const
 
 void BlockMoveShifter::visit(const tRef& token)
 {
-    if (m_formulaOnSheet)
-        moveRef(token, token, nullptr);
-    else
-        m_rewriter.keep(token);
+    hold(token);
 }
 
 void BlockMoveShifter::visit(const tRef3d& token)
 {
-    if (TB_CellUtil::IsOnlyFromSameSheet(token, m_sheet))
-        moveRef(token, token.ref(), &token);
-    else
-        m_rewriter.keep(token);
+    hold(token);
 }
 
 void BlockMoveShifter::visit(const tArea& token)
 {
+    finish();
     if (!m_formulaOnSheet)
     {
         m_rewriter.keep(token);
@@ -1029,6 +1096,7 @@ void BlockMoveShifter::visit(const tArea& token)
 
 void BlockMoveShifter::visit(const tArea3d& token)
 {
+    finish();
     if (!TB_CellUtil::IsOnlyFromSameSheet(token, m_sheet))
     {
         m_rewriter.keep(token);
@@ -1061,11 +1129,13 @@ void BlockMoveShifter::visit(const tArea3d& token)
 // Cached areas and reference lists are dropped, as every rewrite drops them.
 void BlockMoveShifter::visit(const tMemArea& token)
 {
+    finish();
     m_rewriter.replace(token, nullptr);
 }
 
 void BlockMoveShifter::visit(const tRefList& token)
 {
+    finish();
     m_rewriter.replace(token, nullptr);
 }
 

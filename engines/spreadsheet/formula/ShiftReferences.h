@@ -209,10 +209,10 @@ public:
 // Rewriting a formula after a block of cells of one sheet was moved (a cut
 // pasted elsewhere on its sheet), as LibreOffice moves references: a
 // reference to a cell of the block follows it by the offsets, absolute parts
-// too, and so does each end of an area that lies in the block (an area
-// wholly inside moves whole); every other reference stays as it is. 2-D
-// references name the formula's own sheet, so they follow only in formulas
-// of the block's sheet.
+// too, and so does an area wholly inside it (two cells joined by the range
+// operator, as A1:B2 is typed, are one area); every other reference stays
+// as it is. 2-D references name the formula's own sheet, so they follow only
+// in formulas of the block's sheet.
 class BlockMoveShifter : public CommonActionTokenVisitor, public ShiftBase
 {
 public:
@@ -220,7 +220,11 @@ public:
                      bool formulaOnSheet);
     BlockMoveShifter(const BlockMoveShifter& other);
 
-    bool changed() const { return m_changed; }
+    bool changed() const
+    {
+        finish();
+        return m_changed;
+    }
 
     using CommonActionTokenVisitor::visit;
     void visit(const tRef& token) override;
@@ -230,19 +234,32 @@ public:
     void visit(const tRef3d& token) override;
     void visit(const tArea3d& token) override;
     void visit(const tRefList& token) override;
-    void commonAction(const FormulaToken& token) override { m_rewriter.keep(token); }
+    void visit(const tRange& token) override;
+    void commonAction(const FormulaToken& token) override;
 
 private:
+    void finish() const override;
     bool inBlock(int row, int col) const;
-    // The area with its ends in the block moved; false when neither is.
+    // The area moved with the block; false when it is not wholly inside it.
     bool moveArea(const tArea& area, tArea& moved) const;
-    void moveRef(const OperandToken& token, const tRef& ref, const tRef3d* deep);
+    // Whether a held-back reference follows the block (it names the
+    // block's sheet).
+    bool follows(const OperandToken& token) const;
+    // A held-back reference emitted, moved by the offsets when move holds.
+    void emitRef(const OperandToken& token, bool move) const;
+    // A held-back reference on its own: moved when it follows and lies in
+    // the block.
+    void emitSingle(const OperandToken& token) const;
+    void hold(const OperandToken& token);
 
+    // References are held back until it is known whether the range operator
+    // joins two of them.
+    mutable std::vector<std::unique_ptr<OperandToken>> m_pending;
     int m_top, m_left, m_bottom, m_right;
     int m_rowOffset, m_colOffset;
     const ISpreadSheet& m_sheet;
     bool m_formulaOnSheet;
-    bool m_changed = false;
+    mutable bool m_changed = false;
 };
 
 } // namespace FormulaEvaluation

@@ -460,6 +460,32 @@ TEST_F(SheetClipboard, PastesAgreeWithLibreOfficesCopyRange)
     }
 }
 
+// A cut and its paste move the block as LibreOffice's moveRange does: the
+// formulas that read it (on its sheet and another, and through a defined
+// name) follow it, the moved formulas keep naming the cells outside it.
+TEST_F(SheetClipboard, CutsAgreeWithLibreOfficesMoveRange)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string script =
+        writeScript(m_dir, "cut.txt", "select A1:B2\nactive A1\ncut\nselect F5\nactive F5\npaste\n");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string out = m_dir + "/moved." + kind;
+        const HostResult r = runHost({"sheet-edit", kData + "names." + kind, out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = out + ".check";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "edits", kData + "names." + kind,
+                                         out, "move:A1:B2>F5"},
+                                        log))
+            << kind << "\n"
+            << zvtest::readFile(log);
+        EXPECT_NE(zvtest::readFile(log).find("9 cells compared"), std::string::npos) << zvtest::readFile(log);
+    }
+}
+
 // The pasteboard text of a copy is what the csv module writes for the
 // display texts (tab dialect), each line trimmed.
 TEST_F(SheetClipboard, PasteboardTextIsTheCsvOfTheDisplayTexts)

@@ -632,9 +632,9 @@ TEST_F(Clip, TextOfAnotherProgramAndCutThenPaste)
 
 // A cut pasted on its own sheet, nothing edited in between, moves the block
 // as LibreOffice moves it (the results below are LibreOffice's for the same
-// move): references to its cells follow from everywhere, and so does each
-// end of an area that lies in it; the moved formulas keep naming the cells
-// outside it. Any other paste of it copies.
+// move): references to its cells follow from everywhere, an area only when
+// it lies wholly inside; the moved formulas keep naming the cells outside
+// it. Any other paste of it copies.
 TEST_F(Clip, CutThenPasteMovesTheBlockAndWhatReadsIt)
 {
     struct Cell
@@ -650,8 +650,8 @@ TEST_F(Clip, CutThenPasteMovesTheBlockAndWhatReadsIt)
         {0, 0, 1, "=A1*10", nullptr, nullptr},
         {0, 0, 2, "=$A$1+A$2+$A2", nullptr, nullptr},
         {0, 2, 2, "=B1", "=F10", "10"},
-        {0, 0, 7, "=SUM(A1:C1)+SUM(A1:A2)+SUM(B1:B1)+SUM(A2:B3)", "=SUM(E10:G10)+SUM(E10:A2)+SUM(F10:F10)+SUM(A2:B3)",
-         "43"},
+        {0, 0, 7, "=SUM(A1:C1)+SUM(A1:A2)+SUM(B1:B1)+SUM(A2:B3)", "=SUM(E10:G10)+SUM(A1:A2)+SUM(F10:F10)+SUM(A2:B3)",
+         "30"},
         {0, 2, 4, "=A2+B2", "=A2+B2", "2"},
         {0, 9, 5, nullptr, "=E10*10", "10"},
         {0, 9, 6, nullptr, "=$E$10+A$2+$A2", "5"},

@@ -6,7 +6,9 @@
       insrow:ROW:COUNT, delrow:ROW:COUNT, inscol:COL:COUNT, delcol:COL:COUNT
       (zero-based, on the first sheet), set:CELL:TEXT (setFormula on the
       first sheet), copy:CELL:CELL>CELL (copyRange of the block to the
-      cell, as a paste moves references), then calculateAll. Every cell of every sheet must show
+      cell, as a paste moves references), move:CELL:CELL>CELL (moveRange
+      of the block to the cell, as a cut and its paste move it: the
+      references to it follow), then calculateAll. Every cell of every sheet must show
       the same formula and value in LibreOffice's reading of SAVED, and
       python3-xlrd (.xls) or python3-openpyxl (.xlsx) must read the same
       values from SAVED.
@@ -99,14 +101,17 @@ def edits(source, saved, ops):
             sheet = doc.Sheets.getByIndex(0)
             for op in ops:
                 kind, a, b = op.split(":", 2)
-                if kind == "copy":
+                if kind in ("copy", "move"):
                     block, target = op.split(":", 1)[1].split(">")
                     first, last = block.split(":")
                     c0, r0 = cell_address(first)
                     c1, r1 = cell_address(last)
                     tc, tr = cell_address(target)
                     block = sheet.getCellRangeByPosition(c0, r0, c1, r1).RangeAddress
-                    sheet.copyRange(sheet.getCellByPosition(tc, tr).CellAddress, block)
+                    if kind == "copy":
+                        sheet.copyRange(sheet.getCellByPosition(tc, tr).CellAddress, block)
+                    else:
+                        sheet.moveRange(sheet.getCellByPosition(tc, tr).CellAddress, block)
                 elif kind == "insrow":
                     sheet.Rows.insertByIndex(int(a), int(b))
                 elif kind == "delrow":
