@@ -306,10 +306,21 @@ TEST(DocPicturesFilter, PicturesInsertedSinceAreSavedOverTheSource)
             *document, c.story, SC_CursorRange(at, at), SC_CharUpdateProps(),
             new SC_PictureDataW2003(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()), 20,
                                     10, 6, 0));
+        // Saved once over the source, then again over that save with the
+        // text changed (the document now reads from the first save).
+        const std::string twice = dir + "/twice.doc";
         savePicturesTo(*document, out, source);
-        std::unique_ptr<Scribent_DOM> again = DocLoad(out);
-        EXPECT_EQ(c.main, pictureRunsOf(*again, 0));
-        EXPECT_EQ(c.headers, pictureRunsOf(*again, 1));
+        CsString x;
+        x.append("x");
+        ORX::SC_Operations::SC_InsertText()(*document, 0, SC_CursorRange(20, 20), SC_CharUpdateProps(), x);
+        savePicturesTo(*document, twice, out);
+        for (const std::string& saved : {out, twice})
+        {
+            SCOPED_TRACE(saved);
+            std::unique_ptr<Scribent_DOM> again = DocLoad(saved);
+            EXPECT_EQ(c.main, pictureRunsOf(*again, 0));
+            EXPECT_EQ(c.headers, pictureRunsOf(*again, 1));
+        }
     }
 }
 
