@@ -5,6 +5,7 @@
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "formats/word/WrdAnnotation.h"
@@ -104,6 +105,23 @@ bool mainTextUnchanged(Scribent_DOM& document, WrdBinaryReader& source)
     return true;
 }
 
+// True when every picture run of the main text is the source's picture at
+// its own place. A picture inserted over a deleted one leaves the text as
+// it was but is not in the source.
+bool mainPicturesFromSource(Scribent_DOM& document)
+{
+    for (const SCEngine::SC_BaseRunList::RunPtr& base : document.MainTextStory().PictureList())
+    {
+        const auto& run = static_cast<const SCEngine::SC_PictureProperties&>(*base);
+        if (!run.getKey())
+            continue;
+        const auto* key = dynamic_cast<const SCEngine::SC_PictureAccessorKeyW2003*>(run.getKey());
+        if (!key || key->getTextType() != eMainText || key->getCP() != run.Anchor())
+            return false;
+    }
+    return true;
+}
+
 // What the document models, written from it over the source; the rest
 // comes from the source.
 class DocumentParts : public WrdSaveOverParts
@@ -138,13 +156,17 @@ public:
     }
     void pictures(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
-        // An unchanged main text keeps its pictures where they were: they are
-        // copied as they are, whatever kind they are. Otherwise each picture
-        // run is written at its place.
-        if (mainTextUnchanged(m_document, source))
+        // An unchanged main text that holds only the source's pictures keeps
+        // them where they were: they are copied as they are, whatever kind
+        // they are. Otherwise each picture run is written at its place.
+        if (mainTextUnchanged(m_document, source) && mainPicturesFromSource(m_document))
             WrdSaveOverParts::pictures(source, writer);
         else
             WordDocFilterWriter::WritePictures(m_document, writer, 0, &source);
+        // The headers' pictures of the source come over with their data
+        // blocks; those inserted since are written here.
+        if (m_headers)
+            WordDocFilterWriter::WritePictures(m_document, writer, 1, &source, true);
     }
     void sections(WrdBinaryReader&, WrdBinaryWriter& writer, uint32_t) override
     {

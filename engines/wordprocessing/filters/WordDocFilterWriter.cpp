@@ -540,7 +540,8 @@ void addKeptPictures(Scribent_DOM& document, Story_t story, WrdBinaryReader& sou
 
 } // namespace
 
-void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source)
+void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source,
+                                        bool insertedOnly)
 {
     std::unique_ptr<SC_PictureAccessorSet> own;
     SC_PictureAccessor* access = pictureAccess(document, source, own);
@@ -548,6 +549,8 @@ void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& write
     for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).PictureList())
     {
         const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
+        if (insertedOnly && dynamic_cast<const SC_PictureAccessorKeyW2003*>(run.getKey()))
+            continue;
         if (run.getKey() && access)
             pictures.push_back(PictureToWrite{run.Anchor(), &run, 0});
     }
@@ -555,7 +558,7 @@ void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& write
     // to their characters' present places.
     WrdBinaryReader* binarySource = dynamic_cast<WrdBinaryReader*>(source);
     WrdBinaryWriter* binaryWriter = dynamic_cast<WrdBinaryWriter*>(&writer);
-    if (binarySource && binaryWriter)
+    if (binarySource && binaryWriter && !insertedOnly)
         addKeptPictures(document, story, *binarySource, pictures);
     // In text order: each picture's data offset is the sizes of those before.
     std::stable_sort(pictures.begin(), pictures.end(),

@@ -62,7 +62,10 @@ public:
     // file the document was read from and pictures inserted since). Each
     // picture's blip store entry gets the data offset of the pictures before
     // it. A picture that cannot be made is left out (its character stays).
-    static void WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source);
+    // With insertedOnly, only the pictures inserted since the source was
+    // read (runs without a key into it) are written.
+    static void WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source,
+                              bool insertedOnly = false);
     // After a save: each picture run of the main story gets a .doc key of its
     // anchor when the document's picture access (or, with a source reader,
     // one over it) serves such keys; other runs keep their keys.

@@ -274,4 +274,54 @@ TEST(DocPicturesFilter, OlderPicturesKeepTheirDataWhenTheTextChanges)
     EXPECT_EQ(1u, pictureRunsOf(*again, 1).size());
 }
 
+// Saved over its source, a picture inserted since reaches the file: one put
+// in place of the main text's picture (the text is then as it was) and one
+// inserted in a header beside the header's own.
+TEST(DocPicturesFilter, PicturesInsertedSinceAreSavedOverTheSource)
+{
+    const std::string png = "6:" + pictureBlipOf(kPicturesDoc);
+    const std::string bytes(250, 'n');
+    struct Case
+    {
+        const char* name;
+        Story_t story;
+        bool replace;
+        std::vector<std::string> main, headers;
+    };
+    const Case cases[] = {
+        {"main picture replaced", 0, true, {"7+1 6:" + bytes}, {"7+1 " + png}},
+        {"header picture inserted", 1, false, {"7+1 " + png}, {"0+1 6:" + bytes, "8+1 " + png}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = zvtest::makeTempDir();
+        const std::string source = dir + "/source.doc", out = dir + "/out.doc";
+        std::ofstream(source, std::ios::binary) << zvtest::readFile(kPicturesDoc);
+        std::unique_ptr<Scribent_DOM> document = DocLoad(source);
+        const uint32_t at = c.replace ? 7 : 0;
+        if (c.replace)
+            ORX::SC_Operations::SC_RemoveCharRange()(*document, c.story, SC_CursorRange(7, 8));
+        ORX::SC_Operations::SC_AddPicture()(
+            *document, c.story, SC_CursorRange(at, at), SC_CharUpdateProps(),
+            new SC_PictureDataW2003(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()), 20,
+                                    10, 6, 0));
+        // Saved once over the source, then again over that save with the
+        // text changed (the document now reads from the first save).
+        const std::string twice = dir + "/twice.doc";
+        savePicturesTo(*document, out, source);
+        CsString x;
+        x.append("x");
+        ORX::SC_Operations::SC_InsertText()(*document, 0, SC_CursorRange(20, 20), SC_CharUpdateProps(), x);
+        savePicturesTo(*document, twice, out);
+        for (const std::string& saved : {out, twice})
+        {
+            SCOPED_TRACE(saved);
+            std::unique_ptr<Scribent_DOM> again = DocLoad(saved);
+            EXPECT_EQ(c.main, pictureRunsOf(*again, 0));
+            EXPECT_EQ(c.headers, pictureRunsOf(*again, 1));
+        }
+    }
+}
+
 } // namespace doc_pictures_filter_test
