@@ -170,9 +170,24 @@ void TabulorModel::ShiftActiveSheet(int step)
 
 void TabulorModel::AddSheet(const CsString& name)
 {
+    const int before = NumSheets();
     m_topLeftCells.push_back(TCellRef(0, 0));
     m_selections.push_back(TCellRange(0, 0, 0, 0));
-    m_document->GetDom()->InsertWorksheet(name, NumSheets());
+    try
+    {
+        m_document->GetDom()->InsertWorksheet(name, before);
+    }
+    catch (...)
+    {
+        // A name the workbook refuses adds no sheet: the per-sheet lists
+        // stay one entry a sheet.
+        if (NumSheets() == before)
+        {
+            m_topLeftCells.pop_back();
+            m_selections.pop_back();
+        }
+        throw;
+    }
     // The engine makes a sheet with its own narrow defaults; a sheet added
     // here gets the default row height and column width of the workbook's
     // first worksheet, as a new workbook's first sheet or the file's has.

@@ -601,6 +601,10 @@ TEST(WorksheetSelectDialog, NamesAreCheckedAndTypingStopsAt31)
     for (char16_t c : std::u16string(u"/\\:?*[]"))
         EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(std::u16string(u"a") + c));
     EXPECT_FALSE(WorksheetSelectDlg::hasForbiddenCharacter(u"Sheet (1) & co."));
+    // What the workbook refuses besides: a tab, an apostrophe at the start.
+    EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(u"'quoted"));
+    EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(u"a\tb"));
+    EXPECT_FALSE(WorksheetSelectDlg::hasForbiddenCharacter(u"Year's end"));
     EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(30, u'x'), u"y"));
     EXPECT_FALSE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u"y"));
     EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u""));
@@ -630,6 +634,11 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     EXPECT_TRUE(dlg->confirmName(other));
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_TRUE(dlg->confirmName(u"Third"));
+    EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
+    // A name the workbook refuses is answered no, adding or renaming
+    // nothing (the screen does not fall over the workbook's refusal).
+    EXPECT_FALSE(screen->worksheetSelectShouldAddSheetWithName(u"'quoted"));
+    EXPECT_FALSE(screen->worksheetSelectShouldRenameSheetWithIndexNewName(2, u"'quoted"));
     EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
     // Renaming a sheet to its own name is accepted.
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(2, 1));
