@@ -354,7 +354,9 @@ bool WorksheetSelectDlg::confirmName(const std::u16string& name)
     if (!m_editingCellPath)
         return false;
     const pf::IndexPath path = *m_editingCellPath;
-    if (hasForbiddenCharacter(name))
+    // A pasted name can pass the typing limit: longer than 31 characters the
+    // workbook refuses it.
+    if (hasForbiddenCharacter(name) || name.size() > kMaxTypedName + 1)
     {
         showAlert(TabulorLocalizedString(u"IncorrectSheetName"));
         return false;

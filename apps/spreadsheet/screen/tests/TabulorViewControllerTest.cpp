@@ -625,6 +625,8 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     const std::u16string first = dlg->names()[0];
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_FALSE(dlg->confirmName(u"Bad[name"));
+    EXPECT_FALSE(dlg->confirmName(std::u16string(32, u'x'))); // pasted past the limit
+    EXPECT_TRUE(dlg->isTypingName());
     EXPECT_FALSE(dlg->confirmName(first));
     std::u16string other = first;
     for (char16_t& ch : other)
@@ -666,7 +668,7 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     std::vector<ZVAlertView*> alerts;
     for (pf::Window* w : pf::Window::windows())
         findAlerts(*w, alerts);
-    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts.size(), 3u);
     for (ZVAlertView* a : alerts)
         a->dismissWithClickedButtonIndex(0, false);
 }
