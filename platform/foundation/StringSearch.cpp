@@ -82,17 +82,32 @@ int32_t findUnits(const char16_t* text, size_t textLength, const char16_t* patte
 } // namespace
 
 int32_t CFStringFind(const char16_t* text, size_t textLength, const char16_t* pattern, size_t patternLength,
-                     unsigned options)
+                     unsigned options, size_t* matchLength)
 {
     const bool backwards = (options & kCompareBackwards) != 0;
     if (!(options & kCompareCaseInsensitive))
-        return findUnits(text, textLength, pattern, patternLength, backwards, nullptr);
+    {
+        const int32_t k = findUnits(text, textLength, pattern, patternLength, backwards, nullptr);
+        if (k >= 0 && matchLength)
+            *matchLength = patternLength;
+        return k;
+    }
     FoldedText foldedPattern, foldedText;
     foldText(pattern, patternLength, foldedPattern);
     foldText(text, textLength, foldedText);
     const int32_t k = findUnits(foldedText.units.data(), foldedText.units.size(), foldedPattern.units.data(),
                                 foldedPattern.units.size(), backwards, &foldedText.starts);
-    return k < 0 ? -1 : int32_t(foldedText.origin[size_t(k)]);
+    if (k < 0)
+        return -1;
+    const size_t begin = foldedText.origin[size_t(k)];
+    if (matchLength)
+    {
+        // The match ends where the character after its last folded unit
+        // begins, or at the end of the text.
+        const size_t after = size_t(k) + foldedPattern.units.size();
+        *matchLength = (after < foldedText.origin.size() ? foldedText.origin[after] : textLength) - begin;
+    }
+    return int32_t(begin);
 }
 
 } // namespace zvplatform

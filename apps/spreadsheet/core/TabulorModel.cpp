@@ -170,9 +170,39 @@ void TabulorModel::ShiftActiveSheet(int step)
 
 void TabulorModel::AddSheet(const CsString& name)
 {
+    const int before = NumSheets();
     m_topLeftCells.push_back(TCellRef(0, 0));
     m_selections.push_back(TCellRange(0, 0, 0, 0));
-    m_document->GetDom()->InsertWorksheet(name, NumSheets());
+    try
+    {
+        m_document->GetDom()->InsertWorksheet(name, before);
+    }
+    catch (...)
+    {
+        // A name the workbook refuses adds no sheet: the per-sheet lists
+        // stay one entry a sheet.
+        if (NumSheets() == before)
+        {
+            m_topLeftCells.pop_back();
+            m_selections.pop_back();
+        }
+        throw;
+    }
+    // The engine makes a sheet with its own narrow defaults; a sheet added
+    // here gets the default row height and column width of the workbook's
+    // first worksheet, as a new workbook's first sheet or the file's has.
+    CWorkbook* workbook = m_document->GetWorkbook();
+    ISpreadSheet* added = workbook->Sheet(NumSheets() - 1);
+    for (int i = 0; added && i < NumSheets() - 1; ++i)
+    {
+        const ISpreadSheet* sheet = workbook->Sheet(i);
+        if (sheet && sheet->GetSheetType() == ISpreadSheet::SheetType(0))
+        {
+            added->SetDefaultRowHeight(sheet->DefaultRowHeight());
+            added->SetDefaultColumnWidth(sheet->DefaultColumnWidth());
+            break;
+        }
+    }
 }
 
 void TabulorModel::RemoveSheet(unsigned int index)

@@ -60,7 +60,11 @@ WorksheetSelectDlg::~WorksheetSelectDlg()
 
 bool WorksheetSelectDlg::hasForbiddenCharacter(const std::u16string& name)
 {
-    return name.find_first_of(kForbidden) != std::u16string::npos;
+    // A tab, or an apostrophe at the start, the workbook refuses too (a
+    // name it cannot take would leave the sheet unadded or unrenamed
+    // without a word).
+    return name.find_first_of(kForbidden) != std::u16string::npos || name.find(u'\t') != std::u16string::npos ||
+           (!name.empty() && name[0] == u'\'');
 }
 
 bool WorksheetSelectDlg::acceptsChange(const std::u16string& before, const std::u16string& replacement)
@@ -350,7 +354,9 @@ bool WorksheetSelectDlg::confirmName(const std::u16string& name)
     if (!m_editingCellPath)
         return false;
     const pf::IndexPath path = *m_editingCellPath;
-    if (hasForbiddenCharacter(name))
+    // A pasted name can pass the typing limit: longer than 31 characters the
+    // workbook refuses it.
+    if (hasForbiddenCharacter(name) || name.size() > kMaxTypedName + 1)
     {
         showAlert(TabulorLocalizedString(u"IncorrectSheetName"));
         return false;

@@ -87,7 +87,8 @@ public:
     // A change of the typed name is taken while it is at most 30 characters
     // long, or when it deletes.
     static bool acceptsChange(const std::u16string& before, const std::u16string& replacement);
-    // Whether the name has one of "/ \ : ? * [ ]".
+    // Whether the name has one of "/ \ : ? * [ ]" or a tab, or begins with
+    // an apostrophe.
     static bool hasForbiddenCharacter(const std::u16string& name);
 
     void registerUndoOperation();

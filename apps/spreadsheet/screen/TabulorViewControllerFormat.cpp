@@ -24,6 +24,7 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/ui/PfWindow.h"
@@ -541,7 +542,15 @@ bool TabulorViewController::worksheetSelectShouldAddSheetWithName(const std::u16
 {
     ORX::TB_App::TabulorModel& model = *m_controller->Model();
     const int before = model.NumSheets();
-    withWorkLock([&model, &name] { model.AddSheet(toCs(name)); });
+    // A name the workbook refuses adds nothing.
+    try
+    {
+        withWorkLock([&model, &name] { model.AddSheet(toCs(name)); });
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
     if (model.NumSheets() != before + 1)
         return false;
     m_controller->SetDirty(true);
@@ -554,7 +563,14 @@ bool TabulorViewController::worksheetSelectShouldRenameSheetWithIndexNewName(uns
     ORX::TB_App::TabulorModel& model = *m_controller->Model();
     if (int(index) >= model.NumSheets())
         return false;
-    withWorkLock([&model, index, &name] { model.RenameSheet(index, toCs(name)); });
+    try
+    {
+        withWorkLock([&model, index, &name] { model.RenameSheet(index, toCs(name)); });
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
     std::vector<CsString> names;
     model.BuildWorksheetsNameArray(names);
     if (index >= names.size() || fromCs(&names[index]) != name)

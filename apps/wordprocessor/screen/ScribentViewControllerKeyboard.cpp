@@ -540,7 +540,16 @@ void ScribentViewController::textViewDidChange(pf::TextView& v)
             m_shouldUpdateInputText = false;
         }
         if (m_txtViewHidden && m_backspacePressed)
+        {
+            // A deletion leaves the document's caret where the deleted text
+            // began; the hidden view's caret may lie past it (a correction
+            // that shortens the word before the caret), and the refill
+            // takes its caret from the document's.
+            const uint32_t caret = m_startInputPos + uint32_t(m_txtViewHidden->selectedRange().location);
+            m_controller->SetSelectedRange(SC_CursorRange(caret, caret));
+            m_textView->updateUIState();
             updateHiddenView();
+        }
         m_backspacePressed = false;
         m_previousInputText = m_txtViewHidden->text();
         // The document's caret where the hidden view's is.

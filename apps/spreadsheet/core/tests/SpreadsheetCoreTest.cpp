@@ -522,6 +522,16 @@ TEST_F(SpreadsheetCore, ModelSheetsEventsAndSelections)
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(model.Observers().size(), 3u);
     ASSERT_EQ(model.NumSheets(), 3);
+    // An added sheet has the first sheet's default row height and column
+    // width (a new workbook's), not the engine's narrower ones; after the
+    // first sheet's defaults change, the next sheet added follows them.
+    for (int i = 1; i < 3; ++i)
+    {
+        EXPECT_EQ(wb.Sheet(i)->DefaultRowHeight(), wb.Sheet(0)->DefaultRowHeight()) << i;
+        EXPECT_EQ(wb.Sheet(i)->DefaultColumnWidth(), wb.Sheet(0)->DefaultColumnWidth()) << i;
+    }
+    EXPECT_EQ(wb.Sheet(2)->DefaultRowHeight(), 300);
+    EXPECT_EQ(wb.Sheet(2)->DefaultColumnWidth(), 1000);
     std::vector<CsString> names;
     model.BuildWorksheetsNameArray(names);
     ASSERT_EQ(names.size(), 3u);
@@ -556,7 +566,11 @@ TEST_F(SpreadsheetCore, ModelSheetsEventsAndSelections)
     // deleting the active first sheet goes forward.
     ISpreadSheet* chart = WorkbookFactory::CreateEmptyWorksheetL(wb, csText("Chart"), ISpreadSheet::EChartSheet, 1, 1);
     wb.AddWorksheet(chart); // sheets: 0, 1, 2 (active), chart
+    wb.Sheet(0)->SetDefaultRowHeight(255);
+    wb.Sheet(0)->SetDefaultColumnWidth(2000);
     model.AddSheet(csText("Last")); // 4
+    EXPECT_EQ(wb.Sheet(4)->DefaultRowHeight(), 255);
+    EXPECT_EQ(wb.Sheet(4)->DefaultColumnWidth(), 2000);
     model.SetActiveSheet(4);
     ISpreadSheet* expected = wb.Sheet(2);
     model.RemoveSheet(4);

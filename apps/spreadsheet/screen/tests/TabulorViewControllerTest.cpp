@@ -601,6 +601,10 @@ TEST(WorksheetSelectDialog, NamesAreCheckedAndTypingStopsAt31)
     for (char16_t c : std::u16string(u"/\\:?*[]"))
         EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(std::u16string(u"a") + c));
     EXPECT_FALSE(WorksheetSelectDlg::hasForbiddenCharacter(u"Sheet (1) & co."));
+    // What the workbook refuses besides: a tab, an apostrophe at the start.
+    EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(u"'quoted"));
+    EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(u"a\tb"));
+    EXPECT_FALSE(WorksheetSelectDlg::hasForbiddenCharacter(u"Year's end"));
     EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(30, u'x'), u"y"));
     EXPECT_FALSE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u"y"));
     EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u""));
@@ -621,6 +625,8 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     const std::u16string first = dlg->names()[0];
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_FALSE(dlg->confirmName(u"Bad[name"));
+    EXPECT_FALSE(dlg->confirmName(std::u16string(32, u'x'))); // pasted past the limit
+    EXPECT_TRUE(dlg->isTypingName());
     EXPECT_FALSE(dlg->confirmName(first));
     std::u16string other = first;
     for (char16_t& ch : other)
@@ -630,6 +636,11 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     EXPECT_TRUE(dlg->confirmName(other));
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_TRUE(dlg->confirmName(u"Third"));
+    EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
+    // A name the workbook refuses is answered no, adding or renaming
+    // nothing (the screen does not fall over the workbook's refusal).
+    EXPECT_FALSE(screen->worksheetSelectShouldAddSheetWithName(u"'quoted"));
+    EXPECT_FALSE(screen->worksheetSelectShouldRenameSheetWithIndexNewName(2, u"'quoted"));
     EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
     // Renaming a sheet to its own name is accepted.
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(2, 1));
@@ -657,7 +668,7 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     std::vector<ZVAlertView*> alerts;
     for (pf::Window* w : pf::Window::windows())
         findAlerts(*w, alerts);
-    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts.size(), 3u);
     for (ZVAlertView* a : alerts)
         a->dismissWithClickedButtonIndex(0, false);
 }

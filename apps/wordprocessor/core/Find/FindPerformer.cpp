@@ -8,25 +8,32 @@ namespace SC_App {
 namespace {
 
 int32_t findIn(const unsigned short* text, uint32_t textLength, const unsigned short* search, uint32_t searchLength,
-               unsigned options)
+               unsigned options, uint32_t* matchLength)
 {
-    return zvplatform::CFStringFind(reinterpret_cast<const char16_t*>(text), textLength,
-                                    reinterpret_cast<const char16_t*>(search), searchLength, options);
+    size_t covered = searchLength;
+    const int32_t found = zvplatform::CFStringFind(reinterpret_cast<const char16_t*>(text), textLength,
+                                                   reinterpret_cast<const char16_t*>(search), searchLength, options,
+                                                   &covered);
+    if (found >= 0 && matchLength)
+        *matchLength = uint32_t(covered);
+    return found;
 }
 
 } // namespace
 
 int32_t FindPerformer::Find(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                            uint32_t searchLength, bool matchCase)
+                            uint32_t searchLength, bool matchCase, uint32_t* matchLength)
 {
-    return findIn(text, textLength, search, searchLength, matchCase ? 0u : zvplatform::kCompareCaseInsensitive);
+    return findIn(text, textLength, search, searchLength, matchCase ? 0u : zvplatform::kCompareCaseInsensitive,
+                  matchLength);
 }
 
 int32_t FindPerformer::FindReverse(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                                   uint32_t searchLength, bool matchCase)
+                                   uint32_t searchLength, bool matchCase, uint32_t* matchLength)
 {
     return findIn(text, textLength, search, searchLength,
-                  zvplatform::kCompareBackwards | (matchCase ? 0u : zvplatform::kCompareCaseInsensitive));
+                  zvplatform::kCompareBackwards | (matchCase ? 0u : zvplatform::kCompareCaseInsensitive),
+                  matchLength);
 }
 
 } // namespace SC_App

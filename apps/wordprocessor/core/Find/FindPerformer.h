@@ -11,9 +11,9 @@ class FindPerformer : public FindPerformerInterface
 {
 public:
     int32_t Find(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                 uint32_t searchLength, bool matchCase) override;
+                 uint32_t searchLength, bool matchCase, uint32_t* matchLength = nullptr) override;
     int32_t FindReverse(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                        uint32_t searchLength, bool matchCase) override;
+                        uint32_t searchLength, bool matchCase, uint32_t* matchLength = nullptr) override;
 };
 
 } // namespace SC_App

@@ -8,12 +8,15 @@ namespace SC_App {
 class FindPerformerInterface
 {
 public:
-    // The offset in text of the first occurrence of search, or -1.
+    // The offset in text of the first occurrence of search, or -1. With
+    // matchLength, a match also gives how many units of text it covers, which
+    // under case folding may differ from searchLength ("SS" matches "ß").
     virtual int32_t Find(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                         uint32_t searchLength, bool matchCase) = 0;
-    // The offset in text of the last occurrence of search, or -1.
+                         uint32_t searchLength, bool matchCase, uint32_t* matchLength = nullptr) = 0;
+    // The offset in text of the last occurrence of search, or -1; matchLength
+    // as for Find.
     virtual int32_t FindReverse(const unsigned short* text, uint32_t textLength, const unsigned short* search,
-                                uint32_t searchLength, bool matchCase) = 0;
+                                uint32_t searchLength, bool matchCase, uint32_t* matchLength = nullptr) = 0;
     virtual ~FindPerformerInterface() {}
 };
 

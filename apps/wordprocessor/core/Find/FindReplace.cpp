@@ -63,15 +63,18 @@ void FindReplace::DoFindNext()
         m_observer->OccurenceNotFound(kSearchNotFound);
         return;
     }
-    // Going down, the next match starts after the previous one; going up the
-    // next chunk ends at the previous match.
+    // Going down, the next match starts after the previous one (the units of
+    // text it covered, which case folding may make differ from the string's
+    // length); going up the next chunk ends at the previous match.
     if (m_lastFound && m_direction == 0)
-        m_currentPos += m;
+        m_currentPos += m_lastMatchLength;
     uint32_t found = 0;
-    m_lastFound = search(&found);
+    uint32_t covered = m;
+    m_lastFound = search(&found, &covered);
     if (m_lastFound)
     {
-        m_observer->OccurenceFound(found, m);
+        m_lastMatchLength = covered;
+        m_observer->OccurenceFound(found, covered);
         return;
     }
     Search_t why = m_direction == 0 ? kSearchWrapDown : kSearchWrapUp;
@@ -108,7 +111,7 @@ int32_t FindReplace::fallbackFind(const unsigned short* text, uint32_t length, b
     return -1;
 }
 
-bool FindReplace::search(uint32_t* found)
+bool FindReplace::search(uint32_t* found, uint32_t* matchLength)
 {
     const uint32_t m = m_search.m_ulCount;
     if (m == 0)
@@ -133,13 +136,15 @@ bool FindReplace::search(uint32_t* found)
         std::memset(buffer, 0, sizeof buffer);
         const uint32_t g = std::min(n, m_model->GetText(m_currentPos, buffer, n));
         int32_t r;
+        uint32_t length = m;
         if (m_performer)
-            r = up ? m_performer->FindReverse(buffer, g, m_search.m_pBuffer, m, m_matchCase)
-                   : m_performer->Find(buffer, g, m_search.m_pBuffer, m, m_matchCase);
+            r = up ? m_performer->FindReverse(buffer, g, m_search.m_pBuffer, m, m_matchCase, &length)
+                   : m_performer->Find(buffer, g, m_search.m_pBuffer, m, m_matchCase, &length);
         else
             r = fallbackFind(buffer, g, up);
-        if (r >= 0 && static_cast<uint32_t>(r) + m <= g)
+        if (r >= 0 && static_cast<uint32_t>(r) + length <= g)
         {
+            *matchLength = length;
             m_foundSinceStart = true;
             m_currentPos += static_cast<uint32_t>(r);
             *found = m_currentPos;

@@ -47,8 +47,9 @@ public:
     uint32_t WrapCount() const { return m_wrapCount; }
 
 private:
-    // One pass from the current position; the match's position in *found.
-    bool search(uint32_t* found);
+    // One pass from the current position; the match's position in *found and
+    // the units of text it covers in *matchLength.
+    bool search(uint32_t* found, uint32_t* matchLength);
     int32_t fallbackFind(const unsigned short* text, uint32_t length, bool backwards) const;
 
     uint32_t m_startPos = 0;
@@ -61,6 +62,8 @@ private:
     bool m_matchCase = false;
     uint16_t m_direction = 0;
     bool m_lastFound = false;
+    // The units of text the last match covered.
+    uint32_t m_lastMatchLength = 0;
     bool m_foundSinceStart = false;
 };
 

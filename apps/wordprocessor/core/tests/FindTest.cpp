@@ -177,6 +177,56 @@ TEST(WpFind, PerformerFoldsCase)
     EXPECT_EQ(find(u"", false, false), -1);
 }
 
+// A match under case folding covers the text's own characters: "strasse"
+// found in "straße" selects its six units, not seven, and the next step
+// starts right after them, so a match that follows at once is not skipped.
+TEST(WpFind, FoldedMatchCoversTheTextItMatched)
+{
+    const std::u16string text = u"Die Stra\u00dfe, die STRASSE und stra\u00dfestrasse";
+    struct Case
+    {
+        const char* name;
+        std::u16string search;
+        uint32_t start;
+        uint16_t direction;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"down", u"strasse", 0, 0, {"found 4 6", "found 16 7", "found 28 6", "found 34 7", "wrap-down"}},
+        {"up", u"strasse", 41, 1, {"found 34 7", "found 28 6", "found 16 7", "found 4 6", "wrap-up"}},
+        {"one unit of text for two of the string", u"SS", 0, 0,
+         {"found 8 1", "found 20 2", "found 32 1", "found 38 2", "wrap-down"}},
+    };
+    for (const Case& c : cases)
+    {
+        TextModel model(text);
+        Recorder recorder;
+        FindPerformer performer;
+        FindReplace find;
+        find.SetFindReplaceModel(&model);
+        find.SetFindReplaceObserver(&recorder);
+        find.SetFindPerformer(&performer);
+        find.SetSearchDirection(c.direction);
+        find.SetSearchString(cs(c.search));
+        find.SetStartPos(c.start);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            find.DoFindNext();
+        EXPECT_EQ(recorder.steps, c.expected) << c.name;
+    }
+    // The performer itself reports the covered length.
+    FindPerformer performer;
+    uint32_t covered = 0;
+    const auto* t = reinterpret_cast<const unsigned short*>(text.data());
+    const std::u16string s = u"STRASSE";
+    const auto* p = reinterpret_cast<const unsigned short*>(s.data());
+    EXPECT_EQ(performer.Find(t, uint32_t(text.size()), p, uint32_t(s.size()), false, &covered), 4);
+    EXPECT_EQ(covered, 6u);
+    EXPECT_EQ(performer.FindReverse(t, uint32_t(text.size()), p, uint32_t(s.size()), false, &covered), 34);
+    EXPECT_EQ(covered, 7u);
+    EXPECT_EQ(performer.Find(t, uint32_t(text.size()), p, uint32_t(s.size()), true, &covered), 16);
+    EXPECT_EQ(covered, 7u);
+}
+
 class NoticeRecorder : public FindObserverInterface
 {
 public:

@@ -344,16 +344,23 @@ TEST_F(ScribentScreen, HiddenViewDifferencesBecomeSingleEdits)
         std::u16string from, to;     // else an autocorrection
         std::u16string after;        // the document's text after
         std::string edit;            // the edit told
+        uint32_t caretAfter;         // the document's caret after
     };
     const std::vector<Case> cases = {
         {"a letter after a four-letter word", u"Alpha beta gamma", 10, u"beta", u"s", u"", u"",
-         u"Alpha betas gamma", "edit 10 0 \"s\""},
+         u"Alpha betas gamma", "edit 10 0 \"s\"", 11},
         {"a letter at a word's start", u"Alpha beta gamma", 11, u"a gamma", u"X", u"", u"", u"Alpha beta Xgamma",
-         "edit 11 0 \"X\""},
-        {"a backspace", u"Alpha beta gamma", 11, u"a gamma", u"", u"", u"", u"Alpha betagamma", "edit 10 1 \"\""},
-        {"punctuation before the word", u"One, two", 5, u"e, two", u"x", u"", u"", u"One, xtwo", "edit 5 0 \"x\""},
+         "edit 11 0 \"X\"", 12},
+        {"a backspace", u"Alpha beta gamma", 11, u"a gamma", u"", u"", u"", u"Alpha betagamma", "edit 10 1 \"\"",
+         10},
+        {"punctuation before the word", u"One, two", 5, u"e, two", u"x", u"", u"", u"One, xtwo", "edit 5 0 \"x\"",
+         6},
         {"an autocorrection", u"Alpha teh gamma", 9, u"teh", u"", u"teh", u"the", u"Alpha the gamma",
-         "edit 7 2 \"he\""},
+         "edit 7 2 \"he\"", 9},
+        // The correction deletes a letter inside the word: the caret stays
+        // after the word, where the next keystroke goes.
+        {"an autocorrection that shortens the word", u"Alpha boook gamma", 11, u"boook", u"", u"boook", u"book",
+         u"Alpha book gamma", "edit 9 1 \"\"", 10},
     };
     for (const Case& c : cases)
     {
@@ -377,6 +384,12 @@ TEST_F(ScribentScreen, HiddenViewDifferencesBecomeSingleEdits)
         EXPECT_EQ(text(), c.after);
         const std::string line = lastTold("hidden: ");
         EXPECT_EQ(line.substr(line.rfind("edit ")), c.edit);
+        {
+            ScribentWorkLock held(screen->workThreadLock());
+            const SC_CursorRange caret = screen->controller()->GetSelectedRange();
+            EXPECT_EQ(caret.Lower(), c.caretAfter);
+            EXPECT_EQ(caret.Upper(), c.caretAfter);
+        }
     }
 }
 
