@@ -120,6 +120,11 @@ TEST(SmlSheetRules, ReadingAsTheTablesSay)
          "InitializeElement\nset_type_Attribute cellIs\nset_dxfId_Attribute 2\nset_priority_Attribute -3\n"
          "set_operator_Attribute between\nset_stdDev_Attribute -1\nFinishAttributes\nSet_formula_Leaf \"A1<2\"\n"
          "Set_formula_Leaf \"9\"\nFinishChildren\n"},
+        {"a rule's row flag delivered fourth, after type, dxfId and priority, whatever the document's order",
+         "<cfRule" + Ns() + " equalAverage='1' type='expression' formatRow='true' priority='4'/>",
+         CT_CfRule_State::Type,
+         "InitializeElement\nset_type_Attribute expression\nset_priority_Attribute 4\nset_formatRow_Attribute 1\n"
+         "set_equalAverage_Attribute 1\nFinishAttributes\nFinishChildren\n"},
         {"an icon set: its attribute named iconSet; thresholds hold numbers or formulas as text",
          "<iconSet" + Ns() + " reverse='1' iconSet='3Arrows'><cfvo type='percent' val='=$A$1'/><cfvo gte='0' "
          "type='num' val='5'/></iconSet>",
@@ -177,7 +182,7 @@ TEST(SmlSheetRules, WrittenBack)
         "sqref='C1'><formula2> 9 </formula2><formula1>1</formula1></dataValidation></dataValidations>"
         "<conditionalFormatting sqref='A1:A9'><cfRule type='colorScale' priority='2'><colorScale><color "
         "rgb='FFFF0000'/><cfvo type='min'/><cfvo type='max'/><color rgb='FF00FF00'/></colorScale></cfRule>"
-        "<cfRule operator='between' type='cellIs' priority='1' dxfId='0'><formula>A1&lt;2</formula>"
+        "<cfRule operator='between' type='cellIs' formatRow='1' priority='1' dxfId='0'><formula>A1&lt;2</formula>"
         "<formula>\"x y\"</formula></cfRule></conditionalFormatting><autoFilter ref='A1:B9'><filterColumn "
         "colId='0'><customFilters and='1'><customFilter operator='greaterThan' val='3'/></customFilters>"
         "</filterColumn></autoFilter></worksheet>");
@@ -189,7 +194,7 @@ TEST(SmlSheetRules, WrittenBack)
                            "<cfRule type=\"colorScale\" priority=\"2\">\n<colorScale>\n<cfvo type=\"min\"></cfvo>\n"
                            "<cfvo type=\"max\"></cfvo>\n<color rgb=\"FFFF0000\"></color>\n"
                            "<color rgb=\"FF00FF00\"></color></colorScale></cfRule>\n<cfRule type=\"cellIs\" "
-                           "dxfId=\"0\" priority=\"1\" operator=\"between\">\n<formula>A1&lt;2</formula>\n"
+                           "dxfId=\"0\" priority=\"1\" formatRow=\"1\" operator=\"between\">\n<formula>A1&lt;2</formula>\n"
                            "<formula>&quot;x y&quot;</formula></cfRule></conditionalFormatting>\n"
                            "<dataValidations count=\"1\">\n<dataValidation type=\"whole\" sqref=\"C1\">\n"
                            "<formula1>1</formula1>\n<formula2> 9 </formula2></dataValidation></dataValidations>"))
