@@ -204,7 +204,19 @@ CsPlane CsPlanarPolygon<T>::getPlane() const
     uint32_t j = k;
     if (j == count)
         j = count - 1;
-    return CsPlane(v.at(0), v.at(i), v.at(j));
+    const CsPlane plane(v.at(0), v.at(i), v.at(j));
+    if (!CsNearZero(plane.getNormal().length()))
+        return plane;
+    // That vertex lies on the line through the first two (an outline that
+    // starts on an edge): the first vertex off that line gives the plane, so
+    // that the face still has its normal. A polygon on one line has none.
+    for (uint32_t m = i + 1; m < count; ++m)
+    {
+        const CsPlane other(v.at(0), v.at(i), v.at(m));
+        if (!CsNearZero(other.getNormal().length()))
+            return other;
+    }
+    return plane;
 }
 
 template class CsPlanarPolygon<double>;

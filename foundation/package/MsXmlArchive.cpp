@@ -126,8 +126,10 @@ bool MsXmlArchive::DeleteOverrideByContentType(const zvstring& partName)
 void MsXmlArchive::ensurePathExists(const zvstring& fullPath) const
 {
     CheckWorkingPath(fullPath);
+    // The working folder itself too: a part directly inside it (the content
+    // types) may be the first one a save writes.
     const zvstring folder = fullPath.substr(0, fullPath.rfind('/') + 1);
-    if (folder != m_workingFolder && !FolderExists(folder))
+    if (!FolderExists(folder))
         CreateFolder(folder, true);
 }
 

@@ -58,7 +58,7 @@ public:
     bool DeleteFileById(const zvstring& id, MsoxRelationshipList& list, const zvstring& basePath);
 
     // Checks `fullPath` (CheckWorkingPath), then creates the folder of the
-    // file (with missing parents) unless it is the working folder itself or
+    // file (with missing parents, the working folder included) unless it
     // exists already.
     void ensurePathExists(const zvstring& fullPath) const;
 

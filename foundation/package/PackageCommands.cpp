@@ -1,6 +1,5 @@
 #include "foundation/package/PackageCommands.h"
 
-#include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
 
@@ -68,10 +67,6 @@ void RepackPackage(FILE* source, FILE* destination, bool* readFailed)
     package.InitReading(source);
     if (readFailed)
         *readFailed = false;
-    // "[Content_Types].xml" goes directly into the working folder, which only
-    // a nested part creates; a package without relationships has none.
-    if (package.m_packageRelationships.empty())
-        CreateFolder(package.WorkingFolderPath(), true);
     package.WriteRelsFile(package.WorkingFolderPath() + zvstring(L"_rels/.rels"), package.m_packageRelationships);
     package.WriteContentTypesFile();
     package.UpdateTempZip();

@@ -22,6 +22,9 @@ public:
     explicit CT_Relationships_Generator(const ORX::OfficeOpenXML::MsoxRelationshipList* list)
         : m_position(list->begin()), m_list(list) {}
     iCT_Relationship_Generator* Get_Relationship_Generator() override;
+    // The document element is written also for a list without entries: a
+    // part without one is no XML document.
+    bool ForceStart() override { return true; }
 
 private:
     ORX::OfficeOpenXML::MsoxRelationshipList::const_iterator m_position;

@@ -65,6 +65,7 @@ public:
     ~CT_Relationships_Writer();
     void DoWrite(ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
                  bool declareNamespaces) override;
+    bool ForceStart() override { return m_generator ? m_generator->ForceStart() : WritingState::ForceStart(); }
 
 private:
     CT_Relationships_Writer(const CT_Relationships_Writer&) = delete;

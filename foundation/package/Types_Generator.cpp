@@ -14,6 +14,10 @@ ContentType::iCT_Types_Generator* Types_Generator::Get_Types_Generator()
         explicit CT_Types_Generator(ContentTypes* contentTypes)
             : m_contentTypes(contentTypes), m_position(contentTypes->defaults.begin()), m_inOverrides(false) {}
 
+        // The document element is written also for empty tables: a part
+        // without one is no XML document, and the package could not be read.
+        bool ForceStart() override { return true; }
+
         ContentType::CT_Types_Choice* Get_CT_Types_Choice_Generator() override
         {
             class CT_Default_Generator : public ContentType::iCT_Default_Generator

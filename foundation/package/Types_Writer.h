@@ -117,6 +117,7 @@ public:
     ~CT_Types_Writer();
     void DoWrite(ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
                  bool declareNamespaces) override;
+    bool ForceStart() override { return m_generator ? m_generator->ForceStart() : WritingState::ForceStart(); }
 
 private:
     CT_Types_Writer(const CT_Types_Writer&) = delete;

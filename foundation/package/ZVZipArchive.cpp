@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <new>
+#include <set>
 #include <sys/stat.h>
 
 namespace ORX {
@@ -22,6 +23,20 @@ zvstring withoutOneLeadingSlash(const zvstring& name)
     if (!name.empty() && name[0] == '/')
         return name.substr(1);
     return name;
+}
+
+// The recorded part files, each once, in the place of its first record: a
+// part written again is still one member, holding what the last write left,
+// where a second listing would add a second member of the same name.
+std::vector<zvstring> onceEach(const std::vector<zvstring>& recorded)
+{
+    std::vector<zvstring> once;
+    once.reserve(recorded.size());
+    std::set<zvstring> seen;
+    for (const zvstring& path : recorded)
+        if (seen.insert(path).second)
+            once.push_back(path);
+    return once;
 }
 
 } // namespace
@@ -185,7 +200,8 @@ void ZVZipArchive::UpdateTempZip()
     // written ones (a deleted part written again is appended). The temporary
     // archive is a working copy: the destination it is copied into is what
     // reaches the disk.
-    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get(), false, &m_deleted);
+    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, onceEach(m_updated), false, m_prepared.get(), false,
+                            &m_deleted);
     EndUpdate();
 }
 
@@ -201,7 +217,7 @@ void ZVZipArchive::UpdateIntoDest(FILE* source, FILE* destination)
         MoveTempZipToDest(destination);
         return;
     }
-    minizip::RewriteZipInto(source, destination, m_workingFolder, m_updated, m_prepared.get(), &m_deleted);
+    minizip::RewriteZipInto(source, destination, m_workingFolder, onceEach(m_updated), m_prepared.get(), &m_deleted);
     EndUpdate();
 }
 

@@ -56,6 +56,8 @@ public:
     // Records a part file written into the working folder, to be put into the
     // archive at the next update. The path must lie inside the working folder
     // (CheckWorkingPath); otherwise CsException 1 and nothing is recorded.
+    // A path recorded again is still one member, at the place of its first
+    // record, with what the last write left.
     void UpdateTempFile(const zvstring& fullPath);
     // The same for a part whose member was compressed as it was written
     // (minizip::MemberCompressor): the update stores the prepared bytes. The

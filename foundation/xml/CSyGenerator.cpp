@@ -325,7 +325,10 @@ void CSyGeneratorBase::SetNamespaceL(const zvstring& prefix, const zvstring& uri
         m_buffer += prefix;
     }
     appendAscii(m_buffer, "=\"");
-    m_buffer += uri;
+    // Escaped as any attribute value: a URI read from a document may hold
+    // '&', '<' or a quote, which written as they are would end the part's
+    // well-formedness.
+    AppendEscapedXmlText(m_buffer, uri, true);
     m_buffer.push_back('"');
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/SpareWorkers.h"
 #include "foundation/xml/XmlWipe.h"
+#include "foundation/base/ChCharSet.h"
 #include "foundation/base/CsException.h"
 #include "foundation/zip/ZipReader.h"
 
@@ -704,6 +705,43 @@ void* WipingRealloc(void* p, std::size_t size)
     return moved;
 }
 
+// Whether an encoding name is one of the names of Windows code page 1252,
+// letter case aside.
+bool IsWindows1252(const XML_Char* name)
+{
+    static const char* const kNames[] = {"windows-1252", "cp1252", "x-cp1252"};
+    for (const char* known : kNames)
+    {
+        std::size_t i = 0;
+        while (known[i] && name[i] && name[i] < 0x80 &&
+               std::tolower(static_cast<unsigned char>(name[i])) == static_cast<unsigned char>(known[i]))
+            ++i;
+        if (!known[i] && !name[i])
+            return true;
+    }
+    return false;
+}
+
+// The encodings Expat lacks that parts are written in: Windows code page
+// 1252 (Western European), as text converters and older tools declare it.
+// Its five undefined bytes read as U+FFFD. Any other name stays unknown
+// and fails the parse.
+int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    if (!name || !IsWindows1252(name))
+        return XML_STATUS_ERROR;
+    unsigned short units[256];
+    for (int i = 0; i < 256; ++i)
+        units[i] = static_cast<unsigned short>(i);
+    ChConvertANSICharactersToUnicode(units + 0x80, 0x20);
+    for (int i = 0; i < 256; ++i)
+        info->map[i] = units[i];
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
 // A new Expat parser reporting names as "URI\nlocal\nprefix", or null;
 // wiping its memory as it releases it when asked.
 XML_Parser NewExpatParser(bool wipe = false)
@@ -713,7 +751,10 @@ XML_Parser NewExpatParser(bool wipe = false)
     XML_Parser parser =
         wipe ? XML_ParserCreate_MM(nullptr, &wiping, separator) : XML_ParserCreateNS(nullptr, 0x000A);
     if (parser)
+    {
         XML_SetReturnNSTriplet(parser, 1);
+        XML_SetUnknownEncodingHandler(parser, &UnknownEncoding, nullptr);
+    }
     return parser;
 }
 

@@ -105,6 +105,13 @@ TEST(CsPlanarPolygon, PlaneOfAPolygon)
         {"duplicate", polygon({P3(0, 0, 0), P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}), CsPlane(0, 0, 1, 0)},
         // Two distinct vertices only: the third point repeats the second.
         {"segment", polygon({P3(1, 2, 3), P3(4, 5, 6)}), CsPlane(0, 0, 0, 0)},
+        // Vertex 3 lies on the line through vertices 0 and 1 (the outline
+        // starts on an edge): the plane is taken through vertex 2 instead.
+        {"start on an edge", polygon({P3(0, 0, 5), P3(1, 0, 5), P3(1, 1, 5), P3(-1, 0, 5)}), CsPlane(0, 0, 1, 5)},
+        {"start on an edge, more vertices",
+         polygon({P3(0, 0, 0), P3(2, 0, 0), P3(2, 2, 0), P3(4, 0, 0), P3(0, 4, 0)}), CsPlane(0, 0, 1, 0)},
+        // All on one line: no plane.
+        {"line", polygon({P3(0, 0, 1), P3(1, 0, 1), P3(2, 0, 1), P3(3, 0, 1)}), CsPlane(0, 0, 0, 0)},
     };
     for (const Case& c : cases)
     {

@@ -169,6 +169,46 @@ TEST(MsXmlArchive, SaveIsCheckedByPython)
     EXPECT_NE(after.find("rel\trId4\t"), std::string::npos);
 }
 
+// A save that writes a part directly into the working folder first (the
+// content types before any nested part) and writes parts again (a part and
+// a picture rewritten, the content types once more after a new override):
+// each part is one member holding its last bytes, in the original's order,
+// as Python reads the archive.
+TEST(MsXmlArchive, PartsWrittenFirstOrAgainAreOneMemberEach)
+{
+    Package pkg;
+    ziptest::ScratchFolder written;
+    std::string out = pkg.folder.path + "/out.docx";
+    {
+        MsXmlArchive package;
+        package.CopyZipToTemp(pkg.f);
+        package.InitReading(pkg.f);
+        const zvstring w = package.WorkingFolderPath();
+        package.WriteContentTypesFile();
+        const std::string first = "<w:document xmlns:w=\"urn:w\">first</w:document>";
+        const std::string last = "<w:document xmlns:w=\"urn:w\">last</w:document>";
+        package.WriteFile(w + zv("word/document.xml"), first.data(), static_cast<int>(first.size()));
+        package.WriteFile(w + zv("media/b.png"), "PNG1", 4);
+        package.WriteFile(w + zv("word/document.xml"), last.data(), static_cast<int>(last.size()));
+        package.WriteFile(w + zv("media/b.png"), "PNG22", 5);
+        EXPECT_TRUE(package.InsertOverride(zv("/media/b.png"), zv("image/png")));
+        package.WriteContentTypesFile();
+
+        std::filesystem::copy(utf8(w), written.path, std::filesystem::copy_options::recursive);
+        package.UpdateTempZip();
+        FILE* dest = std::fopen(out.c_str(), "wb");
+        package.MoveTempZipToDest(dest);
+        ASSERT_EQ(std::fclose(dest), 0);
+    }
+    int status = -1;
+    std::string report = ziptest::run({ZV_PYTHON, ziptest::scriptPath("check_rewrite.py"), pkg.path, out,
+                                       written.path, "--replaced", "[Content_Types].xml", "--replaced",
+                                       "word/document.xml", "--added", "media/b.png"},
+                                      &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(pythonListing(out).find("override\t/media/b.png\timage/png\n"), std::string::npos);
+}
+
 TEST(MsXmlArchive, EmptyWritesRecordNothing)
 {
     MsXmlArchive package;
@@ -233,14 +273,15 @@ TEST(MsXmlArchive, WritePathsFromDocumentsStayInTheWorkingFolder)
     EXPECT_EQ(packagetest::temporaryEntries(), before);
 }
 
-TEST(MsXmlArchive, EnsurePathExistsLeavesTheWorkingFolderAlone)
+TEST(MsXmlArchive, EnsurePathExistsMakesTheFoldersOfThePart)
 {
     MsXmlArchive package;
     const std::string w = utf8(package.WorkingFolderPath());
+    // The working folder itself, for a part directly inside it.
     package.ensurePathExists(package.WorkingFolderPath() + zv("[Content_Types].xml"));
-    EXPECT_FALSE(exists(w));
-    // So the content types alone cannot be written before a nested part.
-    EXPECT_NE(codeOf([&] { package.WriteContentTypesFile(); }), 0);
+    EXPECT_TRUE(exists(w));
+    EXPECT_FALSE(exists(w + "[Content_Types].xml"));
+    EXPECT_EQ(codeOf([&] { package.WriteContentTypesFile(); }), 0);
     package.ensurePathExists(package.WorkingFolderPath() + zv("a/b/c.xml"));
     EXPECT_TRUE(exists(w + "a/b"));
     EXPECT_FALSE(exists(w + "a/b/c.xml"));

@@ -349,14 +349,25 @@ TEST(PackageBindings, ReadingMergesIntoExistingTables)
     EXPECT_EQ(6, list.previewNextID());
 }
 
-// Writing edge cases: empty tables give only the declaration; markup
-// characters in values are escaped.
+// Writing edge cases: empty tables give an empty document element, which
+// reads back as empty tables; markup characters in values are escaped.
 TEST(PackageBindings, WritingEdgeCases)
 {
     ContentTypes empty;
-    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", zvtest::readFile(writeContentTypes(empty, "ct_empty.xml")));
+    const std::string emptyTypes = zvtest::readFile(writeContentTypes(empty, "ct_empty.xml"));
+    EXPECT_EQ(std::string("<?xml version=\"1.0\" standalone=\"yes\" ?>\n<Types xmlns=\"") + kCtNs + "\"></Types>",
+              emptyTypes);
+    ContentTypes emptyBack;
+    EXPECT_EQ(0, readContentTypes(emptyTypes, emptyBack));
+    EXPECT_EQ("", describe(emptyBack));
     MsoxRelationshipList none;
-    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", zvtest::readFile(writeRels(none, "rels_empty.xml")));
+    const std::string emptyRels = zvtest::readFile(writeRels(none, "rels_empty.xml"));
+    EXPECT_EQ(std::string("<?xml version=\"1.0\" standalone=\"yes\" ?>\n<Relationships xmlns=\"") + kRelNs +
+                  "\"></Relationships>",
+              emptyRels);
+    MsoxRelationshipList noneBack;
+    EXPECT_EQ(0, readRels(emptyRels, noneBack));
+    EXPECT_TRUE(noneBack.empty());
 
     ContentTypes ct;
     ct.InsertOverride(z("/a&b<c>.xml"), z("x\"y'z"));

@@ -8,6 +8,7 @@
 #include "foundation/xml/BaseWriter.h"
 #include "foundation/zip/MemberCopy.h"
 #include "foundation/package/tests/PackageTestSupport.h"
+#include "foundation/zip/ZipListing.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
@@ -254,6 +255,14 @@ TEST(ZVZipArchive, PreparedPartsNeedNoFileAndALaterFileReplacesThem)
     zip.UpdateTempFile(writePart(zip, "word/_rels/document.xml.rels", "<later/>"));
     zip.UpdateTempZip();
     EXPECT_EQ(member("word/_rels/document.xml.rels"), "<later/>");
+    // One member of that name: the part written twice is not listed twice.
+    FILE* f = std::fopen(utf8(zip.TempZipPath()).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    size_t named = 0;
+    for (const ORX::minizip::ZipListEntry& entry : ORX::minizip::ListZipArchive(f))
+        named += entry.name == "word/_rels/document.xml.rels" ? 1 : 0;
+    std::fclose(f);
+    EXPECT_EQ(named, 1u);
     EXPECT_FALSE(exists(zip.WorkingFolderPath()));
 }
 

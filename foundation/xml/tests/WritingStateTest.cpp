@@ -121,6 +121,30 @@ TEST(WritingState, RecordedSubtreeIsWrittenBackInOrder)
                   "\n<second xmlns=\"urn:zelvane:def\">\n<x:deep></x:deep></second></x:top>");
 }
 
+// Namespaces whose URIs hold markup characters, read from a document: the
+// part written back is well-formed and reads again with the same names.
+TEST(WritingState, RecordedNamespacesWithMarkupCharactersReadBackTheSame)
+{
+    XmlNode node;
+    XmlName name;
+    RecordXml("<x:top xmlns:x=\"urn:a&amp;b\"><c xmlns='urn:\"q\"&lt;' x:k=\"1\"/></x:top>", node, name);
+    TestWriter holder("x", "urn:a&b");
+    holder.force = true;
+    holder.node = &node;
+    const std::string written = Doc(holder, "top");
+    EXPECT_EQ(written, std::string(kDecl) + "\n<x:top xmlns:x=\"urn:a&amp;b\">\n<c xmlns=\"urn:&quot;q&quot;&lt;\" "
+                                            "x:k=\"1\"></c></x:top>");
+    XmlNode again;
+    XmlName againName;
+    RecordXml(written.substr(written.find('\n') + 1), again, againName);
+    EXPECT_EQ(againName.GetNamespace(), name.GetNamespace());
+    ASSERT_EQ(again.Children().size(), 1u);
+    EXPECT_EQ(again.Children()[0].first.GetNamespace(), node.Children()[0].first.GetNamespace());
+    ASSERT_EQ(again.Children()[0].second.Attributes().size(), 1u);
+    EXPECT_EQ(again.Children()[0].second.Attributes()[0].first.GetNamespace(),
+              node.Children()[0].second.Attributes()[0].first.GetNamespace());
+}
+
 TEST(WritingState, XmlPrefixOfRecordedAttributeIsNeverDeclared)
 {
     XmlNode node;

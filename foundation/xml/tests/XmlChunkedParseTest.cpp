@@ -172,6 +172,7 @@ TEST(XmlChunkedParse, EveryCutGivesTheEventsOfOneThread)
         {"values holding '>', \"/>\" and the other quote", marks, true},
         {"a document type", "<!DOCTYPE r [<!ENTITY e 'entity'>]>" + ChunkTable(5, "\n").substr(55), false},
         {"another encoding", "<?xml version='1.0' encoding='ISO-8859-1'?><r>caf\xE9<s/><s/></r>", false},
+        {"Windows code page 1252", "<?xml version='1.0' encoding='windows-1252'?><r>caf\xE9 \x80<s/><s/></r>", false},
         {"one element", "<only/>", false},
     };
     for (const Case& c : cases)

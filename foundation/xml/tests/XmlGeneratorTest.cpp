@@ -121,14 +121,14 @@ TEST(XmlGenerator, ExactOutputOfCallSequences)
              g.CharactersL(zvstring());
          },
          "\n<a>"},
-        {"namespace declarations; the URI is not escaped",
+        {"namespace declarations; the URI is escaped as an attribute value",
          [](CSyGenerator& g) {
              g.StartElementL(Z("a"));
              g.SetNamespaceL(Z("urn:x&y"));
-             g.SetNamespaceL(Z("r"), Z("urn:r"));
+             g.SetNamespaceL(Z("r"), Z("urn:r\"<'>"));
              g.EndElementL();
          },
-         "\n<a xmlns=\"urn:x&y\" xmlns:r=\"urn:r\"></a>"},
+         "\n<a xmlns=\"urn:x&amp;y\" xmlns:r=\"urn:r&quot;&lt;&apos;&gt;\"></a>"},
         {"attributes given while nothing is pending are lost",
          [](CSyGenerator& g) {
              g.StartElementL(Z("a"));
@@ -177,13 +177,14 @@ TEST(XmlGenerator, CodeUnitsNotAllowedInXmlBecomeReplacementCharacters)
     ORX::AppendEscapedXmlText(out, in);
     EXPECT_EQ(out, expected);
 
-    // Attribute values and text are cleaned; names and URIs are not touched.
+    // Attribute values, namespace URIs and text are cleaned; names are not
+    // touched.
     Generated g;
     g.gen->StartElementL(zvstring{'n', 0x0001});
     g.gen->SetNamespaceL(zvstring{'u', 0x0002});
     g.gen->SetAttributeL(Z("v"), zvstring{0x0003});
     g.gen->CharactersL(zvstring{0xFFFF});
-    EXPECT_EQ(g.out.chunks[0], std::string("M:\n<n\x01 xmlns=\"u\x02\" v=\"\xEF\xBF\xBD\">"));
+    EXPECT_EQ(g.out.chunks[0], std::string("M:\n<n\x01 xmlns=\"u\xEF\xBF\xBD\" v=\"\xEF\xBF\xBD\">"));
     EXPECT_EQ(g.out.chunks[1], "T:\xEF\xBF\xBD");
 }
 

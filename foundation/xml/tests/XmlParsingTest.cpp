@@ -90,6 +90,37 @@ TEST(XmlBaseParser, SkipsWhatNobodyWants)
     }
 }
 
+// A part in a single-byte encoding that it declares arrives as the
+// characters the bytes stand for: Latin-1 (Expat's own), and Windows code
+// page 1252 under its names in any letter case (the euro sign, typographic
+// quotes and dashes at 0x80 to 0x9F; its five undefined bytes as U+FFFD).
+TEST(XmlBaseParser, DeclaredSingleByteEncodingsGiveTheirCharacters)
+{
+    const std::string text = "caf\xE9 \x80 \x93\x96 \x81";
+    struct Case { const char* encoding; const char* calls; } cases[] = {
+        {"ISO-8859-1", "item name=<0080><00e9>;item text caf<00e9> <0080> <0093><0096> <0081>;"},
+        {"windows-1252", "item name=<20ac><00e9>;item text caf<00e9> <20ac> <201c><2013> <fffd>;"},
+        {"Windows-1252", "item name=<20ac><00e9>;item text caf<00e9> <20ac> <201c><2013> <fffd>;"},
+        {"CP1252", "item name=<20ac><00e9>;item text caf<00e9> <20ac> <201c><2013> <fffd>;"},
+        {"x-cp1252", "item name=<20ac><00e9>;item text caf<00e9> <20ac> <201c><2013> <fffd>;"},
+    };
+    for (const Case& c : cases)
+    {
+        Journal j;
+        const std::string xml = std::string("<?xml version='1.0' encoding='") + c.encoding +
+                                "'?><list><item name='\x80\xE9'>" + text + "</item></list>";
+        ASSERT_EQ(0, ParseInto(j, xml)) << c.encoding;
+        std::string got;
+        for (const std::string& call : j.calls)
+            if (call.compare(0, 10, "item name=") == 0 || call.compare(0, 10, "item text ") == 0)
+                got += call + ";";
+        EXPECT_EQ(c.calls, got) << c.encoding;
+    }
+    // Other code pages stay unknown.
+    Journal j;
+    EXPECT_EQ(1, ParseInto(j, "<?xml version='1.0' encoding='windows-1251'?><list/>"));
+}
+
 TEST(XmlBaseParser, BadInputThrowsOneAndFreesEverything)
 {
     std::string deep;
