@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -1414,6 +1415,105 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
         if (movedConditionalFormat(copy, edits, name))
             moved.conditionalFormatting.push_back(std::move(copy));
     }
+}
+
+std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetOpaqueFilterData& record,
+                                                                     const TB_Engine::ISpreadSheet& sheet)
+{
+    if (!TB_Engine::AnySheetEdited(sheet))
+        return nullptr;
+    const LineEdits& edits = sheet.Features().edits;
+    const CsString& sheetName = sheet.Name();
+    const std::u16string name = sheetName.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(sheetName.m_pBuffer),
+                                                                     sheetName.m_ulCount)
+                                                    : std::u16string();
+    // A cell's new key, false when an edit deleted it.
+    auto movedKey = [&edits](int32_t key, int32_t& to) {
+        int row = key >> 8, column = key & 0xFF;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (!TB_Engine::ShiftLine(e.rows ? row : column, e, e.rows ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+                return false;
+        to = TB_Engine::TCell::MakeKey(row, column);
+        return true;
+    };
+    std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
+    for (const auto& kept : record.formulas)
+    {
+        int32_t key = 0;
+        if (!movedKey(kept.first, key))
+            continue;
+        SheetOpaqueFilterData::KeptFormula copy = kept.second;
+        if (const zvstring* ref = FindAttribute(copy.f, u"ref"))
+        {
+            zvstring area = *ref;
+            if (movedRefText(area, edits, true))
+                SetAttribute(copy.f, u"ref", area);
+        }
+        for (const char16_t* input : {u"r1", u"r2"})
+            if (const zvstring* ref = FindAttribute(copy.f, input))
+            {
+                zvstring cell = *ref;
+                if (movedRefText(cell, edits, true))
+                    SetAttribute(copy.f, input, cell);
+            }
+        if (!copy.f.Text().empty())
+        {
+            movedFormulaText(copy.f.Text(), edits, name);
+            std::u16string text(copy.f.Text().begin(), copy.f.Text().end());
+            if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
+                copy.f.Text().assign(text.begin(), text.end());
+        }
+        moved->formulas[key] = std::move(copy);
+    }
+    for (const SheetOpaqueFilterData::ArrayRange& block : record.arrays)
+    {
+        int32_t anchor = 0;
+        if (!movedKey(block.anchor, anchor))
+            continue;
+        TB_Engine::TSheetArea area;
+        area.firstRow = block.anchor >> 8;
+        area.firstColumn = block.anchor & 0xFF;
+        area.lastRow = block.lastRow;
+        area.lastColumn = block.lastColumn;
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol);
+        if (!kept || TB_Engine::TCell::MakeKey(area.firstRow, area.firstColumn) != anchor)
+            continue;
+        moved->arrays.push_back(SheetOpaqueFilterData::ArrayRange{anchor, area.lastRow, area.lastColumn});
+        moved->tallestArray = std::max(moved->tallestArray, area.lastRow - area.firstRow);
+    }
+    std::sort(moved->arrays.begin(), moved->arrays.end(),
+              [](const SheetOpaqueFilterData::ArrayRange& a, const SheetOpaqueFilterData::ArrayRange& b) {
+                  return a.anchor < b.anchor;
+              });
+    for (const auto& extra : record.cells)
+    {
+        int32_t key = 0;
+        if (movedKey(extra.first, key))
+            moved->cells[key] = extra.second;
+    }
+    for (const auto& extra : record.rows)
+    {
+        int row = static_cast<int>(extra.first);
+        bool kept = extra.first <= static_cast<uint32_t>(TB_Engine::kMaxRow);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (!e.rows || TB_Engine::ShiftLine(row, e, TB_Engine::kMaxRow));
+        if (kept)
+            moved->rows[static_cast<uint32_t>(row)] = extra.second;
+    }
+    moved->columns = record.columns;
+    for (const auto& beyond : record.cellsBeyond)
+    {
+        int row = static_cast<int>(beyond.first);
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (!e.rows || TB_Engine::ShiftLine(row, e, TB_Engine::kMaxRow));
+        if (kept)
+            moved->cellsBeyond[static_cast<uint32_t>(row)] = beyond.second;
+    }
+    moved->rowsBeyond = record.rowsBeyond;
+    return moved;
 }
 
 bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadSheet& sheet)

@@ -12,6 +12,7 @@
 #include "foundation/engine/zvstring.h"
 
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace ORX {
@@ -71,6 +72,15 @@ public:
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
+    // The record's kept formulas, array blocks, cell attributes and row
+    // attributes moved as their cells and rows moved by the sheet's edits
+    // since the load (each at its new cell or row, what an edit deleted left
+    // out), a kept formula's range and references moved too, and its
+    // references to other sheets by their edits; null when no sheet was
+    // edited. The result holds those members and copies of the cells past
+    // the grid, only: what the sheet data's writer takes from a record.
+    static std::unique_ptr<SheetOpaqueFilterData> MoveCells(const SheetOpaqueFilterData& record,
+                                                            const TB_Engine::ISpreadSheet& sheet);
     // The places in the workbook (location) of a hyperlinks element's links
     // on the sheet moved by the rows and columns inserted and deleted in any
     // sheet since the load (ShiftLinkPlace); whether any moved.

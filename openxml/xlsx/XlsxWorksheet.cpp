@@ -3199,6 +3199,9 @@ public:
             XlsxSheetFeatures::Move(*record, sheet.Features().edits,
                                     name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
         }
+        // The kept formulas and the attributes of cells and rows move with
+        // their cells.
+        m_movedCells = XlsxSheetFeatures::MoveCells(*record, sheet);
         // The links' places in the workbook move with the edits of any sheet.
         if (ORX::TB_Engine::AnySheetEdited(sheet))
             if (const XmlNode* links = m_moved ? m_moved->sheet[kSheetHyperlinks].get() : record->sheet[kSheetHyperlinks].get())
@@ -3276,7 +3279,7 @@ public:
     }
     iCT_SheetData_Generator* Get_sheetData_Generator() override
     {
-        return new SheetDataWriter(m_sheet, m_record, m_progress);
+        return new SheetDataWriter(m_sheet, m_movedCells ? m_movedCells.get() : m_record, m_progress);
     }
     iCT_SheetCalcPr_Generator* Get_sheetCalcPr_Generator() override { return kept<iCT_SheetCalcPr_Generator>(kSheetCalcPr); }
     iCT_SheetProtection_Generator* Get_sheetProtection_Generator() override
@@ -3400,6 +3403,7 @@ private:
     const SheetOpaqueFilterData* m_record;
     std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
     std::unique_ptr<SheetOpaqueFilterData> m_moved;
+    std::unique_ptr<SheetOpaqueFilterData> m_movedCells;
     std::unique_ptr<XmlNode> m_movedLinks;
     std::unique_ptr<XmlNode> m_movedChecks;
     std::unique_ptr<std::vector<XmlNode>> m_movedFormats;
@@ -3477,6 +3481,9 @@ size_t KeptArraysForXls(ISpreadSheet& sheet)
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
         return 0;
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
     std::unique_ptr<ORX::XlsFilter::XlsSheetData> data(new ORX::XlsFilter::XlsSheetData);
     struct Block
     {
@@ -3556,6 +3563,11 @@ bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& t
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
         return false;
+    // Where rows or columns were inserted or deleted since the load, the
+    // kept formulas stand at their cells' new places.
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
     auto found = record->formulas.find(TCell::MakeKey(row, column));
     if (found == record->formulas.end())
     {

@@ -397,6 +397,54 @@ TEST(SheetEdit, BadScriptsAndRefusals)
     }
 }
 
+// The array formulas a workbook holds as read (the engine keeps their text
+// beside the cells) move with their cells when rows and columns are
+// inserted or deleted, their ranges and references with them; a block whose
+// anchor an edit deletes goes. They were once written at their old cells,
+// where the moved cells no longer matched them, and lost.
+TEST(SheetEdit, ArrayFormulasFollowInsertedAndDeletedLines)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    struct Case
+    {
+        const char* edit;
+        std::vector<std::string> arrays; // each anchor's cell, range and text, in order
+    };
+    const Case cases[] = {
+        {"select 1:1\ninsert-rows before\n",
+         {"C2 C2 SUM(A2:A4*B2:B4)", "D2 D2:D4 A2:A4*B2:B4", "E2 E2:F3 TRANSPOSE(A2:B3)", "H2 H2:H3 A2:A4&amp;&quot;x&quot;"}},
+        {"select A:B\ninsert-cols before\n",
+         {"E1 E1 SUM(C1:C3*D1:D3)", "F1 F1:F3 C1:C3*D1:D3", "G1 G1:H2 TRANSPOSE(C1:D2)", "J1 J1:J2 C1:C3&amp;&quot;x&quot;"}},
+        {"select G:G\ndelete-cols\n",
+         {"C1 C1:C1 SUM(A1:A3*B1:B3)", "D1 D1:D3 A1:A3*B1:B3", "E1 E1:F2 TRANSPOSE(A1:B2)", "G1 G1:G2 A1:A3&amp;&quot;x&quot;"}},
+        {"select E:E\ndelete-cols\n",
+         {"C1 C1:C1 SUM(A1:A3*B1:B3)", "D1 D1:D3 A1:A3*B1:B3", "G1 G1:G2 A1:A3&amp;&quot;x&quot;"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/moved.xlsx";
+        const HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/arrays-lo.xlsx", out,
+                                      writeScript(dir, "edit.txt", c.edit)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/worksheets/sheet1.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        std::vector<std::string> arrays;
+        const std::string& xml = part.out;
+        for (size_t at = xml.find("t=\"array\""); at != std::string::npos; at = xml.find("t=\"array\"", at + 1))
+        {
+            const size_t cell = xml.rfind("<c r=\"", at);
+            const size_t ref = xml.find("ref=\"", at);
+            const size_t text = xml.find('>', at);
+            const size_t end = xml.find("</f>", at);
+            ASSERT_TRUE(cell != std::string::npos && ref != std::string::npos && end != std::string::npos) << xml;
+            arrays.push_back(xml.substr(cell + 6, xml.find('"', cell + 6) - cell - 6) + " " +
+                             xml.substr(ref + 5, xml.find('"', ref + 5) - ref - 5) + " " +
+                             xml.substr(text + 1, end - text - 1));
+        }
+        EXPECT_EQ(arrays, c.arrays) << c.edit;
+    }
+}
+
 } // namespace sheet_edit_test
 
 namespace sheet_edit_clipboard_test {
