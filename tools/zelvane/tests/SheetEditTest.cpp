@@ -445,6 +445,72 @@ TEST(SheetEdit, ArrayFormulasFollowInsertedAndDeletedLines)
     }
 }
 
+// The defined names a workbook holds as read follow its sheets: a name
+// local to a sheet counts the sheet's new place after sheets are added or
+// moved and goes with a removed sheet, and a name whose formula names a
+// renamed or removed sheet says so. They were once written as read, local
+// to whatever sheet came to stand at the place read (or past the last one)
+// and naming sheets no longer there.
+TEST(SheetEdit, DefinedNamesFollowTheirSheets)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    // names-lo.xlsx: First and 'Second Sheet'; as "SHEET NAME TEXT", the
+    // sheet a local name's place in the list written ("-": the workbook's).
+    const std::vector<std::string> read = {
+        "0 _xlnm.Print_Area First!$A$1:$C$5", "0 _xlnm.Print_Titles First!$1:$1",
+        "1 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+        "1 Local &apos;Second Sheet&apos;!$B$1"};
+    struct Case
+    {
+        const char* edit;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"select A1\n", read},
+        {"sheet move 0 1\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1",
+          "0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+          "0 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet add New\nsheet move 2 0\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1",
+          "2 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+          "2 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet remove 0\n",
+         {"0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates #REF!$A$2:$A$4", "- Tax 0.2",
+          "0 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet move 1 0\nsheet rename 0 Moved\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1", "0 _xlnm.Print_Titles Moved!$A:$A",
+          "- Rates First!$A$2:$A$4", "- Tax 0.2", "0 Local Moved!$B$1"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/names.xlsx";
+        const HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/names-lo.xlsx", out,
+                                      writeScript(dir, "edit.txt", c.edit)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/workbook.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        std::vector<std::string> names;
+        const std::string& xml = part.out;
+        auto attribute = [&xml](size_t from, size_t to, const std::string& name) {
+            const size_t at = xml.find(" " + name + "=\"", from);
+            if (at == std::string::npos || at > to)
+                return std::string("-");
+            const size_t start = at + name.size() + 3;
+            return xml.substr(start, xml.find('"', start) - start);
+        };
+        for (size_t at = xml.find("<definedName "); at != std::string::npos; at = xml.find("<definedName ", at + 1))
+        {
+            const size_t text = xml.find('>', at);
+            const size_t end = xml.find("</definedName>", at);
+            ASSERT_TRUE(text != std::string::npos && end != std::string::npos) << xml;
+            names.push_back(attribute(at, text, "localSheetId") + " " + attribute(at, text, "name") + " " +
+                            xml.substr(text + 1, end - text - 1));
+        }
+        EXPECT_EQ(names, c.names) << c.edit;
+    }
+}
+
 } // namespace sheet_edit_test
 
 namespace sheet_edit_clipboard_test {
