@@ -268,8 +268,20 @@ void SetBit(uint32_t& flags, uint32_t has, uint32_t bit, bool value)
 class RunFontReader : public iCT_RPrElt_Builder
 {
 public:
-    // A run font without b is of normal weight, as one with b val="0".
-    RunFontReader(CWorkbook& workbook, int& font) : m_workbook(workbook), m_fontIndex(font) { m_font.weight = 400; }
+    // A run font without b is of normal weight, as one with b val="0"; one
+    // without rFont or sz has the face and size of the workbook's default
+    // font (normal: the engine font of the styles part's first, -1 none),
+    // as it is shown.
+    RunFontReader(CWorkbook& workbook, int& font, int normal) : m_workbook(workbook), m_fontIndex(font)
+    {
+        m_font.weight = 400;
+        if (normal >= 0 && normal < workbook.FontTable().Count())
+        {
+            const ORX::TB_Engine::TCellFont& base = workbook.FontTable().GetLForOutput(normal);
+            m_font.nameIndex = base.nameIndex;
+            m_font.height = base.height;
+        }
+    }
     void Set_rFont_Leaf(const zvstring& value) override
     {
         std::unique_ptr<CsString> name(new CsString);
@@ -315,9 +327,9 @@ private:
 class RunReader : public iCT_RElt_Builder
 {
 public:
-    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs)
-        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()) {}
-    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font); }
+    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs, int normal)
+        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()), m_normal(normal) {}
+    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_normal); }
     void Set_t_Leaf(const zvstring& value) override { m_text += value; }
     void FinishChildren(const XmlName&) override
     {
@@ -330,6 +342,7 @@ private:
     zvstring& m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList>& m_runs;
     size_t m_start;
+    int m_normal;
     int m_font = -1;
 };
 
@@ -340,10 +353,12 @@ private:
 class RstReader : public iCT_Rst_Builder
 {
 public:
-    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, std::function<void(int)> done,
+    // normal: the engine font of the styles part's first font (-1 none),
+    // whose face and size runs without their own take.
+    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, int normal, std::function<void(int)> done,
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
-        : m_workbook(workbook), m_record(record), m_merge(merge), m_done(std::move(done)), m_add(std::move(add)),
-          m_beforeRuns(std::move(beforeRuns)) {}
+        : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
+          m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
     void Set_t_Leaf(const zvstring& value) override { m_text = value; }
     iCT_RElt_Builder* GetrBuilder() override
     {
@@ -351,7 +366,7 @@ public:
             m_beforeRuns();
         if (!m_runs)
             m_runs.reset(new ORX::TB_Engine::RichTextRunList);
-        return new RunReader(m_workbook, m_text, m_runs);
+        return new RunReader(m_workbook, m_text, m_runs, m_normal);
     }
     iCT_PhoneticRun_Builder* GetrPhBuilder() override
     {
@@ -400,6 +415,7 @@ private:
     CWorkbook& m_workbook;
     BookOpaqueFilterData* m_record;
     bool m_merge;
+    int m_normal;
     std::function<void(int)> m_done;
     std::function<int(CsString*, bool)> m_add;
     std::function<void()> m_beforeRuns;
@@ -419,6 +435,7 @@ public:
     {
         FileIndices& indices = m_indices;
         return new RstReader(m_workbook, m_record, false,
+                             indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
                              [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
@@ -691,6 +708,7 @@ public:
         SheetLoad& load = m_load;
         return new RstReader(
             m_load.workbook, nullptr, true,
+            m_load.indices.fonts.empty() ? -1 : static_cast<int>(m_load.indices.fonts[0]),
             [&cell, &inlineRead](int index) {
                 cell.value = TCellData::String(index);
                 inlineRead = true;
