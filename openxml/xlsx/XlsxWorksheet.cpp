@@ -3245,6 +3245,31 @@ public:
             if (moved)
                 m_movedFormats = std::move(formats);
         }
+        // References to sheets renamed since the load name them as they are.
+        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
+        if (!renames.empty())
+        {
+            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
+            if (const XmlNode* links = m_movedLinks ? m_movedLinks.get() : from.sheet[kSheetHyperlinks].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*links));
+                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
+                    m_movedLinks = std::move(copy);
+            }
+            if (const XmlNode* checks = m_movedChecks ? m_movedChecks.get() : from.sheet[kSheetDataValidations].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
+                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
+                    m_movedChecks = std::move(copy);
+            }
+            std::unique_ptr<std::vector<XmlNode>> formats(
+                new std::vector<XmlNode>(m_movedFormats ? *m_movedFormats : from.conditionalFormatting));
+            bool renamed = false;
+            for (XmlNode& format : *formats)
+                renamed = XlsxSheetFeatures::RenameSheetsIn(format, renames) || renamed;
+            if (renamed)
+                m_movedFormats = std::move(formats);
+        }
         std::map<unsigned, unsigned> prefixes;
         for (const auto& slot : record->sheet)
             if (slot)

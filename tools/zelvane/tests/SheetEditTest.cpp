@@ -511,6 +511,61 @@ TEST(SheetEdit, DefinedNamesFollowTheirSheets)
     }
 }
 
+// What the sheet part keeps as read names the sheets as they are after a
+// rename: a check's list on another sheet, a link to a place there and an
+// array formula reading it. They once named the old sheet, which no longer
+// was there.
+TEST(SheetEdit, KeptReferencesFollowRenamedSheets)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/renamed-in.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import sys, zipfile\n"
+        "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "T = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'"
+        " '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>'"
+        " '<Override PartName=\"/xl/workbook.xml\" ContentType=\"' + T + 'sheet.main+xml\"/>'"
+        " '<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"' + T + 'worksheet+xml\"/>'"
+        " '<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"' + T + 'worksheet+xml\"/></Types>')\n"
+        "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'"
+        " '<Relationship Id=\"rId1\" Type=\"' + R + '/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'"
+        " '<Relationship Id=\"rId1\" Type=\"' + R + '/worksheet\" Target=\"worksheets/sheet1.xml\"/>'"
+        " '<Relationship Id=\"rId2\" Type=\"' + R + '/worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>')\n"
+        "z.writestr('xl/workbook.xml', '<workbook xmlns=\"' + S + '\" xmlns:r=\"' + R + '\"><sheets>'"
+        " '<sheet name=\"Main\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Lists\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>')\n"
+        "z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=\"' + S + '\"><sheetData><row r=\"1\">'"
+        " '<c r=\"A1\"><f t=\"array\" ref=\"A1:A2\">Lists!A1:A2*2</f><v>2</v></c></row><row r=\"2\"><c r=\"A2\"><v>4</v></c></row></sheetData>'"
+        " '<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"B1\"><formula1>Lists!$A$1:$A$2</formula1></dataValidation></dataValidations>'"
+        " '<hyperlinks><hyperlink ref=\"C1\" location=\"Lists!A2\" display=\"go\"/></hyperlinks></worksheet>')\n"
+        "z.writestr('xl/worksheets/sheet2.xml', '<worksheet xmlns=\"' + S + '\"><sheetData>'"
+        " '<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>')\n",
+        in});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const struct
+    {
+        const char* name;
+        const char* text; // the sheet as formula text
+    } cases[] = {{"Choices", "Choices"}, {"My list", "&apos;My list&apos;"}, {"D2", "&apos;D2&apos;"}};
+    for (const auto& c : cases)
+    {
+        const std::string out = dir + "/renamed.xlsx";
+        const HostResult r =
+            runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", std::string("sheet rename 1 ") + c.name + "\n")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/worksheets/sheet1.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        const std::string name = c.text;
+        EXPECT_NE(part.out.find(">" + name + "!A1:A2*2</f>"), std::string::npos) << c.name << "\n" << part.out;
+        EXPECT_NE(part.out.find("<formula1>" + name + "!$A$1:$A$2</formula1>"), std::string::npos) << c.name;
+        EXPECT_NE(part.out.find("location=\"" + name + "!A2\""), std::string::npos) << c.name;
+        EXPECT_EQ(part.out.find("Lists!"), std::string::npos) << c.name;
+    }
+}
+
 } // namespace sheet_edit_test
 
 namespace sheet_edit_clipboard_test {
