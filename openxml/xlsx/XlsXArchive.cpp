@@ -906,11 +906,14 @@ void XlsXArchive::Read(FILE* file)
         // and macro sheets and entries without a relationship are left out.
         std::vector<int> engineSheets; // by sheet-list entry
         int index = 0;
+        BookOpaqueFilterData* book = dynamic_cast<BookOpaqueFilterData*>(m_workbook.GetOpaqueFilterData(0));
         for (const SheetInfo& info : sheets)
         {
             const MsoxRelationship* r = FindById(relationships, info.relationshipId);
             const bool worksheet = IsInternalOfType(r, kWorksheetRel);
             const bool chart = IsInternalOfType(r, kChartsheetRel);
+            if (book)
+                book->readSheets.push_back({info.relationshipId, info.name, worksheet || chart ? index : -1});
             engineSheets.push_back(worksheet || chart ? index : -1);
             if (!worksheet && !chart)
                 continue;

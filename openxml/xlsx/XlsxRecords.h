@@ -65,6 +65,15 @@ public:
     std::vector<Unknown> unknown;
     // The root's list of namespace prefixes a reader may ignore, as read.
     ORX::zvstring ignorable;
+    // The sheet list as read, in order: what the kept names' localSheetId
+    // counts in. A sheet loaded from an entry has its relationship id; the
+    // engine sheet it became (-1: none) is the one its names were loaded for.
+    struct ReadSheet
+    {
+        ORX::zvstring relationshipId, name;
+        int engineIndex = -1;
+    };
+    std::vector<ReadSheet> readSheets;
     // "dxfs" of the styles part.
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> dxfs;
     // The phonetic runs and properties ("rPh", "phoneticPr") of shared

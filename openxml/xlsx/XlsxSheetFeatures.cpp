@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -1414,6 +1415,293 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
         if (movedConditionalFormat(copy, edits, name))
             moved.conditionalFormatting.push_back(std::move(copy));
     }
+}
+
+std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetOpaqueFilterData& record,
+                                                                     const TB_Engine::ISpreadSheet& sheet)
+{
+    const Renames renames = SheetRenames(sheet.Workbook());
+    if (!TB_Engine::AnySheetEdited(sheet) && renames.empty())
+        return nullptr;
+    const LineEdits& edits = sheet.Features().edits;
+    const CsString& sheetName = sheet.Name();
+    const std::u16string name = sheetName.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(sheetName.m_pBuffer),
+                                                                     sheetName.m_ulCount)
+                                                    : std::u16string();
+    // A cell's new key, false when an edit deleted it.
+    auto movedKey = [&edits](int32_t key, int32_t& to) {
+        int row = key >> 8, column = key & 0xFF;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (!TB_Engine::ShiftLine(e.rows ? row : column, e, e.rows ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+                return false;
+        to = TB_Engine::TCell::MakeKey(row, column);
+        return true;
+    };
+    std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
+    for (const auto& kept : record.formulas)
+    {
+        int32_t key = 0;
+        if (!movedKey(kept.first, key))
+            continue;
+        SheetOpaqueFilterData::KeptFormula copy = kept.second;
+        if (const zvstring* ref = FindAttribute(copy.f, u"ref"))
+        {
+            zvstring area = *ref;
+            if (movedRefText(area, edits, true))
+                SetAttribute(copy.f, u"ref", area);
+        }
+        for (const char16_t* input : {u"r1", u"r2"})
+            if (const zvstring* ref = FindAttribute(copy.f, input))
+            {
+                zvstring cell = *ref;
+                if (movedRefText(cell, edits, true))
+                    SetAttribute(copy.f, input, cell);
+            }
+        if (!copy.f.Text().empty())
+        {
+            RenameSheets(copy.f.Text(), renames);
+            movedFormulaText(copy.f.Text(), edits, name);
+            std::u16string text(copy.f.Text().begin(), copy.f.Text().end());
+            if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
+                copy.f.Text().assign(text.begin(), text.end());
+        }
+        moved->formulas[key] = std::move(copy);
+    }
+    for (const SheetOpaqueFilterData::ArrayRange& block : record.arrays)
+    {
+        int32_t anchor = 0;
+        if (!movedKey(block.anchor, anchor))
+            continue;
+        TB_Engine::TSheetArea area;
+        area.firstRow = block.anchor >> 8;
+        area.firstColumn = block.anchor & 0xFF;
+        area.lastRow = block.lastRow;
+        area.lastColumn = block.lastColumn;
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol);
+        if (!kept || TB_Engine::TCell::MakeKey(area.firstRow, area.firstColumn) != anchor)
+            continue;
+        moved->arrays.push_back(SheetOpaqueFilterData::ArrayRange{anchor, area.lastRow, area.lastColumn});
+        moved->tallestArray = std::max(moved->tallestArray, area.lastRow - area.firstRow);
+    }
+    std::sort(moved->arrays.begin(), moved->arrays.end(),
+              [](const SheetOpaqueFilterData::ArrayRange& a, const SheetOpaqueFilterData::ArrayRange& b) {
+                  return a.anchor < b.anchor;
+              });
+    for (const auto& extra : record.cells)
+    {
+        int32_t key = 0;
+        if (movedKey(extra.first, key))
+            moved->cells[key] = extra.second;
+    }
+    for (const auto& extra : record.rows)
+    {
+        int row = static_cast<int>(extra.first);
+        bool kept = extra.first <= static_cast<uint32_t>(TB_Engine::kMaxRow);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (!e.rows || TB_Engine::ShiftLine(row, e, TB_Engine::kMaxRow));
+        if (kept)
+            moved->rows[static_cast<uint32_t>(row)] = extra.second;
+    }
+    moved->columns = record.columns;
+    for (const auto& beyond : record.cellsBeyond)
+    {
+        int row = static_cast<int>(beyond.first);
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (!e.rows || TB_Engine::ShiftLine(row, e, TB_Engine::kMaxRow));
+        if (kept)
+            moved->cellsBeyond[static_cast<uint32_t>(row)] = beyond.second;
+    }
+    moved->rowsBeyond = record.rowsBeyond;
+    return moved;
+}
+
+XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWorkbook& workbook)
+{
+    Renames renames;
+    const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
+    if (!book)
+        return renames;
+    for (const BookOpaqueFilterData::ReadSheet& read : book->readSheets)
+        for (int j = 0; j < workbook.SheetCount(); ++j)
+        {
+            const TB_Engine::ISpreadSheet* sheet = workbook.Sheet(j);
+            const SheetOpaqueFilterData* record =
+                dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+            if (!record || record->relationshipId != read.relationshipId)
+                continue;
+            const CsString& name = sheet->Name();
+            const std::u16string now = name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer),
+                                                                       name.m_ulCount)
+                                                      : std::u16string();
+            const std::u16string was(read.name.begin(), read.name.end());
+            if (now != was)
+                renames.push_back({was, now});
+            break;
+        }
+    return renames;
+}
+
+namespace {
+
+bool sameSheetName(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char16_t x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char16_t>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char16_t>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool nameChar(char16_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '\\' || c > 0x7F;
+}
+
+// A sheet's name as formula text: bare when it reads as a name and not as
+// a reference or a truth value, else in single quotes.
+std::u16string sheetNameText(const std::u16string& name)
+{
+    bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '.';
+    for (char16_t c : name)
+        bare = bare && nameChar(c) && c <= 0x7F;
+    if (bare)
+    {
+        size_t letters = 0;
+        while (letters < name.size() && ((name[letters] >= 'A' && name[letters] <= 'Z') ||
+                                         (name[letters] >= 'a' && name[letters] <= 'z')))
+            ++letters;
+        size_t digits = letters;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+            ++digits;
+        const bool cell = letters > 0 && letters <= 3 && digits > letters && digits == name.size();
+        const bool r1c1 = (name[0] == 'R' || name[0] == 'r' || name[0] == 'C' || name[0] == 'c') &&
+                          name.find_first_not_of(u"RrCc0123456789") == std::u16string::npos;
+        bare = !cell && !r1c1 && !sameSheetName(name, u"TRUE") && !sameSheetName(name, u"FALSE");
+    }
+    if (bare)
+        return name;
+    std::u16string quoted(1, '\'');
+    for (char16_t c : name)
+    {
+        quoted.push_back(c);
+        if (c == '\'')
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+} // namespace
+
+bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
+{
+    if (renames.empty())
+        return false;
+    const std::u16string text(formula.begin(), formula.end());
+    std::u16string out;
+    bool changed = false;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const char16_t c = text[i];
+        if (c == '"')
+        {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == std::u16string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        size_t end = i; // past the name and before its "!"
+        std::u16string name;
+        if (c == '\'')
+        {
+            size_t j = i + 1;
+            for (; j < text.size(); ++j)
+                if (text[j] == '\'')
+                {
+                    if (j + 1 < text.size() && text[j + 1] == '\'')
+                    {
+                        name.push_back('\'');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                else
+                    name.push_back(text[j]);
+            end = j < text.size() ? j + 1 : text.size();
+        }
+        else if (nameChar(c) && (i == 0 || !nameChar(text[i - 1])))
+        {
+            while (end < text.size() && nameChar(text[end]))
+                ++end;
+            name = text.substr(i, end - i);
+        }
+        if (end == i)
+        {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const std::u16string* now = nullptr;
+        if (end < text.size() && text[end] == '!')
+            for (const auto& r : renames)
+                if (sameSheetName(r.first, name))
+                    now = &r.second;
+        if (now)
+        {
+            out += sheetNameText(*now);
+            changed = true;
+        }
+        else
+            out.append(text, i, end - i);
+        i = end;
+    }
+    if (changed)
+        formula.assign(out.begin(), out.end());
+    return changed;
+}
+
+bool XlsxSheetFeatures::RenameSheetsIn(XmlNode& element, const Renames& renames)
+{
+    bool changed = false;
+    for (XmlNode::Child& c : element.Children())
+    {
+        if (isMainChild(c, u"formula") || isMainChild(c, u"formula1") || isMainChild(c, u"formula2"))
+        {
+            changed = RenameSheets(c.second.Text(), renames) || changed;
+            continue;
+        }
+        if (isMainChild(c, u"hyperlink"))
+        {
+            if (const zvstring* location = FindAttribute(c.second, u"location"))
+            {
+                zvstring place = *location;
+                if (RenameSheets(place, renames))
+                {
+                    SetAttribute(c.second, u"location", place);
+                    changed = true;
+                }
+            }
+            continue;
+        }
+        if (isMainChild(c, u"dataValidation") || isMainChild(c, u"cfRule"))
+            changed = RenameSheetsIn(c.second, renames) || changed;
+    }
+    return changed;
 }
 
 bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadSheet& sheet)

@@ -12,6 +12,8 @@
 #include "foundation/engine/zvstring.h"
 
 #include <string>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ORX {
@@ -71,6 +73,28 @@ public:
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
+    // The sheets renamed since the load: each one's name as read and its
+    // name now (sheets found by the entries their records were loaded
+    // from); empty when none was.
+    typedef std::vector<std::pair<std::u16string, std::u16string>> Renames;
+    static Renames SheetRenames(const TB_Engine::CWorkbook& workbook);
+    // A formula's references to renamed sheets ("Old!A1", "'Old one'!A1")
+    // naming them as they are now (quoted where the name needs it); texts
+    // in double quotes stay. Whether the text changed.
+    static bool RenameSheets(ORX::zvstring& formula, const Renames& renames);
+    // The same in an element of checks or of a conditional format (its
+    // formula, formula1 and formula2 children, at any depth) and in the
+    // location attributes of a hyperlinks element's links.
+    static bool RenameSheetsIn(ORX::OfficeOpenXML::XmlNode& element, const Renames& renames);
+    // The record's kept formulas, array blocks, cell attributes and row
+    // attributes moved as their cells and rows moved by the sheet's edits
+    // since the load (each at its new cell or row, what an edit deleted left
+    // out), a kept formula's range and references moved too, and its
+    // references to other sheets by their edits; null when no sheet was
+    // edited. The result holds those members and copies of the cells past
+    // the grid, only: what the sheet data's writer takes from a record.
+    static std::unique_ptr<SheetOpaqueFilterData> MoveCells(const SheetOpaqueFilterData& record,
+                                                            const TB_Engine::ISpreadSheet& sheet);
     // The places in the workbook (location) of a hyperlinks element's links
     // on the sheet moved by the rows and columns inserted and deleted in any
     // sheet since the load (ShiftLinkPlace); whether any moved.

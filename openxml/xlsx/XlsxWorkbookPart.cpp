@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -582,6 +583,61 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
     return names;
 }
 
+// The engine's text of the formula of the name called text that was loaded
+// local to engine sheet loadedSheet (-1: a name of the workbook), when its
+// name table holds one such name: the text names the sheets as they are
+// now (a removed one as #REF!). The table keeps each name's sheet as loaded.
+bool LoadedNameFormula(const ORX::TB_Engine::CWorkbook& workbook, const zvstring& text, int loadedSheet,
+                       zvstring& formula)
+{
+    using ORX::TB_Engine::Formula;
+    const XlNameTable& table = workbook.NameTable().Table();
+    if (workbook.SheetCount() < 1)
+        return false;
+    zvstring unsupported;
+    if (const ORX::TB_Engine::IWorkbookStrings* strings = workbook.StringProvider())
+    {
+        std::unique_ptr<CsString> lost(strings->CreateWorkbookString(ORX::TB_Engine::IWorkbookStrings::EUnsupported));
+        if (lost)
+            unsupported = FromCsString(*lost);
+    }
+    size_t found = 0;
+    for (uint32_t i = 0; i < table.records.count(); ++i)
+    {
+        const XlName* record = dynamic_cast<const XlName*>(table.records.at(i));
+        if (!record || record->sheet != loadedSheet + 1)
+            continue;
+        zvstring name;
+        try
+        {
+            std::unique_ptr<CsString> display(workbook.NameTable().getDisplayText(i + 1));
+            name = FromCsString(*display);
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        if (record->builtIn)
+            name = zvstring(L"_xlnm.") + name;
+        if (name != text)
+            continue;
+        if (++found > 1 || record->cce <= 0 || !record->formula || record->formulaLength < record->cce)
+            return false;
+        const std::vector<unsigned char> tokens(record->formula, record->formula + record->cce);
+        const std::vector<unsigned char> extra(record->formula + record->cce, record->formula + record->formulaLength);
+        const Formula definition(tokens, extra);
+        CsString shown;
+        definition.BuildStringForDisplayPurposes(*workbook.Sheet(0), ORX::TB_Engine::TCellRef(0, 0), shown);
+        formula = FromCsString(shown);
+        if (!formula.empty() && formula[0] == '=')
+            formula.erase(0, 1);
+        if (formula.empty() || formula == unsupported)
+            return false;
+        formula = BareDeletedReferences(formula);
+    }
+    return found == 1;
+}
+
 class DefinedNameGenerator : public iCT_DefinedName_Generator
 {
 public:
@@ -749,6 +805,8 @@ public:
         if (const XmlNode* names = node(kBookDefinedNames))
         {
             m_movedNames = movedNames(*names);
+            if (std::unique_ptr<XmlNode> placed = placedNames(m_movedNames ? *m_movedNames : *names))
+                m_movedNames = std::move(placed);
             return new OpaqueGenerator<iCT_DefinedNames_Generator>(m_movedNames ? *m_movedNames : *names);
         }
         m_engineNames = EngineNames(m_workbook, m_sheets);
@@ -867,6 +925,90 @@ private:
                                               written[index]->name);
         }
         return moved;
+    }
+
+    // A copy of the names with their sheets' new places in localSheetId
+    // when sheets were added, moved, renamed or removed since the load (the
+    // record's list of the sheets read): a name local to a sheet no longer
+    // there goes, and where a sheet was renamed or removed, a name the
+    // engine holds (of the same text and sheet) takes the engine's text of
+    // its formula, which names the sheets as they are now; null when the
+    // places and names are those read.
+    std::unique_ptr<XmlNode> placedNames(const XmlNode& names) const
+    {
+        std::unique_ptr<XmlNode> placed;
+        if (!m_record || m_record->readSheets.empty())
+            return placed;
+        const std::vector<BookOpaqueFilterData::ReadSheet>& read = m_record->readSheets;
+        // Each sheet read: its place in the list written, -1 when gone. An
+        // engine sheet is found by the entry its record was loaded from, an
+        // entry the engine never held (a dialog sheet) by its relationship.
+        std::vector<int32_t> now(read.size(), -1);
+        bool moved = m_sheets.size() != read.size();
+        for (size_t k = 0; k < read.size(); ++k)
+        {
+            int32_t at = 0;
+            for (const SheetInfo& info : m_sheets)
+            {
+                const ORX::TB_Engine::ISpreadSheet* sheet =
+                    info.engineIndex >= 0 ? m_workbook.Sheet(info.engineIndex) : nullptr;
+                const SheetOpaqueFilterData* own =
+                    sheet ? dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)) : nullptr;
+                if (sheet ? own && own->relationshipId == read[k].relationshipId
+                          : info.relationshipId == read[k].relationshipId)
+                {
+                    now[k] = at;
+                    break;
+                }
+                ++at;
+            }
+            moved = moved || now[k] != static_cast<int32_t>(k);
+        }
+        bool renamed = false;
+        for (size_t k = 0; k < now.size(); ++k)
+        {
+            if (now[k] < 0)
+            {
+                renamed = true; // a sheet gone: references to it are no more
+                continue;
+            }
+            auto info = m_sheets.begin();
+            std::advance(info, now[k]);
+            renamed = renamed || info->name != read[k].name;
+        }
+        if (!moved && !renamed)
+            return placed;
+        placed.reset(new XmlNode(names));
+        XmlNode::ChildList& children = placed->Children();
+        for (size_t i = 0; i < children.size();)
+        {
+            XmlNode& element = children[i].second;
+            int loaded = -1; // the engine sheet the name was loaded local to
+            if (const zvstring* local = FindAttribute(element, u"localSheetId"))
+            {
+                uint32_t k = 0;
+                if (UnsignedText(*local, k) && k < now.size())
+                {
+                    if (now[k] < 0)
+                    {
+                        children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+                        continue;
+                    }
+                    SetAttribute(element, u"localSheetId", DecimalText(static_cast<unsigned int>(now[k])));
+                    loaded = read[k].engineIndex;
+                }
+                else
+                    loaded = -2; // no sheet read: nothing to look up
+            }
+            zvstring formula;
+            if (const zvstring* name = renamed && loaded != -2 ? FindAttribute(element, u"name") : nullptr)
+                if (LoadedNameFormula(m_workbook, *name, loaded, formula))
+                    element.Text() = formula;
+            ++i;
+        }
+        if (FindAttribute(*placed, u"count"))
+            SetAttribute(*placed, u"count", DecimalText(static_cast<unsigned int>(children.size())));
+        return placed;
     }
 
     // The prefixes of the ignorable list that kept elements use, with their

@@ -268,8 +268,20 @@ void SetBit(uint32_t& flags, uint32_t has, uint32_t bit, bool value)
 class RunFontReader : public iCT_RPrElt_Builder
 {
 public:
-    // A run font without b is of normal weight, as one with b val="0".
-    RunFontReader(CWorkbook& workbook, int& font) : m_workbook(workbook), m_fontIndex(font) { m_font.weight = 400; }
+    // A run font without b is of normal weight, as one with b val="0"; one
+    // without rFont or sz has the face and size of the workbook's default
+    // font (normal: the engine font of the styles part's first, -1 none),
+    // as it is shown.
+    RunFontReader(CWorkbook& workbook, int& font, int normal) : m_workbook(workbook), m_fontIndex(font)
+    {
+        m_font.weight = 400;
+        if (normal >= 0 && normal < workbook.FontTable().Count())
+        {
+            const ORX::TB_Engine::TCellFont& base = workbook.FontTable().GetLForOutput(normal);
+            m_font.nameIndex = base.nameIndex;
+            m_font.height = base.height;
+        }
+    }
     void Set_rFont_Leaf(const zvstring& value) override
     {
         std::unique_ptr<CsString> name(new CsString);
@@ -315,9 +327,9 @@ private:
 class RunReader : public iCT_RElt_Builder
 {
 public:
-    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs)
-        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()) {}
-    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font); }
+    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs, int normal)
+        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()), m_normal(normal) {}
+    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_normal); }
     void Set_t_Leaf(const zvstring& value) override { m_text += value; }
     void FinishChildren(const XmlName&) override
     {
@@ -330,6 +342,7 @@ private:
     zvstring& m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList>& m_runs;
     size_t m_start;
+    int m_normal;
     int m_font = -1;
 };
 
@@ -340,10 +353,12 @@ private:
 class RstReader : public iCT_Rst_Builder
 {
 public:
-    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, std::function<void(int)> done,
+    // normal: the engine font of the styles part's first font (-1 none),
+    // whose face and size runs without their own take.
+    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, int normal, std::function<void(int)> done,
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
-        : m_workbook(workbook), m_record(record), m_merge(merge), m_done(std::move(done)), m_add(std::move(add)),
-          m_beforeRuns(std::move(beforeRuns)) {}
+        : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
+          m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
     void Set_t_Leaf(const zvstring& value) override { m_text = value; }
     iCT_RElt_Builder* GetrBuilder() override
     {
@@ -351,7 +366,7 @@ public:
             m_beforeRuns();
         if (!m_runs)
             m_runs.reset(new ORX::TB_Engine::RichTextRunList);
-        return new RunReader(m_workbook, m_text, m_runs);
+        return new RunReader(m_workbook, m_text, m_runs, m_normal);
     }
     iCT_PhoneticRun_Builder* GetrPhBuilder() override
     {
@@ -400,6 +415,7 @@ private:
     CWorkbook& m_workbook;
     BookOpaqueFilterData* m_record;
     bool m_merge;
+    int m_normal;
     std::function<void(int)> m_done;
     std::function<int(CsString*, bool)> m_add;
     std::function<void()> m_beforeRuns;
@@ -419,6 +435,7 @@ public:
     {
         FileIndices& indices = m_indices;
         return new RstReader(m_workbook, m_record, false,
+                             indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
                              [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
@@ -691,6 +708,7 @@ public:
         SheetLoad& load = m_load;
         return new RstReader(
             m_load.workbook, nullptr, true,
+            m_load.indices.fonts.empty() ? -1 : static_cast<int>(m_load.indices.fonts[0]),
             [&cell, &inlineRead](int index) {
                 cell.value = TCellData::String(index);
                 inlineRead = true;
@@ -3199,6 +3217,9 @@ public:
             XlsxSheetFeatures::Move(*record, sheet.Features().edits,
                                     name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
         }
+        // The kept formulas and the attributes of cells and rows move with
+        // their cells.
+        m_movedCells = XlsxSheetFeatures::MoveCells(*record, sheet);
         // The links' places in the workbook move with the edits of any sheet.
         if (ORX::TB_Engine::AnySheetEdited(sheet))
             if (const XmlNode* links = m_moved ? m_moved->sheet[kSheetHyperlinks].get() : record->sheet[kSheetHyperlinks].get())
@@ -3222,6 +3243,31 @@ public:
             for (XmlNode& format : *formats)
                 moved = XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet) || moved;
             if (moved)
+                m_movedFormats = std::move(formats);
+        }
+        // References to sheets renamed since the load name them as they are.
+        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
+        if (!renames.empty())
+        {
+            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
+            if (const XmlNode* links = m_movedLinks ? m_movedLinks.get() : from.sheet[kSheetHyperlinks].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*links));
+                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
+                    m_movedLinks = std::move(copy);
+            }
+            if (const XmlNode* checks = m_movedChecks ? m_movedChecks.get() : from.sheet[kSheetDataValidations].get())
+            {
+                std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
+                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
+                    m_movedChecks = std::move(copy);
+            }
+            std::unique_ptr<std::vector<XmlNode>> formats(
+                new std::vector<XmlNode>(m_movedFormats ? *m_movedFormats : from.conditionalFormatting));
+            bool renamed = false;
+            for (XmlNode& format : *formats)
+                renamed = XlsxSheetFeatures::RenameSheetsIn(format, renames) || renamed;
+            if (renamed)
                 m_movedFormats = std::move(formats);
         }
         std::map<unsigned, unsigned> prefixes;
@@ -3276,7 +3322,7 @@ public:
     }
     iCT_SheetData_Generator* Get_sheetData_Generator() override
     {
-        return new SheetDataWriter(m_sheet, m_record, m_progress);
+        return new SheetDataWriter(m_sheet, m_movedCells ? m_movedCells.get() : m_record, m_progress);
     }
     iCT_SheetCalcPr_Generator* Get_sheetCalcPr_Generator() override { return kept<iCT_SheetCalcPr_Generator>(kSheetCalcPr); }
     iCT_SheetProtection_Generator* Get_sheetProtection_Generator() override
@@ -3400,6 +3446,7 @@ private:
     const SheetOpaqueFilterData* m_record;
     std::unique_ptr<SheetOpaqueFilterData> m_fromLayout;
     std::unique_ptr<SheetOpaqueFilterData> m_moved;
+    std::unique_ptr<SheetOpaqueFilterData> m_movedCells;
     std::unique_ptr<XmlNode> m_movedLinks;
     std::unique_ptr<XmlNode> m_movedChecks;
     std::unique_ptr<std::vector<XmlNode>> m_movedFormats;
@@ -3477,6 +3524,9 @@ size_t KeptArraysForXls(ISpreadSheet& sheet)
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
         return 0;
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
     std::unique_ptr<ORX::XlsFilter::XlsSheetData> data(new ORX::XlsFilter::XlsSheetData);
     struct Block
     {
@@ -3556,6 +3606,11 @@ bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& t
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
         return false;
+    // Where rows or columns were inserted or deleted since the load, the
+    // kept formulas stand at their cells' new places.
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
     auto found = record->formulas.find(TCell::MakeKey(row, column));
     if (found == record->formulas.end())
     {

@@ -20,6 +20,12 @@ void expandRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& 
         ORX::Smart_ptr<SC_Command>(new SC_ExpandRunOffsetsCommand(run, list, static_cast<int32_t>(n))));
 }
 
+void growRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list, uint32_t n)
+{
+    document.GetTransactionManager().AddCommand(
+        ORX::Smart_ptr<SC_Command>(new SC_ExpandRunOffsetsCommand(run, list, static_cast<int32_t>(n))));
+}
+
 void moveRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
                     int32_t delta)
 {

@@ -15,6 +15,9 @@ class Scribent_DOM;
 // Lengthens the run by n; a run that is not expandable is left alone.
 void expandRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
                       uint32_t n);
+// Lengthens the run by n whether or not it is expandable: for text put
+// strictly inside it, which the run goes on holding.
+void growRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list, uint32_t n);
 // Moves the run's anchor by delta.
 void moveRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
                     int32_t delta);

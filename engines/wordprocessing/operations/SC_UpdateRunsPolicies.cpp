@@ -81,7 +81,10 @@ bool UpdateRuns_ExpandFront::operator()(Scribent_DOM& document, SC_BaseRunList& 
 
 namespace {
 
-// ExpandBack's walk; a run ending at the offset grows when endGrows.
+// ExpandBack's walk; a run ending at the offset grows when endGrows (and
+// it is expandable); a run holding the offset strictly inside always grows:
+// its end stays behind the text it held (a bookmark over a word that is
+// typed into, which is not expandable at its edges).
 void expandBack(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count, bool endGrows)
 {
     const RunPtr after = runAt(list, list.GetRunIterAfterTextOffset(offset));
@@ -92,7 +95,9 @@ void expandBack(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, u
     {
         if (run->EndPos() < offset || (!endGrows && run->Anchor() < offset && run->EndPos() == offset))
             continue;
-        if (run->Anchor() < offset)
+        if (run->Anchor() < offset && run->EndPos() > offset)
+            growRunOffsets(document, run, list, count);
+        else if (run->Anchor() < offset)
             expandRunOffsets(document, run, list, count);
         else
             moveRunOffsets(document, run, list, static_cast<int32_t>(count));

@@ -369,6 +369,7 @@ TEST(XlsxWorksheetRead, ViewsAndProgress)
 TEST(XlsxSharedStrings, RichRunsAndPhonetic)
 {
     SheetBook b;
+    b.indices.fonts.push_back(0); // the styles part's first font
     const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     b.strings_("<sst " + main + " count=\"99\">"
                "<si><t>plain</t></si>"
@@ -395,6 +396,15 @@ TEST(XlsxSharedStrings, RichRunsAndPhonetic)
     const int headed = static_cast<int>(b.indices.strings[3]);
     EXPECT_EQ("headtail", b.string(headed));
     EXPECT_EQ(4, table.getRichTextInfo(headed)->begin()->characterIndex);
+    // Run properties without rFont and sz: the face and size of the
+    // workbook's default font, where they once got the first face of the
+    // name table and no size (saved as that face).
+    const TCellFont& normal = b.book().FontTable().GetLForOutput(static_cast<int>(b.indices.fonts[0]));
+    const TCellFont& italic = b.book().FontTable().GetLForOutput(table.getRichTextInfo(headed)->begin()->fontIndex);
+    EXPECT_EQ(normal.nameIndex, italic.nameIndex);
+    EXPECT_EQ(normal.height, italic.height);
+    EXPECT_NE(0, italic.height);
+    EXPECT_NE(0u, italic.styleFlags & 8);
     // Each "si" its own entry; phonetic runs kept by engine index.
     EXPECT_NE(b.indices.strings[0], b.indices.strings[4]);
     ASSERT_EQ(1u, b.bookRecord()->phonetic.count(b.indices.strings[4]));

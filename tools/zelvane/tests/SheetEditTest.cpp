@@ -397,6 +397,175 @@ TEST(SheetEdit, BadScriptsAndRefusals)
     }
 }
 
+// The array formulas a workbook holds as read (the engine keeps their text
+// beside the cells) move with their cells when rows and columns are
+// inserted or deleted, their ranges and references with them; a block whose
+// anchor an edit deletes goes. They were once written at their old cells,
+// where the moved cells no longer matched them, and lost.
+TEST(SheetEdit, ArrayFormulasFollowInsertedAndDeletedLines)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    struct Case
+    {
+        const char* edit;
+        std::vector<std::string> arrays; // each anchor's cell, range and text, in order
+    };
+    const Case cases[] = {
+        {"select 1:1\ninsert-rows before\n",
+         {"C2 C2 SUM(A2:A4*B2:B4)", "D2 D2:D4 A2:A4*B2:B4", "E2 E2:F3 TRANSPOSE(A2:B3)", "H2 H2:H3 A2:A4&amp;&quot;x&quot;"}},
+        {"select A:B\ninsert-cols before\n",
+         {"E1 E1 SUM(C1:C3*D1:D3)", "F1 F1:F3 C1:C3*D1:D3", "G1 G1:H2 TRANSPOSE(C1:D2)", "J1 J1:J2 C1:C3&amp;&quot;x&quot;"}},
+        {"select G:G\ndelete-cols\n",
+         {"C1 C1:C1 SUM(A1:A3*B1:B3)", "D1 D1:D3 A1:A3*B1:B3", "E1 E1:F2 TRANSPOSE(A1:B2)", "G1 G1:G2 A1:A3&amp;&quot;x&quot;"}},
+        {"select E:E\ndelete-cols\n",
+         {"C1 C1:C1 SUM(A1:A3*B1:B3)", "D1 D1:D3 A1:A3*B1:B3", "G1 G1:G2 A1:A3&amp;&quot;x&quot;"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/moved.xlsx";
+        const HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/arrays-lo.xlsx", out,
+                                      writeScript(dir, "edit.txt", c.edit)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/worksheets/sheet1.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        std::vector<std::string> arrays;
+        const std::string& xml = part.out;
+        for (size_t at = xml.find("t=\"array\""); at != std::string::npos; at = xml.find("t=\"array\"", at + 1))
+        {
+            const size_t cell = xml.rfind("<c r=\"", at);
+            const size_t ref = xml.find("ref=\"", at);
+            const size_t text = xml.find('>', at);
+            const size_t end = xml.find("</f>", at);
+            ASSERT_TRUE(cell != std::string::npos && ref != std::string::npos && end != std::string::npos) << xml;
+            arrays.push_back(xml.substr(cell + 6, xml.find('"', cell + 6) - cell - 6) + " " +
+                             xml.substr(ref + 5, xml.find('"', ref + 5) - ref - 5) + " " +
+                             xml.substr(text + 1, end - text - 1));
+        }
+        EXPECT_EQ(arrays, c.arrays) << c.edit;
+    }
+}
+
+// The defined names a workbook holds as read follow its sheets: a name
+// local to a sheet counts the sheet's new place after sheets are added or
+// moved and goes with a removed sheet, and a name whose formula names a
+// renamed or removed sheet says so. They were once written as read, local
+// to whatever sheet came to stand at the place read (or past the last one)
+// and naming sheets no longer there.
+TEST(SheetEdit, DefinedNamesFollowTheirSheets)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    // names-lo.xlsx: First and 'Second Sheet'; as "SHEET NAME TEXT", the
+    // sheet a local name's place in the list written ("-": the workbook's).
+    const std::vector<std::string> read = {
+        "0 _xlnm.Print_Area First!$A$1:$C$5", "0 _xlnm.Print_Titles First!$1:$1",
+        "1 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+        "1 Local &apos;Second Sheet&apos;!$B$1"};
+    struct Case
+    {
+        const char* edit;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"select A1\n", read},
+        {"sheet move 0 1\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1",
+          "0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+          "0 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet add New\nsheet move 2 0\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1",
+          "2 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
+          "2 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet remove 0\n",
+         {"0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates #REF!$A$2:$A$4", "- Tax 0.2",
+          "0 Local &apos;Second Sheet&apos;!$B$1"}},
+        {"sheet move 1 0\nsheet rename 0 Moved\n",
+         {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1", "0 _xlnm.Print_Titles Moved!$A:$A",
+          "- Rates First!$A$2:$A$4", "- Tax 0.2", "0 Local Moved!$B$1"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/names.xlsx";
+        const HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/names-lo.xlsx", out,
+                                      writeScript(dir, "edit.txt", c.edit)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/workbook.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        std::vector<std::string> names;
+        const std::string& xml = part.out;
+        auto attribute = [&xml](size_t from, size_t to, const std::string& name) {
+            const size_t at = xml.find(" " + name + "=\"", from);
+            if (at == std::string::npos || at > to)
+                return std::string("-");
+            const size_t start = at + name.size() + 3;
+            return xml.substr(start, xml.find('"', start) - start);
+        };
+        for (size_t at = xml.find("<definedName "); at != std::string::npos; at = xml.find("<definedName ", at + 1))
+        {
+            const size_t text = xml.find('>', at);
+            const size_t end = xml.find("</definedName>", at);
+            ASSERT_TRUE(text != std::string::npos && end != std::string::npos) << xml;
+            names.push_back(attribute(at, text, "localSheetId") + " " + attribute(at, text, "name") + " " +
+                            xml.substr(text + 1, end - text - 1));
+        }
+        EXPECT_EQ(names, c.names) << c.edit;
+    }
+}
+
+// What the sheet part keeps as read names the sheets as they are after a
+// rename: a check's list on another sheet, a link to a place there and an
+// array formula reading it. They once named the old sheet, which no longer
+// was there.
+TEST(SheetEdit, KeptReferencesFollowRenamedSheets)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/renamed-in.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import sys, zipfile\n"
+        "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "T = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'"
+        " '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>'"
+        " '<Override PartName=\"/xl/workbook.xml\" ContentType=\"' + T + 'sheet.main+xml\"/>'"
+        " '<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"' + T + 'worksheet+xml\"/>'"
+        " '<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"' + T + 'worksheet+xml\"/></Types>')\n"
+        "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'"
+        " '<Relationship Id=\"rId1\" Type=\"' + R + '/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'"
+        " '<Relationship Id=\"rId1\" Type=\"' + R + '/worksheet\" Target=\"worksheets/sheet1.xml\"/>'"
+        " '<Relationship Id=\"rId2\" Type=\"' + R + '/worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>')\n"
+        "z.writestr('xl/workbook.xml', '<workbook xmlns=\"' + S + '\" xmlns:r=\"' + R + '\"><sheets>'"
+        " '<sheet name=\"Main\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Lists\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>')\n"
+        "z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=\"' + S + '\"><sheetData><row r=\"1\">'"
+        " '<c r=\"A1\"><f t=\"array\" ref=\"A1:A2\">Lists!A1:A2*2</f><v>2</v></c></row><row r=\"2\"><c r=\"A2\"><v>4</v></c></row></sheetData>'"
+        " '<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"B1\"><formula1>Lists!$A$1:$A$2</formula1></dataValidation></dataValidations>'"
+        " '<hyperlinks><hyperlink ref=\"C1\" location=\"Lists!A2\" display=\"go\"/></hyperlinks></worksheet>')\n"
+        "z.writestr('xl/worksheets/sheet2.xml', '<worksheet xmlns=\"' + S + '\"><sheetData>'"
+        " '<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>')\n",
+        in});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const struct
+    {
+        const char* name;
+        const char* text; // the sheet as formula text
+    } cases[] = {{"Choices", "Choices"}, {"My list", "&apos;My list&apos;"}, {"D2", "&apos;D2&apos;"}};
+    for (const auto& c : cases)
+    {
+        const std::string out = dir + "/renamed.xlsx";
+        const HostResult r =
+            runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", std::string("sheet rename 1 ") + c.name + "\n")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const HostResult part = runProgram("/usr/bin/unzip", {"-p", out, "xl/worksheets/sheet1.xml"});
+        ASSERT_EQ(part.status, 0) << part.err;
+        const std::string name = c.text;
+        EXPECT_NE(part.out.find(">" + name + "!A1:A2*2</f>"), std::string::npos) << c.name << "\n" << part.out;
+        EXPECT_NE(part.out.find("<formula1>" + name + "!$A$1:$A$2</formula1>"), std::string::npos) << c.name;
+        EXPECT_NE(part.out.find("location=\"" + name + "!A2\""), std::string::npos) << c.name;
+        EXPECT_EQ(part.out.find("Lists!"), std::string::npos) << c.name;
+    }
+}
+
 } // namespace sheet_edit_test
 
 namespace sheet_edit_clipboard_test {

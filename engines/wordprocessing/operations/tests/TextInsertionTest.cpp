@@ -188,6 +188,9 @@ TEST(UpdateRunsPolicies, AtABoundary)
         {"inside a run every policy grows it", 0, 3, true, true, "0+2 2+5 7+3", false},
         {"front at the end of the list", 1, 7, true, true, "0+2 2+2 4+3", true},
         {"back at the end of the list", 2, 7, true, true, "0+2 2+2 4+6", false},
+        {"back: a fixed run holding the offset grows", 2, 3, true, false, "0+2 2+5 7+3", false},
+        {"inside: a fixed run holding the offset grows", 4, 3, true, false, "0+2 2+5 7+3", false},
+        {"back: a fixed run ending at the offset stays", 2, 4, true, false, "0+2 2+2 7+3", false},
     };
     for (const Case& c : cases)
     {
