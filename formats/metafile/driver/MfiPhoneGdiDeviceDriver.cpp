@@ -1030,6 +1030,10 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
                                                         int32_t cropTop, int32_t cropRight, int32_t cropBottom)
 {
     const CsMatrix2D<double>& M = dc.m_transform.GetTransformMatrix();
+    const CsMatrix2D<double> L = M * T;
+    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
+    if (std::fabs(L.m01) > 1e-9 || std::fabs(L.m10) > 1e-9 || L.m00 < 0)
+        return CreateTurnedTextureBrush(dc, b, L, cropLeft, cropTop, cropRight, cropBottom);
     // The cell's corner is the picture's origin (T's translation) carried
     // through the whole transform, its translation included: a page view
     // turns y down with a translation by the page's height, and without it a
@@ -1040,7 +1044,6 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
     const float w = static_cast<float>(M.m00 * (bitmap.GetWidth() * T.m00));
     const float h = static_cast<float>(M.m11 * (bitmap.GetHeight() * T.m11));
     dc.m_brushOrigin = CsPoint<double>(x0, y0);
-    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
     pg::ImageRef image = b ? b->GetImage() : nullptr;
     // A cell given with a negative size covers the same area.
     const pg::Rect cell{w < 0 ? double(x0) + w : double(x0), h < 0 ? double(y0) + h : double(y0),
@@ -1067,6 +1070,48 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
                 c.scaleCTM(1, -1);
                 c.translateCTM(0, -(2 * cell.y + cell.h));
             }
+            c.drawImage(drawn, image.get());
+            c.restore();
+        }));
+    }
+    return new iPhoneBrush(data);
+}
+
+// A picture laid on a turned or mirrored place (a rotated or flipped shape's
+// picture fill): the cell is the box round the picture's parallelogram on
+// the target, and the picture is drawn turned inside it. Only one copy shows
+// within a shape that the picture covers.
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTurnedTextureBrush(MfGdiDeviceContext& dc, const iPhoneBitmap* b,
+                                                              const CsMatrix2D<double>& L, int32_t cropLeft,
+                                                              int32_t cropTop, int32_t cropRight, int32_t cropBottom)
+{
+    pg::ImageRef image = b ? b->GetImage() : nullptr;
+    const double bw = b ? b->GetWidth() : 0, bh = b ? b->GetHeight() : 0;
+    // The picture's corner and its two sides on the target.
+    const CsPoint<double> o = L * CsPoint<double>(0, 0);
+    const pg::Point origin{m_drawingOrigin.x + o[0], m_drawingOrigin.y + o[1]};
+    const pg::Point u{L.m00 * bw, L.m10 * bw}, v{L.m01 * bh, L.m11 * bh};
+    const double xs[4] = {origin.x, origin.x + u.x, origin.x + v.x, origin.x + u.x + v.x};
+    const double ys[4] = {origin.y, origin.y + u.y, origin.y + v.y, origin.y + u.y + v.y};
+    const pg::Rect cell{*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                        *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4),
+                        *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4)};
+    dc.m_brushOrigin = CsPoint<double>(cell.x, cell.y);
+    std::shared_ptr<iPhoneBrush::TextureData> data(new iPhoneBrush::TextureData(image, cell));
+    if (image)
+    {
+        // The unit square's (x, 1 - y) is the picture's (x, y) as a share of
+        // its sides: drawImage puts the first row at the larger y.
+        const pg::Affine unit{u.x, u.y, -v.x, -v.y, origin.x + v.x, origin.y + v.y};
+        const pg::Rect drawn = croppedImageRect(pg::Rect{0, 0, 1, 1}, cropLeft, cropTop, cropRight, cropBottom);
+        pg::ImageRef shown = image;
+        const double dw = std::round(std::hypot(u.x, u.y)), dh = std::round(std::hypot(v.x, v.y));
+        if (b->IsScalable() && dw >= 1 && dh >= 1 && dw <= 32767 && dh <= 32767)
+            if (const pg::ImageRef& sized = b->GetImageAt(int32_t(dw), int32_t(dh)))
+                shown = sized;
+        data->setColorRef(pg::Pattern::create(cell, [image = shown, unit, drawn](pg::Context& c) {
+            c.save();
+            c.concatCTM(unit);
             c.drawImage(drawn, image.get());
             c.restore();
         }));

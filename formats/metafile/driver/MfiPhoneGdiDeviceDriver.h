@@ -5,6 +5,7 @@
 #include "foundation/geometry/CsSize.h"
 #include "platform/graphics/PgTypes.h"
 
+class iPhoneBitmap;
 class iPhonePath;
 class iPhoneRegion;
 class iPhoneBrush;
@@ -205,6 +206,10 @@ public:
     void StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePath& path, bool stroke, bool fill);
 
 private:
+    // A picture cell for a transform that turns or mirrors the picture.
+    MfGdiBrush* CreateTurnedTextureBrush(MfGdiDeviceContext& dc, const iPhoneBitmap* bitmap,
+                                         const CsMatrix2D<double>& transform, int32_t cropLeft, int32_t cropTop,
+                                         int32_t cropRight, int32_t cropBottom);
     MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context, std::unique_ptr<pg::Context> owned);
     // Transform, pen and brush; false when the transform cannot be drawn with.
     bool ApplyContext(MfGdiDeviceContext& dc);

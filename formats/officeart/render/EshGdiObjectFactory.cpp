@@ -522,15 +522,21 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
         // rectangle's (not rounded to a whole picture pixel, which moved it by
         // up to one stretched pixel).
         CsMatrix2D<double> m(w / bw, 0, 0, h / bh, r[0], r[1]);
-        if (ctx.m_transformed)
-            m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;
         ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
         const EshShapeImageData& image = shape.getImageData();
         const int32_t cl = image.isCropLeftSet() ? image.getCropLeft() : 0;
         const int32_t ct = image.isCropTopSet() ? image.getCropTop() : 0;
         const int32_t cr = image.isCropRightSet() ? image.getCropRight() : 0;
         const int32_t cb = image.isCropBottomSet() ? image.getCropBottom() : 0;
-        return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, m, cl, ct, cr, cb);
+        // The picture turns and mirrors with the shape: it is laid through
+        // the transform the shape's outline is drawn with.
+        if (!ctx.m_transformed)
+            return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, m, cl, ct, cr, cb);
+        const MfGdiTransform kept = ctx.m_dc->m_transform;
+        ctx.m_dc->m_transform.SetWorldTransform(ctx.m_matrix);
+        MfGdiBrush* brush = driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, m, cl, ct, cr, cb);
+        ctx.m_dc->m_transform = kept;
+        return brush;
     }
     switch (type)
     {

@@ -21,7 +21,8 @@ void PptMasterTextStylePairImpl::Postprocess(const PptMasterTextStylePairImpl& b
                                              PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors)
 {
     CharPropsConverterUtils::Postprocess(m_chars, base.m_chars, colors, nullptr);
-    ParaPropsConverterUtils::Postprocess(m_para, base.m_para, base.m_chars, colors);
+    // A bullet that follows the text takes this level's own colour and font.
+    ParaPropsConverterUtils::Postprocess(m_para, base.m_para, m_chars, colors);
 }
 
 PptMasterTextStyleInfoProviderImpl::PptMasterTextStyleInfoProviderImpl()

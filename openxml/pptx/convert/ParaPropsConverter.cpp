@@ -126,7 +126,8 @@ private:
 
 BulletColor::BulletColor(const BulletColor& other)
     : PZX_Base(), color(other.color ? boost::shared_ptr<PptColorWrapper>(new PptColorWrapper(*other.color))
-                                    : boost::shared_ptr<PptColorWrapper>())
+                                    : boost::shared_ptr<PptColorWrapper>()),
+      followsText(other.followsText)
 {
 }
 
@@ -352,6 +353,8 @@ void BulletConverterUtils::ConvertColor(const PZX_TextParaProps& props, PptParaP
     boost::shared_ptr<BulletColor> out(new BulletColor);
     if (const boost::shared_ptr<PZX_Engine::PZX_ColorSpec> spec = (*color)->GetValue())
         out->color.reset(new PptColorWrapper(*spec));
+    else
+        out->followsText = true;
     provider.bulletColor = out;
 }
 
@@ -459,7 +462,7 @@ void ParaPropsConverterUtils::Postprocess(PptParaPropsProviderImpl& provider, co
                                           PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors)
 {
     provider.Merge(defaults, false);
-    if (provider.bulletColor && !provider.bulletColor->color && chars.color)
+    if (provider.bulletColor && (!provider.bulletColor->color || provider.bulletColor->followsText) && chars.color)
         provider.bulletColor->color.reset(new PptColorWrapper(*chars.color));
     if (provider.bulletColor && provider.bulletColor->color)
         provider.bulletColor->color->Postprocess(colors);

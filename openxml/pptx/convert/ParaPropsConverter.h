@@ -28,7 +28,9 @@ class PptColorWrapper;
 class PptMasterTextStylePairImpl;
 struct PZX_ColorMapSchemeRefPair;
 
-// A bullet's colour: an empty wrapper follows the text's colour.
+// A bullet's colour: an empty wrapper follows the text's colour. One that
+// follows the text keeps saying so once a style level has filled it in, so
+// that a paragraph inheriting it takes its own first run's colour.
 class BulletColor : public PZX_Base
 {
 public:
@@ -36,6 +38,7 @@ public:
     BulletColor(const BulletColor& other);
     ~BulletColor() override;
     boost::shared_ptr<PptColorWrapper> color;
+    bool followsText = false;
 };
 
 // A bullet's font: an unset index follows the text's font.

@@ -399,8 +399,13 @@ PptOrientedBounds PptShapeConverterBase::OrientedBounds(const PZX_Engine::PZX_Tr
         const int64_t cy = (int64_t(r[1]) + r[3]) / 2;
         r = CsRect<int32_t>(LowBitsOf(cx - h / 2), LowBitsOf(cy - w / 2), LowBitsOf(cx + (h + 1) / 2),
                             LowBitsOf(cy + (w + 1) / 2));
-        std::swap(bounds.m_flipHorizontal, bounds.m_flipVertical);
     }
+    // DrawingML mirrors the shape and then turns it clockwise; an OfficeArt
+    // shape mirrored once turns the other way (as PowerPoint and LibreOffice
+    // store and read it), so one flip takes the angle negated. The flips
+    // stay as given: exchanging them matched only at quarter turns.
+    if (bounds.m_flipHorizontal != bounds.m_flipVertical && bounds.m_rotation != 0)
+        bounds.m_rotation = -bounds.m_rotation;
     return bounds;
 }
 

@@ -421,6 +421,61 @@ TEST(MfiPhoneGdiDeviceDriver, TextureBrushCropsThePicture)
     }
 }
 
+// A stretched picture laid through a transform that mirrors or turns it (a
+// flipped or rotated shape's picture fill) turns with it: the picture and
+// the view of the test above, the shape's mirror or turn about the
+// picture's centre (20, 13) applied first; crops cut the turned picture.
+TEST(MfiPhoneGdiDeviceDriver, TextureBrushTurnsWithTheShape)
+{
+    const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu, green = 0xFF00FF00u, white = 0xFFFFFFFFu;
+    unsigned char px[4 * 4 * 4];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint32_t v = y < 2 ? (x < 2 ? red : blue) : (x < 2 ? green : white);
+            std::memcpy(px + (y * 4 + x) * 4, &v, 4);
+        }
+    iPhoneBitmap bmp(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(),
+                     pg::Image::fromArgb32(px, 4, 4, 16));
+    const CsPoint<double> centre(20, 13);
+    const double quarter = std::acos(0.0);
+    const struct
+    {
+        const char* name;
+        CsMatrix2D<double> shape;
+        int32_t cropRight;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"as it is", CsMatrix2D<double>(), 0, red, blue, green, white},
+        {"mirrored across", CsMatrix2D<double>::horizontalFlipMatrix(centre), 0, blue, red, white, green},
+        {"mirrored upside down", CsMatrix2D<double>::verticalFlipMatrix(centre), 0, green, white, red, blue},
+        {"half a turn", CsMatrix2D<double>::rotationMatrix(centre, 2 * quarter), 0, white, green, blue, red},
+        // A quarter turn clockwise on the target (the view turns y down).
+        {"a quarter turn", CsMatrix2D<double>::rotationMatrix(centre, quarter), 0, green, red, white, blue},
+        {"three quarters", CsMatrix2D<double>::rotationMatrix(centre, 3 * quarter), 0, blue, white, red, green},
+        // The left half of the picture, mirrored: red and green, swapped.
+        {"left half mirrored", CsMatrix2D<double>::horizontalFlipMatrix(centre), 32768, red, red, green, green},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> v(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(63, 63)));
+        MfGdiDeviceContext dc;
+        dc.Init(*v);
+        dc.m_transform.SetWorldTransform(CsMatrix2D<double>(1, 0, 0, -1, 3, 63) * c.shape);
+        CsMatrix2D<double> stretch(2, 0, 0, 2, 16, 9);
+        MfGdiBrush* brush = v->CreateTextureBrush(dc, bmp, false, stretch, 0, 0, c.cropRight, 0);
+        ASSERT_TRUE(brush);
+        dc.TakeBrush(brush);
+        dc.m_transform.SetWorldTransform(CsMatrix2D<double>());
+        v->Rectangle(dc, 0, 0, 64, 64);
+        pg::Context& ctx = *v->GetContext();
+        EXPECT_EQ(ctx.pixel(21, 12), c.topLeft) << c.name;
+        EXPECT_EQ(ctx.pixel(24, 12), c.topRight) << c.name;
+        EXPECT_EQ(ctx.pixel(21, 15), c.bottomLeft) << c.name;
+        EXPECT_EQ(ctx.pixel(24, 15), c.bottomRight) << c.name;
+    }
+}
+
 TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)
 {
     // A region made from a path is empty: clipped path drawing shows nothing.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -455,6 +456,75 @@ TEST(EshGdiObjectFactory, Brushes)
 // direction on the page (its angle turns back by the shape's own turn,
 // flips counted as the drawing counts them): the brush is that of the
 // unturned shape at the shifted angle. Half turns and others keep it.
+// A picture fill is laid through the transform the shape's outline is drawn
+// with: mirrored and turned with a flipped or rotated shape. Seen as where
+// the picture's corner and its sides land (the device's transform at the
+// brush's making times the picture's own matrix).
+TEST(EshGdiObjectFactory, PictureFillsTurnWithTheShape)
+{
+    struct Placing : ::RecordingDriver
+    {
+        CsMatrix2D<double> placed;
+        MfGdiBrush* CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& b, bool flag,
+                                       CsMatrix2D<double>& m, int32_t cl, int32_t ct, int32_t cr, int32_t cb) override
+        {
+            placed = dc.m_transform.GetTransformMatrix() * m;
+            return ::RecordingDriver::CreateTextureBrush(dc, b, flag, m, cl, ct, cr, cb);
+        }
+    };
+    const CsPoint<double> centre(200, 150);
+    const double quarter = std::acos(0.0);
+    struct Case
+    {
+        const char* what;
+        CsMatrix2D<double> shape;
+        double rotation;
+        CsPoint<double> corner, across, down; // the picture's (0, 0), and its x and y steps of a pixel
+    } cases[] = {
+        {"as it is", CsMatrix2D<double>(), 0, {100, 100}, {5, 0}, {0, 5}},
+        {"flipped across", CsMatrix2D<double>::horizontalFlipMatrix(centre), 0, {300, 100}, {-5, 0}, {0, 5}},
+        {"flipped upside down", CsMatrix2D<double>::verticalFlipMatrix(centre), 0, {100, 200}, {5, 0}, {0, -5}},
+        {"turned a quarter and flipped",
+         CsMatrix2D<double>::rotationMatrix(centre, quarter) * CsMatrix2D<double>::horizontalFlipMatrix(centre), 90,
+         {250, 250}, {0, -5}, {-5, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        shape.getFill().setOn(true);
+        shape.getFill().setFillType(3);
+        shape.getFill().setBlip(1);
+        Placing driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        EshColorScheme scheme;
+        OnePicture pictures;
+        EshRendererContext ctx(true);
+        ctx.m_dc = &dc;
+        ctx.m_anchor = CsRect<int32_t>(100, 100, 300, 200);
+        ctx.m_matrix = c.shape;
+        ctx.m_rotation = c.rotation;
+        ctx.m_transformed = c.rotation != 0 || c.shape.m00 != 1 || c.shape.m11 != 1;
+        CsOrientedBounds<int32_t, double> bounds;
+        bounds.m_rect = CsRect<int32_t>(100, 100, 300, 200);
+        CsRect<int32_t> view(0, 0, 1000, 500);
+        std::unique_ptr<MfGdiBrush> brush(
+            EshGdiObjectFactory::makeBrush(driver, shape.getFill(), nullptr, shape, scheme, pictures, ctx, bounds, view));
+        const CsMatrix2D<double>& p = driver.placed;
+        const CsPoint<double> o = p * CsPoint<double>(0, 0), x = p * CsPoint<double>(1, 0), y = p * CsPoint<double>(0, 1);
+        EXPECT_NEAR(o[0], c.corner[0], 1e-6) << c.what;
+        EXPECT_NEAR(o[1], c.corner[1], 1e-6) << c.what;
+        EXPECT_NEAR(x[0] - o[0], c.across[0], 1e-6) << c.what;
+        EXPECT_NEAR(x[1] - o[1], c.across[1], 1e-6) << c.what;
+        EXPECT_NEAR(y[0] - o[0], c.down[0], 1e-6) << c.what;
+        EXPECT_NEAR(y[1] - o[1], c.down[1], 1e-6) << c.what;
+        // The device keeps its own transform.
+        EXPECT_TRUE(dc.m_transform.GetTransformMatrix().m00 == 1 && dc.m_transform.GetTransformMatrix().m02 == 0)
+            << c.what;
+    }
+}
+
 TEST(EshGdiObjectFactory, LinearShadesOfQuarterTurnedShapes)
 {
     struct Case

@@ -39,11 +39,17 @@ TEST(PptShapeConverter, OrientedBounds)
         {2700000, false, false, false, false, "720 432 1008 1008 rot 45.000000 flip -"},
         {2699999, false, false, false, false, "576 576 1152 864 rot 44.999983 flip -"},
         {8100000, false, false, false, false, "576 576 1152 864 rot 135.000000 flip -"},
-        {16200000, true, false, false, false, "720 432 1008 1008 rot 270.000000 flip V"},
-        // flipH with 300 degrees: a = -300, b = 60: turned, flips exchanged.
-        {18000000, true, false, false, false, "720 432 1008 1008 rot 300.000000 flip V"},
-        // flipV with 90: a = 90, b = 90; with 0: b = 180, not turned.
-        {5400000, false, true, false, false, "720 432 1008 1008 rot 90.000000 flip H"},
+        // One flip turns the other way: the angle negated, the flips as
+        // given (turned by the angle, 300 as 60).
+        {16200000, true, false, false, false, "720 432 1008 1008 rot -270.000000 flip H"},
+        {18000000, true, false, false, false, "720 432 1008 1008 rot -300.000000 flip H"},
+        {1800000, true, false, false, false, "576 576 1152 864 rot -30.000000 flip H"},
+        {12600000, true, false, false, false, "576 576 1152 864 rot -210.000000 flip H"},
+        {4500000, true, false, false, false, "720 432 1008 1008 rot -75.000000 flip H"},
+        {5400000, false, true, false, false, "720 432 1008 1008 rot -90.000000 flip V"},
+        {9000000, false, true, false, false, "576 576 1152 864 rot -150.000000 flip V"},
+        // Two flips are half a turn: the angle stays.
+        {1800000, true, true, false, false, "576 576 1152 864 rot 30.000000 flip HV"},
         {0, true, true, false, false, "576 576 1152 864 rot 0.000000 flip HV"},
         // Negative and beyond a full turn.
         {-5400000, false, false, false, false, "720 432 1008 1008 rot -90.000000 flip -"},
@@ -51,6 +57,7 @@ TEST(PptShapeConverter, OrientedBounds)
         // The trapezoid's vertical flip is inverted before the test.
         {0, false, false, false, true, "576 576 1152 864 rot 0.000000 flip V"},
         {5400000, false, true, false, true, "720 432 1008 1008 rot 90.000000 flip -"},
+        {1800000, false, false, false, true, "576 576 1152 864 rot -30.000000 flip V"},
         // Inside a group the EMU values stay.
         {0, false, false, true, false, "914400 914400 1828800 1371600 rot 0.000000 flip -"},
         {5400000, false, false, true, false, "1143000 685800 1600200 1600200 rot 90.000000 flip -"},

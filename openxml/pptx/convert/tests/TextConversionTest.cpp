@@ -4,6 +4,7 @@
 // meta characters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -985,6 +986,56 @@ TEST(TextConversion, PostprocessWalksRunsByLevel)
     PptTextInfoProviderImpl empty;
     copy.Merge(empty, true, withText);
     EXPECT_EQ(S(text->GetPlainText()), S(copy.GetPlainText()));
+}
+
+// Bullets that follow the text, as a master's levels inherit them from the
+// presentation defaults: on a master level the level's own colour, in a
+// paragraph its first run's colour even though the level was completed
+// (its bullet filled in) before; an explicit bullet colour stays.
+TEST(TextConversion, BulletsFollowTheirOwnText)
+{
+    Fonts fonts;
+    const boost::shared_ptr<PptMasterTextStylePairImpl> pair = ParaPropsConverterUtils::CreateDefStylePair(fonts.builder);
+    pair->GetCharPropsImpl().color.reset(new PptColorWrapper(*Rgb(0x000000)));
+    const PptMasterTextStyleInfoProviderImpl defaults(*pair);
+    PptMasterTextStyleInfoProviderImpl levels(*pair);
+    levels.GetLevelImpl(1).GetCharPropsImpl().color.reset(new PptColorWrapper(*Rgb(0x4F81BD)));
+    levels.GetLevelImpl(2).GetCharPropsImpl().color.reset(new PptColorWrapper(*Rgb(0x4F81BD)));
+    levels.GetLevelImpl(2).GetParaPropsImpl().bulletColor.reset(new BulletColor);
+    levels.GetLevelImpl(2).GetParaPropsImpl().bulletColor->color.reset(new PptColorWrapper(*Rgb(0x00FF00)));
+    for (unsigned i = 0; i < 3; ++i)
+        levels.GetLevelImpl(i).GetParaPropsImpl().hasBullet.Set(true);
+    levels.Postprocess(defaults, nullptr);
+    const auto bullet = [](const PptParaPropsProviderImpl& p) {
+        PptParaProperty record;
+        p.FillPptParaProps(record);
+        char out[16];
+        std::snprintf(out, sizeof out, "%02X%02X%02X", record.m_bulletColour.m_colour.red,
+                      record.m_bulletColour.m_colour.green, record.m_bulletColour.m_colour.blue);
+        return std::string(out);
+    };
+    EXPECT_EQ("000000", bullet(levels.GetLevelImpl(0).GetParaPropsImpl()));
+    EXPECT_EQ("4F81BD", bullet(levels.GetLevelImpl(1).GetParaPropsImpl()));
+    EXPECT_EQ("00FF00", bullet(levels.GetLevelImpl(2).GetParaPropsImpl()));
+
+    PZX_TextBody body;
+    Para red, plain, explicitLevel;
+    red.Run("red").Run(" more");
+    static_cast<PZX_TextRun&>(red.p->elements.Get(0)).rPr.members.Put<24>(Solid(Rgb(0xFF0000)));
+    plain.Run("level two").Level(1);
+    explicitLevel.Run("own green").Level(2);
+    static_cast<PZX_TextRun&>(explicitLevel.p->elements.Get(0)).rPr.members.Put<24>(Solid(Rgb(0xFF0000)));
+    body.paragraphs.Append(red.p);
+    body.paragraphs.Append(plain.p);
+    body.paragraphs.Append(explicitLevel.p);
+    PptTextInfoConverter converter(fonts.builder);
+    const boost::shared_ptr<PptTextInfoProviderImpl> text = converter.Convert(body);
+    text->Postprocess(levels, nullptr);
+    const auto& runs = text->text.style.paraRuns;
+    ASSERT_EQ(3u, runs.size());
+    EXPECT_EQ("FF0000", bullet(runs[0]->props));
+    EXPECT_EQ("4F81BD", bullet(runs[1]->props));
+    EXPECT_EQ("00FF00", bullet(runs[2]->props));
 }
 
 TEST(TextConversion, ClientTextBoxRecords)
