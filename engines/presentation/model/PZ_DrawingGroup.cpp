@@ -47,22 +47,27 @@ uint32_t drawingIdOf(const PZ_SlideBase& page)
 }
 
 // The lowest and highest shape id of the page's drawing: its top group's,
-// its shapes' and the last one it handed out.
+// its shapes' and the last one it handed out. Ids past the largest a
+// drawing may hand out (a damaged file's, a group's container id) are left
+// out; a drawing without any other gives 0 and 0.
 void shapeIdRange(const PZ_SlideBase& page, uint32_t& low, uint32_t& high)
 {
-    high = page.GetEshDg()->getLastShapeId();
-    low = high;
+    low = UINT32_MAX;
+    high = 0;
     const auto take = [&](uint32_t id) {
-        if (id == 0)
+        if (id == 0 || id > MaxShapeId)
             return;
         low = std::min(low, id);
         high = std::max(high, id);
     };
+    take(page.GetEshDg()->getLastShapeId());
     if (page.GetTopGroup())
         take(page.GetTopGroup()->getShapeID());
     for (uint32_t i = 0; i < page.NumChildren(); ++i)
         if (const Referencable* shape = queryForReferencableCapability(*page.GetChild(i)))
             take(shape->GetID());
+    if (high == 0)
+        low = 0;
 }
 
 } // namespace
@@ -126,7 +131,8 @@ uint32_t PZ_Presentation::GetShapeClusterStart(uint32_t wanted) const
                     m_deletedDrawings.end())
                 used.insert(i + 1);
         highest = std::max(highest, clusters.m_count);
-        highest = std::max(highest, group->getMaxShapeId() / ShapeIdsPerCluster);
+        if (group->getMaxShapeId() <= MaxShapeId)
+            highest = std::max(highest, group->getMaxShapeId() / ShapeIdsPerCluster);
     }
     uint64_t cluster = wanted;
     if (cluster == 0 || used.count(wanted))
@@ -209,9 +215,9 @@ void PZ_Presentation::UpdateDrawingGroup()
                                                             cluster.m_currentShapeId - 1);
         }
 
-    clusters.resize(0);
-    for (const EshDgg::EshIdCluster& cluster : table)
-        clusters.push_back(cluster);
+    clusters.resize(static_cast<uint32_t>(table.size()));
+    for (uint32_t i = 0; i < table.size(); ++i)
+        clusters[i] = table[i];
     group->setClusterCount(static_cast<uint32_t>(table.size()) + 1);
     group->setMaxShapeId(maxShapeId);
     group->setSavedShapeCount(shapes);

@@ -371,6 +371,13 @@ TEST(PZ_SlideCreateTest, DrawingIdsAndClustersOfNewSlides)
     EXPECT_EQ(6, slides[2]->GetEshDg()->getInstance());
     EXPECT_EQ(3u, record.getSavedDrawingCount());
     EXPECT_EQ("0:0 5:3 4:3 6:3 ", clustersOf(record));
+
+    // A last shape id past any a drawing may hand out (a damaged file's) is
+    // left out: the drawing keeps the cluster of its top group and shapes.
+    slides[2]->GetEshDg()->setLastShapeId(0xFFFFFFF0u);
+    presentation.UpdateDrawingGroup();
+    EXPECT_EQ("0:0 5:3 4:3 6:2 ", clustersOf(record));
+    EXPECT_EQ(4097u, record.getMaxShapeId());
 }
 
 } // namespace pz_slide_create_test

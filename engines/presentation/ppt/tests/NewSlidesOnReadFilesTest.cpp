@@ -473,6 +473,9 @@ TEST(NewSlidesOnReadFilesTest, NewDrawingsTakeTheirOwnIdsAndClustersOfShapeIds)
         {"read deck, one slide", deck, false, {{8, 1}}, {}},
         {"read deck, first slide deleted", deck, true, {{1, 0}}, {}},
         {"saved, reopened, one more slide", fresh, false, {{1, 1}}, {{8, 2}}},
+        // Its groups' containers have ids that are no shape ids.
+        {"read deck with groups, one slide", ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/render.ppt",
+         false, {{1, 1}}, {}},
     };
     for (const Case& c : cases)
     {
