@@ -8,6 +8,7 @@
 #include "engines/presentation/objects/PZ_Object.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/officeart/EshDg.h"
 #include "foundation/base/CsException.h"
 #include "foundation/geometry/CsColour.h"
 
@@ -104,6 +105,14 @@ void PZ_Presentation::DeleteSlide(uint32_t index)
 {
     if (index >= m_slides.size())
         throw CsException(1005);
+    if (const Smart_ptr<PZ_Slide>& slide = m_slides[index])
+    {
+        if (slide->GetEshDg())
+            m_deletedDrawings.push_back(static_cast<uint16_t>(slide->GetEshDg()->getInstance()));
+        if (const Smart_ptr<PZ_Notes>& notes = slide->GetNoteSlide())
+            if (notes->GetEshDg())
+                m_deletedDrawings.push_back(static_cast<uint16_t>(notes->GetEshDg()->getInstance()));
+    }
     m_slides.erase(m_slides.begin() + index);
 }
 

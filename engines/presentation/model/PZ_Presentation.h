@@ -101,6 +101,21 @@ public:
     // Raises the three counters to the highest values of the model.
     void setMaxIndexes() const;
 
+    // Drawings: each page's drawing record carries a drawing id, and its
+    // shape ids come from clusters of 1024 that the document's drawing group
+    // record hands to drawings. A new drawing takes the id one above every
+    // id in use, and the first shape id of the cluster wanted when nobody
+    // uses it, else of the cluster above all those in use (CsException 1004
+    // when none is left).
+    uint32_t GetNextDrawingId() const;
+    uint32_t GetShapeClusterStart(uint32_t wanted) const;
+    // Before a save: gives every page drawing whose id is 0 or another
+    // page's a new id, and rebuilds the drawing group record from the pages
+    // (clusters, counts, maximum shape id). Clusters of drawings the model
+    // does not hold (a handout's) stay; those of deleted slides are freed.
+    // Without a drawing group record in the document nothing is rebuilt.
+    void UpdateDrawingGroup();
+
     // The scheme that applies to the slide: its master's when it follows the
     // master's scheme and the master exists, else its own last scheme
     // record; null when there is none (or the masters follow each other in
@@ -122,8 +137,13 @@ private:
     // The page whose schemes apply to the slide; null on a cycle.
     const PZ_Slide* schemePage(const PZ_Slide& slide) const;
 
+    // Every page with a drawing: masters, notes master, slides and notes.
+    std::vector<PZ_SlideBase*> drawingPages() const;
+
     int m_slideWidth;
     int m_slideHeight;
+    // The drawing ids of slides deleted in the session.
+    std::vector<uint32_t> m_deletedDrawings;
     mutable uint32_t m_maxPersistRef;
     mutable uint32_t m_maxSlideId;
     mutable uint32_t m_maxNotesId;

@@ -39,9 +39,6 @@ const PptPlaceholder Body = static_cast<PptPlaceholder>(14);
 const PptPlaceholder CenterTitle = static_cast<PptPlaceholder>(15);
 const PptPlaceholder Subtitle = static_cast<PptPlaceholder>(16);
 
-const uint32_t ShapeIdsPerDrawing = 1024;
-// The largest shape id a drawing may hand out.
-const uint64_t MaxShapeId = 0xFFFFF;
 const uint8_t SlideAtomVersion = 2;
 const uint16_t PlaceholderSize = 0x8C00;
 const char ProgTagName[] = "___PPT10";
@@ -201,9 +198,10 @@ Smart_ptr<PZ_Slide> PZ_Slide::createSlide(PZ_Presentation& presentation, PptSlid
         throw CsException(1005);
     const uint32_t id = presentation.GetNextSlideId();
     const uint32_t ref = presentation.GetNextSlideRef();
-    if (uint64_t(ref) * ShapeIdsPerDrawing + (ShapeIdsPerDrawing - 1) > MaxShapeId)
-        throw CsException(1004);
-    const uint32_t firstShapeId = ref * ShapeIdsPerDrawing;
+    // The drawing's own id and a cluster of shape ids no other drawing uses:
+    // the one of the reference when it is free.
+    const uint32_t drawingId = presentation.GetNextDrawingId();
+    const uint32_t firstShapeId = presentation.GetShapeClusterStart(ref);
 
     Smart_ptr<PZ_Slide> slide(new PZ_Slide);
 
@@ -243,6 +241,7 @@ Smart_ptr<PZ_Slide> PZ_Slide::createSlide(PZ_Presentation& presentation, PptSlid
     root->appendChild(*drawingContainer);
     EshDg* dg = new EshDg;
     slide->SetEshDg(dg);
+    dg->setInstance(static_cast<int16_t>(drawingId));
     dg->setLastShapeId(firstShapeId);
     drawingContainer->addChild(*dg);
     PptContainer* group = new PptContainer(getTypedHeader(GroupContainerType));
@@ -277,6 +276,8 @@ Smart_ptr<PZ_Slide> PZ_Slide::createSlide(PZ_Presentation& presentation, PptSlid
     for (const PlaceholderRow& row : placeholdersOf(layout, presentation.SlideWidth()))
         appendTextShapeOnSlide(row.master == MasterTitle ? titleId : bodyId, row.rect, row.forceDash,
                                row.kind, row.textType, *slide);
+    // The background shape is a shape of the drawing too: it takes an id.
+    background->getContentData().getSp().setShapeId(slide->reserveShapeId());
 
     const uint32_t count = slide->NumChildren();
     slide->SetOutlineTextCount(count);

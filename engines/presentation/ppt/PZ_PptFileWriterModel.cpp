@@ -321,6 +321,7 @@ void PZ_PptFileWriter::WriteDocument(ProgressDivisor& progress)
     if (!document || !document->getEshObject())
         throw CsException(23554);
     UpdateDocument();
+    m_presentation->UpdateDrawingGroup();
     SetImageList(*document);
     SetChildrenHeaders(*document);
     PptBinaryWriter& writer = getBinaryWriter();

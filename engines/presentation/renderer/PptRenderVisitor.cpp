@@ -16,6 +16,32 @@ namespace {
 
 using namespace PptRecordType;
 
+// The shape's text turns with the shape: the device context's world
+// transform is the text's while the text is drawn, and is put back after.
+class TextTransform
+{
+public:
+    TextTransform(PptEshRenderer& renderer, MfGdiDeviceContext& dc) : m_dc(dc), m_world(dc.m_transform.m_world)
+    {
+        CsMatrix2D<double> text;
+        m_set = renderer.currentTextTransform(text);
+        if (m_set)
+            m_dc.m_transform.SetWorldTransform(text);
+    }
+    ~TextTransform()
+    {
+        if (m_set)
+            m_dc.m_transform.SetWorldTransform(m_world);
+    }
+    TextTransform(const TextTransform&) = delete;
+    TextTransform& operator=(const TextTransform&) = delete;
+
+private:
+    MfGdiDeviceContext& m_dc;
+    CsMatrix2D<double> m_world;
+    bool m_set;
+};
+
 } // namespace
 
 bool PptRenderVisitor::visit(EshAtom& atom)
@@ -45,6 +71,7 @@ bool PptRenderVisitor::visit(PptOutlineTextRefAtom& atom)
     if (!m_renderer.getRenderText() || atom.m_index < 0 || atom.m_index > 0xFFFF)
         return true;
     PptEshRenderer& r = m_eshRenderer;
+    TextTransform turned(r, r.currentDCReference());
     m_renderer.renderSlideText(static_cast<uint16_t>(atom.m_index), r.currentAnchor(), r.currentDCReference(),
                                r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(),
                                r.currentRightInset(), r.currentTextAnchor(), r.currentTextFlow(),
@@ -62,6 +89,7 @@ bool PptRenderVisitor::drawTextBox()
     if (!m_renderer.getRenderText())
         return true;
     PptEshRenderer& r = m_eshRenderer;
+    TextTransform turned(r, r.currentDCReference());
     m_renderer.renderTextbox(m_fallback.getChildren(), r.currentAnchorReference(), r.currentDCReference(),
                              r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(),
                              r.currentRightInset(), r.currentTextAnchor(), r.currentTextFlow(),

@@ -734,11 +734,16 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
                 if (first > box.start)
                     break;
             }
+            // The line is aligned in the room its indents leave it: from
+            // where it starts (the left indent, and the first-line offset
+            // on a first line) to the right indent.
             const double visible = std::max(0.0, double(line.width) - trailing);
+            const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[line.paragraph]->GetParagraphFormat();
+            const double room = double(w) - double(F.m_rightIndent) - double(line.x);
             if (align == MfGdiParagraphRun::ALIGN_RIGHT)
-                line.x = toInt(double(line.x) + w - visible);
+                line.x = toInt(double(line.x) + room - visible);
             else
-                line.x = toInt(double(line.x) + w / 2.0 - double(uint32_t(visible) / 2));
+                line.x = toInt(double(line.x) + std::trunc(room / 2.0) - double(uint32_t(visible) / 2));
         }
         L = IncludeBulletsPos(L, line);
         for (const auto& bp : line.boxes)

@@ -446,6 +446,24 @@ MfGdiPen* EshGdiObjectFactory::makePen(MfGdiIDeviceDriver& driver, const EshStro
         }
         style = MfGdiPen::PS_USERSTYLE | (style & ~uint32_t(MfGdiPen::PS_STYLE_MASK));
     }
+    else if (dash >= 1 && dash <= 10 && width > 0)
+    {
+        // A preset dash is a pattern in multiples of the line's width, so a
+        // thick line's dashes grow with it (as other readers draw them).
+        static const struct
+        {
+            uint32_t count;
+            double lengths[6];
+        } kPresets[] = {
+            {2, {3, 1}},          {2, {1, 1}},       {4, {3, 1, 1, 1}},    {6, {3, 1, 1, 1, 1, 1}},
+            {2, {1, 3}},          {2, {4, 3}},       {2, {8, 3}},          {4, {4, 3, 1, 3}},
+            {4, {8, 3, 1, 3}},    {6, {8, 3, 1, 3, 1, 3}},
+        };
+        const auto& preset = kPresets[dash - 1];
+        for (uint32_t i = 0; i < preset.count; ++i)
+            dashes.push_back(preset.lengths[i] * width);
+        style = MfGdiPen::PS_USERSTYLE | (style & ~uint32_t(MfGdiPen::PS_STYLE_MASK));
+    }
     return driver.CreatePen(style, static_cast<int32_t>(width), colour, dashes);
 }
 

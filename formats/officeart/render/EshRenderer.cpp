@@ -433,6 +433,15 @@ bool EshRenderer::currentFitShapeToText()
     return m_contexts.top()->m_fitShapeToText;
 }
 
+bool EshRenderer::currentTextTransform(CsMatrix2D<double>& out)
+{
+    const EshRendererContext& ctx = *m_contexts.top();
+    if (!ctx.m_textTransformed)
+        return false;
+    out = ctx.m_textMatrix;
+    return true;
+}
+
 bool EshRenderer::currentTableText()
 {
     return m_contexts.count > 0 && m_contexts.top()->m_tableText;

@@ -76,6 +76,9 @@ public:
     // False while a shape whose text box asks for no wrapping is drawn.
     bool currentWrapText();
     bool currentTableText();
+    // The world transform the shape's text is drawn under (its rotation,
+    // and its ancestors'), into out; false when the text needs none.
+    bool currentTextTransform(CsMatrix2D<double>& out);
 
     // Walks the children of the iterator's current object.
     virtual void renderChildren(const EshIterator<EshObject>& parent);

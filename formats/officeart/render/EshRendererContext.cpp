@@ -99,6 +99,13 @@ void EshRendererContext::setAnchor(const CsOrientedBounds<int32_t, double>& b)
         m_matrix = m_matrix * CsMatrix2D<double>::rotationMatrix(c, CsMath::degToRad(a));
         m_transformed = true;
     }
+    m_textMatrix = m_matrix;
+    m_textTransformed = m_transformed;
+    if (b.m_flipVertical)
+    {
+        m_textMatrix = m_textMatrix * CsMatrix2D<double>::rotationMatrix(c, CsMath::degToRad(180));
+        m_textTransformed = true;
+    }
     if (b.m_flipHorizontal)
     {
         m_matrix = m_matrix * CsMatrix2D<double>::horizontalFlipMatrix(c);

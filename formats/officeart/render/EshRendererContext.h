@@ -74,6 +74,11 @@ public:
     CsRect<int32_t> m_parentCoord;
     int32_t m_margin;
     CsMatrix2D<double> m_matrix;
+    // What the shape's text is drawn under: the ancestors' matrix and the
+    // shape's own rotation; a vertical flip turns the text upside down and a
+    // horizontal one leaves it as it is (text is never mirrored).
+    CsMatrix2D<double> m_textMatrix;
+    bool m_textTransformed = false;
     double m_rotation;
     CsColour m_currentFillColour;
     int32_t m_topInset;

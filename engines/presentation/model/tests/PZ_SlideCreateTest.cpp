@@ -17,6 +17,8 @@
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptContainer.h"
@@ -148,9 +150,15 @@ TEST(PZ_SlideCreateTest, TheSlidesRecordsAndIds)
     EXPECT_EQ(first->GetSlideId() + 1, second->GetSlideId());
     EXPECT_EQ(first->GetPersistRef() + 1, second->GetPersistRef());
     const uint32_t ref = second->GetPersistRef();
+    // The background shape takes the id after the placeholders'; the drawing
+    // has an id of its own.
     EXPECT_EQ(ref * 1024 + 1, dynamic_cast<const Textbox&>(*second->GetChild(0)).GetID());
-    EXPECT_EQ(ref * 1024 + 1, second->GetEshDg()->getLastShapeId());
+    const EshContentBase* background = dynamic_cast<const EshContentBase*>(second->GetBackground()->getEshObject());
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ(ref * 1024 + 2, background->getContentData().getSp().getShapeId());
+    EXPECT_EQ(ref * 1024 + 2, second->GetEshDg()->getLastShapeId());
     EXPECT_EQ(ref * 1024, second->GetTopGroup()->getShapeID());
+    EXPECT_NE(0, second->GetEshDg()->getInstance());
     EXPECT_EQ(static_cast<int32_t>(ref), second->GetSlideContainer()->getId());
     EXPECT_EQ(1006, second->GetSlideContainer()->getType());
     EXPECT_EQ(second->GetPersistAtom(), (*second->GetOutlineText())[0]);
@@ -256,6 +264,120 @@ TEST(PZ_SlideCreateTest, PicturesFromBuffers)
         EXPECT_EQ(0xF007, entry->getType());
         EXPECT_EQ(1u, entry->getRef());
     }
+}
+
+} // namespace pz_slide_create_test
+
+namespace pz_slide_create_test {
+
+namespace {
+
+// A document object holding a drawing group record with the clusters
+// (drawing id, ids in use), as the reader builds it from a file.
+EshDgg& addDrawingGroup(PZ_Presentation& presentation, const std::vector<std::pair<uint32_t, uint32_t>>& clusters)
+{
+    GenericObject* document = new GenericObject(*new PptContainer(EshHeader(0xF, 0, 1000, 0, 0)));
+    GenericObject* group = new GenericObject(*new PptContainer(EshHeader(0xF, 0, 1035, 0, 0)));
+    GenericObject* root = new GenericObject(*new EshRoot);
+    GenericObject* container = new GenericObject(*new EshContainer(EshHeader(0xF, 0, 0xF000, 0, 0)));
+    EshDgg* record = new EshDgg;
+    for (const auto& cluster : clusters)
+        record->addCluster(cluster.first, cluster.second);
+    record->setClusterCount(static_cast<uint32_t>(clusters.size()) + 1);
+    container->AppendChild(*new GenericObject(*record));
+    root->AppendChild(*container);
+    group->AppendChild(*root);
+    document->AppendChild(*group);
+    presentation.SetDocument(document);
+    return *record;
+}
+
+std::string clustersOf(const EshDgg& record)
+{
+    std::string out;
+    for (uint32_t i = 0; i < record.getClusters().m_count; ++i)
+        out += std::to_string(record.getClusters()[i].m_drawingId) + ":" +
+               std::to_string(record.getClusters()[i].m_currentShapeId) + " ";
+    return out;
+}
+
+} // namespace
+
+// New drawings take ids above every id the drawing group record names, and
+// the cluster of their reference only while nobody holds it. The record
+// rebuilt before a save keeps the clusters of drawings the model does not
+// hold, frees those of deleted slides and gives each drawing its clusters
+// with its ids in use; a drawing id of 0 or one another page has is replaced.
+TEST(PZ_SlideCreateTest, DrawingIdsAndClustersOfNewSlides)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint32_t>> clusters; // as read
+        bool deleteSecond;
+        uint32_t firstDrawing, secondDrawing;
+        uint32_t firstShapeId, secondShapeId;
+        const char* after; // the clusters rebuilt
+        uint32_t drawings, maxShapeId;
+    } rows[] = {
+        // References 2 and 3: clusters 2 and 3 are free.
+        {"empty record", {}, false, 1, 2, 2048, 3072, "0:0 1:4 2:3 ", 2, 3074},
+        // Drawing 9 (a handout's) holds cluster 2: the first slide takes the
+        // cluster above all in use, the second its own.
+        {"foreign drawing", {{0, 0}, {9, 5}}, false, 10, 11, 3072, 3072 + 1024, "0:0 9:5 10:4 11:3 ", 3, 4098},
+        // The second slide deleted: its cluster is freed and dropped.
+        {"deleted slide", {}, true, 1, 2, 2048, 3072, "0:0 1:4 ", 1, 2051},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PZ_Presentation presentation;
+        presentation.setSlideSize(5760, 4320);
+        addMaster(presentation, kMaster, false);
+        EshDgg& record = addDrawingGroup(presentation, row.clusters);
+        Smart_ptr<PZ_Slide> first = PZ_Slide::createSlide(presentation, PptSlideLayout_titleBody, kMaster);
+        presentation.InsertSlide(first, 0);
+        Smart_ptr<PZ_Slide> second = PZ_Slide::createSlide(presentation, PptSlideLayout_titleOnly, kMaster);
+        presentation.InsertSlide(second, 1);
+        EXPECT_EQ(row.firstDrawing, static_cast<uint32_t>(first->GetEshDg()->getInstance()));
+        EXPECT_EQ(row.secondDrawing, static_cast<uint32_t>(second->GetEshDg()->getInstance()));
+        EXPECT_EQ(row.firstShapeId, first->GetTopGroup()->getShapeID());
+        EXPECT_EQ(row.secondShapeId, second->GetTopGroup()->getShapeID());
+        if (row.deleteSecond)
+            presentation.DeleteSlide(1);
+        presentation.UpdateDrawingGroup();
+        EXPECT_EQ(row.after, clustersOf(record));
+        EXPECT_EQ(record.getClusters().m_count + 1, record.getClusterCount());
+        EXPECT_EQ(row.drawings, record.getSavedDrawingCount());
+        EXPECT_EQ(row.maxShapeId, record.getMaxShapeId());
+        EXPECT_EQ(static_cast<int32_t>(16 + 8 * record.getClusters().m_count), record.getDataLength());
+    }
+
+    // A page drawing with id 0 and two with the same id get new ones.
+    PZ_Presentation presentation;
+    presentation.setSlideSize(5760, 4320);
+    addMaster(presentation, kMaster, false);
+    EshDgg& record = addDrawingGroup(presentation, {});
+    std::vector<Smart_ptr<PZ_Slide>> slides;
+    for (int16_t id : {0, 4, 4})
+    {
+        slides.push_back(PZ_Slide::createSlide(presentation, PptSlideLayout_titleOnly, kMaster));
+        slides.back()->GetEshDg()->setInstance(id);
+        presentation.InsertSlide(slides.back(), presentation.SlideCount());
+    }
+    presentation.UpdateDrawingGroup();
+    EXPECT_EQ(5, slides[0]->GetEshDg()->getInstance());
+    EXPECT_EQ(4, slides[1]->GetEshDg()->getInstance());
+    EXPECT_EQ(6, slides[2]->GetEshDg()->getInstance());
+    EXPECT_EQ(3u, record.getSavedDrawingCount());
+    EXPECT_EQ("0:0 5:3 4:3 6:3 ", clustersOf(record));
+
+    // A last shape id past any a drawing may hand out (a damaged file's) is
+    // left out: the drawing keeps the cluster of its top group and shapes.
+    slides[2]->GetEshDg()->setLastShapeId(0xFFFFFFF0u);
+    presentation.UpdateDrawingGroup();
+    EXPECT_EQ("0:0 5:3 4:3 6:2 ", clustersOf(record));
+    EXPECT_EQ(4097u, record.getMaxShapeId());
 }
 
 } // namespace pz_slide_create_test

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -383,6 +384,141 @@ TEST(NewSlidesOnReadFilesTest, MetafilesFromBuffersSavedAndDrawnByLibreOffice)
         const PythonOutput diff = zvtest::imageDiffOutput(dir + "/theirs" + png + " " + dir + "/ours" + png +
                                                           " --mad 1 --within 8 --share 0.999");
         EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
+    }
+}
+
+} // namespace new_slides_on_read_files_test
+
+namespace new_slides_on_read_files_test {
+
+namespace {
+
+// Reads source, runs edit on the presentation and saves it as saved.
+void editAndSave(const std::string& source, const std::string& saved,
+                 const std::function<void(PZ_Presentation&)>& edit)
+{
+    FILE* file = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    {
+        PZ_Presentation presentation;
+        {
+            Smart_ptr<ORX::PptFilter::PZ_PptFileReader> reader(new ORX::PptFilter::PZ_PptFileReader(file));
+            NoProgress progress;
+            reader->Read(presentation, progress);
+        }
+        edit(presentation);
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        {
+            ORX::PptFilter::PZ_PptFileWriter writer(out, file);
+            NoProgress progress;
+            writer.Write(&presentation, progress);
+            writer.Finish();
+        }
+        std::fclose(out);
+        presentation.GetImageList().DeleteImagesFromFile();
+        presentation.GetSoundList().DeleteSoundsFromFile();
+        presentation.FontTable().clear();
+    }
+    std::fclose(file);
+}
+
+// Appends a slide of the layout with a title and a body per body
+// placeholder, and hands out extra shape ids as shapes added to it would.
+void addSlide(PZ_Presentation& presentation, int layout, int extraIds)
+{
+    const int32_t masterId = static_cast<int32_t>(presentation.MasterSlide(0)->GetSlideId());
+    Smart_ptr<PZ_Slide> slide = PZ_Slide::createSlide(presentation, static_cast<PptSlideLayoutType>(layout), masterId);
+    ZV_PPT_RichText title;
+    title.ConvertFromString(wide("New " + std::to_string(presentation.SlideCount() + 1)));
+    title.CreateDefaultParaAndCharRuns();
+    slide->SetOutlineTitle(title, presentation);
+    for (uint32_t b = 0; b < slide->GetOutlineBodies().size(); ++b)
+    {
+        ZV_PPT_RichText body;
+        body.ConvertFromString(wide("Body " + std::to_string(b)));
+        body.CreateDefaultParaAndCharRuns();
+        slide->SetOutlineBody(static_cast<int>(b), body, presentation);
+    }
+    for (int i = 0; i < extraIds; ++i)
+        slide->reserveShapeId();
+    presentation.InsertSlide(slide, presentation.SlideCount());
+}
+
+} // namespace
+
+// Every drawing of a saved file has its own drawing id, and the drawing
+// group record hands each shape id's cluster to the shape's drawing, with
+// its counts and maximum: for a new presentation (the screen's template)
+// with new slides, for a read deck with a new slide, after a slide is
+// deleted, and after a save, a reopen and another new slide. LibreOffice
+// reads every shape of the slides made.
+TEST(NewSlidesOnReadFilesTest, NewDrawingsTakeTheirOwnIdsAndClustersOfShapeIds)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvdrawingids");
+    const std::string fresh = ZV_SOURCE_DIR "/apps/presentation/resources/PrezmoViewerRes/NewPresentation.ppt";
+    const std::string deck = ZV_SOURCE_DIR "/apps/presentation/gui/tests/data/shapes.ppt";
+    struct Case
+    {
+        const char* name;
+        std::string source;
+        bool deleteFirst;
+        std::vector<std::pair<int, int>> slides; // layout, extra shape ids
+        std::vector<std::pair<int, int>> afterReopen;
+    } cases[] = {
+        {"new presentation, two slides", fresh, false, {{1, 2}, {0, 1}}, {}},
+        {"read deck, one slide", deck, false, {{8, 1}}, {}},
+        {"read deck, first slide deleted", deck, true, {{1, 0}}, {}},
+        {"saved, reopened, one more slide", fresh, false, {{1, 1}}, {{8, 2}}},
+        // Its groups' containers have ids that are no shape ids.
+        {"read deck with groups, one slide", ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/render.ppt",
+         false, {{1, 1}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string saved = dir + "/saved.ppt", again = dir + "/again.ppt";
+        std::vector<uint32_t> shapes;
+        const auto edit = [&](const std::vector<std::pair<int, int>>& slides, bool deleteFirst) {
+            return [&shapes, slides, deleteFirst](PZ_Presentation& presentation) {
+                if (deleteFirst)
+                    presentation.DeleteSlide(0);
+                for (const auto& slide : slides)
+                    addSlide(presentation, slide.first, slide.second);
+                shapes.clear();
+                for (uint32_t i = 0; i < presentation.SlideCount(); ++i)
+                    shapes.push_back(presentation.Slide(i)->NumChildren());
+            };
+        };
+        editAndSave(c.source, saved, edit(c.slides, c.deleteFirst));
+        std::string last = saved;
+        if (!c.afterReopen.empty())
+        {
+            editAndSave(saved, again, edit(c.afterReopen, false));
+            last = again;
+        }
+        const PythonOutput ids = runPythonScript("engines/presentation/ppt/tests/check_ppt_drawing_ids.py", last);
+        ASSERT_EQ(0, ids.status) << ids.out;
+        EXPECT_EQ(std::string::npos, ids.out.find("fault")) << ids.out;
+
+        // LibreOffice finds every shape of every slide.
+        const PythonOutput lo = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "shapes " + last + " 1");
+        ASSERT_EQ(0, lo.status) << lo.out;
+        std::istringstream in(lo.out);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ("pages " + std::to_string(shapes.size()), line);
+        std::vector<uint32_t> theirs(shapes.size(), 0);
+        while (std::getline(in, line))
+        {
+            const int slide = std::atoi(line.c_str());
+            if (slide >= 1 && static_cast<size_t>(slide) <= theirs.size())
+                ++theirs[slide - 1];
+        }
+        EXPECT_EQ(shapes, theirs) << lo.out;
     }
 }
 

@@ -639,6 +639,35 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
     }
 }
 
+// The text of a rotated shape turns with it, and that of a vertically
+// flipped one stands upside down, unmirrored (rotatedtext.ppt: boxes with
+// two lines of 28-point text turned by 30, 90 and 200 degrees and one
+// flipped): drawn as LibreOffice draws them. Text drawn level in the turned
+// boxes leaves pixels of the text wrong beyond the bounds.
+TEST(PptRendererText, TextTurnsWithItsShape)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const char* keepEnv = std::getenv("ZV_KEEP");
+    const std::string work = keepEnv ? std::string(keepEnv) : zvtest::makeTempDir("zvtest-ppt-turned");
+    const std::string file = renderertest::kRendererData + "rotatedtext.ppt";
+    const PythonOutput exported =
+        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + file + " " + work + " 960");
+    ASSERT_EQ(0, exported.status) << exported.out;
+    renderertest::LoadedPpt ppt(file);
+    PZ_Presentation& presentation = ppt.presentation();
+    PZ_PptObjectProvider pictures(presentation);
+    PptRenderer renderer(pictures, ppt.factory(), presentation);
+    TextDevice device(presentation, 960);
+    renderer.getEshRenderer().setFrame(device.frame);
+    renderer.renderSlide(*device.driver, device.dc, *presentation.Slide(0), nullptr);
+    const std::string ours = work + "/ours.png";
+    ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
+    const PythonOutput diff =
+        zvtest::imageDiffOutput(work + "/1.png " + ours + " --mad 4.5 --within 32 --share 0.965");
+    EXPECT_EQ(0, diff.status) << diff.out;
+}
+
 // LibreOffice's reading through python3-uno: the text boxes of
 // autogrow.ppt, each grown by LibreOffice to its text when it saved the file
 // (one line, three paragraphs, a paragraph wrapped in a narrow box, 28 and

@@ -393,6 +393,31 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(c.line(0).x, int32_t(200 - c.line(0).width / 2));
         FlowRun j("ab", {{2, justified}}, {{2, chars(20)}}, CsRect<int32_t>(0, 0, 400, 100));
         EXPECT_EQ(j.line(0).x, 0);
+        // Indents narrow the room a line is aligned in: a right-aligned line
+        // ends at the right indent, a centred one is centred between the
+        // indents (the first line from its first-line offset on), and
+        // neither reaches past the rectangle.
+        struct Indented
+        {
+            int32_t alignment, left, first, right;
+            int32_t from, to; // the room of the first line
+        } indented[] = {
+            {1, 100, 0, 0, 100, 400},  {1, 100, 0, 50, 100, 350}, {4, 100, 0, 0, 100, 400},
+            {4, 60, 40, 20, 100, 380}, {1, 60, 40, 0, 100, 400},
+        };
+        for (const Indented& row : indented)
+        {
+            MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+            f.m_alignment = row.alignment;
+            f.m_leftIndent = row.left;
+            f.m_firstLineOffset = row.first;
+            f.m_rightIndent = row.right;
+            FlowRun in("ab", {{2, f}}, {{2, chars(20)}}, CsRect<int32_t>(0, 0, 400, 100));
+            const int32_t width = int32_t(in.line(0).width);
+            const int32_t want = row.alignment == 1 ? row.to - width
+                                                    : row.from + (row.to - row.from) / 2 - width / 2;
+            EXPECT_EQ(in.line(0).x, want) << row.alignment << " " << row.left << " " << row.first << " " << row.right;
+        }
     }
     {
         SCOPED_TRACE("sub- and superscript");

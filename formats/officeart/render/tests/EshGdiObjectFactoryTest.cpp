@@ -93,14 +93,20 @@ TEST(EshGdiObjectFactory, Pens)
         std::string expected;
     } cases[] = {
         // Defaults: solid, flat cap (2 → 0x200), the rectangle's miter join
-        // from the library, 9525 EMU → 6 units.
+        // from the library, 9525 EMU → 6 units. A preset dash is a user
+        // style of lengths in multiples of the width (dash 7, long dash: 8
+        // and 3 widths).
         {-1, -1, -1, -1, 1.0, true, "CreatePen 8704 6 #FF102030 {}"},
-        {1, 0, 0, 12700, 1.0, true, "CreatePen 4097 8 #FF102030 {}"},
-        {2, -1, 2, 12700, 1.0, true, "CreatePen 521 8 #FF102030 {}"},
-        {2, 1, 2, 12700, 1.0, true, "CreatePen 258 8 #FF102030 {}"},
-        {5, 2, 1, 12700, 1.0, true, "CreatePen 8706 8 #FF102030 {}"},
-        {6, 0, 2, 12700, 1.0, true, "CreatePen 10 8 #FF102030 {}"},
-        {10, 0, 2, 12700, 1.0, true, "CreatePen 14 8 #FF102030 {}"},
+        {1, 0, 0, 12700, 1.0, true, "CreatePen 4103 8 #FF102030 {24 8}"},
+        {2, -1, 2, 12700, 1.0, true, "CreatePen 519 8 #FF102030 {8 8}"},
+        {2, 1, 2, 12700, 1.0, true, "CreatePen 263 8 #FF102030 {8 8}"},
+        {5, 2, 1, 12700, 1.0, true, "CreatePen 8711 8 #FF102030 {8 24}"},
+        {6, 0, 2, 12700, 1.0, true, "CreatePen 7 8 #FF102030 {32 24}"},
+        {7, 0, 2, 12700, 0.5, true, "CreatePen 7 4 #FF102030 {32 12}"},
+        {9, 0, 2, 12700, 1.0, true, "CreatePen 7 8 #FF102030 {64 24 8 24}"},
+        // A line of no width keeps the device's own pattern of the style.
+        {6, 0, 2, 0, 1.0, true, "CreatePen 10 0 #FF102030 {}"},
+        {10, 0, 2, 12700, 1.0, true, "CreatePen 7 8 #FF102030 {64 24 8 24 8 24}"},
         {11, 0, 2, 12700, 1.0, true, "CreatePen 0 8 #FF102030 {}"},
         // Scale truncates: 8 × 0.1 → 0; huge weights stay bounded.
         {0, 0, 2, 12700, 0.1, true, "CreatePen 0 0 #FF102030 {}"},
