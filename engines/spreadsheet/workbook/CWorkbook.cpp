@@ -141,6 +141,7 @@ void CWorkbook::InsertWorksheet(const CsString& name, int index)
         m_linkTable.HandleSheetInsertion(index);
         m_linkTable.SetInternalSheetCount(SheetCount());
         m_linkTable.AddOrFindLink(*this, sheet.get(), sheet.get());
+        m_nameTable.HandleSheetInsertion(index);
     }
     catch (...)
     {
@@ -165,6 +166,7 @@ void CWorkbook::DeleteWorksheet(int index)
     delete sheet;
     m_linkTable.HandleSheetRemoval(index);
     m_linkTable.SetInternalSheetCount(SheetCount());
+    m_nameTable.HandleSheetRemoval(index);
 }
 
 void CWorkbook::ReorderWorksheet(int from, int to)
@@ -177,6 +179,7 @@ void CWorkbook::ReorderWorksheet(int from, int to)
     m_sheets.insert(m_sheets.begin() + to, sheet);
     m_linkTable.HandleSheetReordering(from, to);
     m_linkTable.AddOrFindLink(*this, sheet, sheet);
+    m_nameTable.HandleSheetReordering(from, to);
 }
 
 void CWorkbook::RenameWorksheet(int index, const CsString& name)
