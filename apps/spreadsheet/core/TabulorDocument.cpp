@@ -217,12 +217,17 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
         *failureOut = SaveFailure();
     const std::u16string destText = u16FromPath(dest);
 
-    // The source of what the engine does not model: the file at the
-    // destination when there is one (an earlier save of this workbook),
-    // else the source file as it was opened, never what another program put
-    // at its path since. Saving over the source reads it while the new file
-    // is written beside it.
-    const bool earlierSave = !sourcePath.empty() && sourcePath != dest && isRegularFile(dest);
+    // The source of what the engine does not model: the source file as it
+    // was opened, never what another program put at its path since; the
+    // file at the destination (an earlier save of this workbook) only when
+    // the opened one is no longer at hand. The workbook's sheet positions in
+    // the file and the edits kept for the carried parts (rows and columns
+    // inserted, sheets moved or removed) count from the opened file, so an
+    // earlier save, which has them applied, would carry its parts onto other
+    // sheets and shift them twice. Saving over the source reads it while
+    // the new file is written beside it.
+    const bool openedKept = openedFile().isPath(sourcePath) && openedFile().contentKept();
+    const bool earlierSave = !sourcePath.empty() && sourcePath != dest && !openedKept && isRegularFile(dest);
     const bool fromOpened = !sourcePath.empty() && !earlierSave && openedFile().isPath(sourcePath);
     std::string inputPath;
     if (!sourcePath.empty() && !fromOpened)

@@ -113,6 +113,8 @@ int CWorkbook::SheetIndex(const ISpreadSheet* sheet) const
 
 int CWorkbook::GetInitialOrder(const ISpreadSheet* sheet) const
 {
+    if (!sheet)
+        return -1;
     const auto it = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
     return it == m_loadOrder.end() ? -1 : static_cast<int>(it - m_loadOrder.begin());
 }
@@ -160,9 +162,10 @@ void CWorkbook::DeleteWorksheet(int index)
         throw CsException(22541);
     ISpreadSheet* sheet = m_sheets[static_cast<size_t>(index)];
     m_sheets.erase(m_sheets.begin() + index);
+    // The slot stays: the sheets after it keep their places in the file read.
     const auto inOrder = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
     if (inOrder != m_loadOrder.end())
-        m_loadOrder.erase(inOrder);
+        *inOrder = nullptr;
     delete sheet;
     m_linkTable.HandleSheetRemoval(index);
     m_linkTable.SetInternalSheetCount(SheetCount());
