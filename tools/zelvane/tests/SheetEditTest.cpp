@@ -333,6 +333,47 @@ TEST(SheetEdit, CarriedFeaturesAndLocalNamesFollowTheirSheets)
     }
 }
 
+// Validation lists that read a sheet through EXTERNSHEET (one on another
+// sheet, one on the sheet itself) follow the rows inserted on the sheet they
+// read when sheets before it were removed or added: the save looked the
+// sheet up in the link table by its place in the file read, where the
+// entries have its place now, and left both lists on their old rows.
+TEST(SheetEdit, ValidationListsFollowTheSheetTheyRead)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"kept", "sheet activate 2\nselect 1:2\ninsert-rows before\n",
+         "kept.xls: A Z B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+        {"removed", "sheet remove 1\nsheet activate 1\nselect 1:2\ninsert-rows before\n",
+         "removed.xls: A B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+        {"added", "sheet add X\nsheet move 3 0\nsheet activate 3\nselect 1:2\ninsert-rows before\n",
+         "added.xls: X A Z B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "validation_lists.py"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", xlsTests + "data/cross_sheet_rules.xls", out,
+                                      writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        args.push_back(out);
+        expected += c.listing;
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
