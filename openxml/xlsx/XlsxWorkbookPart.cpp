@@ -584,9 +584,10 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
 }
 
 // The engine's text of the formula of the name called text that was loaded
-// local to engine sheet loadedSheet (-1: a name of the workbook), when its
-// name table holds one such name: the text names the sheets as they are
-// now (a removed one as #REF!). The table keeps each name's sheet as loaded.
+// local to the engine sheet now at loadedSheet (-1: a name of the
+// workbook), when its name table holds one such name: the text names the
+// sheets as they are now (a removed one as #REF!). The table keeps each
+// local name on its sheet's place now.
 bool LoadedNameFormula(const ORX::TB_Engine::CWorkbook& workbook, const zvstring& text, int loadedSheet,
                        zvstring& formula)
 {
@@ -983,7 +984,7 @@ private:
         for (size_t i = 0; i < children.size();)
         {
             XmlNode& element = children[i].second;
-            int loaded = -1; // the engine sheet the name was loaded local to
+            int loaded = -1; // the engine sheet the name is local to, where it stands now
             if (const zvstring* local = FindAttribute(element, u"localSheetId"))
             {
                 uint32_t k = 0;
@@ -995,7 +996,9 @@ private:
                         continue;
                     }
                     SetAttribute(element, u"localSheetId", DecimalText(static_cast<unsigned int>(now[k])));
-                    loaded = read[k].engineIndex;
+                    auto info = m_sheets.begin();
+                    std::advance(info, now[k]);
+                    loaded = info->engineIndex;
                 }
                 else
                     loaded = -2; // no sheet read: nothing to look up

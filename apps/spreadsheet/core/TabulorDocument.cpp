@@ -217,13 +217,19 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
         *failureOut = SaveFailure();
     const std::u16string destText = u16FromPath(dest);
 
-    // The source of what the engine does not model: the file at the
-    // destination when there is one (an earlier save of this workbook),
-    // else the source file as it was opened, never what another program put
-    // at its path since. Saving over the source reads it while the new file
-    // is written beside it.
-    const bool earlierSave = !sourcePath.empty() && sourcePath != dest && isRegularFile(dest);
-    const bool fromOpened = !sourcePath.empty() && !earlierSave && openedFile().isPath(sourcePath);
+    // The source of what the engine does not model: the file the workbook
+    // was read from, as it was read (the source file, or an autosave read
+    // after a relaunch), never what another program or a save of ours put
+    // at its path since; the file at the destination (an earlier save of
+    // this workbook) only when that one is no longer at hand. The
+    // workbook's sheet positions in the file and the edits kept for the
+    // carried parts (rows and columns inserted, sheets moved or removed)
+    // count from the file read, so an earlier save, which has them applied,
+    // would carry its parts onto other sheets and shift them twice. Saving
+    // over the source reads it while the new file is written beside it.
+    const bool openedKept = !sourcePath.empty() && openedFile().held() && openedFile().contentKept();
+    const bool earlierSave = !sourcePath.empty() && sourcePath != dest && !openedKept && isRegularFile(dest);
+    const bool fromOpened = !sourcePath.empty() && !earlierSave && (openedKept || openedFile().isPath(sourcePath));
     std::string inputPath;
     if (!sourcePath.empty() && !fromOpened)
         inputPath = earlierSave ? dest : sourcePath;
@@ -303,9 +309,9 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
         *failureOut = failure;
     if (saved)
     {
-        // Saved over the file it was opened from: what is there now is ours.
-        if (dest == sourcePath && fromOpened)
-            m_opened.takePath(dest);
+        // Saved over the file it was read from: the file read is still held
+        // (its descriptor reads what was read), for the next save to carry
+        // from.
         if (sourceLost)
             message = TabulorLocalizedString(u"SavedWithoutLostParts");
         if (protectedDocument)

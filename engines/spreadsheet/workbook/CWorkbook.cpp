@@ -113,6 +113,8 @@ int CWorkbook::SheetIndex(const ISpreadSheet* sheet) const
 
 int CWorkbook::GetInitialOrder(const ISpreadSheet* sheet) const
 {
+    if (!sheet)
+        return -1;
     const auto it = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
     return it == m_loadOrder.end() ? -1 : static_cast<int>(it - m_loadOrder.begin());
 }
@@ -141,6 +143,7 @@ void CWorkbook::InsertWorksheet(const CsString& name, int index)
         m_linkTable.HandleSheetInsertion(index);
         m_linkTable.SetInternalSheetCount(SheetCount());
         m_linkTable.AddOrFindLink(*this, sheet.get(), sheet.get());
+        m_nameTable.HandleSheetInsertion(index);
     }
     catch (...)
     {
@@ -159,12 +162,14 @@ void CWorkbook::DeleteWorksheet(int index)
         throw CsException(22541);
     ISpreadSheet* sheet = m_sheets[static_cast<size_t>(index)];
     m_sheets.erase(m_sheets.begin() + index);
+    // The slot stays: the sheets after it keep their places in the file read.
     const auto inOrder = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
     if (inOrder != m_loadOrder.end())
-        m_loadOrder.erase(inOrder);
+        *inOrder = nullptr;
     delete sheet;
     m_linkTable.HandleSheetRemoval(index);
     m_linkTable.SetInternalSheetCount(SheetCount());
+    m_nameTable.HandleSheetRemoval(index);
 }
 
 void CWorkbook::ReorderWorksheet(int from, int to)
@@ -177,6 +182,7 @@ void CWorkbook::ReorderWorksheet(int from, int to)
     m_sheets.insert(m_sheets.begin() + to, sheet);
     m_linkTable.HandleSheetReordering(from, to);
     m_linkTable.AddOrFindLink(*this, sheet, sheet);
+    m_nameTable.HandleSheetReordering(from, to);
 }
 
 void CWorkbook::RenameWorksheet(int index, const CsString& name)

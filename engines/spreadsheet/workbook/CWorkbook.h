@@ -123,6 +123,8 @@ public:
     ISpreadSheet* ClipboardSheet() { return m_clipboardSheet; }
 
     void SetWorksheetLoadOrder() { m_loadOrder = m_sheets; }
+    // The sheet's position in the file read (removed sheets keep theirs), -1
+    // for a sheet added since.
     int GetInitialOrder(const ISpreadSheet* sheet) const;
 
     // Owns the sheet (deleted when appending fails) and makes its link.

@@ -235,6 +235,40 @@ bool NameLinkTable::rewriteDefinitions(const DefinitionRewrite& rewrite)
     return changed;
 }
 
+template <class F>
+void NameLinkTable::moveSheetScopes(F position)
+{
+    for (uint32_t i = 0; i < m_table->records.count(); ++i)
+    {
+        XlName* name = dynamic_cast<XlName*>(m_table->records.at(i));
+        if (name && name->sheet > 0)
+            name->sheet = static_cast<int16_t>(position(name->sheet - 1) + 1);
+    }
+}
+
+void NameLinkTable::HandleSheetInsertion(int index)
+{
+    moveSheetScopes([index](int sheet) { return sheet >= index ? sheet + 1 : sheet; });
+}
+
+void NameLinkTable::HandleSheetRemoval(int index)
+{
+    moveSheetScopes([index](int sheet) { return sheet > index ? sheet - 1 : sheet; });
+}
+
+void NameLinkTable::HandleSheetReordering(int from, int to)
+{
+    moveSheetScopes([from, to](int sheet) {
+        if (sheet == from)
+            return to;
+        if (from < to && sheet > from && sheet <= to)
+            return sheet - 1;
+        if (to < from && sheet >= to && sheet < from)
+            return sheet + 1;
+        return sheet;
+    });
+}
+
 void NameLinkTable::createCsStringFromOcText(const OcText& text, CsString& string)
 {
     string.clear();

@@ -54,6 +54,14 @@ public:
     using DefinitionRewrite =
         std::function<bool(const XlName&, std::vector<unsigned char>& tokens, std::vector<unsigned char>& extra)>;
     bool rewriteDefinitions(const DefinitionRewrite& rewrite);
+    // A sheet-level name keeps its sheet's 1-based position: these keep it
+    // on its sheet when sheets are inserted, removed or moved (0-based
+    // positions, as the workbook's list has them). A removed sheet's own
+    // names keep their entries, so that formulas' name indexes hold, and
+    // are left on the position it had.
+    void HandleSheetInsertion(int index);
+    void HandleSheetRemoval(int index);
+    void HandleSheetReordering(int from, int to);
     const XlNameTable& Table() const { return *m_table; }
     // The 1-based index of the name that formula text on the sheet (its
     // 0-based index in the workbook) means by the text: the sheet's own
@@ -69,6 +77,8 @@ public:
 private:
     struct Index;
     void reindex();
+    template <class F>
+    void moveSheetScopes(F position);
 
     XlNameTable* m_table;
     Index* m_index;

@@ -1546,15 +1546,15 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
-    // Which EXTERNSHEET entries name this sheet, made when a moved formula
-    // first asks.
+    // Which EXTERNSHEET entries name this sheet (by its place now, as the
+    // entries have it), made when a moved formula first asks.
     std::function<bool(uint16_t)> own;
     const auto ownSheet = [&]() -> const std::function<bool(uint16_t)>& {
         if (!own)
         {
             std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
             if (links)
-                own = XlsSheetFeatures::OwnSheet(*links, p);
+                own = XlsSheetFeatures::OwnSheet(*links, workbook.SheetIndex(&sheet));
             else
                 own = [](uint16_t) { return false; };
         }
@@ -1570,11 +1570,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
         for (int q = 0; links && q < workbook.SheetCount(); ++q)
         {
-            // The link table numbers the sheets as the source held them.
+            // The carried parts name sheets through the link table's
+            // entries, which follow the sheets as they stand now; only a
+            // sheet of the file read can be named by them.
             const ISpreadSheet* other = workbook.Sheet(q);
             const int held = other ? workbook.GetInitialOrder(other) : -1;
             if (other != &sheet && held >= 0 && !other->Features().edits.empty())
-                moveTo(other->Features().edits, XlsSheetFeatures::OwnSheet(*links, held));
+                moveTo(other->Features().edits, XlsSheetFeatures::OwnSheet(*links, q));
         }
     };
     if (!from)

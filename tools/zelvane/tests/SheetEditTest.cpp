@@ -260,6 +260,120 @@ TEST(SheetEdit, UndoAfterMovingASheetLeavesBothSheets)
     EXPECT_EQ(read.out, "Second [['x']]\nSheet1 [['keep']]\n");
 }
 
+// What a sheet read from the file carries into the save (hyperlinks, notes,
+// merged cells) and the sheet-level names stay with that sheet when sheets
+// before it are removed, moved or added, and when the save goes over an
+// earlier one (as every autosave after the first does) or over another
+// workbook: a removed sheet once handed its hyperlinks and notes to the
+// sheet after it, a moved sheet left its print area and local names on
+// another sheet, and a save over an earlier one carried that file's parts,
+// moved again by the sheets' positions and shifted again by the rows
+// inserted, or the other workbook's parts.
+TEST(SheetEdit, CarriedFeaturesAndLocalNamesFollowTheirSheets)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string fixtures = ZV_SOURCE_DIR "/formats/excel/tests/data/";
+    struct Case
+    {
+        const char* file;
+        const char* script;
+        const char* before; // what OUT holds before: nothing, the same edit's save, another file
+        const char* listing;
+    };
+    const char* const same = "same";
+    const Case cases[] = {
+        {"hyperlinks.xls", "sheet remove 0\n", nullptr, "Other links [] notes [] merged []\n"},
+        {"hyperlinks.xls", "sheet add New\nsheet move 2 0\n", nullptr,
+         "New links [] notes [] merged []\nLinks links [0, 1, 2, 3] notes [] merged []\n"
+         "Other links [] notes [] merged []\n"},
+        {"hyperlinks.xls", "sheet move 0 1\n", same,
+         "Other links [] notes [] merged []\nLinks links [0, 1, 2, 3] notes [] merged []\n"},
+        {"hyperlinks.xls", "select 1:2\ninsert-rows before\n", same,
+         "Links links [2, 3, 4, 5] notes [] merged []\nOther links [] notes [] merged []\n"},
+        {"hyperlinks.xls", "state\n", "book97.xls",
+         "Links links [0, 1, 2, 3] notes [] merged []\nOther links [] notes [] merged []\n"},
+        {"book97.xls", "sheet remove 0\n", nullptr, "Numbers links [] notes [] merged []\n"},
+        {"book97.xls", "sheet move 0 1\n", nullptr,
+         "Numbers links [] notes [] merged []\nStrings links [] notes [(0, 2)] merged []\n"},
+        {"names97.xls", "sheet move 1 0\n", nullptr,
+         "Second links [] notes [] merged []\nFirst links [] notes [] merged []\nname Print_Area First\n"
+         "name Print_Titles First\nname _FilterDatabase First\nname Rate -\nname Local Second\n"},
+        {"names97.xls", "sheet add New\nsheet move 2 0\n", nullptr,
+         "New links [] notes [] merged []\nFirst links [] notes [] merged []\nSecond links [] notes [] merged []\n"
+         "name Print_Area First\nname Print_Titles First\nname _FilterDatabase First\nname Rate -\n"
+         "name Local Second\n"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.script + (c.before ? std::string(" over ") + c.before : ""));
+        const std::string out = dir + "/out" + std::to_string(n++) + ".xls";
+        const std::string script = writeScript(dir, "s.txt", c.script);
+        if (c.before == same)
+        {
+            const HostResult first = runHost({"sheet-edit", fixtures + c.file, out, script});
+            ASSERT_EQ(first.status, 0) << first.err << first.out;
+        }
+        else if (c.before)
+            std::ofstream(out, std::ios::binary) << std::ifstream(fixtures + c.before, std::ios::binary).rdbuf();
+        const HostResult r = runHost({"sheet-edit", fixtures + c.file, out, script});
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        const HostResult read = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                        "for s in b.sheets():\n"
+                        "    print(s.name, 'links', sorted(h.frowx for h in s.hyperlink_list), 'notes',\n"
+                        "          sorted(s.cell_note_map), 'merged', sorted(s.merged_cells))\n"
+                        "for n in b.name_obj_list:\n"
+                        "    print('name', n.name, b.sheet_names()[n.scope] if n.scope >= 0 else '-')\n",
+                        out});
+        ASSERT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.out, c.listing);
+    }
+}
+
+// Validation lists that read a sheet through EXTERNSHEET (one on another
+// sheet, one on the sheet itself) follow the rows inserted on the sheet they
+// read when sheets before it were removed or added: the save looked the
+// sheet up in the link table by its place in the file read, where the
+// entries have its place now, and left both lists on their old rows.
+TEST(SheetEdit, ValidationListsFollowTheSheetTheyRead)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"kept", "sheet activate 2\nselect 1:2\ninsert-rows before\n",
+         "kept.xls: A Z B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+        {"removed", "sheet remove 1\nsheet activate 1\nselect 1:2\ninsert-rows before\n",
+         "removed.xls: A B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+        {"added", "sheet add X\nsheet move 3 0\nsheet activate 3\nselect 1:2\ninsert-rows before\n",
+         "added.xls: X A Z B\nA!C3 $B.$A$3:$A$5\nB!C5 $B.$A$3:$A$5\n"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "validation_lists.py"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", xlsTests + "data/cross_sheet_rules.xls", out,
+                                      writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        args.push_back(out);
+        expected += c.listing;
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");

@@ -19,6 +19,7 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TempFolders.h"
+#include "foundation/base/tests/TestTools.h"
 #include "openxml/xlsx/TblXFilter.h"
 
 #include <gtest/gtest.h>
@@ -425,6 +426,41 @@ TEST_F(SpreadsheetCore, AnotherProgramsSaveNeverReachesTheSaved)
                 EXPECT_TRUE(readFile(before) == readFile(after));
             }
         }
+}
+
+// Two saves of one session both carry what the engine does not model from
+// the file read: saved over that file itself, and saved over the autosave a
+// workbook was read from after a relaunch (its local file elsewhere); with
+// a sheet moved before the first save and one added before the second, the
+// hyperlinks stay on their sheet. The second save once carried them from the
+// first save's file, by the sheets' places in the file read, onto the sheet
+// that stood there.
+TEST_F(SpreadsheetCore, ASecondSaveCarriesFromTheFileRead)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string fixture = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/hyperlinks.xls";
+    for (const bool overTheFileRead : {true, false})
+    {
+        SCOPED_TRACE(overTheFileRead ? "over the file read" : "over the autosave read");
+        const std::string read = copyTo(fixture, overTheFileRead ? "over.xls" : "autosave.xls");
+        const std::string local = overTheFileRead ? read : copyTo(fixture, "local.xls");
+        std::unique_ptr<TabulorDocument> doc = load(read);
+        QuietProgress progress;
+        std::u16string message;
+        doc->GetDom()->ReorderWorksheet(0, 1);
+        ASSERT_TRUE(doc->SaveFile(read, local, progress, message));
+        CsString name;
+        name.append("New");
+        doc->GetDom()->InsertWorksheet(name, 0);
+        ASSERT_TRUE(doc->SaveFile(read, local, progress, message));
+        const std::string listing = m_dir + (overTheFileRead ? "/links-over.txt" : "/links-autosave.txt");
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
+                                         "for s in b.sheets():\n    print(s.name, len(s.hyperlink_list))\n",
+                                         read},
+                                        listing));
+        EXPECT_EQ(zvtest::readFile(listing), "New 0\nOther 0\nLinks 4\n");
+    }
 }
 
 TEST_F(SpreadsheetCore, PasswordProtectedSavesInTheClear)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlString.h"
@@ -506,6 +508,82 @@ TEST(WorkbookChecks, SelfReferenceCountsTheSheetsAsLibreOfficeWritesIt)
     b.workbook->InsertWorksheet(text("Second"), 1);
     b.workbook->InsertWorksheet(text("Third"), 2);
     EXPECT_EQ(count[0], std::to_string(b.workbook->LinkTable().Table()->getLink(0)->sheetCount));
+}
+
+// A sheet-level name stays on its sheet when sheets are moved, inserted or
+// removed: the name table keeps the sheet's position, which the save writes
+// and typed formulas look names up by.
+TEST(Workbook, SheetLevelNamesFollowTheirSheets)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CWorkbook&)> edit;
+        const char* order;  // the sheets afterwards
+        const char* scopes; // 1-based sheet of each name, 0 for the workbook
+    };
+    const Case cases[] = {
+        {"first sheet moved third", [](CWorkbook& wb) { wb.ReorderWorksheet(0, 2); }, "BCAD", "3 2 0 4"},
+        {"last sheet moved first", [](CWorkbook& wb) { wb.ReorderWorksheet(3, 0); }, "DABC", "2 4 0 1"},
+        {"sheet moved within", [](CWorkbook& wb) { wb.ReorderWorksheet(1, 2); }, "ACBD", "1 2 0 4"},
+        {"sheet inserted second", [](CWorkbook& wb) { wb.InsertWorksheet(text("N"), 1); }, "ANBCD", "1 4 0 5"},
+        {"sheet inserted first", [](CWorkbook& wb) { wb.InsertWorksheet(text("N"), 0); }, "NABCD", "2 4 0 5"},
+        {"sheet appended", [](CWorkbook& wb) { wb.InsertWorksheet(text("N"), 4); }, "ABCDN", "1 3 0 4"},
+        {"sheet without names removed", [](CWorkbook& wb) { wb.DeleteWorksheet(1); }, "ACD", "1 2 0 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NewBook b;
+        CWorkbook& wb = *b.workbook;
+        wb.RenameWorksheet(0, text("A"));
+        wb.InsertWorksheet(text("B"), 1);
+        wb.InsertWorksheet(text("C"), 2);
+        wb.InsertWorksheet(text("D"), 3);
+        // "loc" on A and on C, "all" for the workbook, "onD" on D.
+        XlNameTable table;
+        const std::pair<const char*, int> defined[] = {{"loc", 1}, {"loc", 3}, {"all", 0}, {"onD", 4}};
+        for (const auto& d : defined)
+        {
+            XlHeader header(0x18, 0, 0);
+            std::unique_ptr<XlName> name(new XlName(header));
+            std::unique_ptr<XlString> s(new XlString);
+            s->setString(d.first);
+            name->setName(s.release());
+            name->sheet = static_cast<int16_t>(d.second);
+            unsigned char* bytes = new unsigned char[3]{0x1E, 1, 0}; // the number 1
+            name->setFormula(bytes, 3);
+            name->cce = 3;
+            table.append(name.release());
+        }
+        wb.NameTable().populate(table);
+
+        c.edit(wb);
+        std::string order;
+        for (int i = 0; i < wb.SheetCount(); ++i)
+            order += narrow(wb.Sheet(i)->Name());
+        EXPECT_EQ(c.order, order);
+        std::string scopes;
+        for (uint32_t i = 0; i < wb.NameTable().Table().records.count(); ++i)
+        {
+            const XlName* name = dynamic_cast<const XlName*>(wb.NameTable().Table().records.at(i));
+            ASSERT_NE(nullptr, name);
+            scopes += (i ? " " : "") + std::to_string(name->sheet);
+        }
+        EXPECT_EQ(c.scopes, scopes);
+        // Formula text on A and on C finds its own sheet's name, on B none.
+        const unsigned short loc[] = {'l', 'o', 'c'};
+        for (int i = 0; i < wb.SheetCount(); ++i)
+        {
+            const std::string sheet = narrow(wb.Sheet(i)->Name());
+            const unsigned want = sheet == "A" ? 1 : sheet == "C" ? 2 : 0;
+            EXPECT_EQ(want, wb.NameTable().find(loc, 3, i)) << "loc on " << sheet;
+        }
+        // The copy a save writes carries the same sheets.
+        std::unique_ptr<XlNameTable> copy(wb.NameTable().generateXlNameTableCopy());
+        ASSERT_EQ(4u, copy->records.count());
+        EXPECT_EQ(c.scopes[0] - '0', dynamic_cast<const XlName&>(*copy->records.at(0)).sheet);
+    }
 }
 
 }  // namespace workbook_test
