@@ -1,9 +1,11 @@
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -12,6 +14,7 @@
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "engines/spreadsheet/workbook/TB_CurrencyParser.h"
 #include "engines/spreadsheet/workbook/TB_Operation_ResizeRowsAndOrColumns.h"
+#include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -263,6 +266,97 @@ void FunctionFinder::visit(const FormulaEvaluation::tFuncVar& token)
         m_found = true;
 }
 
+namespace {
+
+// Whether a formula's value is a date that DATE or TODAY gives: its tokens
+// are walked as the calculation takes them, each value marked by whether it
+// is such a date. A date plus a number, or minus one, stays a date; any
+// other operator or function gives a plain number (=YEAR(TODAY()) is a
+// year, not a date). Tokens this walk does not follow give no date.
+class DateResult : public FormulaEvaluation::CommonActionTokenVisitor
+{
+public:
+    bool isDate() const { return !m_lost && m_values.size() == 1 && m_values.back(); }
+
+    // Operands: a value that is not a date.
+    void commonAction(const FormulaEvaluation::FormulaToken&) override { m_values.push_back(false); }
+    // Tokens that change no value.
+    void visit(const FormulaEvaluation::tParen&) override {}
+    void visit(const FormulaEvaluation::tAttrVolatile&) override {}
+    void visit(const FormulaEvaluation::tAttrIf&) override {}
+    void visit(const FormulaEvaluation::tAttrChoose&) override {}
+    void visit(const FormulaEvaluation::tAttrSkip&) override {}
+    void visit(const FormulaEvaluation::tAttrSpace&) override {}
+    void visit(const FormulaEvaluation::tAttrSpaceVolatile&) override {}
+    void visit(const FormulaEvaluation::tMemArea&) override {}
+    void visit(const FormulaEvaluation::tMemErr&) override {}
+    void visit(const FormulaEvaluation::tMemNoMem&) override {}
+    void visit(const FormulaEvaluation::tMemFunc&) override {}
+    void visit(const FormulaEvaluation::tMemAreaN&) override {}
+    void visit(const FormulaEvaluation::tMemNoMemN&) override {}
+    // Unary operators: + keeps the value, - and % make a number.
+    void visit(const FormulaEvaluation::tUplus&) override { apply(1, [](const bool*) { return false; }, true); }
+    void visit(const FormulaEvaluation::tUminus&) override { apply(1, [](const bool*) { return false; }); }
+    void visit(const FormulaEvaluation::tPercent&) override { apply(1, [](const bool*) { return false; }); }
+    void visit(const FormulaEvaluation::tAttrSum&) override { apply(1, [](const bool*) { return false; }); }
+    void visit(const FormulaEvaluation::tAdd&) override { apply(2, [](const bool* v) { return v[0] != v[1]; }); }
+    void visit(const FormulaEvaluation::tSub&) override { apply(2, [](const bool* v) { return v[0] && !v[1]; }); }
+    void visit(const FormulaEvaluation::tMul&) override { binary(); }
+    void visit(const FormulaEvaluation::tDiv&) override { binary(); }
+    void visit(const FormulaEvaluation::tPower&) override { binary(); }
+    void visit(const FormulaEvaluation::tConcat&) override { binary(); }
+    void visit(const FormulaEvaluation::tLT&) override { binary(); }
+    void visit(const FormulaEvaluation::tLE&) override { binary(); }
+    void visit(const FormulaEvaluation::tEQ&) override { binary(); }
+    void visit(const FormulaEvaluation::tGE&) override { binary(); }
+    void visit(const FormulaEvaluation::tGT&) override { binary(); }
+    void visit(const FormulaEvaluation::tNE&) override { binary(); }
+    void visit(const FormulaEvaluation::tIsect&) override { binary(); }
+    void visit(const FormulaEvaluation::tList&) override { binary(); }
+    void visit(const FormulaEvaluation::tRange&) override { binary(); }
+    void visit(const FormulaEvaluation::tFunc& token) override { call(token.code(), token.argCount()); }
+    void visit(const FormulaEvaluation::tFuncVar& token) override { call(token.code(), token.argCount()); }
+    void visit(const FormulaEvaluation::tFuncCE&) override { m_lost = true; }
+    void visit(const FormulaEvaluation::tExp&) override { m_lost = true; }
+    void visit(const FormulaEvaluation::tTbl&) override { m_lost = true; }
+    void visit(const FormulaEvaluation::tExtended&) override { m_lost = true; }
+
+private:
+    template <class F>
+    void apply(size_t count, F result, bool keep = false)
+    {
+        if (m_values.size() < count)
+        {
+            m_lost = true;
+            return;
+        }
+        bool values[2] = {false, false};
+        for (size_t i = 0; i < count; ++i)
+            values[i] = m_values[m_values.size() - count + i];
+        m_values.resize(m_values.size() - count);
+        m_values.push_back(keep ? values[0] : result(values));
+    }
+    void binary()
+    {
+        apply(2, [](const bool*) { return false; });
+    }
+    void call(int code, int count)
+    {
+        if (count < 0 || size_t(count) > m_values.size())
+        {
+            m_lost = true;
+            return;
+        }
+        m_values.resize(m_values.size() - size_t(count));
+        m_values.push_back(code == kDate || code == kToday);
+    }
+
+    std::vector<bool> m_values;
+    bool m_lost = false;
+};
+
+} // namespace
+
 bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell)
 {
     TCell record(cell);
@@ -273,14 +367,16 @@ bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCell
     const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
     if (!formula)
         return false;
-    for (int code : {kDate, kToday})
+    DateResult result;
+    try
     {
-        FunctionFinder finder(code);
-        formula->Accept(finder, workbook.Functions());
-        if (finder.found())
-            return true;
+        formula->Accept(result, workbook.Functions());
     }
-    return false;
+    catch (const CsException&)
+    {
+        return false;
+    }
+    return result.isDate();
 }
 
 void ApplyDateContentFormatIfNeeded(CWorkbook& workbook, int sheetIndex, const TCellRef& cell,

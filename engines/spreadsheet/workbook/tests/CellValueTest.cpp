@@ -470,6 +470,46 @@ TEST(CellValues, DateFunctionsGiveADateFormatUnlessOneIsThere)
     EXPECT_FALSE(ContainsDateFunction(wb, 0, TCellRef(30, 1)));
 }
 
+// A typed formula takes the short date format when its value is the date
+// DATE or TODAY gives (a day added or taken off too), not when such a date
+// only goes into something else: =YEAR(TODAY()) is a year, and showed as
+// 7/1/1905 in a date format.
+TEST(CellValues, TypedFormulasWhoseValueIsADateTakeTheDateFormat)
+{
+    DocFixture f;
+    CWorkbook& wb = f.workbook();
+    const struct
+    {
+        const char* formula;
+        bool dated;
+    } cases[] = {
+        {"=TODAY()", true},
+        {"=DATE(2009,1,31)", true},
+        {"=(DATE(2009,1,31))", true},
+        {"=TODAY()+7", true},
+        {"=7+TODAY()", true},
+        {"=TODAY()-1", true},
+        {"=+TODAY()", true},
+        {"=YEAR(TODAY())", false},
+        {"=YEAR(DATE(2009,1,31))", false},
+        {"=DAYS360(DATE(2009,1,31),DATE(2009,3,1))", false},
+        {"=TODAY()-DATE(2009,1,1)", false},
+        {"=TODAY()*2", false},
+        {"=IF(A1,TODAY(),0)", false},
+        {"=1+2", false},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.formula);
+        type(f.dom, row, 0, c.formula);
+        TCellFormat format;
+        wb.CellFormatTable().GetL(cellAt(f.sheet(), row, 0).formatIndex, format);
+        EXPECT_EQ(c.dated ? 14 : 0, format.contentFormatIndex);
+        ++row;
+    }
+}
+
 TEST(CellValues, ClearingTakesFormatsContentsAndRowOrColumnFormats)
 {
     DocFixture f;
