@@ -13,6 +13,7 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVRemoteRepository.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
@@ -954,8 +955,11 @@ bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
     const ZVFileNameValidation::NameProblem problem = ZVFileNameValidation::problemWithNameForFileSystemItem(name);
     if (problem != ZVFileNameValidation::NameProblem::None)
         return refuse(navNameProblemText(problem, name));
+    // The same name in another Unicode form (decomposed, as Mac-made files
+    // have it) names the same file to the folder: it is taken as well.
+    const std::u16string composed = RVPrecomposedForm(name);
     for (const pf::Ref<FileListItem>& item : m_directoryContents)
-        if (item->fileName() == name)
+        if (item->fileName() == name || RVPrecomposedForm(item->fileName()) == composed)
             return refuse(
                 screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."), {name}));
     return true;
