@@ -731,9 +731,12 @@ void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<
     else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
-        // An answer that comes while a name is typed is dropped.
+        // An answer that comes while a name is typed is dropped; the folder
+        // is read again when the add ends.
         if (!m_isAddingItem)
             setContentFromRefresh(request.repositoryItemListResponse());
+        else
+            m_contentsDroppedWhileAdding = true;
         setRefreshState(kRefreshed);
         endRefreshContentTask();
     }
@@ -808,11 +811,18 @@ void FileListViewController::requestCancelled(RVRequest& request, const pf::Ref<
 
 void FileListViewController::setIsAddingItem(bool adding)
 {
+    const bool ended = m_isAddingItem && !adding;
     m_isAddingItem = adding;
     if (m_navigationDelegate)
         m_navigationDelegate->setCanNavGoBack(!adding);
     if (m_changeObserver)
         m_changeObserver();
+    // What changed in the folder during the add shows now, added or not.
+    if (ended && m_contentsDroppedWhileAdding)
+    {
+        m_contentsDroppedWhileAdding = false;
+        refreshContent(nullptr);
+    }
 }
 
 void FileListViewController::addFolder(pf::Object*)
