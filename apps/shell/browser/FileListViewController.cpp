@@ -13,6 +13,7 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVRemoteRepository.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
@@ -730,9 +731,12 @@ void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<
     else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
-        // An answer that comes while a name is typed is dropped.
+        // An answer that comes while a name is typed is dropped; the folder
+        // is read again when the add ends.
         if (!m_isAddingItem)
             setContentFromRefresh(request.repositoryItemListResponse());
+        else
+            m_contentsDroppedWhileAdding = true;
         setRefreshState(kRefreshed);
         endRefreshContentTask();
     }
@@ -807,11 +811,18 @@ void FileListViewController::requestCancelled(RVRequest& request, const pf::Ref<
 
 void FileListViewController::setIsAddingItem(bool adding)
 {
+    const bool ended = m_isAddingItem && !adding;
     m_isAddingItem = adding;
     if (m_navigationDelegate)
         m_navigationDelegate->setCanNavGoBack(!adding);
     if (m_changeObserver)
         m_changeObserver();
+    // What changed in the folder during the add shows now, added or not.
+    if (ended && m_contentsDroppedWhileAdding)
+    {
+        m_contentsDroppedWhileAdding = false;
+        refreshContent(nullptr);
+    }
 }
 
 void FileListViewController::addFolder(pf::Object*)
@@ -954,8 +965,11 @@ bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
     const ZVFileNameValidation::NameProblem problem = ZVFileNameValidation::problemWithNameForFileSystemItem(name);
     if (problem != ZVFileNameValidation::NameProblem::None)
         return refuse(navNameProblemText(problem, name));
+    // The same name in another Unicode form (decomposed, as Mac-made files
+    // have it) names the same file to the folder: it is taken as well.
+    const std::u16string composed = RVPrecomposedForm(name);
     for (const pf::Ref<FileListItem>& item : m_directoryContents)
-        if (item->fileName() == name)
+        if (item->fileName() == name || RVPrecomposedForm(item->fileName()) == composed)
             return refuse(
                 screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."), {name}));
     return true;

@@ -300,6 +300,9 @@ private:
     std::vector<pf::Ref<FileListItem>> m_directoryContents;
     FileListDelegate* m_fileListDelegate = nullptr;
     bool m_isAddingItem = false;
+    // A contents answer came while a name was typed and was dropped: the
+    // list reads the folder again once the add has ended.
+    bool m_contentsDroppedWhileAdding = false;
     NavigationDelegate* m_navigationDelegate;
     bool m_shouldShowFileTransferSettingsButton = true;
     bool m_shouldHideActivity = false;

@@ -468,7 +468,10 @@ bool CopyRemoteItemReplacingLocalItemRequest::preparePaths(ZVError& error)
         return false;
     }
     m_tempFilePath = temp;
-    m_destinationPath = folder + "/" + name;
+    // The copy takes the place of the item itself, under its stored name:
+    // the same name in another Unicode form is that item, not a new one
+    // beside it.
+    m_destinationPath = m_destination->absolutePath();
     return true;
 }
 

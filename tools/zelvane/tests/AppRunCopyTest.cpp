@@ -202,4 +202,26 @@ TEST(AppRunCopy, ActivityPanelCountsRequestsAndDelaysItsShow)
               out.substr(0, out.find("process: killed")));
 }
 
+// A name that the service gives in its decomposed form (as a Mac-made
+// folder does) is the same name as the precomposed one on the phone: the
+// question comes, and Replace puts the download in place of that file,
+// under its own name; no second file of the same name is left beside it.
+TEST(AppRunCopy, ReplaceTakesThePlaceOfTheSameNameInAnotherForm)
+{
+    CopyRun app;
+    const std::string decomposed = "re\xcc\x81sume\xcc\x81.txt";
+    const std::string precomposed = "r\xc3\xa9sum\xc3\xa9.txt";
+    app.write("served/" + decomposed, "remote new");
+    app.write("Documents/" + precomposed, "local old");
+    const std::string out = app.run("copy dav:/" + decomposed + " to local:/\n"
+                                    "press \"Replace\"\n"
+                                    "tick 1\n"
+                                    "kill\n");
+    EXPECT_NE(std::string::npos, out.find("context SimpleNameConflictContext\npress: \"Replace\"\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("copy did dav:/" + decomposed + " local:/" + precomposed + " replacing=1\n"))
+        << out;
+    EXPECT_EQ("Budget.xls Welcome.txt " + precomposed + " ", app.listing("Documents"));
+    EXPECT_EQ("remote new", zvtest::readFile(app.home + "/Documents/" + precomposed));
+}
+
 } // namespace app_run_copy_test

@@ -845,7 +845,8 @@ process: ended with the script
 // list scrolled back to the top; the shell's cancel of the current
 // operation ends the add and then runs its finish block. A listing that
 // arrives while a name is typed is dropped (the list is refreshed all the
-// same) and the next refresh shows the new file.
+// same) and the folder is read again as the add ends, before the user's
+// refresh: the new file shows.
 TEST(AppRunFileList, CancellingAddsAndAnswersWhileTyping)
 {
     FileListRun app;
@@ -937,8 +938,54 @@ operation: cancel completed
 list: local /Drop, 2 items
   0 a.txt public.plain-text
   1 new.txt public.plain-text
+list: local /Drop, 2 items
+  0 a.txt public.plain-text
+  1 new.txt public.plain-text
 process: ended with the script
 )");
+}
+
+// A file that arrives while a new folder's name is typed shows once the
+// add ends, whichever way it ends: the Cancel button, or a name taken
+// (the folder made); the list follows the folder without a refresh of
+// the user's.
+TEST(AppRunFileList, FileArrivingDuringAnAddShowsWhenItEnds)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Drop/a.txt "a"
+list local /Drop
+tick 1
+add-folder
+write Documents/Drop/during.txt "d"
+tick 1
+nav-button right
+tick 1
+screen
+add-folder
+write Documents/Drop/later.txt "l"
+tick 1
+type "New"
+key Return
+tick 1
+ls Documents/Drop
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t cancelled = app.log.find("list: add cancelled\n");
+    ASSERT_NE(cancelled, std::string::npos) << app.log;
+    EXPECT_NE(app.log.find("list: local /Drop, 2 items\n  0 a.txt public.plain-text\n  1 during.txt public.plain-text\n",
+                           cancelled),
+              std::string::npos)
+        << app.log;
+    EXPECT_NE(app.log.find("  row 1 \"during.txt\"", cancelled), std::string::npos) << app.log;
+    const size_t added = app.log.find("list: added New\n");
+    ASSERT_NE(added, std::string::npos) << app.log;
+    EXPECT_NE(app.log.find("list: local /Drop, 4 items\n  0 a.txt public.plain-text\n  1 during.txt public.plain-text\n"
+                           "  2 later.txt public.plain-text\n  3 New/\n",
+                           added),
+              std::string::npos)
+        << app.log;
 }
 
 // The shown folder renamed on disk: the navigation goes back to the list

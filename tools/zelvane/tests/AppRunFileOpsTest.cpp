@@ -1101,6 +1101,59 @@ process: ended with the script
     EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Dest/Plan.XLS"));
 }
 
+// A name typed for a new item that is an existing one's in another Unicode
+// form (the decomposed form of Mac-made files) is taken: Save As and Add
+// Folder both refuse it with the alert, and the existing file keeps its
+// bytes; a save under a free name then goes through.
+TEST(AppRunFileOps, NewNameInAnotherUnicodeFormIsTaken)
+{
+    FileOpsRun app;
+    const std::string decomposed = "Pla\xcc\x88n.xls";
+    const std::string precomposed = "Pl\xc3\xa4n.xls";
+    const HostResult r = app.run(R"(set-system-version 6.1
+write Outside/Plan.xls "outside plan"
+write "Documents/Dest/)" + decomposed + R"(" "the other plan"
+launch
+url "file://)" + app.home + R"(/Outside/Plan.xls"
+tick 1
+viewer edit
+close
+press "Save"
+tick 1
+save-as local /Dest ")" + precomposed + R"("
+tick 1
+press "OK"
+tick 1
+stack cancel
+tick 1
+stack cancel
+tick 1
+close
+press "Save"
+tick 1
+save-as local /Dest "Plan.xls"
+tick 2
+list local /Dest
+tick 1
+add-folder ")" + precomposed + R"("
+tick 1
+press "OK"
+tick 1
+ls Documents/Dest
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string taken =
+        "alert: \"The name \"" + precomposed + "\" is already taken. Please choose a different name.\" \"\" buttons \"OK\"\n"
+        "press: \"OK\"\n";
+    const size_t first = app.log.find(taken);
+    EXPECT_NE(first, std::string::npos) << app.log;
+    EXPECT_NE(app.log.find(taken, first + 1), std::string::npos) << "add folder: " << app.log;
+    EXPECT_NE(app.log.find("save: completed local /Dest/Plan.xls\n"), std::string::npos) << app.log;
+    EXPECT_EQ(app.read("Documents/Dest/" + decomposed), "the other plan");
+    EXPECT_EQ(app.read("Documents/Dest/Plan.xls"), "outside plan");
+    EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Dest/" + precomposed));
+}
+
 // What cannot be renamed and what fails on the way: the Inbox folder
 // shows a disabled field and button; a file removed from disk meanwhile
 // gives the repository's alert and keeps its name; a service whose name
