@@ -98,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (types.defaults.empty() && types.overrides.empty())
         {
-            // Nothing to write but the declaration.
-            if (WriteTypes(types).find('<', 1) != std::string::npos)
+            // Nothing to write but the document element, which reads back
+            // as an empty part.
+            const std::string empty = WriteTypes(types);
+            ContentTypes again;
+            ReadContentTypesPart(new XmlMemorySource(empty.data(), empty.size()), again);
+            if (empty.find("<Types") == std::string::npos || !again.defaults.empty() || !again.overrides.empty())
                 __builtin_trap();
             return 0;
         }
