@@ -24,7 +24,9 @@ page-frame.fodt       a page border at a distance from the text
 page-blank-heights.fodt  lines whose spaces and tabs are set far larger than
                       their words (between words, before a tab stop, around
                       a word in a run of its own) and a line of nothing but
-                      large spaces: only the last is as tall as its spaces
+                      large spaces: only the last is as tall as its spaces;
+                      then large spaces on a paragraph's later lines (after
+                      a manual line break, on a wrapped line), which count
 page-picture-colours.fodt  pictures with their colours adjusted: brighter
                       with less contrast, darker with more (on the page), in
                       greys, in black and white (in the text)
@@ -363,7 +365,9 @@ def inline_pictures():
 
 def blank_heights():
     # 12 pt words with runs of 28 pt spaces or a 28 pt tab between them; a
-    # line of 28 pt spaces alone; lines of plain text between and after.
+    # line of 28 pt spaces alone; 28 pt spaces on lines after a paragraph's
+    # first (after a manual line break, and on a wrapped line), which make
+    # those lines taller; lines of plain text between and after.
     auto = PAGE % "" + ('<style:style style:name="TBIG" style:family="text"><style:text-properties'
                         ' fo:font-size="28pt"/></style:style>\n')
     big = '<text:span text:style-name="TBIG">%s</text:span>'
@@ -374,6 +378,9 @@ def blank_heights():
             '<text:p text:style-name="Standard">echo%sfoxtrot golf.</text:p>' % (big % "<text:tab/>"),
             '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 12),
             '<text:p text:style-name="Standard">%s</text:p>' % (big % "<text:s text:c=\"4\"/>"),
+            '<text:p text:style-name="Standard">hotel india<text:line-break/>juliet%skilo lima.</text:p>' % (
+                big % "<text:s text:c=\"3\"/>"),
+            '<text:p text:style-name="Standard">5 %s%smike november.</text:p>' % (words(5, 30), big % " "),
             '<text:p text:style-name="Standard">3 %s.</text:p>' % words(3, 12),
             '<text:p text:style-name="Standard">4 %s.</text:p>' % words(4, 12)]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
