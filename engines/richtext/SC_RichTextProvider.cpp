@@ -884,7 +884,10 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
             break;
         }
         if (ORX::Smart_ptr<SC_DocProperties> document = m_document.GetDocumentProperties())
+        {
             format.justifyLinesEndingInBreak = document->getJustifiesLinesEndingInBreak();
+            format.addsParagraphSpacing = document->getAddsParagraphSpacing();
+        }
         format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
         format.keepWithNext = p.getVeltrixObject()->getKeepFollowingParagraph() != 0;
         format.keepTogether = p.getVeltrixObject()->getKeepOnOnePage() != 0;

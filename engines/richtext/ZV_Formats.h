@@ -181,6 +181,10 @@ public:
     std::vector<int32_t> tabLeaders;
     // Whether a justified line ended by a manual line break is spread too.
     bool justifyLinesEndingInBreak = false;
+    // Whether the space after the paragraph before is added to this one's
+    // space before; otherwise only the larger of the two stands between
+    // them.
+    bool addsParagraphSpacing = false;
     // Widow and orphan control: a paragraph leaves neither its first nor its
     // last line alone on a page.
     bool widowControl = false;

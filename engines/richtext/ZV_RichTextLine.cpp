@@ -441,11 +441,13 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         m_ascent = mark->ascent();
         m_height = mark->height();
     }
-    // Spaces and tabs add nothing to the height of a line that shows other
-    // text or a picture (a run of spaces set larger than the words around
-    // it, or before a picture, leaves the line as tall as the rest), as
-    // LibreOffice lays out Word's documents; a line of nothing but spaces
-    // and tabs keeps their height. Marks ending the line count as neither.
+    // Spaces and tabs add nothing to the height of a paragraph's first line
+    // when it shows other text or a picture (a run of spaces set larger than
+    // the words around it, or before a picture, leaves the line as tall as
+    // the rest), as LibreOffice lays out Word's documents; a first line of
+    // nothing but spaces and tabs keeps their height, and on the lines after
+    // the first (wrapped or after a manual line break) spaces and tabs count
+    // as the text does. Marks ending the line count as neither.
     enum class Part { None, Blank, Content };
     const auto partOf = [this](const Ptr& leaf) {
         if (leaf->IsHidden() || !leaf->isLeaf() || leaf->length() <= 0)
@@ -473,7 +475,8 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         blanks = blanks || part == Part::Blank;
         content = content || (part == Part::Content && leaf->height() > 0);
     }
-    if (blanks && content)
+    const bool firstLine = IsFirstLineInParagraph() || (IsSecondLineInParagraph() && IsFirstCharInParagraphBreak());
+    if (blanks && content && firstLine)
     {
         m_ascent = 0;
         m_height = 0;

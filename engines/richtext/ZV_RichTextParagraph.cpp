@@ -215,7 +215,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     // LibreOffice lay out Word documents (after a page break it keeps it),
     // and without the space after the last page's text, as the page's own
     // layout lays it out (beginsPageByFlow).
-    const int before = static_cast<int>(format->spaceBefore);
+    const int before = m_spaceBefore;
     const bool spaced = first && before > 0 && !tableRow() && line.y() >= before &&
                         static_cast<int>(m_height) >= before;
     if (spaced && paginator.hasLastPage())
@@ -265,6 +265,32 @@ bool ZV_RichTextParagraph::beginsPageByFlow(const ZV_ParagraphFormat& format) co
     ZV_RichTextPaginator::PagePtr previous = page->getPrevPage();
     return !page->closed() && previous && !previous->closed() && page->layoutTop() == TopLeftAbsY() &&
            page->firstCharPos() == GetAbsBegCharPos();
+}
+
+int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) const
+{
+    const int before = static_cast<int>(format.spaceBefore);
+    const int first = GetAbsBegCharPos();
+    if (before <= 0 || format.addsParagraphSpacing || format.inTable || tableRow() || first <= 0 ||
+        (format.pageBreakBeforeOverridden && format.pageBreakBefore))
+        return before;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    // A break between them (a page or column break ending the paragraph
+    // before, one beginning this one, a new section) keeps the spaces apart.
+    const unsigned short opening = provider.GetCharAtPos(first);
+    if (opening == 0x0C || opening == 0x0E || provider.IsParaInTable(first - 1) ||
+        m_context->adapter().GetSectionNumber(first - 1) != m_context->adapter().GetSectionNumber(first))
+        return before;
+    if (first >= 2)
+    {
+        const unsigned short closing = provider.GetCharAtPos(first - 2);
+        if (closing == 0x0C || closing == 0x0E)
+            return before;
+    }
+    const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
+    if (!previous || previous->inTable)
+        return before;
+    return std::max(0, before - static_cast<int>(previous->spaceAfter));
 }
 
 bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
@@ -370,6 +396,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     ZV_iRichTextProvider& provider = m_context->provider();
     const int length = provider.GetParagraphLength(first);
     m_length = length;
+    m_spaceBefore = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
@@ -426,8 +453,12 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             leadingBreak = 1;
         }
     }
+    m_spaceBefore = spaceBeforeTaken(*format);
+    // The format again: looking at the paragraph before may have put it out
+    // of the caches.
+    format = m_context->GetParagraphFormat(first);
     if (!beginsPageByFlow(*format))
-        m_height += format->spaceBefore;
+        m_height += static_cast<unsigned>(m_spaceBefore);
     m_borderAbove = 0;
     m_borderBelow = 0;
     if (format->borders.any())
@@ -518,7 +549,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     if (format->framed && m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
     {
         for (const Ptr& line : m_children)
-            line->setY(line->y() - static_cast<int>(format->spaceBefore) + format->frameOffset);
+            line->setY(line->y() - m_spaceBefore + format->frameOffset);
         m_height = 0;
     }
     format->leftIndent = savedLeft;

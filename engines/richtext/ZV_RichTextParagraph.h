@@ -67,6 +67,11 @@ private:
     // Whether the paragraph begins a page that the text's flow (not a break)
     // began: it takes no space before there.
     bool beginsPageByFlow(const ZV_ParagraphFormat& format) const;
+    // The space the paragraph takes before its text: its space before, less
+    // the space after the paragraph before it where the document takes the
+    // larger of the two rather than their sum (outside tables, between
+    // paragraphs of one section with no break between them).
+    int spaceBeforeTaken(const ZV_ParagraphFormat& format) const;
     // Lays out the lines of a paragraph of hidden text with no height, on the
     // page the text before it ended on.
     void layOutCollapsed(unsigned width, int length, bool paged);
@@ -85,6 +90,8 @@ private:
     unsigned m_columnWidth = 0;
     int m_borderAbove = 0;
     int m_borderBelow = 0;
+    // What Layout took of the space before (spaceBeforeTaken).
+    int m_spaceBefore = 0;
 };
 
 } // namespace RTEngine

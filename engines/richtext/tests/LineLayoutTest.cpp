@@ -235,6 +235,44 @@ TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
     EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leadingIndent);
 }
 
+// Between two paragraphs stands the larger of the first's space after and
+// the second's space before, as LibreOffice lays out a Word document that
+// does not ask for the two to be added; with the document's option to add
+// them, their sum (the second once took its whole space before always).
+TEST(ZV_RichTextParagraph, SpaceBetweenParagraphs)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned after;  // of the first paragraph
+        unsigned before; // of the second
+        bool adds;
+        unsigned height; // of the second: its share of the space, a line
+    };
+    const Case cases[] = {
+        {"before the larger", 300, 480, false, 180 + 200},
+        {"after the larger", 480, 300, false, 200},
+        {"equal", 240, 240, false, 200},
+        {"no space after", 0, 480, false, 480 + 200},
+        {"added", 300, 480, true, 480 + 200},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("ab").Paragraph("cd"));
+        l.doc->GetDocumentProperties()->setAddsParagraphSpacing(c.adds);
+        l.setParagraph(0, [&](SC_ParagraphProperties& p) { p.SetSpaceAfter(c.after); });
+        l.setParagraph(3, [&](SC_ParagraphProperties& p) { p.SetSpaceBefore(c.before); });
+        EXPECT_EQ(200u + c.after, l.paragraph(0, 2000)->height()) << c.name;
+        EXPECT_EQ(c.height, l.paragraph(3, 2000)->height()) << c.name;
+    }
+
+    // A page break ending the first paragraph keeps the two apart.
+    Layout broken(zvwp::DocumentBuilder().Paragraph("a\f").Paragraph("cd"));
+    broken.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetSpaceAfter(300); });
+    broken.setParagraph(3, [](SC_ParagraphProperties& p) { p.SetSpaceBefore(480); });
+    EXPECT_EQ(680u, broken.paragraph(3, 2000)->height());
+}
+
 // A justified line spreads the room left over the gaps after its words (the
 // spaces at its end hang); the paragraph's last line and a line ended by a
 // manual break stay as they are.

@@ -24,7 +24,13 @@ page-frame.fodt       a page border at a distance from the text
 page-blank-heights.fodt  lines whose spaces and tabs are set far larger than
                       their words (between words, before a tab stop, around
                       a word in a run of its own) and a line of nothing but
-                      large spaces: only the last is as tall as its spaces
+                      large spaces: only the last is as tall as its spaces;
+                      then large spaces on a paragraph's later lines (after
+                      a manual line break, on a wrapped line), which count
+page-paragraph-spacing.fodt  paragraphs with space before after ones with
+                      less space after, and with space after before ones
+                      with less space before: the larger of the two stands
+                      between them, not their sum
 page-picture-colours.fodt  pictures with their colours adjusted: brighter
                       with less contrast, darker with more (on the page), in
                       greys, in black and white (in the text)
@@ -363,7 +369,9 @@ def inline_pictures():
 
 def blank_heights():
     # 12 pt words with runs of 28 pt spaces or a 28 pt tab between them; a
-    # line of 28 pt spaces alone; lines of plain text between and after.
+    # line of 28 pt spaces alone; 28 pt spaces on lines after a paragraph's
+    # first (after a manual line break, and on a wrapped line), which make
+    # those lines taller; lines of plain text between and after.
     auto = PAGE % "" + ('<style:style style:name="TBIG" style:family="text"><style:text-properties'
                         ' fo:font-size="28pt"/></style:style>\n')
     big = '<text:span text:style-name="TBIG">%s</text:span>'
@@ -374,8 +382,23 @@ def blank_heights():
             '<text:p text:style-name="Standard">echo%sfoxtrot golf.</text:p>' % (big % "<text:tab/>"),
             '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 12),
             '<text:p text:style-name="Standard">%s</text:p>' % (big % "<text:s text:c=\"4\"/>"),
+            '<text:p text:style-name="Standard">hotel india<text:line-break/>juliet%skilo lima.</text:p>' % (
+                big % "<text:s text:c=\"3\"/>"),
+            '<text:p text:style-name="Standard">5 %s%smike november.</text:p>' % (words(5, 30), big % " "),
             '<text:p text:style-name="Standard">3 %s.</text:p>' % words(3, 12),
             '<text:p text:style-name="Standard">4 %s.</text:p>' % words(4, 12)]
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def paragraph_spacing():
+    # Standard's space after is 0.1 in; PB asks for more before, PA for more
+    # after, PC for less before than PA's after.
+    auto = PAGE % "" + "".join(
+        '<style:style style:name="%s" style:family="paragraph" style:parent-style-name="Standard">'
+        '<style:paragraph-properties fo:margin-top="%s" fo:margin-bottom="%s"/></style:style>\n' % style
+        for style in (("PB", "0.4in", "0.1in"), ("PA", "0in", "0.5in"), ("PC", "0.2in", "0in")))
+    body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 12))
+            for i, style in enumerate(("Standard", "PB", "PA", "PC", "Standard", "PA", "PB", "Standard"))]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
@@ -889,6 +912,7 @@ def half_points():
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
+            "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
             "page-symbols": symbols, "page-table-lines": table_lines, "page-table-gaps": table_gaps,

@@ -121,6 +121,7 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     properties->setFacingPages(word->fFacingPages ? 1 : 0);
     properties->setJustifiesLinesEndingInBreak(word->getCopts80(WrdDocumentProperties::eExpShRtn));
     properties->setShowsRevisions(word->fRMView);
+    properties->setAddsParagraphSpacing(word->getCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing));
     // Restarting on each page is taken as numbering on through the
     // document: the numbers are given before the pages are known.
     properties->setNoteNumbering(false, {word->nfcFtnRef, std::max<uint32_t>(1, word->nFtn), word->rncFtn == 1});

@@ -439,6 +439,9 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // Even pages with headers and footers of their own.
     if (properties && properties->getFacingPages())
         dop->fFacingPages = true;
+    // A paragraph's space after added to the next one's space before.
+    if (properties && properties->getAddsParagraphSpacing())
+        dop->setCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing, true);
     writer.write(*dop);
 }
 

@@ -34,6 +34,11 @@ public:
     // Whether tracked insertions and deletions show as marked on screen (a
     // .doc may say to show the text as it would be with them accepted).
     bool getShowsRevisions() const { return m_showsRevisions; }
+    // Whether the space after a paragraph and the space before the next one
+    // are added (the .doc compatibility option against HTML paragraph
+    // spacing); otherwise the larger of the two stands between them.
+    bool getAddsParagraphSpacing() const { return m_addsParagraphSpacing; }
+    void setAddsParagraphSpacing(bool on) { m_addsParagraphSpacing = on; }
     void setShowsRevisions(bool on) { m_showsRevisions = on; }
 
     // How the document numbers its footnotes and endnotes where a section
@@ -58,6 +63,7 @@ private:
     bool m_facingPages;
     bool m_justifiesLinesEndingInBreak = false;
     bool m_showsRevisions = true;
+    bool m_addsParagraphSpacing = false;
 };
 
 } // namespace SCEngine

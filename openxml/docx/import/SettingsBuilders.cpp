@@ -30,6 +30,10 @@ struct Settings
     // Whether even pages have headers and footers of their own
     // (w:evenAndOddHeaders).
     bool evenAndOdd = false;
+    // Whether a paragraph's space after and the next one's space before are
+    // added (w:compat's w:doNotUseHTMLParagraphAutoSpacing), not the larger
+    // of the two taken.
+    bool addsParagraphSpacing = false;
     // The document's numbering of footnotes and endnotes
     // (w:footnotePr, w:endnotePr: w:numFmt, w:numStart, w:numRestart).
     SCEngine::SC_DocProperties::NoteNumbering notes[2] = {{0, 1, false}, {2, 1, false}};
@@ -55,6 +59,7 @@ public:
                                   attributeName = LocalNameCode("name"),
                                   revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel"),
                                   evenAndOddHeaders = LocalNameCode("evenAndOddHeaders"),
+                                  htmlSpacing = LocalNameCode("doNotUseHTMLParagraphAutoSpacing"),
                                   footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr");
         ++m_depth;
         if (!IsWml(name))
@@ -89,6 +94,14 @@ public:
             for (const OfficeOpenXML::Attribute& a : attributes)
                 if (a.first.GetLocalName() == insDel && IsWml(a.first))
                     m_settings.showsRevisions = !IsOff(a.second);
+            return;
+        }
+        if (name.GetLocalName() == htmlSpacing)
+        {
+            m_settings.addsParagraphSpacing = true;
+            for (const OfficeOpenXML::Attribute& a : attributes)
+                if (a.first.GetLocalName() == val && IsWml(a.first))
+                    m_settings.addsParagraphSpacing = !IsOff(a.second);
             return;
         }
         if (name.GetLocalName() == evenAndOddHeaders)
@@ -176,6 +189,7 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
         properties->setDefaultTabWidth(static_cast<uint16_t>(settings.defaultTab));
     properties->setShowsRevisions(settings.showsRevisions);
     properties->setFacingPages(settings.evenAndOdd ? 1 : 0);
+    properties->setAddsParagraphSpacing(settings.addsParagraphSpacing);
     properties->setNoteNumbering(false, settings.notes[0]);
     properties->setNoteNumbering(true, settings.notes[1]);
 }

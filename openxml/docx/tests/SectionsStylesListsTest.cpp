@@ -1474,6 +1474,26 @@ TEST(DocxSettings, DefaultTabStopSavedAsDocAndBack)
     EXPECT_EQ(distance(flat[0]), distance(flat[2]));
 }
 
+// tabs-lo.docx with its settings part replaced by SETTINGS (written as
+// DIR/NAME.docx), loaded.
+static std::unique_ptr<Scribent_DOM> LoadWithSettings(const std::string& dir, const std::string& name,
+                                               const std::string& settingsXml)
+{
+    const std::string settings = dir + "/" + name + ".xml", in = dir + "/" + name + ".docx";
+    std::ofstream(settings, std::ios::binary) << settingsXml;
+    if (zvtest::runCommand({ZV_PYTHON, "-c",
+                            "import sys, zipfile\n"
+                            "src = zipfile.ZipFile(sys.argv[1])\n"
+                            "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                            "for i in src.infolist():\n"
+                            "    out.writestr(i, open(sys.argv[3], 'rb').read()\n"
+                            "                 if i.filename == 'word/settings.xml' else src.read(i.filename))\n"
+                            "out.close()\n",
+                            kData + "tabs-lo.docx", in, settings}) != 0)
+        return nullptr;
+    return Load(in);
+}
+
 // The first default tab stop of the settings part is read; one that gives
 // no width of 1 to 65535 twips leaves the default of 720 twips.
 TEST(DocxSettings, DefaultTabStopValues)
@@ -1499,22 +1519,46 @@ TEST(DocxSettings, DefaultTabStopValues)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string settings = dir + "/" + c.name + ".xml", in = dir + "/" + c.name + ".docx";
-        std::ofstream(settings, std::ios::binary) << c.settings;
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
-                                         "import sys, zipfile\n"
-                                         "src = zipfile.ZipFile(sys.argv[1])\n"
-                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
-                                         "for i in src.infolist():\n"
-                                         "    out.writestr(i, open(sys.argv[3], 'rb').read()\n"
-                                         "                 if i.filename == 'word/settings.xml' else src.read(i.filename))\n"
-                                         "out.close()\n",
-                                         kData + "tabs-lo.docx", in, settings}));
-        std::unique_ptr<Scribent_DOM> document = Load(in);
+        std::unique_ptr<Scribent_DOM> document = LoadWithSettings(dir, c.name, c.settings);
         ASSERT_TRUE(document);
         EXPECT_EQ(c.width, document->GetDocumentProperties()->getDefaultTabWidth());
         EXPECT_EQ(Text(*document).substr(0, 3), "one");
     }
+}
+
+// w:compat's w:doNotUseHTMLParagraphAutoSpacing asks for a paragraph's space
+// after and the next one's space before to be added; without it (or off)
+// the larger of the two stands between them, as LibreOffice lays them out.
+// A .doc saved from the document keeps the choice in its compatibility
+// options.
+TEST(DocxSettings, ParagraphSpacingAddedOrTheLarger)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxspacing");
+    const std::string head = std::string("<?xml version=\"1.0\"?><w:settings ") + kRoot + ">";
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        bool adds;
+    } cases[] = {
+        {"set", head + "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat></w:settings>", true},
+        {"on", head + "<w:compat><w:doNotUseHTMLParagraphAutoSpacing w:val=\"1\"/></w:compat></w:settings>", true},
+        {"off", head + "<w:compat><w:doNotUseHTMLParagraphAutoSpacing w:val=\"false\"/></w:compat></w:settings>",
+         false},
+        {"none", head + "<w:compat/></w:settings>", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Scribent_DOM> document = LoadWithSettings(dir, c.name, c.settings);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(c.adds, document->GetDocumentProperties()->getAddsParagraphSpacing());
+        // A .doc saved from it asks the same.
+        std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/" + c.name + ".doc");
+        ASSERT_TRUE(fromDoc);
+        EXPECT_EQ(c.adds, fromDoc->GetDocumentProperties()->getAddsParagraphSpacing());
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 // The numbering of footnotes and endnotes: the settings part's for the

@@ -1199,6 +1199,33 @@ TEST(DocRenderLo, DeletedMarksJoinParagraphs)
     expectChangedDocLooksAlike("page-deleted-marks", "hide_revisions.py", "page-marks-accepted");
 }
 
+// Paragraphs with space before after ones with less space after, and the
+// other way round (page-paragraph-spacing): as LibreOffice writes the .doc
+// (its option to add the two spacings set) their sum stands between them;
+// with that option cleared (collapse_paragraph_spacing.py), as a .doc that
+// Word or this suite saved leaves it, the larger of the two. Our lines once
+// stood the smaller spacing lower each time in the second (at the foot 50
+// pixels below LibreOffice's).
+TEST(DocRenderLo, SpaceBetweenParagraphsAddedOrTheLarger)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-spacing");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-paragraph-spacing.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string added = firstPageLines(dir, "page-paragraph-spacing");
+    EXPECT_NE(std::string::npos, added.find("same")) << added;
+    zvtest::runCommand({"rm", "-rf", dir});
+    expectChangedDocLooksAlike("page-paragraph-spacing", "collapse_paragraph_spacing.py", "page-spacing-larger");
+}
+
 // Text in sizes of half points (page-half-points: 10.5 pt and 7.5 pt) is
 // measured and drawn at its own size: its lines where LibreOffice's are,
 // the page within the bounds. Fonts were once loaded at whole pixels, so
