@@ -26,6 +26,7 @@
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsStates.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxFormulaShapes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
@@ -330,7 +331,12 @@ public:
     RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs, int normal)
         : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()), m_normal(normal) {}
     iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_normal); }
-    void Set_t_Leaf(const zvstring& value) override { m_text += value; }
+    void Set_t_Leaf(const zvstring& value) override
+    {
+        zvstring text = value;
+        UnescapeXstring(text);
+        m_text += text;
+    }
     void FinishChildren(const XmlName&) override
     {
         if (m_font >= 0 && m_runs)
@@ -359,7 +365,11 @@ public:
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
         : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
           m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
-    void Set_t_Leaf(const zvstring& value) override { m_text = value; }
+    void Set_t_Leaf(const zvstring& value) override
+    {
+        m_text = value;
+        UnescapeXstring(m_text);
+    }
     iCT_RElt_Builder* GetrBuilder() override
     {
         if (m_beforeRuns)
@@ -819,6 +829,7 @@ private:
         case ST_CellType::inlineStr:
             if (!m_value.empty())
             {
+                UnescapeXstring(m_value);
                 std::unique_ptr<CsString> text(new CsString);
                 text->append(m_value.data(), static_cast<unsigned int>(m_value.size()));
                 m_cell.value = TCellData::String(m_load.writes.AddString(text.release(), true, m_cell.Row(), m_cell.Col()));
@@ -1903,7 +1914,10 @@ private:
 class RunWriter : public iCT_RElt_Generator
 {
 public:
-    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font) {}
+    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font)
+    {
+        EscapeXstring(m_text);
+    }
     iCT_RPrElt_Generator* Get_rPr_Generator() override
     {
         if (m_font < 0 || m_font >= m_workbook.FontTable().Count())
@@ -1945,7 +1959,11 @@ public:
     {
         ORX::ObjectOrNothing<zvstring> v;
         if (!m_runs)
-            v.set(m_text);
+        {
+            zvstring text = m_text;
+            EscapeXstring(text);
+            v.set(text);
+        }
         return v;
     }
     iCT_RElt_Generator* Get_r_Generator() override
@@ -2649,7 +2667,11 @@ public:
         case TCellData::EBoolean: v.set(Ascii(value.GetBoolean() ? "1" : "0")); break;
         case TCellData::EString:
             if (m_cell.HasFormula())
-                v.set(EngineText(*m_sheet.Workbook().StringTable().GetL(value.GetStringIndex())));
+            {
+                zvstring text = EngineText(*m_sheet.Workbook().StringTable().GetL(value.GetStringIndex()));
+                EscapeXstring(text);
+                v.set(text);
+            }
             else
                 v.set(Decimal(static_cast<uint32_t>(value.GetStringIndex())));
             break;
