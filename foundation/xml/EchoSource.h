@@ -87,6 +87,11 @@ private:
     std::size_t m_declared = 0;
     bool m_collected = false;
     void CollectTree(const EchoValue* ignorable);
+    // Adds the prefixes of named that no name kept here uses (not among
+    // prefixes) and no declaration made yet holds, as the document element
+    // read declared them (AddEchoNamespaces).
+    void DeclareNamed(const std::vector<std::pair<unsigned int, unsigned int>>& prefixes,
+                      const std::vector<ORX::zvstring>& named);
 };
 
 class WritingState;

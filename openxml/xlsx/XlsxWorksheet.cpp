@@ -15,6 +15,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/DescriptorConverter.h"
@@ -3201,16 +3202,22 @@ bool ViewsUnchanged(const ISpreadSheet& sheet, const SheetOpaqueFilterData::View
     return true;
 }
 
-// Every prefix a kept node uses, with its namespace.
-void CollectPrefixes(const XmlNode& node, unsigned prefix, unsigned ns, std::map<unsigned, unsigned>& out)
+// Every prefix a kept element (named name) uses, with its namespace, into
+// out; the prefixes its markup-compatibility attributes name in their values
+// into named.
+void CollectPrefixes(const XmlName& name, const XmlNode& node, std::map<unsigned, unsigned>& out,
+                     std::vector<zvstring>& named)
 {
-    if (prefix != 0)
-        out.emplace(prefix, ns);
+    if (name.GetPrefix() != 0)
+        out.emplace(name.GetPrefix(), name.GetNamespace());
     for (const auto& a : node.Attributes())
+    {
         if (a.first.GetPrefix() != 0)
             out.emplace(a.first.GetPrefix(), a.first.GetNamespace());
+        ORX::OfficeOpenXML::AppendPrefixesNamedInValue(name, a, named);
+    }
     for (const XmlNode::Child& c : node.Children())
-        CollectPrefixes(c.second, c.first.GetPrefix(), c.first.GetNamespace(), out);
+        CollectPrefixes(c.first, c.second, out, named);
 }
 
 class WorksheetWriter : public iCT_Worksheet_Generator
@@ -3293,13 +3300,14 @@ public:
                 m_movedFormats = std::move(formats);
         }
         std::map<unsigned, unsigned> prefixes;
+        std::vector<zvstring> named;
         for (const auto& slot : record->sheet)
             if (slot)
-                CollectPrefixes(*slot, 0, 0, prefixes);
+                CollectPrefixes(XmlName(), *slot, prefixes, named);
         for (const XmlNode& cf : record->conditionalFormatting)
-            CollectPrefixes(cf, 0, 0, prefixes);
+            CollectPrefixes(XmlName(), cf, prefixes, named);
         for (const auto& u : record->unknown)
-            CollectPrefixes(u.element.second, u.element.first.GetPrefix(), u.element.first.GetNamespace(), prefixes);
+            CollectPrefixes(u.element.first, u.element.second, prefixes, named);
         for (const auto& p : prefixes)
         {
             const wchar_t* prefix = ORX::OfficeOpenXML::Literals::CrcToString(p.first);
@@ -3307,6 +3315,22 @@ public:
             if (!prefix || !uri || zvstring(prefix) == zvstring(L"r") || zvstring(prefix) == zvstring(L"xml"))
                 continue;
             m_declarations.emplace_back(zvstring(prefix), zvstring(uri));
+        }
+        // A prefix named only in a value (a choice's Requires, an
+        // mc:Ignorable list) keeps the declaration the part's root read
+        // gave it: without it the kept value names an undeclared prefix.
+        const std::vector<zvstring>& read = record->rootNamespaces;
+        for (const zvstring& prefix : named)
+        {
+            bool declared = prefix == zvstring(L"r") || prefix == zvstring(L"xml");
+            for (const auto& d : m_declarations)
+                declared = declared || d.first == prefix;
+            for (size_t i = 0; !declared && i + 1 < read.size(); i += 2)
+                if (read[i] == prefix && !read[i + 1].empty())
+                {
+                    m_declarations.emplace_back(prefix, read[i + 1]);
+                    declared = true;
+                }
         }
     }
 

@@ -1541,4 +1541,74 @@ TEST(XlsxSave, ControlCharactersGoThroughAsEscapes)
     check(*back.workbook, "saved");
 }
 
+// A prefix that kept elements name only in values (a choice's Requires,
+// mc:Ignorable, mc:MustUnderstand, mc:ProcessContent) and that the sheet's
+// root alone declares stays declared on the saved root; one nothing names
+// is not declared.
+TEST(XlsxSave, PrefixesNamedInKeptValuesStayDeclared)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+    const std::string x15 = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/main";
+    const std::string xr = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
+    const std::string extra = "urn:zelvane:test:unused";
+    const std::string sheet =
+        "<worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\" xmlns:mc=\"" + mc + "\" xmlns:x14=\"" + x14 +
+        "\" xmlns:x15=\"" + x15 + "\" xmlns:xr=\"" + xr + "\" xmlns:un=\"" + extra + "\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+        "<oleObjects mc:Ignorable=\"x15\"><mc:AlternateContent><mc:Choice Requires=\"x14\">"
+        "<oleObject progId=\"Package\" shapeId=\"1025\" mc:MustUnderstand=\"xr\" mc:ProcessContent=\"xr:body\"/>"
+        "</mc:Choice><mc:Fallback><oleObject progId=\"Package\" shapeId=\"1025\"/></mc:Fallback>"
+        "</mc:AlternateContent></oleObjects></worksheet>";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlsxnamed");
+    const std::string source = dir + "/source.xlsx";
+    {
+        FILE* f = std::fopen(source.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end()))) << p.first;
+        EXPECT_TRUE(zip.closeZipFile2());
+        ASSERT_EQ(0, std::fclose(f));
+    }
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(source, *book.workbook));
+    const std::string out = dir + "/saved.xlsx";
+    SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+    Zip zip(out);
+    const std::string saved = zip.text("xl/worksheets/sheet1.xml");
+    const size_t root = saved.find("<worksheet");
+    const std::string tag = saved.substr(root, saved.find('>', root) - root);
+    for (const std::string& declaration :
+         {" xmlns:mc=\"" + mc + "\"", " xmlns:x14=\"" + x14 + "\"", " xmlns:x15=\"" + x15 + "\"", " xmlns:xr=\"" + xr + "\""})
+        EXPECT_NE(std::string::npos, tag.find(declaration)) << declaration << "\n" << tag;
+    EXPECT_EQ(std::string::npos, tag.find("xmlns:un=")) << tag;
+    EXPECT_NE(std::string::npos, saved.find("<mc:Choice Requires=\"x14\">")) << saved;
+    // The saved part reads again, with the block kept once more.
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    SavePackage(*back.workbook, dir + "/again.xlsx", out, XlsxKind::Workbook);
+    EXPECT_EQ(saved, Zip(dir + "/again.xlsx").text("xl/worksheets/sheet1.xml"));
+}
+
 } // namespace xlsx_package_test
