@@ -340,6 +340,37 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
         for (const EchoItem& child : m_node.Children())
             if (child.IsNode() && child.Node().Unknown())
                 CollectPrefixes(prefixes, *child.Node().Unknown(), &named);
+        // Elements kept whole further down declare the prefixes of their
+        // names themselves, but not those their values name: those too are
+        // declared here.
+        std::vector<std::pair<unsigned int, unsigned int>> deeper;
+        std::vector<const EchoTree*> pending;
+        for (const EchoItem& child : m_node.Children())
+        {
+            if (!child.IsNode() || child.Node().Unknown())
+                continue;
+            if (child.Node().Captured())
+                CollectPrefixes(deeper, XmlNode::Child(child.Node().name, *child.Node().Captured()), &named);
+            else
+                pending.push_back(&child.Node());
+        }
+        while (!pending.empty())
+        {
+            const EchoTree* node = pending.back();
+            pending.pop_back();
+            for (const EchoItem& child : node->Children())
+            {
+                if (!child.IsNode())
+                    continue;
+                const EchoTree& c = child.Node();
+                if (c.Unknown())
+                    CollectPrefixes(deeper, *c.Unknown(), &named);
+                else if (c.Captured())
+                    CollectPrefixes(deeper, XmlNode::Child(c.name, *c.Captured()), &named);
+                else
+                    pending.push_back(&c);
+            }
+        }
         static const ORX::zvstring kXml(L"xml");
         for (const auto& p : prefixes)
         {
