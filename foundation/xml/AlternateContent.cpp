@@ -2,6 +2,7 @@
 
 #include "foundation/xml/XmlNode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -181,6 +182,53 @@ private:
 };
 
 } // namespace
+
+void AppendPrefixesNamedInValue(const XmlName& element, const Attribute& attribute, std::vector<ORX::zvstring>& out)
+{
+    static const unsigned int kChoice = AsciiCode("Choice"), kRequires = AsciiCode("Requires"),
+                              kIgnorable = AsciiCode("Ignorable"), kMustUnderstand = AsciiCode("MustUnderstand"),
+                              kProcessContent = AsciiCode("ProcessContent");
+    const XmlName& name = attribute.first;
+    const unsigned int local = name.GetLocalName();
+    bool qualified = false;
+    if (name.GetNamespace() == McNamespace())
+    {
+        if (local == kProcessContent)
+            qualified = true;
+        else if (local != kIgnorable && local != kMustUnderstand)
+            return;
+    }
+    else if (name.GetPrefix() || local != kRequires || element.GetLocalName() != kChoice ||
+             element.GetNamespace() != McNamespace())
+        return;
+    const ORX::zvstring& text = attribute.second;
+    const auto blank = [](unsigned short c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (std::size_t at = 0; at < text.size();)
+    {
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        std::size_t end = at;
+        while (end < text.size() && !blank(text[end]))
+            ++end;
+        std::size_t stop = end;
+        if (qualified)
+        {
+            // A name without a prefix names none.
+            stop = at;
+            while (stop < end && text[stop] != ':')
+                ++stop;
+            if (stop == end)
+                stop = at;
+        }
+        if (stop > at)
+        {
+            const ORX::zvstring prefix = text.substr(at, stop - at);
+            if (std::find(out.begin(), out.end(), prefix) == out.end())
+                out.push_back(prefix);
+        }
+        at = end;
+    }
+}
 
 bool IsAlternateContent(const XmlName& name)
 {

@@ -37,4 +37,11 @@ void EnterAlternateContent(ParsingState& parent, Builder* builder, const XmlName
 ParsingState* NewContentReplayState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
                                     unsigned int content, Builder* owned);
 
+// The namespace prefixes an attribute of the element names in its value
+// rather than in a name, appended to out: those of a markup-compatibility
+// choice's Requires, and of the mc:Ignorable, mc:MustUnderstand and
+// mc:ProcessContent (the prefix of each "prefix:name") lists. A writer that
+// keeps the attribute must keep each of them declared.
+void AppendPrefixesNamedInValue(const XmlName& element, const Attribute& attribute, std::vector<ORX::zvstring>& out);
+
 } } // namespace ORX::OfficeOpenXML

@@ -1,4 +1,5 @@
 #include "foundation/xml/EchoSource.h"
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/BindingTableState.h"
 
 #include "foundation/base/CsException.h"
@@ -186,20 +187,13 @@ void ForEachToken(const ORX::zvstring& text, F f)
     }
 }
 
-unsigned int TextCode(const char* text)
-{
-    const ORX::zvstring units(text, text + std::char_traits<char>::length(text));
-    return NameCode(units.data(), units.size());
-}
-
 // The prefixes of the element's names at every depth into out, and, with
-// required, the prefixes markup-compatibility choices below name in their
-// Requires attribute.
+// required, the prefixes markup-compatibility attributes below name in
+// their values (a choice's Requires, mc:Ignorable, mc:MustUnderstand,
+// mc:ProcessContent).
 void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, const XmlNode::Child& element,
                      std::vector<ORX::zvstring>* required = nullptr)
 {
-    static const unsigned int kChoice = TextCode("Choice");
-    static const unsigned int kRequires = TextCode("Requires");
     // Walked with an explicit stack: recorded elements may nest as deep as
     // the parser lets them.
     std::vector<const XmlNode::Child*> pending(1, &element);
@@ -211,9 +205,8 @@ void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, co
         for (const Attribute& a : e->second.Attributes())
         {
             AddPrefix(out, a.first);
-            if (required && e->first.GetLocalName() == kChoice && a.first.GetLocalName() == kRequires &&
-                !a.first.GetPrefix())
-                ForEachToken(a.second, [&](const ORX::zvstring& token) { required->push_back(token); });
+            if (required)
+                AppendPrefixesNamedInValue(e->first, a, *required);
         }
         for (const XmlNode::Child& c : e->second.Children())
             pending.push_back(&c);
@@ -271,6 +264,12 @@ void EchoSource::CollectTree(const EchoValue* ignorable)
     if (ignorable && ignorable->kind == kValueText)
         ForEachToken(ORX::zvstring(ignorable->units, ignorable->units + ignorable->length),
                      [&](const ORX::zvstring& token) { named.push_back(token); });
+    DeclareNamed(prefixes, named);
+}
+
+void EchoSource::DeclareNamed(const std::vector<std::pair<unsigned int, unsigned int>>& prefixes,
+                              const std::vector<ORX::zvstring>& named)
+{
     for (const EchoValue* v = m_node.values; v && v->next; v = static_cast<const EchoValue*>(v->next))
     {
         if (v->slot != kEchoNamespaceSlot)
@@ -337,9 +336,41 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
     {
         m_collected = true;
         std::vector<std::pair<unsigned int, unsigned int>> prefixes;
+        std::vector<ORX::zvstring> named;
         for (const EchoItem& child : m_node.Children())
             if (child.IsNode() && child.Node().Unknown())
-                CollectPrefixes(prefixes, *child.Node().Unknown());
+                CollectPrefixes(prefixes, *child.Node().Unknown(), &named);
+        // Elements kept whole further down declare the prefixes of their
+        // names themselves, but not those their values name: those too are
+        // declared here.
+        std::vector<std::pair<unsigned int, unsigned int>> deeper;
+        std::vector<const EchoTree*> pending;
+        for (const EchoItem& child : m_node.Children())
+        {
+            if (!child.IsNode() || child.Node().Unknown())
+                continue;
+            if (child.Node().Captured())
+                CollectPrefixes(deeper, XmlNode::Child(child.Node().name, *child.Node().Captured()), &named);
+            else
+                pending.push_back(&child.Node());
+        }
+        while (!pending.empty())
+        {
+            const EchoTree* node = pending.back();
+            pending.pop_back();
+            for (const EchoItem& child : node->Children())
+            {
+                if (!child.IsNode())
+                    continue;
+                const EchoTree& c = child.Node();
+                if (c.Unknown())
+                    CollectPrefixes(deeper, *c.Unknown(), &named);
+                else if (c.Captured())
+                    CollectPrefixes(deeper, XmlNode::Child(c.name, *c.Captured()), &named);
+                else
+                    pending.push_back(&c);
+            }
+        }
         static const ORX::zvstring kXml(L"xml");
         for (const auto& p : prefixes)
         {
@@ -359,6 +390,7 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
                 // A name whose text is known nowhere is declared where it is written, if at all.
             }
         }
+        DeclareNamed(prefixes, named);
     }
     if (m_declared >= m_declarations.size())
         return ORX::ObjectOrNothing<NamespaceDecl>();

@@ -46,7 +46,9 @@ public:
     // The next declaration of a prefix used in the unknown children recorded
     // here (element and attribute names at every depth, each prefix once,
     // "xml" never), for a document element that declares them all, so that
-    // prefixes named in attribute values (mc:Choice Requires) stay in scope.
+    // prefixes named in attribute values (mc:Choice Requires) stay in scope;
+    // then those that elements kept whole anywhere below name only in such
+    // values, as the document element read declared them (AddEchoNamespaces).
     ORX::ObjectOrNothing<NamespaceDecl> NextUnknownDeclaration();
     // The same over every element kept whole at any depth below the node
     // (captured and unknown ones), for a document element under which such
@@ -87,6 +89,11 @@ private:
     std::size_t m_declared = 0;
     bool m_collected = false;
     void CollectTree(const EchoValue* ignorable);
+    // Adds the prefixes of named that no name kept here uses (not among
+    // prefixes) and no declaration made yet holds, as the document element
+    // read declared them (AddEchoNamespaces).
+    void DeclareNamed(const std::vector<std::pair<unsigned int, unsigned int>>& prefixes,
+                      const std::vector<ORX::zvstring>& named);
 };
 
 class WritingState;

@@ -10,7 +10,8 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32_t workers, SpareWorkers* spare)
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32_t workers, SpareWorkers* spare,
+                 std::vector<ORX::zvstring>* namespaces)
 {
     ChAutoPtr<XmlByteSource> heldSource(source);
     XmlBaseParser parser(root);
@@ -19,11 +20,13 @@ void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32
     parser.SetSpareWorkers(spare);
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
+    if (namespaces)
+        *namespaces = parser.DocumentNamespaces();
     ReleaseLargeBlockAhead();
 }
 
 void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel, int32_t workers,
-                 SpareWorkers* spare)
+                 SpareWorkers* spare, std::vector<ORX::zvstring>* namespaces)
 {
     XmlBaseParser parser(root);
     parser.SetParallel(parallel);
@@ -31,6 +34,8 @@ void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool 
     parser.SetSpareWorkers(spare);
     parser.openDoc(stream);
     parser.Parse();
+    if (namespaces)
+        *namespaces = parser.DocumentNamespaces();
     ReleaseLargeBlockAhead();
 }
 

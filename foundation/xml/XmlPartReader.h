@@ -16,12 +16,14 @@ class SpareWorkers;
 // parallel, a large part is read on several threads
 // (XmlBaseParser::SetParallel), by at most `workers` of them when given
 // (XmlBaseParser::SetParallelWorkers), and by more taken from `spare` while
-// its chunks wait (XmlBaseParser::SetSpareWorkers).
+// its chunks wait (XmlBaseParser::SetSpareWorkers). With namespaces, the
+// document element's namespace declarations go there once the part is read
+// (XmlBaseParser::DocumentNamespaces).
 void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false, int32_t workers = 0,
-                 SpareWorkers* spare = nullptr);
+                 SpareWorkers* spare = nullptr, std::vector<ORX::zvstring>* namespaces = nullptr);
 // The same for a part read from a zip member stream.
 void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel = false,
-                 int32_t workers = 0, SpareWorkers* spare = nullptr);
+                 int32_t workers = 0, SpareWorkers* spare = nullptr, std::vector<ORX::zvstring>* namespaces = nullptr);
 
 // A root state that writes every event as one line of text:
 //   S <prefix> <local> <namespace>            element start (codes, 8 hex digits)

@@ -8,6 +8,7 @@
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -104,7 +105,7 @@ void commentText(const XmlNode& text, CsString& out)
     {
         const XmlNode* t = noteNamed(c, u"t") ? &c.second : noteNamed(c, u"r") ? noteChild(c.second, u"t") : nullptr;
         if (t && !t->Text().empty())
-            out.append(t->Text().data(), static_cast<uint32_t>(t->Text().size()));
+            AppendUnescapedXstring(out, t->Text());
     }
 }
 
@@ -140,7 +141,7 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
             if (noteNamed(c, u"author"))
             {
                 authors.emplace_back();
-                authors.back().append(c.second.Text().data(), static_cast<uint32_t>(c.second.Text().size()));
+                AppendUnescapedXstring(authors.back(), c.second.Text());
             }
     const XmlNode* list = noteChild(comments, u"commentList");
     if (!list)

@@ -191,6 +191,10 @@ public:
         ORX::OfficeOpenXML::XmlNode::Child element;
     };
     std::vector<Unknown> unknown;
+    // The namespace declarations of the part's root as read (prefix,
+    // namespace, ...): a prefix the kept elements name only in a value
+    // (a choice's Requires, mc:Ignorable) is declared from here on write.
+    std::vector<ORX::zvstring> rootNamespaces;
     // The sheet part's relationships as read; present only when it had some.
     std::unique_ptr<ORX::OfficeOpenXML::MsoxRelationshipList> relationships;
     // The relationship id and visibility of the sheet's entry in the

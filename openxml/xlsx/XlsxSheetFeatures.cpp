@@ -8,6 +8,7 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -132,6 +133,22 @@ zvstring integerText(int value)
 zvstring csText(const CsString& text)
 {
     return text.m_pBuffer ? zvstring(text.m_pBuffer, text.m_pBuffer + text.m_ulCount) : zvstring();
+}
+
+// The text as the file stores an escaped string.
+zvstring escapedXstring(const CsString& text)
+{
+    zvstring stored = csText(text);
+    EscapeXstring(stored);
+    return stored;
+}
+
+CsString escapedText(const CsString& text)
+{
+    const zvstring stored = escapedXstring(text);
+    CsString out;
+    out.append(stored.data(), static_cast<uint32_t>(stored.size()));
+    return out;
 }
 
 XmlNode* newSlot(SheetOpaqueFilterData& record, SheetSlot slot)
@@ -776,7 +793,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
     for (const CsString* a : authors)
     {
         out += "<author>";
-        appendEscaped(out, *a);
+        appendEscaped(out, escapedText(*a));
         out += "</author>";
     }
     out += "</authors><commentList>";
@@ -787,7 +804,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
         const std::u16string key(reinterpret_cast<const char16_t*>(n.author.m_pBuffer), n.author.m_ulCount);
         out += "<comment ref=\"" + ToUtf8(refOfArea({n.row, n.row, n.column, n.column})) + "\" authorId=\"" +
                std::to_string(authorIds[key]) + "\"><text><t xml:space=\"preserve\">";
-        appendEscaped(out, n.text);
+        appendEscaped(out, escapedText(n.text));
         out += "</t></text></comment>";
     }
     out += "</commentList></comments>";
@@ -910,12 +927,12 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
         if (const XmlNode* header = childNamed(*headerFooter, u"oddHeader"))
         {
             layout.hasHeader = !header->Text().empty();
-            layout.header.append(header->Text().data(), static_cast<uint32_t>(header->Text().size()));
+            AppendUnescapedXstring(layout.header, header->Text());
         }
         if (const XmlNode* footer = childNamed(*headerFooter, u"oddFooter"))
         {
             layout.hasFooter = !footer->Text().empty();
-            layout.footer.append(footer->Text().data(), static_cast<uint32_t>(footer->Text().size()));
+            AppendUnescapedXstring(layout.footer, footer->Text());
         }
     }
     if (const XmlNode* properties = record.sheet[kSheetPr].get())
@@ -1167,13 +1184,13 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         if (layout.hasHeader)
         {
             XmlNode text;
-            text.Text() = csText(layout.header);
+            text.Text() = escapedXstring(layout.header);
             headerFooter->Children().emplace_back(mainName(u"oddHeader"), std::move(text));
         }
         if (layout.hasFooter)
         {
             XmlNode text;
-            text.Text() = csText(layout.footer);
+            text.Text() = escapedXstring(layout.footer);
             headerFooter->Children().emplace_back(mainName(u"oddFooter"), std::move(text));
         }
     }

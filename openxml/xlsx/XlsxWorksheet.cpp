@@ -15,6 +15,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/DescriptorConverter.h"
@@ -26,6 +27,7 @@
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsStates.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxFormulaShapes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
@@ -330,7 +332,12 @@ public:
     RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs, int normal)
         : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()), m_normal(normal) {}
     iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_normal); }
-    void Set_t_Leaf(const zvstring& value) override { m_text += value; }
+    void Set_t_Leaf(const zvstring& value) override
+    {
+        zvstring text = value;
+        UnescapeXstring(text);
+        m_text += text;
+    }
     void FinishChildren(const XmlName&) override
     {
         if (m_font >= 0 && m_runs)
@@ -359,7 +366,11 @@ public:
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
         : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
           m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
-    void Set_t_Leaf(const zvstring& value) override { m_text = value; }
+    void Set_t_Leaf(const zvstring& value) override
+    {
+        m_text = value;
+        UnescapeXstring(m_text);
+    }
     iCT_RElt_Builder* GetrBuilder() override
     {
         if (m_beforeRuns)
@@ -819,6 +830,7 @@ private:
         case ST_CellType::inlineStr:
             if (!m_value.empty())
             {
+                UnescapeXstring(m_value);
                 std::unique_ptr<CsString> text(new CsString);
                 text->append(m_value.data(), static_cast<unsigned int>(m_value.size()));
                 m_cell.value = TCellData::String(m_load.writes.AddString(text.release(), true, m_cell.Row(), m_cell.Col()));
@@ -1903,7 +1915,10 @@ private:
 class RunWriter : public iCT_RElt_Generator
 {
 public:
-    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font) {}
+    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font)
+    {
+        EscapeXstring(m_text);
+    }
     iCT_RPrElt_Generator* Get_rPr_Generator() override
     {
         if (m_font < 0 || m_font >= m_workbook.FontTable().Count())
@@ -1945,7 +1960,11 @@ public:
     {
         ORX::ObjectOrNothing<zvstring> v;
         if (!m_runs)
-            v.set(m_text);
+        {
+            zvstring text = m_text;
+            EscapeXstring(text);
+            v.set(text);
+        }
         return v;
     }
     iCT_RElt_Generator* Get_r_Generator() override
@@ -2649,7 +2668,11 @@ public:
         case TCellData::EBoolean: v.set(Ascii(value.GetBoolean() ? "1" : "0")); break;
         case TCellData::EString:
             if (m_cell.HasFormula())
-                v.set(EngineText(*m_sheet.Workbook().StringTable().GetL(value.GetStringIndex())));
+            {
+                zvstring text = EngineText(*m_sheet.Workbook().StringTable().GetL(value.GetStringIndex()));
+                EscapeXstring(text);
+                v.set(text);
+            }
             else
                 v.set(Decimal(static_cast<uint32_t>(value.GetStringIndex())));
             break;
@@ -3179,16 +3202,22 @@ bool ViewsUnchanged(const ISpreadSheet& sheet, const SheetOpaqueFilterData::View
     return true;
 }
 
-// Every prefix a kept node uses, with its namespace.
-void CollectPrefixes(const XmlNode& node, unsigned prefix, unsigned ns, std::map<unsigned, unsigned>& out)
+// Every prefix a kept element (named name) uses, with its namespace, into
+// out; the prefixes its markup-compatibility attributes name in their values
+// into named.
+void CollectPrefixes(const XmlName& name, const XmlNode& node, std::map<unsigned, unsigned>& out,
+                     std::vector<zvstring>& named)
 {
-    if (prefix != 0)
-        out.emplace(prefix, ns);
+    if (name.GetPrefix() != 0)
+        out.emplace(name.GetPrefix(), name.GetNamespace());
     for (const auto& a : node.Attributes())
+    {
         if (a.first.GetPrefix() != 0)
             out.emplace(a.first.GetPrefix(), a.first.GetNamespace());
+        ORX::OfficeOpenXML::AppendPrefixesNamedInValue(name, a, named);
+    }
     for (const XmlNode::Child& c : node.Children())
-        CollectPrefixes(c.second, c.first.GetPrefix(), c.first.GetNamespace(), out);
+        CollectPrefixes(c.first, c.second, out, named);
 }
 
 class WorksheetWriter : public iCT_Worksheet_Generator
@@ -3271,13 +3300,14 @@ public:
                 m_movedFormats = std::move(formats);
         }
         std::map<unsigned, unsigned> prefixes;
+        std::vector<zvstring> named;
         for (const auto& slot : record->sheet)
             if (slot)
-                CollectPrefixes(*slot, 0, 0, prefixes);
+                CollectPrefixes(XmlName(), *slot, prefixes, named);
         for (const XmlNode& cf : record->conditionalFormatting)
-            CollectPrefixes(cf, 0, 0, prefixes);
+            CollectPrefixes(XmlName(), cf, prefixes, named);
         for (const auto& u : record->unknown)
-            CollectPrefixes(u.element.second, u.element.first.GetPrefix(), u.element.first.GetNamespace(), prefixes);
+            CollectPrefixes(u.element.first, u.element.second, prefixes, named);
         for (const auto& p : prefixes)
         {
             const wchar_t* prefix = ORX::OfficeOpenXML::Literals::CrcToString(p.first);
@@ -3285,6 +3315,22 @@ public:
             if (!prefix || !uri || zvstring(prefix) == zvstring(L"r") || zvstring(prefix) == zvstring(L"xml"))
                 continue;
             m_declarations.emplace_back(zvstring(prefix), zvstring(uri));
+        }
+        // A prefix named only in a value (a choice's Requires, an
+        // mc:Ignorable list) keeps the declaration the part's root read
+        // gave it: without it the kept value names an undeclared prefix.
+        const std::vector<zvstring>& read = record->rootNamespaces;
+        for (const zvstring& prefix : named)
+        {
+            bool declared = prefix == zvstring(L"r") || prefix == zvstring(L"xml");
+            for (const auto& d : m_declarations)
+                declared = declared || d.first == prefix;
+            for (size_t i = 0; !declared && i + 1 < read.size(); i += 2)
+                if (read[i] == prefix && !read[i + 1].empty())
+                {
+                    m_declarations.emplace_back(prefix, read[i + 1]);
+                    declared = true;
+                }
         }
     }
 

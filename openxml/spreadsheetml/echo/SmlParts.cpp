@@ -109,13 +109,20 @@ void ReadSpreadsheetMLPart(XmlByteSource* source, SmlPartKind kind, EchoContext&
 {
     std::unique_ptr<XmlByteSource> held(source);
     ParsingState* state = RootState(kind, context, root);
-    ReadXmlPart(held.release(), state);
+    // The document element's declarations go with it: a prefix that only a
+    // value names (mc:Ignorable, a choice's Requires) is declared again on
+    // write.
+    std::vector<::ORX::zvstring> namespaces;
+    ReadXmlPart(held.release(), state, false, 0, nullptr, &namespaces);
+    AddEchoNamespaces(root, namespaces);
 }
 
 void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind, EchoContext& context,
                            EchoTree& root)
 {
-    ReadXmlPart(stream, RootState(kind, context, root));
+    std::vector<::ORX::zvstring> namespaces;
+    ReadXmlPart(stream, RootState(kind, context, root), false, 0, nullptr, &namespaces);
+    AddEchoNamespaces(root, namespaces);
 }
 
 std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind)

@@ -106,4 +106,50 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
     EXPECT_EQ(0, checked.status) << checked.out;
 }
 
+// A prefix the root alone declares and that kept content names only in a
+// value (a choice's Requires, mc:Ignorable, mc:MustUnderstand,
+// mc:ProcessContent) is declared on the written root too; one nothing names
+// is not.
+TEST(SmlRoundTrip, PrefixesNamedInValuesStayDeclared)
+{
+    const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+    const std::string x15 = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/main";
+    const std::string xr = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
+    const std::string head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:mc=\"" +
+                             mc + "\" xmlns:x14=\"" + x14 + "\" xmlns:x15=\"" + x15 + "\" xmlns:xr=\"" + xr +
+                             "\" xmlns:un=\"urn:zelvane:test:unused\"><sheetData/>";
+    const std::string block = "<mc:AlternateContent><mc:Choice Requires=\"x14\"><zz:a xmlns:zz=\"urn:zelvane:test:later\" "
+                              "mc:MustUnderstand=\"xr\" mc:ProcessContent=\"xr:b\"/></mc:Choice><mc:Fallback/>"
+                              "</mc:AlternateContent>";
+    // Kept in an element of the root the binding does not know, and in a
+    // known one (the block kept whole below the root).
+    const std::string parts[] = {
+        head + "<zz:later xmlns:zz=\"urn:zelvane:test:later\" mc:Ignorable=\"x15\">" + block + "</zz:later></worksheet>",
+        head + "<oleObjects>" + block + "<mc:AlternateContent mc:Ignorable=\"x15\"><mc:Fallback/></mc:AlternateContent>"
+               "</oleObjects></worksheet>",
+    };
+    for (const std::string& xml : parts)
+    {
+        SCOPED_TRACE(xml);
+        EchoContext context;
+        EchoTree root;
+        ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::Worksheet, context, root);
+        const std::string written = WriteSpreadsheetMLPart(SmlPartKind::Worksheet, root);
+        const size_t start = written.find("<worksheet");
+        ASSERT_NE(std::string::npos, start) << written;
+        const std::string tag = written.substr(start, written.find('>', start) - start);
+        for (const std::string& declaration : {" xmlns:x14=\"" + x14 + "\"", " xmlns:x15=\"" + x15 + "\"",
+                                               " xmlns:xr=\"" + xr + "\""})
+            EXPECT_NE(std::string::npos, tag.find(declaration)) << declaration << "\n" << written;
+        EXPECT_EQ(std::string::npos, tag.find("xmlns:un=")) << written;
+        EXPECT_NE(std::string::npos, written.find("Requires=\"x14\"")) << written;
+        // What was written reads and writes back the same.
+        EchoContext again;
+        EchoTree back;
+        ReadSpreadsheetMLPart(new XmlMemorySource(written.data(), written.size()), SmlPartKind::Worksheet, again, back);
+        EXPECT_EQ(written, WriteSpreadsheetMLPart(SmlPartKind::Worksheet, back));
+    }
+}
+
 }  // namespace sml_round_trip_test

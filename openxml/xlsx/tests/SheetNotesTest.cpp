@@ -141,10 +141,12 @@ TEST(SheetNotes, EachKindLoadsTheNotesItSavedFromTheEngineForm)
     NotesBook book;
     SheetFeatures& features = book.workbook->Sheet(0)->Features();
     // Markup, a line feed, characters beyond Latin-1 and outside the BMP, an
-    // empty text and an empty author; then enough notes for two clusters.
+    // empty text and an empty author, control characters; then enough notes for two clusters.
     features.notes.push_back({0, 0, text("a < b & \"c\"\nnext line"), text("Ann Lee"), false});
     features.notes.push_back({2, 1, text("\xC3\x9C" "ber \xE2\x82\xAC \xF0\x9F\x98\x80"), text("\xC3\x89mile"), true});
     features.notes.push_back({3, 255, CsString(), CsString(), false});
+    // Control characters and a text that looks like the .xlsx escape of one.
+    features.notes.push_back({4, 2, text("bell\x07 tab\t p_x005F_q\x1F"), text("A\x01_x0041_"), false});
     for (int i = 0; i < 1100; ++i)
         features.notes.push_back({10 + i, 3, text("note " + std::to_string(i)), text("Bo"), i % 7 == 0});
     const std::string expected = describe(features);

@@ -1458,4 +1458,157 @@ TEST(XlsxLoad, SheetsParsedInChunksAsByOneParser)
     }
 }
 
+// Control characters in cell texts go through the package as their
+// "_xHHHH_" escapes: shared strings, rich-text runs, inline strings and a
+// formula's cached string read as the units they stand for, a text that
+// looks like an escape keeps its underscore escaped on save, and the saved
+// package reads back unit for unit.
+TEST(XlsxSave, ControlCharactersGoThroughAsEscapes)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    // What the file stores, and the text it reads as.
+    struct Case
+    {
+        const char* stored;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"a_x0001_b_x000B_c", u"a\u0001b\u000Bc"},
+        {"p_x005F_x005F_q", u"p_x005F_q"},
+        {"_x000d__x0009__x001f_", u"\r\t\u001F"},
+        {"_x00G1_ _x004 _x0041", u"_x00G1_ _x004 _x0041"},
+        {"lone _xD800_ _xFFFF_", u"lone \xD800 \uFFFF"},
+    };
+    std::string sst = "<sst xmlns=\"" + main + "\">";
+    std::string row = "<row r=\"1\">";
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+    {
+        sst += std::string("<si><t>") + cases[i].stored + "</t></si>";
+        const std::string column(1, static_cast<char>('A' + i));
+        row += "<c r=\"" + column + "1\" t=\"s\"><v>" + std::to_string(i) + "</v></c>";
+    }
+    // Runs: each run's text is read on its own, and the run starts where
+    // the units read before it end.
+    sst += "<si><r><t>x_x0002_</t></r><r><rPr><b/></rPr><t>_x0003_y</t></r></si></sst>";
+    row += "<c r=\"F1\" t=\"s\"><v>5</v></c></row>";
+    // A formula's cached string result is an escaped string too.
+    row += "<row r=\"2\">" + InlineCell("A2", "i_x001E_j") +
+           "<c r=\"B2\" t=\"str\"><f>\"k\"&amp;CHAR(1)</f><v>k_x0001_</v></c></row>";
+    const std::vector<uint8_t> bytes = SideBySidePackage({row}, sst);
+    const std::string dir = zvtest::makeTempDir("zv-xlsxescape");
+    const std::string source = dir + "/source.xlsx";
+    {
+        std::ofstream f(source, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto text = [](const CWorkbook& workbook, int row, int column) {
+        TCell cell(row, column);
+        if (!workbook.Sheet(0)->GetCellCopy(cell) || cell.value.type != TCellData::EString)
+            return std::u16string(u"(no string)");
+        const CsString* s = workbook.StringTable().GetL(cell.value.GetStringIndex());
+        return std::u16string(s->m_pBuffer, s->m_pBuffer + s->m_ulCount);
+    };
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(source, *book.workbook));
+    const auto check = [&](const CWorkbook& workbook, const char* when) {
+        for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+            EXPECT_TRUE(cases[i].text == text(workbook, 0, static_cast<int>(i))) << when << " " << cases[i].stored;
+        EXPECT_TRUE(u"x\u0002\u0003y" == text(workbook, 0, 5)) << when;
+        TCell rich(0, 5);
+        ASSERT_TRUE(workbook.Sheet(0)->GetCellCopy(rich));
+        const RichTextRunList* runs = workbook.StringTable().getRichTextInfo(rich.value.GetStringIndex());
+        ASSERT_NE(nullptr, runs) << when;
+        ASSERT_EQ(1u, runs->Count()) << when;
+        EXPECT_EQ(2, runs->begin()->characterIndex) << when;
+        EXPECT_TRUE(u"i\u001Ej" == text(workbook, 1, 0)) << when;
+        EXPECT_TRUE(u"k\u0001" == text(workbook, 1, 1)) << when;
+    };
+    check(*book.workbook, "loaded");
+
+    const std::string out = dir + "/saved.xlsx";
+    SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+    Zip zip(out);
+    const std::string strings = zip.text("xl/sharedStrings.xml");
+    for (const char* stored : {"<t>a_x0001_b_x000B_c</t>", "<t>p_x005F_x005F_q</t>", "<t xml:space=\"preserve\">&#13;\t_x001F_</t>",
+                               "<t>_x00G1_ _x004 _x0041</t>", "<t>lone _xD800_ _xFFFF_</t>", "<t>x_x0002_</t>",
+                               "<t>_x0003_y</t>", "<t>i_x001E_j</t>"})
+        EXPECT_NE(std::string::npos, strings.find(stored)) << stored << "\n" << strings;
+    EXPECT_EQ(std::string::npos, strings.find("\xEF\xBF\xBD")) << strings;
+    const std::string sheet = zip.text("xl/worksheets/sheet1.xml");
+    EXPECT_NE(std::string::npos, sheet.find("<v>k_x0001_</v>")) << sheet;
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    check(*back.workbook, "saved");
+}
+
+// A prefix that kept elements name only in values (a choice's Requires,
+// mc:Ignorable, mc:MustUnderstand, mc:ProcessContent) and that the sheet's
+// root alone declares stays declared on the saved root; one nothing names
+// is not declared.
+TEST(XlsxSave, PrefixesNamedInKeptValuesStayDeclared)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+    const std::string x15 = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/main";
+    const std::string xr = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
+    const std::string extra = "urn:zelvane:test:unused";
+    const std::string sheet =
+        "<worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\" xmlns:mc=\"" + mc + "\" xmlns:x14=\"" + x14 +
+        "\" xmlns:x15=\"" + x15 + "\" xmlns:xr=\"" + xr + "\" xmlns:un=\"" + extra + "\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+        "<oleObjects mc:Ignorable=\"x15\"><mc:AlternateContent><mc:Choice Requires=\"x14\">"
+        "<oleObject progId=\"Package\" shapeId=\"1025\" mc:MustUnderstand=\"xr\" mc:ProcessContent=\"xr:body\"/>"
+        "</mc:Choice><mc:Fallback><oleObject progId=\"Package\" shapeId=\"1025\"/></mc:Fallback>"
+        "</mc:AlternateContent></oleObjects></worksheet>";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlsxnamed");
+    const std::string source = dir + "/source.xlsx";
+    {
+        FILE* f = std::fopen(source.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end()))) << p.first;
+        EXPECT_TRUE(zip.closeZipFile2());
+        ASSERT_EQ(0, std::fclose(f));
+    }
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(source, *book.workbook));
+    const std::string out = dir + "/saved.xlsx";
+    SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+    Zip zip(out);
+    const std::string saved = zip.text("xl/worksheets/sheet1.xml");
+    const size_t root = saved.find("<worksheet");
+    const std::string tag = saved.substr(root, saved.find('>', root) - root);
+    for (const std::string& declaration :
+         {" xmlns:mc=\"" + mc + "\"", " xmlns:x14=\"" + x14 + "\"", " xmlns:x15=\"" + x15 + "\"", " xmlns:xr=\"" + xr + "\""})
+        EXPECT_NE(std::string::npos, tag.find(declaration)) << declaration << "\n" << tag;
+    EXPECT_EQ(std::string::npos, tag.find("xmlns:un=")) << tag;
+    EXPECT_NE(std::string::npos, saved.find("<mc:Choice Requires=\"x14\">")) << saved;
+    // The saved part reads again, with the block kept once more.
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    SavePackage(*back.workbook, dir + "/again.xlsx", out, XlsxKind::Workbook);
+    EXPECT_EQ(saved, Zip(dir + "/again.xlsx").text("xl/worksheets/sheet1.xml"));
+}
+
 } // namespace xlsx_package_test

@@ -155,6 +155,29 @@ TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
         EXPECT_FALSE(slot);
 }
 
+// Header and footer texts are escaped strings: a control character is
+// stored as its escape, a text that looks like one keeps its underscore
+// escaped, and both read back as they were.
+TEST(SheetFeaturesTranslators, HeaderAndFooterControlCharactersAsEscapes)
+{
+    SheetFeatures start;
+    start.hasPage = true;
+    start.hasHeader = start.hasFooter = true;
+    start.header = text("&Ca\x01" "b\x1F");
+    start.footer = text("p_x005F_q");
+    SheetOpaqueFilterData record;
+    XlsxSheetFeatures::Write(start, record);
+    const XmlNode* stored = record.sheet[kSheetHeaderFooter].get();
+    ASSERT_NE(nullptr, stored);
+    ASSERT_EQ(2u, stored->Children().size());
+    EXPECT_EQ(ORX::FromUtf8("&Ca_x0001_b_x001F_"), stored->Children()[0].second.Text());
+    EXPECT_EQ(ORX::FromUtf8("p_x005F_x005F_q"), stored->Children()[1].second.Text());
+    SheetFeatures back;
+    XlsxSheetFeatures::Read(record, nullptr, back);
+    EXPECT_EQ(utf8(start.header), utf8(back.header));
+    EXPECT_EQ(utf8(start.footer), utf8(back.footer));
+}
+
 XmlNode withAttributes(std::initializer_list<std::pair<const char16_t*, const char*>> attributes)
 {
     XmlNode node;
