@@ -60,7 +60,9 @@ pg::Rect rOza_SlideShowViewController::openingRect(const pg::Rect& f) const
     // f is the whole screen, which the view the show lies on covers once the
     // screen has gone full screen.
     pg::Rect r = f;
-    if (m_statusBarComes)
+    // Only a show that did reach its external screen brings the status bar;
+    // one that fell back to the device (the screen gone) has the full screen.
+    if (m_statusBarComes && screenIndex() != 0)
     {
         const pg::Rect bar =
             pf::Application::statusBarFrameForOrientation(pf::Application::shared().statusBarOrientation());
@@ -113,7 +115,9 @@ void rOza_SlideShowViewController::startSlideShowOnScreen(uint32_t index)
     m_statusBarComes = index != 0;
     SlideShowViewController::startSlideShowOnScreen(index);
     m_statusBarComes = false;
-    if (index == 0)
+    // The screen the show runs on, not the one asked for: the show stays on
+    // the device when the external screen went before it started.
+    if (screenIndex() == 0)
         return;
     pf::Application& app = pf::Application::shared();
     app.setStatusBarHidden(false, true);
