@@ -236,6 +236,16 @@ void TabulorModel::MoveSheet(unsigned int from, unsigned int to)
     m_document->GetDom()->ReorderWorksheet(static_cast<int>(from), static_cast<int>(to));
     if (movedActive)
         m_activeIndex = std::min(static_cast<int>(to), count - 1);
+    else
+    {
+        // Another sheet moved across the active one shifts its place: the
+        // index follows the sheet, else edits would land on the sheet now at
+        // the old place while the view shows the active one.
+        const int index = m_document->GetWorkbook()->SheetIndex(m_activeSheet);
+        if (index >= 0)
+            m_activeIndex = index;
+    }
+    m_document->GetWorkbook()->SetActSheetAndMarkWindowDirty(static_cast<short>(m_activeIndex));
 }
 
 void TabulorModel::RenameSheet(unsigned int index, const CsString& name)

@@ -202,7 +202,20 @@ void Tabulor_DOM::ReorderWorksheet(int from, int to)
     if (!m_workbook)
         return;
     m_workbook->ReorderWorksheet(from, to);
+    // The graph orders its cells and blocks by sheet position, and a block
+    // across sheets now spans other sheets: it is built again and every
+    // formula recalculated, as after an insertion or a deletion.
+    try
+    {
+        m_recalcEngine.Init(*m_workbook);
+    }
+    catch (...)
+    {
+        m_undoManager.Reset();
+        throw;
+    }
     m_undoManager.Reset();
+    GlobalRecalculate();
 }
 
 void Tabulor_DOM::RenameWorksheet(int index, const CsString& name)

@@ -593,6 +593,24 @@ TEST_F(SpreadsheetCore, ModelSheetsEventsAndSelections)
     // Moving another sheet leaves the index alone.
     model.MoveSheet(0, 1);
     EXPECT_EQ(model.ActiveIndex(), 2);
+    // Moving one across it shifts the active sheet's place: the index, the
+    // workbook's active sheet and the per-sheet state follow the sheet.
+    ISpreadSheet* const active = model.ActiveSheet();
+    struct Move
+    {
+        unsigned from, to;
+        int activeAfter;
+    };
+    for (const Move& move : {Move{0, 2, 1}, Move{2, 0, 2}, Move{1, 2, 1}, Move{0, 1, 0}})
+    {
+        model.MoveSheet(move.from, move.to);
+        EXPECT_EQ(model.ActiveIndex(), move.activeAfter) << move.from << " " << move.to;
+        EXPECT_EQ(model.ActiveSheet(), active);
+        EXPECT_EQ(wb.Sheet(move.activeAfter), active);
+        EXPECT_EQ(wb.GetActiveSheetIndex(), move.activeAfter);
+        EXPECT_EQ(model.GetSelectedRange(), TCellRange(1, 1, 3, 3));
+    }
+    model.MoveSheet(0, 2); // back to the active sheet last
 
     // Renaming.
     model.RenameSheet(0, csText("Renamed"));

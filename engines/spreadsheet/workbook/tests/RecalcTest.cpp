@@ -295,6 +295,35 @@ TEST(DependencyGraph, ReferencesAcrossSheets)
     EXPECT_EQ("#5", c.show("B1"));
 }
 
+// A sheet moved out of a block across sheets leaves it: the sum drops its
+// value at once, and the graph follows the new order (the cells here are
+// addressed by position, "Sheet2!B1" being the second sheet's B1).
+TEST(DependencyGraph, ReferencesAcrossMovedSheets)
+{
+    Calc c;
+    c.type("B1", "1");
+    c.type("Sheet2!B1", "2");
+    c.type("Sheet3!B1", "3");
+    c.type("A1", "=SUM(Sheet1:Sheet3!B1)");
+    c.type("A2", "=Sheet2!B1*10");
+    EXPECT_EQ(6, c.num("A1"));
+    // Sheet1, Sheet3, Sheet2.
+    c.dom.ReorderWorksheet(1, 2);
+    EXPECT_EQ(4, c.num("A1"));
+    EXPECT_EQ(20, c.num("A2"));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+    // The sheet named Sheet3, now second, is still read; the one named
+    // Sheet2, now last, only by A2.
+    c.type("Sheet2!B1", "30");
+    EXPECT_EQ(31, c.num("A1"));
+    c.type("Sheet3!B1", "5");
+    EXPECT_EQ(31, c.num("A1"));
+    EXPECT_EQ(50, c.num("A2"));
+    // Moved back in, it counts again.
+    c.dom.ReorderWorksheet(2, 1);
+    EXPECT_EQ(36, c.num("A1"));
+}
+
 TEST(DependencyGraph, ClearedFormulaStaysANode)
 {
     Calc c;
