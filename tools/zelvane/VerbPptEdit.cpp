@@ -351,6 +351,11 @@ private:
         while (end < oldLength - start && end < newLength - start &&
                old[oldLength - 1 - end] == text.m_pBuffer[newLength - 1 - end])
             ++end;
+        // The fields as they stood before the change: the mapping below
+        // moves them from there.
+        std::vector<int> numbers, keptNumbers;
+        std::vector<UrlInfoT> links, kept;
+        rich.GetFields(numbers, links);
         if (oldLength - end > start)
             rich.Remove(start, oldLength - end);
         CsString typed;
@@ -362,9 +367,6 @@ private:
         // The links and slide-number fields move with the text after the
         // change (text typed just before or after a link stays out of it); a
         // link left without text goes, as does a field whose character went.
-        std::vector<int> numbers, keptNumbers;
-        std::vector<UrlInfoT> links, kept;
-        rich.GetFields(numbers, links);
         const int64_t removedEnd = oldLength - end, typedEnd = start + typed.m_ulCount;
         const int64_t shift = typedEnd - removedEnd;
         auto moved = [&](int64_t at, bool isEnd) -> int64_t {

@@ -1,5 +1,7 @@
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 
@@ -251,6 +253,41 @@ void ZV_PPT_RichText::GetFields(std::vector<int>& positions, std::vector<UrlInfo
 void ZV_PPT_RichText::InsertUrlFields(const std::vector<UrlInfoT>& links, uint32_t)
 {
     m_links = links;
+}
+
+// Text inserted at a link's start or end stays out of it; inside, it
+// lengthens the link.
+void ZV_PPT_RichText::TextInserted(uint32_t pos, uint32_t count)
+{
+    const int64_t at = pos, n = count;
+    for (UrlInfoT& link : m_links)
+    {
+        if (link.m_begin >= at)
+            link.m_begin = static_cast<int32_t>(link.m_begin + n);
+        if (link.m_end > at)
+            link.m_end = static_cast<int32_t>(link.m_end + n);
+    }
+}
+
+// A link's range shrinks by what was removed of it; a link left without a
+// character of the text (its range may reach one unit past the text, over
+// the closing paragraph mark) goes.
+void ZV_PPT_RichText::TextRemoved(uint32_t start, uint32_t end)
+{
+    const int64_t first = start, last = end, removed = last - first;
+    auto moved = [&](int64_t at) { return at < first ? at : at >= last ? at - removed : first; };
+    const int64_t length = static_cast<int64_t>(m_text.size());
+    std::vector<UrlInfoT> kept;
+    for (UrlInfoT link : m_links)
+    {
+        const int64_t b = moved(link.m_begin), e = moved(link.m_end);
+        if (std::min(e, length) <= b)
+            continue;
+        link.m_begin = static_cast<int32_t>(b);
+        link.m_end = static_cast<int32_t>(e);
+        kept.push_back(link);
+    }
+    m_links.swap(kept);
 }
 
 PptStyleTextPropertyAtom* ZV_PPT_RichText::newStyleRecord() const

@@ -151,6 +151,11 @@ public:
     PptTextType GetTextType() const { return m_textType; }
     int GetSlideNumber() const { return m_slideNumber; }
 
+protected:
+    // The links follow the text edited around them.
+    void TextInserted(uint32_t pos, uint32_t count) override;
+    void TextRemoved(uint32_t start, uint32_t end) override;
+
 private:
     // The master defaults for the stored text type at a level into out.
     template <class Properties>

@@ -325,11 +325,13 @@ void ZV_RichText::InsertChar(uint32_t pos, uint16_t ch, const PptCharRun* run)
         m_charRuns.push_back(copyOf<PptCharRun>(nullptr));
         m_paraRuns[0]->m_length = m_charRuns[0]->m_length = length + 1;
         m_text.insert(m_text.begin() + pos, ch);
+        TextInserted(pos, 1);
         m_modified = true;
         return;
     }
 
     m_text.insert(m_text.begin() + pos, ch);
+    TextInserted(pos, 1);
     const bool atEnd = pos == length;
     uint32_t paraIndex = None;
     uint32_t charIndex = None;
@@ -546,6 +548,7 @@ void ZV_RichText::InsertString(uint32_t pos, const ZV_RichText& source)
     }
 
     m_text.insert(m_text.begin() + pos, source.m_text.begin(), source.m_text.end());
+    TextInserted(pos, static_cast<uint32_t>(source.m_text.size()));
     m_modified = true;
 }
 
@@ -587,8 +590,13 @@ void ZV_RichText::Remove(uint32_t start, uint32_t end)
             cut(m_charRuns, start, end, false);
     }
     m_text.erase(m_text.begin() + start, m_text.begin() + end);
+    TextRemoved(start, end);
     m_modified = true;
 }
+
+void ZV_RichText::TextInserted(uint32_t, uint32_t) {}
+
+void ZV_RichText::TextRemoved(uint32_t, uint32_t) {}
 
 void ZV_RichText::ReplaceSymbol(uint32_t pos, uint16_t ch)
 {

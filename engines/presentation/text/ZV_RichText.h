@@ -109,6 +109,11 @@ public:
     const std::vector<uint16_t>& GetText() const { return m_text; }
 
 protected:
+    // Told after units were inserted at pos or removed from [start, end), so
+    // that positions kept beside the text (a link's range) follow it.
+    virtual void TextInserted(uint32_t pos, uint32_t count);
+    virtual void TextRemoved(uint32_t start, uint32_t end);
+
     std::vector<ParaRunPtr> m_paraRuns;
     std::vector<CharRunPtr> m_charRuns;
     std::vector<uint16_t> m_text;

@@ -175,6 +175,35 @@ TEST(ShapeText, NumberFieldsComeBackAfterAnUnchangedEditing)
     EXPECT_FALSE(loaded.controller->IsDirty());
 }
 
+// Typing and deleting in a text moves its links with the words they are on,
+// and a link whose words are deleted goes, before and after the editing ends.
+TEST(ShapeText, LinksFollowTheTypedText)
+{
+    // "Read the first page and the second page today": links over "the first
+    // page" (5-19) and "the second page" (24-39).
+    Loaded loaded(ZV_SOURCE_DIR "/formats/powerpoint/tests/data/hyperlinks.ppt");
+    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+    PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+    auto ranges = [&shape] {
+        std::vector<int> fields;
+        std::vector<PZEngine::UrlInfoT> links;
+        shape.GetRichText()->GetFields(fields, links);
+        std::string out;
+        for (const PZEngine::UrlInfoT& link : links)
+            out += (out.empty() ? "" : ",") + std::to_string(link.m_begin) + "-" + std::to_string(link.m_end);
+        return out;
+    };
+    ASSERT_EQ("5-19,24-39", ranges());
+    shape.StartTextEditing();
+    shape.InsertText(PzTextRange{0, 0}, u"Now ");
+    EXPECT_EQ("9-23,28-43", ranges());
+    shape.InsertText(PzTextRange{28, 15}, u"X");
+    EXPECT_EQ("9-23", ranges());
+    shape.FinishTextEditing();
+    EXPECT_EQ("9-23", ranges());
+    EXPECT_EQ(u"Now Read the first page and X today", shape.CopyText(0, 200));
+}
+
 TEST(ShapeText, CharacterOperations)
 {
     Loaded loaded;

@@ -217,6 +217,56 @@ TEST(ZV_PPT_RichTextEditing, SlideNumberFieldsBecomeDigits)
     }
 }
 
+// The text "Alpha end\rLink here" (19 units; its runs cover one more, the
+// closing mark) with a link over "here" as files store it, reaching over the
+// closing mark (15-20), edited as typing does: removals, then insertions.
+TEST(ZV_PPT_RichTextEditing, LinksFollowTheEditedText)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint32_t>> removed; // [start, end)
+        std::vector<std::pair<uint32_t, const char*>> typed; // at, text
+        std::string expected;                                // "begin-end", "" when the link went
+    } rows[] = {
+        {"typed in front of the text", {}, {{0, "XYZ"}}, "18-23"},
+        {"typed at the link's start", {}, {{15, "my "}}, "18-23"},
+        {"typed inside the link", {}, {{17, "--"}}, "15-22"},
+        {"removed in front of it", {{0, 6}}, {}, "9-14"},
+        {"part of its text removed", {{16, 18}}, {}, "15-18"},
+        {"its text typed over", {{15, 19}}, {{15, "Q"}}, ""},
+        {"its text and what is before it typed over", {{6, 19}}, {{6, "Q"}}, ""},
+        {"its text removed", {{15, 19}}, {}, ""},
+        {"the whole text typed over", {{0, 19}}, {{0, "Q"}}, ""},
+    };
+    for (const Row& row : rows)
+    {
+        ZV_PPT_RichText t;
+        fillRich(t, "Alpha end\rLink here", {10, 10}, {20});
+        UrlInfoT link;
+        link.m_id = 1;
+        link.m_begin = 15;
+        link.m_end = 20;
+        t.InsertUrlFields({link}, 0);
+        for (const auto& cut : row.removed)
+            t.Remove(cut.first, cut.second);
+        for (const auto& insert : row.typed)
+        {
+            CsString units;
+            for (const char* c = insert.second; *c; ++c)
+                units.append(static_cast<unsigned short>(*c));
+            t.InsertString(insert.first, units, nullptr);
+        }
+        std::vector<int> positions;
+        std::vector<UrlInfoT> links;
+        t.GetFields(positions, links);
+        std::string got;
+        for (const UrlInfoT& l : links)
+            got += (got.empty() ? "" : ",") + std::to_string(l.m_begin) + "-" + std::to_string(l.m_end);
+        EXPECT_EQ(row.expected, got) << row.what;
+    }
+}
+
 TEST(ZV_PPT_RichTextEditing, WordsAndParagraphsAroundAPosition)
 {
     ZV_PPT_RichText t;
