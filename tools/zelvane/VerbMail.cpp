@@ -8,6 +8,7 @@
 //   one request of the attachments mailbox; get writes OUT beside itself
 //   and renames it over OUT once complete.
 // --server is scheme://host[:port] (plain http only for loopback).
+#include "apps/mail/compose/SendMailDialog.h"
 #include "apps/mail/mailbox/RVMailboxRepository.h"
 #include "apps/mail/relay/Mailer.h"
 #include "apps/storage-client/server/RVServer.h"
@@ -26,6 +27,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,37 @@ pf::Ref<RVServer> mailVerbServer(const std::string& url, std::string& why)
         return nullptr;
     }
     return pf::make<RVServer>(mailVerbUtf16(host), mailVerbUtf16(url.substr(0, sep)));
+}
+
+// The addresses of an option as the dialog's token fields hold them: split
+// at ";", blanks around each trimmed, empty entries dropped.
+std::vector<std::u16string> mailVerbAddresses(const std::u16string& text)
+{
+    std::vector<std::u16string> out;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find(u';', start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        size_t a = start, b = end;
+        while (a < b && (text[a] == u' ' || text[a] == u'\t'))
+            ++a;
+        while (b > a && (text[b - 1] == u' ' || text[b - 1] == u'\t'))
+            --b;
+        if (b > a)
+            out.push_back(text.substr(a, b - a));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::u16string mailVerbJoin(const std::vector<std::u16string>& list)
+{
+    std::u16string out;
+    for (const std::u16string& a : list)
+        out += (out.empty() ? u"" : u";") + a;
+    return out;
 }
 
 bool runMainLoopUntil(const std::function<bool()>& done)
@@ -172,6 +205,25 @@ int runMailSend(const std::vector<std::string>& args)
     const std::u16string to = mailVerbUtf16(options["--to"], &ok), from = mailVerbUtf16(options["--from"], &ok);
     if (!ok)
         return zelvane::fail("mail-send: the addresses are not UTF-8 text");
+    // The dialog's checks before it hands the addresses over: a To address
+    // and a sender are required, and each address must hold one "@" with
+    // text on both sides.
+    const std::vector<std::u16string> toList = mailVerbAddresses(to), ccList = mailVerbAddresses(mailVerbUtf16(options["--cc"])),
+                                      bccList = mailVerbAddresses(mailVerbUtf16(options["--bcc"]));
+    const std::vector<std::u16string> fromList = mailVerbAddresses(from);
+    if (toList.empty())
+        return zelvane::fail("mail-send: A valid email address must be entered in the To field.");
+    if (fromList.empty())
+        return zelvane::fail("mail-send: A valid email address must be entered in the From field.");
+    std::u16string bad;
+    for (const auto* list : {&toList, &ccList, &bccList})
+        if (bad.empty())
+            bad = SendMailDialog::validateEmailAddresses(*list);
+    if (bad.empty())
+        bad = SendMailDialog::validateEmailAddresses({mailVerbJoin(fromList)});
+    if (!bad.empty())
+        return zelvane::fail("mail-send: \"" + mailVerbUtf8(bad) +
+                             "\" is not a valid email address. Please correct the address and try again.");
     RVServer::setDefaultRVServer(server);
     auto factory = std::make_shared<CommandLineComposerFactory>();
     EmailComposerFactory::setCurrent(factory);
@@ -186,8 +238,8 @@ int runMailSend(const std::vector<std::string>& args)
     {
         const std::u16string subject =
             options.count("--subject") ? mailVerbUtf16(options["--subject"]) : factory->composer->subject;
-        if (!factory->composer->delegate->mailSendTo(to, from, mailVerbUtf16(options["--cc"]),
-                                                     mailVerbUtf16(options["--bcc"]), subject, message))
+        if (!factory->composer->delegate->mailSendTo(mailVerbJoin(toList), mailVerbJoin(fromList),
+                                                     mailVerbJoin(ccList), mailVerbJoin(bccList), subject, message))
             status = zelvane::fail("mail-send: the mail could not be sent");
         else if (!runMainLoopUntil([&] { return report.ended; }))
             status = zelvane::fail("mail-send: no answer from the relay");

@@ -404,12 +404,8 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
 void RVServerDownloadItemRequest::handleResponseWithServerError(pf::UrlConnection* connection)
 {
     const ZVError error = serviceErrorFromPartialFile();
-    if (error.code == RVServer::kRVServerSessionExpiredErrorCode && restartPartialFile())
-        if (pf::Ref<RVServer> s = server())
-        {
-            s->enqueueRequestForSignIn(std::static_pointer_cast<RVServerRequest>(shared_from_this()));
-            return;
-        }
+    if (error.code == RVServer::kRVServerSessionExpiredErrorCode && restartPartialFile() && retryAfterSignIn())
+        return;
     setConnection(nullptr);
     handleConnectionFailure(connection, error);
 }

@@ -178,16 +178,20 @@ void RVServerRequest::handleResponseWithServerError(pf::UrlConnection* connectio
         // A failed status whose reply says "info": still a failure.
         error = ZVError::errorWithDomain(kRVServerConnectErrorDomain, -1, RVLocalizedString(u"Server Error"),
                                          std::nullopt);
-    if (error.code == RVServer::kRVServerSessionExpiredErrorCode)
-    {
-        if (pf::Ref<RVServer> s = server())
-        {
-            s->enqueueRequestForSignIn(std::static_pointer_cast<RVServerRequest>(shared_from_this()));
-            return;
-        }
-    }
+    if (error.code == RVServer::kRVServerSessionExpiredErrorCode && retryAfterSignIn())
+        return;
     clearConnection();
     handleConnectionFailure(connection, error);
+}
+
+bool RVServerRequest::retryAfterSignIn()
+{
+    pf::Ref<RVServer> s = server();
+    if (!s || m_signIns >= RVServer::kMaxSyncSignIns)
+        return false;
+    ++m_signIns;
+    s->enqueueRequestForSignIn(std::static_pointer_cast<RVServerRequest>(shared_from_this()));
+    return true;
 }
 
 void RVServerRequest::handleConnectionFailure(pf::UrlConnection*, const ZVError& error)

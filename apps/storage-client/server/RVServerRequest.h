@@ -62,6 +62,12 @@ protected:
     // The body parsed and released, the response built; true when it
     // reported no error (else *error holds it).
     bool parseReply(pf::Ref<class RVServerJSONResponse>& response, ZVError& error);
+    // An expired session: true when the request was handed to the server
+    // for a new sign-in and runs again after it. A service that keeps
+    // answering an expired session right after fresh sign-ins would run
+    // the request without end, so past RVServer::kMaxSyncSignIns new
+    // sign-ins the request fails with the service's error instead.
+    bool retryAfterSignIn();
 
 private:
     void clearConnection();
@@ -77,6 +83,7 @@ private:
     std::string m_encoding;
     bool m_activityCounted = false;
     bool m_tooLarge = false;
+    int m_signIns = 0;
 };
 
 // Transport errors as a storage client's error (the user's texts for no

@@ -281,6 +281,22 @@ TEST(RVServerSignIn, BlockingCallsSignInThreeTimesAtMost)
     NetworkAvailability::clearOverride();
 }
 
+TEST(RVServerSignIn, ARequestStillExpiredAfterFreshSignInsFails)
+{
+    // A service that answers every request "expired" right after each
+    // successful sign-in: the parked request runs again after at most
+    // three new sign-ins, then its delegate hears the service's error
+    // (it used to be sent again without end).
+    ServerFixture f({"--expire-always"});
+    auto log = pf::make<ServerLog>();
+    f.server->requestRootURI(f.repo, log, nullptr);
+    ASSERT_TRUE(waitForEnds(log)) << log->log;
+    EXPECT_NE(std::string::npos, log->log.find("failed 43 ")) << log->log;
+    EXPECT_EQ(1, log->ends);
+    EXPECT_EQ(0u, f.server->countOfRequestsAwaitingSignIn());
+    EXPECT_FALSE(f.server->signInRequest());
+}
+
 TEST(RVServerSignIn, AccountRequests)
 {
     ServerFixture f({"--empty", "/user/register"});
