@@ -280,33 +280,17 @@ void PickerView::build()
     Ref<PickerViewDataSource> src = m_dataSource.lock();
     Ref<PickerViewDelegate> del = m_delegate.lock();
     const int n = src ? std::max(0, std::min(64, src->numberOfComponentsInPickerView(*this))) : 0;
-    const pg::Rect b = bounds();
-    // Widths: the delegate's, the rest shared equally.
-    std::vector<double> widths(size_t(n), -1);
-    double fixed = 0;
-    int free = 0;
-    for (int c = 0; c < n; ++c)
-    {
-        const double w = del ? del->pickerViewWidthForComponent(*this, c) : -1;
-        if (w >= 0 && std::isfinite(w))
-            widths[size_t(c)] = w, fixed += w;
-        else
-            ++free;
-    }
-    const double room = b.w - 4 * kWheelGap - kWheelGap * std::max(0, n - 1);
-    const double share = free ? std::max(0.0, (room - fixed) / free) : 0;
-    double x = kWheelGap * 2;
+    const std::vector<pg::Rect> frames = wheelFrames(n);
     Ref<PickerView> self = std::static_pointer_cast<PickerView>(shared_from_this());
     for (int c = 0; c < n; ++c)
     {
-        const double w = widths[size_t(c)] >= 0 ? widths[size_t(c)] : share;
         auto wheel = make<Wheel>();
         wheel->picker = self;
         wheel->component = c;
         wheel->rows = std::max(0, src->pickerViewNumberOfRowsInComponent(*this, c));
         const double h = del ? del->pickerViewRowHeightForComponent(*this, c) : -1;
         wheel->rowHeight = h > 0 && std::isfinite(h) ? h : kDefaultRowHeight;
-        wheel->setFrame(pg::Rect{x, kWheelGap * 2, w, std::max(0.0, b.h - kWheelGap * 4)});
+        wheel->setFrame(frames[size_t(c)]);
         wheel->setBackgroundColor(Color{1, 1, 1, 1});
         wheel->setShowsVerticalScrollIndicator(false);
         wheel->setShowsHorizontalScrollIndicator(false);
@@ -320,9 +304,38 @@ void PickerView::build()
         addSubview(wheel);
         wheel->setContentOffset(pg::Point{0, wheel->offsetFor(std::max(0, wheel->selected))});
         m_wheels.push_back(wheel);
-        x += w + kWheelGap;
     }
     setNeedsLayout();
+}
+
+// The wheels side by side inside the picker's bounds: the delegate's widths,
+// the rest of the room shared equally.
+std::vector<pg::Rect> PickerView::wheelFrames(int n)
+{
+    Ref<PickerViewDelegate> del = m_delegate.lock();
+    const pg::Rect b = bounds();
+    std::vector<double> widths(size_t(n), -1);
+    double fixed = 0;
+    int free = 0;
+    for (int c = 0; c < n; ++c)
+    {
+        const double w = del ? del->pickerViewWidthForComponent(*this, c) : -1;
+        if (w >= 0 && std::isfinite(w))
+            widths[size_t(c)] = w, fixed += w;
+        else
+            ++free;
+    }
+    const double room = b.w - 4 * kWheelGap - kWheelGap * std::max(0, n - 1);
+    const double share = free ? std::max(0.0, (room - fixed) / free) : 0;
+    std::vector<pg::Rect> frames;
+    double x = kWheelGap * 2;
+    for (int c = 0; c < n; ++c)
+    {
+        const double w = widths[size_t(c)] >= 0 ? widths[size_t(c)] : share;
+        frames.push_back(pg::Rect{x, kWheelGap * 2, w, std::max(0.0, b.h - kWheelGap * 4)});
+        x += w + kWheelGap;
+    }
+    return frames;
 }
 
 void PickerView::settled(int component)
@@ -335,6 +348,22 @@ void PickerView::layoutSubviews()
 {
     if (!m_built)
         build();
+    // A picker resized after its wheels were made (one built at an empty
+    // frame and sized by its container) lays them out again, each keeping
+    // its selected row on the band.
+    const std::vector<pg::Rect> frames = wheelFrames(int(m_wheels.size()));
+    for (size_t c = 0; c < m_wheels.size(); ++c)
+    {
+        Wheel& w = *m_wheels[c];
+        const pg::Rect was = static_cast<View&>(w).frame();
+        const pg::Rect& now = frames[c];
+        if (was.x == now.x && was.y == now.y && was.w == now.w && was.h == now.h)
+            continue;
+        w.setFrame(now);
+        w.configure();
+        w.setContentOffset(pg::Point{0, w.offsetFor(std::max(0, w.selected))});
+        w.setNeedsLayout();
+    }
     // The band across the middle, over the wheels.
     const pg::Rect b = bounds();
     const double h = m_wheels.empty() ? kDefaultRowHeight : m_wheels.front()->rowHeight;

@@ -86,6 +86,7 @@ public:
 private:
     friend class Wheel;
     void build();
+    std::vector<pg::Rect> wheelFrames(int n);
     void settled(int component);
 
     Weak<PickerViewDataSource> m_dataSource;

@@ -178,4 +178,32 @@ TEST_F(PickerViewTest, ViewsLeavingAreOfferedBack)
     EXPECT_EQ(onBand(0), "72");
 }
 
+// A picker whose rows were loaded while it had no size (made at an empty
+// frame, sized later by its container) lays its wheels out again at its new
+// size: they fill it, the selected row sits on the band and the rows around
+// it are shown.
+TEST_F(PickerViewTest, WheelsFollowALaterSize)
+{
+    picker->setFrame(pg::Rect{0, 0, 0, 0});
+    picker->reloadAllComponents();
+    picker->selectRowInComponent(3, 0, false);
+    D::runUntilIdle();
+    picker->setFrame(pg::Rect{0, 0, 320, 216});
+    D::runUntilIdle();
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    EXPECT_EQ(onBand(0), "12.5");
+    for (int row : {1, 2, 3, 4, 5})
+    {
+        pf::View* v = picker->viewForRowForComponent(row, 0);
+        ASSERT_NE(v, nullptr) << "row " << row;
+        const pg::Rect at = v->convertRectToView(v->bounds(), picker.get());
+        EXPECT_EQ(at.y, 8 + 78 + (row - 3) * 44) << "row " << row;
+        EXPECT_EQ(at.x, 8 + 10) << "row " << row;
+    }
+    // The units wheel beside it, 100 wide at the right.
+    pf::View* unit = picker->viewForRowForComponent(0, 1);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->convertRectToView(unit->bounds(), picker.get()).x, 320 - 8 - 100 + 10);
+}
+
 } // namespace picker_view_test

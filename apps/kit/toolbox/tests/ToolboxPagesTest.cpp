@@ -428,6 +428,17 @@ TEST_F(ToolboxPagesTest, FontPicker)
     EXPECT_EQ(picker->FontName(), u"Liberation Sans");
     EXPECT_EQ(picker->FontSize(), 280u);
     clock.advance(0.3);
+    // The picker was filled before the toolbox sized it: its wheels follow
+    // the size, so the chosen name and size are shown on the band.
+    for (int component : {0, 1})
+    {
+        pf::PickerView& wheels = *picker->pickerView();
+        const pf::View* row = wheels.viewForRowForComponent(wheels.selectedRowInComponent(component), component);
+        ASSERT_NE(row, nullptr) << "component " << component;
+        const pg::Rect at = row->convertRectToView(row->bounds(), &wheels);
+        EXPECT_EQ(at.y, (216 - 40) / 2) << "component " << component;
+        EXPECT_EQ(at.h, 40);
+    }
     int told = 0;
     auto counter = pf::make<pf::Object>();
     picker->setSelectionAction(pf::Action(counter, [&told](pf::Object&, pf::Object*) { ++told; }));
