@@ -527,6 +527,42 @@ TEST(MfRender, ClipStaysOnTheDeviceWhenTheWindowOriginMoves)
         EXPECT_EQ(c.pixel(k.x, k.y), k.pixel) << k.what;
 }
 
+// What an excluded rectangle leaves of the clip shows on all four sides of
+// it at every scale: the pieces above and left of it run off to the left and
+// top of the plane, and drawn more than a pixel per unit they once passed the
+// rasteriser's range and clipped away everything they held.
+TEST(MfRender, ExcludedRectangleLeavesAllFourSidesAtEveryScale)
+{
+    pgtest::useTestFonts();
+    emftest::Emf emf;
+    emf.header();
+    emf.rec(39, {1, 0, 0x0000FF, 0}).rec(37, {1});   // red brush
+    emf.rec(37, {0x80000008u});                       // null pen
+    emf.rec(29, {30, 30, 60, 60});                    // ExcludeClipRect
+    emf.rec(43, {10, 10, 90, 90}).eof();
+    const std::vector<unsigned char> b = emf.finish();
+    for (uint32_t side : {96u, 200u, 960u})
+    {
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), side, side);
+        ASSERT_TRUE(r.driver);
+        pg::Context& c = *r.driver->GetContext();
+        const double s = side / 96.0;
+        const uint32_t red = 0xFFFF0000u;
+        struct Case
+        {
+            double x, y;
+            uint32_t pixel;
+            const char* what;
+        } cases[] = {
+            {45, 20, red, "above the hole"},   {20, 45, red, "left of it"}, {75, 45, red, "right of it"},
+            {45, 75, red, "below it"},         {15, 15, red, "top left corner"},
+            {45, 45, 0, "inside the hole"},    {95, 95, 0, "outside the rectangle"},
+        };
+        for (const Case& k : cases)
+            EXPECT_EQ(c.pixel(int(k.x * s), int(k.y * s)), k.pixel) << side << " pixels: " << k.what;
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
