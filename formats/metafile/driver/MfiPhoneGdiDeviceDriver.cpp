@@ -785,7 +785,18 @@ void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32
 {
     m_emitted = true;
     if (iPhonePath* open = OpenPath(dc))
+    {
         open->AddBezierTo(x1, y1, x2, y2, x3, y3);
+        return;
+    }
+    // Outside a path the curve is drawn at once from the current position in
+    // the pen, as GDI draws PolyBezierTo and the curves of PolyDraw.
+    iPhonePath temp;
+    temp.Begin(dc);
+    temp.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    temp.AddBezierTo(x1, y1, x2, y2, x3, y3);
+    temp.End(dc);
+    StrokeAndFillPath(dc, temp, true, false);
 }
 
 namespace {

@@ -563,6 +563,46 @@ TEST(MfRender, ExcludedRectangleLeavesAllFourSidesAtEveryScale)
     }
 }
 
+// Curves joined to the current position draw at once outside a path, as
+// GDI draws them: PolyBezierTo and the curve points of PolyDraw, each from
+// (5, 50) through the controls (25, 10) and (75, 90) to (95, 50).
+TEST(MfRender, CurvesFromTheCurrentPositionDrawOutsideAPath)
+{
+    pgtest::useTestFonts();
+    struct Case
+    {
+        const char* what;
+        bool polyDraw;
+    } cases[] = {{"PolyBezierTo", false}, {"PolyDraw", true}};
+    for (const Case& k : cases)
+    {
+        emftest::Emf emf;
+        emf.header().rec(38, {1, 0, 3, 0, 0x000000}).rec(37, {1}); // black pen 3 wide
+        if (k.polyDraw)
+        {
+            std::vector<unsigned char> body(16, 0);
+            emftest::Emf points;
+            points.put32(4);
+            for (uint32_t v : {5u, 50u, 25u, 10u, 75u, 90u, 95u, 50u})
+                points.put32(v);
+            body.insert(body.end(), points.bytes.begin(), points.bytes.end());
+            for (unsigned char t : {6, 4, 4, 4}) // move, then three curve points
+                body.push_back(t);
+            emf.raw(56, body);
+        }
+        else
+            emf.rec(27, {5, 50}).rec(5, {0, 0, 0, 0, 3, 25, 10, 75, 90, 95, 50});
+        const std::vector<unsigned char> b = emf.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        ASSERT_TRUE(r.driver);
+        EXPECT_FALSE(r.malformed) << k.what;
+        pg::Context& c = *r.driver->GetContext();
+        EXPECT_EQ(c.pixel(50, 50), 0xFF000000u) << k.what << ": the curve's middle";
+        EXPECT_NE(c.pixel(25, 38) >> 24, 0u) << k.what << ": a quarter along it";
+        EXPECT_EQ(c.pixel(50, 20), 0u) << k.what << ": away from it";
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
