@@ -768,16 +768,30 @@ void MfiPhoneGdiDeviceDriver::Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
 void MfiPhoneGdiDeviceDriver::ArcTo(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
                                     int32_t ys, int32_t xe, int32_t ye, CsPoint<double>* current)
 {
-    iPhonePath* open = OpenPath(dc);
-    if (!open)
-        return; // nothing to join to: the figure is not drawn and the point stays
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
-    open->AddLineTo(xs, ys);
-    open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
+    // The arc joins the current position by a line to its own start on the
+    // ellipse (the radial points only give directions), and its end becomes
+    // the current position. Outside a path it is drawn at once in the pen.
+    iPhonePath* open = OpenPath(dc);
+    iPhonePath temp;
+    if (!open)
+    {
+        temp.Begin(dc);
+        temp.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    }
+    iPhonePath& path = open ? *open : temp;
+    if (path.IsEmpty())
+        path.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    path.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
     pg::Point p;
-    if (current && open->CurrentPoint(p))
+    if (current && path.CurrentPoint(p))
         *current = CsPoint<double>(p.x, p.y);
+    if (open)
+        return;
+    temp.End(dc);
+    m_emitted = true;
+    StrokeAndFillPath(dc, temp, true, false);
 }
 
 void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,

@@ -603,6 +603,43 @@ TEST(MfRender, CurvesFromTheCurrentPositionDrawOutsideAPath)
     }
 }
 
+// ArcTo joins the current position (5, 90) by a line to the arc's own start
+// (90, 50) on the circle of radius 40 round (50, 50), not to the radial
+// point (94, 50), and runs on to (50, 10), which becomes the current
+// position; outside a path it draws at once, and a LineTo to (90, 90) then
+// starts at the arc's end.
+TEST(MfRender, ArcToJoinsTheArcsStartAndEndsAtItsEnd)
+{
+    pgtest::useTestFonts();
+    struct Case
+    {
+        const char* what;
+        bool inPath;
+    } cases[] = {{"in a path", true}, {"outside a path", false}};
+    for (const Case& k : cases)
+    {
+        emftest::Emf emf;
+        emf.header().rec(38, {1, 0, 3, 0, 0x000000}).rec(37, {1}); // black pen 3 wide
+        if (k.inPath)
+            emf.rec(59, {});
+        emf.rec(27, {5, 90}).rec(55, {10, 10, 90, 90, 94, 50, 50, 0});
+        if (k.inPath)
+            emf.rec(60, {}).rec(64, {0, 0, 0, 0});
+        else
+            emf.rec(54, {90, 90});
+        const std::vector<unsigned char> b = emf.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        ASSERT_TRUE(r.driver);
+        EXPECT_FALSE(r.malformed) << k.what;
+        pg::Context& c = *r.driver->GetContext();
+        EXPECT_EQ(c.pixel(47, 70), 0xFF000000u) << k.what << ": the joining line";
+        EXPECT_NE(c.pixel(78, 22) >> 24, 0u) << k.what << ": the arc";
+        EXPECT_EQ(c.pixel(92, 50), 0u) << k.what << ": beside the arc's start, towards the radial point";
+        if (!k.inPath)
+            EXPECT_EQ(c.pixel(70, 50), 0xFF000000u) << k.what << ": the line from the arc's end";
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
