@@ -170,11 +170,36 @@ std::vector<double> userDashes(const ChVector<double>& given, const pg::Affine& 
 // fixed-point arithmetic needs them kept within a sane range.
 const double kFar = 1e7;
 
-pg::Rect clampRect(const pg::Rect& r)
+pg::Rect clampRect(const pg::Rect& r, const pg::Rect& reach)
 {
-    const double x0 = std::max(-kFar, r.x), y0 = std::max(-kFar, r.y);
-    const double x1 = std::min(kFar, r.x + r.w), y1 = std::min(kFar, r.y + r.h);
+    const double x0 = std::max(reach.x, r.x), y0 = std::max(reach.y, r.y);
+    const double x1 = std::min(reach.x + reach.w, r.x + r.w), y1 = std::min(reach.y + reach.h, r.y + r.h);
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+// The user-space box that covers the surface with a margin of its own size
+// on every side, under m (from user space to the surface's base space). A
+// clip piece reaching past it is cut to it: cut at a fixed distance in user
+// units instead, a piece that runs off to the left or top (what is left of
+// an excluded rectangle) could still pass the rasteriser's fixed-point range
+// once scaled to the surface, wrap round and clip away all it should show.
+pg::Rect surfaceReach(const pg::Affine& m, int width, int height)
+{
+    if (!drawable(m))
+        return {-kFar, -kFar, 2 * kFar, 2 * kFar};
+    const pg::Affine back = invertedAffine(m);
+    const double w = std::max(1, width), h = std::max(1, height);
+    const pg::Point corners[] = {{-w, -h}, {2 * w, -h}, {-w, 2 * h}, {2 * w, 2 * h}};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const pg::Point p = back.apply(corners[i]);
+        x0 = i ? std::min(x0, p.x) : p.x, y0 = i ? std::min(y0, p.y) : p.y;
+        x1 = i ? std::max(x1, p.x) : p.x, y1 = i ? std::max(y1, p.y) : p.y;
+    }
+    if (!std::isfinite(x0 + y0 + x1 + y1))
+        return {-kFar, -kFar, 2 * kFar, 2 * kFar};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void warn(const char* message)
@@ -408,9 +433,10 @@ void MfiPhoneGdiDeviceDriver::ApplyClipRegion(MfGdiDeviceContext& dc)
     region->SetModified(false);
     if (region->IsInfinite())
         return;
+    const pg::Rect reach = surfaceReach(m_context->getCTM(), m_context->width(), m_context->height());
     m_context->beginPath();
     for (const pg::Rect& r : m_appliedClip->Rects().Rects())
-        m_context->addRect(clampRect(r));
+        m_context->addRect(clampRect(r, reach));
     m_context->closePath();
     m_context->clip();
 }
@@ -742,16 +768,30 @@ void MfiPhoneGdiDeviceDriver::Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
 void MfiPhoneGdiDeviceDriver::ArcTo(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
                                     int32_t ys, int32_t xe, int32_t ye, CsPoint<double>* current)
 {
-    iPhonePath* open = OpenPath(dc);
-    if (!open)
-        return; // nothing to join to: the figure is not drawn and the point stays
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
-    open->AddLineTo(xs, ys);
-    open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
+    // The arc joins the current position by a line to its own start on the
+    // ellipse (the radial points only give directions), and its end becomes
+    // the current position. Outside a path it is drawn at once in the pen.
+    iPhonePath* open = OpenPath(dc);
+    iPhonePath temp;
+    if (!open)
+    {
+        temp.Begin(dc);
+        temp.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    }
+    iPhonePath& path = open ? *open : temp;
+    if (path.IsEmpty())
+        path.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    path.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
     pg::Point p;
-    if (current && open->CurrentPoint(p))
+    if (current && path.CurrentPoint(p))
         *current = CsPoint<double>(p.x, p.y);
+    if (open)
+        return;
+    temp.End(dc);
+    m_emitted = true;
+    StrokeAndFillPath(dc, temp, true, false);
 }
 
 void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -759,7 +799,18 @@ void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32
 {
     m_emitted = true;
     if (iPhonePath* open = OpenPath(dc))
+    {
         open->AddBezierTo(x1, y1, x2, y2, x3, y3);
+        return;
+    }
+    // Outside a path the curve is drawn at once from the current position in
+    // the pen, as GDI draws PolyBezierTo and the curves of PolyDraw.
+    iPhonePath temp;
+    temp.Begin(dc);
+    temp.MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+    temp.AddBezierTo(x1, y1, x2, y2, x3, y3);
+    temp.End(dc);
+    StrokeAndFillPath(dc, temp, true, false);
 }
 
 namespace {

@@ -527,6 +527,119 @@ TEST(MfRender, ClipStaysOnTheDeviceWhenTheWindowOriginMoves)
         EXPECT_EQ(c.pixel(k.x, k.y), k.pixel) << k.what;
 }
 
+// What an excluded rectangle leaves of the clip shows on all four sides of
+// it at every scale: the pieces above and left of it run off to the left and
+// top of the plane, and drawn more than a pixel per unit they once passed the
+// rasteriser's range and clipped away everything they held.
+TEST(MfRender, ExcludedRectangleLeavesAllFourSidesAtEveryScale)
+{
+    pgtest::useTestFonts();
+    emftest::Emf emf;
+    emf.header();
+    emf.rec(39, {1, 0, 0x0000FF, 0}).rec(37, {1});   // red brush
+    emf.rec(37, {0x80000008u});                       // null pen
+    emf.rec(29, {30, 30, 60, 60});                    // ExcludeClipRect
+    emf.rec(43, {10, 10, 90, 90}).eof();
+    const std::vector<unsigned char> b = emf.finish();
+    for (uint32_t side : {96u, 200u, 960u})
+    {
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), side, side);
+        ASSERT_TRUE(r.driver);
+        pg::Context& c = *r.driver->GetContext();
+        const double s = side / 96.0;
+        const uint32_t red = 0xFFFF0000u;
+        struct Case
+        {
+            double x, y;
+            uint32_t pixel;
+            const char* what;
+        } cases[] = {
+            {45, 20, red, "above the hole"},   {20, 45, red, "left of it"}, {75, 45, red, "right of it"},
+            {45, 75, red, "below it"},         {15, 15, red, "top left corner"},
+            {45, 45, 0, "inside the hole"},    {95, 95, 0, "outside the rectangle"},
+        };
+        for (const Case& k : cases)
+            EXPECT_EQ(c.pixel(int(k.x * s), int(k.y * s)), k.pixel) << side << " pixels: " << k.what;
+    }
+}
+
+// Curves joined to the current position draw at once outside a path, as
+// GDI draws them: PolyBezierTo and the curve points of PolyDraw, each from
+// (5, 50) through the controls (25, 10) and (75, 90) to (95, 50).
+TEST(MfRender, CurvesFromTheCurrentPositionDrawOutsideAPath)
+{
+    pgtest::useTestFonts();
+    struct Case
+    {
+        const char* what;
+        bool polyDraw;
+    } cases[] = {{"PolyBezierTo", false}, {"PolyDraw", true}};
+    for (const Case& k : cases)
+    {
+        emftest::Emf emf;
+        emf.header().rec(38, {1, 0, 3, 0, 0x000000}).rec(37, {1}); // black pen 3 wide
+        if (k.polyDraw)
+        {
+            std::vector<unsigned char> body(16, 0);
+            emftest::Emf points;
+            points.put32(4);
+            for (uint32_t v : {5u, 50u, 25u, 10u, 75u, 90u, 95u, 50u})
+                points.put32(v);
+            body.insert(body.end(), points.bytes.begin(), points.bytes.end());
+            for (unsigned char t : {6, 4, 4, 4}) // move, then three curve points
+                body.push_back(t);
+            emf.raw(56, body);
+        }
+        else
+            emf.rec(27, {5, 50}).rec(5, {0, 0, 0, 0, 3, 25, 10, 75, 90, 95, 50});
+        const std::vector<unsigned char> b = emf.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        ASSERT_TRUE(r.driver);
+        EXPECT_FALSE(r.malformed) << k.what;
+        pg::Context& c = *r.driver->GetContext();
+        EXPECT_EQ(c.pixel(50, 50), 0xFF000000u) << k.what << ": the curve's middle";
+        EXPECT_NE(c.pixel(25, 38) >> 24, 0u) << k.what << ": a quarter along it";
+        EXPECT_EQ(c.pixel(50, 20), 0u) << k.what << ": away from it";
+    }
+}
+
+// ArcTo joins the current position (5, 90) by a line to the arc's own start
+// (90, 50) on the circle of radius 40 round (50, 50), not to the radial
+// point (94, 50), and runs on to (50, 10), which becomes the current
+// position; outside a path it draws at once, and a LineTo to (90, 90) then
+// starts at the arc's end.
+TEST(MfRender, ArcToJoinsTheArcsStartAndEndsAtItsEnd)
+{
+    pgtest::useTestFonts();
+    struct Case
+    {
+        const char* what;
+        bool inPath;
+    } cases[] = {{"in a path", true}, {"outside a path", false}};
+    for (const Case& k : cases)
+    {
+        emftest::Emf emf;
+        emf.header().rec(38, {1, 0, 3, 0, 0x000000}).rec(37, {1}); // black pen 3 wide
+        if (k.inPath)
+            emf.rec(59, {});
+        emf.rec(27, {5, 90}).rec(55, {10, 10, 90, 90, 94, 50, 50, 0});
+        if (k.inPath)
+            emf.rec(60, {}).rec(64, {0, 0, 0, 0});
+        else
+            emf.rec(54, {90, 90});
+        const std::vector<unsigned char> b = emf.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        ASSERT_TRUE(r.driver);
+        EXPECT_FALSE(r.malformed) << k.what;
+        pg::Context& c = *r.driver->GetContext();
+        EXPECT_EQ(c.pixel(47, 70), 0xFF000000u) << k.what << ": the joining line";
+        EXPECT_NE(c.pixel(78, 22) >> 24, 0u) << k.what << ": the arc";
+        EXPECT_EQ(c.pixel(92, 50), 0u) << k.what << ": beside the arc's start, towards the radial point";
+        if (!k.inPath)
+            EXPECT_EQ(c.pixel(70, 50), 0xFF000000u) << k.what << ": the line from the arc's end";
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

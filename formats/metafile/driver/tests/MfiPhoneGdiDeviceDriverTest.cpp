@@ -564,11 +564,12 @@ TEST(MfiPhoneGdiDeviceDriver, PathsArcsAndCurrentPositions)
     EXPECT_EQ(c.at(30, 60), 0u);
     EXPECT_EQ(c.dc.m_currentPosition[0], 50);
 
-    // ArcTo without an open path leaves the point unchanged.
+    // ArcTo without an open path draws at once and gives its end, as GDI.
     c.dc.m_path->Abort(c.dc);
-    CsPoint<double> unchanged(3, 4);
-    c.driver->ArcTo(c.dc, 0, 0, 10, 10, 10, 5, 0, 5, &unchanged);
-    EXPECT_EQ(unchanged[0], 3);
+    CsPoint<double> arcEnd(3, 4);
+    c.driver->ArcTo(c.dc, 0, 0, 10, 10, 10, 5, 0, 5, &arcEnd);
+    EXPECT_NEAR(arcEnd[0], 0, 1e-6);
+    EXPECT_NEAR(arcEnd[1], 5, 1e-6);
 
     // Arc outside a path strokes: the top half of a circle, counter-clockwise
     // in the context's default direction from (60, 32) to (4, 32).
