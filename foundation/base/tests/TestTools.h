@@ -210,7 +210,12 @@ inline std::string sharedOfficeProfile()
     std::string text = readFile(answer);
     ::unlink(answer.c_str());
     if (status != 0)
+    {
+        // The script's own words go to the test's log: a start that failed
+        // says why.
+        std::fprintf(stderr, "zvtools.py shared-office ended with %d:\n%s\n", status, text.c_str());
         return std::string();
+    }
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     const std::string profile = text.substr(text.find_last_of('\n') + 1);
