@@ -590,6 +590,18 @@ ByteVector areaBytes(const Words& w)
     return bytes;
 }
 
+// A 3-D area of the token's type and link over the corners of area.
+tArea3d area3dOver(const tArea3d& token, const tArea& area)
+{
+    const uint16_t xti = token.getExternalLinkRef();
+    ByteVector bytes{static_cast<unsigned char>(xti & 0xFF), static_cast<unsigned char>(xti >> 8)};
+    const ByteVector corners = areaBytes(Words{area.topLeftRef().getRow(), area.bottomRightRef().getRow(),
+                                               area.topLeftRef().getColWord(), area.bottomRightRef().getColWord()});
+    bytes.insert(bytes.end(), corners.begin(), corners.end());
+    unsigned position = 0;
+    return tArea3d(token.type(), bytes, position);
+}
+
 } // namespace
 
 void ShiftBase::emitErrorOrThrow(const FormulaToken& original, int code, bool asArea) const
@@ -882,14 +894,7 @@ void ReferenceShifter::visit(const tArea3d& token)
             m_rewriter.keep(token);
             return;
         }
-        const uint16_t xti = token.getExternalLinkRef();
-        ByteVector bytes{static_cast<unsigned char>(xti & 0xFF), static_cast<unsigned char>(xti >> 8)};
-        const ByteVector area = areaBytes(Words{shifted.topLeftRef().getRow(), shifted.bottomRightRef().getRow(),
-                                                shifted.topLeftRef().getColWord(),
-                                                shifted.bottomRightRef().getColWord()});
-        bytes.insert(bytes.end(), area.begin(), area.end());
-        unsigned position = 0;
-        const tArea3d replacement(token.type(), bytes, position);
+        const tArea3d replacement = area3dOver(token, shifted);
         m_rewriter.replace(token, &replacement);
     }
     catch (const CsException& e)
@@ -1110,13 +1115,7 @@ void BlockMoveShifter::visit(const tArea3d& token)
             m_rewriter.keep(token);
             return;
         }
-        const uint16_t xti = token.getExternalLinkRef();
-        ByteVector bytes{static_cast<unsigned char>(xti & 0xFF), static_cast<unsigned char>(xti >> 8)};
-        const ByteVector area = areaBytes(Words{moved.topLeftRef().getRow(), moved.bottomRightRef().getRow(),
-                                                moved.topLeftRef().getColWord(), moved.bottomRightRef().getColWord()});
-        bytes.insert(bytes.end(), area.begin(), area.end());
-        unsigned position = 0;
-        const tArea3d replacement(token.type(), bytes, position);
+        const tArea3d replacement = area3dOver(token, moved);
         m_rewriter.replace(token, &replacement);
     }
     catch (const CsException& e)
