@@ -498,7 +498,9 @@ zvstring BareDeletedReferences(const zvstring& text)
 // for a workbook name). A built-in name gets the "_xlnm." prefix the file
 // format gives it; a local name the place of its sheet in the written sheet
 // list. A name whose text, sheet or definition cannot be put into a
-// definedName element is left out: its text would not read back.
+// definedName element is left out: its text would not read back. So are the
+// names a removed sheet left behind, kept in the table only because formulas
+// hold names by their place there.
 std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets)
 {
     using ORX::TB_Engine::Formula;
@@ -516,7 +518,7 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
     for (uint32_t i = 0; i < table.records.count(); ++i)
     {
         const XlName* record = dynamic_cast<const XlName*>(table.records.at(i));
-        if (!record)
+        if (!record || workbook.NameTable().IsRetired(i + 1))
             continue;
         EngineName entry;
         try

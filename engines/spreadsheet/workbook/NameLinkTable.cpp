@@ -202,6 +202,7 @@ void NameLinkTable::populate(const XlNameTable& source)
     XlNameTable* copy = duplicateNameTable(source);
     delete m_table;
     m_table = copy;
+    m_retired.clear();
     reindex();
 }
 
@@ -253,7 +254,64 @@ void NameLinkTable::HandleSheetInsertion(int index)
 
 void NameLinkTable::HandleSheetRemoval(int index)
 {
+    // The removed sheet's own names go with it, as they do in other suites:
+    // left on its position they would become the next sheet's names, giving
+    // it a print area, a filter range or a second name of one text that it
+    // never had. Their records stay, since formulas and other names hold
+    // names by their place in the table: each becomes a hidden workbook
+    // name of a text no other name has, defined as #REF!, so what still
+    // uses it reads #REF!.
+    for (uint32_t i = 0; i < m_table->records.count(); ++i)
+    {
+        XlName* name = dynamic_cast<XlName*>(m_table->records.at(i));
+        if (!name || name->sheet != index + 1)
+            continue;
+        CsString was;
+        if (name->builtIn)
+        {
+            if (const char* standard = XlNameTable::builtInName(name->builtInIndex))
+                was.append(standard);
+        }
+        else if (name->name)
+            createCsStringFromOcText(name->name->text, was);
+        std::string text = "_Removed_";
+        for (unsigned k = 0; k < was.m_ulCount; ++k)
+        {
+            const unsigned short c = was.m_pBuffer[k];
+            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                               c == '_' || c == '.';
+            text += plain ? static_cast<char>(c) : '_';
+        }
+        const std::string stem = text;
+        for (unsigned n = 2;; ++n)
+        {
+            const std::vector<unsigned short> units(text.begin(), text.end());
+            if (!m_index->byText.count(LowerKey(units.data(), static_cast<unsigned>(units.size()))))
+                break;
+            text = stem + "_" + std::to_string(n);
+        }
+        std::unique_ptr<XlString> replacement(new XlString);
+        replacement->setString(text.c_str());
+        name->setName(replacement.release());
+        name->builtIn = 0;
+        name->builtInIndex = 0;
+        name->hidden = 1;
+        name->function = 0;
+        name->macro = 0;
+        name->procedure = 0;
+        name->sheet = 0;
+        unsigned char* bytes = new unsigned char[2]{0x1C, 0x17}; // #REF!
+        name->setFormula(bytes, 2);
+        name->cce = 2;
+        m_retired.push_back(i + 1);
+        reindex();
+    }
     moveSheetScopes([index](int sheet) { return sheet > index ? sheet - 1 : sheet; });
+}
+
+bool NameLinkTable::IsRetired(unsigned index) const
+{
+    return std::find(m_retired.begin(), m_retired.end(), index) != m_retired.end();
 }
 
 void NameLinkTable::HandleSheetReordering(int from, int to)

@@ -57,11 +57,15 @@ public:
     // A sheet-level name keeps its sheet's 1-based position: these keep it
     // on its sheet when sheets are inserted, removed or moved (0-based
     // positions, as the workbook's list has them). A removed sheet's own
-    // names keep their entries, so that formulas' name indexes hold, and
-    // are left on the position it had.
+    // names keep their entries, so that formulas' name indexes hold, but
+    // become hidden workbook names of their own text defined as #REF!.
     void HandleSheetInsertion(int index);
     void HandleSheetRemoval(int index);
     void HandleSheetReordering(int from, int to);
+    // Whether the name (1-based) is one that a sheet removed in this session
+    // left behind: a format that refers to names by their text need not
+    // write it.
+    bool IsRetired(unsigned index) const;
     const XlNameTable& Table() const { return *m_table; }
     // The 1-based index of the name that formula text on the sheet (its
     // 0-based index in the workbook) means by the text: the sheet's own
@@ -82,6 +86,7 @@ private:
 
     XlNameTable* m_table;
     Index* m_index;
+    std::vector<unsigned> m_retired;
 };
 
 } // namespace TB_Engine

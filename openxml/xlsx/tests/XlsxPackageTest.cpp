@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "formats/excel/XlName.h"
+#include "formats/excel/XlString.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -368,6 +369,56 @@ TEST(XlsxLoad, DefinedNamesIntoTheEngine)
         EXPECT_NE(std::string::npos, before.find(kept)) << kept;
         EXPECT_NE(std::string::npos, after.find(kept)) << kept << "\n" << after;
     }
+}
+
+// A sheet removed in the session takes its own names along: no other sheet
+// gets its print area or its local name, and nothing stands in for them in
+// the saved list, where names are held by their text.
+TEST(XlsxSave, ARemovedSheetTakesItsNamesAlong)
+{
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(kData + "names-cases.xlsx", *book.workbook));
+    ASSERT_GE(book.workbook->SheetCount(), 2);
+    book.workbook->DeleteWorksheet(1); // "More", with its own Twice and print area
+    const std::string dir = zvtest::makeTempDir("zv-xlsxremovednames");
+    // Saved over the file read, and as a new package (as a workbook read
+    // from another format is).
+    for (const std::string& source : {kData + "names-cases.xlsx", std::string()})
+    {
+        SCOPED_TRACE(source);
+        SavePackage(*book.workbook, dir + "/saved.xlsx", source, XlsxKind::Workbook);
+        const std::string after = Zip(dir + "/saved.xlsx").text("xl/workbook.xml");
+        EXPECT_EQ(std::string::npos, after.find("Print_Area")) << after;
+        EXPECT_EQ(std::string::npos, after.find("_Removed")) << after;
+        EXPECT_EQ(std::string::npos, after.find("<definedName name=\"Twice\" localSheetId")) << after;
+        EXPECT_NE(std::string::npos, after.find("<definedName name=\"Twice\">")) << after;
+    }
+
+    // Names made in the session, on a workbook saved as a new package.
+    PackageBook made;
+    CsString second;
+    for (const char* c = "B"; *c; ++c)
+        second.append(static_cast<unsigned short>(*c));
+    made.workbook->InsertWorksheet(second, 1);
+    XlNameTable table;
+    for (const auto& d : {std::make_pair("loc", 2), std::make_pair("all", 0)})
+    {
+        XlHeader header(0x18, 0, 0);
+        std::unique_ptr<XlName> name(new XlName(header));
+        std::unique_ptr<XlString> text(new XlString);
+        text->setString(d.first);
+        name->setName(text.release());
+        name->sheet = static_cast<int16_t>(d.second);
+        name->setFormula(new unsigned char[3]{0x1E, 1, 0}, 3); // the number 1
+        name->cce = 3;
+        table.append(name.release());
+    }
+    made.workbook->NameTable().populate(table);
+    made.workbook->DeleteWorksheet(1);
+    SavePackage(*made.workbook, dir + "/made.xlsx", std::string(), XlsxKind::Workbook);
+    const std::string list = Zip(dir + "/made.xlsx").text("xl/workbook.xml");
+    EXPECT_EQ(std::string::npos, list.find("loc")) << list;
+    EXPECT_NE(std::string::npos, list.find("<definedName name=\"all\">1</definedName>")) << list;
 }
 
 TEST(XlsxLoad, ProgressSequence)

@@ -530,6 +530,8 @@ TEST(Workbook, SheetLevelNamesFollowTheirSheets)
         {"sheet inserted first", [](CWorkbook& wb) { wb.InsertWorksheet(text("N"), 0); }, "NABCD", "2 4 0 5"},
         {"sheet appended", [](CWorkbook& wb) { wb.InsertWorksheet(text("N"), 4); }, "ABCDN", "1 3 0 4"},
         {"sheet without names removed", [](CWorkbook& wb) { wb.DeleteWorksheet(1); }, "ACD", "1 2 0 3"},
+        {"sheet with a name removed", [](CWorkbook& wb) { wb.DeleteWorksheet(2); }, "ABD", "1 0 0 3"},
+        {"first sheet removed", [](CWorkbook& wb) { wb.DeleteWorksheet(0); }, "BCD", "0 2 0 3"},
     };
     for (const Case& c : cases)
     {
@@ -584,6 +586,56 @@ TEST(Workbook, SheetLevelNamesFollowTheirSheets)
         ASSERT_EQ(4u, copy->records.count());
         EXPECT_EQ(c.scopes[0] - '0', dynamic_cast<const XlName&>(*copy->records.at(0)).sheet);
     }
+}
+
+// The names of a removed sheet keep their places in the table (formulas hold
+// names by place) but become hidden workbook names of texts of their own,
+// defined as #REF!: no other sheet takes them over, and a second removal
+// does not give two names one text.
+TEST(Workbook, ARemovedSheetsNamesAreRetired)
+{
+    NewBook b;
+    CWorkbook& wb = *b.workbook;
+    wb.RenameWorksheet(0, text("A"));
+    wb.InsertWorksheet(text("B"), 1);
+    wb.InsertWorksheet(text("C"), 2);
+    XlNameTable table;
+    const std::pair<const char*, int> defined[] = {{"loc", 1}, {"loc", 3}, {"all", 0}};
+    for (const auto& d : defined)
+    {
+        XlHeader header(0x18, 0, 0);
+        std::unique_ptr<XlName> name(new XlName(header));
+        std::unique_ptr<XlString> s(new XlString);
+        s->setString(d.first);
+        name->setName(s.release());
+        name->sheet = static_cast<int16_t>(d.second);
+        name->setFormula(new unsigned char[3]{0x1E, 1, 0}, 3);
+        name->cce = 3;
+        table.append(name.release());
+    }
+    wb.NameTable().populate(table);
+
+    wb.DeleteWorksheet(0); // A: B C
+    wb.DeleteWorksheet(1); // C: B
+    ASSERT_EQ(1, wb.SheetCount());
+    const char* texts[] = {"_Removed_loc", "_Removed_loc_2", "all"};
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const XlName& name = dynamic_cast<const XlName&>(*wb.NameTable().Table().records.at(i));
+        std::unique_ptr<CsString> shown(wb.NameTable().getDisplayText(i + 1));
+        EXPECT_EQ(texts[i], narrow(*shown));
+        EXPECT_EQ(0, name.sheet);
+        EXPECT_EQ(i < 2 ? 1 : 0, name.hidden);
+        if (i < 2)
+        {
+            ASSERT_EQ(2, name.cce);
+            EXPECT_EQ(0x1C, name.formula[0]);
+            EXPECT_EQ(0x17, name.formula[1]);
+        }
+    }
+    const unsigned short loc[] = {'l', 'o', 'c'};
+    EXPECT_EQ(0u, wb.NameTable().find(loc, 3, 0));
 }
 
 }  // namespace workbook_test
