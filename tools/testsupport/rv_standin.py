@@ -20,6 +20,9 @@ demand. Options:
   --files LOGIN=DIR    the explorer endpoints of the account whose first
                        credential (login[0]) is LOGIN serve the folder DIR
   --drop-after BYTES   downloads end the connection after BYTES of the body
+  --unsized-get        downloads carry no Content-Length: the body ends when
+                       the connection closes (with --drop-after, a body cut
+                       short that HTTP cannot tell from a whole one)
   --services FILE      "/service/list" answers the JSON object of FILE as
                        its "services" (default: two small services)
   --page-size N        search pages hold N items (default 2)
@@ -120,6 +123,7 @@ class Service:
         self.empty = set()
         self.folders = {}
         self.drop_after = None
+        self.unsized_get = False
         self.page_size = 2
         self.search_reply = None
         self.shares = None
@@ -548,7 +552,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         size = os.path.getsize(local)
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(size))
+        if SERVICE.unsized_get:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(size))
         self.end_headers()
         sent = 0
         with open(local, "rb") as f:
@@ -818,6 +826,9 @@ def main(args):
         elif a == "--drop-after":
             SERVICE.drop_after = int(args[i + 1])
             i += 2
+        elif a == "--unsized-get":
+            SERVICE.unsized_get = True
+            i += 1
         elif a == "--services":
             with open(args[i + 1], encoding="utf-8") as f:
                 SERVICE.services = json.load(f)

@@ -373,6 +373,24 @@ ZVError RVServerDownloadItemRequest::serviceErrorFromPartialFile()
     return error;
 }
 
+bool RVServerDownloadItemRequest::bodyEndedShort() const
+{
+    if (!m_item || !m_item->hasFileSize() || m_bytes >= m_item->fileSize())
+        return false;
+    // An empty body for a file that is not empty is no download; a body
+    // whose length the reply declared (or sent in chunks) was checked
+    // whole by the exchange, while one that ends with the connection may
+    // have been cut anywhere.
+    if (m_bytes == 0)
+        return true;
+    for (const auto& header : httpResponseHeaders())
+        if (strcasecmp(header.first.c_str(), "Content-Length") == 0 ||
+            (strcasecmp(header.first.c_str(), "Transfer-Encoding") == 0 &&
+             strcasestr(header.second.c_str(), "chunked") != nullptr))
+            return false;
+    return true;
+}
+
 void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* connection)
 {
     for (const auto& header : httpResponseHeaders())
@@ -381,6 +399,14 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
             handleConnectionFailure(connection, serviceErrorFromPartialFile());
             return;
         }
+    if (bodyEndedShort())
+    {
+        // The old file stays: a cut body is no copy of the document.
+        handleConnectionFailure(connection,
+                                RVClientError(-1, u"Server Error",
+                                              RVLocalizedString(u"The download ended before the whole file arrived")));
+        return;
+    }
     if (m_fd < 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0)
     {
         m_fd = -1;

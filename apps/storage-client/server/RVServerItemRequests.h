@@ -140,6 +140,8 @@ private:
     void removePartialFile();
     bool restartPartialFile();
     ZVError serviceErrorFromPartialFile();
+    // Fewer bytes came than the item holds, and nothing showed the body whole.
+    bool bodyEndedShort() const;
     pf::Ref<RVRepositoryItem> m_item;
     std::string m_path;
     std::string m_partialPath;

@@ -152,9 +152,12 @@ std::string requestURLStringForActionWithURI(const RVServer& server, const std::
                                              const RVStorageServiceAddress* service, const RVCredentials* credentials,
                                              const std::string* uri)
 {
+    // An item's URI holds the user's file names: "&" would end the field
+    // and "+" read as a blank, so those go escaped; a URI without them is
+    // sent as the standard escaping writes it.
     RVQueryParameters p;
     if (uri)
-        p.emplace_back("uri", std_(*uri));
+        p.emplace_back("uri", StrongURLEncoding::escape(*uri, EscapeSet::QueryValue));
     return requestURLStringForAction(server, action, service, credentials, p);
 }
 

@@ -20,6 +20,8 @@ const char* extraOf(EscapeSet set)
     {
     case EscapeSet::Standard:
         return "";
+    case EscapeSet::QueryValue:
+        return "&+;=";
     case EscapeSet::Strong:
         return ";/?:@&=+$,";
     case EscapeSet::Credential:

@@ -11,6 +11,7 @@ namespace StrongURLEncoding {
 enum class EscapeSet
 {
     Standard,          // nothing more: the reserved characters stay
+    QueryValue,        // & + ; = besides: what a query's reader takes for its structure
     Strong,            // the reserved characters ;/?:@&=+$,
     Credential,        // space \ ~!@#$%^&*()_+-=}{][;':?><,./| and "
     SignInEmail,       // !#$%&'*+/?^_`{|}~-@. =

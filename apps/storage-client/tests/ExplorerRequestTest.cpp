@@ -316,6 +316,55 @@ TEST(RVServerItemRequests, AnInterruptedDownloadKeepsTheOldFile)
     EXPECT_EQ("f big.bin 12\n", tree(local));
 }
 
+// A reply that ends with its connection can be cut anywhere, and an empty
+// reply is no copy of a file that has bytes: the item's recorded size tells,
+// and the old local file stays. A reply that declares its length was
+// checked whole by the exchange.
+TEST(RVServerItemRequests, ABodyCutShortOrMissingKeepsTheOldFile)
+{
+    const struct
+    {
+        std::vector<std::string> options;
+        int recordedSize;
+        bool whole;
+    } cases[] = {
+        {{"--unsized-get", "--drop-after", "100000"}, 1048576, false},
+        {{"--unsized-get", "--drop-after", "100000"}, 0, true}, // no size recorded: nothing to tell by
+        {{"--unsized-get"}, 1048576, true},
+        {{"--empty", "/explorer/get"}, 1048576, false},
+        {{"--empty", "/explorer/get"}, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        Explorer e(c.options);
+        const std::string big = e.folder.root + "/acct/big.bin";
+        run("/usr/bin/python3 -c \"open('" + big + "','wb').write(bytes(range(256))*4096)\"");
+        const std::string local = e.folder.root + "/local";
+        ClientFolder::write(local + "/big.bin", "old contents");
+        auto item = pf::make<RVRemoteRepositoryItem>(
+            &e.account, pf::Json::parse("{\"uri\":\"/big.bin\",\"parent\":\"/\",\"size\":" +
+                                        std::to_string(c.recordedSize) + ",\"name\":\"big.bin\"}"));
+        auto done = pf::make<ServerLog>();
+        e.server->requestDownloadItem(e.address, item, local + "/big.bin", done, nullptr);
+        const std::string log = e.finish(done);
+        const std::string got = ClientFolder::read(local + "/big.bin");
+        if (c.whole)
+        {
+            EXPECT_EQ("began;completed;", log) << c.options[0];
+            const bool empty = c.options[0] == "--empty";
+            const bool cut = c.options.size() == 3;
+            EXPECT_EQ(empty ? 0u : cut ? 100000u : 1048576u, got.size()) << c.options[0];
+        }
+        else
+        {
+            EXPECT_EQ("began;failed -1 \"Server Error\" \"The download ended before the whole file arrived\";", log)
+                << c.options[0];
+            EXPECT_TRUE(got == "old contents") << c.options[0] << ": " << got.size() << " bytes";
+            EXPECT_EQ("f big.bin 12\n", tree(local)) << c.options[0];
+        }
+    }
+}
+
 } // namespace explorer_request_test
 
 namespace explorer_request_test {

@@ -42,6 +42,7 @@ TEST(RVServerUrls, EscapingSets)
         const char* expected;
     } cases[] = {
         {EscapeSet::Standard, "%20%5C%22!%23$%25&'()*+,-./:;%3C=%3E?@%5B%5D%5E_%60%7B%7C%7D~aZ9%C3%A9"},
+        {EscapeSet::QueryValue, "%20%5C%22!%23$%25%26'()*%2B,-./:%3B%3C%3D%3E?@%5B%5D%5E_%60%7B%7C%7D~aZ9%C3%A9"},
         {EscapeSet::Strong, "%20%5C%22!%23%24%25%26'()*%2B%2C-.%2F%3A%3B%3C%3D%3E%3F%40%5B%5D%5E_%60%7B%7C%7D~aZ9%C3%A9"},
         {EscapeSet::Credential,
          "%20%5C%22%21%23%24%25%26%27%28%29%2A%2B%2C%2D%2E%2F%3A%3B%3C%3D%3E%3F%40%5B%5D%5E%5F%60%7B%7C%7D%7EaZ9%C3%A9"},
@@ -151,11 +152,9 @@ TEST(RVServerUrls, SignaturesAndVersions)
     EXPECT_EQ(0u, RVServerConnectUserAgentString().find("com.zv.rv.ua {\"agent\":\"rvlib/2.0.0\""));
 }
 
-TEST(RVServerUrls, PythonReadsTheQueryFieldsBack)
+// The fields of a URL's query as Python's urllib reads them, one per line.
+std::string pythonQueryFields(const std::string& url)
 {
-    Fixture f;
-    f.creds = {{"email", u"x+y z@\u00e9.d"}, {"password", u"p&q=r;%#\"\\"}};
-    const std::string url = URLStringToUploadFileIntoRepository(*f.server, f.repo, "/f?g&h", u"a/b?.doc & x=y+z");
     const std::string query = url.substr(url.find('?') + 1);
     const std::string command = std::string(ZV_PYTHON) +
                                 " -c 'import sys,urllib.parse; [print(k + \"=\" + v) for k, v in "
@@ -170,7 +169,32 @@ TEST(RVServerUrls, PythonReadsTheQueryFieldsBack)
             out.append(buffer, n);
         pclose(p);
     }
-    EXPECT_EQ("login[0]=x+y z@\xc3\xa9.d\nlogin[1]=p&q=r;%#\"\\\nuri=/f?g&h\nfilename=a/b?.doc & x=y+z\n", out);
+    return out;
+}
+
+TEST(RVServerUrls, PythonReadsTheQueryFieldsBack)
+{
+    Fixture f;
+    f.creds = {{"email", u"x+y z@\u00e9.d"}, {"password", u"p&q=r;%#\"\\"}};
+    EXPECT_EQ("login[0]=x+y z@\xc3\xa9.d\nlogin[1]=p&q=r;%#\"\\\nuri=/f?g&h\nfilename=a/b?.doc & x=y+z\n",
+              pythonQueryFields(URLStringToUploadFileIntoRepository(*f.server, f.repo, "/f?g&h", u"a/b?.doc & x=y+z")));
+
+    // Item URIs hold the user's names: "&", "+", ";" and "=" in them come
+    // back whole in every request that names an item.
+    f.creds = {{"email", u"e"}};
+    const std::string uri = "/A&B/x+y;z=1 &%2B\xc3\xa9.doc";
+    const std::string expected = "login[0]=e\nuri=" + uri + "\n";
+    const RVServer& s = *f.server;
+    const std::string urls[] = {
+        URLStringToGetItemInfo(s, f.repo, uri),
+        URLStringToGetDirectoryContentsInRepository(s, f.repo, uri),
+        URLStringToDownloadItem(s, f.repo, uri),
+        URLStringToReplaceItem(s, f.repo, uri),
+        URLStringToDeleteItem(s, f.repo, uri),
+        URLStringToCreateDirectoryInRepository(s, f.repo, uri, u"n"),
+    };
+    for (const std::string& url : urls)
+        EXPECT_EQ(expected, pythonQueryFields(url)) << url;
 }
 
 TEST(RVServerTypes, MimeTypes)

@@ -162,6 +162,44 @@ TEST(RemoteVerb, AnInterruptedDownloadKeepsTheOldFile)
                            "[os.path.relpath(os.path.join(d, n), '" + dir + "') for n in ds + fs]\nprint(sorted(out))"));
 }
 
+// Names with the characters a query's reader takes for its structure: every
+// request that names the item reaches it, and the bytes match on both sides.
+TEST(RemoteVerb, NamesWithQueryCharacters)
+{
+    const std::string dir = zvtest::makeTempDir("remoteverbamp");
+    std::filesystem::create_directories(dir + "/acct/R&D");
+    pythonOutput("import random; random.seed(7); open('" + dir +
+                 "/acct/R&D/a+b;c=1 & d.doc','wb').write(random.randbytes(70000))");
+    pythonOutput("open('" + dir + "/new.doc','wb').write(b'replaced')");
+    std::ofstream(dir + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((dir + "/account").c_str(), 0600);
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--files",
+                       "me@files.example=" + dir + "/acct"});
+    auto remote = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                        dir + "/account"};
+        all.insert(all.end(), args.begin(), args.end());
+        return runHostProgram(all);
+    };
+    const std::string uri = "/R&D/a+b;c=1 & d.doc";
+    HostResult r = remote({"ls", "/R&D"});
+    EXPECT_EQ("began\ncompleted 1 items\nitem " + uri + " file 70000 \"a+b;c=1 & d.doc\" com.microsoft.word.doc\n",
+              r.out);
+    r = remote({"info", uri});
+    EXPECT_EQ("began\ncompleted item " + uri + " file 70000 \"a+b;c=1 & d.doc\" com.microsoft.word.doc\n", r.out);
+    r = remote({"get", uri, dir + "/got.doc"});
+    EXPECT_EQ(0, r.status) << r.out;
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/acct" + uri, dir + "/got.doc"}).status);
+    r = remote({"replace", uri, dir + "/new.doc"});
+    EXPECT_EQ(0, r.status) << r.out;
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/new.doc", dir + "/acct" + uri}).status);
+    r = remote({"mkdir", "/R&D", "sub"});
+    EXPECT_EQ("began\ncompleted item /R&D/sub folder 0 \"sub\" public.folder\n", r.out);
+    r = remote({"rm", uri});
+    EXPECT_EQ("began\ncompleted\n", r.out);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/acct" + uri));
+}
+
 TEST(RemoteVerb, TrustsTheCAFileOfTheSettings)
 {
     // A CA made by the openssl command and a certificate it signs for
