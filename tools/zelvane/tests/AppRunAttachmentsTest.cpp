@@ -471,6 +471,22 @@ TEST(AppRunAttachments, SendPickedAttachments)
 // The account made in its editor: the addresses registered with the
 // mailbox, then stored in the defaults; edited with one removed and one
 // added: one register of the new list, one block of the removed address.
+// The editor as a person uses it: the row tapped, an address typed and
+// Return (a token), then the bar's Save, which the token has enabled.
+TEST(AppRunAttachments, AccountEditorSavesWhatIsTyped)
+{
+    AttachmentsRun app;
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    const HostResult r = app.run(app.start(standIn) + "attachments-account create\ntick 1\ntap 160 125\ntick 1\n"
+                                                      "type \"bob@x.example\"\nkey Return\ntick 1\n"
+                                                      "tap 289 72\nattachments wait\ntick 2\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: register 1 address\n"), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("sources: attachments account saved\n"), std::string::npos) << app.out;
+    const std::string log = app.read(app.mails + "/requests.log");
+    EXPECT_NE(log.find("/login/bob@x.example?uri=mbox://"), std::string::npos) << log;
+}
+
 TEST(AppRunAttachments, AccountEditorRegistersAndBlocks)
 {
     AttachmentsRun app;
