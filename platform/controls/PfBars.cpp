@@ -332,6 +332,22 @@ BarButtonItem::BarButtonItem(SystemItem item, const Ref<Object>& target, ActionC
 
 BarButtonItem::BarButtonItem(const Ref<View>& customView) : m_customView(customView) {}
 
+void BarButtonItem::setEnabled(bool e)
+{
+    m_enabled = e;
+    for (const Weak<Button>& shown : m_shownButtons)
+        if (Ref<Button> b = shown.lock())
+            b->setEnabled(e);
+}
+
+void BarButtonItem::addShownButton(const Ref<Button>& button)
+{
+    m_shownButtons.erase(std::remove_if(m_shownButtons.begin(), m_shownButtons.end(),
+                                        [](const Weak<Button>& w) { return w.expired(); }),
+                         m_shownButtons.end());
+    m_shownButtons.push_back(button);
+}
+
 void BarButtonItem::setTargetAction(const Ref<Object>& target, ActionCall action)
 {
     m_target = target;
@@ -391,6 +407,7 @@ Ref<View> viewForBarItem(const Ref<BarButtonItem>& item)
     Ref<Button> b = makeBarButton(item->displayTitle(), item->image(), item->style() == BarButtonItem::Style::Done,
                                   false, item->style() != BarButtonItem::Style::Plain);
     b->setEnabled(item->isEnabled());
+    item->addShownButton(b);
     b->addTarget(item, "send", [](Object& t, Control&, Event*) { static_cast<BarButtonItem&>(t).send(); },
                  ControlEventTouchUpInside);
     const Size s = b->sizeThatFits(Size{});

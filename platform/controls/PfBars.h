@@ -140,7 +140,11 @@ public:
     const Ref<View>& customView() const { return m_customView; }
     void setCustomView(const Ref<View>& v) { m_customView = v; }
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool e) { m_enabled = e; }
+    // Also enables or disables the buttons the bars show for the item, as
+    // a change of the item shows at once on the bar.
+    void setEnabled(bool e);
+    // A button a bar made for the item (the bars call it).
+    void addShownButton(const Ref<Button>& button);
     int tag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
     void setTargetAction(const Ref<Object>& target, ActionCall action);
@@ -158,6 +162,7 @@ private:
     double m_width = 0;
     Ref<View> m_customView;
     bool m_enabled = true;
+    std::vector<Weak<Button>> m_shownButtons;
     int m_tag = 0;
     Weak<Object> m_target;
     ActionCall m_action;

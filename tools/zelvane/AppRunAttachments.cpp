@@ -177,6 +177,14 @@ bool AppRunAttachments::command(const std::string& cmd, ScriptLine& line, bool r
     }
     if (sub == 5)
     {
+        // The account editor's registration, typed and saved in its screen.
+        if (auto* editor = dynamic_cast<EditAttachmentsAccountController*>(attachmentsTop(line, running)))
+        {
+            pf::Ref<pf::Object> keep = editor->shared_from_this();
+            attachmentsWait([&] { return !editor->rvMailboxRepository().isBusy(); });
+            m_say(std::string("attachments wait: ") + (editor->rvMailboxRepository().isBusy() ? "still busy" : "done"));
+            return true;
+        }
         AttachmentsListViewController& list = attachmentsList(line, running);
         attachmentsWait([&] { return !list.rvMailboxRepository().isBusy(); });
         m_say(std::string("attachments wait: ") + (list.rvMailboxRepository().isBusy() ? "still busy" : "done"));

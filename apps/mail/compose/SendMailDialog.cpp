@@ -174,6 +174,17 @@ void SendMailDialog::viewDidAppear(bool)
             if (pf::Ref<pf::Object> keep = weak.lock())
                 static_cast<SendMailDialog&>(*keep).keyboardWillHide(n);
         });
+    // The line being typed in the message stays in view: the message moves
+    // when Cc and Bcc fold away at its tap and grows as it is typed.
+    if (pf::TextView* body = m_messageController->mailMessageView())
+        for (auto* token : {&m_bodyBegan, &m_bodyChanged})
+            if (!*token)
+                *token = nc.addObserver(token == &m_bodyBegan ? pf::TextView::TextDidBeginEditingNotification
+                                                              : pf::TextView::TextDidChangeNotification,
+                                        body, [weak](const pf::Notification&) {
+                                            if (pf::Ref<pf::Object> keep = weak.lock())
+                                                static_cast<SendMailDialog&>(*keep).showMessageCaret();
+                                        });
     // The compose screen takes the focus once on screen (its field could not
     // before it was in a window).
     if (!UIViewExtensions::findFirstResponder(view()))
@@ -196,6 +207,23 @@ void SendMailDialog::viewDidDisappear(bool)
         nc.removeObserver(m_keyboardHide);
     m_keyboardShow.reset();
     m_keyboardHide.reset();
+    for (auto* token : {&m_bodyBegan, &m_bodyChanged})
+    {
+        if (*token)
+            nc.removeObserver(*token);
+        token->reset();
+    }
+}
+
+void SendMailDialog::showMessageCaret()
+{
+    pf::TextView* body = m_messageController->mailMessageView();
+    pg::Rect caret;
+    if (!m_scrollView || !body || !body->isFirstResponder() || !body->caretRect(caret))
+        return;
+    // Where the fields have just been moved, at their final places.
+    m_messageController->view().layoutIfNeeded();
+    m_scrollView->scrollRectToVisible(body->convertRectToView(caret, m_scrollView.get()), false);
 }
 
 void SendMailDialog::setMessageSubject(const std::u16string& subject)

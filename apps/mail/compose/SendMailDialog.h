@@ -66,6 +66,8 @@ public:
     void autoCompleteDidSelectContact(const pf::Ref<ContactItem>& contact) override;
     void keyboardDidShow(const pf::Notification& note);
     void keyboardWillHide(const pf::Notification& note);
+    // Scrolls the line of the message's caret into view while it is edited.
+    void showMessageCaret();
     void presentAutoCompleteView();
     void dismissAutoCompleteView();
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index) override;
@@ -92,6 +94,7 @@ private:
     std::vector<std::pair<std::string, int>> m_listObservations;
     bool m_observingFrame = false;
     pf::NotificationCenter::TokenRef m_keyboardShow, m_keyboardHide;
+    pf::NotificationCenter::TokenRef m_bodyBegan, m_bodyChanged;
     pf::Ref<pf::AlertView> m_lastAlert;
 };
 

@@ -171,6 +171,34 @@ TEST_F(SendMailDialogTest, CcListsAreMadeAndAppendedAndFoldingFollowsThem)
     EXPECT_EQ((std::vector<std::u16string>{u"c1@x.org"}), screen().ccAddresses());
 }
 
+// The message tapped far down the expanded fields: Cc and Bcc fold away and
+// the message moves up past the visible part; what is typed shows, since
+// the caret's line is scrolled into view.
+TEST_F(SendMailDialogTest, TypedMessageLineStaysInView)
+{
+    open();
+    tapField(*screen().fromEmailAddressView());
+    ASSERT_FALSE(screen().messageView()->ccAndbccCollapsed());
+    pf::ScrollView& sv = *dialog().scrollView();
+    const pg::Rect visible = scroll().convertRectToView(scroll().bounds(), nullptr);
+    sv.setContentOffset(pg::Point{0, sv.contentSize().h - visible.h}, false);
+    settle(0.5);
+    pf::TextView& body = *screen().mailMessageView();
+    tapField(body);
+    ASSERT_TRUE(body.isFirstResponder());
+    ASSERT_TRUE(screen().messageView()->ccAndbccCollapsed());
+    for (const char16_t* typed : {u"Hello", u"\nsecond line", u"\n\n\n\n\n\n\n\n\nlast"})
+    {
+        pf::Driver::text(typed);
+        settle(0.5);
+        pg::Rect caret;
+        ASSERT_TRUE(body.caretRect(caret));
+        const pg::Rect shown = body.convertRectToView(caret, nullptr);
+        EXPECT_GE(shown.y, visible.y) << shown.y;
+        EXPECT_LE(shown.y + shown.h, visible.y + visible.h) << shown.y;
+    }
+}
+
 TEST_F(SendMailDialogTest, SenderIsRememberedForTheNextScreen)
 {
     open();

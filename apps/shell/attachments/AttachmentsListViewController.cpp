@@ -905,10 +905,18 @@ void AttachmentsListViewController::alertViewClickedButtonAtIndex(pf::AlertView&
         return;
     if (m_mode == kModeNone || m_mode == kModeDownload)
     {
+        pf::Ref<RVRepositoryItem> existing = std::move(m_itemToReplace);
         if (index == 1 && m_processing)
         {
             ProgressAlertController::sharedProgressController().show();
-            deleteLocalAttachmentsListItemWithName(m_processing->fileName.value_or(u""));
+            const std::u16string name = m_processing->fileName.value_or(u"");
+            deleteLocalAttachmentsListItemWithName(name);
+            // The question named the file the check found, whose name may
+            // differ from the attachment's in letter case or Unicode form
+            // (two files on a case-sensitive disk): that file is the one
+            // the user chose to replace.
+            if (existing && existing->displayName() != name)
+                deleteLocalAttachmentsListItemWithName(existing->displayName());
             scrollToProcessingRow();
             downloadProcessingRecord();
         }

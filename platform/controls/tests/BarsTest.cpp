@@ -129,6 +129,54 @@ TEST_F(BarsTest, ToolbarSharesRoomBetweenFlexibleSpaces)
     EXPECT_EQ("Right;Left;", sent);
 }
 
+// An item enabled or disabled while its bar shows it: the shown button
+// follows at once, in a toolbar and in a navigation bar alike, and a
+// disabled one sends nothing.
+TEST_F(BarsTest, ShownItemsFollowTheirEnabledState)
+{
+    auto toolbar = pf::View::create<pf::Toolbar>(pg::Rect{0, 436, 320, 44});
+    auto navBar = pf::View::create<pf::NavigationBar>(pg::Rect{0, 20, 320, 44});
+    window->addSubview(toolbar);
+    window->addSubview(navBar);
+    std::string sent;
+    auto item = [&](const char16_t* title) {
+        return pf::make<pf::BarButtonItem>(title, pf::BarButtonItem::Style::Bordered, recorder,
+                                           [&sent](pf::Object&, pf::BarButtonItem& i) {
+                                               sent += std::string(i.title().begin(), i.title().end()) + ";";
+                                           });
+    };
+    auto tool = item(u"Tool");
+    auto save = item(u"Save");
+    toolbar->setItems({tool});
+    auto top = pf::make<pf::NavigationItem>(u"Editor");
+    top->setRightBarButtonItem(save);
+    save->setEnabled(false); // before the bar shows it
+    navBar->pushNavigationItem(top);
+    pf::Driver::runUntilIdle();
+    struct Step
+    {
+        bool toolEnabled, saveEnabled;
+        const char* sent;
+    } steps[] = {{true, false, "Tool;"}, {false, true, "Save;"}, {true, true, "Tool;Save;"}, {false, false, ""}};
+    for (const Step& s : steps)
+    {
+        tool->setEnabled(s.toolEnabled);
+        save->setEnabled(s.saveEnabled);
+        pf::Driver::runUntilIdle();
+        auto* toolButton = dynamic_cast<pf::Control*>(toolbar->viewForItem(tool.get()));
+        auto* saveButton = dynamic_cast<pf::Control*>(navBar->rightView());
+        ASSERT_TRUE(toolButton && saveButton);
+        EXPECT_EQ(s.toolEnabled, toolButton->isEnabled());
+        EXPECT_EQ(s.saveEnabled, saveButton->isEnabled());
+        sent.clear();
+        tapView(*toolButton);
+        clock.advance(1);
+        tapView(*saveButton);
+        clock.advance(1);
+        EXPECT_EQ(s.sent, sent);
+    }
+}
+
 TEST_F(BarsTest, NavigationBarPushPopAndBack)
 {
     auto bar = pf::View::create<pf::NavigationBar>(pg::Rect{0, 20, 320, 44});

@@ -245,6 +245,46 @@ TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
               "  1 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
 }
 
+// A tapped attachment whose name meets a downloaded one only without
+// regard to letter case or Unicode form: the question names the file there,
+// and Replace leaves the new file alone in its place (one file, one row).
+TEST(AppRunAttachments, ReplaceTakesTheFileTheQuestionNamed)
+{
+    const struct
+    {
+        const char* kept;
+        const char* arriving;
+    } cases[] = {
+        {"report.txt", "REPORT.txt"},
+        {"Caf\xC3\xA9.txt", "Cafe\xCC\x81.txt"},
+    };
+    for (const auto& c : cases)
+    {
+        AttachmentsRun app;
+        app.write(app.box + "/" + c.kept, "old");
+        RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+        const std::string get = "attachments wait\nattachments wait\ntick 1\n";
+        HostResult r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\nattachments row 0\n" + get);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        app.write(app.box + "/" + c.arriving, "new!");
+        r = app.run(app.start(standIn) + "tick 1\nclose\ntick 1\nattachments\ntick 1\nattachments wait\n"
+                                         "attachments row 1\ntick 1\npress \"Replace\"\n" + get +
+                    "close\ntick 1\nscreen\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_NE(app.out.find(std::string("alert: \"Duplicate File Name\" \"The file ") + c.kept +
+                               " already exists in the Attachments folder."),
+                  std::string::npos)
+            << app.out;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(app.attachments))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{c.arriving}) << c.arriving;
+        EXPECT_EQ(app.read(app.attachments + "/" + c.arriving), "new!");
+        const std::string last = app.out.substr(app.out.rfind("screen AttachmentsListViewController"));
+        EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), 2) << last;
+        EXPECT_NE(last.find(" device \""), std::string::npos) << last;
+    }
+}
 
 // Copy to a local folder through the chooser: Cancel brings the toolbar
 // back half a second later with the picks kept; then the three picked
@@ -431,6 +471,22 @@ TEST(AppRunAttachments, SendPickedAttachments)
 // The account made in its editor: the addresses registered with the
 // mailbox, then stored in the defaults; edited with one removed and one
 // added: one register of the new list, one block of the removed address.
+// The editor as a person uses it: the row tapped, an address typed and
+// Return (a token), then the bar's Save, which the token has enabled.
+TEST(AppRunAttachments, AccountEditorSavesWhatIsTyped)
+{
+    AttachmentsRun app;
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    const HostResult r = app.run(app.start(standIn) + "attachments-account create\ntick 1\ntap 160 125\ntick 1\n"
+                                                      "type \"bob@x.example\"\nkey Return\ntick 1\n"
+                                                      "tap 289 72\nattachments wait\ntick 2\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: register 1 address\n"), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("sources: attachments account saved\n"), std::string::npos) << app.out;
+    const std::string log = app.read(app.mails + "/requests.log");
+    EXPECT_NE(log.find("/login/bob@x.example?uri=mbox://"), std::string::npos) << log;
+}
+
 TEST(AppRunAttachments, AccountEditorRegistersAndBlocks)
 {
     AttachmentsRun app;

@@ -259,6 +259,30 @@ process: ended with the script
     EXPECT_NE(std::string::npos, r.err.find("s.txt:35: no send-mail dialog is open (mail compose first)")) << r.err;
 }
 
+// Cc and Bcc out, the dialog scrolled down by a drag, the message tapped:
+// the fields fold away and move the message up; the typed text's line is
+// within the scroll view's visible part.
+TEST(AppRunMail, TypedMessageShowsAfterTheFieldsFold)
+{
+    MailRun app;
+    const HostResult r = app.run(std::string(kStart) +
+                                 "mail compose Report.txt\ntick 1\nmail field from\ntick 1\n"
+                                 "drag 160 230 160 60\ntick 2\nmail field message\ntick 1\n"
+                                 "type \"Hello\"\ntick 1\nprint tree\n");
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    std::smatch scroll, message;
+    ASSERT_TRUE(std::regex_search(app.out, scroll,
+                                  std::regex(R"(ScrollView compose frame 0 44 320 (\d+) origin 0 ([\d.]+) )")))
+        << app.out;
+    ASSERT_TRUE(std::regex_search(app.out, message, std::regex(R"(TextView message frame 0 ([\d.]+) 320 \d+ .*"Hello")")))
+        << app.out;
+    const double height = std::stod(scroll[1]), top = std::stod(scroll[2]);
+    // The first line of the message, below the text view's 8-point margin.
+    const double line = std::stod(message[1]) + 8;
+    EXPECT_GE(line, top) << app.out;
+    EXPECT_LE(line + 18, top + height) << app.out;
+}
+
 TEST(AppRunMail, BadLines)
 {
     MailRun app;
