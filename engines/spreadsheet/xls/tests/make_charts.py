@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Makes data/charts.xls: LibreOffice (python3-uno, through tools/testsupport/zvtools.py) writes three sheets
+"""Makes data/charts.xls and data/charts.xlsx: LibreOffice (python3-uno, through tools/testsupport/zvtools.py) writes three sheets
 First, Data and Other, the texts Q1 to Q4 and the numbers 10, 20, 15, 30 in Data!A1:B4, a chart of
 Data!A1:B4 placed on Data and one of the same cells placed on Other, and saves the workbook as BIFF8
 ("MS Excel 97"), where each chart's series read Data through EXTERNSHEET (BRAI records in the chart's
-substream after its drawing object).
+substream after its drawing object), and as a package ("Calc MS Excel 2007 XML"), where they read it
+through the formula texts of the chart parts.
 
 Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_charts.py
 """
@@ -16,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 
-OUT = os.path.join(HERE, "data", "charts.xls")
+OUT = os.path.join(HERE, "data", "charts")
 
 
 def main():
@@ -25,7 +26,6 @@ def main():
     from com.sun.star.table import CellRangeAddress
     work = tempfile.mkdtemp(prefix="zv-charts-")
     try:
-        path = os.path.join(work, "charts.xls")
         with zvtools.office() as desktop:
             doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
             doc.Sheets.getByIndex(0).Name = "First"
@@ -41,9 +41,11 @@ def main():
                 place = Rectangle()
                 place.X, place.Y, place.Width, place.Height = 5000, 1000, 8000, 6000
                 doc.Sheets.getByName(name).Charts.addNewByName("Chart" + name, place, (source,), False, False)
-            doc.storeToURL(uno.systemPathToFileUrl(path), (zvtools.prop("FilterName", "MS Excel 97"),))
+            for extension, kind in ((".xls", "MS Excel 97"), (".xlsx", "Calc MS Excel 2007 XML")):
+                path = os.path.join(work, "charts" + extension)
+                doc.storeToURL(uno.systemPathToFileUrl(path), (zvtools.prop("FilterName", kind),))
+                shutil.copyfile(path, OUT + extension)
             doc.close(True)
-        shutil.copyfile(path, OUT)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
