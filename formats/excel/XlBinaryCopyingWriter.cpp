@@ -53,6 +53,18 @@ std::unique_ptr<XlGenericRecord> readNext(XlParserVisitor& parser)
     return record;
 }
 
+// The formula of a BRAI record (id, type, flags, number format, then the
+// formula's length and tokens) handed to move when it lies whole in the
+// body.
+void moveLinkFormula(XlGenericRecord& link, const XlBinaryCopyingWriter::ChartFormulaMover& move)
+{
+    if (!move || !link.contents || link.contentsLength < 8)
+        return;
+    const uint32_t size = static_cast<uint32_t>(link.contents[6] | (link.contents[7] << 8));
+    if (size > 0 && size <= link.contentsLength - 8)
+        move(link.contents + 8, size);
+}
+
 // The last cell anchor (an 18-byte client anchor atom) among the drawing
 // records' art records, containers entered; null for none.
 unsigned char* lastAnchor(const std::vector<std::unique_ptr<XlGenericRecord>>& records)
@@ -161,7 +173,7 @@ void CopyRecord(XlParserVisitor* parser, XlWriterVisitor* writer, unsigned char 
     record.accept(*writer);
 }
 
-void XlBinaryCopyingWriter::copyChart(XlBinaryCopyingReader& reader)
+void XlBinaryCopyingWriter::copyChart(XlBinaryCopyingReader& reader, const ChartFormulaMover& moveChartFormula)
 {
     BlindlyRoundtrip<XlSheetInfo, kXlSheetInfo>(*this, reader);
     XlParserVisitor& parser = *reader.getParser();
@@ -170,7 +182,14 @@ void XlBinaryCopyingWriter::copyChart(XlBinaryCopyingReader& reader)
         const uint16_t type = typeOf(peek(parser));
         if (type == 0)
             throw CsException(3002);
-        CopyRecord(&parser, getVisitor(), kBiff8);
+        if (type == kBrai && moveChartFormula)
+        {
+            std::unique_ptr<XlGenericRecord> link = readNext(parser);
+            moveLinkFormula(*link, moveChartFormula);
+            link->accept(*getVisitor());
+        }
+        else
+            CopyRecord(&parser, getVisitor(), kBiff8);
         if (type == kEof)
             break;
     }
@@ -397,7 +416,8 @@ bool removeShapes(std::vector<DrawingUnit>& units, uint32_t& drawing, uint32_t& 
 
 void XlBinaryCopyingWriter::copyGraphics(
     XlBinaryCopyingReader& reader, const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor,
-    const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop)
+    const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop,
+    const ChartFormulaMover& moveChartFormula)
 {
     XlRecordSurvey& survey = reader.survey();
     if (!reader.seekToGraphics())
@@ -448,6 +468,8 @@ void XlBinaryCopyingWriter::copyGraphics(
                 if (typeOf(peek(parser)) == 0)
                     throw CsException(3002);
                 u.after.push_back(readNext(parser));
+                if (u.after.back()->recordType == static_cast<int16_t>(kBrai))
+                    moveLinkFormula(*u.after.back(), moveChartFormula);
             }
             u.after.push_back(readNext(parser));
         }

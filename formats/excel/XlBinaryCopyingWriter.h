@@ -32,10 +32,15 @@ public:
     XlBinaryCopyingWriter() {}
     ~XlBinaryCopyingWriter() override {}
 
+    // The token bytes of a chart's series or title link (a BRAI record's
+    // formula) as stored, for the caller to change in place.
+    typedef std::function<void(unsigned char* formula, uint32_t size)> ChartFormulaMover;
+
     // The chart sheet the reader stands on, its sheet header first, every
     // record up to and including its EOF; the writer then stands at the
-    // sheet's end.
-    void copyChart(XlBinaryCopyingReader& reader);
+    // sheet's end. moveChartFormula, when given, may change each link's
+    // formula on the way.
+    void copyChart(XlBinaryCopyingReader& reader, const ChartFormulaMover& moveChartFormula = nullptr);
     // The BITMAP record of the sheet's background, with its CONTINUEs.
     void copyBackground(XlBinaryCopyingReader& reader);
     // The drawing group of the globals, or the drawing layer of the sheet
@@ -49,11 +54,13 @@ public:
     // (the drawing's counts and the drawing group's totals, already
     // written, follow). A drawing whose shapes this cannot account for (a
     // shape split across records, connector rules, more than one cluster
-    // of shape ids) keeps every object, its anchors moved.
+    // of shape ids) keeps every object, its anchors moved. moveChartFormula,
+    // when given, may change the link formulas of each embedded chart.
     void copyGraphics(XlBinaryCopyingReader& reader,
                       const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr,
                       const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop =
-                          nullptr);
+                          nullptr,
+                      const ChartFormulaMover& moveChartFormula = nullptr);
 
     // For a group that goes out as records: moves the record order to the
     // group's state and copies every record of the group in the current

@@ -68,6 +68,7 @@ const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDoc
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
@@ -788,6 +789,42 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
     }
 }
 
+void XlsXArchive::moveChartParts()
+{
+    XlsxSheetFeatures::EditedSheets edited;
+    for (int q = 0; q < m_workbook.SheetCount(); ++q)
+    {
+        const ORX::TB_Engine::ISpreadSheet* sheet = m_workbook.Sheet(q);
+        if (!sheet || sheet->Features().edits.empty())
+            continue;
+        const CsString& name = sheet->Name();
+        edited.push_back({&sheet->Features().edits, name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount)
+                                                                   : zvstring()});
+    }
+    if (edited.empty())
+        return;
+    std::vector<zvstring> charts;
+    for (const auto& entry : m_contentTypes.overrides)
+        if (entry.second == zvstring(kChartType) && entry.first.size() > 1 && entry.first[0] == '/')
+            charts.push_back(entry.first.substr(1));
+    for (const zvstring& part : charts)
+    {
+        std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
+        if (!stream)
+            continue;
+        std::string text;
+        std::vector<unsigned char> buffer(1 << 16);
+        int32_t n = 0;
+        while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
+            text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
+        // A part that cannot be read whole stays as it is.
+        if (n < 0)
+            continue;
+        if (XlsxSheetFeatures::MoveChartFormulas(text, edited))
+            WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+    }
+}
+
 void XlsXArchive::Read(FILE* file)
 {
     Progress progress(m_progress);
@@ -1438,6 +1475,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             {
             }
         }
+        moveChartParts();
         WriteRelsFile(m_workingFolder + workbookRels, relationships);
         step(quarter);
         const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));

@@ -14,6 +14,7 @@
 #include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -1776,6 +1777,100 @@ bool XlsxSheetFeatures::MoveNameFormula(zvstring& formula, const std::vector<TB_
                                         const zvstring& sheetName)
 {
     return movedFormulaText(formula, edits, std::u16string(sheetName.begin(), sheetName.end()), false);
+}
+
+namespace {
+
+// The text of an element's content: the five predefined entities and
+// character references unescaped; false for another entity.
+bool unescapedText(const std::string& in, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        if (in[i] != '&')
+        {
+            out += in[i];
+            continue;
+        }
+        const size_t end = in.find(';', i);
+        if (end == std::string::npos)
+            return false;
+        const std::string name = in.substr(i + 1, end - i - 1);
+        static const char* const kNames[][2] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+        bool known = false;
+        for (const auto& n : kNames)
+            if (name == n[0])
+            {
+                out += n[1];
+                known = true;
+            }
+        if (!known)
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+std::string escapedText(const std::string& in)
+{
+    std::string out;
+    for (const char c : in)
+        out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;")
+                                                                                          : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets& sheets)
+{
+    bool changed = false;
+    std::string out;
+    size_t done = 0;
+    for (size_t at = part.find('<'); at != std::string::npos; at = part.find('<', at + 1))
+    {
+        // An f element of any prefix, without attributes: <c:f>TEXT</c:f>.
+        size_t name = at + 1;
+        while (name < part.size() && (std::isalnum(static_cast<unsigned char>(part[name])) || part[name] == '_' ||
+                                      part[name] == '-' || part[name] == '.'))
+            ++name;
+        std::string prefix;
+        if (name < part.size() && part[name] == ':')
+        {
+            prefix = part.substr(at + 1, name - at - 1);
+            ++name;
+        }
+        else
+            name = at + 1;
+        if (part.compare(name, 2, "f>") != 0)
+            continue;
+        const size_t start = name + 2;
+        const std::string close = "</" + (prefix.empty() ? std::string() : prefix + ":") + "f>";
+        const size_t end = part.find(close, start);
+        if (end == std::string::npos || part.find('<', start) != end)
+            continue;
+        std::string text;
+        if (!unescapedText(part.substr(start, end - start), text))
+            continue;
+        zvstring formula = FromUtf8(text);
+        bool moved = false;
+        for (const auto& sheet : sheets)
+            moved = MoveNameFormula(formula, *sheet.first, sheet.second) || moved;
+        if (!moved)
+            continue;
+        out.append(part, done, start - done);
+        out += escapedText(ToUtf8(formula));
+        done = end;
+        at = end;
+        changed = true;
+    }
+    if (changed)
+    {
+        out.append(part, done, std::string::npos);
+        part.swap(out);
+    }
+    return changed;
 }
 
 } // namespace XlsXFilter

@@ -112,6 +112,11 @@ public:
     // sheet sheetName, moved (those without a sheet stay); whether any did.
     static bool MoveNameFormula(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
                                 const ORX::zvstring& sheetName);
+    // A chart part's text with the references of its formulas (the series'
+    // and titles' f elements) to each edited sheet (its edits and its name)
+    // moved as the cells moved; whether any did.
+    typedef std::vector<std::pair<const std::vector<TB_Engine::SheetLineEdit>*, ORX::zvstring>> EditedSheets;
+    static bool MoveChartFormulas(std::string& part, const EditedSheets& sheets);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -1489,6 +1489,35 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
     w.active = active ? 1 : 0;
 }
 
+// What moves the link formulas of a chart carried from the source: its 3-D
+// references follow the cells of the sheets they name through each sheet's
+// row and column edits. Null when no sheet of the file read was edited.
+XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& workbook)
+{
+    bool edited = false;
+    for (int q = 0; q < workbook.SheetCount(); ++q)
+    {
+        const ISpreadSheet* s = workbook.Sheet(q);
+        edited = edited || (s && workbook.GetInitialOrder(s) >= 0 && !s->Features().edits.empty());
+    }
+    if (!edited)
+        return nullptr;
+    // The charts name sheets through the link table's entries, which follow
+    // the sheets as they stand now.
+    std::shared_ptr<const XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+    if (!links)
+        return nullptr;
+    return [&workbook, links](unsigned char* formula, uint32_t size) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+        {
+            const ISpreadSheet* s = workbook.Sheet(q);
+            if (s && workbook.GetInitialOrder(s) >= 0 && !s->Features().edits.empty())
+                XlsSheetFeatures::MoveChartFormula(formula, size, s->Features().edits,
+                                                   XlsSheetFeatures::OwnSheet(*links, q));
+        }
+    };
+}
+
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
                 std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing, int* rulesLeftOut)
@@ -1501,7 +1530,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         source->setSheet(p);
         if (source->getSheetType(p) == 2)
         {
-            writer.copyChart(*source);
+            writer.copyChart(*source, ChartFormulaMover(workbook));
             return;
         }
     }
@@ -1643,8 +1672,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
 
     if (from)
     {
+        const XlBinaryCopyingWriter::ChartFormulaMover moveChartFormula = ChartFormulaMover(workbook);
         if (edits.empty())
-            writer.copyGraphics(*from);
+            writer.copyGraphics(*from, nullptr, nullptr, moveChartFormula);
         else
         {
             // The boxes of notes that go and the buttons of columns that go
@@ -1657,7 +1687,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
                 [&](int objectType, unsigned char* anchor) { XlsSheetFeatures::MoveAnchor(objectType, anchor, edits); },
                 [&](int objectType, int objectId, const unsigned char* anchor) {
                     return XlsSheetFeatures::ObjectDeleted(objectType, objectId, anchor, edits, deletedNotes);
-                });
+                },
+                moveChartFormula);
         }
         writer.stateWritten(*from, W::kGraphics);
     }

@@ -1800,6 +1800,16 @@ void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& f
     }
 }
 
+void XlsSheetFeatures::MoveChartFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                        const std::function<bool(uint16_t)>& sheetEntry)
+{
+    FormulaPlace place;
+    place.only3d = true;
+    place.ownSheet = sheetEntry;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        moveFormulaBytes(formula, size, e, place);
+}
+
 void XlsSheetFeatures::MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,
                                               const std::function<bool(uint16_t)>& ownSheet)
 {

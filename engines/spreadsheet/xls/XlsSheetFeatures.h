@@ -108,6 +108,11 @@ public:
                                        const std::function<bool(uint16_t)>& sheetEntry);
     static void MoveConditionalFormatsToSheet(XlConditionalFormatTable& formats, const Edits& edits,
                                               const std::function<bool(uint16_t)>& sheetEntry);
+    // A chart's link formula (token bytes in place) moved by a sheet's
+    // edits: its 3-D references that sheetEntry says name the edited sheet
+    // follow their cells (into deleted cells: #REF!); the others stay.
+    static void MoveChartFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                 const std::function<bool(uint16_t)>& sheetEntry);
     // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
     // workbook alone.
     static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);

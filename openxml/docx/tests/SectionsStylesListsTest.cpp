@@ -22,7 +22,10 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -571,6 +574,51 @@ TEST(DocxStyles, WidowControlAndKeepsResolved)
         }
         EXPECT_EQ(3, i) << c.name;
     }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A new document saved as a package (over the blank package's styles) shows
+// its text in LibreOffice in the face the engine gives it, not in the
+// blank package's theme face.
+TEST(DocxStyles, NewDocumentKeepsItsFaceInThePackage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docxnewface");
+    SC_StyleNames* names = new SC_StyleNames();
+    names->normalStyleName().append("Normal");
+    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
+    names->tableNormalStyleName().append("Normal Table");
+    names->noListStyleName().append("No List");
+    Scribent_DOM document(names, false);
+    document.CreateNewDocument();
+    CsString units;
+    units.append("Typed into a new document");
+    ORX::SC_Operations::SC_InsertText()(document, 0, SC_CursorRange(0, 0), SC_CharUpdateProps(), units);
+
+    ORX::Smart_ptr<SC_CharacterProperties> resolved;
+    uint32_t length = 0;
+    bool inserted = false, deleted = false;
+    SC_RunResolver::ResolveChars(document, 0, 0, resolved, length, inserted, deleted);
+    ASSERT_TRUE(resolved);
+    ORX::Smart_ptr<SC_CharacterProperties> effective(resolved->Clone());
+    SC_RunResolver::setCharDefaults(document, *effective);
+    ORX::Smart_ptr<SC_Font> font = document.GetFontTable()->GetFontAt(effective->GetFontTableIndex());
+    ASSERT_TRUE(font);
+    const CsString& family = font->GetFontFamilyName();
+    const std::string face = ORX::ToUtf8(family.m_pBuffer, family.m_ulCount);
+    ASSERT_FALSE(face.empty());
+
+    const std::string out = dir + "/new.docx";
+    Save(document, out, std::string());
+    const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice({out}, "fodt", dir + "/lo");
+    ASSERT_EQ(1u, flat.size());
+    // The face of the default paragraph style, which the text takes.
+    const std::string text = zvtest::readFile(flat[0]);
+    const size_t style = text.find("<style:default-style style:family=\"paragraph\"");
+    const size_t end = text.find("</style:default-style>", style);
+    const size_t at = text.find("style:font-name=\"", style);
+    ASSERT_TRUE(style != std::string::npos && at != std::string::npos && at < end) << flat[0];
+    EXPECT_EQ(face, text.substr(at + 17, text.find('"', at + 17) - at - 17));
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -374,6 +374,49 @@ TEST(SheetEdit, ValidationListsFollowTheSheetTheyRead)
     EXPECT_EQ(read.out, expected);
 }
 
+// The series of the charts carried from the file (an .xls and a package)
+// follow the cells they read when rows or columns of that sheet are inserted
+// or deleted, from a chart on the same sheet and from one on another sheet
+// (after a sheet before them was removed too); the save carried their link
+// formulas as read, so the charts drew the cells now in the old places.
+TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* areas; // of both charts
+    };
+    const Case cases[] = {
+        {"rows", "sheet activate 1\nselect 1:1\ninsert-rows before\n", "Data!A2:B5"},
+        {"deleted", "sheet activate 1\nselect 2:2\ndelete-rows\n", "Data!A1:B3"},
+        {"columns", "sheet activate 1\nselect A:A\ninsert-cols before\n", "Data!B1:C4"},
+        {"removed", "sheet remove 0\nsheet activate 0\nselect 1:2\ninsert-rows before\n", "Data!A3:B6"},
+        {"elsewhere", "sheet activate 2\nselect 1:3\ninsert-rows before\n", "Data!A1:B4"},
+        {"gone", "sheet activate 1\nselect 1:4\ndelete-rows\n", "none"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "chart_ranges.py"};
+    std::string expected;
+    for (const char* kind : {".xls", ".xlsx"})
+        for (const Case& c : cases)
+        {
+            const std::string out = dir + "/" + c.name + kind;
+            const HostResult r = runHost({"sheet-edit", xlsTests + "data/charts" + kind, out,
+                                          writeScript(dir, std::string(c.name) + ".txt", c.script)});
+            ASSERT_EQ(r.status, 0) << c.name << kind << r.err;
+            args.push_back(out);
+            expected += std::string(c.name) + kind + ": " + (std::string(c.name) == "removed" ? "" : "First ") +
+                        "Data Other\nData chart " + c.areas + "\nOther chart " + c.areas + "\n";
+        }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");

@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Prints, for each workbook given, its sheet names and the cells each chart of each sheet reads, as
+LibreOffice reads them (one office for all the files, through tools/testsupport/zvtools.py):
+
+    FILE: First Data Other
+    Data chart Data!A1:B4
+
+Usage: /usr/bin/python3 chart_ranges.py FILE...
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+
+def column(c):
+    name = ""
+    c += 1
+    while c:
+        c, r = divmod(c - 1, 26)
+        name = chr(65 + r) + name
+    return name
+
+
+def main():
+    for path, doc in zvtools.each_document(sys.argv[1:]):
+        sheets = [doc.Sheets.getByIndex(i) for i in range(doc.Sheets.Count)]
+        print("%s: %s" % (os.path.basename(path), " ".join(s.Name for s in sheets)))
+        for sheet in sheets:
+            charts = sheet.Charts
+            for name in charts.ElementNames:
+                areas = ["%s!%s%d:%s%d" % (sheets[r.Sheet].Name, column(r.StartColumn), r.StartRow + 1,
+                                           column(r.EndColumn), r.EndRow + 1) for r in charts.getByName(name).Ranges]
+                print("%s chart %s" % (sheet.Name, " ".join(areas) or "none"))
+
+
+main()
