@@ -365,6 +365,9 @@ void ToolboxMainView::exitFullSizeModeAnimationFinished()
     {
         m_fullSizeItem->removeFromSuperview();
         m_fullSizeItem = nullptr;
+        // Layout waited while the item was open: a size the toolbox took
+        // meanwhile (a rotation) reaches the tabs and the page now.
+        setNeedsLayout();
     }
     ToolboxItemProtocol* page = itemOf(m_current);
     if (page && page->responds("fullSizeItemHidden"))

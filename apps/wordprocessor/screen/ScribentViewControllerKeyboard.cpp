@@ -7,6 +7,7 @@
 
 #include "apps/kit/drawing/FontCreator.h"
 #include "apps/kit/drawing/TbAdditions.h"
+#include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
@@ -708,6 +709,11 @@ void ScribentViewController::willRotateToInterfaceOrientationDuration(pf::Interf
     // To landscape the bars go; the text takes the whole screen.
     if (scribentLandscape(o) && !scribentLandscape(pf::Application::shared().statusBarOrientation()))
     {
+        // The toolbox (and a page of it shown full size) closes at once: the
+        // landscape screen has no toolbar to show it in, nor a Done button to
+        // close it by, and its Done would not come back in portrait.
+        if (m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->isToolboxMode()))
+            m_toolbar->hideToolbox(false);
         if (pf::View* toolbar = bottomToolbar())
             toolbar->setHidden(true);
         if (m_navigationBar)
@@ -721,6 +727,10 @@ void ScribentViewController::willAnimateRotationToInterfaceOrientationDuration(p
     ZVViewController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
     if (!m_isRotation || !m_textView)
         return;
+    // An open popup menu would stay where the old layout put it, over the
+    // turned screen, its catcher of outside touches at the old size.
+    if (m_toolbar)
+        m_toolbar->closeMenus();
     m_textView->hideClipboardUI();
     m_textView->setCurrentOrientation(int(o));
     if (scribentLandscape(o))

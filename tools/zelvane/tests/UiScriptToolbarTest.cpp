@@ -169,6 +169,25 @@ TEST(UiScriptToolbar, ToolboxSwitchesAndFullSizeItems)
                      "tb toolbar phase 2 finished (state 1)\n");
 }
 
+// A toolbox that takes a new size while a full-size item is open (a
+// rotation) lays its tabs and page out at that size once the item is gone.
+TEST(UiScriptToolbar, ToolboxResizedUnderAFullSizeItemIsLaidOutWhenItCloses)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    writeIcons(dir.path + "/icons.png");
+    const std::string script = writeScript(
+        dir.path, "resized.ui",
+        "screen 480 480\nview back frame 0 0 480 480 bg #e0e0e0\nkit icons icons.png 24 24\n"
+        "kit command 4 plain \"Undo\" 3 0\nkit toolbar tb in back frame 0 436 320 44 items 4\n"
+        "kit toolbox on tb pages \"Font:60\" \"Paragraph:80\"\ntick 1\n"
+        "kit fullsize tb 200\ntick 1\nresize tb 480 130\ntick 0.5\nkit fullsize close tb\ntick 1\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/resized.png", "--tree"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("SegmentedControl toolbox tabs frame 7 93 466 30"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ScriptToolboxPage page 0 frame 14 12 452 60"), std::string::npos) << r.out;
+}
+
 // Sticky toggles tell their target which one was tapped (on a later turn),
 // changing no state; tinted colour segments.
 TEST(UiScriptToolbar, StickyTogglesAndColourSegments)

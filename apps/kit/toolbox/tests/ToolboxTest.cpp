@@ -271,7 +271,7 @@ TEST_F(ToolboxTest, FullSizeItems)
     EXPECT_EQ(item->delegate, &box);
     // Laid out nothing while open.
     const pg::Rect pageFrame = box.currentContentView()->frame();
-    toolbar->setFrame(pg::Rect{0, 100, 320, 300});
+    toolbar->setFrame(pg::Rect{0, 100, 400, 300});
     box.setFrame(toolbar->bounds());
     box.layoutIfNeeded();
     EXPECT_EQ(box.currentContentView()->frame().h, pageFrame.h);
@@ -294,6 +294,12 @@ TEST_F(ToolboxTest, FullSizeItems)
     EXPECT_EQ(item->delegate, nullptr);
     EXPECT_EQ(journal, (std::vector<std::string>{"hide start", "Colours will hide", "hide item", "Font item hidden",
                                                  "hide done"}));
+    // The size taken while the item was open is laid out once it is gone:
+    // the page and the tabs span the new width.
+    box.layoutIfNeeded();
+    EXPECT_EQ(box.currentContentView()->frame().w, 400 - 28);
+    EXPECT_GT(box.currentContentView()->frame().h, pageFrame.h);
+    EXPECT_EQ(box.segmentedControl()->frame().w, 400 - 2 * 7);
 
     // Closed without animation: gone at once.
     ASSERT_TRUE(box.displayFullSizeItem(item));

@@ -545,6 +545,10 @@ void PrezmoViewController::willRotateToInterfaceOrientationDuration(pf::Interfac
         slide->editView()->cancelMagnifier();
     }
     m_orientation = int(o);
+    // An open popup menu would stay where the old layout put it, over the
+    // turned screen, its catcher of outside touches at the old size.
+    if (m_toolbar)
+        m_toolbar->closeMenus();
     if (m_pointView)
         m_pointView->willRotateToInterfaceOrientation();
     if (m_slideShowViewController)
