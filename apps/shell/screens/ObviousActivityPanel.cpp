@@ -154,12 +154,16 @@ void ObviousActivityController::performShowing()
             pf::NotificationCenter::defaultCenter().removeObserver(m_reactivation);
             m_reactivation.reset();
         }
-        m_window->setAlpha(0);
-        // On screen above the others, without taking the key window.
-        m_window->makeVisible();
-        pf::Window& window = *m_window;
-        pf::View::animate(kFadeDuration, [&window] { window.setAlpha(1); });
+        // Running before the fade-in begins: a fade-out still under way
+        // ends when the fade-in takes the window's alpha, and its completion
+        // must find the panel shown again and keep the window. The window is
+        // held here too, as that completion drops its own hold.
         m_running = true;
+        const pf::Ref<pf::Window> window = m_window;
+        window->setAlpha(0);
+        // On screen above the others, without taking the key window.
+        window->makeVisible();
+        pf::View::animate(kFadeDuration, [window] { window->setAlpha(1); });
     }
     m_indicator->startAnimating();
 }

@@ -108,6 +108,28 @@ TEST_F(ObviousActivityTest, EveryShowNeedsItsDismiss)
     EXPECT_EQ(nullptr, a.floatingWindow()) << "released after the fade";
 }
 
+// Shown again while the panel fades out (a list refreshed again at once):
+// the fade-out that the new fade-in ends must not release the window the
+// fade-in is being given, and the panel stays until its own dismiss.
+TEST_F(ObviousActivityTest, ShownAgainWhileFadingOut)
+{
+    ObviousActivityController& a = ObviousActivityController::sharedActivityController();
+    a.show();
+    wait(1);
+    a.dismiss();
+    wait(ObviousActivityController::kFadeDuration / 3);
+    ASSERT_NE(nullptr, a.floatingWindow()) << "still fading out";
+    a.show();
+    EXPECT_TRUE(a.isRunning());
+    EXPECT_TRUE(windowShown(a));
+    wait(1);
+    EXPECT_TRUE(windowShown(a));
+    EXPECT_EQ(1.0, a.floatingWindow()->alpha());
+    a.dismiss();
+    wait(1);
+    EXPECT_EQ(nullptr, a.floatingWindow());
+}
+
 TEST_F(ObviousActivityTest, DismissInTheBackgroundWaitsForReactivation)
 {
     ObviousActivityController& a = ObviousActivityController::sharedActivityController();
