@@ -141,8 +141,20 @@ std::unique_ptr<SqlStore> SqlStore::open(const std::string& path, const SqlModel
 
 int SqlStore::storedVersion(const std::string& path, const std::string& modelName)
 {
+    // Opened for writing where the file allows it (never created): a write
+    // that a killed process left unfinished (its hot journal beside the
+    // file) is then rolled back on the first read, as any opening for
+    // writing does, and the committed contents are read. Read-only, SQLite
+    // refuses to read such a file at all, and the store would be taken for
+    // damaged and made anew, its data lost.
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK)
     {
         const std::string message = db ? sqlite3_errmsg(db) : "cannot open";

@@ -88,8 +88,9 @@ class SqlStore
 public:
     static std::unique_ptr<SqlStore> open(const std::string& path, const SqlModel& model);
     // The version recorded in an existing file of the named model, read
-    // without changing the file. Throws for a file that is not a store, a
-    // store of another model or damaged metadata.
+    // without changing its committed contents (an unfinished write that a
+    // killed process left is rolled back first). Throws for a file that is
+    // not a store, a store of another model or damaged metadata.
     static int storedVersion(const std::string& path, const std::string& modelName);
     ~SqlStore();
     SqlStore(const SqlStore&) = delete;

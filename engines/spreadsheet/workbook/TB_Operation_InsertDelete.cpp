@@ -431,7 +431,18 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
     if (e.first >= limit || last + 1 >= limit || last + e.count >= limit)
         return false;
     const TRowColInfo* held = source >= 0 && source < limit ? lines.Find(source) : nullptr;
-    const TRowColInfo info = held ? *held : TRowColInfo();
+    TRowColInfo info = held ? *held : TRowColInfo();
+    // New lines take the size and format of their neighbour but are always
+    // shown, as the spreadsheet programs insert them: a copy of a hidden
+    // neighbour would make the inserted rows or columns appear nowhere. A
+    // neighbour hidden by a size of 0 gives the sheet's default size.
+    info.hidden = false;
+    info.collapsed = false;
+    if (info.size == 0)
+    {
+        info.size = -1;
+        info.fittedSize = -1;
+    }
     const SheetLineEdit edit{e.rows, false, e.first, e.count};
     // Below (right of) everything the sheet holds, the edit still matters
     // when a formula, a name or a sheet feature reads what lies past it.

@@ -100,6 +100,41 @@ TEST(ZVMigrationManager, NewStoresAndStoresAtTheirVersion)
     EXPECT_FALSE(fs::exists(dir + "/x.sqlite3"));
 }
 
+// A store whose last write was cut off by the process's end (its hot journal
+// beside it), at the model's version or behind it, opens with its committed
+// rows: it was read only for its version, which SQLite refuses on such a file,
+// and so taken for damaged and made anew, empty, when recreation was asked.
+TEST(ZVMigrationManager, StoreLeftMidWriteKeepsItsCommittedRows)
+{
+    // A child process starts a large write and ends without committing it.
+    const char* interrupted = "import os, sqlite3, sys\n"
+                              "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                              "c.execute('PRAGMA cache_size=1')\n"
+                              "c.execute('BEGIN')\n"
+                              "for i in range(5000): c.execute('INSERT INTO Thing (name) VALUES (?)', ('x' * 200,))\n"
+                              "os._exit(0)\n";
+    for (const int version : {3, 1})
+    {
+        SCOPED_TRACE(version);
+        const std::string dir = zvtest::makeTempDir("migration");
+        const std::string path = dir + "/Store.sqlite3";
+        makeStoreAt(path, version);
+        ASSERT_EQ(0, zvtest::runCommand({"/usr/bin/python3", "-c", interrupted, path}));
+        ASSERT_TRUE(fs::exists(path + "-journal"));
+        const pf::SqlModel model = testModel(3);
+        ZVError error, recreation;
+        auto store = ZVMigrationManager::managedObjectContextFromStorePath(path, &model, &error, true, &recreation);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(error.domain.empty()) << error.domain << " " << error.code;
+        EXPECT_TRUE(recreation.domain.empty());
+        EXPECT_EQ(3, store->version());
+        const auto rows = store->query("SELECT name, size FROM Thing");
+        ASSERT_EQ(1u, rows.size());
+        EXPECT_EQ(u"kept", rows[0][0].string());
+        EXPECT_EQ(4, rows[0][1].toInt());
+    }
+}
+
 TEST(ZVMigrationManager, TwoVersionsBehindLeavesOneBackupPerStep)
 {
     ZV_REQUIRE_TOOL("sqlite3");

@@ -446,10 +446,15 @@ void SheetView::autoscrollTimerFired()
         if (nearX)
             dx = dxOf();
     }
-    else if (nearX || nearY)
+    else
     {
-        dx = dxOf();
-        dy = dyOf();
+        // Each axis scrolls only while the finger is near one of its own
+        // edges: a handle dragged down to the bottom edge scrolls down, not
+        // sideways as well because the finger is off the middle.
+        if (nearX)
+            dx = dxOf();
+        if (nearY)
+            dy = dyOf();
     }
     if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
         return;

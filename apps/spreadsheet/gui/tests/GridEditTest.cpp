@@ -950,6 +950,28 @@ TEST_F(GridEdit, AutoscrollMovesAQuarterOfTheDistanceEveryTenthOfASecond)
     EXPECT_NEAR(view->transparentScrollView()->contentOffset().y - y0, 2 * step, 1e-6);
     view->stopAutoscrollTimer();
     EXPECT_EQ(view->autoscrollTimer(), nullptr);
+    // A finger held near one edge scrolls along that edge's axis only,
+    // wherever it is along the other: near the bottom, right of the middle,
+    // the sheet goes down and not sideways; near the right edge, below the
+    // middle, it goes right and not down.
+    const struct
+    {
+        pg::Point at;
+        bool movesX, movesY;
+    } holds[] = {{{f.x + 0.8 * f.w, f.y + f.h - 5}, false, true},
+                 {{f.x + f.w - 5, f.y + 0.8 * f.h}, true, false},
+                 {{f.x + f.w - 5, f.y + f.h - 5}, true, true}};
+    for (const auto& h : holds)
+    {
+        const pg::Point o0 = view->transparentScrollView()->contentOffset();
+        view->setTouchOnSheetLocation(h.at);
+        view->startAutoscrollTimer();
+        pf::Driver::advance(0.1);
+        view->stopAutoscrollTimer();
+        const pg::Point o1 = view->transparentScrollView()->contentOffset();
+        EXPECT_EQ(h.movesX, o1.x > o0.x) << h.at.x << "," << h.at.y;
+        EXPECT_EQ(h.movesY, o1.y > o0.y) << h.at.x << "," << h.at.y;
+    }
     // Huge and negative touch points stay bounded.
     view->setTouchOnSheetLocation(pg::Point{1e12, -1e12});
     view->autoscrollTimerFired();

@@ -517,12 +517,17 @@ TEST_F(Grid, GridlinesFillsAndBorders)
     m_view->setZoomRate(1);
     m_view->setZoomRateFloat(1);
 
-    // Borders of styles 1, 2 and 5 drawn (weights 1, 2, 3); others not.
+    // Every line style is drawn: solid ones (thin, medium, thick, hair) along
+    // the whole edge, dashed and dotted ones in part, a double line as two
+    // one-pixel lines with a white pixel between; none (0) is not drawn.
     const struct
     {
         int style, weight;
-        bool drawn;
-    } borders[] = {{1, 1, true}, {2, 2, true}, {5, 3, true}, {3, 1, false}, {4, 1, false}, {6, 1, false}, {7, 1, false}};
+        int minDark, maxDark; // dark pixels of the 80 along x = 130..209
+        bool twoLines;
+    } borders[] = {{1, 1, 80, 80, false}, {2, 2, 80, 80, false}, {5, 3, 80, 80, false}, {7, 1, 80, 80, false},
+                   {3, 1, 50, 70, false}, {4, 1, 30, 50, false}, {8, 1, 50, 70, false}, {9, 1, 40, 65, false},
+                   {11, 1, 40, 65, false}, {13, 1, 50, 75, false}, {6, 1, 80, 80, true},  {0, 0, 0, 0, false}};
     for (const auto& b : borders)
     {
         std::unique_ptr<pg::Context> ctx = pg::Context::createBitmap(300, 100);
@@ -539,9 +544,25 @@ TEST_F(Grid, GridlinesFillsAndBorders)
         ctx->flush();
         // Row 1 spans 27..54: the top line at 27 - 1 + odd, the bottom at
         // 54 - 1 + odd, each weight pixels wide.
-        const int topY = b.weight == 2 ? 25 : 26;
-        EXPECT_EQ(b.drawn, near(ctx->pixel(170, topY + (b.weight == 3 ? 1 : 0)), 0, 0, 0)) << b.style;
-        EXPECT_EQ(b.drawn, near(ctx->pixel(170, 53), 0, 0, 0)) << b.style;
+        const int topY = (b.weight == 2 ? 25 : 26) + (b.weight == 3 ? 1 : 0);
+        auto dark = [&](int y) {
+            int n = 0;
+            for (int x = 130; x < 210; ++x)
+                n += near(ctx->pixel(x, y), 0, 0, 0) ? 1 : 0;
+            return n;
+        };
+        EXPECT_GE(dark(topY), b.minDark) << b.style;
+        EXPECT_LE(dark(topY), b.maxDark) << b.style;
+        EXPECT_GE(dark(53), b.minDark) << b.style;
+        EXPECT_LE(dark(53), b.maxDark) << b.style;
+        // One-pixel lines (at 26 and 53): a double line's second stroke lies
+        // two pixels inside the cell, with a white pixel between.
+        if (b.weight <= 1)
+        {
+            EXPECT_EQ(0, dark(27) + dark(52)) << b.style;
+            EXPECT_EQ(b.twoLines ? 80 : 0, dark(28)) << b.style;
+            EXPECT_EQ(b.twoLines ? 80 : 0, dark(51)) << b.style;
+        }
         EXPECT_TRUE(near(ctx->pixel(170, 40), 255, 255, 255)) << b.style;
     }
 }

@@ -563,6 +563,63 @@ TEST(InsertDelete, RowInformationAndRefusals)
     EXPECT_EQ(small, zvdoc::sheetSnapshot(*d.sheet(0)));
 }
 
+// Inserted rows and columns take the size and format of their neighbour but
+// are never hidden: a hidden neighbour (by its flag or by a size of 0) would
+// make them appear nowhere on the grid. Undo gives the neighbour back as it was.
+TEST(InsertDelete, InsertedLinesBesideHiddenOnesAreShown)
+{
+    struct Case
+    {
+        bool rows;
+        TRowColInfo neighbour;
+        int32_t size; // of the inserted lines
+    };
+    const Case cases[] = {
+        {true, TRowColInfo(300, -1, 0, true), 300},
+        {true, TRowColInfo(0, -1, 0, false), -1},
+        {true, TRowColInfo(0, -1, 0, true), -1},
+        {false, TRowColInfo(2000, -1, 0, true), 2000},
+        {false, TRowColInfo(0, -1, 0, false), -1},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.rows ? "rows" : "columns") + " beside size " + std::to_string(k.neighbour.size) +
+                     (k.neighbour.hidden ? " hidden" : ""));
+        Calc c;
+        c.type("E5", "1");
+        TRowColRuns& lines = k.rows ? c.sheet(0)->Rows() : c.sheet(0)->Columns();
+        TRowColInfo neighbour = k.neighbour;
+        neighbour.collapsed = true;
+        lines.Set(3, 3, neighbour);
+        // Two lines before line 4, copying line 3 above (left of) them.
+        if (k.rows)
+        {
+            TB_Operation_InsertRow op(4, 2, 3, *c.sheet(0), c.engine);
+            c.dom.Execute(op, TB_EditContextPtr());
+        }
+        else
+        {
+            TB_Operation_InsertColumn op(4, 2, 3, *c.sheet(0), c.engine);
+            c.dom.Execute(op, TB_EditContextPtr());
+        }
+        EXPECT_EQ(1, c.num(k.rows ? "E7" : "G5"));
+        for (int line : {4, 5})
+        {
+            const TRowColInfo* info = lines.Find(line);
+            const TRowColInfo shown = info ? *info : TRowColInfo();
+            EXPECT_FALSE(shown.hidden) << line;
+            EXPECT_FALSE(shown.collapsed) << line;
+            EXPECT_EQ(k.size, shown.size) << line;
+        }
+        ASSERT_TRUE(lines.Find(3));
+        EXPECT_EQ(neighbour, *lines.Find(3));
+        c.dom.Undo();
+        EXPECT_EQ(neighbour, *lines.Find(3));
+        EXPECT_TRUE(!lines.Find(4) || lines.Find(4)->IsDefault());
+        EXPECT_EQ(1, c.num("E5"));
+    }
+}
+
 TEST(InsertDelete, Columns)
 {
     Calc c;

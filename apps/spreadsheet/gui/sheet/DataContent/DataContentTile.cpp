@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace ORX::TB_Engine;
 using ORX::TB_App::TabulorModel;
@@ -54,10 +55,39 @@ void fillBox(pg::Context& c, double l, double t, double r, double b)
     c.fillPath();
 }
 
+// Every line style of the file formats is drawn (none, 0, and the panel's
+// "no single style", -1, are not): a dashed, dotted, double or hair border
+// that a file holds shows as the spreadsheet programs show it.
 bool drawnStyle(int32_t style)
 {
-    return style == 1 || style == 2 || style == 5;
+    return style >= 1 && style <= 13;
 }
+
+// The dash pattern of a line style in device pixels, empty for a solid line.
+std::vector<double> dashesOf(int32_t style)
+{
+    switch (style)
+    {
+    case 3: // dashed
+        return {3, 1};
+    case 4: // dotted
+        return {1, 1};
+    case 8: // medium dashed
+        return {6, 2};
+    case 9: // dash dot
+    case 10: // medium dash dot
+        return {6, 2, 2, 2};
+    case 11: // dash dot dot
+    case 12: // medium dash dot dot
+        return {6, 2, 2, 2, 2, 2};
+    case 13: // slanted dash dot
+        return {6, 1, 2, 1};
+    default: // thin, medium, thick, double and hair: solid
+        return {};
+    }
+}
+
+const int32_t kDoubleStyle = 6;
 
 pf::Color modelColor(unsigned color)
 {
@@ -539,6 +569,17 @@ void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade&
         auto side = [&](const CellDataBorder& b) {
             CGContextSetTColorStrokeColor(&c, b.color, 1);
             c.setLineWidth(b.weight / z);
+            std::vector<double> dashes = dashesOf(b.style);
+            for (double& d : dashes)
+                d /= z;
+            c.setLineDash(0, dashes);
+        };
+        // A double line: the second stroke two device pixels inside the cell
+        // from the first (dx, dy: the inward direction).
+        auto stroke = [&](const CellDataBorder& b, double x0, double y0, double x1, double y1, double dx, double dy) {
+            strokeLine(c, x0, y0, x1, y1);
+            if (b.style == kDoubleStyle)
+                strokeLine(c, x0 + 2 * dx / z, y0 + 2 * dy / z, x1 + 2 * dx / z, y1 + 2 * dy / z);
         };
         if (drawnStyle(cell.topBorder.style))
         {
@@ -546,7 +587,7 @@ void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade&
             const double ly = (cy - 1 + oddHalf(wT) - k2) / z;
             const double x0 = (fx - (wL >= 2 ? 1 : 0) + (wL > wT ? wL : 0)) / z;
             const double x1 = (fx1 + 1 + (wR == 3 ? 1 : 0) - (wT < wR ? wR : 0)) / z;
-            strokeLine(c, x0, ly, x1, ly);
+            stroke(cell.topBorder, x0, ly, x1, ly, 0, 1);
         }
         if (drawnStyle(cell.bottomBorder.style))
         {
@@ -554,7 +595,7 @@ void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade&
             const double ly = (cy1 - 1 + oddHalf(wB)) / z;
             const double x0 = (fx - (wL >= 2 ? 1 : 0) + (wL > wB ? wL : 0)) / z;
             const double x1 = (fx1 + 1 + (wR == 3 ? 1 : 0) - (wB < wR ? wR : 0)) / z;
-            strokeLine(c, x0, ly, x1, ly);
+            stroke(cell.bottomBorder, x0, ly, x1, ly, 0, -1);
         }
         if (drawnStyle(cell.leftBorder.style) && !(cell.overlapFlags & CellFacade::kOverlapLeft))
         {
@@ -562,7 +603,7 @@ void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade&
             const double lx = (fx + oddHalf(wL) - k) / z;
             const double y0 = (cy - 1 - (wT >= 2 ? 1 : 0) + (wL <= wT ? wT : 0)) / z;
             const double y1 = (cy1 + (wB == 3 ? 1 : 0) - (wL <= wB ? wB : 0)) / z;
-            strokeLine(c, lx, y0, lx, y1);
+            stroke(cell.leftBorder, lx, y0, lx, y1, 1, 0);
         }
         if (drawnStyle(cell.rightBorder.style) && !(cell.overlapFlags & CellFacade::kOverlapRight))
         {
@@ -570,8 +611,9 @@ void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade&
             const double lx = (fx1 + oddHalf(wR)) / z;
             const double y0 = (cy - 1 - (wT >= 2 ? 1 : 0) + (wR <= wT ? wT : 0)) / z;
             const double y1 = (cy1 + (wB == 3 ? 1 : 0) - (wR <= wB ? wB : 0)) / z;
-            strokeLine(c, lx, y0, lx, y1);
+            stroke(cell.rightBorder, lx, y0, lx, y1, -1, 0);
         }
+        c.setLineDash(0, {});
         c.setShouldAntialias(true);
     }
     if (text)
