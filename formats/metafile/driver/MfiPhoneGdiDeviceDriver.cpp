@@ -488,6 +488,44 @@ void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePa
     m_context->restore();
 }
 
+void MfiPhoneGdiDeviceDriver::PaintRegion(MfGdiDeviceContext& dc, const iPhoneRectRegion& region)
+{
+    m_emitted = true;
+    const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+    if (!brush || brush->getStyle() == MfGdiBrush::BS_NULL || region.IsEmpty())
+        return;
+    const pg::Rect whole = surfaceReach(m_context->getCTM(), m_context->width(), m_context->height());
+    pg::Rect box = clampRect(region.Rects().front(), whole);
+    for (const pg::Rect& piece : region.Rects())
+    {
+        const pg::Rect r = clampRect(piece, whole);
+        const double x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+        box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
+        box.w = x1 - box.x, box.h = y1 - box.y;
+    }
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), box.x, box.y, box.x + box.w, box.y + box.h);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyTransform(dc))
+    {
+        ApplyClipRegion(dc);
+        ApplyBrush(dc, brush);
+        const pg::Rect limit = surfaceReach(m_context->getCTM(), m_context->width(), m_context->height());
+        m_context->beginPath();
+        for (const pg::Rect& r : region.Rects())
+            m_context->addRect(clampRect(r, limit));
+        if (brush->getGradient())
+        {
+            m_context->clip();
+            brush->fillGradient(*m_context, box);
+        }
+        else
+            m_context->drawPath(pg::DrawMode::Fill);
+    }
+    m_context->restore();
+}
+
 void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill)
 {
     iPhonePath* p = dynamic_cast<iPhonePath*>(dc.m_path);

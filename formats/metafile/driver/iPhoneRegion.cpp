@@ -311,35 +311,6 @@ void iPhoneRegion::KeepInPlace(const CsMatrix2D<double>& before, const CsMatrix2
 
 void iPhoneRegion::Paint(MfGdiDeviceContext& dc) const
 {
-    const iPhoneBrush* brush = static_cast<const iPhoneBrush*>(dc.m_brush);
-    const iPhonePen* pen = static_cast<const iPhonePen*>(dc.m_pen);
-    const bool fill = brush && brush->getStyle() != MfGdiBrush::BS_NULL;
-    const bool stroke = pen && !pen->isNull();
-    pg::Context* c = m_driver ? m_driver->GetContext() : nullptr;
-    if ((!fill && !stroke) || !c)
-        return;
-    c->save();
-    c->beginPath();
-    m_region.FillPath(*c);
-    if (fill && brush->getGradient())
-    {
-        // A radial gradient spreads over the region's bounding box.
-        pg::Rect box = m_region.Rects().empty() ? pg::Rect() : m_region.Rects().front();
-        for (const pg::Rect& r : m_region.Rects())
-        {
-            const double x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
-            box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
-            box.w = x1 - box.x, box.h = y1 - box.y;
-        }
-        c->clip();
-        brush->fillGradient(*c, box);
-        if (stroke)
-        {
-            m_region.FillPath(*c);
-            c->strokePath();
-        }
-    }
-    else
-        c->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
-    c->restore();
+    if (m_driver)
+        m_driver->PaintRegion(dc, m_region);
 }

@@ -80,6 +80,56 @@ TEST(MfiPhoneGdiDeviceDriver, AngleArcEndsWhereGdiDoes)
     EXPECT_TRUE(c.driver->EmittedGraphics());
 }
 
+TEST(MfiPhoneGdiDeviceDriver, PaintedRegionsTakeTheContextsBrushTransformAndClip)
+{
+    // Two units a pixel. The region (5, 5)-(25, 25) and (25, 25)-(40, 40) in
+    // logical units, painted with a red brush and a thick blue pen under a
+    // clip that leaves out (10, 10)-(15, 15) and everything right of x 35.
+    const auto one = [](double l, double t, double r, double b) {
+        ChVector<CsRect<double> > rects;
+        rects.push_back(CsRect<double>(l, t, r, b));
+        return rects;
+    };
+    Canvas c(100, 100);
+    c.dc.m_transform.SetViewTransform(CsMatrix2D<double>(2, 0, 0, -2, 0, 100));
+    std::unique_ptr<MfGdiRegion> clip(c.driver->CreateRegion(c.dc, one(0, 0, 35, 50)));
+    clip->Exclude(c.dc, CsRect<double>(10, 10, 15, 15));
+    c.dc.SetClipRegion(*clip);
+    c.pen(MfGdiPen::PS_SOLID, 3, 0x0000FF);
+    c.brush(0xFF0000);
+    ChVector<CsRect<double> > rects = one(5, 5, 25, 25);
+    rects.push_back(CsRect<double>(25, 25, 40, 40));
+    std::unique_ptr<MfGdiRegion> region(c.driver->CreateRegion(c.dc, rects));
+    region->Paint(c.dc);
+    struct Probe
+    {
+        int x, y;
+        uint32_t pixel;
+    };
+    const Probe probes[] = {
+        {12, 12, 0xFFFF0000}, // (6, 6): inside, red
+        {48, 48, 0xFFFF0000}, // (24, 24)
+        {60, 60, 0xFFFF0000}, // (30, 30): the second rectangle
+        {10, 30, 0xFFFF0000}, // (5, 15) on the region's left edge: no outline
+        {25, 25, 0x00000000}, // (12.5, 12.5): cut out of the clip
+        {74, 74, 0x00000000}, // (37, 37): right of the clip
+        {8, 8, 0x00000000},   // (4, 4): outside the region
+        {55, 20, 0x00000000}, // (27.5, 10): outside both rectangles
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(c.at(p.x, p.y), p.pixel) << p.x << "," << p.y;
+    EXPECT_TRUE(c.driver->EmittedGraphics());
+
+    // A null brush paints nothing, whatever the pen.
+    Canvas n(40, 40);
+    n.pen(MfGdiPen::PS_SOLID, 3, 0x0000FF);
+    n.dc.TakeBrush(n.driver->CreateNullBrush());
+    std::unique_ptr<MfGdiRegion> box(n.driver->CreateRegion(n.dc, one(5, 5, 35, 35)));
+    box->Paint(n.dc);
+    EXPECT_EQ(n.at(5, 20), 0u);
+    EXPECT_EQ(n.at(20, 20), 0u);
+}
+
 TEST(MfiPhoneGdiDeviceDriver, AlphaAboveOpaqueIsOpaque)
 {
     // Drawing objects hand full opacity over as alpha 256: a brush and a pen
