@@ -53,6 +53,12 @@ bool MfGdiTransform::ModifyWorldTransform(const CsMatrix2D<double>& m, MODIFY_WO
             return false;
         m_world = m * m_world;
         break;
+    case MWT_SET:
+        // The matrix replaces the world transform, as SetWorldTransform does.
+        if (m.isSingular())
+            return false;
+        m_world = m;
+        break;
     default:
         return false;
     }
