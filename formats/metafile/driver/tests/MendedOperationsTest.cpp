@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdio>
 
 #include "formats/metafile/driver/iPhoneBitmap.h"
@@ -128,6 +130,79 @@ TEST(MfiPhoneGdiDeviceDriver, PaintedRegionsTakeTheContextsBrushTransformAndClip
     box->Paint(n.dc);
     EXPECT_EQ(n.at(5, 20), 0u);
     EXPECT_EQ(n.at(20, 20), 0u);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, ShapesInAnOpenPathAreItsFigures)
+{
+    // Each shape drawn while the path is open becomes a closed figure of it
+    // and draws nothing by itself; the path filled even-odd afterwards shows
+    // each figure, and where two overlap the page.
+    struct Case
+    {
+        const char* name;
+        std::function<void(Canvas&)> shape;
+        int inX, inY, outX, outY;
+    } cases[] = {
+        {"rectangle", [](Canvas& c) { c.driver->Rectangle(c.dc, 10, 10, 40, 30); }, 15, 15, 45, 15},
+        {"ellipse", [](Canvas& c) { c.driver->ellipse(c.dc, 10, 10, 50, 30); }, 30, 20, 11, 11},
+        {"round rectangle", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 40, 10, 10); }, 30, 12, 11, 11},
+        {"pie", [](Canvas& c) { c.driver->Pie(c.dc, 10, 10, 50, 50, 50, 30, 30, 10); }, 40, 20, 20, 40},
+        {"polygon", [](Canvas& c) {
+             ChVector<CsPoint<double> > p;
+             for (const CsPoint<double>& q : {CsPoint<double>(10, 10), CsPoint<double>(50, 10), CsPoint<double>(30, 40)})
+                 p.push_back(q);
+             c.driver->Polygon(c.dc, p);
+         }, 30, 15, 12, 35},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Canvas c(60, 60);
+        c.dc.TakePen(c.driver->CreatePen());
+        c.brush(0xFF0000);
+        c.dc.m_path->Begin(c.dc);
+        c.driver->Rectangle(c.dc, 52, 52, 58, 58); // a figure before: not joined to the next
+        k.shape(c);
+        EXPECT_EQ(c.at(k.inX, k.inY), 0u) << "drawn at once";
+        c.dc.m_path->End(c.dc);
+        c.brush(0x0000FF);
+        c.driver->StrokeAndFillPath(c.dc, false, true);
+        EXPECT_EQ(c.at(k.inX, k.inY), 0xFF0000FFu);
+        EXPECT_EQ(c.at(k.outX, k.outY), 0u);
+        EXPECT_EQ(c.at(55, 55), 0xFF0000FFu);
+        EXPECT_EQ(c.at(50, 50), 0u); // no line from the first figure's corner
+    }
+}
+
+TEST(MfiPhoneGdiDeviceDriver, PathRegionsClipToTheFiguresInside)
+{
+    // A triangle and a square clip a later fill to their inside (two units a
+    // pixel); the square's inner half, covered twice, is out under even-odd
+    // filling and in under winding filling.
+    for (const bool winding : {false, true})
+    {
+        SCOPED_TRACE(winding ? "winding" : "alternate");
+        Canvas c(100, 100);
+        c.dc.m_transform.SetViewTransform(CsMatrix2D<double>(2, 0, 0, -2, 0, 100));
+        c.dc.m_polyFillMode = winding ? MfGdiDeviceContext::WINDING : MfGdiDeviceContext::ALTERNATE;
+        c.dc.TakePen(c.driver->CreatePen());
+        c.dc.m_path->Begin(c.dc);
+        ChVector<CsPoint<double> > triangle;
+        for (const CsPoint<double>& q : {CsPoint<double>(5, 5), CsPoint<double>(45, 5), CsPoint<double>(5, 45)})
+            triangle.push_back(q);
+        c.driver->Polygon(c.dc, triangle);
+        c.driver->Rectangle(c.dc, 5, 5, 15, 15);
+        c.dc.m_path->End(c.dc);
+        std::unique_ptr<MfGdiRegion> clip(c.driver->CreateRegion(c.dc, *c.dc.m_path));
+        c.dc.SetClipRegion(*clip);
+        c.brush(0x00FF00);
+        c.driver->Rectangle(c.dc, 0, 0, 50, 50);
+        EXPECT_EQ(c.at(40, 40), 0xFF00FF00u);              // (20, 20): in the triangle
+        EXPECT_EQ(c.at(70, 70), 0u);                       // (35, 35): past its long side
+        EXPECT_EQ(c.at(80, 12), 0xFF00FF00u);              // (40, 6)
+        EXPECT_EQ(c.at(20, 20), winding ? 0xFF00FF00u : 0u); // (10, 10): in both figures
+        EXPECT_EQ(c.at(4, 4), 0u);                         // (2, 2): outside
+    }
 }
 
 TEST(MfiPhoneGdiDeviceDriver, AlphaAboveOpaqueIsOpaque)
