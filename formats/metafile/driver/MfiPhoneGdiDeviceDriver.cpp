@@ -865,8 +865,11 @@ void MfiPhoneGdiDeviceDriver::Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
 {
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
+    // In an open path the arc starts a figure of its own: unlike ArcTo it
+    // neither uses nor moves the current position.
     if (iPhonePath* open = OpenPath(dc))
     {
+        open->MoveTo(a.cx + a.rx * std::cos(a.start), a.cy + a.ry * std::sin(a.start));
         open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
         return;
     }

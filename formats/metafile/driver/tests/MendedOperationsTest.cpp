@@ -147,6 +147,7 @@ TEST(MfiPhoneGdiDeviceDriver, ShapesInAnOpenPathAreItsFigures)
         {"ellipse", [](Canvas& c) { c.driver->ellipse(c.dc, 10, 10, 50, 30); }, 30, 20, 11, 11},
         {"round rectangle", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 40, 10, 10); }, 30, 12, 11, 11},
         {"pie", [](Canvas& c) { c.driver->Pie(c.dc, 10, 10, 50, 50, 50, 30, 30, 10); }, 40, 20, 20, 40},
+        {"arc", [](Canvas& c) { c.driver->Arc(c.dc, 10, 10, 50, 50, 50, 30, 30, 10); }, 42, 19, 47, 35},
         {"polygon", [](Canvas& c) {
              ChVector<CsPoint<double> > p;
              for (const CsPoint<double>& q : {CsPoint<double>(10, 10), CsPoint<double>(50, 10), CsPoint<double>(30, 40)})
