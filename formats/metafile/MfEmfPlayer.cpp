@@ -434,6 +434,8 @@ void MfEmfPlayer::playHeader(unsigned long size, const unsigned char* r)
     const int32_t devX = s32(r + 72), devY = s32(r + 76), mmX = s32(r + 80), mmY = s32(r + 84);
     const double sx = devX > 0 && mmX > 0 ? devX / (mmX * 100.0) : 96.0 / 2540.0;
     const double sy = devY > 0 && mmY > 0 ? devY / (mmY * 100.0) : 96.0 / 2540.0;
+    // The metric and English map modes count their units on that device.
+    m_device.Context().m_transform.SetSurfaceResolution(sx * 2540.0, sy * 2540.0);
     const int32_t l = s32(r + 24), t = s32(r + 28), rt = s32(r + 32), b = s32(r + 36);
     if (l != rt && t != b)
     {

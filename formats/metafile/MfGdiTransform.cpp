@@ -6,15 +6,25 @@ namespace {
 
 // Inches per logical unit of map modes 2 to 6.
 const double metricSize[5] = {0.00394, 0.000394, 0.01, 0.001, 0.000694};
-// The surface counts 75 units per inch.
+// The surface counts 75 units per inch unless it is told otherwise.
 const double kSurfaceUnitsPerInch = 75.0;
 
 } // namespace
 
 MfGdiTransform::MfGdiTransform()
     : m_windowOrgX(0), m_windowOrgY(0), m_viewportOrgX(0), m_viewportOrgY(0), m_windowExtX(1.0), m_windowExtY(1.0),
-      m_viewportExtX(1.0), m_viewportExtY(1.0), m_mapMode(MM_TEXT)
+      m_viewportExtX(1.0), m_viewportExtY(1.0), m_mapMode(MM_TEXT), m_unitsPerInchX(kSurfaceUnitsPerInch),
+      m_unitsPerInchY(kSurfaceUnitsPerInch)
 {
+}
+
+void MfGdiTransform::SetSurfaceResolution(double xPerInch, double yPerInch)
+{
+    if (std::isfinite(xPerInch) && std::isfinite(yPerInch) && xPerInch > 0 && yPerInch > 0)
+    {
+        m_unitsPerInchX = xPerInch;
+        m_unitsPerInchY = yPerInch;
+    }
 }
 
 void MfGdiTransform::UpdateTransform()
@@ -53,6 +63,12 @@ bool MfGdiTransform::ModifyWorldTransform(const CsMatrix2D<double>& m, MODIFY_WO
             return false;
         m_world = m * m_world;
         break;
+    case MWT_SET:
+        // The matrix replaces the world transform, as SetWorldTransform does.
+        if (m.isSingular())
+            return false;
+        m_world = m;
+        break;
     default:
         return false;
     }
@@ -84,10 +100,11 @@ bool MfGdiTransform::SetMapMode(MAP_MODE mode)
     }
     else if (mode >= MM_LOMETRIC && mode <= MM_TWIPS)
     {
-        const double k = metricSize[mode - MM_LOMETRIC] * kSurfaceUnitsPerInch;
+        const double inches = metricSize[mode - MM_LOMETRIC];
         m_windowExtX = 1.0;
         m_windowExtY = -1.0;
-        m_viewportExtX = m_viewportExtY = k;
+        m_viewportExtX = inches * m_unitsPerInchX;
+        m_viewportExtY = inches * m_unitsPerInchY;
     }
     UpdateTransform();
     return true;

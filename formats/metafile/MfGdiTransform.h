@@ -47,6 +47,10 @@ public:
     bool ScaleWindowExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom);
     bool ScaleViewportExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom);
     void UpdateTransform();
+    // Surface units per inch across and down, by which the metric and English
+    // map modes size their units when they are set (75 until set): an EMF
+    // gives its reference device's.
+    void SetSurfaceResolution(double xPerInch, double yPerInch);
 
     MAP_MODE GetMapMode() const { return m_mapMode; }
 
@@ -59,6 +63,7 @@ public:
     double m_viewportExtX, m_viewportExtY;
     CsMatrix2D<double> m_combined;
     MAP_MODE m_mapMode;
+    double m_unitsPerInchX, m_unitsPerInchY;
 
 private:
     bool isScalable() const { return m_mapMode == MM_ISOTROPIC || m_mapMode == MM_ANISOTROPIC; }

@@ -264,6 +264,48 @@ pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, 
     });
 }
 
+// A closed figure of the polygon, starting a figure of its own.
+void addClosedFigure(iPhonePath& path, const ChVector<CsPoint<double> >& points)
+{
+    if (points.m_count == 0)
+        return;
+    path.MoveTo(points.m_vector[0][0], points.m_vector[0][1]);
+    for (uint32_t i = 1; i < points.m_count; ++i)
+        path.AddLineTo(points.m_vector[i][0], points.m_vector[i][1]);
+    path.ClosePath();
+}
+
+// A rectangle with corners rounded by the radii (none when either is 0), or
+// the ellipse in the box when the radii reach its middle, as a closed figure.
+void addRoundedFigure(iPhonePath& path, double l, double t, double r, double b, double rx, double ry)
+{
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    rx = std::min(std::fabs(rx), (r - l) / 2);
+    ry = std::min(std::fabs(ry), (b - t) / 2);
+    if (!(rx > 0 && ry > 0) || !std::isfinite(rx + ry))
+    {
+        path.MoveTo(l, t);
+        path.AddLineTo(r, t);
+        path.AddLineTo(r, b);
+        path.AddLineTo(l, b);
+        path.ClosePath();
+        return;
+    }
+    path.MoveTo(l + rx, t);
+    path.AddLineTo(r - rx, t);
+    path.AddArc(r - rx, t + ry, rx, ry, -M_PI / 2, 0, false);
+    path.AddLineTo(r, b - ry);
+    path.AddArc(r - rx, b - ry, rx, ry, 0, M_PI / 2, false);
+    path.AddLineTo(l + rx, b);
+    path.AddArc(l + rx, b - ry, rx, ry, M_PI / 2, M_PI, false);
+    path.AddLineTo(l, t + ry);
+    path.AddArc(l + rx, t + ry, rx, ry, M_PI, 1.5 * M_PI, false);
+    path.ClosePath();
+}
+
 // Where a drawing between the corners (x0, y0) and (x1, y1) in the device
 // context's coordinates can reach, its pen's width (and mitres) around it.
 iPhoneRasterOp::Reach reachOf(const MfGdiDeviceContext& dc, const pg::Affine& ctm, double x0, double y0, double x1,
@@ -488,6 +530,44 @@ void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePa
     m_context->restore();
 }
 
+void MfiPhoneGdiDeviceDriver::PaintRegion(MfGdiDeviceContext& dc, const iPhoneRectRegion& region)
+{
+    m_emitted = true;
+    const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+    if (!brush || brush->getStyle() == MfGdiBrush::BS_NULL || region.IsEmpty())
+        return;
+    const pg::Rect whole = surfaceReach(m_context->getCTM(), m_context->width(), m_context->height());
+    pg::Rect box = clampRect(region.Rects().front(), whole);
+    for (const pg::Rect& piece : region.Rects())
+    {
+        const pg::Rect r = clampRect(piece, whole);
+        const double x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+        box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
+        box.w = x1 - box.x, box.h = y1 - box.y;
+    }
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), box.x, box.y, box.x + box.w, box.y + box.h);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyTransform(dc))
+    {
+        ApplyClipRegion(dc);
+        ApplyBrush(dc, brush);
+        const pg::Rect limit = surfaceReach(m_context->getCTM(), m_context->width(), m_context->height());
+        m_context->beginPath();
+        for (const pg::Rect& r : region.Rects())
+            m_context->addRect(clampRect(r, limit));
+        if (brush->getGradient())
+        {
+            m_context->clip();
+            brush->fillGradient(*m_context, box);
+        }
+        else
+            m_context->drawPath(pg::DrawMode::Fill);
+    }
+    m_context->restore();
+}
+
 void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill)
 {
     iPhonePath* p = dynamic_cast<iPhonePath*>(dc.m_path);
@@ -500,9 +580,18 @@ void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, bool str
 void MfiPhoneGdiDeviceDriver::DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points,
                                              bool closed)
 {
+    // In an open path the points make a figure of their own (closed for a
+    // polygon), as GDI adds them.
     if (iPhonePath* open = OpenPath(dc))
     {
-        open->AddPoly(points);
+        if (closed)
+            addClosedFigure(*open, points);
+        else if (points.m_count)
+        {
+            open->MoveTo(points.m_vector[0][0], points.m_vector[0][1]);
+            for (uint32_t i = 1; i < points.m_count; ++i)
+                open->AddLineTo(points.m_vector[i][0], points.m_vector[i][1]);
+        }
         return;
     }
     iPhonePath temp;
@@ -544,6 +633,12 @@ void MfiPhoneGdiDeviceDriver::PolyPolygon(MfGdiDeviceContext& dc,
                                           const ChVector<ChVector<CsPoint<double> > >& polygons)
 {
     m_emitted = true;
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        for (uint32_t i = 0; i < polygons.m_count; ++i)
+            addClosedFigure(*open, polygons.m_vector[i]);
+        return;
+    }
     ChVector<CsPoint<double> > all;
     for (uint32_t i = 0; i < polygons.m_count; ++i)
     {
@@ -625,6 +720,12 @@ void MfiPhoneGdiDeviceDriver::CloseCurrentPath(MfGdiDeviceContext& dc, bool, CsP
 void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
+    // In an open path the shape is a closed figure of it, not drawn.
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        addRoundedFigure(*open, l, t, r, b, 0, 0);
+        return;
+    }
     const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
     iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
@@ -655,6 +756,12 @@ void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32
 void MfiPhoneGdiDeviceDriver::ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
+    // In an open path the shape is a closed figure of it, not drawn.
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        addRoundedFigure(*open, l, t, r, b, std::fabs(double(r) - l) / 2, std::fabs(double(b) - t) / 2);
+        return;
+    }
     const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
     iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
@@ -690,6 +797,11 @@ void MfiPhoneGdiDeviceDriver::RoundRect(MfGdiDeviceContext& dc, int32_t l, int32
                                         double rx, double ry)
 {
     m_emitted = true;
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        addRoundedFigure(*open, l, t, r, b, rx, ry);
+        return;
+    }
     const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
     iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
@@ -753,8 +865,11 @@ void MfiPhoneGdiDeviceDriver::Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
 {
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
+    // In an open path the arc starts a figure of its own: unlike ArcTo it
+    // neither uses nor moves the current position.
     if (iPhonePath* open = OpenPath(dc))
     {
+        open->MoveTo(a.cx + a.rx * std::cos(a.start), a.cy + a.ry * std::sin(a.start));
         open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
         return;
     }
@@ -1322,9 +1437,11 @@ MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext& dc, const
     return r;
 }
 
-MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext&, const MfGdiPath&)
+MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext& dc, const MfGdiPath& path)
 {
-    return new iPhoneRegion(this);
+    iPhoneRegion* region = new iPhoneRegion(this);
+    region->Init(dc, path);
+    return region;
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char* header, uint32_t headerLength,
@@ -1482,12 +1599,19 @@ void MfiPhoneGdiDeviceDriver::ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32
 {
     m_emitted = true;
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
-    iPhonePath p;
-    p.Begin(dc);
+    iPhonePath temp;
+    iPhonePath* open = OpenPath(dc);
+    iPhonePath& p = open ? *open : temp;
+    if (!open)
+        p.Begin(dc);
+    // A figure of its own, from the arc's start.
+    p.MoveTo(a.cx + a.rx * std::cos(a.start), a.cy + a.ry * std::sin(a.start));
     p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
     if (throughCentre)
         p.AddLineTo(a.cx, a.cy);
     p.ClosePath();
+    if (open)
+        return;
     const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
     iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();

@@ -8,6 +8,7 @@
 class iPhoneBitmap;
 class iPhonePath;
 class iPhoneRegion;
+class iPhoneRectRegion;
 class iPhoneBrush;
 class iPhonePen;
 class iPhoneTextFlow;
@@ -204,6 +205,10 @@ public:
     // Path drawing of a given path: stroke and/or fill under the context's
     // clip region.
     void StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePath& path, bool stroke, bool fill);
+    // Fills the rectangles of a region (logical units of the context) with the
+    // context's brush, under its transform, clip region and mix mode; as GDI
+    // paints a region, no pen outlines it.
+    void PaintRegion(MfGdiDeviceContext& dc, const iPhoneRectRegion& region);
 
 private:
     // A picture cell for a transform that turns or mirrors the picture.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/driver/iPhoneBrush.h"
+#include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/iPhonePen.h"
 #include "foundation/base/ChLog.h"
 #include "platform/graphics/PgContext.h"
@@ -200,7 +203,147 @@ void iPhoneRegion::Init(MfGdiDeviceContext&, const ChVector<CsRect<double> >& re
     m_modified = true;
 }
 
-void iPhoneRegion::Init(MfGdiDeviceContext&, const MfGdiPath&) {}
+void iPhoneRegion::Init(MfGdiDeviceContext& dc, const MfGdiPath& path)
+{
+    m_region.Reset();
+    m_modified = true;
+    const iPhonePath* source = dynamic_cast<const iPhonePath*>(&path);
+    if (!source || !source->getCGPath())
+        return;
+    // The path's figures as closed polygons, curves cut into short lines.
+    std::vector<std::vector<pg::Point> > polygons;
+    pg::Point last{0, 0};
+    for (const pg::Path::Element& e : source->getCGPath()->elements())
+    {
+        switch (e.op)
+        {
+        case pg::Path::Op::Move:
+            polygons.emplace_back(1, e.p[0]);
+            last = e.p[0];
+            break;
+        case pg::Path::Op::Line:
+            if (polygons.empty())
+                polygons.emplace_back(1, last);
+            polygons.back().push_back(e.p[0]);
+            last = e.p[0];
+            break;
+        case pg::Path::Op::Curve:
+            if (polygons.empty())
+                polygons.emplace_back(1, last);
+            for (int k = 1; k <= 16; ++k)
+            {
+                const double t = k / 16.0, u = 1 - t;
+                polygons.back().push_back({u * u * u * last.x + 3 * u * u * t * e.p[0].x + 3 * u * t * t * e.p[1].x +
+                                               t * t * t * e.p[2].x,
+                                           u * u * u * last.y + 3 * u * u * t * e.p[0].y + 3 * u * t * t * e.p[1].y +
+                                               t * t * t * e.p[2].y});
+            }
+            last = e.p[2];
+            break;
+        case pg::Path::Op::Close:
+            if (!polygons.empty())
+                last = polygons.back().front();
+            polygons.emplace_back(1, last);
+            break;
+        }
+    }
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const std::vector<pg::Point>& poly : polygons)
+        for (const pg::Point& q : poly)
+        {
+            if (!std::isfinite(q.x) || !std::isfinite(q.y))
+                return;
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+    if (!(y1 > y0) || !(x1 > x0))
+        return;
+    // One band of the region per device pixel row (at most 2048 bands), its
+    // edges on the rows' edges when the context neither turns nor skews, so
+    // that neighbouring bands leave no seam where they meet.
+    const CsMatrix2D<double>& m = dc.m_transform.GetTransformMatrix();
+    pg::Affine device{m.m00, m.m10, m.m01, m.m11, m.m02, m.m12};
+    if (pg::Context* c = m_driver ? m_driver->GetContext() : nullptr)
+        device = device.then(c->getCTM());
+    // The work grows with bands x polygon edges: a path of very many edges
+    // gets fewer, taller bands.
+    size_t edgeCount = 0;
+    for (const std::vector<pg::Point>& poly : polygons)
+        edgeCount += poly.size();
+    const double maxBands = std::max(1.0, std::min(2048.0, 4.0e6 / double(std::max<size_t>(edgeCount, 1))));
+    std::vector<double> edges;
+    const double ya = device.d * y0 + device.ty, yb = device.d * y1 + device.ty;
+    if (device.b == 0 && device.c == 0 && std::fabs(device.d) > 0 && std::isfinite(ya) && std::isfinite(yb))
+    {
+        const double first = std::floor(std::min(ya, yb)), last = std::ceil(std::max(ya, yb));
+        const double step = std::max(1.0, std::ceil((last - first) / maxBands));
+        const int count = static_cast<int>(std::min(maxBands, std::max(1.0, std::ceil((last - first) / step))));
+        for (int i = 0; i <= count; ++i)
+            edges.push_back((std::min(first + i * step, last) - device.ty) / device.d);
+        if (device.d < 0)
+            std::reverse(edges.begin(), edges.end());
+    }
+    else
+    {
+        const double scale = std::sqrt(std::fabs(device.a * device.d - device.b * device.c));
+        const double rows = std::ceil((y1 - y0) * (std::isfinite(scale) && scale > 0 ? scale : 1.0));
+        const int bands = static_cast<int>(std::min(maxBands, std::max(1.0, rows)));
+        for (int i = 0; i <= bands; ++i)
+            edges.push_back(y0 + (y1 - y0) * i / bands);
+    }
+    const bool winding = dc.m_polyFillMode == MfGdiDeviceContext::WINDING;
+    std::vector<std::pair<double, int> > crossings;
+    // The spans of the band above, grown downward while the next band has
+    // the same ones.
+    std::vector<pg::Rect> open;
+    const auto flush = [&] {
+        for (const pg::Rect& r : open)
+            m_region.AddRect(r);
+        open.clear();
+    };
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+    {
+        const double top = edges[i], bottom = edges[i + 1], y = (top + bottom) / 2;
+        if (!(bottom > top))
+            continue;
+        crossings.clear();
+        for (const std::vector<pg::Point>& poly : polygons)
+            for (size_t k = 0; k < poly.size(); ++k)
+            {
+                const pg::Point& a = poly[k];
+                const pg::Point& b = poly[(k + 1) % poly.size()];
+                if ((a.y <= y) == (b.y <= y))
+                    continue;
+                crossings.emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
+            }
+        std::sort(crossings.begin(), crossings.end());
+        std::vector<pg::Rect> spans;
+        int inside = 0;
+        for (size_t k = 0; k + 1 < crossings.size(); ++k)
+        {
+            inside += winding ? crossings[k].second : 1;
+            const bool filled = winding ? inside != 0 : (inside % 2) != 0;
+            if (!filled || !(crossings[k + 1].first > crossings[k].first))
+                continue;
+            // Spans that touch make one.
+            if (!spans.empty() && spans.back().x + spans.back().w >= crossings[k].first)
+                spans.back().w = crossings[k + 1].first - spans.back().x;
+            else
+                spans.push_back({crossings[k].first, top, crossings[k + 1].first - crossings[k].first, bottom - top});
+        }
+        bool same = spans.size() == open.size();
+        for (size_t k = 0; same && k < spans.size(); ++k)
+            same = spans[k].x == open[k].x && spans[k].w == open[k].w;
+        if (same)
+            for (pg::Rect& r : open)
+                r.h = bottom - r.y;
+        else
+        {
+            flush();
+            open = spans;
+        }
+    }
+    flush();
+}
 
 bool iPhoneRegion::IsInfinite() const
 {
@@ -311,35 +454,6 @@ void iPhoneRegion::KeepInPlace(const CsMatrix2D<double>& before, const CsMatrix2
 
 void iPhoneRegion::Paint(MfGdiDeviceContext& dc) const
 {
-    const iPhoneBrush* brush = static_cast<const iPhoneBrush*>(dc.m_brush);
-    const iPhonePen* pen = static_cast<const iPhonePen*>(dc.m_pen);
-    const bool fill = brush && brush->getStyle() != MfGdiBrush::BS_NULL;
-    const bool stroke = pen && !pen->isNull();
-    pg::Context* c = m_driver ? m_driver->GetContext() : nullptr;
-    if ((!fill && !stroke) || !c)
-        return;
-    c->save();
-    c->beginPath();
-    m_region.FillPath(*c);
-    if (fill && brush->getGradient())
-    {
-        // A radial gradient spreads over the region's bounding box.
-        pg::Rect box = m_region.Rects().empty() ? pg::Rect() : m_region.Rects().front();
-        for (const pg::Rect& r : m_region.Rects())
-        {
-            const double x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
-            box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
-            box.w = x1 - box.x, box.h = y1 - box.y;
-        }
-        c->clip();
-        brush->fillGradient(*c, box);
-        if (stroke)
-        {
-            m_region.FillPath(*c);
-            c->strokePath();
-        }
-    }
-    else
-        c->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
-    c->restore();
+    if (m_driver)
+        m_driver->PaintRegion(dc, m_region);
 }

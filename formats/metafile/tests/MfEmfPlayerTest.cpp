@@ -1,6 +1,7 @@
 // The metafile readers frame and the EMF player on the recording driver.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "formats/metafile/MfBufferReader.h"
@@ -298,6 +299,37 @@ TEST(MfEmfPlayer, FitMapsTheFirstWindowExtentBeforeDrawing)
     Played c(scaled.finish(), true, 50, 50);
     EXPECT_FALSE(c.has("SetViewBox 0 0 50 50")) << c.calls();
     EXPECT_TRUE(c.has("SetViewBox 0 0 96 96")) << c.calls();
+}
+
+TEST(MfEmfPlayer, MetricMapModesCountOnTheReferenceDevice)
+{
+    // The header's reference device: 1000 x 500 pixels over 127 x 127 mm,
+    // 200 pixels per inch across and 100 down. A twip is 1/1440 inch, a
+    // low-metric unit 0.1 mm; logical y grows upward.
+    struct Case
+    {
+        uint32_t mode;
+        double x, y, ex, ey;
+    } cases[] = {
+        {6, 1440, 1440, 200, -100},
+        {2, 254, 254, 200, -100},
+        {4, 100, 100, 200, -100},
+        {1, 5, 5, 5, 5},
+    };
+    for (const Case& c : cases)
+    {
+        Emf emf;
+        emf.header();
+        emf.set32(72, 1000);
+        emf.set32(76, 500);
+        emf.set32(80, 127);
+        emf.set32(84, 127);
+        emf.rec(17, {c.mode}).eof();
+        Played p(emf.finish());
+        const CsPoint<double> at = p.device.Context().m_transform.GetTransformMatrix() * CsPoint<double>(c.x, c.y);
+        EXPECT_NEAR(at[0], c.ex, 0.01 * std::fabs(c.ex)) << c.mode;
+        EXPECT_NEAR(at[1], c.ey, 0.01 * std::fabs(c.ey)) << c.mode;
+    }
 }
 
 TEST(MfEmfPlayer, RecordCases)

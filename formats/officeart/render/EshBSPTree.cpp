@@ -243,9 +243,15 @@ void EshBSPTree::renderNode(const CsPlanarPolygon<double>& polygon, MfGdiIDevice
     m_owner.getFaceColor(polygon.getPlane().getNormal(), colour);
     MfGdiDeviceContext& dc = *ctx.m_dc;
     dc.TakeBrush(EshGdiObjectFactory::makeSolidBrush(driver, colour));
+    // A hairline of the face's own colour closes the seam that smoothing
+    // leaves between two neighbouring faces (the page showed through it as
+    // light stripes across a curved side); the pen goes again after the face.
+    ChVector<double> solid(10);
+    dc.TakePen(driver.CreatePen(MfGdiPen::PS_SOLID, 0, colour, solid));
     ChVector<CsPoint<double> > points(polygon.m_count ? polygon.m_count : 1);
     get2DPolygon(polygon, points);
     driver.Polygon(dc, points);
+    dc.TakePen(EshGdiObjectFactory::makeNullPen(driver));
 }
 
 void EshBSPTree::get2DPolygon(const CsPlanarPolygon<double>& polygon, ChVector<CsPoint<double> >& out)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdio>
 
 #include "formats/metafile/driver/iPhoneBitmap.h"
@@ -78,6 +80,130 @@ TEST(MfiPhoneGdiDeviceDriver, AngleArcEndsWhereGdiDoes)
     EXPECT_NE(c.at(71, 29) >> 24, 0u); // on the arc
     EXPECT_EQ(c.at(71, 71) >> 24, 0u);
     EXPECT_TRUE(c.driver->EmittedGraphics());
+}
+
+TEST(MfiPhoneGdiDeviceDriver, PaintedRegionsTakeTheContextsBrushTransformAndClip)
+{
+    // Two units a pixel. The region (5, 5)-(25, 25) and (25, 25)-(40, 40) in
+    // logical units, painted with a red brush and a thick blue pen under a
+    // clip that leaves out (10, 10)-(15, 15) and everything right of x 35.
+    const auto one = [](double l, double t, double r, double b) {
+        ChVector<CsRect<double> > rects;
+        rects.push_back(CsRect<double>(l, t, r, b));
+        return rects;
+    };
+    Canvas c(100, 100);
+    c.dc.m_transform.SetViewTransform(CsMatrix2D<double>(2, 0, 0, -2, 0, 100));
+    std::unique_ptr<MfGdiRegion> clip(c.driver->CreateRegion(c.dc, one(0, 0, 35, 50)));
+    clip->Exclude(c.dc, CsRect<double>(10, 10, 15, 15));
+    c.dc.SetClipRegion(*clip);
+    c.pen(MfGdiPen::PS_SOLID, 3, 0x0000FF);
+    c.brush(0xFF0000);
+    ChVector<CsRect<double> > rects = one(5, 5, 25, 25);
+    rects.push_back(CsRect<double>(25, 25, 40, 40));
+    std::unique_ptr<MfGdiRegion> region(c.driver->CreateRegion(c.dc, rects));
+    region->Paint(c.dc);
+    struct Probe
+    {
+        int x, y;
+        uint32_t pixel;
+    };
+    const Probe probes[] = {
+        {12, 12, 0xFFFF0000}, // (6, 6): inside, red
+        {48, 48, 0xFFFF0000}, // (24, 24)
+        {60, 60, 0xFFFF0000}, // (30, 30): the second rectangle
+        {10, 30, 0xFFFF0000}, // (5, 15) on the region's left edge: no outline
+        {25, 25, 0x00000000}, // (12.5, 12.5): cut out of the clip
+        {74, 74, 0x00000000}, // (37, 37): right of the clip
+        {8, 8, 0x00000000},   // (4, 4): outside the region
+        {55, 20, 0x00000000}, // (27.5, 10): outside both rectangles
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(c.at(p.x, p.y), p.pixel) << p.x << "," << p.y;
+    EXPECT_TRUE(c.driver->EmittedGraphics());
+
+    // A null brush paints nothing, whatever the pen.
+    Canvas n(40, 40);
+    n.pen(MfGdiPen::PS_SOLID, 3, 0x0000FF);
+    n.dc.TakeBrush(n.driver->CreateNullBrush());
+    std::unique_ptr<MfGdiRegion> box(n.driver->CreateRegion(n.dc, one(5, 5, 35, 35)));
+    box->Paint(n.dc);
+    EXPECT_EQ(n.at(5, 20), 0u);
+    EXPECT_EQ(n.at(20, 20), 0u);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, ShapesInAnOpenPathAreItsFigures)
+{
+    // Each shape drawn while the path is open becomes a closed figure of it
+    // and draws nothing by itself; the path filled even-odd afterwards shows
+    // each figure, and where two overlap the page.
+    struct Case
+    {
+        const char* name;
+        std::function<void(Canvas&)> shape;
+        int inX, inY, outX, outY;
+    } cases[] = {
+        {"rectangle", [](Canvas& c) { c.driver->Rectangle(c.dc, 10, 10, 40, 30); }, 15, 15, 45, 15},
+        {"ellipse", [](Canvas& c) { c.driver->ellipse(c.dc, 10, 10, 50, 30); }, 30, 20, 11, 11},
+        {"round rectangle", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 40, 10, 10); }, 30, 12, 11, 11},
+        {"pie", [](Canvas& c) { c.driver->Pie(c.dc, 10, 10, 50, 50, 50, 30, 30, 10); }, 40, 20, 20, 40},
+        {"arc", [](Canvas& c) { c.driver->Arc(c.dc, 10, 10, 50, 50, 50, 30, 30, 10); }, 42, 19, 47, 35},
+        {"polygon", [](Canvas& c) {
+             ChVector<CsPoint<double> > p;
+             for (const CsPoint<double>& q : {CsPoint<double>(10, 10), CsPoint<double>(50, 10), CsPoint<double>(30, 40)})
+                 p.push_back(q);
+             c.driver->Polygon(c.dc, p);
+         }, 30, 15, 12, 35},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Canvas c(60, 60);
+        c.dc.TakePen(c.driver->CreatePen());
+        c.brush(0xFF0000);
+        c.dc.m_path->Begin(c.dc);
+        c.driver->Rectangle(c.dc, 52, 52, 58, 58); // a figure before: not joined to the next
+        k.shape(c);
+        EXPECT_EQ(c.at(k.inX, k.inY), 0u) << "drawn at once";
+        c.dc.m_path->End(c.dc);
+        c.brush(0x0000FF);
+        c.driver->StrokeAndFillPath(c.dc, false, true);
+        EXPECT_EQ(c.at(k.inX, k.inY), 0xFF0000FFu);
+        EXPECT_EQ(c.at(k.outX, k.outY), 0u);
+        EXPECT_EQ(c.at(55, 55), 0xFF0000FFu);
+        EXPECT_EQ(c.at(50, 50), 0u); // no line from the first figure's corner
+    }
+}
+
+TEST(MfiPhoneGdiDeviceDriver, PathRegionsClipToTheFiguresInside)
+{
+    // A triangle and a square clip a later fill to their inside (two units a
+    // pixel); the square's inner half, covered twice, is out under even-odd
+    // filling and in under winding filling.
+    for (const bool winding : {false, true})
+    {
+        SCOPED_TRACE(winding ? "winding" : "alternate");
+        Canvas c(100, 100);
+        c.dc.m_transform.SetViewTransform(CsMatrix2D<double>(2, 0, 0, -2, 0, 100));
+        c.dc.m_polyFillMode = winding ? MfGdiDeviceContext::WINDING : MfGdiDeviceContext::ALTERNATE;
+        c.dc.TakePen(c.driver->CreatePen());
+        c.dc.m_path->Begin(c.dc);
+        ChVector<CsPoint<double> > triangle;
+        for (const CsPoint<double>& q : {CsPoint<double>(5, 5), CsPoint<double>(45, 5), CsPoint<double>(5, 45)})
+            triangle.push_back(q);
+        c.driver->Polygon(c.dc, triangle);
+        c.driver->Rectangle(c.dc, 5, 5, 15, 15);
+        c.dc.m_path->End(c.dc);
+        std::unique_ptr<MfGdiRegion> clip(c.driver->CreateRegion(c.dc, *c.dc.m_path));
+        c.dc.SetClipRegion(*clip);
+        c.brush(0x00FF00);
+        c.driver->Rectangle(c.dc, 0, 0, 50, 50);
+        EXPECT_EQ(c.at(40, 40), 0xFF00FF00u);              // (20, 20): in the triangle
+        EXPECT_EQ(c.at(70, 70), 0u);                       // (35, 35): past its long side
+        EXPECT_EQ(c.at(80, 12), 0xFF00FF00u);              // (40, 6)
+        EXPECT_EQ(c.at(20, 20), winding ? 0xFF00FF00u : 0u); // (10, 10): in both figures
+        EXPECT_EQ(c.at(4, 4), 0u);                         // (2, 2): outside
+    }
 }
 
 TEST(MfiPhoneGdiDeviceDriver, AlphaAboveOpaqueIsOpaque)

@@ -168,7 +168,7 @@ TEST(iPhoneRegion, InfinityPathsAndTheCap)
     EXPECT_EQ(raster(r.Rects()), raster(box.Rects()));
     iPhonePath path;
     box.Init(dc, path);
-    EXPECT_EQ(raster(box.Rects()), raster(r.Rects())); // from a path: unchanged
+    EXPECT_TRUE(box.Rects().IsEmpty()); // the inside of a path without figures: nothing
     iPhoneRegion fromPath(nullptr);
     fromPath.Init(dc, path);
     EXPECT_TRUE(fromPath.Rects().IsEmpty());

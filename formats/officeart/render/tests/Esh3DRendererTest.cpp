@@ -432,6 +432,55 @@ TEST(Esh3DRenderer, PaintedFacesMatchADepthBuffer)
     }
 }
 
+TEST(Esh3DRenderer, NeighbouringFacesLeaveNoSeam)
+{
+    // Inside the painted solid (every pixel within two of it painted) the
+    // canvas never shows through by a tenth: smoothing the edges of two faces
+    // that meet left a light stripe along each seam of a curved side.
+    const int W = 480, H = 360;
+    struct Case
+    {
+        const char* name;
+        int type;
+        int32_t rotX, rotY;
+    } cases[] = {{"cylinder", 3, 20 << 16, 0}, {"turned cylinder", 3, -15 * 65536, 30 << 16}, {"box", 1, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
+            MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(W - 1, H - 1)));
+        ASSERT_TRUE(driver);
+        MfGdiDeviceContext dc;
+        dc.Init(*driver);
+        dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, H));
+        driver->SetViewBox(dc, 0, 0, W, H);
+        Solid s(c.type);
+        s.ctx.m_dc = &dc;
+        s.ctx.m_anchor = CsRect<int32_t>(120, 120, 340, 280);
+        setLong(s.shape, EshExtrusion::RotationAngleXId, c.rotX);
+        setLong(s.shape, EshExtrusion::RotationAngleYId, c.rotY);
+        Esh3DRenderer r(*driver, s.scheme);
+        r.render(s.shape, s.ctx, nullptr);
+        const auto alpha = [&](int x, int y) { return driver->GetContext()->pixel(x, y) >> 24; };
+        int interior = 0, showing = 0;
+        for (int y = 2; y < H - 2; ++y)
+            for (int x = 2; x < W - 2; ++x)
+            {
+                bool inside = true;
+                for (int dy = -2; dy <= 2 && inside; ++dy)
+                    for (int dx = -2; dx <= 2 && inside; ++dx)
+                        inside = alpha(x + dx, y + dy) > 0;
+                if (!inside)
+                    continue;
+                ++interior;
+                if (alpha(x, y) < 230)
+                    ++showing;
+            }
+        EXPECT_GT(interior, 20000);
+        EXPECT_EQ(showing, 0);
+    }
+}
+
 // A slide of extruded shapes written by LibreOffice (data/extrusion.ppt from
 // data/extrusion.fodp, made by make_extrusion.py): the depth, turns and skew
 // that reach the renderer are those the source states.
