@@ -12,6 +12,7 @@
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
@@ -280,6 +281,30 @@ OperandToken* StatsFunctions::countA(ArgIterator args, const FormulaInfoProvider
 OperandToken* StatsFunctions::countBlank(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return AccumulatingFunctionImpl<CountBlank>::calc(args, provider);
+}
+
+// COUNTIF(range, criterion): the positions of the range whose value the
+// criterion matches; errors in the range are values like any other.
+OperandToken* StatsFunctions::countIf(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        ValueBlock range;
+        int error = 0;
+        if (!range.read(*args.begin()[0], provider, true, error))
+            return new tErr(error);
+        const Criterion criterion(*args.begin()[1], provider);
+        double count = 0;
+        ForEachMatch(range, criterion, [&](int, int) {
+            ++count;
+            return true;
+        });
+        return new tNum(count);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
 }
 
 OperandToken* StatsFunctions::min(ArgIterator args, const FormulaInfoProvider& provider)
