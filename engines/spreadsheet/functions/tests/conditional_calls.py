@@ -113,7 +113,8 @@ CASES = [
 ]
 
 # Where Excel's value differs from LibreOffice's: Excel's value, which the
-# engine follows (kind, value).
+# engine follows (kind, value), and the one after the edits of the check
+# where that differs.
 EXCEL = {
     # "*" stands for any text, not for any value.
     '=SUMIF(A1:A10,"*",B1:B10)': ("n", "34.0"),
@@ -121,23 +122,18 @@ EXCEL = {
     # A truth value matches booleans only, not the number 1, and a boolean
     # is no number to an ordering.
     '=SUMIF(A1:A10,"<5",B1:B10)': ("n", "2.0"),
-    '=SUMIF(A1:A10,"<=5",B1:B10)': ("n", "5.0"),
+    '=SUMIF(A1:A10,"<=5",B1:B10)': ("n", "5.0", "2.0"),
     # A truth value matches booleans only, not the number 1.
     '=SUMIF(A1:A10,TRUE(),B1:B10)': ("n", "6.0"),
     '=SUMIF(A1:A10,"TRUE",B1:B10)': ("n", "6.0"),
     '=COUNTIF(A1:A10,TRUE())': ("n", "1.0"),
     '=COUNTIF(A1:A10,"true")': ("n", "1.0"),
+    # The criterion cell C1 reads "<6" after the edits.
+    '=SUMIF(A1:A10,C1,B1:B10)': (None, None, "2.0"),
     # Text that spells a number, typed into the call, counts.
-    '=SUMSQ(E1:E5,"2")': ("n", "20.5625"),
+    '=SUMSQ(E1:E5,"2")': ("n", "20.5625", "29.5625"),
     # An empty pattern is found at the start.
     '=SEARCH("","abc")': ("n", "1.0"),
-    # Both negative: CEILING away from zero, FLOOR toward it; a positive
-    # number and a negative significance are refused; FLOOR by 0 divides by 0.
-    '=CEILING(-2.5,-2)': ("n", "-4.0"),
-    '=CEILING(2.5,-2)': ("e", "#NUM!"),
-    '=FLOOR(-2.5,-2)': ("n", "-2.0"),
-    '=FLOOR(2.5,-2)': ("e", "#NUM!"),
-    '=FLOOR(5,0)': ("e", "#DIV/0!"),
 }
 
 # The edits of the check: (sheet, cell, new input).
@@ -155,7 +151,9 @@ def lo_formula(text):
         if ch == '"':
             quoted = not quoted
         out.append(";" if ch == "," and not quoted else ch)
-    return "".join(out).replace("Sheet2!", "$Sheet2.")
+    # CEILING and FLOOR of Excel's kind are CEILING.XCL and FLOOR.XCL there.
+    text = "".join(out).replace("Sheet2!", "$Sheet2.")
+    return text.replace("CEILING(", "CEILING.XCL(").replace("FLOOR(", "FLOOR.XCL(")
 
 
 def typed_formula(text):
@@ -165,7 +163,8 @@ def typed_formula(text):
         if ch == '"':
             quoted = not quoted
         out.append("," if ch == ";" and not quoted else ch)
-    return "".join(out).replace("$Sheet2.", "Sheet2!")
+    text = "".join(out).replace("$Sheet2.", "Sheet2!")
+    return text.replace("CEILING.XCL(", "CEILING(").replace("FLOOR.XCL(", "FLOOR(")
 
 
 def cell_of(sheet, ref):
@@ -236,7 +235,7 @@ def make(desktop):
             rows.append("cell\t%d\t%d\t%d\t%s" % (s, address.Row, address.Column, text))
         for i, formula in enumerate(CASES):
             kind, text = office_value(cell_of(first, "L%d" % (i + 1)))
-            if formula in EXCEL:
+            if formula in EXCEL and EXCEL[formula][0]:
                 rows.append("excel\t%s\t%s\t%s\t%s" % (formula, EXCEL[formula][0], EXCEL[formula][1], text))
             else:
                 rows.append("case\t%s\t%s\t%s" % (formula, kind, text))
@@ -252,7 +251,7 @@ def script_for_edits():
         if s != current:
             lines.append("sheet activate %d" % s)
             current = s
-        lines.append("select %s" % ref)
+        lines.append("active %s" % ref)
         lines.append("type %s" % (value if isinstance(value, str) else repr(value).rstrip("0").rstrip(".")
                                   if isinstance(value, float) else str(value)))
     return "\n".join(lines) + "\n"
@@ -279,7 +278,12 @@ def check(desktop, zelvane):
         first = doc.Sheets.getByIndex(0)
         for i, formula in enumerate(CASES):
             kind, text = office_value(cell_of(first, "L%d" % (i + 1)))
-            expected[i] = EXCEL.get(formula, (kind, text))
+            excel = EXCEL.get(formula)
+            if excel and len(excel) == 3:
+                kind, text = excel[0] or kind, excel[2]
+            elif excel:
+                kind, text = excel
+            expected[i] = kind, text
     finally:
         doc.close(True)
     book = xlrd.open_workbook(out)
