@@ -118,8 +118,8 @@ TEST(XlsSaveVerb, RecalcWritesCalculatedValues)
 }
 
 // A recalculating save of LibreOffice's workbook of one call of each
-// built-in function, and of one with functions the engine does not calculate
-// (SUMIF, COUNTIF, SUMPRODUCT, add-ins) and MATCH, an array formula and a data
+// built-in function, and of one with add-in functions the engine does not
+// calculate, MATCH, SUMIF, COUNTIF, SUMPRODUCT, an array formula and a data
 // table: the same tokens, flags and cached values but where the engine
 // calculates otherwise, the ARRAY and TABLE records after their anchors,
 // and LibreOffice recalculates OUT to IN's values.
