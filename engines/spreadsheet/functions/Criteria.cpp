@@ -105,6 +105,19 @@ int errorCodeOfText(const CsString& text)
     return -1;
 }
 
+// A number followed by "%", as the hundredth of the number.
+bool percentOf(const CsString& text, double& value)
+{
+    if (text.m_ulCount < 2 || text.m_pBuffer[text.m_ulCount - 1] != '%')
+        return false;
+    CsString number;
+    number.append(text.m_pBuffer, text.m_ulCount - 1);
+    if (!TB_CellUtil::ParseNumber(number, value))
+        return false;
+    value /= 100;
+    return true;
+}
+
 } // namespace
 
 CellValue ValueOfCell(const TCellData& data, const ISpreadSheet& sheet)
@@ -359,7 +372,7 @@ Criterion::Criterion(const OperandToken& token, const FormulaInfoProvider& provi
             m_kind = CellValue::EError;
             m_error = errorCodeOfText(rest);
         }
-        else if (TB_CellUtil::ParseNumber(rest, number) ||
+        else if (TB_CellUtil::ParseNumber(rest, number) || percentOf(rest, number) ||
                  TB_CellUtil::ParseDateTimeValue(rest, provider.sheet.Workbook(), number))
         {
             m_kind = CellValue::ENumber;

@@ -14,6 +14,7 @@
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -295,6 +296,21 @@ OperandToken* StatsFunctions::countIf(ArgIterator args, const FormulaInfoProvide
             return new tErr(error);
         const Criterion criterion(*args.begin()[1], provider);
         double count = 0;
+        if (const ISpreadSheet* sheet = range.sheet())
+            if (criterion.matchesEmpty())
+            {
+                // Every position but the stored cells that do not match: a
+                // whole column costs what its stored cells cost.
+                const int top = range.top(), left = range.left();
+                const int bottom = std::min(kMaxRow, top + range.rows() - 1);
+                const int right = std::min(kMaxCol, left + range.cols() - 1);
+                count = double(bottom - top + 1) * double(right - left + 1);
+                ForEachStoredCellIn(*sheet, TCellRange(top, left, bottom, right), [&](const TCell& cell) {
+                    if (!criterion.matches(ValueOfCell(cell.value, *sheet)))
+                        --count;
+                });
+                return new tNum(count);
+            }
         ForEachMatch(range, criterion, [&](int, int) {
             ++count;
             return true;

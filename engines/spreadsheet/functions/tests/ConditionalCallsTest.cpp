@@ -114,6 +114,9 @@ TEST(ConditionalCalls, CriteriaAndShapes)
         const char* value;
     } cases[] = {
         {"=COUNTIF(A1:A4,D1)", "1"},
+        {"=COUNTIF(A:A,\"<>2\")", "65534"},
+        {"=COUNTIF(B:C,\"\")", "131067"},
+        {"=SUMIF(A:A,\"=\",B:B)", "0"},
         {"=COUNTIF(A1:A4,\"#n/a\")", "1"},
         {"=SUMIF(A1:A4,\"<>#N/A\",B1:B4)", "60"},
         {"=SUMIF(A1:A4,2,B1:B4)", "20"},

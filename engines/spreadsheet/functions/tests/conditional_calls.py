@@ -17,17 +17,19 @@ evaluate:
                                       value (the one the engine gives) and
                                       LibreOffice's
 
-    /usr/bin/python3 conditional_calls.py check ZELVANE
+    /usr/bin/python3 conditional_calls.py check ZELVANE [IN]
 
-runs `ZELVANE sheet-edit` on data/conditional_calls.xls: the script types new
+runs `ZELVANE sheet-edit` on data/conditional_calls.xls (or IN, an .xls or
+.xlsx save of it, saved again as its own kind): the script types new
 inputs into cells the formulas read and saves; LibreOffice makes the same
 edits on the same file and recalculates. Every formula cell of the saved
-file (read with xlrd) must hold LibreOffice's value (Excel's where they
+file (read with xlrd, an .xlsx with openpyxl) must hold LibreOffice's value (Excel's where they
 differ), and the saved file must still call the functions (their records
 read back by LibreOffice as the same formulas). Prints one line per
 difference and exits 1 when there is any.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -81,7 +83,8 @@ CASES = [
     '=COUNTIF(A1:A10,"#DIV/0!")', '=COUNTIF(D1:D5,C5)', '=COUNTIF(D1:D5,"*~**")', '=COUNTIF(D1:D5,"abc")',
     '=COUNTIF(D1:D5,"a?c")', '=COUNTIF(D1:D5,"???")', '=COUNTIF(Sheet2!A1:B3,">=2")', '=COUNTIF(E1:E5,0)',
     '=COUNTIF(E1:E5,"<0")', '=COUNTIF(B1:B10,">"&A2)', '=COUNTIF(A1:A10,"<>abc")', '=COUNTIF(A1:C5,">1")',
-    '=COUNTIF(J1:J3,">5")', '=COUNTIF(J1:J3,"10")',
+    '=COUNTIF(J1:J3,">5")', '=COUNTIF(J1:J3,"10")', '=COUNTIF(E1:E5,C2)', '=SUMIF(A1:A10,C2,B1:B10)',
+    '=COUNTIF(E1:E5,">=50%")', '=COUNTIF(B1:B10,"<>"&B2)',
     # SUMPRODUCT.
     '=SUMPRODUCT(A1:A3,B1:B3)', '=SUMPRODUCT(B1:B10)', '=SUMPRODUCT(A1:A10,B1:B10)',
     '=SUMPRODUCT(A1:A10)', '=SUMPRODUCT(A1:A3,B1:B4)', '=SUMPRODUCT(F1:F4,F1:F4,F1:F4)',
@@ -257,19 +260,54 @@ def script_for_edits():
     return "\n".join(lines) + "\n"
 
 
-def check(desktop, zelvane):
-    import uno
+def saved_values(path):
+    """[(kind, text)] of the formula cells of column L as the saved file holds
+    them."""
+    values = []
+    if path.endswith(".xlsx"):
+        import openpyxl
+        sheet = openpyxl.load_workbook(path, data_only=True).worksheets[0]
+        for i in range(len(CASES)):
+            v = sheet.cell(i + 1, 12).value
+            if isinstance(v, str) and v.startswith("#"):
+                values.append(("e", v))
+            elif isinstance(v, str):
+                values.append(("s", v))
+            else:
+                values.append(("n", repr(float(v or 0))))
+        return values
     import xlrd
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    for i in range(len(CASES)):
+        cell = sheet.cell(i, 11)
+        if cell.ctype == xlrd.XL_CELL_ERROR:
+            values.append(("e", xlrd.error_text_from_code.get(cell.value)))
+        elif cell.ctype == xlrd.XL_CELL_TEXT:
+            values.append(("s", cell.value))
+        else:
+            values.append(("n", repr(float(cell.value))))
+    return values
+
+
+def check(desktop, zelvane, source=XLS):
     work = tempfile.mkdtemp(prefix="zvtest-cond-")
+    try:
+        return check_in(desktop, zelvane, source, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check_in(desktop, zelvane, source, work):
+    import uno
     script = os.path.join(work, "edits.txt")
-    out = os.path.join(work, "edited.xls")
+    out = os.path.join(work, "edited" + os.path.splitext(source)[1])
     with open(script, "w") as f:
         f.write(script_for_edits())
-    run = subprocess.run([zelvane, "sheet-edit", XLS, out, script], capture_output=True, text=True)
+    run = subprocess.run([zelvane, "sheet-edit", source, out, script], capture_output=True, text=True)
     if run.returncode != 0:
         print("sheet-edit failed: %s %s" % (run.stdout, run.stderr))
         return 1
-    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(XLS), (zvtools.prop("Hidden", True),))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(source), (zvtools.prop("Hidden", True),))
     expected = {}
     try:
         for s, ref, value in EDITS:
@@ -286,20 +324,11 @@ def check(desktop, zelvane):
             expected[i] = kind, text
     finally:
         doc.close(True)
-    book = xlrd.open_workbook(out)
-    sheet = book.sheet_by_index(0)
+    values = saved_values(out)
     problems = []
     for i, formula in enumerate(CASES):
         kind, want = expected[i]
-        cell = sheet.cell(i, 11)
-        if cell.ctype == xlrd.XL_CELL_ERROR:
-            got = ("e", xlrd.error_text_from_code.get(cell.value))
-        elif cell.ctype == xlrd.XL_CELL_TEXT:
-            got = ("s", cell.value)
-        elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
-            got = ("n", repr(float(cell.value)))
-        else:
-            got = ("n", repr(float(cell.value)))
+        got = values[i]
         if kind == "n" and got[0] == "n":
             if abs(float(want) - float(got[1])) > 1e-12 * (1 + abs(float(want))):
                 problems.append("%s: %s after the edits, LibreOffice %s" % (formula, got[1], want))
@@ -314,8 +343,8 @@ def check(desktop, zelvane):
     try:
         first = saved.Sheets.getByIndex(0)
         for i, formula in enumerate(CASES):
-            text = typed_formula(cell_of(first, "L%d" % (i + 1)).Formula)
-            if text.upper() != formula.upper():
+            text = typed_formula(cell_of(first, "L%d" % (i + 1)).Formula).upper()
+            if text.replace("TRUE()", "TRUE") != formula.upper().replace("TRUE()", "TRUE"):
                 problems.append("%s: saved as %s" % (formula, text))
     finally:
         saved.close(True)
@@ -331,7 +360,7 @@ def main():
         return 0
     if len(sys.argv) >= 3 and sys.argv[1] == "check":
         with zvtools.office("zvtest-lo-cond-") as desktop:
-            return check(desktop, sys.argv[2])
+            return check(desktop, sys.argv[2], *sys.argv[3:4])
     print(__doc__)
     return 2
 
