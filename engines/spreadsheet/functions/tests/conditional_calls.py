@@ -95,7 +95,9 @@ CASES = [
     '=TEXT(45000.75,"h:mm AM/PM")', '=TEXT(-5,"0;(0)")', '=TEXT(5,"000")', '=TEXT("12.5","0.00")',
     '=TEXT(A4,"0.00")', '=TEXT(E3,"0.0")', '=TEXT(1234.5,"0.00E+00")', '=TEXT(0,"0.0;-0.0;""zero""")',
     '=TEXT(A6,"0")', '=TEXT(3.14159,"General")', '=TEXT(45000,"dddd")', '=TEXT(45000,"mmm d, yyyy")',
-    '=TEXT(A8,"0")',
+    '=TEXT(A8,"0")', '=TEXT(1234.5,"$#,##0.00")', '=TEXT(45000.5,"mm/dd/yy hh:mm:ss")',
+    '=TEXT(1.75,"[h]:mm")', '=TEXT(-1234,"#,##0;[Red]-#,##0")', '=TEXT(7,"""Total: ""0")',
+    '=TEXT(0.5,"0.00%")', '=TEXT(1234567,"0.0,,")', '=TEXT(A7,"000.0")',
     # SEARCH.
     '=SEARCH("b","abcb")', '=SEARCH("B","abcb",3)', '=SEARCH("b?","xabc")', '=SEARCH("a*c","xxabbc")',
     '=SEARCH("~*","a*b")', '=SEARCH("z","abc")', '=SEARCH("","abc")', '=SEARCH("a","abc",0)',
