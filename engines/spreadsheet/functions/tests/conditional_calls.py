@@ -90,6 +90,11 @@ CASES = [
     '=SUMPRODUCT(A1:A10)', '=SUMPRODUCT(A1:A3,B1:B4)', '=SUMPRODUCT(F1:F4,F1:F4,F1:F4)',
     '=SUMPRODUCT(Sheet2!A1:A3,Sheet2!B1:B3)', '=SUMPRODUCT(H1:H3,J1:J3)', '=SUMPRODUCT(E1:E5,B1:B5)',
     '=SUMPRODUCT(3)', '=SUMPRODUCT(A1:B3)',
+    # Operators over blocks inside SUMPRODUCT go cell by cell.
+    '=SUMPRODUCT((F1:F4>2)*(G1:G4<>"five"))', '=SUMPRODUCT((B1:B10>5)*B1:B10)', '=SUMPRODUCT(--(B1:B10>5))',
+    '=SUMPRODUCT((E1:E5<0)*E1:E5)', '=SUMPRODUCT((Sheet2!A1:A3>1)*Sheet2!B1:B3)', '=SUMPRODUCT(B1:B3*2)',
+    '=SUMPRODUCT((D1:D5="abc")*1)', '=SUMPRODUCT((A1:A10>2)*B1:B10)', '=SUMPRODUCT(-B1:B3,F1:F3)',
+    '=SUMPRODUCT((A1:A3>2)*(B1:B3))', '=SUMPRODUCT(B1:B3/F1:F3)', '=SUMPRODUCT((H1:H3=2)+(I1:I3="z"))',
     # TEXT through the number formats.
     '=TEXT(1234.567,"#,##0.00")', '=TEXT(0.256,"0.0%")', '=TEXT(45000,"yyyy-mm-dd")',
     '=TEXT(45000.75,"h:mm AM/PM")', '=TEXT(-5,"0;(0)")', '=TEXT(5,"000")', '=TEXT("12.5","0.00")',
