@@ -84,11 +84,9 @@ class FormulaEmitter : public ChAutoPointable, public FormulaDeStringifier::Node
 public:
     FormulaEmitter(ByteVector& bytes, int topClass) : m_bytes(bytes), m_topClass(topClass) { m_states.reserve(16); }
 
-    void Down(const FormulaDeStringifier::FormulaElement& element,
-              const FormulaDeStringifier::FormulaElement* parent) override
+    void Down(const FormulaDeStringifier::FormulaElement&, const FormulaDeStringifier::FormulaElement* parent) override
     {
         // The class the element is asked for, which its operands inherit.
-        (void)element;
         m_classes.push_back(m_states.empty() ? 1 : classOf(parent));
         m_states.push_back(m_current);
         m_current = 0;

@@ -93,11 +93,13 @@ class Criterion;
 void ForEachMatch(const ValueBlock& block, const Criterion& criterion, const std::function<bool(int, int)>& f);
 
 // A criterion of SUMIF and COUNTIF: a number, a boolean, an error or a text
-// matches equal values; a text may start with "=", "<>", "<", "<=", ">" or
-// ">=" before a number, a truth value or a text; texts compare without case,
-// and "=" and "<>" texts with "*", "?" and "~" as wildcards. "" matches empty
-// cells and empty texts, "=" only empty cells, "<>" every cell that is not
-// empty.
+// matches equal values of its own kind (a boolean is no number); a text may
+// start with "=", "<>", "<", "<=", ">" or ">=" before a number (a percent or
+// a date too, which also match texts that spell the same number), a truth
+// value, an error's name or a text; texts compare without case, and "=" and
+// "<>" texts with "*", "?" and "~" as wildcards ("*" matches texts only).
+// "" matches empty cells and empty texts, "=" only empty cells, "<>" every
+// cell that is not empty; "<>" before anything matches what "=" does not.
 class Criterion
 {
 public:
