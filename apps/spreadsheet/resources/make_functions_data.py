@@ -140,6 +140,17 @@ FUNCTIONS = [
     ("INDEX", "reference;row;[column];[area]", LOOKUP, "Gives the value at the row and column given within a range."),
     ("ROWS", "array", LOOKUP, "Gives the number of rows of a range or array."),
     ("VLOOKUP", "lookup_value;table;column_index;[range_lookup]", LOOKUP, "Looks for a value in the first column of a table and gives the value of the same row in the column given."),
+    ("SUMIF", "range;criteria;[sum_range]", MATH, "Adds the numbers of the sum range (or of the range) in the places where the range matches the criteria, such as 5, \">5\", \"<>x\" or \"a*\"."),
+    ("COUNTIF", "range;criteria", STAT, "Counts the cells of the range that match the criteria, such as 5, \">5\", \"<>x\" or \"a*\"."),
+    ("SUMPRODUCT", "array1;array2;...", MATH, "Multiplies the values in the same places of ranges or arrays of one size and gives the sum of the products."),
+    ("TEXT", "value;format_text", TEXT, "Gives the value as text in the number format given, such as \"0.00\" or \"yyyy-mm-dd\"."),
+    ("SEARCH", "find_text;within_text;[start_num]", TEXT, "Gives the position of a text in another without regard to case; ? stands for any character and * for any run of them."),
+    ("CEILING", "number;significance", MATH, "Rounds the number up to the nearest multiple of the significance."),
+    ("FLOOR", "number;significance", MATH, "Rounds the number down to the nearest multiple of the significance."),
+    ("LOOKUP", "lookup_value;lookup_vector;[result_vector]", LOOKUP, "Looks for a value in a sorted row or column and gives the value in the same place of the result row or column."),
+    ("SUMSQ", "number1;number2;...", MATH, "Gives the sum of the squares of the numbers."),
+    ("EVEN", "number", MATH, "Rounds the number away from zero to the nearest even whole number."),
+    ("ODD", "number", MATH, "Rounds the number away from zero to the nearest odd whole number."),
 ]
 
 

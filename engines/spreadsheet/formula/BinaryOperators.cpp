@@ -280,12 +280,20 @@ public:
         const int c = CompareStringsFolded(a.m_pBuffer, a.m_ulCount, b.m_pBuffer, b.m_ulCount);
         return result(c < 0 ? -1 : (c > 0 ? 1 : 0));
     }
-    OperandToken* operator()(const StringProxy&, const ArrayProxy&) override { return valueError(); }
+    OperandToken* operator()(const StringProxy& l, const ArrayProxy& r) override
+    {
+        return ArrayOpStrategy::runBinaryOp(tArray(l.text.text()), r.array, BinaryOpFunctor::lessThan + m_kind,
+                                            m_provider);
+    }
     OperandToken* operator()(const ArrayProxy& l, const NumberProxy& r) override
     {
         return ArrayOpStrategy::runBinaryOp(l.array, tArray(r.value), BinaryOpFunctor::lessThan + m_kind, m_provider);
     }
-    OperandToken* operator()(const ArrayProxy&, const StringProxy&) override { return valueError(); }
+    OperandToken* operator()(const ArrayProxy& l, const StringProxy& r) override
+    {
+        return ArrayOpStrategy::runBinaryOp(l.array, tArray(r.text.text()), BinaryOpFunctor::lessThan + m_kind,
+                                            m_provider);
+    }
     OperandToken* operator()(const ArrayProxy& l, const ArrayProxy& r) override
     {
         return ArrayOpStrategy::runBinaryOp(l.array, r.array, BinaryOpFunctor::lessThan + m_kind, m_provider);
@@ -473,9 +481,14 @@ OperandToken* BinaryOpUsingProxies::calc(Strategy& strategy, const FormulaInfoPr
     std::unique_ptr<ConstantOperandToken> error;
     CreateArgProxy leftProxy(provider, strategy);
     CreateArgProxy rightProxy(provider, strategy);
+    // A block of array class goes element by element: its values, alive
+    // while the proxies are used.
+    std::unique_ptr<tArray> blocks[2];
+    int side = 0;
     for (const auto& operand : {std::make_pair(&left, &leftProxy), std::make_pair(&right, &rightProxy)})
     {
         CreateArgProxy& proxy = *operand.second;
+        std::unique_ptr<tArray>& block = blocks[side++];
         const auto checkThenProxy = [&](const OperandToken& value) {
             LookForErrors look(provider);
             value.accept(look);
@@ -483,8 +496,17 @@ OperandToken* BinaryOpUsingProxies::calc(Strategy& strategy, const FormulaInfoPr
             if (!error)
                 value.accept(proxy);
         };
-        WithValue<decltype(checkThenProxy)> read(provider, checkThenProxy);
-        operand.first->accept(read);
+        if (const tArea* area = dynamic_cast<const tArea*>(operand.first))
+            block.reset(ArrayOfArrayClassBlock(*area, provider));
+        else if (const tArea3d* area3d = dynamic_cast<const tArea3d*>(operand.first))
+            block.reset(ArrayOfArrayClassBlock(*area3d, provider));
+        if (block)
+            checkThenProxy(*block);
+        else
+        {
+            WithValue<decltype(checkThenProxy)> read(provider, checkThenProxy);
+            operand.first->accept(read);
+        }
         if (error)
             return error.release();
     }

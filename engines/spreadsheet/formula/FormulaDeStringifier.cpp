@@ -84,8 +84,10 @@ class FormulaEmitter : public ChAutoPointable, public FormulaDeStringifier::Node
 public:
     FormulaEmitter(ByteVector& bytes, int topClass) : m_bytes(bytes), m_topClass(topClass) { m_states.reserve(16); }
 
-    void Down() override
+    void Down(const FormulaDeStringifier::FormulaElement&, const FormulaDeStringifier::FormulaElement* parent) override
     {
+        // The class the element is asked for, which its operands inherit.
+        m_classes.push_back(m_states.empty() ? 1 : classOf(parent));
         m_states.push_back(m_current);
         m_current = 0;
     }
@@ -93,22 +95,41 @@ public:
     {
         m_current = m_states.back();
         m_states.pop_back();
+        m_classes.pop_back();
     }
     void Node(const FormulaDeStringifier::FormulaElement& element,
               const FormulaDeStringifier::FormulaElement* parent) override
     {
         if (m_states.empty())
             return;
-        // The children of the root are the outermost elements.
-        const int cls = m_states.size() == 1 ? m_topClass : parent ? CalculateDesiredReturnType(parent, m_current) : 1;
-        element.EmitBytes(m_bytes, cls);
+        element.EmitBytes(m_bytes, classOf(parent));
         ++m_current;
     }
 
 private:
+    // The class of the m_current-th child of parent: the outermost elements
+    // (the children of the root) take the formula's class; the operands of
+    // an operator asked for an array are arrays too, as in Excel, so that
+    // SUMPRODUCT((A1:A3>2)*B1:B3) multiplies the blocks cell by cell.
+    int classOf(const FormulaDeStringifier::FormulaElement* parent) const
+    {
+        if (m_states.size() == 1)
+            return m_topClass;
+        if (!parent)
+            return 1;
+        const int parentClass = m_classes.empty() ? 1 : m_classes.back();
+        typedef FormulaDeStringifier::FormulaElement E;
+        if (parent->isOperator && parent->opType != E::intersection && parent->opType <= E::range &&
+            (parentClass & 4))
+            return 4;
+        return CalculateDesiredReturnType(parent, m_current);
+    }
+
     ByteVector& m_bytes;
     int m_topClass;
     std::vector<int> m_states;
+    // The class asked for each element whose children are being emitted.
+    std::vector<int> m_classes;
     int m_current = 0;
 };
 

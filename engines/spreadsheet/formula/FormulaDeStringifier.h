@@ -46,7 +46,8 @@ public:
     class Visitor
     {
     public:
-        virtual void Down() = 0;
+        // Before the children of the element (whose parent is given).
+        virtual void Down(const T& element, const T* parent) = 0;
         virtual void Up() = 0;
         virtual void Node(const T& element, const T* parent) = 0;
         virtual ~Visitor() {}
@@ -80,12 +81,13 @@ public:
         m_children.resize(m_children.size() - count);
         m_children.push_back(std::move(node));
     }
-    // Post-order: Down, the children, Up, then the node with its parent.
+    // Post-order: Down with the node, the children, Up, then the node with
+    // its parent.
     void Visit(Visitor& visitor, const T* parent = nullptr) const
     {
         if (!m_children.empty())
         {
-            visitor.Down();
+            visitor.Down(m_value, parent);
             for (const auto& child : m_children)
                 child->Visit(visitor, &m_value);
             visitor.Up();

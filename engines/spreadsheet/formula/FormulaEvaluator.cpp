@@ -62,6 +62,51 @@ void AutoResolveRefsVisitor::visit(const tArea3d& token)
     visitValue(TB_CellUtil::ResolveRangeToValue(token, m_provider.sheet, m_provider.cell), *this);
 }
 
+namespace {
+
+const int kMostArrayCells = 1 << 20;
+
+tArray* arrayOfCells(const ISpreadSheet& sheet, int top, int left, int bottom, int right)
+{
+    if (double(bottom - top + 1) * double(right - left + 1) > kMostArrayCells)
+        return nullptr;
+    std::vector<std::unique_ptr<ConstantOperandToken>> owned;
+    std::vector<ConstantOperandToken*> elements;
+    owned.reserve(size_t(bottom - top + 1) * size_t(right - left + 1));
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+        {
+            ConstantOperandToken* value =
+                TB_CellUtil::convertTCellDataToToken(TB_CellUtil::Dereference(TCellRef(r, c), sheet), sheet, true);
+            owned.emplace_back(value ? value : new tErr(kErrValue));
+            elements.push_back(owned.back().get());
+        }
+    return new tArray(elements, static_cast<unsigned>(right - left + 1));
+}
+
+} // namespace
+
+tArray* ArrayOfArrayClassBlock(const tArea& token, const FormulaInfoProvider& provider)
+{
+    if ((token.type() & 0x60) != 0x60)
+        return nullptr;
+    return arrayOfCells(provider.sheet, token.topRow(), token.leftCol(), token.bottomRow(), token.rightCol());
+}
+
+tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& provider)
+{
+    if ((token.type() & 0x60) != 0x60 || TB_CellUtil::HowManySheets(token, provider.sheet) != 1)
+        return nullptr;
+    const ISpreadSheet* first = nullptr;
+    const ISpreadSheet* last = nullptr;
+    provider.sheet.Workbook().LinkTable().ResolveInternal(token.getExternalLinkRef(), provider.sheet.Workbook(), first,
+                                                          last);
+    if (!first)
+        return nullptr;
+    const tArea& area = token.area();
+    return arrayOfCells(*first, area.topRow(), area.leftCol(), area.bottomRow(), area.rightCol());
+}
+
 void AutoResolveRefsVisitor::visit(const tRefList&)
 {
     const tErr value(kErrValue);
@@ -170,6 +215,22 @@ void UnaryOp::visit(const tNum& token)
 {
     const double v = token.value();
     number(m_kind == 0 ? v : (m_kind == 1 ? -v : v / 100));
+}
+
+void UnaryOp::visit(const tArea& token)
+{
+    if (std::unique_ptr<tArray> array{ArrayOfArrayClassBlock(token, m_provider)})
+        visit(*array);
+    else
+        AutoResolveRefsVisitor::visit(token);
+}
+
+void UnaryOp::visit(const tArea3d& token)
+{
+    if (std::unique_ptr<tArray> array{ArrayOfArrayClassBlock(token, m_provider)})
+        visit(*array);
+    else
+        AutoResolveRefsVisitor::visit(token);
 }
 
 void UnaryOp::visit(const tArray& token)

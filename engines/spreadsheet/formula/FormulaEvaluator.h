@@ -55,7 +55,16 @@ private:
     TCellData* m_data;
 };
 
-// Unary plus (0), minus (1) and percent (2). Text is never converted.
+// The values of a block of array class (an operand of an operator inside an
+// argument that takes arrays, such as SUMPRODUCT's), row by row, as a new
+// array the caller owns; null for a block of another class, over several
+// sheets or of more than a million cells, which an operator reads as the one
+// value it stands for.
+tArray* ArrayOfArrayClassBlock(const tArea& token, const FormulaInfoProvider& provider);
+tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& provider);
+
+// Unary plus (0), minus (1) and percent (2). Text is never converted; a
+// block of array class goes element by element.
 class UnaryOp : public AutoResolveRefsVisitor
 {
 public:
@@ -71,6 +80,8 @@ public:
     void visit(const tInt& token) override;
     void visit(const tNum& token) override;
     void visit(const tArray& token) override;
+    void visit(const tArea& token) override;
+    void visit(const tArea3d& token) override;
 
 private:
     void number(double value);

@@ -10,7 +10,7 @@ namespace ORX {
 namespace TB_Engine {
 
 // {function number, Excel code, argument types, minimum, maximum}.
-const FunctionInfo gFunctions[120] = {
+const FunctionInfo gFunctions[131] = {
     {0, 24, 0x9, 1, 1}, // ABS
     {1, 99, 0x9, 1, 1}, // ACOS
     {2, 233, 0x9, 1, 1}, // ACOSH
@@ -131,6 +131,17 @@ const FunctionInfo gFunctions[120] = {
     {119, 29, 0x1252, 2, 4}, // INDEX
     {120, 76, 0x11, 1, 1}, // ROWS
     {121, 102, 0x1489, 3, 4}, // VLOOKUP
+    {122, 345, 0x451, 2, 3}, // SUMIF
+    {123, 346, 0x51, 2, 2}, // COUNTIF
+    {124, 228, 0x21, 1, 30}, // SUMPRODUCT
+    {125, 48, 0x49, 2, 2}, // TEXT
+    {126, 82, 0x249, 2, 3}, // SEARCH
+    {127, 288, 0x49, 2, 2}, // CEILING
+    {128, 285, 0x49, 2, 2}, // FLOOR
+    {129, 28, 0x489, 2, 3}, // LOOKUP
+    {130, 321, 0x11, 1, 30}, // SUMSQ
+    {131, 279, 0x9, 1, 1}, // EVEN
+    {132, 298, 0x9, 1, 1}, // ODD
 };
 
 const FunctionInfo* FindFunctionInfoForTBCode(int code)
@@ -162,7 +173,7 @@ struct BuiltInName
 };
 
 // Every function of the BIFF8 function table by code, as files call them;
-// the engine calculates the 120 of gFunctions, the others keep the values
+// the engine calculates the 131 of gFunctions, the others keep the values
 // their files stored but are written with their own names.
 const BuiltInName kBuiltInNames[] = {
     {0, -1, "COUNT"},

@@ -287,6 +287,11 @@ tArea::tArea(uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint1
 {
 }
 
+tArea::tArea(int type, uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord)
+    : m_type(type), m_topLeft(0x24, topRow, topLeftColWord), m_bottomRight(0x24, bottomRow, bottomRightColWord)
+{
+}
+
 tArea::tArea(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 4> words(bytes, position);

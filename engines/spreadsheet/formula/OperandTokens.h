@@ -250,6 +250,8 @@ class tArea : public OperandToken
 public:
     tArea() : m_type(0x25) {}
     tArea(uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
+    // The same with the token type given (its class bits: 0x65 an array).
+    tArea(int type, uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
     tArea(const tRef& topLeft, const tRef& bottomRight) : m_type(0x25), m_topLeft(topLeft), m_bottomRight(bottomRight) {}
     // First row, last row, first column word, last column word.
     tArea(int type, ByteSpan bytes, unsigned& position);

@@ -95,9 +95,9 @@ private:
     std::unique_ptr<tRefList> m_list;
 };
 
-tArea* spanning(int top, int left, int bottom, int right)
+tArea* spanning(int top, int left, int bottom, int right, int type = 0x25)
 {
-    return new tArea(static_cast<uint16_t>(top), static_cast<uint16_t>(left), static_cast<uint16_t>(bottom),
+    return new tArea(type, static_cast<uint16_t>(top), static_cast<uint16_t>(left), static_cast<uint16_t>(bottom),
                      static_cast<uint16_t>(right));
 }
 
@@ -130,8 +130,11 @@ void CombinerStrategy::operator()(const tRefList&, const tRefList&) { valueError
 
 void RangeStrategy::operator()(const tRef& a, const tRef& b)
 {
+    // Two cells of array class (typed inside an argument that takes arrays)
+    // span a block of array class.
+    const bool array = (a.type() & 0x60) == 0x60 && (b.type() & 0x60) == 0x60;
     setResult(spanning(std::min(a.getRow(), b.getRow()), std::min(a.getCol(), b.getCol()),
-                       std::max(a.getRow(), b.getRow()), std::max(a.getCol(), b.getCol())));
+                       std::max(a.getRow(), b.getRow()), std::max(a.getCol(), b.getCol()), array ? 0x65 : 0x25));
 }
 
 void RangeStrategy::operator()(const tRef& a, const tArea& b)

@@ -66,6 +66,7 @@ const BuiltInFunctionRow kTable[] = {
     {24, 1, oneArg<absOf>()},
     {25, 1, oneArg<floorOf>()},
     {27, 2, &MathFunctions::round}, // ROUND
+    {28, 6, IL::lookupImpl}, // LOOKUP
     {29, 16, IL::indexImpl}, // INDEX
     {30, 2, TF::reptImpl}, // REPT
     {31, 3, TF::MIDImpl}, // MID
@@ -78,6 +79,7 @@ const BuiltInFunctionRow kTable[] = {
     {38, 1, &LogicFunctions::NOT_impl}, // NOT
     {39, 2, &MathFunctions::mod}, // MOD
     {46, 18, &StatsFunctions::statsFunction<StatsFunctions::kVar>}, // VAR
+    {48, 2, TF::textImpl}, // TEXT
     {56, 8, &FinancialFunctions::pv}, // PV
     {57, 8, &FinancialFunctions::fv}, // FV
     {58, 8, &FinancialFunctions::nper}, // NPER
@@ -98,6 +100,7 @@ const BuiltInFunctionRow kTable[] = {
     {74, 0, &DateTimeFunctions::now}, // NOW
     {76, 12, IL::rowsImpl}, // ROWS
     {77, 12, IL::columnsImpl}, // COLUMNS
+    {82, 6, TF::searchImpl}, // SEARCH
     {86, 1, IL::typeImpl}, // TYPE
     {97, 2, &MathFunctions::atan2}, // ATAN2
     {98, 1, oneArg<asinOf, BetweenBounds<-1, 1>>()},
@@ -144,6 +147,7 @@ const BuiltInFunctionRow kTable[] = {
     {219, 7, IL::addressImpl}, // ADDRESS
     {220, 6, &DateTimeFunctions::days360Impl}, // DAYS360
     {221, 0, &DateTimeFunctions::today}, // TODAY
+    {228, 18, &MathFunctions::sumProduct}, // SUMPRODUCT
     {229, 1, &MathFunctions::sinhImpl}, // SINH
     {230, 1, &MathFunctions::coshImpl}, // COSH
     {231, 1, &MathFunctions::tanhImpl}, // TANH
@@ -152,6 +156,11 @@ const BuiltInFunctionRow kTable[] = {
     {234, 1, &MathFunctions::atanhImpl}, // ATANH
     {261, 1, IL::errorTypeImpl}, // ERROR.TYPE
     {269, 18, &StatsFunctions::statsFunction<StatsFunctions::kAveDev>}, // AVEDEV
+    {279, 1, &MathFunctions::even}, // EVEN
+    {285, 2, &MathFunctions::floor}, // FLOOR
+    {288, 2, &MathFunctions::ceiling}, // CEILING
+    {298, 1, &MathFunctions::odd}, // ODD
+    {321, 18, &MathFunctions::sumSq}, // SUMSQ
     {322, 18, &StatsFunctions::statsFunction<StatsFunctions::kKurt>}, // KURT
     {323, 18, &StatsFunctions::statsFunction<StatsFunctions::kSkew>}, // SKEW
     {325, 13, &StatsFunctions::large}, // LARGE
@@ -160,6 +169,8 @@ const BuiltInFunctionRow kTable[] = {
     {337, 2, &MathFunctions::power}, // POWER
     {342, 1, &MathFunctions::radians}, // RADIANS
     {343, 1, &MathFunctions::degrees}, // DEGREES
+    {345, 6, &MathFunctions::sumIf}, // SUMIF
+    {346, 2, &StatsFunctions::countIf}, // COUNTIF
     {347, 12, &StatsFunctions::countBlank}, // COUNTBLANK
     {364, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDevPA>}, // STDEVPA
     {365, 18, &StatsFunctions::statsFunction<StatsFunctions::kVarPA>}, // VARPA

@@ -947,6 +947,55 @@ OperandToken* matchImpl(ArgIterator args, const FormulaInfoProvider& provider)
     }
 }
 
+// LOOKUP(value, line, result): the bisection of VLOOKUP's range lookup over
+// a row or column, giving the entry at the same position of the result line
+// (a block of cells reads on past its end, along its row or column), or of
+// the line itself without one. Without a result, a block of several rows
+// and columns is searched along its first column and answers from its last
+// one, or along its first row and answers from its last row when it has
+// more columns than rows.
+OperandToken* lookupImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        LookupValue key;
+        CreateLookupValue create(provider, key);
+        arg(args, 0).accept(create);
+        if (!create.isSet())
+            throw CsException(kNAException);
+        Table table;
+        int error = 0;
+        if (!makeTable(arg(args, 1), provider, table, error))
+            return new tErr(error);
+        Table result;
+        const bool withResult = args.size() >= 3;
+        if (withResult && !makeTable(arg(args, 2), provider, result, error))
+            return new tErr(error);
+        if (withResult && ((table.rows != 1 && table.cols != 1) || (result.rows != 1 && result.cols != 1)))
+            return new tErr(kNA);
+        const bool vertical = table.rows == 1 && table.cols == 1 ? true
+                              : table.cols == 1                 ? true
+                              : table.rows == 1                 ? false
+                                                                : table.rows >= table.cols;
+        if (key.kind == LookupValue::EText)
+            key.folded = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
+        const int found = findIndex(table, key, true, vertical);
+        if (!withResult)
+            return vertical ? table.at(found, table.cols - 1) : table.at(table.rows - 1, found);
+        const bool down = result.cols == 1 && result.rows > 1 ? true : result.rows == 1 && result.cols > 1 ? false
+                                                                                                        : vertical;
+        if (result.array && found >= (down ? result.rows : result.cols))
+            return new tErr(kNA);
+        if (!result.array && result.sheet && (down ? result.top + found > kMaxRow : result.left + found > kMaxCol))
+            return new tErr(kNA);
+        return down ? result.at(found, 0) : result.at(0, found);
+    }
+    catch (const CsException& e)
+    {
+        return tErr::createFromOrThrow(e.m_code);
+    }
+}
+
 OperandToken* indexImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
     int row = 0, col = 0, area = 1;

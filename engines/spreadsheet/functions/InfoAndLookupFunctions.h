@@ -15,6 +15,7 @@ typedef OperandToken* Body(ArgIterator args, const FormulaInfoProvider& provider
 Body vlookup;
 Body hlookup;
 Body matchImpl;
+Body lookupImpl;
 Body indexImpl;
 Body chooseImpl;
 Body addressImpl;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "foundation/base/CsException.h"
 
@@ -89,6 +91,16 @@ private:
 
     double m_product = 1.0;
     bool m_seen = false;
+};
+
+// SUMSQ: SUM's rules over the squares.
+class SumSqAccumulator : public SumAccumulator
+{
+public:
+    using SumAccumulator::SumAccumulator;
+
+private:
+    void take(double v) override { m_sum += v * v; }
 };
 
 struct ModImpl
@@ -236,6 +248,17 @@ double roundTo(double x, double digits, RoundMode mode)
     return x < 0 && r != 0 ? -r : r;
 }
 
+// The quotient of a rounding to a multiple, taken to the 15 digits a
+// worksheet shows, so that 1.1 / 0.1 (11.000000000000002) counts as the 11
+// it stands for.
+double shownQuotient(double number, double significance)
+{
+    const double q = number / significance;
+    if (q == 0 || !std::isfinite(q))
+        return q;
+    return std::copysign(MathFunctions::fifteenDigits(std::fabs(q)), q);
+}
+
 } // namespace
 
 OperandToken* MathFunctions::sum(ArgIterator args, const FormulaInfoProvider& provider)
@@ -246,6 +269,154 @@ OperandToken* MathFunctions::sum(ArgIterator args, const FormulaInfoProvider& pr
 OperandToken* MathFunctions::product(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return AccumulatingFunctionImpl<ProductAccumulator>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::sumSq(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<SumSqAccumulator>::calc(args, provider);
+}
+
+// SUMIF(range, criterion, sum range): the numbers of the sum range (the
+// criteria range itself when there is none) at the positions whose criteria
+// cell matches. A sum range of another shape counts as the block of the
+// criteria range's size from its top-left cell. Texts, booleans and empty
+// cells there are skipped; the first error met there is the result.
+OperandToken* MathFunctions::sumIf(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        ValueBlock range;
+        int error = 0;
+        if (!range.read(*args.begin()[0], provider, true, error))
+            return new tErr(error);
+        const Criterion criterion(*args.begin()[1], provider);
+        ValueBlock sumRange;
+        const ValueBlock* summed = &range;
+        if (args.size() >= 3 && !dynamic_cast<const tMissArg*>(args.begin()[2]))
+        {
+            if (!sumRange.read(*args.begin()[2], provider, true, error))
+                return new tErr(error);
+            sumRange.resize(range.rows(), range.cols());
+            summed = &sumRange;
+        }
+        double total = 0;
+        int found = 0;
+        std::unique_ptr<ConstantOperandToken> holder;
+        ForEachMatch(range, criterion, [&](int r, int c) {
+            const CellValue v = summed->at(r, c, holder);
+            if (v.kind == CellValue::ENumber)
+                total += v.number;
+            else if (v.kind == CellValue::EError)
+                found = v.error;
+            return found == 0;
+        });
+        if (found)
+            return new tErr(found);
+        return numberOrError(total);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+// SUMPRODUCT: the sum of the products of the arguments' values position by
+// position. Every argument must have the first one's rows and columns
+// (#VALUE! otherwise); a value that is no number counts as 0, and the first
+// error of an argument or of a value is the result.
+OperandToken* MathFunctions::sumProduct(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        std::vector<std::unique_ptr<ValueBlock>> blocks;
+        for (ArgIterator::Position a = args.begin(); a != args.end(); ++a)
+        {
+            blocks.emplace_back(new ValueBlock);
+            int error = 0;
+            if (!blocks.back()->read(**a, provider, false, error))
+                return new tErr(error);
+        }
+        const int rows = blocks.front()->rows(), cols = blocks.front()->cols();
+        for (const auto& b : blocks)
+            if (b->rows() != rows || b->cols() != cols)
+                return new tErr(kErrValue);
+        double total = 0;
+        std::unique_ptr<ConstantOperandToken> holder;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+            {
+                double product = 1;
+                for (const auto& b : blocks)
+                {
+                    const CellValue v = b->at(r, c, holder);
+                    if (v.kind == CellValue::EError)
+                        return new tErr(v.error);
+                    product *= v.kind == CellValue::ENumber ? v.number : 0;
+                }
+                total += product;
+            }
+        return numberOrError(total);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+// CEILING(number, significance): the number rounded up to a multiple of the
+// significance (away from zero when both are negative, toward zero for a
+// negative number and a positive significance); 0 for a significance of 0;
+// #NUM! for a positive number and a negative significance.
+OperandToken* MathFunctions::ceiling(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return twoNumbers(args, provider, [](double number, double significance) -> OperandToken* {
+        if (number == 0 || significance == 0)
+            return new tNum(0);
+        if (number > 0 && significance < 0)
+            return newNumError();
+        return numberOrError(std::ceil(shownQuotient(number, significance)) * significance);
+    });
+}
+
+// FLOOR(number, significance): the number rounded down to a multiple of the
+// significance (toward zero when both are negative, away from zero for a
+// negative number and a positive significance); #DIV/0! for a significance
+// of 0; #NUM! for a positive number and a negative significance.
+OperandToken* MathFunctions::floor(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return twoNumbers(args, provider, [](double number, double significance) -> OperandToken* {
+        if (significance == 0)
+            return number == 0 ? static_cast<OperandToken*>(new tNum(0)) : new tErr(kErrDiv0);
+        if (number == 0)
+            return new tNum(0);
+        if (number > 0 && significance < 0)
+            return newNumError();
+        return numberOrError(std::floor(shownQuotient(number, significance)) * significance);
+    });
+}
+
+OperandToken* MathFunctions::even(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<evenNumber, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::odd(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<oddNumber, DefaultBoundsChecker>::calc(args, provider);
+}
+
+double MathFunctions::evenNumber(double x)
+{
+    const double a = std::ceil(std::fabs(x) / 2) * 2;
+    return x < 0 ? -a : a;
+}
+
+double MathFunctions::oddNumber(double x)
+{
+    double a = std::ceil(std::fabs(x));
+    if (std::fmod(a, 2) == 0)
+        a += 1;
+    return x < 0 ? -a : a;
 }
 
 OperandToken* MathFunctions::piImpl(ArgIterator, const FormulaInfoProvider&)

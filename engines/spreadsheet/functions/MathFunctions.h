@@ -15,6 +15,13 @@ struct MathFunctions
     // Bodies.
     static OperandToken* sum(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* product(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* sumSq(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* sumIf(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* sumProduct(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* ceiling(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* floor(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* even(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* odd(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* piImpl(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* round(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* roundUpImpl(ArgIterator args, const FormulaInfoProvider& provider);
@@ -50,6 +57,10 @@ struct MathFunctions
     // n! of the integer part of x (0 <= x < 171), as an exact product rounded
     // once to a double.
     static double factorial(double x);
+
+    // x away from zero to the next even (odd) whole number.
+    static double evenNumber(double x);
+    static double oddNumber(double x);
 
     static double sinh(double x);
     static double cosh(double x);

@@ -12,7 +12,9 @@
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -280,6 +282,45 @@ OperandToken* StatsFunctions::countA(ArgIterator args, const FormulaInfoProvider
 OperandToken* StatsFunctions::countBlank(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return AccumulatingFunctionImpl<CountBlank>::calc(args, provider);
+}
+
+// COUNTIF(range, criterion): the positions of the range whose value the
+// criterion matches; errors in the range are values like any other.
+OperandToken* StatsFunctions::countIf(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        ValueBlock range;
+        int error = 0;
+        if (!range.read(*args.begin()[0], provider, true, error))
+            return new tErr(error);
+        const Criterion criterion(*args.begin()[1], provider);
+        double count = 0;
+        if (const ISpreadSheet* sheet = range.sheet())
+            if (criterion.matchesEmpty())
+            {
+                // Every position but the stored cells that do not match: a
+                // whole column costs what its stored cells cost.
+                const int top = range.top(), left = range.left();
+                const int bottom = std::min(kMaxRow, top + range.rows() - 1);
+                const int right = std::min(kMaxCol, left + range.cols() - 1);
+                count = double(bottom - top + 1) * double(right - left + 1);
+                ForEachStoredCellIn(*sheet, TCellRange(top, left, bottom, right), [&](const TCell& cell) {
+                    if (!criterion.matches(ValueOfCell(cell.value, *sheet)))
+                        --count;
+                });
+                return new tNum(count);
+            }
+        ForEachMatch(range, criterion, [&](int, int) {
+            ++count;
+            return true;
+        });
+        return new tNum(count);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
 }
 
 OperandToken* StatsFunctions::min(ArgIterator args, const FormulaInfoProvider& provider)

@@ -33,6 +33,7 @@ struct StatsFunctions
     static OperandToken* count(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* countA(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* countBlank(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* countIf(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* min(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* max(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* large(ArgIterator args, const FormulaInfoProvider& provider);

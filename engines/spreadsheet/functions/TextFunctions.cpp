@@ -11,8 +11,11 @@
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
@@ -72,6 +75,40 @@ OperandToken* catching(F body)
         return ValueVisitor::convertErrorToFormulaToken(e.m_code);
     }
 }
+
+// One value as TEXT reads it: a number (an empty cell or a missing argument
+// is 0), a text or a boolean; an error throws its exception.
+class CellValueReader : public AutoResolveRefsVisitor
+{
+public:
+    using AutoResolveRefsVisitor::AutoResolveRefsVisitor;
+    using AutoResolveRefsVisitor::visit;
+    void visit(const tMissArg&) override {}
+    void visit(const tStr& token) override
+    {
+        isText = true;
+        text = token.text();
+    }
+    void visit(const tErr& token) override
+    {
+        token.throwError();
+        throw CsException(22529);
+    }
+    void visit(const tBool&) override { isBool = true; }
+    void visit(const tInt& token) override { number = token.value(); }
+    void visit(const tNum& token) override { number = token.value(); }
+    void visit(const tArray& token) override
+    {
+        std::unique_ptr<ConstantOperandToken> first(token.atNoBoundsCheck(0, 0));
+        if (first && !dynamic_cast<const tArray*>(first.get()))
+            first->accept(*this);
+    }
+
+    double number = 0;
+    bool isText = false;
+    bool isBool = false;
+    CsString text;
+};
 
 template <class Map>
 OperandToken* mapUnits(ArgIterator args, const FormulaInfoProvider& provider, Map map)
@@ -242,6 +279,73 @@ OperandToken* findImpl(ArgIterator args, const FormulaInfoProvider& provider)
         if (!SearchText(text.m_pBuffer + from, text.m_ulCount - from, pattern.m_pBuffer, pattern.m_ulCount, found))
             return valueError();
         return new tNum(static_cast<double>(found.first) + start);
+    });
+}
+
+// SEARCH(pattern, text, start): FIND without case, with "?" for any one
+// character, "*" for any run and "~" before a character taken literally.
+OperandToken* searchImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return catching([&]() -> OperandToken* {
+        const CsString pattern = argText(args, 0, provider);
+        const CsString text = argText(args, 1, provider);
+        const int start = args.size() < 3 ? 1 : argInt(args, 2, provider, kSkipEmptyAndText);
+        if (start < 1)
+            return valueError();
+        const int64_t length = text.m_ulCount;
+        if (pattern.m_ulCount == 0)
+            return start <= length + 1 ? static_cast<OperandToken*>(new tNum(start)) : valueError();
+        if (length == 0 || length < start)
+            return valueError();
+        const uint32_t from = static_cast<uint32_t>(start - 1);
+        if (!HasWildcards(pattern.m_pBuffer, pattern.m_ulCount))
+        {
+            TextRange found;
+            if (!LooseSearchText(text.m_pBuffer + from, text.m_ulCount - from, pattern.m_pBuffer,
+                                 pattern.m_ulCount, found))
+                return valueError();
+            return new tNum(static_cast<double>(found.first) + start);
+        }
+        // The first position from which the pattern matches the start of the
+        // rest of the text.
+        const std::u16string prefix = FoldForComparison(pattern.m_pBuffer, pattern.m_ulCount) + u"*";
+        for (uint32_t p = from; p < text.m_ulCount; ++p)
+            if (WildcardMatches(prefix, FoldForComparison(text.m_pBuffer + p, text.m_ulCount - p)))
+                return new tNum(static_cast<double>(p) + 1);
+        return valueError();
+    });
+}
+
+// TEXT(value, format): the value as the number format code shows it in a
+// cell (without colours, fills or widths). A text that spells a number or a
+// date is formatted as that number; another text goes through the format's
+// text section; a boolean shows its word.
+OperandToken* textImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return catching([&]() -> OperandToken* {
+        const CWorkbook& workbook = provider.sheet.Workbook();
+        const CsString code = argText(args, 1, provider);
+        CellValueReader value(provider);
+        if (!args.empty())
+            args.begin()[0]->accept(value);
+        if (value.isBool)
+            return new tStr(argText(args, 0, provider));
+        TB_StringTable texts;
+        TCellData data = TCellData::Number(value.number);
+        if (value.isText)
+        {
+            double number = 0;
+            if (TB_CellUtil::ParseNumber(value.text, number) ||
+                TB_CellUtil::ParseDateTimeValue(value.text, workbook, number))
+                data = TCellData::Number(number);
+            else
+                data = TCellData::String(texts.AddL(new CsString(value.text)));
+        }
+        const ExcelContentFormat format(-1, code);
+        const GridContentFormatter formatter(workbook.GetDateSystem(), &texts);
+        CsString shown;
+        formatter(data, &format, false, shown);
+        return new tStr(shown);
     });
 }
 

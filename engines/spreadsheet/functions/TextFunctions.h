@@ -20,6 +20,8 @@ Body reptImpl;
 Body exactImpl;
 Body replaceImpl;
 Body findImpl;
+Body searchImpl;
+Body textImpl;
 Body CHARImpl;
 Body CODEImpl;
 Body valueImpl;

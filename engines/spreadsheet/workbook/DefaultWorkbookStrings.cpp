@@ -34,7 +34,8 @@ const char* const kFunctionNames[] = {
     "T", "TRIM", "UPPER", "VALUE", "DDB", "EFFECT", "FV", "IPMT", "IRR", "NOMINAL", "NPER", "NPV", "PMT", "PPMT",
     "PV", "RATE", "SLN", "SYD", "ISBLANK", "ISERR", "ISERROR", "ERROR.TYPE", "ISNA", "ISNONTEXT", "ISNUMBER",
     "ISREF", "ISTEXT", "ISLOGICAL", "N", "TYPE", "ADDRESS", "CHOOSE", "COLUMNS", "HLOOKUP", "INDEX", "ROWS",
-    "VLOOKUP",
+    "VLOOKUP", "SUMIF", "COUNTIF", "SUMPRODUCT", "TEXT", "SEARCH", "CEILING", "FLOOR", "LOOKUP", "SUMSQ", "EVEN",
+    "ODD",
 };
 static_assert(sizeof kFunctionNames / sizeof kFunctionNames[0] == IWorkbookStrings::ELastFormulaFunction + 1,
               "one name per function");

@@ -1045,6 +1045,32 @@ void TB_DependencyRecalcEngine::ArgCollector::visit(const tRange&)
     }
 }
 
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tFuncVar& token)
+{
+    const bool sumIf = token.code() == 345 && token.argCount() == 3;
+    const bool lookup = token.code() == 28 && token.argCount() == 3;
+    if ((!sumIf && !lookup) || m_collected.size() < 2)
+        return;
+    int rows = 0, cols = 0;
+    for (size_t i = 0; i + 1 < m_collected.size(); ++i)
+    {
+        rows = std::max(rows, m_collected[i].bottomRight.row - m_collected[i].topLeft.row + 1);
+        cols = std::max(cols, m_collected[i].bottomRight.col - m_collected[i].topLeft.col + 1);
+    }
+    TCellRangeEx& last = m_collected.back();
+    if (lookup)
+    {
+        // A result line reads on along its own row or column.
+        const int length = std::max(rows, cols);
+        if (last.topLeft.row == last.bottomRight.row && last.topLeft.col != last.bottomRight.col)
+            rows = 1, cols = length;
+        else
+            rows = length, cols = 1;
+    }
+    last.bottomRight.row = std::min(kMaxRow, std::max(last.bottomRight.row, last.topLeft.row + rows - 1));
+    last.bottomRight.col = std::min(kMaxCol, std::max(last.bottomRight.col, last.topLeft.col + cols - 1));
+}
+
 TB_DependencyRecalcEngine::ArgContext::ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
     : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell))
 {

@@ -646,6 +646,11 @@ public:
     void visit(const FormulaEvaluation::tName& token) override;
     void visit(const FormulaEvaluation::tRefList& token) override;
     void visit(const FormulaEvaluation::tRange& token) override;
+    // SUMIF's sum range and LOOKUP's result line are read with the size of
+    // another argument from their top-left cell: the last block collected
+    // before such a call grows to the largest size collected for the
+    // formula (more cells than it reads at most, never fewer).
+    void visit(const FormulaEvaluation::tFuncVar& token) override;
 
     const std::vector<TCellRangeEx>& Collected() const { return m_collected; }
 

@@ -118,8 +118,8 @@ TEST(XlsSaveVerb, RecalcWritesCalculatedValues)
 }
 
 // A recalculating save of LibreOffice's workbook of one call of each
-// built-in function, and of one with functions the engine does not calculate
-// (SUMIF, COUNTIF, SUMPRODUCT, add-ins) and MATCH, an array formula and a data
+// built-in function, and of one with add-in functions the engine does not
+// calculate, MATCH, SUMIF, COUNTIF, SUMPRODUCT, an array formula and a data
 // table: the same tokens, flags and cached values but where the engine
 // calculates otherwise, the ARRAY and TABLE records after their anchors,
 // and LibreOffice recalculates OUT to IN's values.
@@ -144,6 +144,29 @@ TEST(XlsSaveVerb, RecalcKeepsFormulasLibreOfficeAgrees)
     }
     const HostResult check = runProgram(ZV_PYTHON, pairs);
     EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+// SUMIF, COUNTIF, SUMPRODUCT, TEXT, SEARCH, CEILING, FLOOR, LOOKUP, SUMSQ,
+// EVEN and ODD in LibreOffice's .xls, and in its .xlsx save: new inputs typed
+// through sheet-edit give, in the file saved, LibreOffice's values for the
+// same edits (Excel's where the two differ), and LibreOffice reads the calls
+// back.
+TEST(XlsSaveVerb, ConditionalCallsRecalculateAfterAnEdit)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string script = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/conditional_calls.py";
+    const std::string xls = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/conditional_calls.xls";
+    const std::string xlsx = zvtest::makeTempDir("zv-xlssave") + "/conditional_calls.xlsx";
+    const HostResult saved = runHost({"xlsx-save", xls, xlsx});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    for (const std::string& in : {xls, xlsx})
+    {
+        const HostResult check = runProgram(ZV_PYTHON, {script, "check", hostProgram(), in});
+        EXPECT_EQ(0, check.status) << in << "\n" << check.out << check.err;
+    }
 }
 
 // A recalculating save of LibreOffice's stress workbook (lookups into named

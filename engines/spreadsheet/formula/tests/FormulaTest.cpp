@@ -111,13 +111,15 @@ TEST(Formula, BytesAroundTheInlineSizeCopyAndAssign)
 TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
 {
     unsigned count = 0;
-    for (int code = -1; code < 130; ++code)
+    for (int code = -1; code < 140; ++code)
         if (FindMatchingFunctionRecord<MatchTBFunctionCode>(code))
             ++count;
-    EXPECT_EQ(120u, count);
-    for (int missing : {90, 94, -1, 122})
+    EXPECT_EQ(131u, count);
+    for (int missing : {90, 94, -1, 133})
         EXPECT_EQ(22541, codeOf([&] { FindFunctionInfoForTBCode(missing); })) << missing;
     EXPECT_EQ(102, FindFunctionInfoForTBCode(121)->excelCode);
+    EXPECT_EQ(345, FindFunctionInfoForTBCode(122)->excelCode);
+    EXPECT_EQ(298, FindFunctionInfoForTBCode(132)->excelCode);
 
     struct Case
     {
@@ -149,11 +151,11 @@ TEST(FunctionInfo, NamesAndCodesAgreeWithXlrd)
         codes.push_back(std::to_string(r.excelCode));
     const std::vector<std::string> theirs =
         zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/check_functions.py", codes);
-    ASSERT_EQ(120u, theirs.size());
+    ASSERT_EQ(kFunctionCount, theirs.size());
     DefaultWorkbookStrings strings;
     // xlrd lets these take no argument; the table rules.
-    const std::vector<std::string> openMinimum = {"SUM", "PRODUCT", "COUNT", "COUNTA", "CONCATENATE"};
-    for (size_t i = 0; i < 120; ++i)
+    const std::vector<std::string> openMinimum = {"SUM", "PRODUCT", "COUNT", "COUNTA", "CONCATENATE", "SUMSQ"};
+    for (size_t i = 0; i < kFunctionCount; ++i)
     {
         const FunctionInfo& r = gFunctions[i];
         std::unique_ptr<CsString> name(strings.CreateFunctionNameString(r.code));
@@ -194,8 +196,8 @@ TEST(Formula, WorkbookTableAndCellsWithFormulas)
 TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
 {
     FunctionRegistry registry;
-    // The 120 of the engine's table and MATCH, which files call by code.
-    EXPECT_EQ(121u, registry.size());
+    // The 131 of the engine's table and MATCH, which files call by code.
+    EXPECT_EQ(132u, registry.size());
     for (const FunctionInfo& r : gFunctions)
     {
         const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(r.excelCode));

@@ -74,12 +74,13 @@ TEST(ArgInfoList, RegisteringAPresentDescriptorKeepsTheFirst)
     EXPECT_EQ(2, registry.find(descriptor(5))->getMaxArgs());
 }
 
-// The 120 codes of the engine's own functions and MATCH.
+// The codes of the engine's own functions, MATCH and the conditional sums
+// and counts, products, lookups, roundings and text functions added to them.
 TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
 {
     size_t count = 0;
     const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
-    ASSERT_EQ(121u, count);
+    ASSERT_EQ(132u, count);
     std::set<int> codes;
     for (size_t i = 0; i < count; ++i)
     {
@@ -92,7 +93,7 @@ TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
         }
     }
     // Codes the engine leaves unsupported.
-    for (int code : {8, 9, 10, 26, 28, 120, 162, 227, 228, 344, 345, 346})
+    for (int code : {8, 9, 10, 26, 120, 162, 227, 344})
         EXPECT_EQ(0u, codes.count(code)) << code;
 }
 
@@ -117,11 +118,11 @@ TEST(BuiltInFunctionTable, RegistersTheRowsWithABody)
         EXPECT_EQ(list->getMaxArgs(), f->getMaxArgs());
     }
     EXPECT_EQ(withBody, registry.size());
-    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(28))->isSupported());
+    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(120))->isSupported());
 }
 
 // Check: the counts of every row equal xlrd's table of BIFF function codes,
-// except the five minimums xlrd gives as 0.
+// except the six minimums xlrd gives as 0.
 TEST(BuiltInFunctionTable, CountsAgreeWithXlrd)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
@@ -134,7 +135,8 @@ TEST(BuiltInFunctionTable, CountsAgreeWithXlrd)
         zvsheet::runPythonOnLines("engines/spreadsheet/functions/tests/xlrd_counts.py", lines);
     ASSERT_EQ(count, out.size());
     ArgInfoListRegistry lists;
-    const std::set<int> zeroMinimumInXlrd = {0, 4, 169, 183, 336}; // COUNT SUM COUNTA PRODUCT CONCATENATE
+    // COUNT SUM COUNTA PRODUCT CONCATENATE SUMSQ
+    const std::set<int> zeroMinimumInXlrd = {0, 4, 169, 183, 336, 321};
     for (size_t i = 0; i < count; ++i)
     {
         std::istringstream in(out[i]);
@@ -171,9 +173,9 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);
     EXPECT_EQ(4, value.GetNumber());
-    // LOOKUP (28) has no body: its call is refused, and the cell without a
-    // value shows #NAME?.
-    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 28, 0}, {});
+    // SUBSTITUTE (120) has no body: its call is refused, and the cell
+    // without a value shows #NAME?.
+    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 120, 0}, {});
     TCellData none;
     match.Evaluate(book.sheet(0), at, none);
     ASSERT_EQ(TCellData::EError, none.type);

@@ -32,7 +32,11 @@ inline std::string errorName(int kind)
 // Sheet1 of a fresh workbook; cells are set by the tests.
 struct Sheet : zvformula::Book
 {
-    explicit Sheet(int dateSystem = 1900) : zvformula::Book({"Sheet1"}) { workbook.SetDateSystem(dateSystem); }
+    explicit Sheet(int dateSystem = 1900, const std::vector<std::string>& names = {"Sheet1"})
+        : zvformula::Book(names)
+    {
+        workbook.SetDateSystem(dateSystem);
+    }
 
     void number(int row, int col, double v) { set(0, row, col, ORX::TB_Engine::TCellData::Number(v)); }
     void boolean(int row, int col, bool v) { set(0, row, col, ORX::TB_Engine::TCellData::Boolean(v)); }

@@ -146,11 +146,11 @@ TEST(DependencyGraph, TableReadByManyFormulas)
 TEST(Recalculation, RefusedCallsKeepTheCellsValue)
 {
     Calc c;
-    const std::vector<unsigned char> lookup = {0x1E, 1, 0, 0x1E, 1, 0, 0x42, 2, 28, 0}; // LOOKUP(1,1)
+    const std::vector<unsigned char> lookup = {0x1E, 1, 0, 0x1E, 1, 0, 0x42, 2, 0x58, 1}; // SUBTOTAL(1,1)
     setNames(c.book(), {lookup});
     std::vector<unsigned char> plusTwo = lookup;
     plusTwo.insert(plusTwo.end(), {0x1E, 2, 0, 0x03});
-    c.paste("A1", plusTwo);                                // LOOKUP(1,1)+2
+    c.paste("A1", plusTwo);                                // SUBTOTAL(1,1)+2
     c.paste("A2", {0x23, 1, 0, 0, 0, 0x1E, 1, 0, 0x03}); // name 1 + 1
     c.paste("A3", {0x1E, 5, 0, 0x1E, 1, 0, 0x03});       // 5+1
     c.paste("A4", {0x24, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x03}); // A1+1
@@ -173,6 +173,36 @@ TEST(Recalculation, RefusedCallsKeepTheCellsValue)
     EXPECT_EQ(7, c.num("A2"));
     EXPECT_EQ(6, c.num("A3"));
     EXPECT_EQ(8, c.num("A4"));
+}
+
+// Typed conditional sums and counts, products and lookups follow their
+// inputs; a sum range or a result line smaller than the range it goes with
+// reads, and so depends on, the cells past its end.
+TEST(Recalculation, ConditionalCallsFollowTheirInputs)
+{
+    Calc c;
+    for (int r = 1; r <= 4; ++r)
+    {
+        c.type(("A" + std::to_string(r)).c_str(), std::to_string(r));
+        c.type(("B" + std::to_string(r)).c_str(), std::to_string(r * 10));
+    }
+    c.type("C1", ">2");
+    c.type("D1", "=SUMIF(A1:A4,C1,B1:B4)");
+    c.type("D2", "=SUMIF(A1:A4,\">1\",B1)");
+    c.type("D3", "=COUNTIF(A1:A4,C1)");
+    c.type("D4", "=SUMPRODUCT(A1:A4,B1:B4)");
+    c.type("D5", "=LOOKUP(3.5,A1:A4,B1:B2)");
+    c.type("D6", "=SUMIF(Sheet2!A1:A2,1,Sheet2!B1)");
+    c.type("Sheet2!A1", "1");
+    c.type("Sheet2!A2", "1");
+    EXPECT_EQ("70 90 2 300 30 0", c.show("D1") + " " + c.show("D2") + " " + c.show("D3") + " " + c.show("D4") +
+                                      " " + c.show("D5") + " " + c.show("D6"));
+    c.type("C1", "<2");
+    c.type("B3", "5");
+    c.type("B4", "6");
+    c.type("Sheet2!B2", "8");
+    EXPECT_EQ("10 31 1 89 5 8", c.show("D1") + " " + c.show("D2") + " " + c.show("D3") + " " + c.show("D4") +
+                                    " " + c.show("D5") + " " + c.show("D6"));
 }
 
 // A graph past the node table's first megabyte (its later memory comes in

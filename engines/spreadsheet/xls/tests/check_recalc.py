@@ -5,9 +5,8 @@
 - Every FORMULA of IN comes back with the same flags and tokens and the same
   cached result, but for the cells of ENGINE (the engine gives another value,
   on purpose or by the clock) and of NEAR (within 1e-13).
-- Cells calling SUMIF, COUNTIF, SUMPRODUCT or an add-in function, which
-  the engine does not calculate, come back byte for byte; the workbooks given
-  must hold each of them at least once.
+- Cells calling an add-in function, which the engine does not calculate,
+  come back byte for byte; the workbooks given must hold one at least once.
 - Every ARRAY and TABLE record comes back byte for byte right after the
   FORMULA of its anchor, the first cell of its range.
 - LibreOffice (python3-uno) opens OUT and IN and recalculates them
@@ -50,7 +49,7 @@ NEAR = ('PV', 'NPER', 'PMT', 'RATE', 'IPMT', 'PPMT')
 VOLATILE = ('RAND', 'NOW', 'TODAY')
 # Calls LibreOffice calculates to another value than it stored.
 OFFICE = {'=IRR(A1:A2)': 'its Err:523 (no convergence) is stored as #N/A'}
-KEPT = ('SUMIF', 'COUNTIF', 'SUMPRODUCT')
+KEPT = ()
 # tFunc/tFuncVar of any class naming function 255, an add-in call.
 ADDIN = re.compile(rb'[\x22\x42\x62].\xff\x00', re.S)
 
