@@ -118,7 +118,6 @@ struct DocxHeaderPiece
     std::vector<uint32_t> signature;
 };
 
-// The main document part beyond its story.
 // The faces of one font of the theme's font scheme, by script; empty where
 // the theme gives none (or an empty typeface).
 struct DocxThemeFont
@@ -126,6 +125,7 @@ struct DocxThemeFont
     ORX::zvstring latin, eastAsia, complex;
 };
 
+// The main document part beyond its story.
 class DocxDocumentRecord : public SCEngine::SC_OpaqueFilterData
 {
 public:
