@@ -118,6 +118,13 @@ struct DocxHeaderPiece
     std::vector<uint32_t> signature;
 };
 
+// The faces of one font of the theme's font scheme, by script; empty where
+// the theme gives none (or an empty typeface).
+struct DocxThemeFont
+{
+    ORX::zvstring latin, eastAsia, complex;
+};
+
 // The main document part beyond its story.
 class DocxDocumentRecord : public SCEngine::SC_OpaqueFilterData
 {
@@ -160,6 +167,9 @@ public:
     // The header and footer parts read into the headers story, in the
     // story's order; a part two pieces show is listed with each.
     std::vector<DocxHeaderPiece> headerPieces;
+    // The theme's font scheme: the faces rFonts' theme attributes (majorHAnsi,
+    // minorEastAsia, ...) name; empty when the package has no theme.
+    DocxThemeFont majorFont, minorFont;
 };
 
 // The record of the document, or null when it has none (not from a .docx).

@@ -45,6 +45,7 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SettingsBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
+#include "openxml/docx/import/ThemeFontBuilders.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
@@ -90,6 +91,9 @@ const wchar_t kStrictSettingsRel[] = L"http://purl.oclc.org/ooxml/officeDocument
 const wchar_t kSettingsType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 const wchar_t kFontTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable";
 const wchar_t kStrictFontTableRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/fontTable";
+const wchar_t kThemeRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+const wchar_t kStrictThemeRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/theme";
+const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
 const wchar_t kFontTableType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml";
 
 // Root builders that record the part's root element whole into a node
@@ -716,6 +720,9 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     // save writes.
     readCarriedPart(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
                     ORX::ZavOFilter::ReadFontTable);
+    // The theme's faces before the styles and the text name them through
+    // rFonts' theme attributes.
+    readCarriedPart(partRelatedTo(mainPart, kThemeRel, kStrictThemeRel, kThemeType), ORX::ZavOFilter::ReadThemeFonts);
     if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
         ORX::ZavOFilter::ReadStyles(m_document, root);
     ORX::ZavOFilter::RecordStyles(m_document, *record);

@@ -595,7 +595,7 @@ private:
             for (const OfficeOpenXML::NamedNode& c : m_properties.GetKeptXml().Children())
                 if (c.first.GetLocalName() == rFonts && IsWml(c.first))
                 {
-                    const ORX::zvstring* ascii = AsciiFontOf(c.second);
+                    const ORX::zvstring* ascii = AsciiFontOf(*m_context.document, c.second);
                     return ascii ? *ascii == FontNameOf(m_context, m_properties)
                                  : !m_properties.FontTableIndexOverridden();
                 }

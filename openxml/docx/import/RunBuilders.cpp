@@ -53,9 +53,34 @@ T Modifier(bool on)
 
 } // namespace
 
-const ORX::zvstring* AsciiFontOf(const XmlNode& rFonts)
+const ORX::zvstring* AsciiFontOf(const Scribent_DOM& document, const XmlNode& rFonts)
 {
-    static const unsigned int ascii = LocalNameCode("ascii");
+    static const unsigned int ascii = LocalNameCode("ascii"), asciiTheme = LocalNameCode("asciiTheme");
+    // The theme's face wins over the face beside it, as Word shows it.
+    const ORX::zvstring* theme = WmlAttribute(rFonts, asciiTheme);
+    const DocxDocumentRecord* record = theme ? DocxRecordOf(document) : nullptr;
+    if (record)
+    {
+        static const struct
+        {
+            const char* name;
+            bool major;
+            ORX::zvstring DocxThemeFont::*face;
+        } kThemeFaces[] = {
+            {"majorAscii", true, &DocxThemeFont::latin},     {"majorHAnsi", true, &DocxThemeFont::latin},
+            {"majorEastAsia", true, &DocxThemeFont::eastAsia}, {"majorBidi", true, &DocxThemeFont::complex},
+            {"minorAscii", false, &DocxThemeFont::latin},    {"minorHAnsi", false, &DocxThemeFont::latin},
+            {"minorEastAsia", false, &DocxThemeFont::eastAsia}, {"minorBidi", false, &DocxThemeFont::complex},
+        };
+        for (const auto& t : kThemeFaces)
+            if (TextIs(*theme, t.name))
+            {
+                const ORX::zvstring& face = (t.major ? record->majorFont : record->minorFont).*t.face;
+                if (!face.empty())
+                    return &face;
+                break;
+            }
+    }
     return WmlAttribute(rFonts, ascii);
 }
 
@@ -88,7 +113,7 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
         const bool isToggle = OnOffValue(c.second, on);
         if (local == rFonts)
         {
-            const ORX::zvstring* name = AsciiFontOf(c.second);
+            const ORX::zvstring* name = AsciiFontOf(document, c.second);
             SC_FontTable* fonts = document.GetFontTable();
             if (!name || !fonts)
                 continue;

@@ -32,15 +32,17 @@ public:
 
 // Sets on properties what a w:rPr element gives the engine; when it holds a
 // w:rPrChange the run (when given) shows its tracked properties. The font
-// named by rFonts' ascii is added to the document's font table when absent
-// and addFonts is true. The element is not kept.
+// rFonts names for ascii text (AsciiFontOf) is added to the document's font
+// table when absent and addFonts is true. The element is not kept.
 void ReadRunProperties(SCEngine::Scribent_DOM& document,
                        const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& rPr,
                        SCEngine::SC_CharacterProperties& properties, SCEngine::SC_AttributeRun* run,
                        bool addFonts = true);
 
-// The ascii font name of a w:rFonts element, or null.
-const ORX::zvstring* AsciiFontOf(const OfficeOpenXML::XmlNode& rFonts);
+// The font name a w:rFonts element gives ascii text, or null: the face of
+// the document's theme its asciiTheme names (majorHAnsi, minorAscii, ...)
+// when the theme gives one, else its ascii attribute.
+const ORX::zvstring* AsciiFontOf(const SCEngine::Scribent_DOM& document, const OfficeOpenXML::XmlNode& rFonts);
 
 } // namespace ZavOFilter
 } // namespace ORX

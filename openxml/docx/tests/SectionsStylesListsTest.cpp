@@ -1483,6 +1483,147 @@ TEST(DocxFonts, FontTableReadIntoTheEngineAndTheDoc)
     }
 }
 
+// The faces of the theme part's font scheme stand for rFonts' theme
+// attributes wherever rFonts is read: the document defaults, a style and
+// runs, the theme's face winning over the face beside it. An unchanged run
+// is saved with its theme attributes as read; a run given another face is
+// saved with that face alone, and both read back as they were left.
+TEST(DocxFonts, ThemeFacesStandForThemeAttributes)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtheme");
+    const std::string a = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+    // Distinct faces, an empty complex script face, per-script faces and a
+    // second scheme (elsewhere) that are not the scheme's fonts.
+    const std::string theme =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a:theme " + a + " name=\"T\"><a:themeElements>"
+        "<a:fontScheme name=\"T\"><a:majorFont><a:latin typeface=\"Major Latin\"/><a:ea typeface=\"Major East\"/>"
+        "<a:cs typeface=\"\"/><a:font script=\"Jpan\" typeface=\"Major Jpan\"/></a:majorFont>"
+        "<a:minorFont><a:latin typeface=\"Minor Latin\"/><a:ea typeface=\"Minor East\"/>"
+        "<a:cs typeface=\"Minor Bidi\"/><a:font script=\"Arab\" typeface=\"Minor Arab\"/></a:minorFont>"
+        "</a:fontScheme></a:themeElements><a:extraClrSchemeLst><a:fontScheme name=\"U\"><a:minorFont>"
+        "<a:latin typeface=\"Not The Scheme\"/></a:minorFont></a:fontScheme></a:extraClrSchemeLst></a:theme>";
+    const std::string styles =
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:asciiTheme=\"minorHAnsi\" "
+        "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\"/></w:rPr>"
+        "</w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+        "<w:basedOn w:val=\"Normal\"/><w:rPr><w:rFonts w:asciiTheme=\"majorHAnsi\" w:hAnsiTheme=\"majorHAnsi\"/>"
+        "</w:rPr></w:style>";
+    struct Case
+    {
+        const char* rFonts;  // the run's attributes; null: no rFonts
+        const char* face;    // as read
+    };
+    const Case cases[] = {
+        {nullptr, "Minor Latin"},
+        {"w:asciiTheme=\"majorHAnsi\" w:hAnsiTheme=\"majorHAnsi\"", "Major Latin"},
+        {"w:asciiTheme=\"majorAscii\"", "Major Latin"},
+        {"w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:asciiTheme=\"minorHAnsi\"", "Minor Latin"},
+        {"w:ascii=\"Arial\" w:hAnsi=\"Arial\"", "Arial"},
+        {"w:asciiTheme=\"majorEastAsia\"", "Major East"},
+        {"w:asciiTheme=\"minorBidi\"", "Minor Bidi"},
+        // The theme gives no face there, or the value names none: the face
+        // beside it.
+        {"w:ascii=\"Arial\" w:asciiTheme=\"majorBidi\"", "Arial"},
+        {"w:ascii=\"Arial\" w:asciiTheme=\"minorLatin\"", "Arial"},
+        {"w:hAnsi=\"Arial\" w:hAnsiTheme=\"majorHAnsi\"", "Minor Latin"},
+    };
+    std::string body = "<w:p>";
+    for (const Case& c : cases)
+        body += std::string("<w:r>") + (c.rFonts ? "<w:rPr><w:rFonts " + std::string(c.rFonts) + "/></w:rPr>" : "") +
+                "<w:t>x</w:t></w:r>";
+    body += "</w:p><w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>h</w:t></w:r></w:p>";
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        expected.push_back(c.face);
+    expected.push_back("Major Latin");
+
+    const std::string source = Package(dir, "theme.docx", body, styles);
+    const std::string themed = dir + "/themed.docx";
+    const std::string themePart = dir + "/theme1.xml";
+    std::ofstream(themePart, std::ios::binary) << theme;
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = src.read(i.filename)\n"
+                                     "    if i.filename == 'word/theme/theme1.xml':\n"
+                                     "        data = open(sys.argv[3], 'rb').read()\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n",
+                                     source, themed, themePart}));
+    // The face of each character of the first paragraph and of the second's.
+    const auto faces = [&](Scribent_DOM& document) {
+        std::vector<std::string> out;
+        for (uint32_t at = 0; at <= sizeof cases / sizeof cases[0] + 1; ++at)
+        {
+            if (at == sizeof cases / sizeof cases[0])
+                continue;  // the first paragraph's mark
+            ORX::Smart_ptr<SC_CharacterProperties> resolved;
+            uint32_t length = 0;
+            bool inserted = false, deleted = false;
+            SC_RunResolver::ResolveChars(document, 0, at, resolved, length, inserted, deleted);
+            if (!resolved)
+            {
+                out.push_back("none");
+                continue;
+            }
+            ORX::Smart_ptr<SC_CharacterProperties> effective(resolved->Clone());
+            SC_RunResolver::setCharDefaults(document, *effective);
+            ORX::Smart_ptr<SC_Font> font = document.GetFontTable()->GetFontAt(effective->GetFontTableIndex());
+            const CsString* family = font ? &font->GetFontFamilyName() : nullptr;
+            out.push_back(family ? ORX::ToUtf8(family->m_pBuffer, family->m_ulCount) : "none");
+        }
+        return out;
+    };
+    std::unique_ptr<Scribent_DOM> document = Load(themed);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(expected, faces(*document));
+
+    // Saved unchanged: the runs keep their theme attributes.
+    const std::string unchanged = dir + "/unchanged.docx";
+    Save(*document, unchanged, themed);
+    const std::string main = Member(unchanged, "word/document.xml");
+    for (const Case& c : cases)
+        if (c.rFonts)
+            EXPECT_NE(std::string::npos, main.find("<w:rFonts " + std::string(c.rFonts) + "/>")) << c.rFonts;
+    std::unique_ptr<Scribent_DOM> again = Load(unchanged);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(expected, faces(*again));
+
+    // The second run (major theme face) and the fourth (the theme beside
+    // Arial) given Courier New.
+    SC_FontTable& table = *document->GetFontTable();
+    CsString courier;
+    courier.append("Courier New");
+    int32_t index = table.FontIndex(courier);
+    if (index < 0)
+        index = static_cast<int32_t>(table.AddFont(courier));
+    SC_CharUpdateProps props;
+    props.SetFontTableIndex(static_cast<uint32_t>(index));
+    ORX::SC_Operations::SC_UpdateAttrRunProps()(*document, 0, SC_CursorRange(1, 2), props);
+    ORX::SC_Operations::SC_UpdateAttrRunProps()(*document, 0, SC_CursorRange(3, 4), props);
+    expected[1] = expected[3] = "Courier New";
+    EXPECT_EQ(expected, faces(*document));
+    const std::string edited = dir + "/edited.docx";
+    Save(*document, edited, themed);
+    std::unique_ptr<Scribent_DOM> read = Load(edited);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(expected, faces(*read));
+    const std::string editedMain = Member(edited, "word/document.xml");
+    EXPECT_EQ(std::string::npos, editedMain.find("<w:rFonts w:asciiTheme=\"majorHAnsi\"")) << editedMain;
+    EXPECT_EQ(std::string::npos, editedMain.find("<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:asciiTheme"))
+        << editedMain;
+    const std::string courierFonts = "<w:rFonts w:ascii=\"Courier New\"";
+    const size_t first = editedMain.find(courierFonts);
+    ASSERT_NE(std::string::npos, first) << editedMain;
+    EXPECT_NE(std::string::npos, editedMain.find(courierFonts, first + 1)) << editedMain;
+    EXPECT_NE(std::string::npos, editedMain.find("<w:rFonts w:asciiTheme=\"majorAscii\"/>")) << editedMain;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The default tab stop of tabs-lo.docx (LibreOffice's, 0.75 in: 1080
 // twips) is the document's default tab width, a .doc saved from it holds it,
 // and so does that .doc saved over the blank package; LibreOffice reads the
