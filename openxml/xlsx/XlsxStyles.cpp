@@ -331,6 +331,7 @@ public:
         std::unique_ptr<CsString> name(new CsString);
         name->append(value.data(), static_cast<unsigned int>(value.size()));
         m_font.nameIndex = m_workbook.FontNameTable().AddL(name.release());
+        m_named = true;
     }
     void Set_charset_Leaf(int value) override { m_font.charset = static_cast<int16_t>(value); }
     void Set_family_Leaf(int value) override { m_font.family = static_cast<int16_t>(value); }
@@ -347,6 +348,7 @@ public:
         // Twentieths of a point, truncated; sizes outside the field give 0.
         const double twips = value * 20.0;
         m_font.height = twips >= 0 && twips < 32768 ? static_cast<int16_t>(twips) : 0;
+        m_sized = true;
     }
     void Set_u_Leaf(ST_UnderlineValues::Values value) override
     {
@@ -367,6 +369,19 @@ public:
         // workbook read back keeps each at its place).
         ORX::TB_Engine::TFontTable& table = m_workbook.FontTable();
         const int position = static_cast<int>(m_indices.fonts.size());
+        // A font without a name or a size (writers leave out what a font
+        // does not change) has those of the file's first font, the one the
+        // Normal style uses; the first has the engine's own default's. A
+        // height of 0 would leave its cells' text undrawn.
+        if ((!m_named || !m_sized) && table.Count() > 0)
+        {
+            const int base = m_indices.fonts.empty() ? 0 : static_cast<int>(m_indices.fonts[0]);
+            const TCellFont& first = table.GetLForOutput(base < table.Count() ? base : 0);
+            if (!m_named)
+                m_font.nameIndex = first.nameIndex;
+            if (!m_sized)
+                m_font.height = first.height;
+        }
         const uint32_t index = static_cast<uint32_t>(
             position < table.Count() && table.GetLForOutput(position) == m_font ? position : table.AddL(m_font));
         m_indices.fonts.push_back(index);
@@ -379,6 +394,8 @@ private:
     CWorkbook& m_workbook;
     FileIndices& m_indices;
     TCellFont m_font;
+    bool m_named = false;
+    bool m_sized = false;
     BookOpaqueFilterData::FontExtras m_extras;
 };
 

@@ -634,6 +634,56 @@ TEST(XlsxStylesRead, MalformedInput)
     }
 }
 
+// Fonts as openpyxl writes them for Font(bold=True) and the like: only the
+// leaves a font changes. The missing name and size are those of the file's
+// first font; a first font without them has the engine's default's (a size
+// of 0 drew no text at all).
+TEST(XlsxStylesRead, FontsWithoutNameOrSize)
+{
+    const std::string head = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
+                             "spreadsheetml/2006/main\">";
+    struct Case
+    {
+        const char* fonts;
+        int font;
+        const char* name;
+        int height;
+        int weight;
+    };
+    const Case cases[] = {
+        {"<font><name val=\"Calibri\"/><sz val=\"11\"/></font><font><b val=\"1\"/><color rgb=\"00FF0000\"/></font>",
+         1, "Calibri", 220, 700},
+        {"<font><name val=\"Calibri\"/><sz val=\"11\"/></font><font><i val=\"1\"/><u val=\"single\"/></font>", 1,
+         "Calibri", 220, 400},
+        {"<font><name val=\"Calibri\"/><sz val=\"11\"/></font><font><sz val=\"20\"/></font>", 1, "Calibri", 400, 400},
+        {"<font><name val=\"Calibri\"/><sz val=\"11\"/></font><font><name val=\"Cambria\"/></font>", 1, "Cambria",
+         220, 400},
+        {"<font><name val=\"Calibri\"/><sz val=\"11\"/></font>", 0, "Calibri", 220, 400},
+        {"<font><b val=\"1\"/></font>", 0, nullptr, 0, 700},
+    };
+    for (const Case& c : cases)
+    {
+        Book book;
+        TCellFont engineDefault;
+        book.workbook->FontTable().GetL(0, engineDefault);
+        FileIndices indices;
+        ASSERT_NO_THROW(ReadStyles(head + "<fonts>" + c.fonts + "</fonts></styleSheet>", *book.workbook, indices))
+            << c.fonts;
+        ASSERT_LT(static_cast<size_t>(c.font), indices.fonts.size()) << c.fonts;
+        TCellFont font;
+        book.workbook->FontTable().GetL(static_cast<int>(indices.fonts[static_cast<size_t>(c.font)]), font);
+        const CsString* name = book.workbook->FontNameTable().GetL(font.nameIndex);
+        ASSERT_NE(nullptr, name) << c.fonts;
+        const CsString* defaultName = book.workbook->FontNameTable().GetL(engineDefault.nameIndex);
+        EXPECT_EQ(c.name ? std::string(c.name) : ORX::ToUtf8(defaultName->m_pBuffer, defaultName->m_ulCount),
+                  ORX::ToUtf8(name->m_pBuffer, name->m_ulCount))
+            << c.fonts;
+        EXPECT_EQ(c.height ? c.height : engineDefault.height, font.height) << c.fonts;
+        EXPECT_GT(font.height, 0) << c.fonts;
+        EXPECT_EQ(c.weight, font.weight) << c.fonts;
+    }
+}
+
 // The text of a package member.
 std::string MemberText(const std::string& path, const char* name)
 {

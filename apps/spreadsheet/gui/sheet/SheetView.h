@@ -256,6 +256,11 @@ public:
     bool moveActiveCell(int dRow, int dCol, bool extend);
     // An arrow key's move (Left, Right, Up, Down); false for another key.
     static bool arrowMove(const std::string& key, int& dRow, int& dCol);
+    // The cell one step from (row, col) towards (dRow, dCol), passing over
+    // hidden rows and columns (no pixels), as a desktop spreadsheet's keys
+    // do; (row, col) itself at the sheet's edge or with only hidden ones up
+    // to it.
+    ORX::TB_Engine::TCellRef nextShownCell(int row, int col, int dRow, int dCol) const;
     // The selection handles' positions in the data content view, and
     // whether each shows (top, bottom, left, right); none without an
     // overlay.

@@ -540,6 +540,22 @@ bool SheetView::arrowMove(const std::string& key, int& dRow, int& dCol)
     return dRow != 0 || dCol != 0;
 }
 
+TCellRef SheetView::nextShownCell(int row, int col, int dRow, int dCol) const
+{
+    if (dRow == 0 && dCol == 0)
+        return TCellRef(row, col);
+    int r = row, c = col;
+    for (;;)
+    {
+        r += dRow;
+        c += dCol;
+        if (r < 0 || r > kMaxRow || c < 0 || c > kMaxCol)
+            return TCellRef(std::clamp(row, 0, int(kMaxRow)), std::clamp(col, 0, int(kMaxCol)));
+        if ((dRow == 0 || GetRowHeightInPixels(r) > 0) && (dCol == 0 || GetColWidthInPixels(c) > 0))
+            return TCellRef(r, c);
+    }
+}
+
 bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
 {
     if (isInCellEditMode() || !m_controller || !m_controller->Model())
@@ -547,20 +563,17 @@ bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
     if (m_outlet && !m_outlet->shouldChangeActiveCell())
         return true;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    auto clamped = [](int row, int col) {
-        return TCellRef(std::clamp(row, 0, int(kMaxRow)), std::clamp(col, 0, int(kMaxCol)));
-    };
     if (extend)
     {
         // The corner across from the active cell moves.
         const TCellRange s = m_controller->Model()->GetSelectedRange();
         const int row = s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row;
         const int col = s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col;
-        m_controller->SetSelectedRange(TCellRange(TCellRef(a.row, a.col), clamped(row + dRow, col + dCol)));
+        m_controller->SetSelectedRange(TCellRange(TCellRef(a.row, a.col), nextShownCell(row, col, dRow, dCol)));
     }
     else
     {
-        const TCellRef next = clamped(a.row + dRow, a.col + dCol);
+        const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
         m_controller->SetActiveCell(next, false);
         m_controller->SetSelectedRange(TCellRange(next, next));
     }
@@ -731,7 +744,7 @@ bool SheetView::commitCellEditAndMove(int dRow, int dCol)
     if (!landscapeDoneButtonPressed())
         return false;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const TCellRef next(std::clamp(a.row + dRow, 0, int(kMaxRow)), std::clamp(a.col + dCol, 0, int(kMaxCol)));
+    const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
     if (!m_outlet || m_outlet->shouldChangeActiveCell())
     {
         m_controller->SetActiveCell(next, false);

@@ -24,6 +24,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -818,6 +819,63 @@ TEST_F(GridEdit, LongPressOnTheActiveCellShowsTheMenu)
     pf::Driver::advance(0.9);
     pf::Driver::touchUp(0, a1);
     EXPECT_FALSE(view->singleCellLongTouch());
+}
+
+// The desktop's arrows (with Shift too) and Return and Tab after an edit
+// pass over hidden rows and columns, as a desktop spreadsheet's keys do: the
+// active cell never lands where nothing shows, to be typed over unseen. With
+// only hidden ones up to the sheet's edge it stays.
+TEST_F(GridEdit, KeysPassOverHiddenRowsAndColumns)
+{
+    const TRowColInfo hidden(-1, -1, 0, true);
+    sheet().Columns().Set(2, hidden);           // C
+    sheet().Rows().Set(3, 4, hidden);           // rows 4 and 5
+    sheet().Columns().Set(254, 255, hidden);    // IU and IV
+    view->CalcGrid();
+    struct Case
+    {
+        TCellRef start;
+        const char* key;
+        unsigned modifiers;
+        TCellRef active;
+        TCellRange selection;
+    };
+    const unsigned shift = pf::KeyModifierShift;
+    const Case cases[] = {
+        {{0, 1}, "Right", 0, {0, 3}, {0, 3, 0, 3}},
+        {{0, 3}, "Left", 0, {0, 1}, {0, 1, 0, 1}},
+        {{2, 0}, "Down", 0, {5, 0}, {5, 0, 5, 0}},
+        {{5, 0}, "Up", 0, {2, 0}, {2, 0, 2, 0}},
+        {{0, 4}, "Right", 0, {0, 5}, {0, 5, 0, 5}},
+        {{0, 253}, "Right", 0, {0, 253}, {0, 253, 0, 253}},
+        {{0, 1}, "Right", shift, {0, 1}, {0, 1, 0, 3}},
+        {{2, 0}, "Down", shift, {2, 0}, {2, 0, 5, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        select(c.start.row, c.start.col, c.start.row, c.start.col);
+        EXPECT_TRUE(view->performKeyCommand(c.key, c.modifiers)) << c.key;
+        EXPECT_EQ(active(), c.active) << c.start.row << "," << c.start.col << " " << c.key;
+        EXPECT_EQ(selected(), c.selection) << c.start.row << "," << c.start.col << " " << c.key;
+    }
+
+    // Return stores and moves down, Tab right: past the hidden ones too.
+    struct Move
+    {
+        TCellRef start;
+        int dRow, dCol;
+        TCellRef active;
+    };
+    const Move moves[] = {{{2, 1}, 1, 0, {5, 1}}, {{0, 1}, 0, 1, {0, 3}}};
+    for (const Move& m : moves)
+    {
+        select(m.start.row, m.start.col, m.start.row, m.start.col);
+        view->startCellEdit();
+        ASSERT_TRUE(view->isInCellEditMode());
+        EXPECT_TRUE(view->commitCellEditAndMove(m.dRow, m.dCol));
+        EXPECT_EQ(active(), m.active) << m.start.row << "," << m.start.col;
+        EXPECT_EQ(selected(), TCellRange(m.active.row, m.active.col, m.active.row, m.active.col));
+    }
 }
 
 // The desktop's Ctrl+A selects the whole sheet (the active cell at A1) as
