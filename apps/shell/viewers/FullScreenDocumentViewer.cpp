@@ -286,9 +286,13 @@ void FullScreenDocumentViewer::showNavigationBar()
 {
     if (!m_navigationBar || !isViewLoaded())
         return;
-    // Out of the view the bar did not follow its turns.
+    // Out of the view the bar did not follow its turns: it takes the width
+    // the screen now has across.
     if (!m_navigationBar->superview())
-        m_navigationBar->setFrame(calcNavigationBarFrame());
+    {
+        const pg::Rect f = m_navigationBar->frame();
+        m_navigationBar->setFrame(pg::Rect{f.x, f.y, calcNavigationBarFrame().w, f.h});
+    }
     view().addSubview(m_navigationBar);
     view().bringSubviewToFront(m_navigationBar.get());
     m_navigationBar->setHidden(false);
