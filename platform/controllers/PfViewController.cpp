@@ -250,6 +250,24 @@ void ViewController::followDeviceOrientation()
     rotateInterface(Application::shared().deviceOrientation());
 }
 
+void ViewController::followDeviceOrientationOrTurnUpright()
+{
+    followDeviceOrientation();
+    const InterfaceOrientation now = Application::shared().statusBarOrientation();
+    if (now == InterfaceOrientation::Portrait)
+        return;
+    Window* window = Window::keyWindow();
+    ViewController* topmost = window ? rootViewController(*window) : nullptr;
+    if (!topmost)
+        return;
+    while (ViewController* m = presentedFrom(topmost))
+        topmost = m;
+    if (topmost->shouldAutorotateToInterfaceOrientation(now) ||
+        !topmost->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::Portrait))
+        return;
+    rotateInterface(DeviceOrientation::Portrait);
+}
+
 // The view
 
 View& ViewController::view()
@@ -674,7 +692,11 @@ bool ViewController::dismissModalViewController(bool animated)
         window->insertSubviewAtIndex(uncovered->m_view, index);
         // The interface may have turned while it was covered.
         const InterfaceOrientation o = Application::shared().statusBarOrientation();
-        if (uncovered->m_orientation != o)
+        // Its orientation follows the interface while covered, its view
+        // (out of the window) does not: a turned interface places it anew.
+        const pg::Affine turn = uncovered->m_view->transform(), want = interfaceRotation(o);
+        const bool placed = turn.a == want.a && turn.b == want.b && turn.c == want.c && turn.d == want.d;
+        if (uncovered->m_orientation != o || (o != InterfaceOrientation::Portrait && !placed))
         {
             if (o == InterfaceOrientation::Portrait)
             {
@@ -733,7 +755,7 @@ bool ViewController::dismissModalViewController(bool animated)
             (*it)->endAppearanceTransition();
         if (Ref<ViewController> u = uncoveredWeak.lock())
             u->endAppearanceTransition();
-        followDeviceOrientation();
+        followDeviceOrientationOrTurnUpright();
     };
     if (!animated || !window)
     {

@@ -161,6 +161,11 @@ public:
     // a controller shown after the device turned (under one that refused
     // the turn) follows the device at once.
     static void followDeviceOrientation();
+    // What the end of a dismissal does: follows the device, and when the
+    // controller now on top takes neither the device's orientation nor the
+    // interface's turn (a portrait screen uncovered by a turned one), turns
+    // the interface upright.
+    static void followDeviceOrientationOrTurnUpright();
     // The root view's place for an orientation: the screen outside the
     // status bar, in screen coordinates.
     static pg::Rect interfaceArea(InterfaceOrientation o);

@@ -560,7 +560,18 @@ void TableView::reloadData()
     recount();
     m_loaded = true;
     measure();
+    keepOffsetWithinContent();
     placeCells();
+}
+
+void TableView::keepOffsetWithinContent()
+{
+    // The offset comes back within the shorter content (not while a finger
+    // or a fling moves it, which end within it themselves).
+    const pg::Point offset = contentOffset();
+    const double bottom = std::max(-contentInset().top, contentSize().h + contentInset().bottom - bounds().h);
+    if (offset.y > bottom && !isDragging() && !isDecelerating())
+        setContentOffset(pg::Point{offset.x, bottom}, false);
 }
 
 void TableView::measure()
@@ -1467,6 +1478,7 @@ void TableView::applyUpdates()
     m_confirming.reset();
     m_counts = counts;
     measure();
+    keepOffsetWithinContent();
     placeCells();
     if (animates && window())
         animateRows(oldFrames, leaving, arriving, cameFrom);

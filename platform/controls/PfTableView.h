@@ -329,6 +329,8 @@ private:
     void recount();
     void measure();
     void placeCells();
+    // Rows gone from the end leave no empty space under the last one.
+    void keepOffsetWithinContent();
     void queue(const Ref<TableViewCell>& cell);
     void highlightLater(const IndexPath& p);
     void finishSelection(const IndexPath& p);

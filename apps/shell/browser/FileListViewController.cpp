@@ -11,6 +11,7 @@
 #include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
 #include "apps/shell/browser/ToolbarController.h"
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/models/FileList.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/storage-client/model/RVLocalRepository.h"
@@ -67,11 +68,12 @@ bool hasTag(const pf::Ref<pf::Object>& info, const char* tag)
 bool fileNameLess(const pf::Ref<FileListItem>& a, const pf::Ref<FileListItem>& b)
 {
     const std::u16string x = a->fileName(), y = b->fileName();
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t folded = u_strCaseCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()),
-                                            U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
-    if (U_SUCCESS(status) && folded != 0)
+    // Case-insensitive, then by case; a name in the other Unicode form
+    // stands where the same name does.
+    if (const int folded = fileListNameCompare(x, y, true))
         return folded < 0;
+    if (const int cased = fileListNameCompare(x, y, false))
+        return cased < 0;
     return u_strCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), true) < 0;
 }
 

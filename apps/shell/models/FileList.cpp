@@ -5,27 +5,23 @@
 
 #include <algorithm>
 #include <unicode/stringoptions.h>
+#include <unicode/unorm.h>
 #include <unicode/ustring.h>
 
 const char* const FileManagerItemsFilterIndexOfSelectedItemKeyPath = "indexOfSelectedItem";
 
-namespace {
-
 int fileListNameCompare(const std::u16string& x, const std::u16string& y, bool caseInsensitive)
 {
-    int32_t order = 0;
-    if (caseInsensitive)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        order = u_strCaseCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()),
-                                 U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
-        if (U_FAILURE(status))
-            order = u_strCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), true);
-    }
-    else
+    const uint32_t options =
+        U_COMPARE_CODE_POINT_ORDER | (caseInsensitive ? U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT : 0);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t order = unorm_compare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), options, &status);
+    if (U_FAILURE(status))
         order = u_strCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), true);
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
+
+namespace {
 
 template <class T> int fileListValueCompare(const T& a, const T& b)
 {

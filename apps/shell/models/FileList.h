@@ -19,10 +19,16 @@ class FileManagerItemsFilter;
 // One batch of a list's changes; an item entry's path is (section, row).
 using FileListChange = ZVIndexedTreeChange<pf::Ref<FileListItem>>;
 
+// Two file names in order: <0, 0 or >0. A name comes in either Unicode form
+// (a precomposed "é" or "e" and a combining accent, as file systems and
+// peers hand names over); both compare as the same text, in their
+// decomposed form by code point, after case folding when case-insensitive.
+int fileListNameCompare(const std::u16string& x, const std::u16string& y, bool caseInsensitive);
+
 // The order of a list: one observable key of the items ("fileName" or
-// "typeCategory"), ascending or descending; names compare by
-// code point, or after case folding when case-insensitive, with no further
-// tie-break, so names that fold alike are equal.
+// "typeCategory"), ascending or descending; names compare as
+// fileListNameCompare does, with no further tie-break, so names that fold
+// alike are equal.
 class FileListSortDescriptor
 {
 public:

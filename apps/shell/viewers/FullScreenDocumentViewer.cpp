@@ -9,6 +9,7 @@
 #include "platform/ui/PfWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 const char16_t* const kDocumentViewerLocalFilePathKey = u"DocumentViewerLocalFilePathKey";
 const char16_t* const kDocumentViewerOriginalFilenameKey = u"DocumentViewerOriginalFilenameKey";
@@ -221,7 +222,7 @@ void FullScreenDocumentViewer::enterFullScreenLayout()
     if (isViewLoaded())
     {
         const pg::Rect screen = pf::Screen::main().bounds();
-        view().setFrame(pg::Rect{0, 0, screen.w, screen.h});
+        placeViewInWindowRect(pg::Rect{0, 0, screen.w, screen.h});
     }
     FullScreenDocumentViewer::enterFullScreenMode();
 }
@@ -238,12 +239,15 @@ void FullScreenDocumentViewer::leaveFullScreenLayout(bool frameInsideAnimation, 
         m_navigationBar->setAlpha(0);
         m_navigationBar->setFrame(calcNavigationBarFrame());
     }
-    const pg::Rect app = pf::ViewController::applicationFrame();
+    // The area below the status bar where the interface now has it (at a
+    // side of the window while turned).
+    const pg::Rect app =
+        pf::ViewController::interfaceArea(pf::Application::shared().statusBarOrientation());
     if (!frameInsideAnimation && isViewLoaded())
-        view().setFrame(app);
+        placeViewInWindowRect(app);
     pf::View::beginAnimations(animationName, nullptr);
     if (frameInsideAnimation && isViewLoaded())
-        view().setFrame(app);
+        placeViewInWindowRect(app);
     if (m_navigationBar)
         m_navigationBar->setAlpha(1);
     if (m_toolbar)
@@ -251,16 +255,44 @@ void FullScreenDocumentViewer::leaveFullScreenLayout(bool frameInsideAnimation, 
     pf::View::commitAnimations();
 }
 
+void FullScreenDocumentViewer::placeViewInWindowRect(const pg::Rect& r)
+{
+    pf::View& v = view();
+    const pg::Affine t = v.transform();
+    if (t.b == 0 && t.c == 0)
+    {
+        v.setFrame(r);
+        return;
+    }
+    // Turned a quarter with the interface: a frame set on the turned view
+    // would become its bounds unturned (the portrait size lying across the
+    // landscape screen). Its bounds take the rectangle's size along its own
+    // axes and its centre the rectangle's.
+    const bool quarter = std::abs(t.b) > std::abs(t.a);
+    const pg::Rect b = v.bounds();
+    v.setBounds(pg::Rect{b.x, b.y, quarter ? r.h : r.w, quarter ? r.w : r.h});
+    v.setCenter(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+}
+
 pg::Rect FullScreenDocumentViewer::calcNavigationBarFrame() const
 {
-    const pg::Rect app = pf::ViewController::applicationFrame();
-    return pg::Rect{0, 0, app.w, m_navigationBar ? m_navigationBar->frame().h : pf::NavigationBar::kHeight};
+    // As wide as the screen is across in the interface's orientation.
+    const pg::Rect screen = pf::Screen::main().bounds();
+    const double w = pf::isLandscape(pf::Application::shared().statusBarOrientation()) ? screen.h : screen.w;
+    return pg::Rect{0, 0, w, m_navigationBar ? m_navigationBar->frame().h : pf::NavigationBar::kHeight};
 }
 
 void FullScreenDocumentViewer::showNavigationBar()
 {
     if (!m_navigationBar || !isViewLoaded())
         return;
+    // Out of the view the bar did not follow its turns: it takes the width
+    // the screen now has across.
+    if (!m_navigationBar->superview())
+    {
+        const pg::Rect f = m_navigationBar->frame();
+        m_navigationBar->setFrame(pg::Rect{f.x, f.y, calcNavigationBarFrame().w, f.h});
+    }
     view().addSubview(m_navigationBar);
     view().bringSubviewToFront(m_navigationBar.get());
     m_navigationBar->setHidden(false);

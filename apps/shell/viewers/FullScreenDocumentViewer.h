@@ -96,6 +96,9 @@ private:
     void statusBarDidChangeFrame();
     void statusBarWillChangeOrientation(const pf::Notification& n);
     void layoutForStatusBar(const pg::Rect& frame);
+    // Gives the view the rectangle r of the window, also while the view is
+    // turned with the interface.
+    void placeViewInWindowRect(const pg::Rect& r);
     bool statusBarPortrait() const;
 
     pf::Ref<pf::NavigationBar> m_navigationBar;

@@ -264,14 +264,18 @@ void ImageViewerController::centerImageInScrollViewIfNecessary(pf::ScrollView& s
     const pg::Rect b = m_imageView->bounds();
     const double w = t.a * b.w + t.c * b.h, h = t.b * b.w + t.d * b.h;
     const pg::Rect f = static_cast<pf::View&>(sv).frame();
-    if (w >= f.w && h >= f.h)
-        return;
     const pg::Point now = sv.contentOffset();
     double x = now.x, y = now.y;
+    // A side shorter than the view is centred; a side that fills it keeps
+    // no centring margin from a wider view (before a turn).
     if (h < f.h)
         y = -(f.h - h) / 2;
+    else if (y < 0)
+        y = 0;
     if (w < f.w)
         x = -(f.w - w) / 2;
+    else if (x < 0)
+        x = 0;
     if (std::fabs(x - now.x) > 2 || std::fabs(y - now.y) > 2)
         sv.setContentOffset(pg::Point{x, y}, false);
 }
@@ -404,15 +408,6 @@ void ImageViewerController::didRotateFromInterfaceOrientation(pf::InterfaceOrien
     // the window's other root views); the viewer moves its bars and the
     // picture.
     hideNavigationBar();
-    pf::View::beginAnimations("AnimateWebViewController", nullptr);
-    pf::View::setAnimationDelegate(shared_from_this());
-    pf::View::setAnimationDidStopSelector([](pf::Object& d, const std::string&, bool, void*) {
-        if (pf::Application::shared().deviceOrientation() == pf::DeviceOrientation::Portrait)
-            static_cast<ImageViewerController&>(d).showNavigationBar();
-    });
-    if (m_scrollView)
-        centerImageInScrollViewIfNecessary(*m_scrollView);
-    pf::View::commitAnimations();
     // The interface's orientation as the status bar now has it.
     const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
     if (o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight)
@@ -422,4 +417,15 @@ void ImageViewerController::didRotateFromInterfaceOrientation(pf::InterfaceOrien
     }
     else if (inFullScreenMode())
         leaveFullScreenMode();
+    // Centred in the view's size after the switch of the full-screen mode,
+    // which sets the view's frame.
+    pf::View::beginAnimations("AnimateWebViewController", nullptr);
+    pf::View::setAnimationDelegate(shared_from_this());
+    pf::View::setAnimationDidStopSelector([](pf::Object& d, const std::string&, bool, void*) {
+        if (pf::Application::shared().deviceOrientation() == pf::DeviceOrientation::Portrait)
+            static_cast<ImageViewerController&>(d).showNavigationBar();
+    });
+    if (m_scrollView)
+        centerImageInScrollViewIfNecessary(*m_scrollView);
+    pf::View::commitAnimations();
 }

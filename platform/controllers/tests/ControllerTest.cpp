@@ -574,4 +574,52 @@ TEST_F(ControllerTest, ControllersShownAfterTheDeviceTurnedFollowIt)
     }
 }
 
+// A turned controller dismissed while the device stays turned, over one
+// that takes only the upright: the interface turns upright with it (the
+// status bar back along the top, the uncovered view upright under it),
+// animated and with the rotation messages; over one that takes the turn,
+// the interface stays turned.
+TEST_F(ControllerTest, DismissedTurnedControllerLeavesAnUprightOneUpright)
+{
+    for (const bool uncoveredTurns : {false, true})
+    {
+        SCOPED_TRACE(uncoveredTurns ? "uncovered takes the turn" : "uncovered upright only");
+        pf::ViewController::setRootViewController(*window, nullptr);
+        pf::Application::shared().reset();
+        auto under = pf::make<Turning>("under");
+        if (uncoveredTurns)
+            under->allowed = 0xFF;
+        auto free = pf::make<Turning>("free");
+        free->allowed = 0xFF;
+        pf::ViewController::setRootViewController(*window, under);
+        ASSERT_TRUE(under->presentModalViewController(free, false));
+        D::rotate(pf::DeviceOrientation::LandscapeRight);
+        D::advance(0.3);
+        ASSERT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::LandscapeLeft);
+        take();
+        ASSERT_TRUE(under->dismissModalViewController(true));
+        D::advance(0.4);
+        D::advance(0.3);
+        const std::string told = take();
+        const pf::InterfaceOrientation want =
+            uncoveredTurns ? pf::InterfaceOrientation::LandscapeLeft : pf::InterfaceOrientation::Portrait;
+        EXPECT_EQ(pf::Application::shared().statusBarOrientation(), want);
+        EXPECT_EQ(under->interfaceOrientation(), want);
+        const pg::Rect f = under->view().frame();
+        if (uncoveredTurns)
+        {
+            EXPECT_EQ(under->view().bounds().w, 480);
+            EXPECT_EQ(told.find("under did rotate"), std::string::npos) << told;
+        }
+        else
+        {
+            EXPECT_EQ(f.x, 0);
+            EXPECT_EQ(f.y, 20);
+            EXPECT_EQ(f.w, 320);
+            EXPECT_EQ(f.h, 460);
+            EXPECT_NE(told.find("under did rotate from 4 "), std::string::npos) << told;
+        }
+    }
+}
+
 } // namespace controller_test

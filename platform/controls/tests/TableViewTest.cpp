@@ -173,6 +173,49 @@ TEST_F(TableViewTest, ReusedCellsStayFewWhileAThousandRowsScroll)
     EXPECT_EQ(shown().substr(0, 6), "0.990 ");
 }
 
+// A table scrolled to its end whose last rows go (deleted in a batch, or a
+// reload with fewer rows) shows no empty space under the last row: the
+// offset comes back to the shorter content's end; one that still fills the
+// view keeps its offset, and one shorter than the view comes back to the top.
+TEST_F(TableViewTest, RowsGoneFromTheEndLeaveNoEmptySpace)
+{
+    struct Case
+    {
+        const char* name;
+        int rows, gone; // rows at the start; rows removed from the end
+        double scrolledTo, after;
+        bool reload; // a reload, else deletions in a batch
+    };
+    const Case cases[] = {
+        {"three of twenty deleted at the end", 20, 3, 880 - 440, 748 - 440, false},
+        {"three of twenty gone by a reload", 20, 3, 880 - 440, 748 - 440, true},
+        {"a table scrolled near its top keeps its offset", 20, 1, 100, 100, false},
+        {"all but two gone", 20, 18, 880 - 440, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        make(pf::make<Source>(std::vector<int>{c.rows}), 440);
+        table->setContentOffset(pg::Point{0, c.scrolledTo});
+        D::runUntilIdle();
+        std::vector<pf::IndexPath> paths;
+        for (int r = c.rows - c.gone; r < c.rows; ++r)
+            paths.push_back(pf::IndexPath{0, r});
+        source->rows[0].resize(size_t(c.rows - c.gone));
+        if (c.reload)
+            table->reloadData();
+        else
+        {
+            table->beginUpdates();
+            table->deleteRowsAtIndexPaths(paths, pf::TableViewRowAnimation::Fade);
+            table->endUpdates();
+        }
+        D::advance(1);
+        EXPECT_EQ(table->contentOffset().y, c.after);
+        table->removeFromSuperview();
+    }
+}
+
 TEST_F(TableViewTest, SelectionByTouchAndByCode)
 {
     auto s = pf::make<Source>(std::vector<int>{3, 3});

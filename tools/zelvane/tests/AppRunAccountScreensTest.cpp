@@ -383,6 +383,25 @@ TEST(AppRunAccountScreens, HelpBrowser)
     app.compare({"help-error"});
 }
 
+// The help browser turns with the device (the home screen does not); when
+// it closes with the phone still turned, the home screen is upright again
+// with the status bar along its top, not a turned bar across its left edge.
+TEST(AppRunAccountScreens, HelpClosedWhileTurnedLeavesTheHomeUpright)
+{
+    AccountScreensRun app;
+    const HostResult r = app.run("launch\ntick 1\nrotate landscapeleft\ntick 1\nhelp\ntick 1\nprint tree\n"
+                                 "help-link \"pq-cmd:close\"\ntick 1\nprint tree\nsnapshot help-closed-turned\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const size_t closed = r.out.find("help closed\n");
+    ASSERT_NE(closed, std::string::npos) << r.out;
+    // Open: turned, the bar along the screen's side.
+    EXPECT_NE(r.out.substr(0, closed).find("Window statusbar frame 0 0 20 480"), std::string::npos) << r.out;
+    const std::string after = r.out.substr(closed);
+    EXPECT_NE(after.find("Window statusbar frame 0 0 320 20"), std::string::npos) << after;
+    EXPECT_NE(after.find("\n  View frame 0 20 320 416\n"), std::string::npos) << after;
+    app.compare({"help-closed-turned"});
+}
+
 // The token cell: entries wrap to new rows, one too wide for the rest of a
 // row ends 10 points from the edge, a refused entry stays in the field; a
 // tapped token hides the field, typing changes nothing, delete removes it

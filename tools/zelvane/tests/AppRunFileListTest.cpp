@@ -585,8 +585,10 @@ process: ended with the script
 )");
 }
 
-// The rows' order is Python's sorted(os.listdir(), key=str.casefold), ties
-// by the name itself (full case folding: "ß" as "ss").
+// The rows' order is Python's sorted(os.listdir()) by the decomposed,
+// case-folded name (full case folding: "ß" as "ss"), ties by the decomposed
+// name, then by the name itself: a name in either Unicode form stands where
+// the same name in the other form does ("é" beside "E", not after "Z").
 TEST(AppRunFileList, OrderIsPythonsCaseFoldedSort)
 {
     ZV_REQUIRE_TOOL("python3");
@@ -604,7 +606,14 @@ write Documents/Case/_under "u"
 write Documents/Case/Zed "z"
 write Documents/Case/zed2 "z"
 write Documents/Case/zeD "z"
-list local /Case
+write Documents/Case/École.txt "nfc"
+write Documents/Case/f.txt "f"
+)"
+                                 // The same kind of names decomposed: "Eco" and
+                                 // "ecu" with a combining acute accent.
+                                 "write Documents/Case/E\xcc\x81" "co.txt \"nfd\"\n"
+                                 "write Documents/Case/e\xcc\x81" "cu.txt \"nfd\"\n"
+                                 R"(list local /Case
 tick 1
 )");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -633,8 +642,9 @@ tick 1
     }
     const HostResult python =
         runProgram(ZV_PYTHON, {"-c",
-                               "import os, sys\n"
-                               "for n in sorted(os.listdir(sys.argv[1]), key=lambda n: (n.casefold(), n)):\n"
+                               "import os, sys, unicodedata\n"
+                               "def nfd(n): return unicodedata.normalize('NFD', n)\n"
+                               "for n in sorted(os.listdir(sys.argv[1]), key=lambda n: (nfd(nfd(n).casefold()), nfd(n), n)):\n"
                                "    print(n)\n",
                                app.home + "/Documents/Case"});
     ASSERT_EQ(python.status, 0) << python.err;

@@ -481,6 +481,30 @@ process: ended with the script
 // outside file stays); a file the Wi-Fi server holds locked stops the
 // queue there, the files before it leave the list; the operations stack's
 // cancel while picking leaves the mode before its finish block runs.
+// The last rows of a long folder deleted while the list shows its end: the
+// list comes back to its new end (the rows before them fill the screen), no
+// empty space under the last row.
+TEST(AppRunFileOps, DeletingTheLastRowsLeavesNoEmptySpace)
+{
+    FileOpsRun app;
+    std::string script = "launch\n";
+    for (int i = 0; i < 30; ++i)
+        script += "write Documents/End/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt \"x\"\n";
+    script += "list local /End\ntick 1\n";
+    for (int i = 0; i < 8; ++i)
+        script += "drag 160 400 160 60\ntick 2\n";
+    script += "print tree\nmulti delete\ntick 1\nmulti pick 27 28 29\ncommit\ntick 1\npress \"Delete\"\ntick 2\n"
+              "print tree\nls Documents/End\n";
+    const HostResult r = app.run(script);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // 30 rows of 52 points in a list 372 high, at its end; then 27.
+    const size_t before = r.out.find("TableView frame 0 0 320 372 origin 0 1188 content 320 1560\n");
+    ASSERT_NE(before, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TableView frame 0 0 320 372 origin 0 1032 content 320 1404\n", before), std::string::npos)
+        << r.out.substr(before);
+    EXPECT_NE(r.out.find("ls Documents/End: 27 entries\n"), std::string::npos) << r.out;
+}
+
 TEST(AppRunFileOps, MultiSelectDeleteInDocuments)
 {
     FileOpsRun app;

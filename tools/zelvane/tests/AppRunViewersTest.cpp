@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app_run_viewers_test {
 
@@ -496,6 +497,55 @@ viewer: full screen off
 )");
     // The navigation bar is back on the viewer.
     EXPECT_NE(r.out.find("NavigationBar"), std::string::npos);
+}
+
+} // namespace app_run_viewers_test
+
+namespace app_run_viewers_test {
+
+// The viewer's own view and its scroll view in each tree the script
+// printed: "FRAME | SCROLL FRAME | ORIGIN X".
+std::vector<std::string> viewerFrames(const std::string& out)
+{
+    std::vector<std::string> found;
+    const std::regex viewer(R"(\n  View frame ([^\n]+)\n    ScrollView frame (\S+ \S+ \S+ \S+) origin (\S+) )");
+    for (std::sregex_iterator i(out.begin(), out.end(), viewer), end; i != end; ++i)
+        found.push_back((*i)[1].str() + " | " + (*i)[2].str() + " | " + (*i)[3].str());
+    return found;
+}
+
+// A picture turned with the phone: full screen, the viewer covers the whole
+// window (the list behind it stays hidden) and its scroll view lies along
+// the turned screen; with the bars back (a tap) it fills the area beside the
+// status bar; back upright it fills the area below it, the picture from the
+// left edge again and the navigation bar as wide as the screen.
+TEST(AppRunViewers, TurnedViewerCoversTheScreen)
+{
+    ViewersRun app;
+    makePictures(app.home + "/Documents/Pictures");
+    const HostResult r = app.run(R"(launch
+list local /Pictures
+open 0
+tick 1
+rotate landscapeleft
+tick 1
+print tree
+viewer tap 160 240
+tick 1
+print tree
+rotate portrait
+tick 1
+print tree
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> frames = viewerFrames(r.out);
+    ASSERT_EQ(frames.size(), 3u) << r.out;
+    EXPECT_EQ(frames[0], "0 0 320 480 | 0 20 480 256 | -80");
+    EXPECT_EQ(frames[1], "20 0 300 480 | 0 20 480 236 | -80");
+    EXPECT_EQ(frames[2], "0 20 320 460 | 0 20 320 396 | 0");
+    const size_t last = r.out.rfind("\n  View frame 0 20 320 460\n    ScrollView");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_NE(r.out.find("    NavigationBar frame 0 0 320 44", last), std::string::npos) << r.out.substr(last);
 }
 
 } // namespace app_run_viewers_test

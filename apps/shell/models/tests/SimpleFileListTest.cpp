@@ -48,6 +48,10 @@ TEST(SimpleFileList, DirectoryChangesBecomeOneBatchEach)
         {"switching directories is one change", "a b", {"switch c"}, "{-a@0.0 -b@0.1 +c@0.0}", "c"},
         {"a new descriptor removes and inserts every row", "a b c", {"sort down"},
          "{-a@0.0 -b@0.1 -c@0.2 +c@0.0 +b@0.1 +a@0.2}", "c b a"},
+        // "\xc3\xa9" is a precomposed e acute, "e\xcc\x81" an e and a
+        // combining acute: both sort among the e's, not after z.
+        {"names in either Unicode form sort as the same text", "d f z", {"+\xc3\xa9", "+e\xcc\x81x"},
+         "{+\xc3\xa9@0.1}{+e\xcc\x81x@0.2}", "d \xc3\xa9 e\xcc\x81x f z"},
         {"items of the old directory are no longer heard", "a b", {"switch c", "old a>z"}, "{-a@0.0 -b@0.1 +c@0.0}",
          "c"},
     };
