@@ -11,6 +11,7 @@
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
@@ -279,6 +280,11 @@ void ScribentDocument::LoadFile(Progress& progress)
         m_filter.reset();
         throw;
     }
+    // The list numbers of the main text and of the headers and footers, as
+    // the file's lists give them: the view draws each numbered paragraph's
+    // number from them, and editing keeps them up to date from here on.
+    ORX::SCEngine::SC_Numbering::CreateListItemData(*m_dom, 0);
+    ORX::SCEngine::SC_Numbering::CreateListItemData(*m_dom, 1);
     // The stream stays open: the pictures are read from it.
     m_dom->UpdatePictureAccessor(m_filter->createPictureAccessor(file()));
     m_dom->Validate();

@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/ZTXTFilter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/AnotherProgram.h"
@@ -716,6 +717,31 @@ TEST_F(WpDocument, InsertedPictureIsStoredAsPng)
     // reset drops the bytes and the type until the next getter.
     picture->reset();
     EXPECT_EQ(picture->getNumBytes(), none.getNumBytes());
+}
+
+// A numbered list read by the word processor shows its numbers: each item's
+// number counts on within its level, a deeper level counts from its start,
+// and paragraphs out of the list have none (the view draws these texts).
+TEST_F(WpDocument, LoadedListsAreNumbered)
+{
+    const std::vector<std::u16string> expected = {u"", u"1.", u"2.", u"a)", u"3.", u""};
+    for (const char* name : {"wpnumbers.doc", "wpnumbers.docx"})
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<ScribentDocument> d = load(copyTo(kData + name, name));
+        ORX::SCEngine::Scribent_DOM* dom = d->GetDom();
+        ASSERT_NE(dom, nullptr);
+        std::vector<std::u16string> numbers;
+        for (const auto& run : dom->MainTextStory().ParagraphList())
+        {
+            if (numbers.size() == expected.size())
+                break;
+            CsString text;
+            ORX::SCEngine::SC_Numbering::GetNumbering(*dom, 0, run->Anchor(), text);
+            numbers.emplace_back(reinterpret_cast<const char16_t*>(text.m_pBuffer), text.m_ulCount);
+        }
+        EXPECT_EQ(numbers, expected);
+    }
 }
 
 } // namespace wp_document_test
