@@ -109,7 +109,7 @@ pg::Rect Keyboard::placed(double h, bool shown) const
     return pg::Rect{0, screen.h - h + off, screen.w, h};
 }
 
-void Keyboard::placeContent(View& content, double h)
+void Keyboard::placeContent(View& content, double h, const pg::Rect& frame)
 {
     const InterfaceOrientation o = Application::shared().statusBarOrientation();
     const Size screen = Screen::main().size();
@@ -117,8 +117,11 @@ void Keyboard::placeContent(View& content, double h)
     content.setAutoresizingMask(0);
     content.setTransform(interfaceRotation(o));
     content.setBounds(pg::Rect{b.x, b.y, isLandscape(o) ? screen.h : screen.w, h});
+    // Centred in the window as it is once shown (frame): the window may
+    // still have the size of what it showed before (a placeholder of one
+    // point high), and the content keeps its place while the window grows.
     const pg::Rect w = m_window->bounds();
-    content.setCenter(pg::Point{w.x + w.w / 2, w.y + w.h / 2});
+    content.setCenter(pg::Point{w.x + frame.w / 2, w.y + frame.h / 2});
 }
 
 void Keyboard::update()
@@ -174,9 +177,9 @@ void Keyboard::update()
         m_height = h;
         m_orientation = orientation;
         m_window->setFrame(from);
-        placeContent(*m_keys, input ? standardHeight() : h);
+        placeContent(*m_keys, input ? standardHeight() : h, shown);
         if (input)
-            placeContent(*input, h);
+            placeContent(*input, h, shown);
         slide(from, shown, KeyboardWillShowNotification, KeyboardDidShowNotification, false);
     }
     else if (!wants && m_visible)

@@ -57,7 +57,7 @@ private:
     // Where a keyboard of a height is on the screen, shown or just off it.
     pg::Rect placed(double height, bool shown) const;
     // The keys or input view fill the keyboard, turned with the interface.
-    void placeContent(View& content, double height);
+    void placeContent(View& content, double height, const pg::Rect& frame);
     bool m_visible = false;
     double m_height = 0;   // across the keyboard, as shown
     int m_orientation = 1; // the interface's when last placed

@@ -479,6 +479,53 @@ TEST_F(EventTest, KeyboardNotificationsAndFrames)
     EXPECT_TRUE(pf::Keyboard::shared().isVisible());
 }
 
+// The keys come back in place after a placeholder keyboard: going from an
+// input view of one point high to the keys, and back and forth again, the
+// shown content fills the keyboard window once it has slid in (the keys
+// were centred in the one-point window and stood half their height above
+// the keyboard, over the text being edited).
+TEST_F(EventTest, KeysFillTheKeyboardAfterAPlaceholder)
+{
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    pf::Keyboard::shared().reset();
+    auto t = pf::View::create<TextView>(pg::Rect{0, 0, 10, 10});
+    const pf::Ref<pf::View> placeholder = pf::View::create(pg::Rect{0, 0, 1, 1});
+    t->input = placeholder;
+    window->addSubview(t);
+    ASSERT_TRUE(t->becomeFirstResponder());
+    clock.advance(1);
+    struct Step
+    {
+        bool placeholder;
+        double y, h; // the keyboard window's frame once shown
+    } steps[] = {{false, 264, 216}, {true, 479, 1}, {false, 264, 216}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.placeholder ? "placeholder" : "keys");
+        t->input = step.placeholder ? placeholder : nullptr;
+        pf::Keyboard::shared().update();
+        clock.advance(1);
+        pf::Window* kw = pf::Keyboard::shared().window();
+        ASSERT_NE(kw, nullptr);
+        EXPECT_EQ(kw->frame().y, step.y);
+        EXPECT_EQ(kw->frame().h, step.h);
+        const pf::View* shown = nullptr;
+        for (const pf::Ref<pf::View>& v : kw->subviews())
+            if (!v->isHidden())
+                shown = v.get();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown == placeholder.get(), step.placeholder);
+        const pg::Rect f = shown->frame();
+        EXPECT_EQ(f.x, 0);
+        EXPECT_EQ(f.y, 0);
+        EXPECT_EQ(f.w, 320);
+        EXPECT_EQ(f.h, step.h);
+    }
+    t->resignFirstResponder();
+    clock.advance(1);
+    t->removeFromSuperview();
+}
+
 // The keyboard lies along the turned interface's bottom edge, as high as
 // the orientation's keys are; turning while it is up brings it in again
 // from its new edge, its keys turned with the interface.
