@@ -177,6 +177,8 @@ void WrdPapParser::applySprm(WrdParagraphProperties& target, const WrdProperty::
     case 0x245B: target.setVerticalSpacingBeforeAutomatic(flag); return;
     case 0x245C: target.setVerticalSpacingAfterAutomatic(flag); return;
     case 0x2462: target.setNoOverlapAllowed(flag); return;
+    // No space between paragraphs of the same style.
+    case 0x246D: target.setContextualSpacing(flag); return;
     case 0x2664: target.setRevisionMark(flag); return;
     // Values taken whole.
     case 0x2403: target.setJustificationV8(static_cast<JustificationEnums>(b)); return;

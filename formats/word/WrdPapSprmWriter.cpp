@@ -104,6 +104,8 @@ uint16_t WrdPapSprmWriter::writeSPRMs(const WrdParagraphProperties& p, char* at,
         out.word(0xA413, p.getSpaceBefore());
     if (f.SpaceAfter)
         out.word(0xA414, p.getSpaceAfter());
+    if (f.ContextualSpacing)
+        out.byte(0x246D, p.getContextualSpacing());
     if (f.LineSpace) {
         out.rawWord(0x6412);
         out.add(WrdRecordWriter::writeBuffer(p.getLineSpace(), out.here(), write));

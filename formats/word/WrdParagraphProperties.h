@@ -88,6 +88,7 @@ enum JustificationEnums : int32_t { eJustifyLeft = 0, eJustifyCenter = 1, eJusti
     X(BIT, uint16_t, VerticalSpacingBeforeAutomatic, 0)                                                                \
     X(BIT, uint16_t, VerticalSpacingAfterAutomatic, 0)                                                                 \
     X(BIT, uint16_t, NoOverlapAllowed, 0)                                                                              \
+    X(BIT, uint16_t, ContextualSpacing, 0)                                                                             \
     X(BIT, uint16_t, RevisionMark, 0)                                                                                  \
     X(BIT, uint16_t, Vertical, 0)                                                                                      \
     X(BIT, uint16_t, Backward, 0)                                                                                      \
@@ -113,7 +114,7 @@ enum JustificationEnums : int32_t { eJustifyLeft = 0, eJustifyCenter = 1, eJusti
     X(WrdDateTime, DttmRevisionMark)                                                                                   \
     X(WrdNumberRevisionMarkData, NumberRevisionMarkData)
 
-// The 80 overridden flags in their stored order; Tabs stands for every tab field.
+// The 81 overridden flags in their stored order; Tabs stands for every tab field.
 #define ZV_WRD_PAP_FLAGS(X)                                                                                            \
     X(ParagraphStyleIndex) X(TableStyleIndex) X(ParagraphInTable) X(TableTrailerParagraph) X(ListLevel)                \
     X(IndexToList) X(Justification) X(JustificationV8) X(Shading) X(Tabs) X(DropCap) X(SideBySide) X(KeepOnOnePage)   \
@@ -129,7 +130,8 @@ enum JustificationEnums : int32_t { eJustifyLeft = 0, eJustifyCenter = 1, eJusti
     X(VerticalSpacingBeforeAutomatic) X(VerticalSpacingAfterAutomatic) X(TrailingIndent) X(LeadingIndent)             \
     X(RightIndent) X(LeftIndent) X(FirstLineLeadingIndent) X(FirstLineLeftIndent) X(NoOverlapAllowed) X(BorderTop)    \
     X(BorderLeft) X(BorderBottom) X(BorderRight) X(BorderBetween) X(BorderBar) X(AutoNumberListDescriptor)            \
-    X(RevisionMark) X(AuthorIDForRevision) X(DttmRevisionMark) X(NumberRevisionMarkData) X(ColumnIndex) X(TablePart)
+    X(RevisionMark) X(AuthorIDForRevision) X(DttmRevisionMark) X(NumberRevisionMarkData) X(ColumnIndex) X(TablePart)         \
+    X(ContextualSpacing)
 
 class WrdParagraphProperties : public WrdProperty, public WrdObject
 {

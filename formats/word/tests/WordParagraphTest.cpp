@@ -499,6 +499,24 @@ TEST(WordParagraphProperties, MergingAndCopies)
     EXPECT_EQ(assigned.getTabDescriptorAdded(1).alignment, 2);
 }
 
+// Paragraph modifiers read from a file come back when the set is written
+// again (a .doc saved keeps what it read): each group applied to a fresh
+// set, then written.
+TEST(WordParagraphModifiers, ReadThenWrittenAgain)
+{
+    const Bytes groups[] = {
+        {0x05, 0x24, 0x01},             // keep the lines together
+        {0x31, 0x24, 0x00},             // no widow control
+        {0x6D, 0x24, 0x01},             // no space between paragraphs of one style
+        {0x14, 0xA4, 0xC8, 0x00, 0x6D, 0x24, 0x01}, // space after, then the above
+    };
+    for (const Bytes& group : groups) {
+        Pap p;
+        applyGroup(p, group);
+        EXPECT_EQ(hex(written(p)), hex(group));
+    }
+}
+
 // Modifiers applied one by one to a fresh set: operand, then the property
 // the set must show afterwards.
 TEST(WordParagraphModifiers, AppliedOneByOne)
