@@ -253,13 +253,17 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 page = m_pages.back();
         }
     }
-    // The page break that begins a paragraph (taking no room) stands at the
-    // paragraph's top: a page laid out again from there begins the
-    // paragraph where its first layout did, below the last line's spacing.
+    // Where the paragraph begins, for a later page that begins inside it and
+    // is laid out again from there: the paragraph's own top, below the space
+    // after the paragraph before it and that paragraph's last line spacing
+    // (the bottom of the text so far lies above those, and a paragraph laid
+    // out from there would end higher than it did, its line at the page's
+    // end falling back onto the page before and drawn on neither). The page
+    // break that begins a paragraph (taking no room) stands at its own top.
     if (!onNewPage && line.IsFirstLineInParagraph() && !line.IsInTable())
         page->startParagraph(first, line.hidden() && line.length() == 1 && line.GetCharAtAbsPos(first) == 0x0C
                                         ? line.TopLeftAbsY()
-                                        : page->layoutTop() + page->contentHeight());
+                                        : line.TopLeftAbsY() - line.y());
     page->AppendSegment(line);
     const int length = line.length();
     if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C && !line.IsInTable() &&

@@ -4,6 +4,7 @@
 // lines to a page.
 #include "engines/richtext/tests/RichTextTestSupport.h"
 #include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextLine.h"
@@ -49,9 +50,21 @@ ZV_PageProperties pageOf(int mainHeight, bool restart = false, uint32_t start = 
 class PagedAdapter : public SC_DomAdapter
 {
 public:
-    PagedAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSetup>& sections)
-        : SC_DomAdapter(doc), m_sections(sections)
+    PagedAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSetup>& sections, int spaceAfter = 0)
+        : SC_DomAdapter(doc), m_sections(sections), m_spaceAfter(spaceAfter)
     {
+    }
+    // Every paragraph spaced below by the test's space after, when it gives
+    // one, and free to leave a line alone on a page.
+    void GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const override
+    {
+        SC_DomAdapter::GetParagraphFormat(pos, format);
+        if (m_spaceAfter > 0)
+        {
+            format.spaceAfterOverridden = true;
+            format.spaceAfter = static_cast<uint32_t>(m_spaceAfter);
+            format.widowControl = false;
+        }
     }
     int GetSectionLength(int pos) const override
     {
@@ -94,6 +107,7 @@ private:
         properties.sectionBreak = section.sectionBreak;
     }
     std::vector<SectionSetup> m_sections;
+    int m_spaceAfter;
 };
 
 // Lines 1000 twips high.
@@ -128,8 +142,8 @@ struct PlacedLine
 struct Paged
 {
     Paged(const zvwp::DocumentBuilder& builder, const std::vector<SectionSetup>& sections, bool tall = false,
-          const ZV_RichTextPaginator::HeaderFooterHeights* heights = nullptr)
-        : doc(builder.Build()), adapter(*doc, sections), paginator(adapter, heights),
+          const ZV_RichTextPaginator::HeaderFooterHeights* heights = nullptr, int spaceAfter = 0)
+        : doc(builder.Build()), adapter(*doc, sections, spaceAfter), paginator(adapter, heights),
           layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
                  tall ? Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts(new TallFont()))
                       : Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
@@ -313,32 +327,80 @@ TEST(ZV_RichTextPaginator, SpaceConversions)
 }
 
 // What a page's main text lays out again for drawing is what pagination put
-// on it, also for a paragraph that began on an earlier page.
+// on it, also for a paragraph that began on an earlier page: every line on
+// exactly one page, where pagination placed it. With a space after each
+// paragraph the paragraph split by a page's end begins below the previous
+// paragraph's last line by that space; laid out again from that line's
+// bottom instead, the split paragraph ends higher and the line that began
+// the next page falls back above it, on no page.
 TEST(ZV_RichTextPaginator, PageMainTextMatchesPagination)
 {
-    zvwp::DocumentBuilder builder = paragraphs(3);
-    builder.Paragraph(std::string(100, 'a')).Paragraph("ab\x0C" "cd");
+    zvwp::DocumentBuilder mixed = paragraphs(3);
+    mixed.Paragraph(std::string(100, 'a')).Paragraph("ab\x0C" "cd");
     for (int i = 0; i < 6; ++i)
-        builder.Paragraph(std::string(20, 'b'));
-    Paged paged(builder, {{0, pageOf(1100), 2}});
-    ASSERT_GE(paged.paginator.page_count(), 4);
-    for (const ZV_RichTextPaginator::PagePtr& page : paged.paginator.pages())
+        mixed.Paragraph(std::string(20, 'b'));
+    // Lines of 15 characters, 200 twips high, a space of 100 after each
+    // paragraph: a paragraph of three lines ends at 600 and the next begins
+    // at 700.
+    auto lines = [](int count) { return std::string(static_cast<size_t>(15 * count - 1), 'a'); };
+    struct Case
     {
-        std::vector<std::pair<int, int>> expected;
+        const char* name;
+        zvwp::DocumentBuilder builder;
+        int mainHeight;
+        int spaceAfter;
+        int pages;
+    };
+    const Case cases[] = {
+        {"a page break and a long paragraph", mixed, 1100, 0, 6},
+        // 700 to 900 on the first page, the second line (900 to 1100) begins
+        // the second page.
+        {"first line alone on the first page", zvwp::DocumentBuilder().Paragraph(lines(3)).Paragraph(lines(3)), 1000,
+         100, 2},
+        // Three lines from 300 on the first page, the fourth alone on the
+        // second.
+        {"last line alone on the second page", zvwp::DocumentBuilder().Paragraph("x").Paragraph(lines(4)), 1000, 100,
+         2},
+        {"a paragraph over three pages",
+         zvwp::DocumentBuilder().Paragraph("x").Paragraph(lines(11)).Paragraph(lines(1)), 1000, 100, 3},
+        {"paragraphs split on every page", zvwp::DocumentBuilder()
+                                               .Paragraph(lines(3))
+                                               .Paragraph(lines(3))
+                                               .Paragraph(lines(4))
+                                               .Paragraph(lines(3))
+                                               .Paragraph(lines(2)),
+         1000, 100, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Paged paged(c.builder, {{0, pageOf(c.mainHeight), 2}}, false, nullptr, c.spaceAfter);
+        EXPECT_EQ(c.pages, paged.paginator.page_count()) << c.name;
+        std::vector<int> drawn;
+        for (const ZV_RichTextPaginator::PagePtr& page : paged.paginator.pages())
+        {
+            std::vector<std::pair<int, int>> expected;
+            for (const PlacedLine& line : paged.lines)
+                if (line.page == page->pageIndex())
+                    expected.push_back(std::make_pair(line.first, line.top));
+            paged.layout.LayoutPageMainText(*page, true);
+            std::vector<std::pair<int, int>> got;
+            for (const ZV_RichTextLayoutSegment::Ptr& paragraph : paged.layout.workingSet().children())
+                for (const ZV_RichTextLayoutSegment::Ptr& line : paragraph->children())
+                {
+                    const int top = line->TopLeftAbsY();
+                    if (top >= page->layoutTop() && top < page->layoutTop() + page->contentHeight())
+                    {
+                        got.push_back(std::make_pair(line->GetAbsBegCharPos(), top));
+                        drawn.push_back(line->GetAbsBegCharPos());
+                    }
+                }
+            EXPECT_EQ(expected, got) << c.name << ", page " << page->pageIndex();
+            EXPECT_EQ(static_cast<size_t>(paged.paginator.page_count()), paged.paginator.pages().size());
+        }
+        std::vector<int> placed;
         for (const PlacedLine& line : paged.lines)
-            if (line.page == page->pageIndex())
-                expected.push_back(std::make_pair(line.first, line.top));
-        paged.layout.LayoutPageMainText(*page, true);
-        std::vector<std::pair<int, int>> got;
-        for (const ZV_RichTextLayoutSegment::Ptr& paragraph : paged.layout.workingSet().children())
-            for (const ZV_RichTextLayoutSegment::Ptr& line : paragraph->children())
-            {
-                const int top = line->TopLeftAbsY();
-                if (top >= page->layoutTop() && top < page->layoutTop() + page->contentHeight())
-                    got.push_back(std::make_pair(line->GetAbsBegCharPos(), top));
-            }
-        EXPECT_EQ(expected, got) << "page " << page->pageIndex();
-        EXPECT_EQ(static_cast<size_t>(paged.paginator.page_count()), paged.paginator.pages().size());
+            placed.push_back(line.first);
+        EXPECT_EQ(placed, drawn) << c.name;
     }
 }
 

@@ -206,4 +206,41 @@ TEST(DocPages, TableCellsMatchLibreOffice)
         EXPECT_NE(std::string::npos, docs[1].find(table)) << table;
 }
 
+// Paragraphs split by a page's end in .docx files python-docx makes
+// (page_split_check.py): a paragraph's first line alone at the foot of a
+// page, its last line alone at the top of the next, a paragraph over three
+// pages. Every line doc-pages lists is drawn once, on its page, by
+// doc-render (a page's first line inside a paragraph begun on the page
+// before was drawn on neither page); LibreOffice's PDF holds as many lines
+// on each page, each page beginning with the same words.
+TEST(DocPages, SplitParagraphsAreDrawnWhole)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-split");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/page_split_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", hostProgram(), dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(std::string::npos, made.out.find("not made")) << made.out;
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(7u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* kind : {"first-alone pages=2 ", "last-alone pages=2 ", "three pages=3 "})
+    {
+        const size_t at = r.out.find(kind);
+        ASSERT_NE(std::string::npos, at) << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" drawn=ok ")) << line;
+        EXPECT_NE(std::string::npos, line.find(" lo=same ")) << line;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
