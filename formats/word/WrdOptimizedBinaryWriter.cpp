@@ -12,6 +12,7 @@
 #include "formats/storage/SsrwOOStorage.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -460,19 +461,27 @@ void WrdOptimizedBinaryWriter::copyFrameProperties()
     write(static_cast<const WrdFrameProperties&>(frame));
 }
 
-void WrdOptimizedBinaryWriter::copyTableEntry(uint16_t index)
+bool WrdOptimizedBinaryWriter::sourceTableEntry(uint16_t index, WrdFileInformationBlock::FCLCB& entry)
 {
     const WrdFileInformationBlock& source = m_pParser->getFib();
     if (index >= source.getCountOfFCLCBs() || index >= fib().getCountOfFCLCBs())
-        return;
-    const WrdFileInformationBlock::FCLCB entry = source.getFCLCB(index);
+        return false;
+    entry = source.getFCLCB(index);
     if (entry.lcb == 0)
-        return;
-    SsrwOOStream* from = m_pParser->getTableStream();
+        return false;
     const uint32_t size = m_pParser->getTableSize();
-    if (!from || entry.fc < 0 || static_cast<uint32_t>(entry.fc) > size ||
+    if (!m_pParser->getTableStream() || entry.fc < 0 || static_cast<uint32_t>(entry.fc) > size ||
         entry.lcb > size - static_cast<uint32_t>(entry.fc))
         throw CsException(2001);
+    return true;
+}
+
+void WrdOptimizedBinaryWriter::copyTableEntry(uint16_t index)
+{
+    WrdFileInformationBlock::FCLCB entry;
+    if (!sourceTableEntry(index, entry))
+        return;
+    SsrwOOStream* from = m_pParser->getTableStream();
     SsrwOOStream& to = table();
     to.seek(0, STG_END);
     WrdFileInformationBlock::FCLCB& target = fib().getFCLCBReference(index);
@@ -489,8 +498,23 @@ void WrdOptimizedBinaryWriter::copyMailRouting()
 
 void WrdOptimizedBinaryWriter::copyMacroCommands()
 {
-    copyTableEntry(eCmds);
+    copyCustomizations();
     copyTableEntry(kStwUser);
+}
+
+void WrdOptimizedBinaryWriter::copyCustomizations()
+{
+    WrdFileInformationBlock::FCLCB entry;
+    if (!sourceTableEntry(eCmds, entry))
+        return;
+    // The toolbar changes hold table-stream positions of their control
+    // descriptions, which lie inside the record: the record writer moves
+    // them with the record to its new place.
+    WrdCustomization customization;
+    m_pParser->parse(customization);
+    SsrwOOStream& to = table();
+    to.seek(0, STG_END);
+    recordWriter().write(customization, fib().getFCLCBReference(eCmds), to);
 }
 
 void WrdOptimizedBinaryWriter::copyCarriedTables()

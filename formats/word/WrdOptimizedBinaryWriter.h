@@ -72,6 +72,7 @@ private:
     void copyFrameProperties();
     void copyMailRouting();
     void copyMacroCommands();
+    void copyCustomizations();
     // Table-stream records that hold user data and no character positions.
     void copyCarriedTables();
     void copyOverOLEObjects();
@@ -79,6 +80,10 @@ private:
     // The source bytes of a FIB entry into the new table stream at the same
     // entry; an entry that does not lie inside the source table throws 2001.
     void copyTableEntry(uint16_t index);
+    // The source's entry when it holds a record to copy; false when it is
+    // empty or either block has no such entry, 2001 when it lies outside the
+    // source table.
+    bool sourceTableEntry(uint16_t index, WrdFileInformationBlock::FCLCB& entry);
     void copyStorageNamed(const unsigned short* name);
     // Copies the data block at the source offset once; returns its new offset.
     uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key);

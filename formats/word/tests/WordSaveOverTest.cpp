@@ -78,6 +78,12 @@ struct SourceWriter : WrdBinaryWriter
         uint32_t n = e.lcb;
         t.write(bytes.data(), &n);
     }
+    uint32_t tableEnd()
+    {
+        SsrwOOStream& t = table();
+        t.seek(0, STG_END);
+        return t.getPos();
+    }
     void putData(const std::string& bytes)
     {
         SsrwOOStream& d = data();
@@ -297,6 +303,76 @@ TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
             w.put(eSttbTtmbd, records);
         });
     }
+}
+
+namespace {
+
+void put32At(std::string& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+uint32_t fibEntryPosition(Opened& file, uint16_t index)
+{
+    const Bytes doc = file.stream({"WordDocument"});
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | doc.at(154 + 8u * index + i);
+    return v;
+}
+
+} // namespace
+
+// A toolbar change of the customizations points at its control description
+// inside the record by table-stream position: the saved record lies
+// elsewhere, and the position follows it.
+TEST(WordSaveOver, CustomizationPositionsFollowTheRecord)
+{
+    // One control description (kind 1, tcid 16, cid 777, text "Open"), then
+    // one change of toolbar 5 with one operation pointing at it.
+    std::string description(3, '\0');
+    description += std::string("\x01\x10\x00", 3) + std::string(5, '\0') + std::string("\x09\x03\x00\x00\x01\x04", 6);
+    for (char c : std::string("Open"))
+        description += std::string(1, c) + '\0';
+    description += '\0';
+    std::string record = std::string("\xFF\x12", 2) + std::string(9, '\0') + std::string("\x01\x00", 2);
+    record += std::string(4, '\0');
+    put32At(record, 13, static_cast<uint32_t>(description.size()));
+    const size_t descriptionAt = record.size();
+    record += description;
+    record += std::string("\x05\x00\x00\x00\x00\x00\x01\x00\x02\x03", 10) + std::string(8, '\0');
+    const size_t field = record.size();
+    record += std::string(8, '\0') + '\x40';
+    put32At(record, field + 6, static_cast<uint32_t>(description.size()));
+
+    FILE* source = std::tmpfile();
+    uint32_t sourceAt = 0;
+    {
+        SourceWriter w;
+        w.start(source);
+        writeText(w, u"Hello\r");
+        // A record before it in the source, copied after it when saving.
+        w.put(27, std::string(700, 'x'));
+        sourceAt = w.tableEnd();
+        put32At(record, field, sourceAt + static_cast<uint32_t>(descriptionAt));
+        w.put(eCmds, record);
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(source), 0);
+    FILE* out = std::tmpfile();
+    saveOver(source, out, false);
+    Opened in(source), saved(out);
+    ASSERT_EQ(fibEntryPosition(in, eCmds), sourceAt);
+    const uint32_t savedAt = fibEntryPosition(saved, eCmds);
+    EXPECT_NE(savedAt, sourceAt);
+    Bytes expected(record.begin(), record.end());
+    for (int i = 0; i < 4; ++i)
+        expected[field + i] = static_cast<unsigned char>((savedAt + descriptionAt) >> (8 * i));
+    EXPECT_EQ(saved.entry(eCmds), expected);
+    EXPECT_EQ(saved.entry(27), in.entry(27));
+    std::fclose(out);
+    std::fclose(source);
 }
 
 // Embedded fonts and frame properties come only from the source; the
