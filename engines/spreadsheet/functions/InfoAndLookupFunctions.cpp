@@ -587,6 +587,16 @@ private:
     double m_value = 0;
 };
 
+// The value looked for, the first argument of the lookups; #N/A (thrown)
+// when it gives none.
+void readLookupKey(ArgIterator args, const FormulaInfoProvider& provider, LookupValue& key)
+{
+    CreateLookupValue create(provider, key);
+    arg(args, 0).accept(create);
+    if (!create.isSet())
+        throw CsException(kNAException);
+}
+
 // The arguments are checked in the order the writing applications report
 // their faults: the lookup value's error, the table, the range-lookup flag
 // (an empty cell or an empty argument reads as FALSE, only an absent one as
@@ -597,10 +607,7 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
     try
     {
         LookupValue key;
-        CreateLookupValue create(provider, key);
-        arg(args, 0).accept(create);
-        if (!create.isSet())
-            throw CsException(kNAException);
+        readLookupKey(args, provider, key);
         Table table;
         int error = 0;
         if (!makeTable(arg(args, 1), provider, table, error))
@@ -917,10 +924,7 @@ OperandToken* matchImpl(ArgIterator args, const FormulaInfoProvider& provider)
     try
     {
         LookupValue key;
-        CreateLookupValue create(provider, key);
-        arg(args, 0).accept(create);
-        if (!create.isSet())
-            throw CsException(kNAException);
+        readLookupKey(args, provider, key);
         Table table;
         int error = 0;
         if (!makeTable(arg(args, 1), provider, table, error))
@@ -959,10 +963,7 @@ OperandToken* lookupImpl(ArgIterator args, const FormulaInfoProvider& provider)
     try
     {
         LookupValue key;
-        CreateLookupValue create(provider, key);
-        arg(args, 0).accept(create);
-        if (!create.isSet())
-            throw CsException(kNAException);
+        readLookupKey(args, provider, key);
         Table table;
         int error = 0;
         if (!makeTable(arg(args, 1), provider, table, error))

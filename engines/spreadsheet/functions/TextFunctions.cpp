@@ -261,19 +261,36 @@ OperandToken* replaceImpl(ArgIterator args, const FormulaInfoProvider& provider)
     });
 }
 
+namespace {
+
+// The arguments FIND and SEARCH share: the pattern, the text and the
+// 1-based start (1 when left out). The answer when no search is needed (a
+// start below 1 or past the text, an empty pattern); null when it is.
+OperandToken* searchArguments(ArgIterator args, const FormulaInfoProvider& provider, CsString& pattern,
+                              CsString& text, int& start)
+{
+    pattern = argText(args, 0, provider);
+    text = argText(args, 1, provider);
+    start = args.size() < 3 ? 1 : argInt(args, 2, provider, kSkipEmptyAndText);
+    if (start < 1)
+        return valueError();
+    const int64_t length = text.m_ulCount;
+    if (pattern.m_ulCount == 0)
+        return start <= length + 1 ? static_cast<OperandToken*>(new tNum(start)) : valueError();
+    if (length == 0 || length < start)
+        return valueError();
+    return nullptr;
+}
+
+} // namespace
+
 OperandToken* findImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return catching([&]() -> OperandToken* {
-        const CsString pattern = argText(args, 0, provider);
-        const CsString text = argText(args, 1, provider);
-        const int start = args.size() < 3 ? 1 : argInt(args, 2, provider, kSkipEmptyAndText);
-        if (start < 1)
-            return valueError();
-        const int64_t length = text.m_ulCount;
-        if (pattern.m_ulCount == 0)
-            return start <= length + 1 ? static_cast<OperandToken*>(new tNum(start)) : valueError();
-        if (length == 0 || length < start)
-            return valueError();
+        CsString pattern, text;
+        int start = 1;
+        if (OperandToken* answer = searchArguments(args, provider, pattern, text, start))
+            return answer;
         TextRange found;
         const uint32_t from = static_cast<uint32_t>(start - 1);
         if (!SearchText(text.m_pBuffer + from, text.m_ulCount - from, pattern.m_pBuffer, pattern.m_ulCount, found))
@@ -287,16 +304,10 @@ OperandToken* findImpl(ArgIterator args, const FormulaInfoProvider& provider)
 OperandToken* searchImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return catching([&]() -> OperandToken* {
-        const CsString pattern = argText(args, 0, provider);
-        const CsString text = argText(args, 1, provider);
-        const int start = args.size() < 3 ? 1 : argInt(args, 2, provider, kSkipEmptyAndText);
-        if (start < 1)
-            return valueError();
-        const int64_t length = text.m_ulCount;
-        if (pattern.m_ulCount == 0)
-            return start <= length + 1 ? static_cast<OperandToken*>(new tNum(start)) : valueError();
-        if (length == 0 || length < start)
-            return valueError();
+        CsString pattern, text;
+        int start = 1;
+        if (OperandToken* answer = searchArguments(args, provider, pattern, text, start))
+            return answer;
         const uint32_t from = static_cast<uint32_t>(start - 1);
         if (!HasWildcards(pattern.m_pBuffer, pattern.m_ulCount))
         {
