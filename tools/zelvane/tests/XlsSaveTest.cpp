@@ -507,9 +507,24 @@ TEST(XlsSaveVerb, NumberFormatsComeBackAsStored)
 // locale in UTC gives the same bytes, recalculated or not: both roads pin
 // the locale and the time zone as xls-open does (the .xls road read the
 // number texts of a recalculation in the environment's locale, so that
-// VALUE("0.5") and the like became #VALUE! under de_DE).
+// VALUE("0.5") and the like became #VALUE! under de_DE). A workbook made
+// from a package gets new summary information stamped with the time of its
+// save, so the two saves' creation and save times are blanked before the
+// bytes are compared: two saves a second apart differ there and only there.
 TEST(XlsSaveVerb, SameBytesWhateverTheLocaleAndTimeZone)
 {
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const char* blankTimes = "import olefile, struct, sys\n"
+                             "o = olefile.OleFileIO(sys.argv[1])\n"
+                             "for e in sorted(o.listdir()):\n"
+                             "    d = bytearray(o.openstream(e).read())\n"
+                             "    if e == ['\\x05SummaryInformation']:\n"
+                             "        s = struct.unpack_from('<I', d, 44)[0]\n"
+                             "        for i in range(struct.unpack_from('<I', d, s + 4)[0]):\n"
+                             "            pid, at = struct.unpack_from('<II', d, s + 8 + 8 * i)\n"
+                             "            if pid in (12, 13):\n"
+                             "                d[s + at + 4:s + at + 12] = bytes(8)\n"
+                             "    print('/'.join(e).encode().hex(), d.hex())\n";
     const std::string dir = zvtest::makeTempDir("zv-xlssave-locale");
     const std::string functions = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/";
     const struct
@@ -537,7 +552,18 @@ TEST(XlsSaveVerb, SameBytesWhateverTheLocaleAndTimeZone)
             const HostResult r = runProgram("/usr/bin/env", args);
             ASSERT_EQ(0, r.status) << c.in << ": " << r.err;
         }
-        EXPECT_TRUE(zvtest::readFile(saved[0]) == zvtest::readFile(saved[1])) << c.in << (c.recalc ? " --recalc" : "");
+        const bool fromPackage = c.in.substr(c.in.size() - 5) == ".xlsx";
+        if (fromPackage)
+        {
+            const HostResult a = runProgram(ZV_PYTHON, {"-c", blankTimes, saved[0]});
+            const HostResult b = runProgram(ZV_PYTHON, {"-c", blankTimes, saved[1]});
+            ASSERT_EQ(0, a.status) << a.err;
+            EXPECT_TRUE(a.out == b.out) << c.in << (c.recalc ? " --recalc" : "");
+            EXPECT_EQ(zvtest::readFile(saved[0]).size(), zvtest::readFile(saved[1]).size());
+        }
+        else
+            EXPECT_TRUE(zvtest::readFile(saved[0]) == zvtest::readFile(saved[1]))
+                << c.in << (c.recalc ? " --recalc" : "");
     }
 }
 
