@@ -370,9 +370,14 @@ std::string URLStringToMoveFile(const RVServer& server, const RVRepositoryAddres
 std::string URLStringToSearchFilesInRepository(const RVServer& server, const RVRepositoryAddress& repository,
                                                const std::u16string& keywords, const std::string& next)
 {
-    RVQueryParameters p{{"name", strong(utf8Of(keywords))}, {"uri", repository.repositoryRootURI}};
+    // The root URI and the server's continuation text go escaped as any
+    // item URI does: a blank in either made a request line no server reads,
+    // and a "+", "&" or "=" in a continuation text (as tokens hold) came
+    // back to the server as another text.
+    RVQueryParameters p{{"name", strong(utf8Of(keywords))},
+                        {"uri", StrongURLEncoding::escape(repository.repositoryRootURI, EscapeSet::QueryValue)}};
     if (!next.empty())
-        p.emplace_back("next", next);
+        p.emplace_back("next", StrongURLEncoding::escape(next, EscapeSet::QueryValue));
     return requestURLStringForActionInRepository(server, "/explorer/search", &repository, p);
 }
 
