@@ -672,8 +672,14 @@ void PptXArchive::ReadSlide(const zvstring& part, ProgressDivisor& perSlide)
     Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide, parameter), "slide", "sld");
     m_presentation.slides.Append(slide);
     Name(slide.get(), part);
+    // Notes the package lacks leave the slide without notes, as a slide the
+    // package lacks leaves the presentation without it: the slides are
+    // whole, and refusing them all for a page of notes loses the deck.
     const zvstring notesPart = FindTarget(own, "notesSlide");
-    if (!notesPart.empty())
+    if (!notesPart.empty() && !Exists(notesPart))
+        m_warnings.push_back("notes of /" + ToUtf8(part) + " name /" + ToUtf8(notesPart) +
+                             ", which the package lacks");
+    else if (!notesPart.empty())
         slide->notes = ReadNotesSlide(notesPart, *slide, perSlide);
 }
 

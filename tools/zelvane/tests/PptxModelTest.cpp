@@ -184,6 +184,12 @@ TEST(PptxModel, SlidesMastersAndNotesAgainstLxml)
                                                    "warning slide rId9 names /ppt/slides/slide9.xml, which the "
                                                    "package lacks\n",
               missing.out);
+    // Notes the package lacks: the slide is read without them, warned.
+    const HostResult notes = runHost({"pptx-model", dir + "/notes-missing.pptx"});
+    EXPECT_EQ(0, notes.status) << notes.err;
+    EXPECT_EQ(lxml(dir + "/notes-missing.pptx") + "warning notes of /ppt/slides/slide2.xml name "
+                                                   "/ppt/notesSlides/notesSlide9.xml, which the package lacks\n",
+              notes.out);
     // A slide whose document element is another one: read as empty, warned.
     const HostResult foreign = runHost({"pptx-model", dir + "/slide-foreign.pptx"});
     EXPECT_EQ(0, foreign.status);

@@ -20,6 +20,8 @@ other member is copied unchanged. The cases:
   slide-layout-away a slide whose layout no master lists         (23555)
   notes-no-master   notes without a notesMaster relationship     (23556)
   notes-master-away notes whose notes master part is missing     (23557)
+  notes-missing     the second slide's notes relationship naming a part the
+                    package lacks
   master-no-clrmap  a master without clrMap                      (1003)
   slide-no-csld     a slide without cSld                         (1003)
   slide-empty-ovr   a clrMapOvr with neither child               (1003)
@@ -106,11 +108,13 @@ def edit_rels(case, name, root):
         root.remove(retarget('notesMaster', lambda t: t))
     elif case == 'notes-master-away' and name == 'ppt/notesSlides/_rels/notesSlide2.xml.rels':
         retarget('notesMaster', lambda t: '../notesMasters/notesMaster9.xml')
+    elif case == 'notes-missing' and name == 'ppt/slides/_rels/slide2.xml.rels':
+        retarget('notesSlide', lambda t: '../notesSlides/notesSlide9.xml')
     return root
 
 
 CASES = ['slide-edits', 'slide-missing', 'slide-no-layout', 'slide-layout-away', 'notes-no-master',
-         'notes-master-away', 'master-no-clrmap', 'slide-no-csld', 'slide-empty-ovr', 'slide-foreign']
+         'notes-master-away', 'notes-missing', 'master-no-clrmap', 'slide-no-csld', 'slide-empty-ovr', 'slide-foreign']
 
 
 def main(argv):

@@ -15,8 +15,8 @@ hlink, folHlink; "none" where a layout, slide or notes page follows its
 master) and its header/footer flags (sldNum, hdr, ftr, dt: 0 not given, 1
 false, 2 true; "none" without hf). Masters and slides are the targets of
 the r:ids of the id lists in document order (an r:id naming nothing, a
-part the package lacks, or a part an earlier entry named is left out); a notes master that only notes name
-follows the listed ones.
+part the package lacks, or a part an earlier entry named is left out); notes the package lacks are left
+out; a notes master that only notes name follows the listed ones.
 """
 import posixpath
 import sys
@@ -144,6 +144,8 @@ def slide_parts(package, root, rels, main_part):
             part, first_target(slide_rels, part, 'slideLayout'), flag(slide, 'show', '1'),
             flag(slide, 'showMasterSp', '1'), flag(slide, 'showMasterPhAnim', '1'), override(slide)))
         notes_part = first_target(slide_rels, part, 'notesSlide')
+        if notes_part and notes_part not in package.namelist():
+            notes_part = None
         if notes_part:
             notes = read(notes_part)
             notes_master = first_target(relationships(package, notes_part), notes_part, 'notesMaster')
