@@ -428,8 +428,9 @@ void MfEmfPlayer::playHeader(unsigned long size, const unsigned char* r)
         return;
     }
     m_records = static_cast<long>(u32(r + 52));
-    // Object indices stop at the handle count the picture declares.
-    m_device.SetHandleCount(u16(r + 56));
+    // The handle count is not used: writers declare 0 or too few, and the
+    // records' objects are drawn all the same. The object table's own bound
+    // (the largest count a header can declare) keeps indices in check.
     // Reference-device pixels per 0.01 mm; a missing size means 96 per inch.
     const int32_t devX = s32(r + 72), devY = s32(r + 76), mmX = s32(r + 80), mmY = s32(r + 84);
     const double sx = devX > 0 && mmX > 0 ? devX / (mmX * 100.0) : 96.0 / 2540.0;

@@ -32,8 +32,6 @@ public:
     void Done();
     // The number of object-table entries the picture declares (its header's
     // handle count); indices at or above it are refused with 9007.
-    void SetHandleCount(uint32_t count) { m_objects.SetLimit(count); }
-
     MfGdiDeviceContext& Context() { return m_context; }
     MfGdiIDeviceDriver& Driver() { return m_driver; }
     MfGdiObjectTable& Objects() { return m_objects; }

@@ -352,8 +352,12 @@ void MfWmfPlayer::playHeader(unsigned long size, const unsigned char* r)
     {
         const uint32_t words = u32(r + 6);
         m_records = words < 9 ? -1 : long((words - 9) / 3);
-        // Object indices stop at the object count the header declares.
-        m_device.SetHandleCount(u16(r + 10));
+        // The objects take the lowest free slot of as many as the header
+        // declares (a creation past them is refused, so later selections
+        // name the slots the picture's writer counted); a header declaring
+        // none holds the objects its records make, up to the table's bound.
+        if (const uint16_t objects = u16(r + 10))
+            m_device.Objects().SetLimit(objects);
     }
 }
 

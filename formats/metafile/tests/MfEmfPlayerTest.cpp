@@ -413,6 +413,22 @@ TEST(MfEmfPlayer, RecordCases)
     }
 }
 
+// The header's handle count is not a bound: writers give 0 or too few, and
+// other readers draw such pictures with the objects their records make.
+TEST(MfEmfPlayer, ObjectsPastTheDeclaredHandleCountAreKept)
+{
+    for (uint16_t handles : {0, 1, 8})
+    {
+        Emf emf;
+        emf.header(0, 0, 2540, 2540, handles).rec(39, {3, 0, 0x00FF00u, 0}).rec(37, {3}).eof();
+        Played p(emf.finish());
+        EXPECT_EQ(p.code, 0) << handles;
+        const MfGdiBrush* brush = p.device.Context().m_brush;
+        ASSERT_NE(brush, nullptr) << handles;
+        EXPECT_EQ(static_cast<const rec::RecBrush*>(brush)->m_colour, CsColour(0x00FF00u)) << handles;
+    }
+}
+
 TEST(MfEmfPlayer, ClipRegionWithRectangles)
 {
     Emf emf;

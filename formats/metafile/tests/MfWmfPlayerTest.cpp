@@ -221,6 +221,23 @@ TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
     EXPECT_EQ(static_cast<const rec::RecBrush*>(brush)->m_colour, CsColour(0x00FF00u));
 }
 
+// A header that declares no objects still holds the ones its records make
+// (with two declared, the second creation fills the last slot).
+TEST(MfWmfPlayer, AHeaderDeclaringNoObjectsHoldsThemAll)
+{
+    for (uint16_t objects : {0, 2})
+    {
+        Wmf w;
+        w.header(objects);
+        w.rec(764, {0, 0x00FF, 0, 0}).rec(764, {0, 0xFF00, 0, 0}).rec(301, {1}).eof();
+        Played p(w.finish());
+        EXPECT_EQ(p.code, 0) << objects;
+        const MfGdiBrush* brush = p.device.Context().m_brush;
+        ASSERT_NE(brush, nullptr) << objects;
+        EXPECT_EQ(static_cast<const rec::RecBrush*>(brush)->m_colour, CsColour(0x00FF00u)) << objects;
+    }
+}
+
 TEST(MfWmfPlayer, RecordCases)
 {
     struct Case
