@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -655,7 +656,12 @@ int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& acc
             std::printf("failed %s\n", repoFailureLine(info->error).c_str());
             return zelvane::kExitFailure;
         }
-        request = repository.requestDownloadItem(item, rest[1], printer, nullptr);
+        // The download names its file by URL: a relative path is taken from
+        // the working folder, as the command line means it.
+        std::string local = rest[1];
+        if (local.empty() || local[0] != '/')
+            local = std::filesystem::current_path().string() + "/" + local;
+        request = repository.requestDownloadItem(item, local, printer, nullptr);
     }
     else if (command == "mkdir")
     {

@@ -133,6 +133,13 @@ TEST(RemoteVerb, RunsRequestsOfAnAccount)
     EXPECT_EQ(0, get.status) << get.err;
     EXPECT_NE(std::string::npos, get.out.find("progress 1.00\ncompleted url file://" + dir + "/got.bin\n"));
     EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/acct/big.bin", dir + "/got.bin"}).status);
+    // A relative path is the working folder's file, and its URL says so.
+    const HostResult relative = runHost({"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                         dir + "/account", "get", "/big.bin", "rel.bin"},
+                                        nullptr, [&] { (void)::chdir(dir.c_str()); });
+    EXPECT_EQ(0, relative.status) << relative.err;
+    EXPECT_NE(std::string::npos, relative.out.find("completed url file://" + dir + "/rel.bin\n")) << relative.out;
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/acct/big.bin", dir + "/rel.bin"}).status);
 
     // The account file must be private; credentials never printed.
     const HostResult open = remote({"ls", "/"}, "/open");
