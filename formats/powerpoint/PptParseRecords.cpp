@@ -208,7 +208,8 @@ bool PptParserVisitor::visit(PptFontEntityAtom& r)
     }
     skipKnown(r, 64 - 2 * units);
     get(r.m_charSet);
-    skipUnknown(r, 2);
+    get(r.m_embedding);
+    get(r.m_fontType);
     get(r.m_pitchAndFamily);
     endRead(r);
     return true;

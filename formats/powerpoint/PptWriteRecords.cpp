@@ -182,7 +182,8 @@ bool PptBinaryWriterVisitor::visit(PptFontEntityAtom& r)
     putUnits(name, units);
     zeros(r, kNameField - 2 * units);
     put(r.m_charSet);
-    zeros(r, 2);
+    put(r.m_embedding);
+    put(r.m_fontType);
     put(r.m_pitchAndFamily);
     return true;
 }

@@ -209,6 +209,10 @@ TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
     const std::string forty(40, 'x');
     font.setFaceName(units(std::u16string(forty.begin(), forty.end())));
     EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 32)) + "02" "0000" "22");
+    // The embedding and font type bytes come back as read.
+    font.m_embedding = 1;
+    font.m_fontType = 0x04;
+    EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 32)) + "02" "0104" "22");
 
     // A named show with its 0 and zero fill; one of 32 units fills the field.
     PptSSDocInfoAtom show;
@@ -393,7 +397,7 @@ TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
             {"PptSlideAtom", {22}},        // the two bytes after the flags
             {"PptNotesAtom", {4}},         // notes flags 7
             {"PptSlidePersistAtom", {4}},  // flags: only bit 1 is kept
-            {"PptFontEntityAtom", {12, 66}}, // bytes after the name, the font type bits
+            {"PptFontEntityAtom", {12}},   // bytes after the name
             {"PptUserEditAtom", {26}},     // the two bytes after the last view
             {"PptOEPlaceholderAtom", {7}}, // the padding byte
     };

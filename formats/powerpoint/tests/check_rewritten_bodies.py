@@ -43,7 +43,7 @@ def slide_persist_atom(b):
 
 def font_entity_atom(b):
     name = b[:64].decode("utf-16-le").split("\0")[0]
-    return dict(name=name, charset=b[64], pitch=b[67]), dict(tail=b[2 * len(name):64], bits=b[65:67])
+    return dict(name=name, charset=b[64], bits=b[65:67], pitch=b[67]), dict(tail=b[2 * len(name):64])
 
 
 def user_edit_atom(b):
@@ -62,7 +62,7 @@ DECODERS = {
     0x03EF: (slide_atom, lambda src, n: n == dict(other_flags=0, unused=0)),
     0x03F1: (notes_atom, lambda src, n: n == dict(flags=0 if src["slide"] & 0x80000000 else 7, unused=0)),
     0x03F3: (slide_persist_atom, lambda src, n: n == dict(other_flags=0, reserved=0)),
-    0x0FB7: (font_entity_atom, lambda src, n: set(n["tail"]) <= {0} and n["bits"] == b"\0\0"),
+    0x0FB7: (font_entity_atom, lambda src, n: set(n["tail"]) <= {0}),
     0x0FF5: (user_edit_atom, lambda src, n: n == dict(unused=0)),
     0x0BC3: (placeholder_atom, lambda src, n: n == dict(unused=0)),
 }
