@@ -354,10 +354,15 @@ void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>
         v.noDropDown = layoutFlag(c.second, u"showDropDown");
         v.showPrompt = layoutFlag(c.second, u"showInputMessage");
         v.showError = layoutFlag(c.second, u"showErrorMessage");
-        putText(FindAttribute(c.second, u"promptTitle"), v.promptTitle);
-        putText(FindAttribute(c.second, u"prompt"), v.prompt);
-        putText(FindAttribute(c.second, u"errorTitle"), v.errorTitle);
-        putText(FindAttribute(c.second, u"error"), v.error);
+        // The messages are escaped strings: "_x000D_" and the like stand for
+        // the units XML cannot carry.
+        const std::pair<const char16_t*, CsString*> messages[] = {{u"promptTitle", &v.promptTitle},
+                                                                  {u"prompt", &v.prompt},
+                                                                  {u"errorTitle", &v.errorTitle},
+                                                                  {u"error", &v.error}};
+        for (const auto& m : messages)
+            if (const zvstring* stored = FindAttribute(c.second, m.first))
+                AppendUnescapedXstring(*m.second, *stored);
         if (const XmlNode* f = childNamed(c.second, u"formula1"))
             putText(&f->Text(), v.formula1);
         if (const XmlNode* f = childNamed(c.second, u"formula2"))
@@ -1112,7 +1117,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
             {u"errorTitle", &v.errorTitle}, {u"error", &v.error}, {u"promptTitle", &v.promptTitle}, {u"prompt", &v.prompt}};
         for (const auto& t : texts)
             if (t.second->m_ulCount > 0)
-                SetAttribute(check, t.first, csText(*t.second));
+                SetAttribute(check, t.first, escapedXstring(*t.second));
         SetAttribute(check, u"sqref", areas);
         const std::pair<const char16_t*, const CsString*> formulas[] = {{u"formula1", &v.formula1},
                                                                         {u"formula2", &v.formula2}};

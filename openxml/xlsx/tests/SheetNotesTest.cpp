@@ -181,7 +181,7 @@ TEST(SheetNotes, EachKindLoadsTheChecksItSavedFromTheEngineForm)
     whole.allowBlank = whole.showPrompt = whole.showError = true;
     whole.promptTitle = text("Z\xC3\xA4hlen");
     whole.prompt = text("1 \xE2\x80\x93 65535");
-    whole.errorTitle = text("Out");
+    whole.errorTitle = text("Out\x01 _x0041_"); // a unit XML cannot carry, a literal escape
     whole.error = text("Too big & small");
     whole.areas = {{0, 2, 0, 0}, {5, 5, 3, 4}};
     features.validations.push_back(whole);
