@@ -2,7 +2,7 @@
 """A .doc sent as mail, made from data/text.doc (LibreOffice), and the check
 of what a save keeps of its envelope:
 
-    make_mail_envelope.py make OUT.doc [past]
+    make_mail_envelope.py make OUT.doc [past|cut|counts|type]
     make_mail_envelope.py check IN.doc OUT.doc
 
 `make` appends a mail envelope record to the table stream and points FIB
@@ -12,7 +12,10 @@ properties of every type (32-bit values, 16-bit, two 32-bit values, 28
 bytes, 8-bit text, raw bytes, UTF-16 text, a type 0 entry), the flag text
 "Follow up", three dates, texts, one attachment "notes.txt" and a body.
 With `past` the entry's size is made to reach 100 bytes past the end of the
-table stream.
+table stream. The damaged envelopes, inside the table stream: `cut` ends in
+the middle of the first recipient's display name, `counts` says the first
+list holds 10^9 recipients, `type` gives the first recipient a property of
+type 7, whose value's length cannot be told.
 
 `check` prints "same", "none" (OUT holds no envelope) or "differs".
 """
@@ -102,12 +105,26 @@ def record(path):
     return streams[table][fc:fc + lcb] if lcb else b""
 
 
-def make(out, past):
+def damaged(rec, how):
+    # The first list's count follows its two skipped values, right before the
+    # first recipient's property count and the display name's type byte 31.
+    name = rec.index(bytes([31, 0]) + u16(0x3001))
+    count = name - 8 - 4
+    if how == "cut":
+        return rec[:name + 8]
+    if how == "counts":
+        return rec[:count] + u32(10 ** 9) + rec[count + 4:]
+    if how == "type":
+        return rec[:name] + bytes([7]) + rec[name + 1:]
+    return rec
+
+
+def make(out, how):
     streams, table_name, pairs = read_doc(os.path.join(HERE, "data", "text.doc"))
     wd = bytearray(streams["WordDocument"])
     table = bytearray(streams[table_name])
-    rec = envelope()
-    size = len(rec) + (100 if past else 0)
+    rec = damaged(envelope(), how)
+    size = len(rec) + (100 if how == "past" else 0)
     struct.pack_into("<II", wd, pairs + 8 * ENVELOPE, len(table), size)
     table += rec
     nodes = []
@@ -125,7 +142,7 @@ def make(out, past):
 
 def main():
     if len(sys.argv) >= 3 and sys.argv[1] == "make":
-        make(sys.argv[2], sys.argv[3:] == ["past"])
+        make(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "")
     elif len(sys.argv) == 4 and sys.argv[1] == "check":
         a, b = record(sys.argv[2]), record(sys.argv[3])
         print("none" if not b else "same" if a == b else "differs")

@@ -97,9 +97,11 @@ TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
 
 // A document sent as mail (an envelope with a sender, recipients of the
 // three lists, an attachment and a body, hand-crafted into text.doc) keeps
-// its envelope byte for byte through every verb that saves it; one whose
-// envelope reaches past the end of the table stream is saved without it,
-// with one line saying so, instead of being refused.
+// its envelope byte for byte through every verb that saves it, and so does
+// one whose envelope is damaged (cut short, a count past its end, a property
+// type of no known size); one whose envelope reaches past the end of the
+// table stream is saved without it, with one line saying so, instead of
+// being refused.
 TEST(DocSaveVerb, MailEnvelopeKeptOrLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -109,10 +111,17 @@ TEST(DocSaveVerb, MailEnvelopeKeptOrLeftOutWithAWarning)
     python({script, "make", mail});
     python({script, "make", past, "past"});
     writeFile(edit, "insert 0 \"Edited: \"\n");
-    for (const std::string& in : {mail, past})
+    // Damaged envelopes inside the table stream are kept as they are too.
+    std::vector<std::string> inputs = {mail, past};
+    for (const char* how : {"cut", "counts", "type"})
+    {
+        inputs.push_back(dir + "/" + how + ".doc");
+        python({script, "make", inputs.back(), how});
+    }
+    for (const std::string& in : inputs)
     {
         SCOPED_TRACE(in);
-        const bool inside = in == mail;
+        const bool inside = in != past;
         const std::string out = dir + "/out.doc";
         const std::vector<std::vector<std::string>> saves = {
             {"doc-save", in, out}, {"doc-roundtrip", in, out}, {"doc-edit", in, out, "--script", edit}};
