@@ -2,7 +2,7 @@
 """A .doc sent as mail, made from data/text.doc (LibreOffice), and the check
 of what a save keeps of its envelope:
 
-    make_mail_envelope.py make OUT.doc [past|cut|counts|type]
+    make_mail_envelope.py make OUT.doc [past|cut|counts|type|whole [BASE.doc]]
     make_mail_envelope.py check IN.doc OUT.doc
 
 `make` appends a mail envelope record to the table stream and points FIB
@@ -16,6 +16,10 @@ table stream. The damaged envelopes, inside the table stream: `cut` ends in
 the middle of the first recipient's display name, `counts` says the first
 list holds 10^9 recipients, `type` gives the first recipient a property of
 type 7, whose value's length cannot be told.
+
+BASE.doc (data/text.doc by default) is the document the envelope goes into;
+`whole` is the envelope undamaged (the fuzz seed
+fuzz/seeds/doc_engine_save/envelope.doc is `make OUT whole data/chars.doc`).
 
 `check` prints "same", "none" (OUT holds no envelope) or "differs".
 """
@@ -119,8 +123,8 @@ def damaged(rec, how):
     return rec
 
 
-def make(out, how):
-    streams, table_name, pairs = read_doc(os.path.join(HERE, "data", "text.doc"))
+def make(out, how, base):
+    streams, table_name, pairs = read_doc(base or os.path.join(HERE, "data", "text.doc"))
     wd = bytearray(streams["WordDocument"])
     table = bytearray(streams[table_name])
     rec = damaged(envelope(), how)
@@ -142,7 +146,7 @@ def make(out, how):
 
 def main():
     if len(sys.argv) >= 3 and sys.argv[1] == "make":
-        make(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "")
+        make(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "", sys.argv[4] if len(sys.argv) > 4 else "")
     elif len(sys.argv) == 4 and sys.argv[1] == "check":
         a, b = record(sys.argv[2]), record(sys.argv[3])
         print("none" if not b else "same" if a == b else "differs")
