@@ -5,7 +5,8 @@
 // a save that succeeded must load again: either failing is a finding. When
 // the input's last byte is odd, the first note or comment reference is
 // deleted before the save, which then leaves that note or comment out.
-// Seeds: the plain and protected fixtures of formats/word/tests/data.
+// Seeds: the plain and protected fixtures of formats/word/tests/data, and
+// envelope.doc (a mail envelope, made by formats/word/tests/make_mail_envelope.py).
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"

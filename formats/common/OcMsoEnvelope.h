@@ -1,13 +1,14 @@
 #pragma once
 // The mail envelope of a Word document sent as an e-mail message: sender,
 // three recipient lists of typed properties, flag text, times, texts and
-// attachments. Read by OcParser, written (as a fixed default) by
-// OcRecordWriter.
+// attachments. Read by OcParser, written by OcRecordWriter: the record as
+// it was read, or a fixed default for an envelope that was never read.
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/base/CsString.h"
 #include "foundation/containers/ChVector.h"
 
 #include <cstdint>
+#include <vector>
 
 class MR_1;
 class MR_2;
@@ -223,6 +224,11 @@ public:
     ChVector<Attachment*> m_attachments; // owned
     unsigned char* m_pExtraData; // owned
     uint32_t m_extraDataSize;
+    // The whole record as read, when the stream held all of its bytes (a
+    // damaged record too): what the writer writes back, since the fields
+    // above do not describe every byte of it. Empty for an envelope that was
+    // not read, or whose record the stream cut short.
+    std::vector<unsigned char> m_record;
 
 private:
     OcMsoEnvelope(const OcMsoEnvelope&) = delete;

@@ -217,6 +217,7 @@ void OcParser::parseMailRecord(OcContact& contact, SsrwOOStream* stream)
 
 void OcParser::parse(OcMsoEnvelope& e, SsrwOOStream* stream, uint32_t offset, uint32_t size)
 {
+    e.m_record.clear();
     if (size == 0)
     {
         e.m_present = false;
@@ -236,6 +237,10 @@ void OcParser::parse(OcMsoEnvelope& e, SsrwOOStream* stream, uint32_t offset, ui
         uint32_t got = have;
         if (have)
             stream->read(bytes.data(), &got);
+        // A record read whole is kept as it is for the writer, whatever its
+        // fields turn out to be.
+        if (got == size)
+            e.m_record.assign(bytes.begin(), bytes.begin() + got);
         void* buffer = bytes.data();
         std::unique_ptr<SsrwOOStream> record(SsrwOOStream::openMemStreamForReading(&buffer, got));
         parseRecord(e, record.get(), size);

@@ -6,6 +6,7 @@
 #include "foundation/base/CsException.h"
 
 #include <cstring>
+#include <vector>
 
 void OcRecordWriter::makeRecord(const OcMsoEnvelope& e, unsigned char (&out)[RecordSize])
 {
@@ -35,12 +36,32 @@ void OcRecordWriter::makeRecord(const OcMsoEnvelope& e, unsigned char (&out)[Rec
         std::memcpy(out + 100 + 12 * i, kList, sizeof kList);
 }
 
+namespace {
+
+void writeAll(SsrwOOStream& stream, const unsigned char* bytes, uint32_t n)
+{
+    uint32_t count = n;
+    stream.write(bytes, &count);
+    if (count != n)
+        throw CsException(1);
+}
+
+} // namespace
+
 void OcRecordWriter::write(const OcMsoEnvelope& e, SsrwOOStream& stream)
 {
+    if (!e.m_record.empty())
+    {
+        // The record as read. Its header value comes from the envelope, as
+        // in the default record, where the parse found one (after the class
+        // id that begins 1A F0): a record without it is written unchanged.
+        std::vector<unsigned char> record(e.m_record);
+        if (record.size() >= 24 && record[0] == 0x1A && record[1] == 0xF0)
+            CsLeWriteUnsignedLong(e.m_headerValue, record.data() + 20);
+        writeAll(stream, record.data(), static_cast<uint32_t>(record.size()));
+        return;
+    }
     unsigned char record[RecordSize];
     makeRecord(e, record);
-    uint32_t count = RecordSize;
-    stream.write(record, &count);
-    if (count != RecordSize)
-        throw CsException(1);
+    writeAll(stream, record, RecordSize);
 }

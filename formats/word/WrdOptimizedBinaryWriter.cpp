@@ -38,6 +38,35 @@ const unsigned short kObjectPool[] = {'O', 'b', 'j', 'e', 'c', 't', 'P', 'o', 'o
 const uint16_t kCarriedEntries[] = {27, 28, 29, 9, 10, 113};
 const uint16_t kStwUser = 60;
 
+// What a user is told a table-stream record holds, by its FIB entry.
+const char* recordName(uint16_t index)
+{
+    switch (index) {
+    case 9:
+        return "AutoText names";
+    case 10:
+        return "AutoText positions";
+    case eCmds:
+        return "toolbar customizations";
+    case 27:
+        return "printer driver";
+    case 28:
+        return "portrait printer settings";
+    case 29:
+        return "landscape printer settings";
+    case kStwUser:
+        return "document variables";
+    case eSttbTtmbd:
+        return "embedded font table";
+    case eRouteSlip:
+        return "routing slip";
+    case 113:
+        return "revision save ids";
+    default:
+        return "table record";
+    }
+}
+
 uint32_t sizeOf(SsrwOOStream* stream)
 {
     if (!stream)
@@ -166,6 +195,7 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_callerPictures = m_formFieldsCopied = m_mainPicturesCopied = false;
     m_drawingCopied = m_fontsCopied = m_framePropertiesCopied = false;
     m_routingCopied = m_carriedCopied = false;
+    m_leftOut.clear();
     m_pSource = source;
     m_pParser = new WrdParser();
     // A source that cannot be decrypted would only give encrypted bytes to
@@ -422,6 +452,9 @@ void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
 
 void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()
 {
+    WrdFileInformationBlock::FCLCB entry;
+    if (!sourceTableEntry(eSttbTtmbd, entry))
+        return;
     WrdEmbeddedTTFRecordTable records;
     m_pParser->parse(records);
     if (records.count() == 0)
@@ -431,22 +464,34 @@ void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()
     if (!from)
         throw CsException(2001);
     SsrwOOStream& to = wordDocument();
+    // A font whose block does not lie whole inside "WordDocument" cannot be
+    // copied: it is left out with a warning, and its record with it.
+    WrdEmbeddedTTFRecordTable kept;
     for (uint32_t i = 0; i < records.count(); ++i) {
-        WrdEmbeddedTTFRecord& record = records.getEmbeddedFontReference(i);
-        if (record.offset > size || size - record.offset < 4)
-            throw CsException(2001);
-        from->seek(static_cast<int32_t>(record.offset), STG_START);
-        const uint32_t n = from->readLEdword();
-        if (n < 4 || n > size - record.offset)
-            throw CsException(2001);
+        const WrdEmbeddedTTFRecord& record = records.getEmbeddedFont(i);
+        uint32_t n = 0;
+        if (record.offset <= size && size - record.offset >= 4) {
+            from->seek(static_cast<int32_t>(record.offset), STG_START);
+            n = from->readLEdword();
+        }
+        if (n < 4 || n > size - record.offset) {
+            m_leftOut.push_back("left out of the save: an embedded font (its data lies outside the source's "
+                                "document stream)");
+            continue;
+        }
+        std::unique_ptr<WrdEmbeddedTTFRecord> copy(new WrdEmbeddedTTFRecord());
+        copy->fontIndex = record.fontIndex;
         to.seek(0, STG_END);
-        record.offset = to.getPos();
+        copy->offset = to.getPos();
         to.writeLEdword(n);
         copyStream(to, *from, n - 4);
+        kept.append(copy.release());
     }
+    if (kept.count() == 0)
+        return;
     SsrwOOStream& t = table();
     t.seek(0, STG_END);
-    recordWriter().write(records, fib().getFCLCBReference(eSttbTtmbd), t);
+    recordWriter().write(kept, fib().getFCLCBReference(eSttbTtmbd), t);
     if (getCompletedOrder() < eOrderEmbeddedFonts)
         setCompletedOrder(eOrderEmbeddedFonts);
 }
@@ -471,8 +516,17 @@ bool WrdOptimizedBinaryWriter::sourceTableEntry(uint16_t index, WrdFileInformati
         return false;
     const uint32_t size = m_pParser->getTableSize();
     if (!m_pParser->getTableStream() || entry.fc < 0 || static_cast<uint32_t>(entry.fc) > size ||
-        entry.lcb > size - static_cast<uint32_t>(entry.fc))
-        throw CsException(2001);
+        entry.lcb > size - static_cast<uint32_t>(entry.fc)) {
+        // The record cannot be read whole: the save goes on without it
+        // (its entry stays empty) and says so, rather than refusing a
+        // document that opened.
+        m_leftOut.push_back(std::string("left out of the save: the ") + recordName(index) +
+                            " (the record reaches past the end of the source's table stream)");
+        WrdFileInformationBlock::FCLCB& target = fib().getFCLCBReference(index);
+        target.fc = 0;
+        target.lcb = 0;
+        return false;
+    }
     return true;
 }
 

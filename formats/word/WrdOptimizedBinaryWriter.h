@@ -58,6 +58,11 @@ public:
     // The source reader, for a caller that reads the source through it.
     WrdBinaryReader& sourceReader() { return m_reader; }
 
+    // What this save left out of the new file because the source does not
+    // hold it whole (a record reaching past the end of the table stream, an
+    // embedded font outside "WordDocument"), one message each, for the user.
+    const std::vector<std::string>& leftOut() const { return m_leftOut; }
+
 private:
     // Data blocks of every story: form-field blocks, OLE1 objects and
     // pictures outside the main text (of the main text too with mainPictures).
@@ -78,11 +83,11 @@ private:
     void copyOverOLEObjects();
     void copyOverMacros();
     // The source bytes of a FIB entry into the new table stream at the same
-    // entry; an entry that does not lie inside the source table throws 2001.
+    // entry; an entry that does not lie inside the source table is left out.
     void copyTableEntry(uint16_t index);
     // The source's entry when it holds a record to copy; false when it is
-    // empty or either block has no such entry, 2001 when it lies outside the
-    // source table.
+    // empty or either block has no such entry, and when it lies outside the
+    // source table (noted in leftOut).
     bool sourceTableEntry(uint16_t index, WrdFileInformationBlock::FCLCB& entry);
     void copyStorageNamed(const unsigned short* name);
     // Copies the data block at the source offset once; returns its new offset.
@@ -99,6 +104,7 @@ private:
     // the entries the caller wrote there.
     SsrwOOStorage* m_pMacros;
     std::vector<std::u16string> m_macroNames;
+    std::vector<std::string> m_leftOut;
     uint32_t m_sourceDataSize;
     bool m_guard;
     bool m_callerPictures;

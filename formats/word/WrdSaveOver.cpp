@@ -116,7 +116,8 @@ void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, co
 // The later document-level records that the writer does not carry over from
 // the source itself (variables, customizations, the routing slip, the
 // summary streams and "Macros" come from there).
-void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory,
+                     std::vector<std::string>& leftOut)
 {
     std::unique_ptr<WrdUserRestrictionTable> ranges =
         made<WrdUserRestrictionTable>(factory, eWrdUserRestrictionTable);
@@ -126,8 +127,18 @@ void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const Wrd
     reader.read(*versions);
     writer.write(*versions);
 
+    // The envelope goes back as it was read (a record reaching past the end
+    // of the table stream cannot be read: it is left out, with a warning).
     OcMsoEnvelope envelope;
-    reader.read(envelope);
+    try {
+        reader.read(envelope);
+    } catch (const CsException& e) {
+        if (e.m_code != 2001)
+            throw;
+        leftOut.push_back("left out of the save: the mail envelope (the record reaches past the end of the "
+                          "source's table stream)");
+        return;
+    }
     if (envelope.m_present)
         writer.write(envelope);
 }
@@ -420,7 +431,8 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     }
     parts.progress(91);
     copyNamed(reader, writer, eProtectionUsers);
-    copyLateRecords(reader, writer, factory);
+    std::vector<std::string> leftOut;
+    copyLateRecords(reader, writer, factory, leftOut);
     parts.xmlElements(reader, writer);
     std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
     reader.read(*schemas);
@@ -431,5 +443,8 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.progress(98);
     writer.finish();
     reader.finish();
+    leftOut.insert(leftOut.end(), writer.leftOut().begin(), writer.leftOut().end());
+    for (const std::string& message : leftOut)
+        parts.warn(message);
     return 0;
 }

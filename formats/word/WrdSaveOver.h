@@ -7,6 +7,7 @@
 // the word-processing engine's save writes the stories and tables it edits.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class WrdBinaryReader;
 class WrdBinaryWriter;
@@ -52,6 +53,10 @@ public:
     // After each step, the share of the save done (up to 98; the caller
     // reports the end).
     virtual void progress(uint32_t /*percent*/) {}
+    // Once the file is complete, one call for each part of the source the
+    // save left out because the source does not hold it whole (a record
+    // reaching past the end of its stream), with a message for the user.
+    virtual void warn(const std::string& /*message*/) {}
 };
 
 // Reads the document open in `source` (with the zero-terminated UTF-16

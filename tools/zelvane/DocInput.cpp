@@ -12,6 +12,7 @@
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
+#include "foundation/engine/Utf8.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
@@ -333,12 +334,24 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
     int code = 0;
     bool outOfMemory = false;
     ORX::SaveFailure failure;
+    // What the save over the source had to leave out, printed once the file
+    // is in place.
+    struct Warnings : ORX::Scribent_Symbian::iSCRFilter::iSCRFilterProgress
+    {
+        void Update(uint32_t) override {}
+        void Warn(const CsString& message) override
+        {
+            lines.push_back(ORX::ToUtf8(message.m_pBuffer, message.m_ulCount));
+        }
+        std::vector<std::string> lines;
+    } warnings;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
+        warnings.lines.clear();
         try
         {
             // A package's bookmarks, fields and hyperlinks go into the .doc
             // as its own bookmarks and fields.
-            ORX::WrdFilter::DocSave(document, out, source, password.units(), nullptr, ORX::ZavOFilter::MarksForDoc);
+            ORX::WrdFilter::DocSave(document, out, source, password.units(), &warnings, ORX::ZavOFilter::MarksForDoc);
             return true;
         }
         catch (const CsException& e)
@@ -367,6 +380,8 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
     }
     if (!saved || code != 0)
         return fail(dest + ": cannot write");
+    for (const std::string& line : warnings.lines)
+        std::fprintf(stderr, "zelvane: %s: %s\n", dest.c_str(), line.c_str());
     if (!source.empty() && isProtected(source))
         std::fprintf(stderr, "zelvane: saved without password protection\n");
     return 0;

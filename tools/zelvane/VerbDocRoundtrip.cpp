@@ -35,9 +35,15 @@ int runDocRoundtrip(const std::vector<std::string>& args)
     bool outOfMemory = false;
     bool wasProtected = false;
     ORX::SaveFailure failure;
+    // What the copy had to leave out, printed once OUT is in place.
+    struct CopyAll : WrdSaveOverParts
+    {
+        void warn(const std::string& message) override { lines.push_back(message); }
+        std::vector<std::string> lines;
+    } copyAll;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
+        copyAll.lines.clear();
         try {
-            WrdSaveOverParts copyAll;
             result = WrdSaveOver(f, password.unitsOrNull(), out, copyAll, &wasProtected);
             return result == 0;
         } catch (const CsException& e) {
@@ -65,6 +71,8 @@ int runDocRoundtrip(const std::vector<std::string>& args)
     }
     if (!saved)
         return zelvane::fail(dest + ": cannot write");
+    for (const std::string& line : copyAll.lines)
+        std::fprintf(stderr, "zelvane: %s: %s\n", dest.c_str(), line.c_str());
     if (wasProtected)
         std::fprintf(stderr, "zelvane: %s: saved without protection\n", dest.c_str());
     return 0;

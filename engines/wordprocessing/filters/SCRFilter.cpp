@@ -255,6 +255,12 @@ public:
         WordDocFilterWriter::WriteFontTable(m_document, writer);
     }
     void progress(uint32_t percent) override { m_progress.Update(percent); }
+    void warn(const std::string& message) override
+    {
+        CsString line;
+        line.append(message.c_str());
+        m_progress.Warn(line);
+    }
 
     // The descriptors of the main text's field marks, in text order.
     std::vector<const WrdFieldDescriptor*> m_fieldDescriptors;

@@ -158,7 +158,7 @@ TEST(MailEnvelope, SizeZeroAndWrongSignature)
 
 // A full record: a sender with a 5-unit display text, contacts of every
 // record type, an attachment, a body and surplus bytes.
-TEST(MailEnvelope, FullRecordGivesEveryField)
+Bytes fullRecord()
 {
     Bytes r = recordStart();
     r.u32(24 + 10);                                  // sender length
@@ -184,7 +184,12 @@ TEST(MailEnvelope, FullRecordGivesEveryField)
     r.u32(1).zeros(4).u8(3).units("a.b").u32(4).zeros(4).u32(0xDEADBEEF); // attachment
     r.u32(3).raw("Hey", 3);                          // body
     r.u8(0x5A).u8(0x5B);                              // surplus
+    return r;
+}
 
+TEST(MailEnvelope, FullRecordGivesEveryField)
+{
+    const Bytes r = fullRecord();
     OcMsoEnvelope e;
     parseBytes(e, r.b);
     EXPECT_EQ(e.m_headerValue, 0x11u);
@@ -324,6 +329,72 @@ TEST(MailEnvelope, DamagedRecordsEndQuicklyKeepingWhatWasRead)
     parseBytes(e, r.b, static_cast<uint32_t>(cut + 4));
     EXPECT_EQ(text(e.m_text3), "xy");
     EXPECT_EQ(e.m_pExtraData, nullptr);
+}
+
+// The bytes the writer writes for an envelope, at a stream position that
+// is not 0.
+std::vector<unsigned char> written(const OcMsoEnvelope& e)
+{
+    std::vector<unsigned char> buffer(5 + e.m_record.size() + OcRecordWriter::RecordSize, 0xAA);
+    void* buf = buffer.data();
+    std::unique_ptr<SsrwOOStream> out(SsrwOOStream::openMemStreamForReading(&buf, static_cast<uint32_t>(buffer.size())));
+    out->seek(5, STG_START);
+    OcRecordWriter().write(e, *out);
+    return std::vector<unsigned char>(buffer.begin() + 5, buffer.begin() + out->getPos());
+}
+
+// An envelope that was read is written back byte for byte: the sender,
+// recipients, body and attachments survive a save although the writer
+// models none of them; so does a record that ends in a fault or does not
+// even begin with the class id. Only the header value follows the
+// envelope.
+TEST(MailEnvelope, ReadRecordsAreWrittenBackAsRead)
+{
+    Bytes unknownType = recordStart();
+    unknownType.u32(0).u16(0);
+    middle(unknownType);
+    unknownType.zeros(8).u32(1).u32(1).zeros(4).u8(7).u8(0).u16(1).zeros(16);
+    Bytes signature = fullRecord();
+    signature.b[1] = 0xF1;
+    Bytes cut = fullRecord();
+    cut.b.resize(cut.b.size() - 9);
+    Bytes classId = fullRecord();
+    classId.b.resize(16);
+    const struct
+    {
+        const char* name;
+        std::vector<unsigned char> record;
+    } cases[] = {{"full record", fullRecord().b},
+                 {"unknown recipient property type", unknownType.b},
+                 {"no class id", signature.b},
+                 {"body cut short", cut.b},
+                 {"class id alone", classId.b}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OcMsoEnvelope e;
+        parseBytes(e, c.record);
+        EXPECT_EQ(written(e), c.record);
+    }
+
+    OcMsoEnvelope changed;
+    parseBytes(changed, fullRecord().b);
+    changed.m_headerValue = 0x01020304;
+    std::vector<unsigned char> expected = fullRecord().b;
+    expected[20] = 4, expected[21] = 3, expected[22] = 2, expected[23] = 1;
+    EXPECT_EQ(written(changed), expected);
+
+    // A record the stream cuts short is not held: the default record is
+    // written for it, as for an envelope never read.
+    const std::vector<unsigned char> whole = fullRecord().b;
+    OcMsoEnvelope shortStream;
+    parseBytes(shortStream, std::vector<unsigned char>(whole.begin(), whole.end() - 4),
+               static_cast<uint32_t>(whole.size()));
+    EXPECT_TRUE(shortStream.m_record.empty());
+    EXPECT_EQ(written(shortStream).size(), size_t(OcRecordWriter::RecordSize));
+    // A parse of size 0 forgets the record read before.
+    parseBytes(changed, whole, 0);
+    EXPECT_TRUE(changed.m_record.empty());
 }
 
 TEST(MailEnvelope, MakeMailRecordByType)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the fuzz seeds of the common records under fuzz/seeds/ (run from
 the repository root; `gsf` from libgsf-bin is needed for the compound files):
-mso_envelope/default and /full, hyperlink_blob/two_links, and
+mso_envelope/default, /full and /mail (the envelope of
+formats/word/tests/make_mail_envelope.py), hyperlink_blob/two_links, and
 oc_summary/full.cfb and /no_docsummary.cfb."""
 import importlib
 import os
@@ -47,6 +48,8 @@ def main():
     seeds = os.path.join('fuzz', 'seeds')
     write(os.path.join(seeds, 'mso_envelope', 'default'), load('make_envelope_record').record(7))
     write(os.path.join(seeds, 'mso_envelope', 'full'), full_envelope())
+    sys.path.insert(0, os.path.join(HERE, '..', '..', 'word', 'tests'))
+    write(os.path.join(seeds, 'mso_envelope', 'mail'), importlib.import_module('make_mail_envelope').envelope())
     summary = load('make_summary_files')
     write(os.path.join(seeds, 'hyperlink_blob', 'two_links'),
           summary.hyperlinks([((1, 2, 3, 4), ('abc', 'wxyz')), ((5, 6, 7, 8), ('', 'ab'))]))

@@ -1,7 +1,7 @@
 // Saving over a source file: what the caller does not write comes from the
 // source (table-stream records, storages, summary streams); the start checks
 // its files and the source's password; records that do not lie inside the
-// source fail the save.
+// source are left out of the save with a warning.
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcSummary.h"
 #include "formats/storage/SsrwOORootStorage.h"
@@ -16,6 +16,7 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdPictureWalk.h"
+#include "formats/word/WrdSaveOver.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/tests/WordTestSupport.h"
@@ -263,48 +264,6 @@ TEST(WordSaveOver, StartChecksFilesAndPassword)
     std::fclose(out);
 }
 
-TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
-{
-    // Writes "Hello" over a source whose records fill adds: finishing the
-    // save fails with 2001.
-    const auto saveOverFails = [](const std::function<void(SourceWriter&)>& fill) {
-        FILE* source = std::tmpfile();
-        {
-            SourceWriter w;
-            w.start(source);
-            writeText(w, u"Hello\r");
-            fill(w);
-            w.finish();
-        }
-        ASSERT_EQ(std::fflush(source), 0);
-        FILE* out = std::tmpfile();
-        {
-            WrdOptimizedBinaryWriter writer;
-            writer.start(source, out, nullptr);
-            writeText(writer, u"Hello\r");
-            EXPECT_EQ(thrown([&] { writer.finish(); }), 2001);
-        }
-        std::fclose(out);
-        std::fclose(source);
-    };
-    for (uint16_t index : {uint16_t(eRouteSlip), uint16_t(eCmds), uint16_t(27)}) {
-        SCOPED_TRACE(index);
-        saveOverFails([index](SourceWriter& w) { w.point(index, 0x7FFFFF00, 64); });
-    }
-    // An embedded font whose block lies past "WordDocument", and one whose
-    // block says it is shorter than its own size field.
-    for (uint32_t offset : {0x7FFFFF00u, 0x10u}) {
-        SCOPED_TRACE(offset);
-        saveOverFails([offset](SourceWriter& w) {
-            std::string records(22, '\0');
-            records[2] = 1;
-            for (int i = 0; i < 4; ++i)
-                records[10 + i] = static_cast<char>(offset >> (8 * i));
-            w.put(eSttbTtmbd, records);
-        });
-    }
-}
-
 namespace {
 
 void put32At(std::string& b, size_t at, uint32_t v)
@@ -323,6 +282,232 @@ uint32_t fibEntryPosition(Opened& file, uint16_t index)
 }
 
 } // namespace
+
+// A record of the source that does not lie whole inside its stream cannot
+// be copied: the save still succeeds (the document opened, and refusing its
+// save would leave the user's edits nowhere to go), the record is left out
+// with its FIB entry empty and one warning naming it, and every other
+// record comes back as it was.
+TEST(WordSaveOver, RecordsOutsideTheSourceAreLeftOutWithAWarning)
+{
+    struct Saved
+    {
+        std::vector<std::string> leftOut;
+        FILE* source;
+        FILE* out;
+    };
+    // Writes "Hello" over a source with every carried record, whose records
+    // fill then changes.
+    const auto saveOver = [](const std::function<void(SourceWriter&)>& fill) {
+        Saved r{{}, std::tmpfile(), std::tmpfile()};
+        {
+            SourceWriter w;
+            w.start(r.source);
+            writeText(w, u"Hello\r");
+            for (uint16_t index : kCarried)
+                w.put(index, "record " + std::to_string(index) + std::string(40 + index, char(index)));
+            fill(w);
+            w.finish();
+        }
+        EXPECT_EQ(std::fflush(r.source), 0);
+        WrdOptimizedBinaryWriter writer;
+        writer.start(r.source, r.out, nullptr);
+        writeText(writer, u"Hello\r");
+        EXPECT_EQ(thrown([&] { writer.finish(); }), 0);
+        EXPECT_EQ(std::fflush(r.out), 0);
+        r.leftOut = writer.leftOut();
+        return r;
+    };
+    const struct
+    {
+        uint16_t index;
+        const char* named;
+    } records[] = {{eRouteSlip, "routing slip"},
+                   {eCmds, "toolbar customizations"},
+                   {eStwUser, "document variables"},
+                   {27, "printer driver"},
+                   {28, "portrait printer settings"},
+                   {29, "landscape printer settings"},
+                   {9, "AutoText names"},
+                   {10, "AutoText positions"},
+                   {113, "revision save ids"}};
+    for (const auto& c : records) {
+        SCOPED_TRACE(c.named);
+        for (int32_t fc : {0x7FFFFF00, -8}) {
+            Saved r = saveOver([&](SourceWriter& w) { w.point(c.index, fc, 64); });
+            ASSERT_EQ(r.leftOut.size(), 1u);
+            EXPECT_NE(r.leftOut[0].find(c.named), std::string::npos) << r.leftOut[0];
+            Opened in(r.source), saved(r.out);
+            const Bytes doc = saved.stream({"WordDocument"});
+            // An empty entry: no size (the writer points every empty
+            // entry at the table's end, as Word does).
+            for (int i = 4; i < 8; ++i)
+                EXPECT_EQ(doc.at(154 + 8u * c.index + i), 0) << "size byte " << i;
+            for (uint16_t other : kCarried) {
+                if (other == c.index)
+                    continue;
+                SCOPED_TRACE(other);
+                EXPECT_FALSE(in.entry(other).empty());
+                EXPECT_EQ(in.entry(other), saved.entry(other));
+            }
+            std::fclose(r.out);
+            std::fclose(r.source);
+        }
+    }
+    // A record inside the source's table stream, near its end, is kept.
+    {
+        Saved r = saveOver([](SourceWriter& w) {
+            const uint32_t end = w.tableEnd();
+            w.point(28, static_cast<int32_t>(end - 16), 16);
+        });
+        EXPECT_TRUE(r.leftOut.empty());
+        Opened saved(r.out);
+        EXPECT_EQ(saved.entry(28).size(), 16u);
+        std::fclose(r.out);
+        std::fclose(r.source);
+    }
+
+    // Embedded fonts: the record table, then each font's block in
+    // "WordDocument" ({offset, font index} pairs). A font whose block lies
+    // past the stream or says it is shorter than its own size field is left
+    // out; a font beside it is kept with its block.
+    const auto fontTable = [](const std::vector<std::pair<uint32_t, uint16_t>>& fonts) {
+        std::string records(10, '\0');
+        records[2] = static_cast<char>(fonts.size());
+        for (const auto& f : fonts) {
+            std::string record(12, '\0');
+            put32At(record, 0, f.first);
+            record[4] = static_cast<char>(f.second);
+            records += record;
+        }
+        return records;
+    };
+    const std::string fontBytes = "embedded font bytes " + std::string(300, 'f');
+    // The source's own font and its record table (the same writes give the
+    // font's block the same place in every source made this way).
+    const auto writeFont = [&](SourceWriter& w) {
+        WrdEmbeddedTrueTypeFont font;
+        font.fontIndex = 1;
+        font.data.copyBuffer(reinterpret_cast<const unsigned char*>(fontBytes.data()),
+                             static_cast<uint32_t>(fontBytes.size()));
+        w.write(font);
+        WrdFrameProperties frame;
+        const unsigned char record[] = {1, 2, 3, 4};
+        frame.data.copyBuffer(record, sizeof record);
+        w.write(static_cast<const WrdFrameProperties&>(frame));
+    };
+    uint32_t good = 0;
+    {
+        Saved r = saveOver(writeFont);
+        EXPECT_TRUE(r.leftOut.empty());
+        Opened in(r.source);
+        const Bytes records = in.entry(eSttbTtmbd);
+        EXPECT_EQ(records.size(), 22u);
+        for (int i = 3; i >= 0 && records.size() >= 14; --i)
+            good = good << 8 | records[10 + i];
+        std::fclose(r.out);
+        std::fclose(r.source);
+    }
+    const auto withGoodFont = [&](uint32_t badOffset, bool tablePastTheEnd) {
+        return saveOver([&, badOffset, tablePastTheEnd](SourceWriter& w) {
+            writeFont(w);
+            // A record table of its own in place of the source's.
+            w.put(eSttbTtmbd, fontTable({{good, 1}, {badOffset, 2}}));
+            if (tablePastTheEnd)
+                w.point(eSttbTtmbd, 0x7FFFFF00, 34);
+        });
+    };
+    for (uint32_t badOffset : {0x7FFFFF00u, 0x10u}) {
+        SCOPED_TRACE(badOffset);
+        Saved r = withGoodFont(badOffset, false);
+        ASSERT_EQ(r.leftOut.size(), 1u);
+        EXPECT_NE(r.leftOut[0].find("embedded font"), std::string::npos) << r.leftOut[0];
+        Opened saved(r.out);
+        const Bytes records = saved.entry(eSttbTtmbd);
+        ASSERT_EQ(records.size(), 22u);
+        EXPECT_EQ(records[2], 1);
+        EXPECT_EQ(records[14], 1); // the kept font's index
+        const uint32_t at = uint32_t(records[10]) | uint32_t(records[11]) << 8 | uint32_t(records[12]) << 16 |
+                            uint32_t(records[13]) << 24;
+        const Bytes doc = saved.stream({"WordDocument"});
+        ASSERT_LE(at + 4 + fontBytes.size(), doc.size());
+        EXPECT_EQ(std::string(doc.begin() + at + 4, doc.begin() + at + 4 + fontBytes.size()), fontBytes);
+        for (uint16_t other : kCarried)
+            EXPECT_FALSE(saved.entry(other).empty()) << other;
+        std::fclose(r.out);
+        std::fclose(r.source);
+    }
+    {
+        SCOPED_TRACE("font record table past the end");
+        Saved r = withGoodFont(0x7FFFFF00u, true);
+        ASSERT_EQ(r.leftOut.size(), 1u);
+        EXPECT_NE(r.leftOut[0].find("embedded font table"), std::string::npos) << r.leftOut[0];
+        Opened saved(r.out);
+        EXPECT_TRUE(saved.entry(eSttbTtmbd).empty());
+        std::fclose(r.out);
+        std::fclose(r.source);
+    }
+}
+
+
+// The mail envelope of a document sent as mail comes back from a save as it
+// was read: sender, recipients, body and attachment are not modelled, and
+// writing a default record in their place lost them. One that reaches past
+// the end of the table stream is left out with a warning.
+TEST(WordSaveOver, MailEnvelopeComesBackAsRead)
+{
+    // Class id, header value 5, first date 1000, flag text "Call", no
+    // sender, the dates, texts and empty recipient lists, one attachment
+    // "a.txt" of 3 bytes, the body "Hi", two bytes more.
+    std::string envelope("\x1A\xF0", 2);
+    envelope += std::string(18, '\0') + std::string("\x05\0\0\0\x02\0\0\0\xE8\x03\0\0", 12);
+    envelope += std::string("\x04\0C\0a\0l\0l\0", 10);
+    envelope += std::string(4, '\0') + std::string(2, '\0') + std::string("\x01\0", 2);
+    envelope += std::string(8, '\x11') + std::string(8, '\0') + std::string(8, '\0');
+    envelope += std::string(2, '\0') + std::string(4, '\0') + std::string("\x01\0\0\0", 4) + std::string(4, '\0');
+    for (int list = 0; list < 3; ++list)
+        envelope += std::string(8, '\x22') + std::string(4, '\0');
+    envelope += std::string("\x01\0\0\0", 4) + std::string(4, '\0') + '\x05' +
+                std::string("a\0.\0t\0x\0t\0", 10) + std::string("\x03\0\0\0", 4) + std::string(4, '\0') + "xyz";
+    envelope += std::string("\x02\0\0\0Hi", 6) + "!!";
+
+    struct Parts : WrdSaveOverParts
+    {
+        void warn(const std::string& message) override { warnings.push_back(message); }
+        std::vector<std::string> warnings;
+    };
+    for (bool pastTheEnd : {false, true}) {
+        SCOPED_TRACE(pastTheEnd);
+        FILE* source = std::tmpfile();
+        {
+            SourceWriter w;
+            w.start(source);
+            writeText(w, u"Hello\r");
+            w.put(eRouteSlip, "slip");
+            w.put(eMsoEnvelope, envelope);
+            if (pastTheEnd)
+                w.point(eMsoEnvelope, 0x7FFFFF00, static_cast<uint32_t>(envelope.size()));
+            w.finish();
+        }
+        ASSERT_EQ(std::fflush(source), 0);
+        FILE* out = std::tmpfile();
+        Parts parts;
+        ASSERT_EQ(WrdSaveOver(source, nullptr, out, parts), 0);
+        ASSERT_EQ(std::fflush(out), 0);
+        Opened saved(out);
+        if (pastTheEnd) {
+            ASSERT_EQ(parts.warnings.size(), 1u);
+            EXPECT_NE(parts.warnings[0].find("mail envelope"), std::string::npos) << parts.warnings[0];
+            EXPECT_TRUE(saved.entry(eMsoEnvelope).empty());
+        } else {
+            EXPECT_TRUE(parts.warnings.empty());
+            EXPECT_EQ(saved.entry(eMsoEnvelope), Bytes(envelope.begin(), envelope.end()));
+        }
+        EXPECT_EQ(saved.entry(eRouteSlip), Bytes({'s', 'l', 'i', 'p'}));
+        std::fclose(out);
+        std::fclose(source);
+    }
+}
 
 // A toolbar change of the customizations points at its control description
 // inside the record by table-stream position: the saved record lies

@@ -95,6 +95,54 @@ TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
     EXPECT_EQ(runHost({"doc-open", kWordData + "stories.doc"}).out, runHost({"doc-open", same}).out);
 }
 
+// A document sent as mail (an envelope with a sender, recipients of the
+// three lists, an attachment and a body, hand-crafted into text.doc) keeps
+// its envelope byte for byte through every verb that saves it, and so does
+// one whose envelope is damaged (cut short, a count past its end, a property
+// type of no known size); one whose envelope reaches past the end of the
+// table stream is saved without it, with one line saying so, instead of
+// being refused.
+TEST(DocSaveVerb, MailEnvelopeKeptOrLeftOutWithAWarning)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string script = kWordTests + "make_mail_envelope.py";
+    const std::string mail = dir + "/mail.doc", past = dir + "/past.doc", edit = dir + "/edit.txt";
+    python({script, "make", mail});
+    python({script, "make", past, "past"});
+    writeFile(edit, "insert 0 \"Edited: \"\n");
+    // Damaged envelopes inside the table stream are kept as they are too.
+    std::vector<std::string> inputs = {mail, past};
+    for (const char* how : {"cut", "counts", "type"})
+    {
+        inputs.push_back(dir + "/" + how + ".doc");
+        python({script, "make", inputs.back(), how});
+    }
+    for (const std::string& in : inputs)
+    {
+        SCOPED_TRACE(in);
+        const bool inside = in != past;
+        const std::string out = dir + "/out.doc";
+        const std::vector<std::vector<std::string>> saves = {
+            {"doc-save", in, out}, {"doc-roundtrip", in, out}, {"doc-edit", in, out, "--script", edit}};
+        for (const std::vector<std::string>& save : saves)
+        {
+            SCOPED_TRACE(save[0]);
+            const HostResult saved = runHost(save);
+            ASSERT_EQ(0, saved.status) << saved.err;
+            EXPECT_EQ(inside ? std::string()
+                             : "zelvane: " + out + ": left out of the save: the mail envelope (the record reaches "
+                                                   "past the end of the source's table stream)\n",
+                      saved.err);
+            EXPECT_EQ(inside ? "same\n" : "none\n", python({script, "check", in, out}));
+            EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
+            if (save[0] != "doc-edit")
+                EXPECT_EQ(runHost({"doc-open", in}).out, runHost({"doc-open", out}).out);
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Edits of the headers story are saved: LibreOffice reads the edited header
 // and footer (a PAGE field in the header kept), and every other story is
 // the source's.
