@@ -93,8 +93,10 @@ uint32_t PptParserVisitor::parse(PptMacAtsuStyle& style, uint32_t at, uint32_t l
         {
             uint32_t styleSize, attributes, features, variations;
             ok = getAtsu(styleSize) && getAtsu(attributes) && getAtsu(features) && getAtsu(variations);
-            if (!ok || (attributes == 0 && features == 0 && variations == 0))
-                continue;
+            if (!ok)
+                break;
+            // A style with no attributes, features or variations still holds
+            // its place: the style runs name the styles by their index.
             PptAsStyleListDataInfo info;
             for (uint32_t a = 0; ok && a < attributes && bytesLeft() >= 8; ++a)
             {

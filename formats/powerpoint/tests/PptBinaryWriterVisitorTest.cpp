@@ -387,6 +387,59 @@ TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)
     EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back))), hex(written));
 }
 
+// A style of an ATSU style list that has no attributes, features or
+// variations keeps its place: the style runs name styles by their index, so
+// dropping it would give every later run the wrong style, and it comes back
+// on save. The same block in each of the three Mac records.
+TEST(PptBinaryWriterVisitor, MacStylesWithoutAttributesKeepTheirPlace)
+{
+    const std::string block = "00000002" "00000074" "00000000" "00000014" "00000030" // header, 116 bytes
+                              "00000003" "00000004" "00000000" "00000003" "00000001" "00000005" "00000002" // runs
+                              "00000003"                                                       // three styles
+                              "0000001c" "00000001" "00000000" "00000000" "73697a65" "00000004" "000c0000" // size
+                              "00000010" "00000000" "00000000" "00000000"                       // empty
+                              "00000014" "00000000" "00000001" "00000000" "00010002";           // one feature
+    const std::string style = "00000008" "74000000" + block;
+    struct Case
+    {
+        uint16_t type;
+        std::string body;
+    };
+    const Case cases[] = {
+            {PptBPTMacDefaultCharStyleAtom::RecordType, style},
+            {PptBPTMacCharStyleAtom::RecordType, style + "00000010" "05000000"}, // and a value-only style
+            {PptBPTMacMasterCharStyleAtom::RecordType, "0300" + style},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.type);
+        EshHeader header;
+        header.m_recordType = c.type;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        const PptMacAtsuStyle* atsu = nullptr;
+        if (auto* list = dynamic_cast<PptBPTMacCharStyleAtom*>(read.get()))
+        {
+            ASSERT_EQ(list->getStyleCount(), c.type == PptBPTMacCharStyleAtom::RecordType ? 2u : 1u);
+            atsu = list->getStyle(0).getAtsuStyle();
+        }
+        else
+            atsu = dynamic_cast<PptBPTMacDefaultCharStyleAtom&>(*read).m_style.getAtsuStyle();
+        ASSERT_NE(atsu, nullptr);
+        ASSERT_EQ(atsu->m_styleRuns.m_count, 3u);
+        ASSERT_EQ(atsu->m_styleList.m_count, 3u);
+        // Each run's style is the one the file gives it.
+        const PptAsStyleListDataInfo& sized = atsu->m_styleList.at(atsu->m_styleRuns.at(0).m_styleIndex);
+        const PptAsStyleListDataInfo& empty = atsu->m_styleList.at(atsu->m_styleRuns.at(1).m_styleIndex);
+        const PptAsStyleListDataInfo& featured = atsu->m_styleList.at(atsu->m_styleRuns.at(2).m_styleIndex);
+        ASSERT_EQ(sized.m_attributes.m_count, 1u);
+        EXPECT_EQ(sized.m_attributes.at(0).m_tag, 0x73697a65u);
+        EXPECT_EQ(empty.m_attributes.m_count + empty.m_features.m_count + empty.m_variations.m_count, 0u);
+        ASSERT_EQ(featured.m_features.m_count, 1u);
+        EXPECT_EQ(featured.m_features.at(0).m_featureSelector, 2);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))), c.body);
+    }
+}
+
 // The LibreOffice fixtures: every atom written back gives the bytes it was
 // read from, except the fields the writer puts in a normal form.
 TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
