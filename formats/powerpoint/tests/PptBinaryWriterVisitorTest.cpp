@@ -9,11 +9,13 @@
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
 #include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptBookmarkAtoms.h"
+#include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
+#include "formats/powerpoint/PptMasterBulletStyleAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -438,6 +440,27 @@ TEST(PptBinaryWriterVisitor, MacStylesWithoutAttributesKeepTheirPlace)
         EXPECT_EQ(featured.m_features.at(0).m_featureSelector, 2);
         EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))), c.body);
     }
+}
+
+// A master's numbering level whose character mask has bit 20 set is
+// followed by a run id word of the later format: the level keeps it and the
+// next level is read after it, and both come back as they were.
+TEST(PptBinaryWriterVisitor, MasterNumberingLevelsKeepTheirRunIdWord)
+{
+    const std::string body = "0200"
+                             "0000" "0003" "0100" "0900" "0100" "0000" "1000" "05000000" // "a)" from 1, run id 5
+                             "0000" "0003" "0100" "0700" "0300" "0000" "0000";           // "I." from 3
+    EshHeader header;
+    header.m_recordType = PptMasterBulletStyleAtom::RecordType;
+    header.m_instance = 4;
+    std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+    auto& atom = dynamic_cast<PptMasterBulletStyleAtom&>(*read);
+    ASSERT_EQ(atom.getLevelCount(), 2u);
+    EXPECT_EQ(atom.getBulletStyle(0)->m_scheme, 9);
+    EXPECT_EQ(atom.getBulletStyle(0)->m_further[2], 5);
+    EXPECT_EQ(atom.getBulletStyle(1)->m_scheme, 7);
+    EXPECT_EQ(atom.getBulletStyle(1)->m_startNumber, 3);
+    EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
 }
 
 // The LibreOffice fixtures: every atom written back gives the bytes it was

@@ -318,6 +318,35 @@ TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
     std::remove(saved.c_str());
 }
 
+// The numbering records of masterbullets.ppt's masters, and the two value
+// records kept beside them, come back byte for byte; a level whose
+// character mask says a run id word follows keeps that word, and the level
+// after it its place (it was read from the word, and the saved record lost
+// it). Only the tag data's header says it is a container, as the writer
+// writes every tag data.
+TEST(PptFilter, MasterNumberingComesBackByteForByte)
+{
+    const std::string source = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/masterbullets.ppt",
+                      saved = tempPath("masterbullets.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 0x03F8), ours = topLevelRecords(saved, 0x03F8);
+    ASSERT_EQ(2u, theirs.size());
+    ASSERT_EQ(2u, ours.size());
+    const std::string name = std::string("_\0_\0_\0P\0P\0T\0" "9\0", 14);
+    for (size_t m = 0; m < 2; ++m)
+    {
+        const std::vector<std::string> before = childRecords(theirs[m], 0x1388, 0x138A),
+                                       after = childRecords(ours[m], 0x1388, 0x138A);
+        ASSERT_EQ(1u, before.size()) << m;
+        ASSERT_EQ(1u, after.size()) << m;
+        ASSERT_EQ(name, before[0].substr(16, 14));
+        std::string expected = before[0];
+        expected[30] = static_cast<char>(expected[30] | 0x0F); // the tag data's version
+        EXPECT_TRUE(expected == after[0]) << m;
+    }
+    std::remove(saved.c_str());
+}
+
 TEST(PptFilter, SaveProgress)
 {
     const std::string target = tempPath("progress.ppt");
