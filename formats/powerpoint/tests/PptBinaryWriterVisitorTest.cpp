@@ -442,6 +442,42 @@ TEST(PptBinaryWriterVisitor, MacStylesWithoutAttributesKeepTheirPlace)
     }
 }
 
+// A character style of a Mac style list whose mask sets neither the value
+// nor the ATSU style is a style of its own, four bytes: the styles after it
+// keep their places and it comes back on save.
+TEST(PptBinaryWriterVisitor, MacStyleListsKeepAStyleThatSetsNothing)
+{
+    struct Case
+    {
+        std::string styles;
+        std::vector<int64_t> values; // -1: no value
+    };
+    const Case cases[] = {
+            {"00000010" "05000000" "00000000" "00000010" "06000000", {5, -1, 6}},
+            {"00000010" "05000000" "00000000", {5, -1}},
+            {"00000000", {-1}},
+    };
+    for (const Case& c : cases)
+        for (const bool master : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.styles << (master ? " master" : ""));
+            EshHeader header;
+            header.m_recordType = master ? PptBPTMacMasterCharStyleAtom::RecordType : PptBPTMacCharStyleAtom::RecordType;
+            const std::string body = (master ? "0300" : "") + c.styles;
+            std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+            auto& list = dynamic_cast<PptBPTMacCharStyleAtom&>(*read);
+            ASSERT_EQ(list.getStyleCount(), c.values.size());
+            for (uint32_t i = 0; i < list.getStyleCount(); ++i)
+            {
+                EXPECT_EQ(list.getStyle(i).m_hasValue, c.values[i] >= 0) << i;
+                if (c.values[i] >= 0)
+                    EXPECT_EQ(list.getStyle(i).m_value, static_cast<uint32_t>(c.values[i])) << i;
+                EXPECT_EQ(list.getStyle(i).getAtsuStyle(), nullptr) << i;
+            }
+            EXPECT_EQ(hex(PptRecordRewrite::writeBody(list)), body);
+        }
+}
+
 // A master's numbering level whose character mask has bit 20 set is
 // followed by a run id word of the later format: the level keeps it and the
 // next level is read after it, and both come back as they were.

@@ -300,7 +300,8 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
 // (with its notes), each a growing fraction that ends at 1.
 // The Mac character styles of the environment come back byte for byte, each
 // ATSU style list with its style that sets nothing in its place (it was
-// dropped, and the records shrank by its 16 bytes).
+// dropped, and the records shrank by its 16 bytes), the list record with its
+// character style of a mask of 0 (it ended the list there).
 TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
 {
     const std::string source = ppttest::kPptData + "macstyles.ppt", saved = tempPath("macstyles.ppt");

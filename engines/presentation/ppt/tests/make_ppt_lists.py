@@ -56,7 +56,8 @@ one incremental save (a new copy of the document container, or of the
                      big-endian ATSU block of three style runs over a style
                      list whose second style has no attributes, features or
                      variations), a master list (master value 3) of that
-                     style, and a list of that style and a value-only one
+                     style, and a list of that style, one that sets
+                     nothing (a mask of 0) and a value-only one
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -369,7 +370,7 @@ def mac_styles(base):
     block = atsu_block()
     style = struct.pack("<III", 0x18000000, 7, len(block)) + block
     environment[3] += [atom(0x101C, style), atom(0x101A, struct.pack("<H", 3) + style),
-                       atom(0x1019, style + struct.pack("<II", 0x10000000, 5))]
+                       atom(0x1019, style + struct.pack("<III", 0, 0x10000000, 5))]
     return saved(base, ref, document)
 
 
