@@ -11,6 +11,9 @@ class PptBulletStyle : public ChAutoPointable
 public:
     // Mask bits.
     enum : uint16_t { PictureDefined = 0x80, SchemeDefined = 0x100, NumberedDefined = 0x200 };
+    // In the high character mask word (m_further[1]): a run id word of the
+    // later format follows the character masks.
+    enum : uint16_t { CharExtension = 0x10 };
     enum : uint32_t { FurtherCount = 6 };
 
     PptBulletStyle();

@@ -93,8 +93,10 @@ uint32_t PptParserVisitor::parse(PptMacAtsuStyle& style, uint32_t at, uint32_t l
         {
             uint32_t styleSize, attributes, features, variations;
             ok = getAtsu(styleSize) && getAtsu(attributes) && getAtsu(features) && getAtsu(variations);
-            if (!ok || (attributes == 0 && features == 0 && variations == 0))
-                continue;
+            if (!ok)
+                break;
+            // A style with no attributes, features or variations still holds
+            // its place: the style runs name the styles by their index.
             PptAsStyleListDataInfo info;
             for (uint32_t a = 0; ok && a < attributes && bytesLeft() >= 8; ++a)
             {
@@ -160,8 +162,8 @@ uint32_t PptParserVisitor::parse(PptBPTMacCharStyle& style, uint32_t at, uint32_
         style.getAtsuStyleRef() = atsu;
         used += block;
     }
-    else if (!(mask & kHasValue))
-        return 0;
+    // A mask that sets neither leaves a style of four bytes that sets
+    // nothing: it still holds its place in a list.
     return used;
 }
 
@@ -173,7 +175,7 @@ bool PptParserVisitor::visit(PptBPTMacCharStyleAtom& r, uint32_t start)
     const int32_t declared = r.getDataLength();
     const uint32_t length = declared > 0 ? static_cast<uint32_t>(declared) : 0u;
     bool any = false;
-    while (static_cast<uint64_t>(length) >= static_cast<uint64_t>(start) + 8 && !m_short)
+    while (static_cast<uint64_t>(length) >= static_cast<uint64_t>(start) + 4 && !m_short)
     {
         PptBPTMacCharStyle& style = r.addNewStyle();
         const uint32_t used = parse(style, start, length);

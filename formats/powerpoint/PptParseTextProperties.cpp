@@ -282,12 +282,20 @@ uint32_t PptParserVisitor::visit(PptBulletStyle& style, uint32_t offset, bool ma
         return position() - offset;
     // The character mask words, then (not in the master form) the values
     // the extension carries, kept to be written back.
-    if (!get(style.m_further[0]) || !get(style.m_further[1]) || master)
+    if (!get(style.m_further[0]) || !get(style.m_further[1]))
         return position() - offset;
+    if (master)
+    {
+        // A level's character mask that says a run id of the later format
+        // follows is followed by that word: the next level starts after it.
+        if (style.m_further[1] & PptBulletStyle::CharExtension)
+            (void)(get(style.m_further[2]) && get(style.m_further[3]));
+        return position() - offset;
+    }
     if (!get(style.m_further[2]))
         return position() - offset;
     style.m_extensionRead = true;
-    if (get(style.m_further[3]) && (style.m_further[1] & 0x10))
+    if (get(style.m_further[3]) && (style.m_further[1] & PptBulletStyle::CharExtension))
         (void)(get(style.m_further[4]) && get(style.m_further[5]));
     return position() - offset;
 }

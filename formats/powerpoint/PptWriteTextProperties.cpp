@@ -183,10 +183,17 @@ void PptBinaryWriterVisitor::visit(PptBulletStyle& style, bool master)
     put(style.m_further[0]);
     put(style.m_further[1]);
     if (master)
+    {
+        if (style.m_further[1] & PptBulletStyle::CharExtension)
+        {
+            put(style.m_further[2]);
+            put(style.m_further[3]);
+        }
         return;
+    }
     put(style.m_further[2]);
     put(style.m_further[3]);
-    if (style.m_further[1] & 0x10)
+    if (style.m_further[1] & PptBulletStyle::CharExtension)
     {
         put(style.m_further[4]);
         put(style.m_further[5]);

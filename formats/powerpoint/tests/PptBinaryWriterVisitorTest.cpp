@@ -9,11 +9,13 @@
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
 #include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptBookmarkAtoms.h"
+#include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
+#include "formats/powerpoint/PptMasterBulletStyleAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -385,6 +387,116 @@ TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)
     ASSERT_EQ(read->m_styleList.m_count, 1u);
     EXPECT_EQ(read->m_styleList.at(0).m_variations.at(0).m_value, 0x3F800001);
     EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back))), hex(written));
+}
+
+// A style of an ATSU style list that has no attributes, features or
+// variations keeps its place: the style runs name styles by their index, so
+// dropping it would give every later run the wrong style, and it comes back
+// on save. The same block in each of the three Mac records.
+TEST(PptBinaryWriterVisitor, MacStylesWithoutAttributesKeepTheirPlace)
+{
+    const std::string block = "00000002" "00000074" "00000000" "00000014" "00000030" // header, 116 bytes
+                              "00000003" "00000004" "00000000" "00000003" "00000001" "00000005" "00000002" // runs
+                              "00000003"                                                       // three styles
+                              "0000001c" "00000001" "00000000" "00000000" "73697a65" "00000004" "000c0000" // size
+                              "00000010" "00000000" "00000000" "00000000"                       // empty
+                              "00000014" "00000000" "00000001" "00000000" "00010002";           // one feature
+    const std::string style = "00000008" "74000000" + block;
+    struct Case
+    {
+        uint16_t type;
+        std::string body;
+    };
+    const Case cases[] = {
+            {PptBPTMacDefaultCharStyleAtom::RecordType, style},
+            {PptBPTMacCharStyleAtom::RecordType, style + "00000010" "05000000"}, // and a value-only style
+            {PptBPTMacMasterCharStyleAtom::RecordType, "0300" + style},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.type);
+        EshHeader header;
+        header.m_recordType = c.type;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        const PptMacAtsuStyle* atsu = nullptr;
+        if (auto* list = dynamic_cast<PptBPTMacCharStyleAtom*>(read.get()))
+        {
+            ASSERT_EQ(list->getStyleCount(), c.type == PptBPTMacCharStyleAtom::RecordType ? 2u : 1u);
+            atsu = list->getStyle(0).getAtsuStyle();
+        }
+        else
+            atsu = dynamic_cast<PptBPTMacDefaultCharStyleAtom&>(*read).m_style.getAtsuStyle();
+        ASSERT_NE(atsu, nullptr);
+        ASSERT_EQ(atsu->m_styleRuns.m_count, 3u);
+        ASSERT_EQ(atsu->m_styleList.m_count, 3u);
+        // Each run's style is the one the file gives it.
+        const PptAsStyleListDataInfo& sized = atsu->m_styleList.at(atsu->m_styleRuns.at(0).m_styleIndex);
+        const PptAsStyleListDataInfo& empty = atsu->m_styleList.at(atsu->m_styleRuns.at(1).m_styleIndex);
+        const PptAsStyleListDataInfo& featured = atsu->m_styleList.at(atsu->m_styleRuns.at(2).m_styleIndex);
+        ASSERT_EQ(sized.m_attributes.m_count, 1u);
+        EXPECT_EQ(sized.m_attributes.at(0).m_tag, 0x73697a65u);
+        EXPECT_EQ(empty.m_attributes.m_count + empty.m_features.m_count + empty.m_variations.m_count, 0u);
+        ASSERT_EQ(featured.m_features.m_count, 1u);
+        EXPECT_EQ(featured.m_features.at(0).m_featureSelector, 2);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))), c.body);
+    }
+}
+
+// A character style of a Mac style list whose mask sets neither the value
+// nor the ATSU style is a style of its own, four bytes: the styles after it
+// keep their places and it comes back on save.
+TEST(PptBinaryWriterVisitor, MacStyleListsKeepAStyleThatSetsNothing)
+{
+    struct Case
+    {
+        std::string styles;
+        std::vector<int64_t> values; // -1: no value
+    };
+    const Case cases[] = {
+            {"00000010" "05000000" "00000000" "00000010" "06000000", {5, -1, 6}},
+            {"00000010" "05000000" "00000000", {5, -1}},
+            {"00000000", {-1}},
+    };
+    for (const Case& c : cases)
+        for (const bool master : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.styles << (master ? " master" : ""));
+            EshHeader header;
+            header.m_recordType = master ? PptBPTMacMasterCharStyleAtom::RecordType : PptBPTMacCharStyleAtom::RecordType;
+            const std::string body = (master ? "0300" : "") + c.styles;
+            std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+            auto& list = dynamic_cast<PptBPTMacCharStyleAtom&>(*read);
+            ASSERT_EQ(list.getStyleCount(), c.values.size());
+            for (uint32_t i = 0; i < list.getStyleCount(); ++i)
+            {
+                EXPECT_EQ(list.getStyle(i).m_hasValue, c.values[i] >= 0) << i;
+                if (c.values[i] >= 0)
+                    EXPECT_EQ(list.getStyle(i).m_value, static_cast<uint32_t>(c.values[i])) << i;
+                EXPECT_EQ(list.getStyle(i).getAtsuStyle(), nullptr) << i;
+            }
+            EXPECT_EQ(hex(PptRecordRewrite::writeBody(list)), body);
+        }
+}
+
+// A master's numbering level whose character mask has bit 20 set is
+// followed by a run id word of the later format: the level keeps it and the
+// next level is read after it, and both come back as they were.
+TEST(PptBinaryWriterVisitor, MasterNumberingLevelsKeepTheirRunIdWord)
+{
+    const std::string body = "0200"
+                             "0000" "0003" "0100" "0900" "0100" "0000" "1000" "05000000" // "a)" from 1, run id 5
+                             "0000" "0003" "0100" "0700" "0300" "0000" "0000";           // "I." from 3
+    EshHeader header;
+    header.m_recordType = PptMasterBulletStyleAtom::RecordType;
+    header.m_instance = 4;
+    std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+    auto& atom = dynamic_cast<PptMasterBulletStyleAtom&>(*read);
+    ASSERT_EQ(atom.getLevelCount(), 2u);
+    EXPECT_EQ(atom.getBulletStyle(0)->m_scheme, 9);
+    EXPECT_EQ(atom.getBulletStyle(0)->m_further[2], 5);
+    EXPECT_EQ(atom.getBulletStyle(1)->m_scheme, 7);
+    EXPECT_EQ(atom.getBulletStyle(1)->m_startNumber, 3);
+    EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
 }
 
 // The LibreOffice fixtures: every atom written back gives the bytes it was

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -120,6 +121,40 @@ std::vector<std::string> topLevelRecords(const std::string& path, uint16_t type)
         if (h.m_recordType == type)
             out.push_back(stream.substr(h.m_offset, 8 + static_cast<size_t>(h.m_dataLength)));
     }
+    return out;
+}
+
+// The records of the type among the children of the child of the type
+// container in a record (its whole bytes, header first).
+std::vector<std::string> childRecords(const std::string& record, uint16_t container, uint16_t type)
+{
+    std::vector<std::string> out;
+    const auto walk = [](const std::string& bytes, size_t from, const std::function<void(size_t, uint16_t)>& each) {
+        for (size_t p = from; p + 8 <= bytes.size();)
+        {
+            uint16_t t;
+            uint32_t length;
+            std::memcpy(&t, &bytes[p + 2], 2);
+            std::memcpy(&length, &bytes[p + 4], 4);
+            if (length > bytes.size() - p - 8)
+                return;
+            each(p, t);
+            p += 8 + length;
+        }
+    };
+    walk(record.substr(8), 0, [&](size_t at, uint16_t t) {
+        if (t != container)
+            return;
+        uint32_t length;
+        std::memcpy(&length, &record[8 + at + 4], 4);
+        const std::string inner = record.substr(8 + at + 8, length);
+        walk(inner, 0, [&](size_t p, uint16_t c) {
+            uint32_t n;
+            std::memcpy(&n, &inner[p + 4], 4);
+            if (c == type)
+                out.push_back(inner.substr(p, 8 + n));
+        });
+    });
     return out;
 }
 
@@ -263,6 +298,56 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
 
 // The save reports one step per picture, sound, document, master and slide
 // (with its notes), each a growing fraction that ends at 1.
+// The Mac character styles of the environment come back byte for byte, each
+// ATSU style list with its style that sets nothing in its place (it was
+// dropped, and the records shrank by its 16 bytes), the list record with its
+// character style of a mask of 0 (it ended the list there).
+TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
+{
+    const std::string source = ppttest::kPptData + "macstyles.ppt", saved = tempPath("macstyles.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(1u, ours.size());
+    for (uint16_t type : {0x101C, 0x101A, 0x1019})
+    {
+        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
+                                       after = childRecords(ours[0], 1010, type);
+        ASSERT_EQ(1u, before.size()) << std::hex << type;
+        EXPECT_TRUE(before == after) << std::hex << type;
+    }
+    std::remove(saved.c_str());
+}
+
+// The numbering records of masterbullets.ppt's masters, and the two value
+// records kept beside them, come back byte for byte; a level whose
+// character mask says a run id word follows keeps that word, and the level
+// after it its place (it was read from the word, and the saved record lost
+// it). Only the tag data's header says it is a container, as the writer
+// writes every tag data.
+TEST(PptFilter, MasterNumberingComesBackByteForByte)
+{
+    const std::string source = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/masterbullets.ppt",
+                      saved = tempPath("masterbullets.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 0x03F8), ours = topLevelRecords(saved, 0x03F8);
+    ASSERT_EQ(2u, theirs.size());
+    ASSERT_EQ(2u, ours.size());
+    const std::string name = std::string("_\0_\0_\0P\0P\0T\0" "9\0", 14);
+    for (size_t m = 0; m < 2; ++m)
+    {
+        const std::vector<std::string> before = childRecords(theirs[m], 0x1388, 0x138A),
+                                       after = childRecords(ours[m], 0x1388, 0x138A);
+        ASSERT_EQ(1u, before.size()) << m;
+        ASSERT_EQ(1u, after.size()) << m;
+        ASSERT_EQ(name, before[0].substr(16, 14));
+        std::string expected = before[0];
+        expected[30] = static_cast<char>(expected[30] | 0x0F); // the tag data's version
+        EXPECT_TRUE(expected == after[0]) << m;
+    }
+    std::remove(saved.c_str());
+}
+
 TEST(PptFilter, SaveProgress)
 {
     const std::string target = tempPath("progress.ppt");

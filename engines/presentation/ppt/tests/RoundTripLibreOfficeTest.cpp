@@ -164,9 +164,10 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string dir = zvtest::makeTempDir("zvroundtriplo");
     // transcribed.ppt: its handout's text records, copied record by record,
-    // leave LibreOffice's reading as it was.
+    // leave LibreOffice's reading as it was; so do macstyles.ppt's Mac
+    // character styles written back.
     for (const std::string& source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
-                                     ppttest::kPptData + "transcribed.ppt"})
+                                     ppttest::kPptData + "transcribed.ppt", ppttest::kPptData + "macstyles.ppt"})
     {
         SCOPED_TRACE(source);
         const std::string name = std::filesystem::path(source).filename().string();

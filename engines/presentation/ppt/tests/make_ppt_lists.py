@@ -51,12 +51,21 @@ one incremental save (a new copy of the document container, or of the
                      document container again and a handout under one new
                      persist reference, so that only the last copies are
                      current
+  macstyles.ppt      text.ppt whose environment ends with the three Mac
+                     character-style records: a default style (a value and a
+                     big-endian ATSU block of three style runs over a style
+                     list whose second style has no attributes, features or
+                     variations), a master list (master value 3) of that
+                     style, and a list of that style, one that sets
+                     nothing (a mask of 0) and a value-only one
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
 together again without their large summary streams.
 
-Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py"""
+Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py [NAME.ppt...]
+(only the named files, and no LibreOffice seeds, when names are given; gsf
+stamps every file it puts together, so a file made again differs)."""
 import os
 import shutil
 import struct
@@ -341,6 +350,30 @@ def thrice(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def atsu_block():
+    """A flattened ATSU style, big-endian: no text layout, three style runs
+    (4, 3 and 5 characters over styles 0, 1, 2) and a style list of a style
+    with a size attribute, a style with nothing set and a style with one
+    font feature."""
+    runs = struct.pack(">I", 3) + struct.pack(">6I", 4, 0, 3, 1, 5, 2)
+    styles = [struct.pack(">4I", 28, 1, 0, 0) + struct.pack(">II", 0x73697A65, 4) + bytes((0, 12, 0, 0)),
+              struct.pack(">4I", 16, 0, 0, 0),
+              struct.pack(">4I", 20, 0, 1, 0) + struct.pack(">HH", 1, 2)]
+    listing = struct.pack(">I", len(styles)) + b"".join(styles)
+    size = 20 + len(runs) + len(listing)
+    return struct.pack(">5I", 2, size, 0, 20, 20 + len(runs)) + runs + listing
+
+
+def mac_styles(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    block = atsu_block()
+    style = struct.pack("<III", 0x18000000, 7, len(block)) + block
+    environment[3] += [atom(0x101C, style), atom(0x101A, struct.pack("<H", 3) + style),
+                       atom(0x1019, style + struct.pack("<III", 0, 0x10000000, 5))]
+    return saved(base, ref, document)
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -349,14 +382,23 @@ def main():
              "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
-             "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records)}
+             "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records),
+             "macstyles.ppt": mac_styles(text)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
+    chosen = sys.argv[1:]
+    for name in chosen:
+        if name not in files:
+            sys.exit("make_ppt_lists.py: no fixture " + name)
     for name, tree in files.items():
+        if chosen and name not in chosen:
+            continue
         write_cfb(os.path.join(OUT, name), tree)
         for folder in seeds:
             shutil.copyfile(os.path.join(OUT, name), os.path.join(folder, name))
+    if chosen:
+        return
     for name in ("text", "records", "factory", "media"):
         write_cfb(os.path.join(seeds[1], name + ".ppt"), read_streams(os.path.join(SOURCE, name + ".ppt")))
 

@@ -863,32 +863,54 @@ private:
 // alignment, numbering label and bullet size of each paragraph and the
 // weight, height and raising of its text (each box of one kind keeps its
 // own numbering; number and character bullets take their stored size).
+// masterbullets.ppt's masters number their text boxes' levels: slide 2's
+// bulleted box takes its master's numbering at both levels (the first level
+// of the master's record carries the later format's run id word), slide 3's
+// numbered box keeps its own over its master's.
 TEST(PptRendererText, BulletedRunsAreThoseLibreOfficeReads)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    const std::string file = renderertest::kRendererData + "bullets.ppt";
-    const PythonOutput read =
-        runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py", file + " --runs");
-    ASSERT_EQ(0, read.status) << read.out;
-    std::string theirs, line;
-    std::istringstream in(read.out);
-    while (std::getline(in, line))
-        if (line.compare(0, 4, "run ") == 0)
-            theirs += line + "\n";
-        else if (line.compare(0, 5, "para ") == 0) // the shape's index left out
-            theirs += "para " + line.substr(line.find(' ', 5) + 1) + "\n";
+    const struct
+    {
+        const char* file;
+        uint32_t slide; // from 1
+    } cases[] = {{"bullets.ppt", 1}, {"masterbullets.ppt", 2}, {"masterbullets.ppt", 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.file << " slide " << c.slide);
+        const std::string file = renderertest::kRendererData + c.file;
+        const PythonOutput read = runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py",
+                                                  file + " --runs --slide " + std::to_string(c.slide));
+        ASSERT_EQ(0, read.status) << read.out;
+        std::string theirs, line;
+        std::istringstream in(read.out);
+        while (std::getline(in, line))
+            if (line.compare(0, 4, "run ") == 0)
+                theirs += line + "\n";
+            else if (line.compare(0, 5, "para ") == 0) // the shape's index left out
+                theirs += "para " + line.substr(line.find(' ', 5) + 1) + "\n";
 
-    renderertest::LoadedPpt ppt(file);
-    PZ_Presentation& presentation = ppt.presentation();
-    PZ_PptObjectProvider pictures(presentation);
-    PptRenderer renderer(pictures, ppt.factory(), presentation);
-    FlowRunsDriver driver;
-    MfGdiDeviceContext dc;
-    dc.Init(driver);
-    renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
-    renderer.renderSlide(driver, dc, *presentation.Slide(0), nullptr);
-    EXPECT_EQ(theirs, driver.described);
+        renderertest::LoadedPpt ppt(file);
+        PZ_Presentation& presentation = ppt.presentation();
+        PZ_PptObjectProvider pictures(presentation);
+        PptRenderer renderer(pictures, ppt.factory(), presentation);
+        FlowRunsDriver driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+        renderer.renderSlide(driver, dc, *presentation.Slide(c.slide - 1), nullptr);
+        // LibreOffice lists the slide's own shapes; render.ppt's first master
+        // draws its date, footer and number first, without numbering.
+        std::string drawn = driver.described;
+        if (drawn.size() > theirs.size())
+        {
+            const std::string footers = drawn.substr(0, drawn.size() - theirs.size());
+            drawn.erase(0, footers.size());
+            EXPECT_EQ(std::string::npos, footers.find("para 0 0")) << footers;
+        }
+        EXPECT_EQ(theirs, drawn);
+    }
 }
 
 } // namespace ppt_renderer_text_test

@@ -3,9 +3,9 @@
 a presentation's first slide (python3-uno, through the project's runner
 tools/testsupport/zvtools.py):
 
-  read_lo_bullets.py FILE [--runs]
+  read_lo_bullets.py FILE [--runs] [--slide N]
 
-prints "para SHAPE LEVEL TYPE START HEX" per paragraph: the shape's index
+prints, for the first slide (or slide N, from 1), "para SHAPE LEVEL TYPE START HEX" per paragraph: the shape's index
 in drawing order, the paragraph's numbering level, the NumberingType and
 StartWith of that level of the paragraph's numbering rules (-1 -1 for a
 paragraph without numbering rules), and the paragraph's text as 4-digit hex
@@ -104,7 +104,9 @@ def main():
         shutil.copyfile(path, copy)
         doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
         try:
-            page = doc.DrawPages.getByIndex(0)
+            args = sys.argv[2:]
+            slide = int(args[args.index("--slide") + 1]) if "--slide" in args else 1
+            page = doc.DrawPages.getByIndex(slide - 1)
             for i in range(page.Count):
                 shape = page.getByIndex(i)
                 if not hasattr(shape, "Text"):
