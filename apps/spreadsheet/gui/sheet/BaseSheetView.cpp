@@ -2,7 +2,11 @@
 
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+
+#include <algorithm>
 
 using ORX::TB_Engine::TCellRange;
 using ORX::TB_Engine::TCellRef;
@@ -121,4 +125,38 @@ void BaseSheetView::ClearColors()
 ORX::TB_App::TabulorModel* BaseSheetView::model() const
 {
     ZVAssert(__func__, __FILE__, "Call unimplementedfunction");
+}
+
+std::vector<TCellRange> BaseSheetView::MergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    std::vector<TCellRange> out;
+    if (!sheet)
+        return out;
+    for (const ORX::TB_Engine::TSheetArea& m : sheet->Features().merges)
+    {
+        // A file's area is taken in order and within the sheet; one cell
+        // is no merge.
+        const int top = std::max(0, std::min(m.firstRow, m.lastRow));
+        const int bottom = std::min(kMaxRow, std::max(m.firstRow, m.lastRow));
+        const int left = std::max(0, std::min(m.firstColumn, m.lastColumn));
+        const int right = std::min(kMaxCol, std::max(m.firstColumn, m.lastColumn));
+        if (top > bottom || left > right || (top == bottom && left == right))
+            continue;
+        if (bottom < range.topLeft.row || top > range.bottomRight.row || right < range.topLeft.col ||
+            left > range.bottomRight.col)
+            continue;
+        out.push_back(TCellRange(top, left, bottom, right));
+    }
+    return out;
+}
+
+TCellRange BaseSheetView::MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRef& cell)
+{
+    const std::vector<TCellRange> areas = MergedAreas(sheet, TCellRange(cell, cell));
+    return areas.empty() ? TCellRange(cell, cell) : areas.front();
+}
+
+bool BaseSheetView::IsOneCell(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    return range.IsSingleCell() || (range.topLeft.row >= 0 && range == MergedAreaAt(sheet, range.topLeft));
 }

@@ -318,7 +318,11 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
         m_markerIsCaptured = false;
         return;
     }
-    const TCellRef cell = cellAtContentPoint(t->locationInView(m_dataContentView.get()));
+    // A tap inside a merged area is a tap on the area: its top-left cell
+    // becomes the active cell and the whole area the selection.
+    const TCellRange tapped =
+        MergedAreaAt(model() ? model()->ActiveSheet() : nullptr, cellAtContentPoint(t->locationInView(m_dataContentView.get())));
+    const TCellRef cell = tapped.topLeft;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     const bool onActive = cell.row == a.row && cell.col == a.col;
     const int tapCount = t->tapCount();
@@ -332,9 +336,10 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
 
     const bool decelerating = m_transparentScroll && m_transparentScroll->isDecelerating();
     TCellRange selection = model() ? model()->GetSelectedRange() : TCellRange();
+    const bool oneCell = IsOneCell(model() ? model()->ActiveSheet() : nullptr, selection);
     if (tapCount == 1 && !decelerating && !m_markerIsCaptured)
     {
-        if (!(onActive && selection.IsSingleCell() && isInCellEditMode()))
+        if (!(onActive && oneCell && isInCellEditMode()))
         {
             FormulaBar* bar = sheet_touches::formulaBar(m_outlet);
             if (bar && bar->getIsEditing() && bar->getIsFunction())
@@ -351,7 +356,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             if (!m_outlet || m_outlet->shouldChangeActiveCell())
             {
                 m_controller->SetActiveCell(cell, false);
-                m_controller->SetSelectedRange(TCellRange(cell, cell));
+                m_controller->SetSelectedRange(tapped);
                 selectionInvalidate();
             }
             if (sheet_touches::landscape() || wasOpen)
@@ -366,7 +371,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             m_markerIsCaptured = false;
             return;
         }
-        if (!onActive || !selection.IsSingleCell() || !isInCellEditMode())
+        if (!onActive || !oneCell || !isInCellEditMode())
         {
             bool wasOpen = false;
             if (!closeEditorForTap(wasOpen))
@@ -377,7 +382,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             if (!m_outlet || m_outlet->shouldChangeActiveCell())
             {
                 m_controller->SetActiveCell(cell, false);
-                m_controller->SetSelectedRange(TCellRange(cell, cell));
+                m_controller->SetSelectedRange(tapped);
                 selectionInvalidate();
             }
             startCellEdit();
@@ -475,7 +480,8 @@ void SheetView::showClipboardUI()
     if (!m)
         return;
     const TCellRange s = m->GetSelectedRange();
-    if (!sheet_touches::isSet(s) || (s.IsSingleCell() && !m_singleCellLongTouch) || m_disableClipboardUI || isInCellEditMode())
+    if (!sheet_touches::isSet(s) || (IsOneCell(m->ActiveSheet(), s) && !m_singleCellLongTouch) || m_disableClipboardUI ||
+        isInCellEditMode())
         return;
     if (!becomeFirstResponder())
         return;
@@ -644,7 +650,7 @@ bool SheetView::isNeedScrollToActiveCell(const pg::Rect& v) const
     if (!m)
         return false;
     const TCellRange s = m->GetSelectedRange();
-    if (s.IsSingleCell())
+    if (IsOneCell(m->ActiveSheet(), s))
         return true;
     const double z = zoomRate();
     const pg::Rect a = GetCellsRect(s, pg::Rect{});
@@ -705,7 +711,7 @@ void SheetView::startCellEdit()
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     const double z = zoomRate();
-    const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
+    const pg::Rect ar = GetCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), pg::Rect{});
     createCellEditView(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z}, this, m_transparentScroll.get(), a);
     // The keyboard came up while the editor took the focus, before it was
     // this view's: the box now fits (and is scrolled into) what the
@@ -786,7 +792,7 @@ void SheetView::resizeCellEditView()
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     const double z = zoomRate();
-    const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
+    const pg::Rect ar = GetCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), pg::Rect{});
     m_cellEditView->resize(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z});
 }
 
