@@ -739,6 +739,41 @@ TEST_F(GridEdit, SingleTapMovesTheActiveCellAndEditsInLandscape)
     EXPECT_EQ(view->doneButton(), nullptr);
 }
 
+// A merged area acts as one cell: a tap anywhere in it makes its top-left
+// cell active and selects the whole area (no edit menu, as for one cell),
+// and the editor a double tap opens covers the area.
+TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
+{
+    TSheetArea area;
+    area.firstRow = 2;
+    area.lastRow = 3;
+    area.firstColumn = 1;
+    area.lastColumn = 2;
+    sheet().Features().merges.push_back(area);
+    for (const TCellRef tapped : {TCellRef(2, 1), TCellRef(3, 2), TCellRef(2, 2)})
+    {
+        clock.advance(1);
+        pf::Driver::tap(cellPoint(tapped.row, tapped.col));
+        EXPECT_EQ(active(), TCellRef(2, 1)) << tapped.row << "," << tapped.col;
+        EXPECT_EQ(selected(), TCellRange(2, 1, 3, 2)) << tapped.row << "," << tapped.col;
+        EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    }
+    // Next to it a tap selects one cell.
+    clock.advance(1);
+    pf::Driver::tap(cellPoint(4, 2));
+    EXPECT_EQ(selected(), TCellRange(4, 2, 4, 2));
+    clock.advance(1);
+    pf::Driver::tap(cellPoint(3, 2), 2);
+    EXPECT_EQ(active(), TCellRef(2, 1));
+    ASSERT_TRUE(view->isInCellEditMode());
+    ASSERT_NE(view->cellEditView(), nullptr);
+    const pg::Rect areaRect = view->GetCellsRect(TCellRange(2, 1, 3, 2), pg::Rect{});
+    const pg::Rect editor = view->cellEditView()->frame();
+    const double z = view->zoomRate();
+    EXPECT_GE(editor.w, areaRect.w * z - 2);
+    EXPECT_GE(editor.h, areaRect.h * z - 2);
+}
+
 TEST_F(GridEdit, DoubleTapEditsInPortrait)
 {
     pf::Driver::tap(cellPoint(1, 1), 2);
