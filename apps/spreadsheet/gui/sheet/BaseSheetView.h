@@ -77,6 +77,10 @@ public:
 
     // The spreadsheet model; a bare base view has none (a failed assertion).
     virtual ORX::TB_App::TabulorModel* model() const;
+    // The extent (sheet pixels from the sheet's origin) of the active
+    // sheet's frozen columns (w) and rows (h), which stay in view while the
+    // rest scrolls; 0 where none are frozen.
+    virtual pf::Size FrozenSize() const { return pf::Size{}; }
 
     std::vector<uint32_t> rowPosition;
     std::vector<uint32_t> colPosition;

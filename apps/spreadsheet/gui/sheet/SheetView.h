@@ -147,6 +147,7 @@ public:
     void setRotationDuration(float d) { m_rotationDuration = d; }
 
     ORX::TB_App::TabulorModel* model() const override;
+    pf::Size FrozenSize() const override;
 
     uint16_t PixelsToTwips(uint16_t pixels) const;
     uint16_t PointsToPixels(uint16_t points) const;

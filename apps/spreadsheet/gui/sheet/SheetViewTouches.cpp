@@ -86,7 +86,14 @@ using sheet_touches::TCellRef;
 TCellRef SheetView::cellAtContentPoint(pg::Point p) const
 {
     const double z = zoomRate();
-    const pg::Rect f = m_dataContentView ? m_dataContentView->frame() : pg::Rect{};
+    pg::Rect f = m_dataContentView ? m_dataContentView->frame() : pg::Rect{};
+    // The frozen rows and columns stay at the top and left whatever the
+    // scrolling: a point over them is in them.
+    const pf::Size frozen = FrozenSize();
+    if (frozen.w > 0 && p.x < std::floor(frozen.w * z) + 1)
+        f.x = 0;
+    if (frozen.h > 0 && p.y < std::floor(frozen.h * z) + 1)
+        f.y = 0;
     auto index = [z](double v) {
         const double t = std::trunc(v / z);
         // Far outside the sheet counts as its last row or column.

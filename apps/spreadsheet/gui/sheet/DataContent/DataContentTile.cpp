@@ -131,6 +131,9 @@ bool DataContentTile::cacheEmpty() const
 
 void DataContentTile::invalidateCache()
 {
+    for (auto& pane : m_panes)
+        if (pane)
+            pane->invalidateCache();
     if (cacheEmpty() && cellsData.empty())
         return;
     cellsData.clear();
@@ -194,10 +197,66 @@ void DataContentTile::drawRect(const pg::Rect& r)
     const double x1 = std::ceil(x + r.w / z), y1 = std::ceil(y + r.h / z);
     const pg::Rect area{x0, y0, x1 - x0, y1 - y0};
     if (currentSheet)
+    {
         drawCells(c, area);
+        drawFrozenPanes(c, area);
+    }
     else
         drawWorkspace(c, area);
     currentSheet = nullptr;
+    c.restore();
+}
+
+void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
+{
+    const pf::Size frozen = m_sheetView->FrozenSize();
+    if (!(frozen.w > 0) && !(frozen.h > 0))
+        return;
+    const double z = m_sheetView->zoomRate();
+    // The frozen rows over the top of the view, the frozen columns down its
+    // left, their corner over both: each a stretch of the sheet drawn from
+    // the sheet's top (left) instead of the scrolled position, by a tile of
+    // its own so that each keeps its records. Unscrolled, the sheet itself
+    // is what they would show.
+    const double lineY = frozen.h > 0 ? (std::floor(z * frozen.h) + 1) / z : 0;
+    const double lineX = frozen.w > 0 ? (std::floor(z * frozen.w) + 1) / z : 0;
+    struct Pane
+    {
+        bool shown;
+        pg::Rect sheetArea; // the stretch of the sheet
+        pg::Rect clip;      // where it shows in the view
+    };
+    const Pane panes[3] = {
+        {frozen.h > 0 && area.y > 0, pg::Rect{area.x, 0, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
+        {frozen.w > 0 && area.x > 0, pg::Rect{0, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
+        {frozen.w > 0 && frozen.h > 0 && area.x > 0 && area.y > 0, pg::Rect{0, 0, frozen.w + 1, frozen.h + 1},
+         pg::Rect{0, 0, lineX, lineY}}};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!panes[i].shown)
+            continue;
+        if (!m_panes[i])
+        {
+            m_panes[i] = pf::make<DataContentTile>();
+            m_panes[i]->m_sheetView = m_sheetView;
+        }
+        DataContentTile& pane = *m_panes[i];
+        c.save();
+        c.clipToRect(panes[i].clip);
+        pane.currentSheet = currentSheet;
+        pane.drawCells(c, panes[i].sheetArea);
+        pane.currentSheet = nullptr;
+        c.restore();
+    }
+    // The line under the frozen rows and right of the frozen columns.
+    c.save();
+    c.setShouldAntialias(false);
+    c.setStrokeColor(pg::Rgba{0, 0, 0, 1});
+    c.setLineWidth(1 / z);
+    if (frozen.h > 0)
+        strokeLine(c, 0, lineY - 0.5 / z, area.w, lineY - 0.5 / z);
+    if (frozen.w > 0)
+        strokeLine(c, lineX - 0.5 / z, 0, lineX - 0.5 / z, area.h);
     c.restore();
 }
 

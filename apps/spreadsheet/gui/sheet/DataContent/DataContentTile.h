@@ -83,6 +83,12 @@ public:
     // The single or double underline below each drawn line of the text.
     void drawUnderlines(pg::Context& c, const CellFacade& content);
     void drawDrawings(pg::Context&, const ORX::TB_Engine::TCellRange&, const pg::Rect&) {}
+    // The sheet's frozen rows and columns kept at the top and left of the
+    // view (area: the scrolled stretch drawn), with the line along them.
+    void drawFrozenPanes(pg::Context& c, const pg::Rect& area);
+    // The tiles of the frozen rows, columns and their corner (null until
+    // first drawn).
+    DataContentTile* frozenPane(int i) const { return i >= 0 && i < 3 ? m_panes[i].get() : nullptr; }
 
     // Cache steps.
     void updateCache(const pg::Rect& area);
@@ -121,4 +127,5 @@ private:
     uint64_t m_requests = 0;
     uint64_t m_postponed = 0;
     DrawListener m_listener;
+    pf::Ref<DataContentTile> m_panes[3];
 };

@@ -4,7 +4,9 @@ merged areas (a centred title with a fill and a border around it, a tall
 area centred down its rows, a wrapped area, a number, an empty area that a
 neighbour's long text must not run into), single and double underlines
 (plain, wrapped and centred) on the first sheet; and rows 1 and column A
-frozen on a sheet of numbers, frozen.xlsx and frozen.xls."""
+frozen on a sheet of numbers, frozen.xlsx (openpyxl) and frozen.xls
+(xlwt)."""
+import datetime
 import os
 import sys
 
@@ -16,8 +18,16 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "..", "tools", "te
 import zvtools  # noqa: E402
 
 
+def fixed(wb):
+    """The same file each time: fixed creation and change dates."""
+    when = datetime.datetime(2027, 1, 1)
+    wb.properties.created = when
+    wb.properties.modified = when
+
+
 def merged(path):
     wb = Workbook()
+    fixed(wb)
     ws = wb.active
     ws.title = "Merged"
     thin = Side(style="thin", color="000000")
@@ -57,6 +67,7 @@ def merged(path):
 
 def frozen(path):
     wb = Workbook()
+    fixed(wb)
     ws = wb.active
     ws.title = "Frozen"
     for col in range(2, 30):
@@ -69,14 +80,35 @@ def frozen(path):
     wb.save(path)
 
 
+def frozen_xls(path):
+    """The same sheet as an .xls by xlwt (LibreOffice's conversion drops
+    the panes of a workbook it shows in no window)."""
+    import xlwt
+    wb = xlwt.Workbook()
+    ws = wb.add_sheet("Frozen")
+    for col in range(1, 29):
+        ws.write(0, col, "Col %d" % (col + 1))
+    for row in range(1, 119):
+        ws.write(row, 0, "Row %d" % (row + 1))
+        for col in range(1, 29):
+            ws.write(row, col, (row + 1) * 100 + col + 1)
+    ws.set_panes_frozen(True)
+    ws.set_horz_split_pos(1)
+    ws.set_vert_split_pos(1)
+    ws.set_horz_split_first_visible(1)
+    ws.set_vert_split_first_visible(1)
+    wb.save(path)
+
+
 def main():
     os.chdir(HERE)
     merged("merged.xlsx")
     frozen("frozen.xlsx")
-    zvtools.convert_all(["merged.xlsx", "frozen.xlsx"], "xls", ".")
+    zvtools.convert_all(["merged.xlsx"], "xls", ".")
+    frozen_xls("frozen.xls")
     if os.path.exists("soffice.log"):
         os.remove("soffice.log")
 
 
 if __name__ == "__main__":
-    main()
+    zvtools.run_main(main)
