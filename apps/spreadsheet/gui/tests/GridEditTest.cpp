@@ -15,7 +15,9 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/RowsDeletingLayer.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/RowsInsertingLayer.h"
+#include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
+#include "apps/spreadsheet/gui/sheet/RowsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/HintView.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
@@ -772,6 +774,46 @@ TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
     const double z = view->zoomRate();
     EXPECT_GE(editor.w, areaRect.w * z - 2);
     EXPECT_GE(editor.h, areaRect.h * z - 2);
+}
+
+// With row 1 and column A frozen and the sheet scrolled, the headings of the
+// frozen ones stay at the strips' start and a tap on a frozen cell selects
+// it.
+TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 1;
+    sheet().SetFreezePane(pane);
+    ASSERT_NE(view->rowsHeadingView(), nullptr);
+    ASSERT_NE(view->colsHeadingView(), nullptr);
+    FrozenHeading* rows = view->rowsHeadingView()->frozenHeading();
+    FrozenHeading* cols = view->colsHeadingView()->frozenHeading();
+    ASSERT_TRUE(rows && cols);
+    EXPECT_TRUE(rows->isHidden());
+    view->setContentOffset(pg::Point{600, 900});
+    pf::Driver::runUntilIdle();
+    EXPECT_FALSE(rows->isHidden());
+    EXPECT_FALSE(cols->isHidden());
+    // Over the strips' visible start: the scroll position in their content.
+    const double z = view->zoomRate();
+    EXPECT_NEAR(900, rows->convertPointToView(pg::Point{0, 0}, view->rowsHeadingView()->superview()).y, 1);
+    EXPECT_NEAR(600, cols->convertPointToView(pg::Point{0, 0}, view->colsHeadingView()->superview()).x, 1);
+    EXPECT_NEAR(std::floor(view->RowPos(1) * z) + 2, rows->frame().h, 0.5);
+    // A tap on row 1 above column E's place selects the frozen cell there.
+    const pg::Point onRow1{std::trunc(view->fixedColSize()) + 200, std::trunc(view->fixedRowSize()) + 10};
+    const TCellRef expected = view->cellAtContentPoint(pg::Point{200, 10});
+    EXPECT_EQ(0, expected.row);
+    EXPECT_GT(expected.col, 1);
+    pf::Driver::tap(onRow1);
+    EXPECT_EQ(active(), expected);
+    clock.advance(1);
+    pf::Driver::tap(pg::Point{std::trunc(view->fixedColSize()) + 20, std::trunc(view->fixedRowSize()) + 10});
+    EXPECT_EQ(active(), TCellRef(0, 0));
+    view->setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    EXPECT_TRUE(rows->isHidden());
 }
 
 TEST_F(GridEdit, DoubleTapEditsInPortrait)

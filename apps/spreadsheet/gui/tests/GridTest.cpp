@@ -836,6 +836,59 @@ TEST_F(Grid, MergedAreasDrawAsOneCell)
     EXPECT_NEAR(238 - 240, textOf(1, 1)->rect.x + textOf(1, 1)->rect.w / 2, 2);
 }
 
+// The frozen rows and columns stay where they are while the sheet scrolls:
+// A1 over the top-left corner, row 1 above the scrolled columns, column A
+// left of the scrolled rows, with a black line along them; at the sheet's
+// origin nothing changes. A block that leaves too little to scroll is not
+// kept.
+TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    sheet().SetFreezePane(pane);
+    select(0, 0, 1, 0);
+    engine().SetCellColor(0x000000FFu); // A1:A2 red
+    select(0, 5, 1, 5);
+    engine().SetCellColor(0x0000FF00u); // F1:F2 green
+    select(20, 0, 20, 0);
+    engine().SetCellColor(0x00FF0000u); // A21 blue
+    m_view->invalidateCache();
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    EXPECT_EQ(54, m_view->FrozenSize().h);
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(60, 40), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(200, 54), 0, 0, 0)); // the line under row 2
+    EXPECT_TRUE(near(c->pixel(119, 150), 0, 0, 0)); // right of column A
+
+    // Scrolled to F21 (x 595, y 540): A1:A2 still at the top left, F1:F2
+    // above the scrolled columns, A21 left of the scrolled rows.
+    scrollTo(595 - 119, 540 - 54);
+    std::unique_ptr<pg::Context> s = draw();
+    EXPECT_TRUE(near(s->pixel(60, 40), 255, 0, 0));
+    EXPECT_TRUE(near(s->pixel(60, 10), 255, 0, 0));
+    EXPECT_TRUE(near(s->pixel(180, 40), 0, 255, 0));
+    EXPECT_TRUE(near(s->pixel(60, 70), 0, 0, 255));
+    EXPECT_TRUE(near(s->pixel(300, 150), 255, 255, 255));
+    EXPECT_TRUE(near(s->pixel(200, 54), 0, 0, 0));
+    EXPECT_TRUE(near(s->pixel(119, 150), 0, 0, 0));
+    // Taps there land in the cells shown.
+    EXPECT_EQ(TCellRef(0, 0), m_view->cellAtContentPoint(pg::Point{60, 10}));
+    EXPECT_EQ(TCellRef(1, 5), m_view->cellAtContentPoint(pg::Point{180, 40}));
+    EXPECT_EQ(TCellRef(20, 0), m_view->cellAtContentPoint(pg::Point{60, 70}));
+    EXPECT_EQ(TCellRef(20, 5), m_view->cellAtContentPoint(pg::Point{180, 70}));
+
+    // Frozen rows taller than three quarters of the view are not kept.
+    pane.ySplit = 9;
+    sheet().SetFreezePane(pane);
+    EXPECT_EQ(0, m_view->FrozenSize().h);
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    pane.splitType = 0;
+    sheet().SetFreezePane(pane);
+    EXPECT_EQ(0, m_view->FrozenSize().w);
+}
+
 // The merged areas and underlines of a workbook made by openpyxl, and of
 // LibreOffice's .xls of it: A1:C1's border on its edge cells goes round the
 // whole area; single and double underlines are drawn as one and two lines
