@@ -331,9 +331,6 @@ void HeadingView::setUp(SheetView* sheetView, bool rows)
     addSubview(m_headingTile[1]);
     addSubview(m_captionTile[0]);
     addSubview(m_captionTile[1]);
-    m_frozen = pf::make<FrozenHeading>(sheetView, rows);
-    m_frozen->setHidden(true);
-    addSubview(m_frozen);
 }
 
 void HeadingView::detach()
@@ -363,7 +360,14 @@ void HeadingView::relocate(double pos, bool all)
     if (!(half > 0))
         return;
     const int32_t n = toInt(std::max(0.0, pos) / half);
-    m_position = pos;
+    // The frozen headings' view is made the first time a sheet with frozen
+    // rows or columns is scrolled.
+    if (!m_frozen && m_sheetView && pos > 0 && (m_rows ? m_sheetView->FrozenSize().h : m_sheetView->FrozenSize().w) > 0)
+    {
+        m_frozen = pf::make<FrozenHeading>(m_sheetView, m_rows);
+        m_frozen->setHidden(true);
+        addSubview(m_frozen);
+    }
     if (m_frozen)
     {
         const pg::Rect mine = m_rows ? pg::Rect{f.x, n * half, f.w, f.h} : pg::Rect{n * half, f.y, f.w, f.h};

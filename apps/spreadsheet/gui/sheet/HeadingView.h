@@ -185,7 +185,6 @@ private:
     pf::Ref<HeadingCapt> m_captionTile[2];
     pf::Ref<HeadingSel> m_selection;
     pf::Ref<FrozenHeading> m_frozen;
-    double m_position = 0; // the last scroll position followed
     bool m_resizeState = false;
     bool m_startResize = false;
     int32_t m_current = 0;

@@ -788,12 +788,12 @@ TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
     sheet().SetFreezePane(pane);
     ASSERT_NE(view->rowsHeadingView(), nullptr);
     ASSERT_NE(view->colsHeadingView(), nullptr);
+    EXPECT_EQ(view->rowsHeadingView()->frozenHeading(), nullptr);
+    view->setContentOffset(pg::Point{600, 900});
+    pf::Driver::runUntilIdle();
     FrozenHeading* rows = view->rowsHeadingView()->frozenHeading();
     FrozenHeading* cols = view->colsHeadingView()->frozenHeading();
     ASSERT_TRUE(rows && cols);
-    EXPECT_TRUE(rows->isHidden());
-    view->setContentOffset(pg::Point{600, 900});
-    pf::Driver::runUntilIdle();
     EXPECT_FALSE(rows->isHidden());
     EXPECT_FALSE(cols->isHidden());
     // Over the strips' visible start: the scroll position in their content.
