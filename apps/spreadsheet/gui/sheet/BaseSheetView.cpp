@@ -160,3 +160,36 @@ bool BaseSheetView::IsOneCell(const ORX::TB_Engine::ISpreadSheet* sheet, const T
 {
     return range.IsSingleCell() || (range.topLeft.row >= 0 && range == MergedAreaAt(sheet, range.topLeft));
 }
+
+pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rect& r, pg::Rect* clip) const
+{
+    const pg::Rect at = GetCellsRect(range, pg::Rect{});
+    const pf::Size frozen = FrozenSize();
+    pg::Rect shown{at.x - r.x, at.y - r.y, at.w, at.h};
+    pg::Rect allowed{-1e9, -1e9, 2e9, 2e9};
+    // One axis: a stretch [a0, a1) of the sheet, frozen up to f, scrolled
+    // by o; answers the shown stretch and where drawing may start.
+    auto axis = [](double a0, double a1, double f, double o, double& v0, double& v1, double& from) {
+        if (!(f > 0) || !(o > 0))
+            return;
+        if (a1 <= f)
+        {
+            v0 = a0;
+            v1 = a1;
+        }
+        else if (a0 >= f)
+            from = f;
+        else
+        {
+            v0 = a0;
+            v1 = std::max(f, a1 - o);
+        }
+    };
+    double x0 = shown.x, x1 = shown.x + shown.w, y0 = shown.y, y1 = shown.y + shown.h;
+    double fromX = allowed.x, fromY = allowed.y;
+    axis(at.x, at.x + at.w, frozen.w, r.x, x0, x1, fromX);
+    axis(at.y, at.y + at.h, frozen.h, r.y, y0, y1, fromY);
+    if (clip)
+        *clip = pg::Rect{fromX, fromY, 1e9, 1e9};
+    return pg::Rect{x0, y0, x1 - x0, y1 - y0};
+}

@@ -81,6 +81,11 @@ public:
     // sheet's frozen columns (w) and rows (h), which stay in view while the
     // rest scrolls; 0 where none are frozen.
     virtual pf::Size FrozenSize() const { return pf::Size{}; }
+    // A range's rectangle as the grid shows it (relative to the scrolled
+    // stretch r, as GetCellsRect): a part in the frozen rows or columns
+    // where they stay, the rest scrolled; clip is where it may be drawn (a
+    // range wholly in scrolled lines stays out of the frozen ones).
+    pg::Rect GetShownCellsRect(const ORX::TB_Engine::TCellRange& range, const pg::Rect& r, pg::Rect* clip) const;
 
     std::vector<uint32_t> rowPosition;
     std::vector<uint32_t> colPosition;

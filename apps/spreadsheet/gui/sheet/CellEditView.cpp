@@ -209,10 +209,7 @@ void CellEditView::parentViewFrameChanged(const pg::Rect& oldFrame, const pg::Re
         return;
     const ORX::TB_Engine::TCellRefEx a = c->ActiveCell();
     // A merged area is edited over the whole area.
-    pg::Rect r = m_sheetView->GetCellsRect(BaseSheetView::MergedAreaAt(a.sheet, ORX::TB_Engine::TCellRef(a.row, a.col)),
-                                           pg::Rect{});
-    const double z = m_sheetView->zoomRate();
-    resize(pg::Rect{r.x * z, r.y * z, r.w * z, r.h * z});
+    resize(m_sheetView->editorRect(a));
 }
 
 void CellEditView::resize(const pg::Rect& cellRect)

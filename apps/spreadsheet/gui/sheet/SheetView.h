@@ -240,6 +240,9 @@ public:
     void autoscrollTimerFired();
     // The cell under a point of the data content view.
     ORX::TB_Engine::TCellRef cellAtContentPoint(pg::Point p) const;
+    // Where the editor of the cell (its merged area) lies in the content
+    // scroll view's points, frozen rows and columns kept where they show.
+    pg::Rect editorRect(const ORX::TB_Engine::TCellRefEx& a) const;
     bool touchesShouldBeginInContentView(const pf::TouchSet& touches, pf::Event* event) const;
     // The edit menu's actions: copy, cut and paste of cells.
     bool canBecomeFirstResponder() const override { return true; }

@@ -83,6 +83,15 @@ pf::Touch* firstTouch(const pf::TouchSet& touches)
 using sheet_touches::TCellRange;
 using sheet_touches::TCellRef;
 
+pg::Rect SheetView::editorRect(const ORX::TB_Engine::TCellRefEx& a) const
+{
+    const double z = zoomRate() > 0 ? zoomRate() : 1;
+    const pg::Point o = m_transparentScroll ? m_transparentScroll->contentOffset() : pg::Point{};
+    const pg::Rect scrolled{o.x / z, o.y / z, 0, 0};
+    const pg::Rect r = GetShownCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), scrolled, nullptr);
+    return pg::Rect{(r.x + scrolled.x) * z, (r.y + scrolled.y) * z, r.w * z, r.h * z};
+}
+
 TCellRef SheetView::cellAtContentPoint(pg::Point p) const
 {
     const double z = zoomRate();
@@ -717,9 +726,7 @@ void SheetView::startCellEdit()
     if (m_cellEditView)
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const double z = zoomRate();
-    const pg::Rect ar = GetCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), pg::Rect{});
-    createCellEditView(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z}, this, m_transparentScroll.get(), a);
+    createCellEditView(editorRect(a), this, m_transparentScroll.get(), a);
     // The keyboard came up while the editor took the focus, before it was
     // this view's: the box now fits (and is scrolled into) what the
     // keyboard leaves of the sheet.
@@ -798,9 +805,7 @@ void SheetView::resizeCellEditView()
     if (!isInCellEditMode() || !m_controller)
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const double z = zoomRate();
-    const pg::Rect ar = GetCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), pg::Rect{});
-    m_cellEditView->resize(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z});
+    m_cellEditView->resize(editorRect(a));
 }
 
 void SheetView::refreshCellEditView()

@@ -808,8 +808,26 @@ TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
     EXPECT_GT(expected.col, 1);
     pf::Driver::tap(onRow1);
     EXPECT_EQ(active(), expected);
+    // The overlay places its handles as it draws: H1's where H1 shows.
+    pf::Driver::snapshot();
+    pg::Point handles[4];
+    bool shown[4] = {};
+    ASSERT_TRUE(view->selectionMarkers(handles, shown));
+    ASSERT_TRUE(shown[2]);
+    EXPECT_NEAR(z * view->GetShownCellsRect(TCellRange(0, 7, 0, 7), pg::Rect{600 / z, 900 / z, 0, 0}, nullptr).x,
+                handles[2].x, 1);
+    EXPECT_LT(handles[2].y, view->RowPos(1) * z);
+    // Its top and bottom handles are not put away as out of view.
+    std::vector<pf::Layer*> markers(4, nullptr);
+    view->dataContentView()->getMarkerLayers(markers);
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(markers[i], nullptr);
+        EXPECT_FALSE(markers[i]->animationForKey("suckAnimation")) << i;
+        EXPECT_FALSE(markers[i]->isHidden()) << i;
+    }
     clock.advance(1);
-    pf::Driver::tap(pg::Point{std::trunc(view->fixedColSize()) + 20, std::trunc(view->fixedRowSize()) + 10});
+    pf::Driver::tap(pg::Point{std::trunc(view->fixedColSize()) + 50, std::trunc(view->fixedRowSize()) + 12});
     EXPECT_EQ(active(), TCellRef(0, 0));
     view->setContentOffset(pg::Point{0, 0});
     pf::Driver::runUntilIdle();

@@ -878,6 +878,37 @@ TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
     EXPECT_EQ(TCellRef(1, 5), m_view->cellAtContentPoint(pg::Point{180, 40}));
     EXPECT_EQ(TCellRef(20, 0), m_view->cellAtContentPoint(pg::Point{60, 70}));
     EXPECT_EQ(TCellRef(20, 5), m_view->cellAtContentPoint(pg::Point{180, 70}));
+    // Ranges (the selection's, the editor's) are shown where their cells
+    // show: a range wholly in scrolled lines is kept off the frozen ones, a
+    // range across the boundary runs from its frozen part on.
+    const pg::Rect scrolled{476, 486, 400, 300};
+    const struct
+    {
+        TCellRange range;
+        pg::Rect shown;
+        double clipX, clipY; // where drawing may start; -1 for anywhere
+    } ranges[] = {
+        {TCellRange(0, 0, 0, 0), {0, 0, 119, 27}, -1, -1},
+        {TCellRange(1, 5, 1, 5), {119, 27, 119, 27}, 119, -1},
+        {TCellRange(20, 5, 20, 5), {119, 54, 119, 27}, 119, 54},
+        {TCellRange(0, 0, 20, 5), {0, 0, 238, 81}, -1, -1},
+        {TCellRange(19, 3, 19, 3), {357 - 476, 513 - 486, 119, 27}, 119, 54}, // under both bands
+    };
+    for (const auto& r : ranges)
+    {
+        pg::Rect clip;
+        const pg::Rect got = m_view->GetShownCellsRect(r.range, scrolled, &clip);
+        EXPECT_NEAR(r.shown.x, got.x, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.y, got.y, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.w, got.w, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.h, got.h, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_EQ(r.clipX >= 0, clip.x > -1e8) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_EQ(r.clipY >= 0, clip.y > -1e8) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        if (r.clipX >= 0)
+            EXPECT_EQ(r.clipX, clip.x);
+        if (r.clipY >= 0)
+            EXPECT_EQ(r.clipY, clip.y);
+    }
 
     // Frozen rows taller than three quarters of the view are not kept.
     pane.ySplit = 9;
