@@ -166,7 +166,9 @@ pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rec
     const pg::Rect at = GetCellsRect(range, pg::Rect{});
     const pf::Size frozen = FrozenSize();
     pg::Rect shown{at.x - r.x, at.y - r.y, at.w, at.h};
-    pg::Rect allowed{-1e9, -1e9, 2e9, 2e9};
+    // Anywhere: a bound well past any view that the drawing's fixed-point
+    // coordinates still hold at the largest zoom.
+    const pg::Rect allowed{-1e6, -1e6, 2e6, 2e6};
     // One axis: a stretch [a0, a1) of the sheet, frozen up to f, scrolled
     // by o; answers the shown stretch and where drawing may start.
     auto axis = [](double a0, double a1, double f, double o, double& v0, double& v1, double& from) {
@@ -190,6 +192,6 @@ pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rec
     axis(at.x, at.x + at.w, frozen.w, r.x, x0, x1, fromX);
     axis(at.y, at.y + at.h, frozen.h, r.y, y0, y1, fromY);
     if (clip)
-        *clip = pg::Rect{fromX, fromY, 1e9, 1e9};
+        *clip = pg::Rect{fromX, fromY, allowed.x + allowed.w - fromX, allowed.y + allowed.h - fromY};
     return pg::Rect{x0, y0, x1 - x0, y1 - y0};
 }

@@ -902,8 +902,14 @@ TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
         EXPECT_NEAR(r.shown.y, got.y, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
         EXPECT_NEAR(r.shown.w, got.w, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
         EXPECT_NEAR(r.shown.h, got.h, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
-        EXPECT_EQ(r.clipX >= 0, clip.x > -1e8) << r.range.topLeft.row << "," << r.range.topLeft.col;
-        EXPECT_EQ(r.clipY >= 0, clip.y > -1e8) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        // The clip reaches past the view's far edges, and past its near
+        // ones where unbounded.
+        EXPECT_GE(clip.x + clip.w, 400);
+        EXPECT_GE(clip.y + clip.h, 300);
+        EXPECT_LE(clip.x, r.clipX >= 0 ? r.clipX : 0);
+        EXPECT_LE(clip.y, r.clipY >= 0 ? r.clipY : 0);
+        EXPECT_EQ(r.clipX >= 0, clip.x > -1e5) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_EQ(r.clipY >= 0, clip.y > -1e5) << r.range.topLeft.row << "," << r.range.topLeft.col;
         if (r.clipX >= 0)
             EXPECT_EQ(r.clipX, clip.x);
         if (r.clipY >= 0)
