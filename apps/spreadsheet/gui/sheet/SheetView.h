@@ -265,6 +265,9 @@ public:
     // do; (row, col) itself at the sheet's edge or with only hidden ones up
     // to it.
     ORX::TB_Engine::TCellRef nextShownCell(int row, int col, int dRow, int dCol) const;
+    // The cell (or merged area) a step from the active cell's area lands
+    // in: a merged area is stepped over as one cell.
+    ORX::TB_Engine::TCellRange nextShownArea(const ORX::TB_Engine::TCellRefEx& a, int dRow, int dCol) const;
     // The selection handles' positions in the data content view, and
     // whether each shows (top, bottom, left, right); none without an
     // overlay.

@@ -578,6 +578,15 @@ TCellRef SheetView::nextShownCell(int row, int col, int dRow, int dCol) const
     }
 }
 
+TCellRange SheetView::nextShownArea(const ORX::TB_Engine::TCellRefEx& a, int dRow, int dCol) const
+{
+    const TCellRange from = MergedAreaAt(a.sheet, TCellRef(a.row, a.col));
+    // The step leaves the area from its far side in the step's direction.
+    const int row = dRow > 0 ? from.bottomRight.row : dRow < 0 ? from.topLeft.row : a.row;
+    const int col = dCol > 0 ? from.bottomRight.col : dCol < 0 ? from.topLeft.col : a.col;
+    return MergedAreaAt(a.sheet, nextShownCell(row, col, dRow, dCol));
+}
+
 bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
 {
     if (isInCellEditMode() || !m_controller || !m_controller->Model())
@@ -595,9 +604,9 @@ bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
     }
     else
     {
-        const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
-        m_controller->SetActiveCell(next, false);
-        m_controller->SetSelectedRange(TCellRange(next, next));
+        const TCellRange next = nextShownArea(a, dRow, dCol);
+        m_controller->SetActiveCell(next.topLeft, false);
+        m_controller->SetSelectedRange(next);
     }
     selectionInvalidate();
     scrollToActiveCell();
@@ -764,11 +773,11 @@ bool SheetView::commitCellEditAndMove(int dRow, int dCol)
     if (!landscapeDoneButtonPressed())
         return false;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
+    const TCellRange next = nextShownArea(a, dRow, dCol);
     if (!m_outlet || m_outlet->shouldChangeActiveCell())
     {
-        m_controller->SetActiveCell(next, false);
-        m_controller->SetSelectedRange(TCellRange(next, next));
+        m_controller->SetActiveCell(next.topLeft, false);
+        m_controller->SetSelectedRange(next);
         selectionInvalidate();
         scrollToActiveCell();
     }

@@ -774,6 +774,32 @@ TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
     const double z = view->zoomRate();
     EXPECT_GE(editor.w, areaRect.w * z - 2);
     EXPECT_GE(editor.h, areaRect.h * z - 2);
+    // Return after the edit steps below the whole area; the arrows step
+    // into it as one cell and out of it from its far side.
+    ASSERT_TRUE(view->commitCellEditAndMove(1, 0));
+    EXPECT_EQ(active(), TCellRef(4, 1));
+    const struct
+    {
+        TCellRef from;
+        int dRow, dCol;
+        TCellRef to;
+        TCellRange selection;
+    } steps[] = {
+        {TCellRef(4, 1), -1, 0, TCellRef(2, 1), TCellRange(2, 1, 3, 2)}, // up into it
+        {TCellRef(2, 1), 0, 1, TCellRef(2, 3), TCellRange(2, 3, 2, 3)},  // right, out past C
+        {TCellRef(3, 3), 0, -1, TCellRef(2, 1), TCellRange(2, 1, 3, 2)}, // left into it from D4
+        {TCellRef(2, 1), 1, 0, TCellRef(4, 1), TCellRange(4, 1, 4, 1)},  // down, out past row 4
+        {TCellRef(2, 1), -1, 0, TCellRef(1, 1), TCellRange(1, 1, 1, 1)}, // up, out
+    };
+    for (const auto& s : steps)
+    {
+        select(s.from.row, s.from.col, s.from.row, s.from.col);
+        if (s.from == TCellRef(2, 1))
+            select(2, 1, 3, 2);
+        ASSERT_TRUE(view->moveActiveCell(s.dRow, s.dCol, false));
+        EXPECT_EQ(active(), s.to) << s.from.row << "," << s.from.col << " " << s.dRow << "," << s.dCol;
+        EXPECT_EQ(selected(), s.selection) << s.from.row << "," << s.from.col << " " << s.dRow << "," << s.dCol;
+    }
 }
 
 // With row 1 and column A frozen and the sheet scrolled, the headings of the
