@@ -693,12 +693,23 @@ void SheetView::scrollToActiveCellAnimated(const pg::Rect& V, bool animated)
     const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
     const pg::Rect c{ar.x * z, ar.y * z, ar.w * z, ar.h * z};
     const pg::Point o = m_transparentScroll->contentOffset();
-    double dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
-    if (std::trunc(o.x) + dx != 0 && V.x + dx > c.x)
-        dx = c.x - V.x;
-    double dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
-    if (std::trunc(o.y) + dy != 0 && V.y + dy > c.y)
-        dy = c.y - V.y;
+    // A frozen row or column is always in view; a scrolled one must come
+    // out from under the frozen ones.
+    const pf::Size frozen = FrozenSize();
+    const double fw = frozen.w * z, fh = frozen.h * z;
+    double dx = 0, dy = 0;
+    if (!(fw > 0 && c.x + c.w <= fw + 1))
+    {
+        dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
+        if (std::trunc(o.x) + dx != 0 && V.x + fw + dx > c.x)
+            dx = std::max(c.x - fw - V.x, -o.x);
+    }
+    if (!(fh > 0 && c.y + c.h <= fh + 1))
+    {
+        dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
+        if (std::trunc(o.y) + dy != 0 && V.y + fh + dy > c.y)
+            dy = std::max(c.y - fh - V.y, -o.y);
+    }
     if (std::trunc(dx) == 0 && std::trunc(dy) == 0)
     {
         hideScrollIndicator();

@@ -855,6 +855,23 @@ TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
     clock.advance(1);
     pf::Driver::tap(pg::Point{std::trunc(view->fixedColSize()) + 50, std::trunc(view->fixedRowSize()) + 12});
     EXPECT_EQ(active(), TCellRef(0, 0));
+    // A scrolled cell hidden under the frozen row and column is brought
+    // out from under them; a frozen one scrolls nothing.
+    view->setContentOffset(pg::Point{600, 900});
+    int r = 1, c = 1;
+    while (view->RowPos(r + 1) * z <= 900)
+        ++r;
+    while (view->ColPos(c + 1) * z <= 600)
+        ++c;
+    select(r, c, r, c);
+    view->scrollToActiveCellAnimated(pg::Rect{600, 900, 276, 380}, false);
+    EXPECT_NEAR(view->RowPos(r) * z - view->RowPos(1) * z, view->contentOffset().y, 1);
+    EXPECT_NEAR(view->ColPos(c) * z - view->ColPos(1) * z, view->contentOffset().x, 1);
+    view->setContentOffset(pg::Point{600, 900});
+    select(0, 0, 0, 0);
+    view->scrollToActiveCellAnimated(pg::Rect{600, 900, 276, 380}, false);
+    EXPECT_EQ(600, view->contentOffset().x);
+    EXPECT_EQ(900, view->contentOffset().y);
     view->setContentOffset(pg::Point{0, 0});
     pf::Driver::runUntilIdle();
     EXPECT_TRUE(rows->isHidden());
