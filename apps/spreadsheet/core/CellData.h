@@ -38,6 +38,9 @@ struct CellData
     uint16_t fontSize = 200;            // twips
     bool isBold = false;
     bool isItalic = false;
+    // 0 none, 1 single, 2 double: the accounting underlines of the file
+    // formats are drawn as the plain ones.
+    uint8_t underline = 0;
     bool wrapText = false;
     int32_t horAlign = 0; // 0 general, 1 left, 2 centre, 3 right, ...
     int32_t verAlign = 0; // 0 bottom, 1 centre, 2 top, ...

@@ -445,6 +445,19 @@ bool TabulorModel::fillCellData(const TCellRefEx& ref, CellData& data) const
     data.fontName = workbook.FontNameTable().GetL(font.nameIndex);
     data.isBold = font.weight == 700;
     data.isItalic = (font.styleFlags & 8u) != 0;
+    switch (font.styleFlags & 7u)
+    {
+    case TCellFont::ESingle:
+    case TCellFont::ESingleAccounting:
+        data.underline = 1;
+        break;
+    case TCellFont::EDouble:
+    case TCellFont::EDoubleAccounting:
+        data.underline = 2;
+        break;
+    default:
+        data.underline = 0;
+    }
 
     data.verAlign = format.verAlign;
     data.horAlign = format.horAlign;

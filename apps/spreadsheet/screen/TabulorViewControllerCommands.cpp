@@ -19,6 +19,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
 #include "apps/spreadsheet/gui/sheet/HintView.h"
@@ -760,7 +761,7 @@ void TabulorViewController::updateFormulaBar()
     if (!m_formulaBar || !m_controller || !m_controller->Model())
         return;
     const TCellRange s = m_controller->Model()->GetSelectedRange();
-    if (s.IsSingleCell())
+    if (BaseSheetView::IsOneCell(m_controller->Model()->ActiveSheet(), s))
     {
         m_formulaBar->setText(activeCellText());
         m_formulaBar->setAllowEdit(!m_fontView && !m_alignmentComponent.lock());

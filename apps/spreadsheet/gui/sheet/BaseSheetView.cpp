@@ -2,7 +2,11 @@
 
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+
+#include <algorithm>
 
 using ORX::TB_Engine::TCellRange;
 using ORX::TB_Engine::TCellRef;
@@ -121,4 +125,73 @@ void BaseSheetView::ClearColors()
 ORX::TB_App::TabulorModel* BaseSheetView::model() const
 {
     ZVAssert(__func__, __FILE__, "Call unimplementedfunction");
+}
+
+std::vector<TCellRange> BaseSheetView::MergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    std::vector<TCellRange> out;
+    if (!sheet)
+        return out;
+    for (const ORX::TB_Engine::TSheetArea& m : sheet->Features().merges)
+    {
+        // A file's area is taken in order and within the sheet; one cell
+        // is no merge.
+        const int top = std::max(0, std::min(m.firstRow, m.lastRow));
+        const int bottom = std::min(kMaxRow, std::max(m.firstRow, m.lastRow));
+        const int left = std::max(0, std::min(m.firstColumn, m.lastColumn));
+        const int right = std::min(kMaxCol, std::max(m.firstColumn, m.lastColumn));
+        if (top > bottom || left > right || (top == bottom && left == right))
+            continue;
+        if (bottom < range.topLeft.row || top > range.bottomRight.row || right < range.topLeft.col ||
+            left > range.bottomRight.col)
+            continue;
+        out.push_back(TCellRange(top, left, bottom, right));
+    }
+    return out;
+}
+
+TCellRange BaseSheetView::MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRef& cell)
+{
+    const std::vector<TCellRange> areas = MergedAreas(sheet, TCellRange(cell, cell));
+    return areas.empty() ? TCellRange(cell, cell) : areas.front();
+}
+
+bool BaseSheetView::IsOneCell(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    return range.IsSingleCell() || (range.topLeft.row >= 0 && range == MergedAreaAt(sheet, range.topLeft));
+}
+
+pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rect& r, pg::Rect* clip) const
+{
+    const pg::Rect at = GetCellsRect(range, pg::Rect{});
+    const pf::Size frozen = FrozenSize();
+    pg::Rect shown{at.x - r.x, at.y - r.y, at.w, at.h};
+    // Anywhere: a bound well past any view that the drawing's fixed-point
+    // coordinates still hold at the largest zoom.
+    const pg::Rect allowed{-1e6, -1e6, 2e6, 2e6};
+    // One axis: a stretch [a0, a1) of the sheet, frozen up to f, scrolled
+    // by o; answers the shown stretch and where drawing may start.
+    auto axis = [](double a0, double a1, double f, double o, double& v0, double& v1, double& from) {
+        if (!(f > 0) || !(o > 0))
+            return;
+        if (a1 <= f)
+        {
+            v0 = a0;
+            v1 = a1;
+        }
+        else if (a0 >= f)
+            from = f;
+        else
+        {
+            v0 = a0;
+            v1 = std::max(f, a1 - o);
+        }
+    };
+    double x0 = shown.x, x1 = shown.x + shown.w, y0 = shown.y, y1 = shown.y + shown.h;
+    double fromX = allowed.x, fromY = allowed.y;
+    axis(at.x, at.x + at.w, frozen.w, r.x, x0, x1, fromX);
+    axis(at.y, at.y + at.h, frozen.h, r.y, y0, y1, fromY);
+    if (clip)
+        *clip = pg::Rect{fromX, fromY, allowed.x + allowed.w - fromX, allowed.y + allowed.h - fromY};
+    return pg::Rect{x0, y0, x1 - x0, y1 - y0};
 }

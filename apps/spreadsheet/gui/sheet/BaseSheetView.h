@@ -18,6 +18,7 @@
 
 namespace ORX {
 namespace TB_Engine {
+class ISpreadSheet;
 class TCellRange;
 struct TCellRef;
 } // namespace TB_Engine
@@ -54,6 +55,15 @@ public:
     // The cells r covers, a cell whose far edge lies on r's near edge
     // included; never past column 255 or row 65,535.
     ORX::TB_Engine::TCellRange CalcVisibleRange(const pg::Rect& r) const;
+    // The merged areas of the sheet (two cells or more, inside the sheet's
+    // bounds, rows and columns in order) that meet the range.
+    static std::vector<ORX::TB_Engine::TCellRange> MergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet,
+                                                               const ORX::TB_Engine::TCellRange& range);
+    // The merged area holding the cell, or the cell itself.
+    static ORX::TB_Engine::TCellRange MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet,
+                                                   const ORX::TB_Engine::TCellRef& cell);
+    // One cell, or exactly one merged area (which acts as one cell).
+    static bool IsOneCell(const ORX::TB_Engine::ISpreadSheet* sheet, const ORX::TB_Engine::TCellRange& range);
 
     // Null above 22 or for an entry not filled.
     const pf::Color* GetColor(unsigned index) const;
@@ -67,6 +77,15 @@ public:
 
     // The spreadsheet model; a bare base view has none (a failed assertion).
     virtual ORX::TB_App::TabulorModel* model() const;
+    // The extent (sheet pixels from the sheet's origin) of the active
+    // sheet's frozen columns (w) and rows (h), which stay in view while the
+    // rest scrolls; 0 where none are frozen.
+    virtual pf::Size FrozenSize() const { return pf::Size{}; }
+    // A range's rectangle as the grid shows it (relative to the scrolled
+    // stretch r, as GetCellsRect): a part in the frozen rows or columns
+    // where they stay, the rest scrolled; clip is where it may be drawn (a
+    // range wholly in scrolled lines stays out of the frozen ones).
+    pg::Rect GetShownCellsRect(const ORX::TB_Engine::TCellRange& range, const pg::Rect& r, pg::Rect* clip) const;
 
     std::vector<uint32_t> rowPosition;
     std::vector<uint32_t> colPosition;

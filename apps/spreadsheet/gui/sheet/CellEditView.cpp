@@ -208,9 +208,8 @@ void CellEditView::parentViewFrameChanged(const pg::Rect& oldFrame, const pg::Re
     if (!c)
         return;
     const ORX::TB_Engine::TCellRefEx a = c->ActiveCell();
-    pg::Rect r = m_sheetView->GetCellRect(ORX::TB_Engine::TCellRef(a.row, a.col), pg::Rect{});
-    const double z = m_sheetView->zoomRate();
-    resize(pg::Rect{r.x * z, r.y * z, r.w * z, r.h * z});
+    // A merged area is edited over the whole area.
+    resize(m_sheetView->editorRect(a));
 }
 
 void CellEditView::resize(const pg::Rect& cellRect)

@@ -347,6 +347,8 @@ void HeadingView::detach()
     }
     if (m_selection)
         m_selection->detach();
+    if (m_frozen)
+        m_frozen->detach();
     m_sheetView = nullptr;
 }
 
@@ -358,6 +360,21 @@ void HeadingView::relocate(double pos, bool all)
     if (!(half > 0))
         return;
     const int32_t n = toInt(std::max(0.0, pos) / half);
+    // The frozen headings' view is made the first time a sheet with frozen
+    // rows or columns is scrolled.
+    if (!m_frozen && m_sheetView && pos > 0 && (m_rows ? m_sheetView->FrozenSize().h : m_sheetView->FrozenSize().w) > 0)
+    {
+        m_frozen = pf::make<FrozenHeading>(m_sheetView, m_rows);
+        m_frozen->setHidden(true);
+        addSubview(m_frozen);
+    }
+    if (m_frozen)
+    {
+        const pg::Rect mine = m_rows ? pg::Rect{f.x, n * half, f.w, f.h} : pg::Rect{n * half, f.y, f.w, f.h};
+        m_frozen->place(std::max(0.0, pos), n * half, mine);
+        if (all)
+            m_frozen->setNeedsDisplay();
+    }
     if (!all && n == m_offset)
         return;
     const int64_t d = int64_t(n) - m_offset;
@@ -384,6 +401,8 @@ void HeadingView::relocate(double pos, bool all)
 
 void HeadingView::invalidate()
 {
+    if (m_frozen)
+        m_frozen->setNeedsDisplay();
     for (int i = 0; i < 2; ++i)
     {
         m_headingTile[i]->setNeedsDisplay();
@@ -400,6 +419,8 @@ void HeadingView::captionInvalidate()
 
 void HeadingView::selectionInvalidate()
 {
+    if (m_frozen)
+        m_frozen->setNeedsDisplay();
     m_selection->setNeedsDisplay();
 }
 
@@ -418,6 +439,98 @@ void HeadingView::drawRect(const pg::Rect& r)
     const pg::Point end = m_rows ? pg::Point{b.x + b.w, b.y} : pg::Point{b.x, b.y + b.h};
     c->drawLinearGradient(pg::Gradient(kWhite, colour(m_sheetView, GridColors::kHeadingGradientEnd)),
                           pg::Point{b.x, b.y}, end, false, false);
+    c->restore();
+}
+
+// ---------------------------------------------------------------------------
+// Frozen headings
+
+FrozenHeading::FrozenHeading(SheetView* sheetView, bool rows) : m_sheetView(sheetView), m_rows(rows)
+{
+    m_lines = pf::make<HeadingTile>(sheetView, rows);
+    m_captions = pf::make<HeadingCapt>(sheetView, rows);
+    m_selection = pf::make<HeadingSel>(sheetView, rows);
+    setOpaque(true);
+    setUserInteractionEnabled(false);
+}
+
+void FrozenHeading::detach()
+{
+    m_lines->detach();
+    m_captions->detach();
+    m_selection->detach();
+    m_sheetView = nullptr;
+}
+
+double FrozenHeading::extent() const
+{
+    if (!m_sheetView)
+        return 0;
+    const pf::Size frozen = m_sheetView->FrozenSize();
+    return m_rows ? frozen.h : frozen.w;
+}
+
+void FrozenHeading::place(double pos, double origin, const pg::Rect& strip)
+{
+    const double e = extent();
+    const double z = m_sheetView ? m_sheetView->zoomRateFloat() : 1;
+    // Unscrolled, the strip itself shows the frozen headings.
+    const bool shown = e > 0 && pos > 0 && z > 0;
+    setHidden(!shown);
+    if (!shown)
+        return;
+    const double length = std::floor(e * z) + 2;
+    const pg::Rect f = m_rows ? pg::Rect{0, pos - origin, strip.w, length} : pg::Rect{pos - origin, 0, length, strip.h};
+    if (f.x != frame().x || f.y != frame().y || f.w != frame().w || f.h != frame().h)
+    {
+        setFrame(f);
+        setNeedsDisplay();
+    }
+}
+
+void FrozenHeading::drawRect(const pg::Rect&)
+{
+    pg::Context* c = pg::currentContext();
+    if (!c || !m_sheetView || !m_sheetView->controller() || !m_sheetView->model())
+        return;
+    const double zf = m_sheetView->zoomRateFloat() > 0 ? m_sheetView->zoomRateFloat() : 1;
+    const double e = extent();
+    const pg::Rect b = bounds();
+    // The strip's own background, then its selection shade, lines and
+    // captions for the stretch from the sheet's start.
+    c->save();
+    c->setFillColor(colour(m_sheetView, GridColors::kViewBackground));
+    c->fillRect(b);
+    c->clipToRect(m_rows ? pg::Rect{b.x, b.y, b.w - 1, b.h} : pg::Rect{b.x, b.y, b.w, b.h - 1});
+    const pg::Point end = m_rows ? pg::Point{b.x + b.w, b.y} : pg::Point{b.x, b.y + b.h};
+    c->drawLinearGradient(pg::Gradient(kWhite, colour(m_sheetView, GridColors::kHeadingGradientEnd)),
+                          pg::Point{b.x, b.y}, end, false, false);
+    c->restore();
+    const pg::Rect a = m_rows ? pg::Rect{0, 0, b.w, e} : pg::Rect{0, 0, e, b.h};
+    m_selection->drawSelection(*c, a);
+    c->save();
+    c->scaleCTM(zf, zf);
+    m_lines->drawHeading(*c, a);
+    c->restore();
+    m_captions->drawCaptions(*c, a);
+    // The line that ends the frozen stretch, as over the grid.
+    c->save();
+    c->setShouldAntialias(false);
+    c->setStrokeColor(pg::Rgba{0, 0, 0, 1});
+    c->setLineWidth(1);
+    const double at = std::floor(e * zf) + 0.5;
+    c->beginPath();
+    if (m_rows)
+    {
+        c->moveTo(0, at);
+        c->lineTo(b.w, at);
+    }
+    else
+    {
+        c->moveTo(at, 0);
+        c->lineTo(at, b.h);
+    }
+    c->strokePath();
     c->restore();
 }
 

@@ -78,6 +78,31 @@ public:
     void drawSelection(pg::Context& c, const pg::Rect& area);
 };
 
+// The headings of the sheet's frozen columns (rows), kept at the start of
+// the strip over the scrolled headings as the frozen cells are kept over
+// the grid; hidden while the strip is not scrolled or nothing is frozen.
+// Touches pass through to the strip.
+class FrozenHeading : public pf::View
+{
+public:
+    FrozenHeading(SheetView* sheetView, bool rows);
+    const char* className() const override { return "FrozenHeading"; }
+    // Placed over the strip's visible start (at pos, points along the
+    // strip, relative to the strip view's own origin origin).
+    void place(double pos, double origin, const pg::Rect& stripFrame);
+    void drawRect(const pg::Rect& r) override;
+    void detach();
+    // The frozen extent in sheet pixels, 0 for none.
+    double extent() const;
+
+private:
+    SheetView* m_sheetView; // not retained
+    bool m_rows;
+    pf::Ref<HeadingTile> m_lines;
+    pf::Ref<HeadingCapt> m_captions;
+    pf::Ref<HeadingSel> m_selection;
+};
+
 class HeadingView : public pf::View
 {
 public:
@@ -138,6 +163,7 @@ public:
     HeadingTile* headingTile(int i) const { return m_headingTile[i & 1].get(); }
     HeadingCapt* captionTile(int i) const { return m_captionTile[i & 1].get(); }
     HeadingSel* selection() const { return m_selection.get(); }
+    FrozenHeading* frozenHeading() const { return m_frozen.get(); }
 
 protected:
     HeadingView() = default;
@@ -158,6 +184,7 @@ private:
     pf::Ref<HeadingTile> m_headingTile[2];
     pf::Ref<HeadingCapt> m_captionTile[2];
     pf::Ref<HeadingSel> m_selection;
+    pf::Ref<FrozenHeading> m_frozen;
     bool m_resizeState = false;
     bool m_startResize = false;
     int32_t m_current = 0;

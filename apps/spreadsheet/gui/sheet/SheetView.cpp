@@ -1,6 +1,8 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 
 #include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "platform/runtime/PfTimer.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
@@ -120,4 +122,26 @@ void SheetView::invalidate()
         m_uselessCell->setNeedsDisplay();
         calcNonemptyDataSize();
     }
+}
+
+pf::Size SheetView::FrozenSize() const
+{
+    const ORX::TB_App::TabulorModel* m = model();
+    const ORX::TB_Engine::ISpreadSheet* sheet = m ? m->ActiveSheet() : nullptr;
+    if (!sheet)
+        return pf::Size{};
+    const ORX::TB_Engine::TPane pane = sheet->GetFreezePane();
+    if (pane.splitType <= 0)
+        return pf::Size{};
+    const double z = zoomRate() > 0 ? zoomRate() : 1;
+    const pg::Rect f = m_dataContentView ? m_dataContentView->frame() : bounds();
+    // A frozen block that would leave less than a quarter of the grid to
+    // scroll in is not kept (the file came from a larger window).
+    auto extent = [&](int count, int limit, bool rows, double room) {
+        if (count <= 0 || count > limit)
+            return 0.0;
+        const double e = rows ? RowPos(count) : ColPos(count);
+        return e * z <= room * 0.75 ? e : 0.0;
+    };
+    return pf::Size{extent(pane.xSplit, kMaxCol, false, f.w), extent(pane.ySplit, kMaxRow, true, f.h)};
 }

@@ -147,6 +147,7 @@ public:
     void setRotationDuration(float d) { m_rotationDuration = d; }
 
     ORX::TB_App::TabulorModel* model() const override;
+    pf::Size FrozenSize() const override;
 
     uint16_t PixelsToTwips(uint16_t pixels) const;
     uint16_t PointsToPixels(uint16_t points) const;
@@ -239,6 +240,9 @@ public:
     void autoscrollTimerFired();
     // The cell under a point of the data content view.
     ORX::TB_Engine::TCellRef cellAtContentPoint(pg::Point p) const;
+    // Where the editor of the cell (its merged area) lies in the content
+    // scroll view's points, frozen rows and columns kept where they show.
+    pg::Rect editorRect(const ORX::TB_Engine::TCellRefEx& a) const;
     bool touchesShouldBeginInContentView(const pf::TouchSet& touches, pf::Event* event) const;
     // The edit menu's actions: copy, cut and paste of cells.
     bool canBecomeFirstResponder() const override { return true; }
@@ -261,6 +265,9 @@ public:
     // do; (row, col) itself at the sheet's edge or with only hidden ones up
     // to it.
     ORX::TB_Engine::TCellRef nextShownCell(int row, int col, int dRow, int dCol) const;
+    // The cell (or merged area) a step from the active cell's area lands
+    // in: a merged area is stepped over as one cell.
+    ORX::TB_Engine::TCellRange nextShownArea(const ORX::TB_Engine::TCellRefEx& a, int dRow, int dCol) const;
     // The selection handles' positions in the data content view, and
     // whether each shows (top, bottom, left, right); none without an
     // overlay.

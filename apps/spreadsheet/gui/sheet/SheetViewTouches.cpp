@@ -83,10 +83,26 @@ pf::Touch* firstTouch(const pf::TouchSet& touches)
 using sheet_touches::TCellRange;
 using sheet_touches::TCellRef;
 
+pg::Rect SheetView::editorRect(const ORX::TB_Engine::TCellRefEx& a) const
+{
+    const double z = zoomRate() > 0 ? zoomRate() : 1;
+    const pg::Point o = m_transparentScroll ? m_transparentScroll->contentOffset() : pg::Point{};
+    const pg::Rect scrolled{o.x / z, o.y / z, 0, 0};
+    const pg::Rect r = GetShownCellsRect(MergedAreaAt(a.sheet, TCellRef(a.row, a.col)), scrolled, nullptr);
+    return pg::Rect{(r.x + scrolled.x) * z, (r.y + scrolled.y) * z, r.w * z, r.h * z};
+}
+
 TCellRef SheetView::cellAtContentPoint(pg::Point p) const
 {
     const double z = zoomRate();
-    const pg::Rect f = m_dataContentView ? m_dataContentView->frame() : pg::Rect{};
+    pg::Rect f = m_dataContentView ? m_dataContentView->frame() : pg::Rect{};
+    // The frozen rows and columns stay at the top and left whatever the
+    // scrolling: a point over them is in them.
+    const pf::Size frozen = FrozenSize();
+    if (frozen.w > 0 && p.x < std::floor(frozen.w * z) + 1)
+        f.x = 0;
+    if (frozen.h > 0 && p.y < std::floor(frozen.h * z) + 1)
+        f.y = 0;
     auto index = [z](double v) {
         const double t = std::trunc(v / z);
         // Far outside the sheet counts as its last row or column.
@@ -318,7 +334,11 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
         m_markerIsCaptured = false;
         return;
     }
-    const TCellRef cell = cellAtContentPoint(t->locationInView(m_dataContentView.get()));
+    // A tap inside a merged area is a tap on the area: its top-left cell
+    // becomes the active cell and the whole area the selection.
+    const TCellRange tapped =
+        MergedAreaAt(model() ? model()->ActiveSheet() : nullptr, cellAtContentPoint(t->locationInView(m_dataContentView.get())));
+    const TCellRef cell = tapped.topLeft;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     const bool onActive = cell.row == a.row && cell.col == a.col;
     const int tapCount = t->tapCount();
@@ -332,9 +352,10 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
 
     const bool decelerating = m_transparentScroll && m_transparentScroll->isDecelerating();
     TCellRange selection = model() ? model()->GetSelectedRange() : TCellRange();
+    const bool oneCell = IsOneCell(model() ? model()->ActiveSheet() : nullptr, selection);
     if (tapCount == 1 && !decelerating && !m_markerIsCaptured)
     {
-        if (!(onActive && selection.IsSingleCell() && isInCellEditMode()))
+        if (!(onActive && oneCell && isInCellEditMode()))
         {
             FormulaBar* bar = sheet_touches::formulaBar(m_outlet);
             if (bar && bar->getIsEditing() && bar->getIsFunction())
@@ -351,7 +372,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             if (!m_outlet || m_outlet->shouldChangeActiveCell())
             {
                 m_controller->SetActiveCell(cell, false);
-                m_controller->SetSelectedRange(TCellRange(cell, cell));
+                m_controller->SetSelectedRange(tapped);
                 selectionInvalidate();
             }
             if (sheet_touches::landscape() || wasOpen)
@@ -366,7 +387,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             m_markerIsCaptured = false;
             return;
         }
-        if (!onActive || !selection.IsSingleCell() || !isInCellEditMode())
+        if (!onActive || !oneCell || !isInCellEditMode())
         {
             bool wasOpen = false;
             if (!closeEditorForTap(wasOpen))
@@ -377,7 +398,7 @@ void SheetView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* ev
             if (!m_outlet || m_outlet->shouldChangeActiveCell())
             {
                 m_controller->SetActiveCell(cell, false);
-                m_controller->SetSelectedRange(TCellRange(cell, cell));
+                m_controller->SetSelectedRange(tapped);
                 selectionInvalidate();
             }
             startCellEdit();
@@ -475,7 +496,8 @@ void SheetView::showClipboardUI()
     if (!m)
         return;
     const TCellRange s = m->GetSelectedRange();
-    if (!sheet_touches::isSet(s) || (s.IsSingleCell() && !m_singleCellLongTouch) || m_disableClipboardUI || isInCellEditMode())
+    if (!sheet_touches::isSet(s) || (IsOneCell(m->ActiveSheet(), s) && !m_singleCellLongTouch) || m_disableClipboardUI ||
+        isInCellEditMode())
         return;
     if (!becomeFirstResponder())
         return;
@@ -556,6 +578,15 @@ TCellRef SheetView::nextShownCell(int row, int col, int dRow, int dCol) const
     }
 }
 
+TCellRange SheetView::nextShownArea(const ORX::TB_Engine::TCellRefEx& a, int dRow, int dCol) const
+{
+    const TCellRange from = MergedAreaAt(a.sheet, TCellRef(a.row, a.col));
+    // The step leaves the area from its far side in the step's direction.
+    const int row = dRow > 0 ? from.bottomRight.row : dRow < 0 ? from.topLeft.row : a.row;
+    const int col = dCol > 0 ? from.bottomRight.col : dCol < 0 ? from.topLeft.col : a.col;
+    return MergedAreaAt(a.sheet, nextShownCell(row, col, dRow, dCol));
+}
+
 bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
 {
     if (isInCellEditMode() || !m_controller || !m_controller->Model())
@@ -573,9 +604,9 @@ bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
     }
     else
     {
-        const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
-        m_controller->SetActiveCell(next, false);
-        m_controller->SetSelectedRange(TCellRange(next, next));
+        const TCellRange next = nextShownArea(a, dRow, dCol);
+        m_controller->SetActiveCell(next.topLeft, false);
+        m_controller->SetSelectedRange(next);
     }
     selectionInvalidate();
     scrollToActiveCell();
@@ -644,7 +675,7 @@ bool SheetView::isNeedScrollToActiveCell(const pg::Rect& v) const
     if (!m)
         return false;
     const TCellRange s = m->GetSelectedRange();
-    if (s.IsSingleCell())
+    if (IsOneCell(m->ActiveSheet(), s))
         return true;
     const double z = zoomRate();
     const pg::Rect a = GetCellsRect(s, pg::Rect{});
@@ -662,12 +693,23 @@ void SheetView::scrollToActiveCellAnimated(const pg::Rect& V, bool animated)
     const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
     const pg::Rect c{ar.x * z, ar.y * z, ar.w * z, ar.h * z};
     const pg::Point o = m_transparentScroll->contentOffset();
-    double dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
-    if (std::trunc(o.x) + dx != 0 && V.x + dx > c.x)
-        dx = c.x - V.x;
-    double dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
-    if (std::trunc(o.y) + dy != 0 && V.y + dy > c.y)
-        dy = c.y - V.y;
+    // A frozen row or column is always in view; a scrolled one must come
+    // out from under the frozen ones.
+    const pf::Size frozen = FrozenSize();
+    const double fw = frozen.w * z, fh = frozen.h * z;
+    double dx = 0, dy = 0;
+    if (!(fw > 0 && c.x + c.w <= fw + 1))
+    {
+        dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
+        if (std::trunc(o.x) + dx != 0 && V.x + fw + dx > c.x)
+            dx = std::max(c.x - fw - V.x, -o.x);
+    }
+    if (!(fh > 0 && c.y + c.h <= fh + 1))
+    {
+        dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
+        if (std::trunc(o.y) + dy != 0 && V.y + fh + dy > c.y)
+            dy = std::max(c.y - fh - V.y, -o.y);
+    }
     if (std::trunc(dx) == 0 && std::trunc(dy) == 0)
     {
         hideScrollIndicator();
@@ -704,9 +746,7 @@ void SheetView::startCellEdit()
     if (m_cellEditView)
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const double z = zoomRate();
-    const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
-    createCellEditView(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z}, this, m_transparentScroll.get(), a);
+    createCellEditView(editorRect(a), this, m_transparentScroll.get(), a);
     // The keyboard came up while the editor took the focus, before it was
     // this view's: the box now fits (and is scrolled into) what the
     // keyboard leaves of the sheet.
@@ -744,11 +784,11 @@ bool SheetView::commitCellEditAndMove(int dRow, int dCol)
     if (!landscapeDoneButtonPressed())
         return false;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const TCellRef next = nextShownCell(a.row, a.col, dRow, dCol);
+    const TCellRange next = nextShownArea(a, dRow, dCol);
     if (!m_outlet || m_outlet->shouldChangeActiveCell())
     {
-        m_controller->SetActiveCell(next, false);
-        m_controller->SetSelectedRange(TCellRange(next, next));
+        m_controller->SetActiveCell(next.topLeft, false);
+        m_controller->SetSelectedRange(next);
         selectionInvalidate();
         scrollToActiveCell();
     }
@@ -785,9 +825,7 @@ void SheetView::resizeCellEditView()
     if (!isInCellEditMode() || !m_controller)
         return;
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
-    const double z = zoomRate();
-    const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
-    m_cellEditView->resize(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z});
+    m_cellEditView->resize(editorRect(a));
 }
 
 void SheetView::refreshCellEditView()

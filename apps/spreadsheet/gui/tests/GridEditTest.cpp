@@ -15,7 +15,9 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/RowsDeletingLayer.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/RowsInsertingLayer.h"
+#include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
+#include "apps/spreadsheet/gui/sheet/RowsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/HintView.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
@@ -737,6 +739,142 @@ TEST_F(GridEdit, SingleTapMovesTheActiveCellAndEditsInLandscape)
     EXPECT_TRUE(view->isInCellEditMode());
     EXPECT_TRUE(view->landscapeDoneButtonPressed());
     EXPECT_EQ(view->doneButton(), nullptr);
+}
+
+// A merged area acts as one cell: a tap anywhere in it makes its top-left
+// cell active and selects the whole area (no edit menu, as for one cell),
+// and the editor a double tap opens covers the area.
+TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
+{
+    TSheetArea area;
+    area.firstRow = 2;
+    area.lastRow = 3;
+    area.firstColumn = 1;
+    area.lastColumn = 2;
+    sheet().Features().merges.push_back(area);
+    for (const TCellRef tapped : {TCellRef(2, 1), TCellRef(3, 2), TCellRef(2, 2)})
+    {
+        clock.advance(1);
+        pf::Driver::tap(cellPoint(tapped.row, tapped.col));
+        EXPECT_EQ(active(), TCellRef(2, 1)) << tapped.row << "," << tapped.col;
+        EXPECT_EQ(selected(), TCellRange(2, 1, 3, 2)) << tapped.row << "," << tapped.col;
+        EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    }
+    // Next to it a tap selects one cell.
+    clock.advance(1);
+    pf::Driver::tap(cellPoint(4, 2));
+    EXPECT_EQ(selected(), TCellRange(4, 2, 4, 2));
+    clock.advance(1);
+    pf::Driver::tap(cellPoint(3, 2), 2);
+    EXPECT_EQ(active(), TCellRef(2, 1));
+    ASSERT_TRUE(view->isInCellEditMode());
+    ASSERT_NE(view->cellEditView(), nullptr);
+    const pg::Rect areaRect = view->GetCellsRect(TCellRange(2, 1, 3, 2), pg::Rect{});
+    const pg::Rect editor = view->cellEditView()->frame();
+    const double z = view->zoomRate();
+    EXPECT_GE(editor.w, areaRect.w * z - 2);
+    EXPECT_GE(editor.h, areaRect.h * z - 2);
+    // Return after the edit steps below the whole area; the arrows step
+    // into it as one cell and out of it from its far side.
+    ASSERT_TRUE(view->commitCellEditAndMove(1, 0));
+    EXPECT_EQ(active(), TCellRef(4, 1));
+    const struct
+    {
+        TCellRef from;
+        int dRow, dCol;
+        TCellRef to;
+        TCellRange selection;
+    } steps[] = {
+        {TCellRef(4, 1), -1, 0, TCellRef(2, 1), TCellRange(2, 1, 3, 2)}, // up into it
+        {TCellRef(2, 1), 0, 1, TCellRef(2, 3), TCellRange(2, 3, 2, 3)},  // right, out past C
+        {TCellRef(3, 3), 0, -1, TCellRef(2, 1), TCellRange(2, 1, 3, 2)}, // left into it from D4
+        {TCellRef(2, 1), 1, 0, TCellRef(4, 1), TCellRange(4, 1, 4, 1)},  // down, out past row 4
+        {TCellRef(2, 1), -1, 0, TCellRef(1, 1), TCellRange(1, 1, 1, 1)}, // up, out
+    };
+    for (const auto& s : steps)
+    {
+        select(s.from.row, s.from.col, s.from.row, s.from.col);
+        if (s.from == TCellRef(2, 1))
+            select(2, 1, 3, 2);
+        ASSERT_TRUE(view->moveActiveCell(s.dRow, s.dCol, false));
+        EXPECT_EQ(active(), s.to) << s.from.row << "," << s.from.col << " " << s.dRow << "," << s.dCol;
+        EXPECT_EQ(selected(), s.selection) << s.from.row << "," << s.from.col << " " << s.dRow << "," << s.dCol;
+    }
+}
+
+// With row 1 and column A frozen and the sheet scrolled, the headings of the
+// frozen ones stay at the strips' start and a tap on a frozen cell selects
+// it.
+TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 1;
+    sheet().SetFreezePane(pane);
+    ASSERT_NE(view->rowsHeadingView(), nullptr);
+    ASSERT_NE(view->colsHeadingView(), nullptr);
+    EXPECT_EQ(view->rowsHeadingView()->frozenHeading(), nullptr);
+    view->setContentOffset(pg::Point{600, 900});
+    pf::Driver::runUntilIdle();
+    FrozenHeading* rows = view->rowsHeadingView()->frozenHeading();
+    FrozenHeading* cols = view->colsHeadingView()->frozenHeading();
+    ASSERT_TRUE(rows && cols);
+    EXPECT_FALSE(rows->isHidden());
+    EXPECT_FALSE(cols->isHidden());
+    // Over the strips' visible start: the scroll position in their content.
+    const double z = view->zoomRate();
+    EXPECT_NEAR(900, rows->convertPointToView(pg::Point{0, 0}, view->rowsHeadingView()->superview()).y, 1);
+    EXPECT_NEAR(600, cols->convertPointToView(pg::Point{0, 0}, view->colsHeadingView()->superview()).x, 1);
+    EXPECT_NEAR(std::floor(view->RowPos(1) * z) + 2, rows->frame().h, 0.5);
+    // A tap on row 1 above column E's place selects the frozen cell there.
+    const pg::Point onRow1{std::trunc(view->fixedColSize()) + 200, std::trunc(view->fixedRowSize()) + 10};
+    const TCellRef expected = view->cellAtContentPoint(pg::Point{200, 10});
+    EXPECT_EQ(0, expected.row);
+    EXPECT_GT(expected.col, 1);
+    pf::Driver::tap(onRow1);
+    EXPECT_EQ(active(), expected);
+    // The overlay places its handles as it draws: H1's where H1 shows.
+    pf::Driver::snapshot();
+    pg::Point handles[4];
+    bool shown[4] = {};
+    ASSERT_TRUE(view->selectionMarkers(handles, shown));
+    ASSERT_TRUE(shown[2]);
+    EXPECT_NEAR(z * view->GetShownCellsRect(TCellRange(0, 7, 0, 7), pg::Rect{600 / z, 900 / z, 0, 0}, nullptr).x,
+                handles[2].x, 1);
+    EXPECT_LT(handles[2].y, view->RowPos(1) * z);
+    // Its top and bottom handles are not put away as out of view.
+    std::vector<pf::Layer*> markers(4, nullptr);
+    view->dataContentView()->getMarkerLayers(markers);
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(markers[i], nullptr);
+        EXPECT_FALSE(markers[i]->animationForKey("suckAnimation")) << i;
+        EXPECT_FALSE(markers[i]->isHidden()) << i;
+    }
+    clock.advance(1);
+    pf::Driver::tap(pg::Point{std::trunc(view->fixedColSize()) + 50, std::trunc(view->fixedRowSize()) + 12});
+    EXPECT_EQ(active(), TCellRef(0, 0));
+    // A scrolled cell hidden under the frozen row and column is brought
+    // out from under them; a frozen one scrolls nothing.
+    view->setContentOffset(pg::Point{600, 900});
+    int r = 1, c = 1;
+    while (view->RowPos(r + 1) * z <= 900)
+        ++r;
+    while (view->ColPos(c + 1) * z <= 600)
+        ++c;
+    select(r, c, r, c);
+    view->scrollToActiveCellAnimated(pg::Rect{600, 900, 276, 380}, false);
+    EXPECT_NEAR(view->RowPos(r) * z - view->RowPos(1) * z, view->contentOffset().y, 1);
+    EXPECT_NEAR(view->ColPos(c) * z - view->ColPos(1) * z, view->contentOffset().x, 1);
+    view->setContentOffset(pg::Point{600, 900});
+    select(0, 0, 0, 0);
+    view->scrollToActiveCellAnimated(pg::Rect{600, 900, 276, 380}, false);
+    EXPECT_EQ(600, view->contentOffset().x);
+    EXPECT_EQ(900, view->contentOffset().y);
+    view->setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    EXPECT_TRUE(rows->isHidden());
 }
 
 TEST_F(GridEdit, DoubleTapEditsInPortrait)

@@ -756,6 +756,259 @@ TEST_F(Grid, DamagedFormatIndexAndWorkLock)
 // .xlsx "sheetFormatPr" (12.8 points, 11.535 characters of Arial 10's
 // 111-twip digit as LibreOffice writes them: 1280 twips) gives rows of 28
 // pixels and columns of 142, as the .xls made from the same source does.
+// A merged area is drawn as one cell: no gridlines inside it, the top-left
+// cell's fill over the whole area, its text placed in the whole area (even
+// with the top-left cell scrolled away), and a neighbour's overflowing text
+// stops at it.
+TEST_F(Grid, MergedAreasDrawAsOneCell)
+{
+    auto merge = [&](int top, int left, int bottom, int right) {
+        TSheetArea a;
+        a.firstRow = top;
+        a.lastRow = bottom;
+        a.firstColumn = left;
+        a.lastColumn = right;
+        sheet().Features().merges.push_back(a);
+    };
+    merge(1, 1, 2, 2); // B2:C3
+    merge(5, 1, 5, 2); // B6:C6, empty
+    merge(7, 3, 7, 3); // one cell: no merge
+    // A damaged area (corners swapped, past the sheet's edge) is taken in
+    // order and within the sheet.
+    merge(9, 300, 8, 254);
+    type(1, 1, "merged");
+    select(1, 1, 1, 1);
+    engine().SetAlignment(TCellFormat::EHorCentre, TCellFormat::EVerBottom, false);
+    engine().SetCellColor(0x000000FFu); // red
+    type(5, 0, "a long text that would run over B6 and C6");
+    m_view->invalidateCache();
+    std::vector<DataContentTile::DrawnItem> texts;
+    tile().setDrawListener([&](const DataContentTile::DrawnItem& item) {
+        if (item.isText)
+            texts.push_back(item);
+    });
+    std::unique_ptr<pg::Context> c = draw();
+    // B2:C3 spans x 119..357, y 27..81: red inside, over the gridlines
+    // between B and C (238) and between rows 2 and 3 (54).
+    for (const auto& p : {pg::Point{150, 40}, pg::Point{238, 40}, pg::Point{300, 70}, pg::Point{150, 54},
+                          pg::Point{238, 54}})
+        EXPECT_TRUE(near(c->pixel(int(p.x), int(p.y)), 255, 0, 0)) << p.x << "," << p.y;
+    // The gridlines outside it stay: below it (81) and right of it (357).
+    EXPECT_TRUE(near(c->pixel(200, 81), kGrid[0], kGrid[1], kGrid[2]));
+    EXPECT_TRUE(near(c->pixel(357, 100), kGrid[0], kGrid[1], kGrid[2]));
+    // B6:C6 hides its inner gridline too (white there).
+    EXPECT_TRUE(near(c->pixel(238, 145), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(238, 170), kGrid[0], kGrid[1], kGrid[2]));
+
+    auto textOf = [&](int row, int col) -> const DataContentTile::DrawnItem* {
+        for (const auto& t : texts)
+            if (t.sourceRow == row && t.sourceCol == col)
+                return &t;
+        return nullptr;
+    };
+    // The text, centred across B2:C3 and at the bottom of its two rows.
+    const DataContentTile::DrawnItem* m = textOf(1, 1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(238, m->rect.x + m->rect.w / 2, 2);
+    EXPECT_GT(m->rect.y + m->rect.h, 70);
+    // A6's text stays in A6.
+    for (const auto& t : texts)
+        if (t.sourceRow == 5)
+            EXPECT_EQ(0, t.col) << t.col;
+    ASSERT_NE(tile().cachedCell(5, 1), nullptr);
+    EXPECT_EQ(0, tile().cachedCell(5, 1)->overlapFlags);
+    EXPECT_EQ(0, tile().cachedCell(5, 3)->overlapFlags);
+    // A record for each area in view; the one-cell area is none, the
+    // damaged one is IU9:IV10.
+    EXPECT_EQ(2u, tile().mergedRecords().size());
+    EXPECT_EQ(TCellRange(7, 3, 7, 3), BaseSheetView::MergedAreaAt(&sheet(), TCellRef(7, 3)));
+    EXPECT_EQ(TCellRange(8, 254, 9, 255), BaseSheetView::MergedAreaAt(&sheet(), TCellRef(8, 255)));
+
+    // Column B scrolled out of view: the area is still drawn from B2's
+    // record, its fill and text over what shows of column C.
+    texts.clear();
+    scrollTo(240, 0);
+    std::unique_ptr<pg::Context> scrolled = draw();
+    EXPECT_EQ(2, tile().minColNumber());
+    EXPECT_TRUE(near(scrolled->pixel(60, 40), 255, 0, 0));
+    EXPECT_TRUE(near(scrolled->pixel(60, 70), 255, 0, 0));
+    ASSERT_NE(textOf(1, 1), nullptr);
+    EXPECT_NEAR(238 - 240, textOf(1, 1)->rect.x + textOf(1, 1)->rect.w / 2, 2);
+}
+
+// The frozen rows and columns stay where they are while the sheet scrolls:
+// A1 over the top-left corner, row 1 above the scrolled columns, column A
+// left of the scrolled rows, with a black line along them; at the sheet's
+// origin nothing changes. A block that leaves too little to scroll is not
+// kept.
+TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    sheet().SetFreezePane(pane);
+    select(0, 0, 1, 0);
+    engine().SetCellColor(0x000000FFu); // A1:A2 red
+    select(0, 5, 1, 5);
+    engine().SetCellColor(0x0000FF00u); // F1:F2 green
+    select(20, 0, 20, 0);
+    engine().SetCellColor(0x00FF0000u); // A21 blue
+    m_view->invalidateCache();
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    EXPECT_EQ(54, m_view->FrozenSize().h);
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(60, 40), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(200, 54), 0, 0, 0)); // the line under row 2
+    EXPECT_TRUE(near(c->pixel(119, 150), 0, 0, 0)); // right of column A
+
+    // Scrolled to F21 (x 595, y 540): A1:A2 still at the top left, F1:F2
+    // above the scrolled columns, A21 left of the scrolled rows.
+    scrollTo(595 - 119, 540 - 54);
+    std::unique_ptr<pg::Context> s = draw();
+    EXPECT_TRUE(near(s->pixel(60, 40), 255, 0, 0));
+    EXPECT_TRUE(near(s->pixel(60, 10), 255, 0, 0));
+    EXPECT_TRUE(near(s->pixel(180, 40), 0, 255, 0));
+    EXPECT_TRUE(near(s->pixel(60, 70), 0, 0, 255));
+    EXPECT_TRUE(near(s->pixel(300, 150), 255, 255, 255));
+    EXPECT_TRUE(near(s->pixel(200, 54), 0, 0, 0));
+    EXPECT_TRUE(near(s->pixel(119, 150), 0, 0, 0));
+    // Taps there land in the cells shown.
+    EXPECT_EQ(TCellRef(0, 0), m_view->cellAtContentPoint(pg::Point{60, 10}));
+    EXPECT_EQ(TCellRef(1, 5), m_view->cellAtContentPoint(pg::Point{180, 40}));
+    EXPECT_EQ(TCellRef(20, 0), m_view->cellAtContentPoint(pg::Point{60, 70}));
+    EXPECT_EQ(TCellRef(20, 5), m_view->cellAtContentPoint(pg::Point{180, 70}));
+    // Ranges (the selection's, the editor's) are shown where their cells
+    // show: a range wholly in scrolled lines is kept off the frozen ones, a
+    // range across the boundary runs from its frozen part on.
+    const pg::Rect scrolled{476, 486, 400, 300};
+    const struct
+    {
+        TCellRange range;
+        pg::Rect shown;
+        double clipX, clipY; // where drawing may start; -1 for anywhere
+    } ranges[] = {
+        {TCellRange(0, 0, 0, 0), {0, 0, 119, 27}, -1, -1},
+        {TCellRange(1, 5, 1, 5), {119, 27, 119, 27}, 119, -1},
+        {TCellRange(20, 5, 20, 5), {119, 54, 119, 27}, 119, 54},
+        {TCellRange(0, 0, 20, 5), {0, 0, 238, 81}, -1, -1},
+        {TCellRange(19, 3, 19, 3), {357 - 476, 513 - 486, 119, 27}, 119, 54}, // under both bands
+    };
+    for (const auto& r : ranges)
+    {
+        pg::Rect clip;
+        const pg::Rect got = m_view->GetShownCellsRect(r.range, scrolled, &clip);
+        EXPECT_NEAR(r.shown.x, got.x, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.y, got.y, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.w, got.w, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_NEAR(r.shown.h, got.h, 0.01) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        // The clip reaches past the view's far edges, and past its near
+        // ones where unbounded.
+        EXPECT_GE(clip.x + clip.w, 400);
+        EXPECT_GE(clip.y + clip.h, 300);
+        EXPECT_LE(clip.x, r.clipX >= 0 ? r.clipX : 0);
+        EXPECT_LE(clip.y, r.clipY >= 0 ? r.clipY : 0);
+        EXPECT_EQ(r.clipX >= 0, clip.x > -1e5) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        EXPECT_EQ(r.clipY >= 0, clip.y > -1e5) << r.range.topLeft.row << "," << r.range.topLeft.col;
+        if (r.clipX >= 0)
+            EXPECT_EQ(r.clipX, clip.x);
+        if (r.clipY >= 0)
+            EXPECT_EQ(r.clipY, clip.y);
+    }
+
+    // Frozen rows taller than three quarters of the view are not kept.
+    pane.ySplit = 9;
+    sheet().SetFreezePane(pane);
+    EXPECT_EQ(0, m_view->FrozenSize().h);
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    pane.splitType = 0;
+    sheet().SetFreezePane(pane);
+    EXPECT_EQ(0, m_view->FrozenSize().w);
+}
+
+// The merged areas and underlines of a workbook made by openpyxl, and of
+// LibreOffice's .xls of it: A1:C1's border on its edge cells goes round the
+// whole area; single and double underlines are drawn as one and two lines
+// under the text.
+TEST(GridFiles, MergedAreasAndUnderlinesOfBothKinds)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    SetDefaultLocale("en_US");
+    SetDefaultTimeZone("Etc/UTC");
+    ASSERT_TRUE(ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        TabulorDocument document(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/merged." + kind);
+        struct Quiet : iTblFilter::iTblFilterProgress
+        {
+            void Update(unsigned int) override {}
+            void Warn(const ORX::zvstring&) override {}
+        } quiet;
+        document.LoadFile(quiet);
+        TabulorController controller;
+        controller.SetDocument(&document);
+        pf::Ref<SheetView> view = pf::make<SheetView>(&controller);
+        view->setFrame(pg::Rect{0, 0, 500, 600});
+        view->setZoomRate(1);
+        view->setZoomRateFloat(1);
+        view->CalcPixelsRatios();
+        view->CalcGrid();
+        view->setUpContent();
+        DataContentTile& tile = *view->dataContentView()->contentTile();
+        const pg::Rect b = tile.bounds();
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+        c->translateCTM(0, b.h);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        tile.drawRect(b);
+        pg::popContext();
+        c->flush();
+
+        const CellFacade* title = nullptr;
+        for (const auto& r : tile.mergedRecords())
+            if (r->row == 0 && r->col == 0)
+                title = r.get();
+        ASSERT_NE(title, nullptr) << kind;
+        EXPECT_EQ(5u, tile.mergedRecords().size()) << kind;
+        EXPECT_EQ(1, title->topBorder.style) << kind;
+        EXPECT_EQ(1, title->leftBorder.style) << kind;
+        EXPECT_EQ(1, title->rightBorder.style) << kind; // C1's
+        EXPECT_NEAR(view->GetColPosition(3, pg::Rect{}) - view->GetColPosition(0, pg::Rect{}), title->cellRect.w, 0.5)
+            << kind;
+
+        // Rows under each text's baseline that are dark across the text's
+        // width: the underlines' lines, counted as runs.
+        auto lines = [&](int row, int col) {
+            const CellFacade* cell = tile.cachedCell(row, col);
+            if (!cell || !cell->HasText())
+                return -1;
+            const double width = pf::TextDrawing::width(cell->textString, cell->font);
+            const int baseline = int(std::floor(cell->textRect.y + cell->font.ascender()));
+            int runs = 0;
+            bool inRun = false;
+            for (int y = baseline; y < baseline + int(cell->font.lineHeight() - cell->font.ascender()) + 2; ++y)
+            {
+                bool full = width > 4;
+                for (int x = int(std::ceil(cell->textRect.x)) + 1; full && x < int(cell->textRect.x + width) - 1; ++x)
+                    full = near(c->pixel(x, y), 0, 0, 0);
+                if (full && !inRun)
+                    ++runs;
+                inRun = full;
+            }
+            return runs;
+        };
+        EXPECT_EQ(1, tile.cachedCell(9, 0)->underline) << kind;
+        EXPECT_EQ(2, tile.cachedCell(9, 1)->underline) << kind;
+        EXPECT_EQ(0, tile.cachedCell(7, 0)->underline) << kind;
+        EXPECT_EQ(1, lines(9, 0)) << kind;  // A10 "single"
+        EXPECT_EQ(2, lines(9, 1)) << kind;  // B10 "double"
+        EXPECT_EQ(1, lines(9, 2)) << kind;  // C10, a number
+        EXPECT_EQ(0, lines(7, 0)) << kind;  // A8, not underlined
+        view.reset();
+        controller.Reset();
+    }
+}
+
 TEST(GridFiles, DefaultSizesOfBothKinds)
 {
     SetDefaultLocale("en_US");

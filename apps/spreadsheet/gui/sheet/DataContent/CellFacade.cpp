@@ -103,6 +103,8 @@ void CellFacade::Clear()
     fontName = nullptr;
     fontSize = 200;
     isBold = isItalic = wrapText = false;
+    underline = 0;
+    merged = covered = false;
     horAlign = verAlign = 0;
     overlapFlags = 0;
     leftSource = rightSource = nullptr;
@@ -112,11 +114,13 @@ void CellFacade::Clear()
     row = col = 0;
 }
 
-void CellFacade::Init(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col)
+void CellFacade::Init(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col,
+                      const TCellRange* span)
 {
     this->row = row;
     this->col = col;
-    cellRect = oneCellRect(view, area, row, col);
+    merged = span != nullptr;
+    cellRect = span ? view->GetCellsRect(*span, area) : oneCellRect(view, area, row, col);
     if (!HasText())
         return;
     const std::string name = fontName && fontName->m_pBuffer ? ORX::ToUtf8(fontName->m_pBuffer, fontName->m_ulCount)

@@ -14,6 +14,11 @@
 #include <vector>
 
 class BaseSheetView;
+namespace ORX {
+namespace TB_Engine {
+class TCellRange;
+}
+} // namespace ORX
 
 struct CellFacade : public CellData
 {
@@ -39,7 +44,10 @@ struct CellFacade : public CellData
 
     CellFacade() {}
 
-    void Init(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col);
+    // With a span, the record is that merged area's (row, col its top-left
+    // cell): its rectangle is the whole area's, its text laid out in it.
+    void Init(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col,
+              const ORX::TB_Engine::TCellRange* span = nullptr);
     void ReInit(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col);
     // Back to a new record (the model's defaults, no marks, no font or text).
     void Clear();
@@ -63,4 +71,8 @@ struct CellFacade : public CellData
     // The cell the record was made for (listings name a text's own cell).
     uint16_t row = 0;
     uint16_t col = 0;
+    // A merged area's record, and a cell inside a merged area: the area's
+    // record draws it, and no neighbour's text runs into it.
+    bool merged = false;
+    bool covered = false;
 };

@@ -133,10 +133,13 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     c.clipToRect(pg::Rect{0, 0, a.w, a.h});
     // Edges off screen are drawn just outside the clip.
     const pg::Rect bound{-4, -4, a.w + 8, a.h + 8};
+    // Each range drawn where the grid shows it, frozen rows and columns
+    // kept; one wholly in scrolled lines stays off the frozen ones.
+    pg::Rect allowed;
     auto shown = [&](const TCellRange& r, pg::Rect& out) {
         if (noSelectedRange(r))
             return false;
-        out = pf::rectIntersection(v.GetCellsRect(r, a), bound);
+        out = pf::rectIntersection(v.GetShownCellsRect(r, a, &allowed), bound);
         return !pf::rectIsEmpty(out);
     };
 
@@ -144,6 +147,7 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     if (shown(s, q))
     {
         c.save();
+        c.clipToRect(allowed);
         c.setFillColor(colour(v, GridColors::kSelectionFill));
         c.setStrokeColor(colour(v, GridColors::kSelectionOutline));
         c.setLineWidth(3 / zf);
@@ -161,6 +165,7 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     {
         startRedrawTimer();
         c.save();
+        c.clipToRect(allowed);
         c.setFillColor(colour(v, GridColors::kCopyFill));
         c.setStrokeColor(colour(v, GridColors::kCopyOutline));
         c.setLineDash(m_evenRedrawCycle ? 5 : 0, {5, 5});
@@ -174,6 +179,7 @@ void DataContentSel::drawSelection(pg::Context& c, const pg::Rect& a)
     if (shown(insert, q))
     {
         c.save();
+        c.clipToRect(allowed);
         c.setFillColor(colour(v, GridColors::kFormulaRangeFill));
         c.setStrokeColor(colour(v, GridColors::kFormulaRangeOutline));
         c.setLineWidth(2 / zf);
@@ -195,7 +201,7 @@ void DataContentSel::positionMarkers()
         return;
     const double z = m_sheetView->zoomRate() > 0 ? m_sheetView->zoomRate() : 1;
     const pg::Rect f = DataContentView::placeOf(superview());
-    const pg::Rect q = m_sheetView->GetCellsRect(s, pg::Rect{f.x / z, f.y / z, f.w / z, f.h / z});
+    const pg::Rect q = m_sheetView->GetShownCellsRect(s, pg::Rect{f.x / z, f.y / z, f.w / z, f.h / z}, nullptr);
     std::vector<pg::Point> p(4);
     GuiUtilities::CGRectGetMiddlePoints(q, p);
     for (pg::Point& pt : p)

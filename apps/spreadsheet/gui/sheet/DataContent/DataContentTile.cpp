@@ -30,6 +30,13 @@ bool reaches(const CellFacade& source, double x)
     return source.textRect.x + source.textRect.w >= x;
 }
 
+// A cell that stops a neighbour's overflowing text: one with text of its
+// own, or one inside a merged area.
+bool blocks(const CellFacade& cell)
+{
+    return cell.covered || cell.HasText();
+}
+
 // 0.5 for an odd line weight: odd lines sit on pixel centres.
 double oddHalf(int weight)
 {
@@ -124,6 +131,9 @@ bool DataContentTile::cacheEmpty() const
 
 void DataContentTile::invalidateCache()
 {
+    for (auto& pane : m_panes)
+        if (pane)
+            pane->invalidateCache();
     if (cacheEmpty() && cellsData.empty())
         return;
     cellsData.clear();
@@ -187,10 +197,66 @@ void DataContentTile::drawRect(const pg::Rect& r)
     const double x1 = std::ceil(x + r.w / z), y1 = std::ceil(y + r.h / z);
     const pg::Rect area{x0, y0, x1 - x0, y1 - y0};
     if (currentSheet)
+    {
         drawCells(c, area);
+        drawFrozenPanes(c, area);
+    }
     else
         drawWorkspace(c, area);
     currentSheet = nullptr;
+    c.restore();
+}
+
+void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
+{
+    const pf::Size frozen = m_sheetView->FrozenSize();
+    if (!(frozen.w > 0) && !(frozen.h > 0))
+        return;
+    const double z = m_sheetView->zoomRate();
+    // The frozen rows over the top of the view, the frozen columns down its
+    // left, their corner over both: each a stretch of the sheet drawn from
+    // the sheet's top (left) instead of the scrolled position, by a tile of
+    // its own so that each keeps its records. Unscrolled, the sheet itself
+    // is what they would show.
+    const double lineY = frozen.h > 0 ? (std::floor(z * frozen.h) + 1) / z : 0;
+    const double lineX = frozen.w > 0 ? (std::floor(z * frozen.w) + 1) / z : 0;
+    struct Pane
+    {
+        bool shown;
+        pg::Rect sheetArea; // the stretch of the sheet
+        pg::Rect clip;      // where it shows in the view
+    };
+    const Pane panes[3] = {
+        {frozen.h > 0 && area.y > 0, pg::Rect{area.x, 0, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
+        {frozen.w > 0 && area.x > 0, pg::Rect{0, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
+        {frozen.w > 0 && frozen.h > 0 && area.x > 0 && area.y > 0, pg::Rect{0, 0, frozen.w + 1, frozen.h + 1},
+         pg::Rect{0, 0, lineX, lineY}}};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!panes[i].shown)
+            continue;
+        if (!m_panes[i])
+        {
+            m_panes[i] = pf::make<DataContentTile>();
+            m_panes[i]->m_sheetView = m_sheetView;
+        }
+        DataContentTile& pane = *m_panes[i];
+        c.save();
+        c.clipToRect(panes[i].clip);
+        pane.currentSheet = currentSheet;
+        pane.drawCells(c, panes[i].sheetArea);
+        pane.currentSheet = nullptr;
+        c.restore();
+    }
+    // The line under the frozen rows and right of the frozen columns.
+    c.save();
+    c.setShouldAntialias(false);
+    c.setStrokeColor(pg::Rgba{0, 0, 0, 1});
+    c.setLineWidth(1 / z);
+    if (frozen.h > 0)
+        strokeLine(c, 0, lineY - 0.5 / z, area.w, lineY - 0.5 / z);
+    if (frozen.w > 0)
+        strokeLine(c, lineX - 0.5 / z, 0, lineX - 0.5 / z, area.h);
     c.restore();
 }
 
@@ -226,8 +292,10 @@ void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
     m_curMaxRow = static_cast<uint16_t>(visible.bottomRight.row);
     m_curMaxCol = static_cast<uint16_t>(visible.bottomRight.col);
     updateCache(area);
+    updateMergedAreas(area);
     updateOverlappedCells(area);
     for (int pass = 0; pass < 3; ++pass)
+    {
         for (size_t i = 0; i < cellsData.size(); ++i)
         {
             Row& row = cellsData[i];
@@ -245,6 +313,9 @@ void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
                 drawCell(c, area, *row[j], r, col, pass == 0, pass == 1, pass == 2);
             }
         }
+        for (auto& record : m_mergedRecords)
+            drawMergedArea(c, area, *record, pass);
+    }
     drawDrawings(c, visible, area);
     c.restore();
 }
@@ -398,6 +469,70 @@ void DataContentTile::touchEveryCell(const pg::Rect& area)
     }
 }
 
+bool DataContentTile::coveredAt(int row, int col) const
+{
+    for (const TCellRange& m : m_rowMerges)
+        if (m.ContainsCell(TCellRef(row, col)))
+            return true;
+    return false;
+}
+
+void DataContentTile::updateMergedAreas(const pg::Rect& area)
+{
+    m_rowMerges = BaseSheetView::MergedAreas(currentSheet, TCellRange(m_curMinRow, 0, m_curMaxRow, BaseSheetView::kMaxCol));
+    m_mergedRecords.clear();
+    for (size_t i = 0; i < cellsData.size(); ++i)
+        for (size_t j = 0; j < cellsData[i].size(); ++j)
+            cellsData[i][j]->covered = coveredAt(m_curMinRow + static_cast<int>(i), m_curMinCol + static_cast<int>(j));
+    for (const TCellRange& m : m_rowMerges)
+    {
+        if (m.bottomRight.col < m_curMinCol || m.topLeft.col > m_curMaxCol)
+            continue;
+        std::unique_ptr<CellFacade> record(new CellFacade());
+        request(m.topLeft.row, m.topLeft.col, *record);
+        record->Init(m_sheetView, area, static_cast<unsigned short>(m.topLeft.row),
+                     static_cast<unsigned short>(m.topLeft.col), &m);
+        // The area's right and bottom lines are those of the cells along
+        // them, as the file formats keep them; the top-left cell's own stand
+        // where those cells have none.
+        CellFacade edge;
+        if (m.bottomRight.col != m.topLeft.col && request(m.topLeft.row, m.bottomRight.col, edge) &&
+            drawnStyle(edge.rightBorder.style))
+        {
+            record->rightBorder = edge.rightBorder;
+            record->isDefault = false;
+        }
+        if (m.bottomRight.row != m.topLeft.row && request(m.bottomRight.row, m.topLeft.col, edge) &&
+            drawnStyle(edge.bottomBorder.style))
+        {
+            record->bottomBorder = edge.bottomBorder;
+            record->isDefault = false;
+        }
+        m_mergedRecords.push_back(std::move(record));
+    }
+}
+
+void DataContentTile::drawMergedArea(pg::Context& c, const pg::Rect& area, CellFacade& record, int pass)
+{
+    const pg::Rect rc = record.cellRect;
+    if (rc.w <= 0 || rc.h <= 0)
+        return;
+    if (pass == 0)
+    {
+        // The background over the inner gridlines, the outer ones kept.
+        const double z = m_sheetView->zoomRate();
+        const pf::Color* white = m_sheetView->GetColor(GridColors::kCellBackground);
+        c.setFillColor(white ? white->rgba() : pg::Rgba{1, 1, 1, 1});
+        c.setShouldAntialias(false);
+        const double l = std::floor(z * rc.x) + 1, r = std::floor(z * (rc.x + rc.w));
+        const double t = std::floor(z * rc.y) + 1, b = std::floor(z * (rc.y + rc.h));
+        if (r > l && b > t)
+            fillBox(c, l / z, t / z, r / z, b / z);
+        c.setShouldAntialias(true);
+    }
+    drawCell(c, area, record, record.row, record.col, pass == 0, pass == 1, pass == 2);
+}
+
 void DataContentTile::updateOverlappedCells(const pg::Rect& area)
 {
     for (Row& row : cellsData)
@@ -433,9 +568,11 @@ void DataContentTile::markLeftToRight(size_t i, const pg::Rect& area)
         CellFacade& cell = *row[j];
         const int col = m_curMinCol + static_cast<int>(j);
         const double leftEdge = cell.cellRect.x, rightEdge = cell.cellRect.x + cell.cellRect.w;
+        if (cell.covered)
+            continue;
         if (cell.HasText())
         {
-            if (j + 1 < n && !cell.wrapText && cell.textRect.x + cell.textRect.w > rightEdge && !row[j + 1]->HasText())
+            if (j + 1 < n && !cell.wrapText && cell.textRect.x + cell.textRect.w > rightEdge && !blocks(*row[j + 1]))
             {
                 cell.overlapFlags |= CellFacade::kOverlapRight;
                 cell.rightSource = &cell;
@@ -447,7 +584,7 @@ void DataContentTile::markLeftToRight(size_t i, const pg::Rect& area)
         {
             // Text may come from a cell left of the cached range.
             CellFacade& spare = *overlapCellsLeft[i];
-            for (int c = col - 1; c >= 0; --c)
+            for (int c = col - 1; c >= 0 && !coveredAt(r, c); --c)
             {
                 request(r, c, spare);
                 if (!spare.HasText())
@@ -463,7 +600,10 @@ void DataContentTile::markLeftToRight(size_t i, const pg::Rect& area)
         else
         {
             CellFacade& left = *row[j - 1];
-            candidate = left.HasText() ? &left : (left.overlapFlags & CellFacade::kOverlapRight) ? left.leftSource : nullptr;
+            candidate = left.covered     ? nullptr
+                        : left.HasText() ? &left
+                        : (left.overlapFlags & CellFacade::kOverlapRight) ? left.leftSource
+                                                                           : nullptr;
         }
         if (candidate && candidate->HasText() && !candidate->wrapText && reaches(*candidate, leftEdge))
         {
@@ -485,9 +625,11 @@ void DataContentTile::markRightToLeft(size_t i, const pg::Rect& area, int bound)
         CellFacade& cell = *row[k];
         const int col = m_curMinCol + static_cast<int>(k);
         const double leftEdge = cell.cellRect.x, rightEdge = cell.cellRect.x + cell.cellRect.w;
+        if (cell.covered)
+            continue;
         if (cell.HasText())
         {
-            if (!cell.wrapText && cell.textRect.x < leftEdge && ((k > 0 && !row[k - 1]->HasText()) || col == 0))
+            if (!cell.wrapText && cell.textRect.x < leftEdge && ((k > 0 && !blocks(*row[k - 1])) || col == 0))
             {
                 cell.overlapFlags |= CellFacade::kOverlapLeft;
                 cell.leftSource = &cell;
@@ -499,7 +641,7 @@ void DataContentTile::markRightToLeft(size_t i, const pg::Rect& area, int bound)
         {
             // Text may come from a cell right of the cached range.
             CellFacade& spare = *overlapCellsRight[i];
-            for (int c = col + 1; c < bound; ++c)
+            for (int c = col + 1; c < bound && !coveredAt(r, c); ++c)
             {
                 request(r, c, spare);
                 if (!spare.HasText())
@@ -515,7 +657,8 @@ void DataContentTile::markRightToLeft(size_t i, const pg::Rect& area, int bound)
         else
         {
             CellFacade& right = *row[k + 1];
-            candidate = right.HasText() ? &right
+            candidate = right.covered    ? nullptr
+                        : right.HasText() ? &right
                         : (right.overlapFlags & CellFacade::kOverlapLeft) && right.rightSource ? right.rightSource
                                                                                                : nullptr;
         }
@@ -532,9 +675,9 @@ void DataContentTile::markRightToLeft(size_t i, const pg::Rect& area, int bound)
 void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade& cell, int row, int col, bool fill,
                                bool borders, bool text)
 {
-    if (cell.isDefault && cell.overlapFlags == 0)
+    if (cell.covered || (cell.isDefault && cell.overlapFlags == 0))
         return;
-    const pg::Rect rc = m_sheetView->GetCellsRect(TCellRange(row, col, row, col), area);
+    const pg::Rect rc = cell.merged ? cell.cellRect : m_sheetView->GetCellsRect(TCellRange(row, col, row, col), area);
     const double z = m_sheetView->zoomRate();
     const double x = rc.x, y = rc.y, w = rc.w, h = rc.h;
     const double k = col == 0 ? 1 : 0, k2 = row == 0 ? 1 : 0;
@@ -671,6 +814,62 @@ void DataContentTile::drawCellContent(pg::Context& c, const CellFacade& d, const
         const pg::Rect at{d.textRect.x, d.textRect.y, std::max(d.textRect.w, 0.0) * 2 + 100, d.font.lineHeight()};
         pf::TextDrawing::draw(c, d.textString, at, d.font, colour, pf::LineBreakMode::Clip, pf::TextAlignment::Left, 1);
     }
+    if (d.underline)
+        drawUnderlines(c, d);
     pg::popContext();
     c.restore();
+}
+
+void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
+{
+    const double z = zoomScale();
+    const double lineHeight = d.font.lineHeight();
+    if (d.font.isNull() || !(lineHeight > 0) || !(z > 0))
+        return;
+    // The lines as the text was drawn: one from the box's origin, or the
+    // wrapped lines that fit the box, each placed by the alignment.
+    struct Piece
+    {
+        double x, width;
+    };
+    std::vector<Piece> pieces;
+    if (d.wrapText)
+    {
+        int fit = 0;
+        if (std::isfinite(d.textRect.h) && d.textRect.h > 0)
+            fit = std::max(1, int(std::floor(d.textRect.h / lineHeight + 1e-9)));
+        for (const pf::TextDrawing::Line& l : pf::TextDrawing::layout(d.textString, d.font, d.textRect.w, d.breakMode(), fit))
+        {
+            double x = d.textRect.x;
+            if (d.textAlignment == CellFacade::kAlignCentre)
+                x += (d.textRect.w - l.width) / 2;
+            else if (d.textAlignment == CellFacade::kAlignRight)
+                x += d.textRect.w - l.width;
+            pieces.push_back(Piece{x, l.width});
+        }
+    }
+    else
+        pieces.push_back(Piece{d.textRect.x, pf::TextDrawing::width(d.textString, d.font)});
+    // In device pixels: a line about a fifteenth of the size thick, a tenth
+    // of the size below the baseline; a double underline's second line one
+    // line's thickness below the first.
+    const double size = d.font.pointSize() * z;
+    const double thick = std::max(1.0, std::round(size / 15));
+    const double below = std::max(1.0, std::round(size / 10));
+    c.setShouldAntialias(false);
+    CGContextSetTColorFillColor(&c, d.textColor, 1);
+    double baseline = d.textRect.y + d.font.ascender();
+    for (const Piece& p : pieces)
+    {
+        if (p.width > 0)
+        {
+            const double top = std::floor(baseline * z) + below;
+            const double left = std::round(p.x * z), right = std::round((p.x + p.width) * z);
+            fillBox(c, left / z, top / z, right / z, (top + thick) / z);
+            if (d.underline == 2)
+                fillBox(c, left / z, (top + 2 * thick) / z, right / z, (top + 3 * thick) / z);
+        }
+        baseline += lineHeight;
+    }
+    c.setShouldAntialias(true);
 }

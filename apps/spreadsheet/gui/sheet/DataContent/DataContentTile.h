@@ -76,8 +76,19 @@ public:
     void drawGrid(pg::Context& c, const ORX::TB_Engine::TCellRange& visible, const pg::Rect& area);
     void drawCell(pg::Context& c, const pg::Rect& area, CellFacade& cell, int row, int col, bool fill, bool borders,
                   bool text);
+    // One merged area as one cell: the gridlines inside it covered, then
+    // its record's fill, borders or text over the whole area.
+    void drawMergedArea(pg::Context& c, const pg::Rect& area, CellFacade& record, int pass);
     void drawCellContent(pg::Context& c, const CellFacade& content, const CellFacade& clip);
+    // The single or double underline below each drawn line of the text.
+    void drawUnderlines(pg::Context& c, const CellFacade& content);
     void drawDrawings(pg::Context&, const ORX::TB_Engine::TCellRange&, const pg::Rect&) {}
+    // The sheet's frozen rows and columns kept at the top and left of the
+    // view (area: the scrolled stretch drawn), with the line along them.
+    void drawFrozenPanes(pg::Context& c, const pg::Rect& area);
+    // The tiles of the frozen rows, columns and their corner (null until
+    // first drawn).
+    DataContentTile* frozenPane(int i) const { return i >= 0 && i < 3 ? m_panes[i].get() : nullptr; }
 
     // Cache steps.
     void updateCache(const pg::Rect& area);
@@ -86,6 +97,12 @@ public:
     void updateColumns(const pg::Rect& area);
     void touchEveryCell(const pg::Rect& area);
     void updateOverlappedCells(const pg::Rect& area);
+    // The merged areas meeting the drawn rows: the cached cells inside one
+    // are marked covered, and each area meeting the visible range gets a
+    // record of its own.
+    void updateMergedAreas(const pg::Rect& area);
+    // The records of the merged areas of the last pass.
+    const std::vector<std::unique_ptr<CellFacade>>& mergedRecords() const { return m_mergedRecords; }
 
 private:
     using Row = std::deque<std::unique_ptr<CellFacade>>;
@@ -96,6 +113,7 @@ private:
     void markLeftToRight(size_t rowIndex, const pg::Rect& area);
     void markRightToLeft(size_t rowIndex, const pg::Rect& area, int columnBound);
     void report(const DrawnItem& item);
+    bool coveredAt(int row, int col) const;
 
     BaseSheetView* m_sheetView = nullptr;
     ORX::TB_Engine::ISpreadSheet* currentSheet = nullptr;
@@ -104,7 +122,10 @@ private:
     std::vector<std::unique_ptr<CellFacade>> overlapCellsRight;
     uint16_t m_minRow = 0, m_maxRow = 0, m_minCol = 0, m_maxCol = 0;
     uint16_t m_curMinRow = 0, m_curMaxRow = 0, m_curMinCol = 0, m_curMaxCol = 0;
+    std::vector<ORX::TB_Engine::TCellRange> m_rowMerges; // meeting the drawn rows
+    std::vector<std::unique_ptr<CellFacade>> m_mergedRecords;
     uint64_t m_requests = 0;
     uint64_t m_postponed = 0;
     DrawListener m_listener;
+    pf::Ref<DataContentTile> m_panes[3];
 };
