@@ -267,10 +267,50 @@ bool ZV_RichTextParagraph::beginsPageByFlow(const ZV_ParagraphFormat& format) co
            page->firstCharPos() == GetAbsBegCharPos();
 }
 
+bool ZV_RichTextParagraph::sameStyleAs(const ZV_ParagraphFormat& format, int position,
+                                       const ZV_ParagraphFormat& other, int otherPosition) const
+{
+    if (format.baseStyleIndex != other.baseStyleIndex || format.inTable != other.inTable)
+        return false;
+    if (!format.inTable)
+        return true;
+    // In a table, only within the cell this paragraph is laid out in, at
+    // one nesting level.
+    const ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();
+    if (!cell)
+        return false;
+    const int begin = cell->GetAbsBegCharPos();
+    const int end = begin + cell->length();
+    ZV_iRichTextProvider& provider = m_context->provider();
+    return otherPosition >= begin && otherPosition < end && position >= begin && position < end &&
+           provider.GetTableNestingLevel(position) == provider.GetTableNestingLevel(otherPosition);
+}
+
+int ZV_RichTextParagraph::spaceAfterTaken(const ZV_ParagraphFormat& format, int position, int length) const
+{
+    const int after = static_cast<int>(format.spaceAfter);
+    if (!format.contextualSpacing || after <= 0 || length <= 0)
+        return after;
+    const int next = position + length;
+    if (next >= m_context->provider().GetDocumentLength())
+        return after;
+    const std::shared_ptr<ZV_ParagraphFormat> following = m_context->GetParagraphFormat(next);
+    return following && sameStyleAs(format, position, *following, next) ? 0 : after;
+}
+
 int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) const
 {
-    const int before = static_cast<int>(format.spaceBefore);
+    int before = static_cast<int>(format.spaceBefore);
     const int first = GetAbsBegCharPos();
+    // Next to a paragraph of its own style, a paragraph that asks for it
+    // takes no space before.
+    if (before > 0 && first > 0 && format.contextualSpacing)
+    {
+        const int previousFirst = m_context->provider().GetParagraphStartPos(first - 1);
+        const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
+        if (previous && sameStyleAs(format, first, *previous, previousFirst))
+            before = 0;
+    }
     if (before <= 0 || format.addsParagraphSpacing || format.inTable || tableRow() || first <= 0 ||
         (format.pageBreakBeforeOverridden && format.pageBreakBefore))
         return before;
@@ -290,7 +330,8 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
     const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
     if (!previous || previous->inTable)
         return before;
-    return std::max(0, before - static_cast<int>(previous->spaceAfter));
+    const int previousFirst = provider.GetParagraphStartPos(first - 1);
+    return std::max(0, before - spaceAfterTaken(*previous, previousFirst, first - previousFirst));
 }
 
 bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
@@ -543,7 +584,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         offset += static_cast<int>(placed);
     }
     m_height += static_cast<unsigned>(m_borderBelow);
-    m_height += format->spaceAfter;
+    m_height += static_cast<unsigned>(spaceAfterTaken(*format, first, length));
     // A framed paragraph of a header or footer stands over the text after
     // it (the page number beside a footer's text) and takes no room.
     if (format->framed && m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)

@@ -72,6 +72,17 @@ private:
     // larger of the two rather than their sum (outside tables, between
     // paragraphs of one section with no break between them).
     int spaceBeforeTaken(const ZV_ParagraphFormat& format) const;
+    // Whether the paragraphs of format (at position) and other (at
+    // otherPosition, the one just before or after it) have the same style
+    // and stand in the same flow of text (both outside tables, or in one
+    // cell): where a paragraph's format asks for it, no space of its own
+    // stands between them.
+    bool sameStyleAs(const ZV_ParagraphFormat& format, int position, const ZV_ParagraphFormat& other,
+                     int otherPosition) const;
+    // The space after the paragraph at position (of length length and
+    // format format): none where it drops its spacing next to a paragraph
+    // of its own style that follows it.
+    int spaceAfterTaken(const ZV_ParagraphFormat& format, int position, int length) const;
     // Lays out the lines of a paragraph of hidden text with no height, on the
     // page the text before it ended on.
     void layOutCollapsed(unsigned width, int length, bool paged);

@@ -15,6 +15,8 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
@@ -271,6 +273,53 @@ TEST(ZV_RichTextParagraph, SpaceBetweenParagraphs)
     broken.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetSpaceAfter(300); });
     broken.setParagraph(3, [](SC_ParagraphProperties& p) { p.SetSpaceBefore(480); });
     EXPECT_EQ(680u, broken.paragraph(3, 2000)->height());
+}
+
+// A paragraph that asks for no space between paragraphs of its style drops
+// its own space before next to a paragraph of its style before it, and its
+// own space after next to one after it; the other paragraph's flag governs
+// that one's spacing only, as Word and LibreOffice lay it out. Three
+// paragraphs of a line each, 240 twips before and 360 after, the larger of
+// two spacings between them: each paragraph's height holds its share.
+TEST(ZV_RichTextParagraph, NoSpaceBetweenParagraphsOfOneStyle)
+{
+    const uint16_t kAsking = 0xFFFF;
+    struct Case
+    {
+        const char* name;
+        bool flagged[3];
+        uint16_t style[3];
+        unsigned heights[3];
+    };
+    const Case cases[] = {
+        {"not asked", {false, false, false}, {1, 1, 1}, {800, 560, 560}},
+        {"all asked", {true, true, true}, {1, 1, 1}, {440, 200, 560}},
+        {"the first asks: its space after goes", {true, false, false}, {1, 1, 1}, {440, 800, 560}},
+        {"the second asks: its space before and after go", {false, true, false}, {1, 1, 1}, {800, 200, 800}},
+        {"another style between", {true, true, true}, {1, 2, 1}, {800, 560, 560}},
+        {"the style asks", {false, false, false}, {kAsking, kAsking, kAsking}, {440, 200, 560}},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("ab").Paragraph("cd").Paragraph("ef"));
+        // A style of its own that asks for it, for the style kAsking.
+        ORX::SCEngine::SC_StyleTable& styles = *l.doc->GetStyleTable();
+        Smart_ptr<ORX::SCEngine::SC_Style> asking = styles.AddStyle();
+        asking->SetStyleType(1);
+        asking->setDefined();
+        asking->GetParagraphProperties()->getVeltrixObject()->setContextualSpacing(1);
+        const uint16_t added = static_cast<uint16_t>(styles.GetStyleCount() - 1);
+        for (int n = 0; n < 3; ++n)
+            l.setParagraph(static_cast<uint32_t>(3 * n), [&](SC_ParagraphProperties& p) {
+                p.SetBaseStyleIndex(c.style[n] == kAsking ? added : c.style[n]);
+                p.SetSpaceBefore(240);
+                p.SetSpaceAfter(360);
+                if (c.flagged[n])
+                    p.getVeltrixObject()->setContextualSpacing(1);
+            });
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(c.heights[n], l.paragraph(3 * n, 2000)->height()) << c.name << " paragraph " << n;
+    }
 }
 
 // A justified line spreads the room left over the gaps after its words (the

@@ -13,6 +13,8 @@
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 
@@ -426,6 +428,32 @@ TEST(ZV_RichTextTable, DeletedAndHiddenCells)
         EXPECT_GT(line, 0u);
         EXPECT_EQ(deleted ? line : 0u, table->GetRow(1)->height()) << deleted;
     }
+}
+
+// Paragraphs of one style that ask for no space between them keep their
+// spacing when they stand in different cells: a cell's last paragraph keeps
+// its space after above the next row's paragraph.
+TEST(ZV_RichTextTable, CellsKeepSpacingBetweenParagraphsOfOneStyle)
+{
+    Tables t(zvwp::DocumentBuilder().Table({{"ab"}, {"cd"}}));
+    t.adapter.cellPatch = [](int, int, ZV_TableCellProps& p) { paddings(p, 0, 0, 0, 0); };
+    ORX::SCEngine::SC_ParagraphProperties flagged;
+    flagged.SetParagraphInTable(true);
+    flagged.SetNestingLevel(1);
+    flagged.SetSpaceAfter(360);
+    flagged.getVeltrixObject()->setContextualSpacing(1);
+    ORX::SCEngine::SC_Story& story = t.doc->MainTextStory();
+    const uint32_t index = story.ParagraphPropertyTable().Attach(flagged);
+    for (uint32_t at : {0u, 3u})
+    {
+        Smart_ptr<ORX::SCEngine::SC_Paragraph> p = story.ParagraphList().GetParagraphFromTextOffset(at);
+        p->SetOrigPropertiesIndex(index);
+        p->SetTrackedPropertiesIndex(index);
+    }
+    ZV_RichTextTable* table = t.lay();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(560u, table->GetRow(0)->height());
+    EXPECT_EQ(560u, table->GetRow(1)->height());
 }
 
 TEST(ZV_RichTextTable, RowsOnPages)

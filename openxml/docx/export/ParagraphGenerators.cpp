@@ -258,7 +258,8 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                               spacing = LocalNameCode("spacing"), ind = LocalNameCode("ind"), jc = LocalNameCode("jc"),
                               cnfStyle = LocalNameCode("cnfStyle"), numPr = LocalNameCode("numPr"),
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
-                              widowControl = LocalNameCode("widowControl");
+                              widowControl = LocalNameCode("widowControl"),
+                              contextualSpacing = LocalNameCode("contextualSpacing");
     const WrdParagraphProperties& x = *a.getVeltrixObject();
     const WrdParagraphProperties& y = *b.getVeltrixObject();
     if (local == keepNext)
@@ -269,6 +270,9 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                x.getKeepOnOnePage() == y.getKeepOnOnePage();
     if (local == widowControl)
         return x.isWidowedOverridden() == y.isWidowedOverridden() && x.getWidowed() == y.getWidowed();
+    if (local == contextualSpacing)
+        return x.isContextualSpacingOverridden() == y.isContextualSpacingOverridden() &&
+               x.getContextualSpacing() == y.getContextualSpacing();
     if (local == numPr)
         return a.GetListFormatOverrideIndex() == b.GetListFormatOverrideIndex() &&
                a.GetListLevel() == b.GetListLevel() &&
@@ -421,6 +425,14 @@ public:
     {
         const WrdParagraphProperties& w = *m_p.getVeltrixObject();
         return flag(LocalNameCode("widowControl"), w.isWidowedOverridden(), w.getWidowed() != 0);
+    }
+    // No space between paragraphs of the same style, where a .doc
+    // paragraph or style asks for it.
+    ORX::ObjectOrNothing<bool> Get_contextualSpacing_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("contextualSpacing"), w.isContextualSpacingOverridden(),
+                    w.getContextualSpacing() != 0);
     }
     ORX::ObjectOrNothing<bool> Get_pageBreakBefore_Leaf() override
     {
@@ -606,7 +618,7 @@ private:
             // model's while the model holds its value.
             static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("keepNext"),
                                                 LocalNameCode("keepLines"), LocalNameCode("widowControl"),
-                                                LocalNameCode("tabs"),
+                                                LocalNameCode("contextualSpacing"), LocalNameCode("tabs"),
                                                 LocalNameCode("spacing"), LocalNameCode("ind"),
                                                 LocalNameCode("jc"), LocalNameCode("cnfStyle"),
                                                 LocalNameCode("numPr")};

@@ -155,7 +155,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               numPr = LocalNameCode("numPr"), numId = LocalNameCode("numId"),
                               ilvl = LocalNameCode("ilvl"), widowControl = LocalNameCode("widowControl"),
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
-                              outlineLvl = LocalNameCode("outlineLvl");
+                              outlineLvl = LocalNameCode("outlineLvl"),
+                              contextualSpacing = LocalNameCode("contextualSpacing");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -169,10 +170,10 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         }
         else if (local == ind)
             ReadIndents(c.second, p);
-        else if (local == widowControl || local == keepNext || local == keepLines)
+        else if (local == widowControl || local == keepNext || local == keepLines || local == contextualSpacing)
         {
-            // Pagination flags: the layout keeps to them; a save carries the
-            // element itself.
+            // Pagination and spacing flags: the layout keeps to them; a save
+            // carries the element itself.
             bool on = false;
             if (!OnOffValue(c.second, on))
                 continue;
@@ -181,8 +182,10 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                 word.setWidowed(on ? 1 : 0);
             else if (local == keepNext)
                 word.setKeepFollowingParagraph(on);
-            else
+            else if (local == keepLines)
                 word.setKeepOnOnePage(on ? 1 : 0);
+            else
+                word.setContextualSpacing(on ? 1 : 0);
         }
         else if (local == spacing)
             ReadSpacing(c.second, p);

@@ -577,6 +577,72 @@ TEST(DocxStyles, WidowControlAndKeepsResolved)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// No space between paragraphs of the same style: read from a style and a
+// paragraph (which may turn its style's off) into the engine, carried
+// through a .doc, and written into a package once each, from what was read
+// or from the .doc.
+TEST(DocxStyles, ContextualSpacingReadAndWrittenOnce)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxcontextual");
+    const std::string body = "<w:p><w:r><w:t>plain</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"Items\"/></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"Items\"/><w:contextualSpacing w:val=\"0\"/></w:pPr>"
+                             "<w:r><w:t>off</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:contextualSpacing/></w:pPr><w:r><w:t>own</w:t></w:r></w:p><w:sectPr/>";
+    const std::string styles = "<w:style w:type=\"paragraph\" w:styleId=\"Items\"><w:name w:val=\"Items\"/><w:pPr>"
+                               "<w:spacing w:after=\"200\"/><w:contextualSpacing/></w:pPr></w:style>";
+    const std::string source = Package(dir, "contextual.docx", body, styles);
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    const auto flags = [](Scribent_DOM& d) {
+        std::string out;
+        SC_Story& story = d.MainTextStory();
+        for (const auto& p : story.ParagraphList())
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
+            ORX::Smart_ptr<SC_ParagraphProperties> resolved =
+                d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex()));
+            out += std::to_string(resolved->getVeltrixObject()->getContextualSpacing());
+        }
+        return out;
+    };
+    EXPECT_EQ("0101", flags(*document));
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/contextual.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ("0101", flags(*fromDoc));
+
+    // Each paragraph's w:contextualSpacing elements, and the style's.
+    const auto written = [](const std::string& package) {
+        std::string out;
+        const std::string part = Member(package, "word/document.xml");
+        for (size_t at = part.find("<w:p>"); at != std::string::npos; at = part.find("<w:p>", at + 1))
+        {
+            const std::string p = part.substr(at, part.find("</w:p>", at) - at);
+            const size_t flag = p.find("<w:contextualSpacing");
+            out += flag == std::string::npos ? "-" : p.substr(flag + 20, p.find("/>", flag) - flag - 20);
+            out += p.find("<w:contextualSpacing", flag + 1) == std::string::npos || flag == std::string::npos
+                       ? ";"
+                       : " twice;";
+        }
+        const std::string stylesPart = Member(package, "word/styles.xml");
+        const size_t items = stylesPart.find("w:styleId=\"Items\"");
+        const std::string style =
+            items == std::string::npos ? std::string() : stylesPart.substr(items, stylesPart.find("</w:style>", items) - items);
+        size_t n = 0;
+        for (size_t i = style.find("<w:contextualSpacing"); i != std::string::npos;
+             i = style.find("<w:contextualSpacing", i + 1))
+            ++n;
+        return out + " style " + std::to_string(n);
+    };
+    const std::string again = dir + "/again.docx";
+    Save(*document, again, source);
+    EXPECT_EQ("-;-; w:val=\"0\";; style 1", written(again));
+    const std::string made = dir + "/fromdoc.docx";
+    Save(*fromDoc, made, std::string());
+    EXPECT_EQ("-;-; w:val=\"0\"; w:val=\"1\"; style 1", written(made));
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A new document saved as a package (over the blank package's styles) shows
 // its text in LibreOffice in the face the engine gives it, not in the
 // blank package's theme face.

@@ -243,4 +243,48 @@ TEST(DocPages, SplitParagraphsAreDrawnWhole)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Paragraphs of one style that ask for no space between them, in .docx files
+// python-docx makes (contextual_spacing_check.py) and the .doc files
+// LibreOffice saves from them: list items of python-docx's list styles, and
+// paragraphs flagged one by one. The advance from each line to the next that
+// doc-render draws is LibreOffice's within 1.5 points (the list items stood
+// 10 points apart, and every flagged paragraph kept its spacing).
+TEST(DocPages, ContextualSpacingMatchesLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-contextual");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/contextual_spacing_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::vector<std::string> docx, doc;
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+    {
+        docx.push_back(path);
+        doc.push_back(path.substr(0, path.size() - 1));
+    }
+    ASSERT_EQ(2u, docx.size()) << made.out;
+    const auto convert = [&](const std::string& filter, const std::string& out, const std::vector<std::string>& in) {
+        std::vector<std::string> args = {"--convert-to", filter, "--outdir", out};
+        args.insert(args.end(), in.begin(), in.end());
+        return zvtest::runLibreOffice(args, dir);
+    };
+    ASSERT_EQ(0, convert("pdf", dir + "/lo", docx));
+    ASSERT_EQ(0, convert("doc", dir, docx));
+    ASSERT_EQ(0, convert("pdf", dir + "/lo-doc", doc));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"list.docx ", "list.doc ", "own-flag.docx ", "own-flag.doc "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" advances=same ")) << line;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
