@@ -510,6 +510,102 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
                 RecalcNode(ordered[k]->first, ordered[k]->second, cursor);
         first = end;
     }
+    m_volatileKnown = false;
+    RecalcVolatileFormulas();
+}
+
+namespace {
+
+// The stored value of a cell (empty when it holds none).
+TCellData StoredValue(const TCellRefEx& cell)
+{
+    TCell record(cell.row, cell.col);
+    if (!cell.sheet || !cell.sheet->GetCellCopy(record))
+        return TCellData();
+    return record.value;
+}
+
+// The same value: numbers exactly, the rest as the recalculation compares them.
+bool SameValue(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
+{
+    if (a.type == TCellData::ENumber && b.type == TCellData::ENumber)
+        return a.GetNumber() == b.GetNumber() || (a.GetNumber() != a.GetNumber() && b.GetNumber() != b.GetNumber());
+    return TB_DependencyRecalcEngine::CellValuesMatch(a, b, workbook);
+}
+
+// The rounds of the volatile formulas after a recalculation: each formula
+// one reads through another changes at most one round later.
+const int kVolatileRounds = 8;
+
+} // namespace
+
+const std::vector<TCellRefEx>& TB_DependencyRecalcEngine::VolatileFormulas() const
+{
+    if (m_volatileKnown)
+        return m_volatile;
+    m_volatile.clear();
+    for (const auto& entry : nodes)
+    {
+        if (!entry.second.isFormula || !CellHasFormula(entry.first))
+            continue;
+        TCell record(entry.first.row, entry.first.col);
+        entry.first.sheet->GetCellCopy(record);
+        const CWorkbook& workbook = entry.first.sheet->Workbook();
+        const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+        if (!formula)
+            continue;
+        for (const int code : {78, 148}) // OFFSET, INDIRECT
+        {
+            FunctionFinder finder(code);
+            try
+            {
+                formula->Accept(finder, workbook.Functions());
+            }
+            catch (const CsException&)
+            {
+            }
+            if (finder.found())
+            {
+                m_volatile.push_back(entry.first);
+                break;
+            }
+        }
+    }
+    m_volatileKnown = true;
+    return m_volatile;
+}
+
+bool TB_DependencyRecalcEngine::RecalcVolatileFormulas() const
+{
+    const std::vector<TCellRefEx> cells = VolatileFormulas();
+    if (cells.empty())
+        return false;
+    MakeDeferredNodes();
+    const CWorkbook& workbook = cells.front().sheet->Workbook();
+    std::vector<TCellData> before(cells.size());
+    for (int round = 0; round < kVolatileRounds; ++round)
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+            before[i] = StoredValue(cells[i]);
+        DirtyMap dirty;
+        int minimum = 2147483647, maximum = -1;
+        for (const TCellRefEx& cell : cells)
+        {
+            MarkDependent(cell, dirty, minimum, maximum);
+            ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+                for (const TCellRefEx& reader : *DependencyListPtr(entry.second))
+                    MarkDependent(reader, dirty, minimum, maximum);
+            });
+        }
+        PropagateDirt(dirty, minimum, maximum);
+        RecalcFromDirtyMap(dirty, minimum, maximum);
+        bool settled = true;
+        for (size_t i = 0; i < cells.size() && settled; ++i)
+            settled = SameValue(before[i], StoredValue(cells[i]), workbook);
+        if (settled)
+            break;
+    }
+    return true;
 }
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
@@ -633,9 +729,9 @@ bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook& workbook, con
     if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
-        return true;
+        changed = true;
     }
-    return changed;
+    return RecalcVolatileFormulas() || changed;
 }
 
 bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
@@ -653,12 +749,13 @@ bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
     DirtyMap dirty;
     int minimum = 0, maximum = 0;
     MarkCellsDirty(collection, dirty, minimum, maximum);
+    bool changed = false;
     if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
-        return true;
+        changed = true;
     }
-    return false;
+    return RecalcVolatileFormulas() || changed;
 }
 
 bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const

@@ -43,12 +43,13 @@ struct Sheet : zvformula::Book
     void string(int row, int col, const std::string& v) { set(0, row, col, textValue(v)); }
     void error(int row, int col, int kind) { set(0, row, col, ORX::TB_Engine::TCellData::Error(kind)); }
 
-    // The value of the typed formula as the formula of cell J10.
-    FormulaValue eval(const std::string& formulaText)
+    // The value of the typed formula as the formula of cell J10, or of the
+    // cell given.
+    FormulaValue eval(const std::string& formulaText, int row = 9, int col = 9)
     {
         using namespace ORX::TB_Engine;
         Formula formula;
-        TCellRef cell(9, 9);
+        TCellRef cell(row, col);
         FormulaValue out;
         try
         {

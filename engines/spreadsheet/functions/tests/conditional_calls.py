@@ -146,6 +146,9 @@ EXCEL = {
     '=SEARCH("","abc")': ("n", "1.0"),
 }
 
+# The sheets of the workbook, by name.
+SHEETS = ["Sheet1", "Sheet2"]
+
 # The edits of the check: (sheet, cell, new input).
 EDITS = [
     (0, "A2", 7), (0, "B3", 40), (0, "C1", "<6"), (0, "A4", "abd"), (0, "F2", 4), (0, "E3", 3.75),
@@ -153,28 +156,24 @@ EDITS = [
 ]
 
 
+def outside_strings(text, change):
+    """The text with change applied to each run outside double quotes."""
+    runs = text.split('"')
+    return '"'.join(change(run) if i % 2 == 0 else run for i, run in enumerate(runs))
+
+
 def lo_formula(text):
     """The formula with ";" between arguments and "$Sheet2." for "Sheet2!"
     (outside strings), as the API's formula property reads it."""
-    out, quoted = [], False
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        out.append(";" if ch == "," and not quoted else ch)
     # CEILING and FLOOR of Excel's kind are CEILING.XCL and FLOOR.XCL there.
-    text = "".join(out).replace("Sheet2!", "$Sheet2.")
-    return text.replace("CEILING(", "CEILING.XCL(").replace("FLOOR(", "FLOOR.XCL(")
+    return outside_strings(text, lambda run: run.replace(",", ";").replace("Sheet2!", "$Sheet2.").replace(
+        "CEILING(", "CEILING.XCL(").replace("FLOOR(", "FLOOR.XCL("))
 
 
 def typed_formula(text):
     """The API's formula text as typed here."""
-    out, quoted = [], False
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        out.append("," if ch == ";" and not quoted else ch)
-    text = "".join(out).replace("$Sheet2.", "Sheet2!")
-    return text.replace("CEILING.XCL(", "CEILING(").replace("FLOOR.XCL(", "FLOOR(")
+    return outside_strings(text, lambda run: run.replace(";", ",").replace("$Sheet2.", "Sheet2!").replace(
+        "CEILING.XCL(", "CEILING(").replace("FLOOR.XCL(", "FLOOR("))
 
 
 def cell_of(sheet, ref):
@@ -212,8 +211,9 @@ def make(desktop):
     doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
     try:
         sheets = doc.Sheets
-        if sheets.Count < 2:
-            sheets.insertNewByName("Sheet2", 1)
+        for i, name in enumerate(SHEETS):
+            if sheets.Count <= i:
+                sheets.insertNewByName(name, i)
         for s, ref, value in INPUTS:
             put(sheets.getByIndex(s), ref, value)
         first = sheets.getByIndex(0)
@@ -235,7 +235,9 @@ def make(desktop):
             if isinstance(value, bool):
                 text = "bool:%d" % value
             elif isinstance(value, str) and value.startswith("="):
-                text = "error:" + cell_of(sheets.getByIndex(s), ref).getString()
+                # A formula input as the value LibreOffice gives it.
+                kind, shown = office_value(cell_of(sheets.getByIndex(s), ref))
+                text = "error:" + shown if kind == "e" else shown if kind == "n" else "text:" + shown
             elif isinstance(value, str):
                 text = "text:" + value
             else:

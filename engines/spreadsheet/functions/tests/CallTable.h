@@ -1,0 +1,96 @@
+#pragma once
+// A table of calls and the values LibreOffice computed for them (Excel's
+// where the two differ), as conditional_calls.py writes it:
+//   cell  SHEET ROW COL VALUE     an input ("text:...", "bool:1", "error:#N/A"
+//                                  or a number)
+//   case  FORMULA KIND VALUE       LibreOffice's value (KIND n, s, b or e)
+//   excel FORMULA KIND VALUE LO    Excel's value where LibreOffice's differs
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/spreadsheet/functions/tests/FormulaValue.h"
+
+namespace zvfunctions {
+
+inline std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+inline int errorKindOf(const std::string& name)
+{
+    for (int kind = 1; kind < 8; ++kind)
+        if (errorName(kind) == name)
+            return kind;
+    return 3;
+}
+
+struct TableBook : Sheet
+{
+    explicit TableBook(const std::vector<std::string>& sheets) : Sheet(1900, sheets) {}
+
+    void input(int s, int row, int col, const std::string& v)
+    {
+        using ORX::TB_Engine::TCellData;
+        if (v.compare(0, 5, "text:") == 0)
+            set(s, row, col, textValue(v.substr(5)));
+        else if (v.compare(0, 5, "bool:") == 0)
+            set(s, row, col, TCellData::Boolean(v[5] == '1'));
+        else if (v.compare(0, 6, "error:") == 0)
+            set(s, row, col, TCellData::Error(errorKindOf(v.substr(6))));
+        else
+            set(s, row, col, TCellData::Number(std::stod(v)));
+    }
+};
+
+// Whether the value agrees with a KIND and VALUE of the table.
+inline bool agrees(const FormulaValue& got, const std::string& kind, const std::string& want)
+{
+    using ORX::TB_Engine::TCellData;
+    if (kind == "n")
+        return got.data.type == TCellData::ENumber &&
+               std::fabs(got.data.GetNumber() - std::stod(want)) <= 1e-12 * (1 + std::fabs(std::stod(want)));
+    if (kind == "s")
+        return got.data.type == TCellData::EString && got.text == want;
+    // LibreOffice's Err:5xx have no Excel error of their own: any error.
+    if (want.compare(0, 4, "Err:") == 0)
+        return got.data.type == TCellData::EError;
+    return got.data.type == TCellData::EError && got.text == want;
+}
+
+// Evaluates every call of the table (a file under the source tree) over its
+// inputs, as the formula of J10 or, with inColumnL, of the cell LibreOffice
+// computed it in (column L, one call a row from L1); the number of calls.
+inline int checkCallTable(const std::string& table, const std::vector<std::string>& sheets, bool inColumnL)
+{
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/" + table);
+    EXPECT_TRUE(in.good()) << table;
+    TableBook book(sheets);
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line))
+    {
+        const std::vector<std::string> f = splitTabs(line);
+        if (f.size() == 5 && f[0] == "cell")
+            book.input(std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4]);
+        else if ((f.size() == 4 && f[0] == "case") || (f.size() == 5 && f[0] == "excel"))
+        {
+            const FormulaValue got = inColumnL ? book.eval(f[1], cases, 11) : book.eval(f[1]);
+            EXPECT_TRUE(agrees(got, f[2], f[3])) << f[1] << " gives " << got.text << ", not " << f[3];
+            ++cases;
+        }
+    }
+    return cases;
+}
+
+} // namespace zvfunctions
