@@ -58,7 +58,7 @@ CASES = [
     '=SUM(INDIRECT("Sheet2!A:B"))', '=INDIRECT("A0")', '=INDIRECT("Nosheet!A1")', '=INDIRECT("")',
     '=INDIRECT("A1:")', '=INDIRECT("IW1")', '=INDIRECT(1/0)', '=INDIRECT("A2",1)', '=INDIRECT(" A2")',
     '=ROWS(INDIRECT("A1:A4"))', '=INDIRECT("R2C1")', '=INDIRECT(D2)', '=INDIRECT("A65537")',
-    '=INDIRECT("R[-1]C",0)', '=INDIRECT("R0C1",0)', '=INDIRECT("A2:A2")', '=SUM(INDIRECT("B2:A1"))',
+    '=INDIRECT("R[-17]C[-11]",0)', '=INDIRECT("R0C1",0)', '=INDIRECT("A2:A2")', '=SUM(INDIRECT("B2:A1"))',
     # MATCH typed, and the three together.
     '=MATCH(3,A1:A5)', '=MATCH(30,B1:B5,0)', '=MATCH(25,B1:B5,1)', '=MATCH("TEXT",E1:E2,0)',
     '=MATCH(6,A1:A5,0)', '=INDEX(A1:B5,MATCH(4,A1:A5,0),2)', '=SUM(OFFSET(INDIRECT("A1"),1,0,2,1))',
