@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/LookupTableIndex.h"
@@ -510,7 +511,6 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
                 RecalcNode(ordered[k]->first, ordered[k]->second, cursor);
         first = end;
     }
-    m_volatileKnown = false;
     RecalcVolatileFormulas();
 }
 
@@ -539,40 +539,63 @@ const int kVolatileRounds = 8;
 
 } // namespace
 
+bool TB_DependencyRecalcEngine::CallsVolatileFunction(const TCellRefEx& cell)
+{
+    // Finds a call of OFFSET or INDIRECT (each takes a count, so a tFuncVar).
+    class Finder : public FormulaEvaluation::IgnoringTokenVisitor
+    {
+    public:
+        using IgnoringTokenVisitor::visit;
+        void visit(const FormulaEvaluation::tFuncVar& token) override
+        {
+            found = found || token.code() == 78 || token.code() == 148;
+        }
+        bool found = false;
+    };
+    if (!CellHasFormula(cell))
+        return false;
+    TCell record(cell.row, cell.col);
+    cell.sheet->GetCellCopy(record);
+    const CWorkbook& workbook = cell.sheet->Workbook();
+    const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+    if (!formula)
+        return false;
+    Finder finder;
+    try
+    {
+        formula->Accept(finder, workbook.Functions());
+    }
+    catch (const CsException&)
+    {
+        // A formula that cannot be decoded to its end: the calls met before.
+    }
+    return finder.found;
+}
+
 const std::vector<TCellRefEx>& TB_DependencyRecalcEngine::VolatileFormulas() const
 {
     if (m_volatileKnown)
         return m_volatile;
     m_volatile.clear();
     for (const auto& entry : nodes)
-    {
-        if (!entry.second.isFormula || !CellHasFormula(entry.first))
-            continue;
-        TCell record(entry.first.row, entry.first.col);
-        entry.first.sheet->GetCellCopy(record);
-        const CWorkbook& workbook = entry.first.sheet->Workbook();
-        const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
-        if (!formula)
-            continue;
-        for (const int code : {78, 148}) // OFFSET, INDIRECT
-        {
-            FunctionFinder finder(code);
-            try
-            {
-                formula->Accept(finder, workbook.Functions());
-            }
-            catch (const CsException&)
-            {
-            }
-            if (finder.found())
-            {
-                m_volatile.push_back(entry.first);
-                break;
-            }
-        }
-    }
+        if (entry.second.isFormula && CallsVolatileFunction(entry.first))
+            m_volatile.push_back(entry.first);
     m_volatileKnown = true;
     return m_volatile;
+}
+
+void TB_DependencyRecalcEngine::NoteFormulaAdded(const TCellRefEx& cell)
+{
+    if (m_volatileKnown && CallsVolatileFunction(cell) &&
+        std::none_of(m_volatile.begin(), m_volatile.end(), [&](const TCellRefEx& c) { return SameCell(c, cell); }))
+        m_volatile.push_back(cell);
+}
+
+void TB_DependencyRecalcEngine::NoteFormulaRemoved(const TCellRefEx& cell)
+{
+    m_volatile.erase(std::remove_if(m_volatile.begin(), m_volatile.end(),
+                                    [&](const TCellRefEx& c) { return SameCell(c, cell); }),
+                     m_volatile.end());
 }
 
 bool TB_DependencyRecalcEngine::RecalcVolatileFormulas() const

@@ -1795,7 +1795,7 @@ void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
     MakeDeferredNodes();
     if (!CellHasFormula(cell))
         return;
-    m_volatileKnown = false;
+    NoteFormulaAdded(cell);
     CandidateMap candidates;
     {
         std::unique_ptr<ArgContextForInsertion> context(ArgContextForInsertion::New(candidates, *this, cell));
@@ -1826,7 +1826,7 @@ void TB_DependencyRecalcEngine::RemoveFormulaFromGraph(const TCellRefEx& cell)
     const auto found = nodes.find(cell);
     if (found == nodes.end() || !found->second.isFormula)
         return;
-    m_volatileKnown = false;
+    NoteFormulaRemoved(cell);
     PerNodeInfo& info = found->second;
     info.isFormula = false;
     info.readsFormula = false;
