@@ -353,7 +353,8 @@ OperandToken* textImpl(ArgIterator args, const FormulaInfoProvider& provider)
                 data = TCellData::String(texts.AddL(new CsString(value.text)));
         }
         const ExcelContentFormat format(-1, code);
-        const GridContentFormatter formatter(workbook.GetDateSystem(), &texts);
+        GridContentFormatter formatter(workbook.GetDateSystem(), &texts);
+        formatter.FormatForTextFunction(true);
         CsString shown;
         formatter(data, &format, false, shown);
         return new tStr(shown);

@@ -32,6 +32,17 @@ TEST(ConditionalCalls, AgreeWithLibreOfficeOrExcel)
               100);
 }
 
+// TEXT under fraction codes ("# ?/?", "# ??/??", "?/8", improper "?/?",
+// digits padded by '?' and '0', a whole number without its fraction) and
+// "_x" blanks: data/text_fractions.tsv, LibreOffice's texts but where a
+// fraction lies exactly half way (rounded up here).
+TEST(ConditionalCalls, TextWritesFractions)
+{
+    EXPECT_GT(zvfunctions::checkCallTable("engines/spreadsheet/functions/tests/data/text_fractions.tsv", {"Sheet1"},
+                                          false),
+              300);
+}
+
 // Criteria and shapes the table leaves out: a criteria range given as an
 // array, a sum range past the sheet's edge, a reference over two sheets, an
 // error as criterion, a missing sum range.
