@@ -86,7 +86,8 @@ TEST(ReferenceCalls, EdgesAndTexts)
 
 // The three are typed, written back as typed and stored as tFuncVar calls
 // with their counts; OFFSET and INDIRECT give references, so a call asked
-// for a reference (inside SUM) is of the reference class.
+// for a reference (inside SUM) is of the reference class, and a formula
+// calling either leads with tAttrVolatile.
 TEST(ReferenceCalls, TypedWithTheirCounts)
 {
     zvfunctions::TableBook book({"Sheet1"});
@@ -116,10 +117,15 @@ TEST(ReferenceCalls, TypedWithTheirCounts)
     Formula sum;
     sum.InitializeFromText(zvformula::text("=SUM(OFFSET(A1,0,0,2,1))"), book.sheet(0));
     const std::vector<unsigned char> bytes = sum.TokenBytes();
-    // tRef A1, four tInt, tFuncVarR OFFSET, then SUM.
-    ASSERT_GE(bytes.size(), 21u);
-    EXPECT_EQ(0x24, bytes[0]);
-    EXPECT_EQ(0x22, bytes[17]);
+    // tAttrVolatile, tRef A1, four tInt, tFuncVarR OFFSET, then SUM.
+    ASSERT_GE(bytes.size(), 25u);
+    EXPECT_EQ(std::vector<unsigned char>({0x19, 0x01, 0x00, 0x00, 0x24}),
+              std::vector<unsigned char>(bytes.begin(), bytes.begin() + 5));
+    EXPECT_EQ(0x22, bytes[21]);
+    // MATCH is no volatile function.
+    Formula match;
+    match.InitializeFromText(zvformula::text("=MATCH(1,A1:A3)"), book.sheet(0));
+    EXPECT_NE(0x19, match.TokenBytes()[0]);
     for (const char* bad : {"=OFFSET(A1,1)", "=OFFSET(A1,1,1,1,1,1)", "=INDIRECT(\"A1\",1,1)", "=MATCH(1)"})
         EXPECT_EQ("exception 22538", book.value(bad)) << bad;
 }
