@@ -5,12 +5,14 @@
 
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -363,6 +365,36 @@ bool parseReference(const CsString& text, bool a1, const FormulaInfoProvider& pr
     return insideSheet(b);
 }
 
+// The reference a defined name of the workbook (a local name of the
+// formula's sheet first) stands for, or null for a text that names none or
+// a name that is no reference on one sheet of this workbook.
+OperandToken* namedReference(const CsString& text, const FormulaInfoProvider& provider)
+{
+    const CWorkbook& workbook = provider.sheet.Workbook();
+    const unsigned index =
+        workbook.NameTable().find(text.m_pBuffer, text.m_ulCount, workbook.SheetIndex(&provider.sheet));
+    if (!index)
+        return nullptr;
+    try
+    {
+        FormulaEvaluatorVisitor evaluator(provider);
+        workbook.NameTable().visitResolvedLink(index, evaluator, provider);
+        if (evaluator.Refused() || evaluator.depth() != 1)
+            return nullptr;
+        Block b;
+        int error = 0;
+        if (!blockOf(evaluator.getTokenResult(), provider.sheet, b, error))
+            return nullptr;
+        if (b.xti >= 0 && !workbook.LinkTable().IsInternalToBook(b.xti))
+            return nullptr;
+        return referenceOf(b);
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+}
+
 // Runs a body, turning the engine's error exceptions into error values.
 template <class F>
 OperandToken* catching(F body)
@@ -413,7 +445,8 @@ OperandToken* offsetImpl(ArgIterator args, const FormulaInfoProvider& provider)
 }
 
 // The reference a text names, in A1 form or, when a1 is FALSE, in R1C1
-// form relative to the formula's cell; #REF! for any text that names none.
+// form relative to the formula's cell, or a defined name's reference;
+// #REF! for any text that names none.
 OperandToken* indirectImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return catching([&]() -> OperandToken* {
@@ -427,9 +460,11 @@ OperandToken* indirectImpl(ArgIterator args, const FormulaInfoProvider& provider
             a1 = flag.result();
         }
         Block b;
-        if (!parseReference(text.text(), a1, provider, b))
-            return new tErr(kRef);
-        return referenceOf(b);
+        if (parseReference(text.text(), a1, provider, b))
+            return referenceOf(b);
+        if (OperandToken* named = namedReference(text.text(), provider))
+            return named;
+        return new tErr(kRef);
     });
 }
 

@@ -3,17 +3,22 @@
 // where the two differ), as conditional_calls.py writes it:
 //   cell  SHEET ROW COL VALUE     an input ("text:...", "bool:1", "error:#N/A"
 //                                  or a number)
+//   name  NAME DEFINITION          a defined name of the workbook
 //   case  FORMULA KIND VALUE       LibreOffice's value (KIND n, s, b or e)
 //   excel FORMULA KIND VALUE LO    Excel's value where LibreOffice's differs
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engines/spreadsheet/formula/FormulaDeStringifier.h"
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlString.h"
 
 namespace zvfunctions {
 
@@ -51,6 +56,30 @@ struct TableBook : Sheet
         else
             set(s, row, col, TCellData::Number(std::stod(v)));
     }
+
+    // Defines the workbook's names (replacing any): each name with the
+    // definition typed as on the first sheet ("=Sheet1!$A$1:$B$2").
+    void names(const std::vector<std::pair<std::string, std::string>>& definitions)
+    {
+        using namespace ORX::TB_Engine;
+        XlNameTable table;
+        for (const auto& d : definitions)
+        {
+            FormulaEvaluation::ByteVector tokens;
+            ParseNameDefinition(zvformula::text(d.second.substr(d.second[0] == '=' ? 1 : 0)), sheet(0), tokens);
+            XlHeader header(0x18, 0, 0);
+            std::unique_ptr<XlName> name(new XlName(header));
+            std::unique_ptr<XlString> s(new XlString);
+            s->setString(d.first.c_str());
+            name->setName(s.release());
+            unsigned char* bytes = new unsigned char[tokens.size()];
+            std::copy(tokens.begin(), tokens.end(), bytes);
+            name->setFormula(bytes, static_cast<short>(tokens.size()));
+            name->cce = static_cast<int16_t>(tokens.size());
+            table.append(name.release());
+        }
+        workbook.NameTable().populate(table);
+    }
 };
 
 // Whether the value agrees with a KIND and VALUE of the table.
@@ -78,13 +107,18 @@ inline int checkCallTable(const std::string& table, const std::vector<std::strin
     TableBook book(sheets);
     std::string line;
     int cases = 0;
+    std::vector<std::pair<std::string, std::string>> names;
     while (std::getline(in, line))
     {
         const std::vector<std::string> f = splitTabs(line);
         if (f.size() == 5 && f[0] == "cell")
             book.input(std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4]);
+        else if (f.size() == 3 && f[0] == "name")
+            names.emplace_back(f[1], f[2]);
         else if ((f.size() == 4 && f[0] == "case") || (f.size() == 5 && f[0] == "excel"))
         {
+            if (cases == 0 && !names.empty())
+                book.names(names);
             const FormulaValue got = inColumnL ? book.eval(f[1], cases, 11) : book.eval(f[1]);
             EXPECT_TRUE(agrees(got, f[2], f[3])) << f[1] << " gives " << got.text << ", not " << f[3];
             ++cases;

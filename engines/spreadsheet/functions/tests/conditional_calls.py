@@ -11,6 +11,7 @@ evaluate:
 
   cell   SHEET ROW COL VALUE         an input (a number, "text:...", "bool:1",
                                       "error:#DIV/0!")
+  name   NAME DEFINITION              a defined name of the workbook
   case   FORMULA KIND VALUE           LibreOffice's value: KIND n number,
                                       b boolean, s text, e error
   excel  FORMULA KIND VALUE LO         where LibreOffice and Excel differ: Excel's
@@ -149,6 +150,10 @@ EXCEL = {
 # The sheets of the workbook, by name.
 SHEETS = ["Sheet1", "Sheet2"]
 
+# Defined names of the workbook: (name, LibreOffice's content, the same as
+# typed here).
+NAMES = []
+
 # The edits of the check: (sheet, cell, new input).
 EDITS = [
     (0, "A2", 7), (0, "B3", 40), (0, "C1", "<6"), (0, "A4", "abd"), (0, "F2", 4), (0, "E3", 3.75),
@@ -217,6 +222,8 @@ def make(desktop):
         for s, ref, value in INPUTS:
             put(sheets.getByIndex(s), ref, value)
         first = sheets.getByIndex(0)
+        for name, content, _ in NAMES:
+            doc.NamedRanges.addNewByName(name, content, first.getCellByPosition(0, 0).CellAddress, 0)
         for i, formula in enumerate(CASES):
             cell_of(first, "L%d" % (i + 1)).Formula = lo_formula(formula)
         doc.storeToURL(uno.systemPathToFileUrl(XLS),
@@ -245,6 +252,8 @@ def make(desktop):
             sheet = sheets.getByIndex(s)
             address = cell_of(sheet, ref).CellAddress
             rows.append("cell\t%d\t%d\t%d\t%s" % (s, address.Row, address.Column, text))
+        for name, _, typed in NAMES:
+            rows.append("name\t%s\t%s" % (name, typed))
         for i, formula in enumerate(CASES):
             kind, text = office_value(cell_of(first, "L%d" % (i + 1)))
             if formula in EXCEL and EXCEL[formula][0]:

@@ -38,6 +38,8 @@ INPUTS = [
     (1, "A1", 100), (1, "A2", 300), (1, "B2", 200), (2, "A1", 7),
 ]
 
+NAMES = [("Values", "$Sheet1.$B$1:$B$3", "=Sheet1!$B$1:$B$3"), ("Corner", "$Sheet2.$A$1", "=Sheet2!$A$1")]
+
 CASES = [
     # OFFSET: moved cells and blocks, sizes given, left out or taken from
     # the reference, arguments of every kind, blocks off the sheet.
@@ -63,6 +65,8 @@ CASES = [
     '=MATCH(3,A1:A5)', '=MATCH(30,B1:B5,0)', '=MATCH(25,B1:B5,1)', '=MATCH("TEXT",E1:E2,0)',
     '=MATCH(6,A1:A5,0)', '=INDEX(A1:B5,MATCH(4,A1:A5,0),2)', '=SUM(OFFSET(INDIRECT("A1"),1,0,2,1))',
     '=OFFSET(INDIRECT(C1),0,1)', '=MATCH(20,OFFSET(B1,0,0,C5,1),0)',
+    # Defined names.
+    '=SUM(INDIRECT("Values"))', '=INDIRECT("corner")', '=ROWS(INDIRECT("Values"))', '=INDIRECT("Values2")',
 ]
 
 # Where Excel's value differs from LibreOffice's: Excel's (the engine's),
@@ -98,7 +102,7 @@ EDITS = [
 def use_these():
     calls.XLS, calls.TSV = XLS, TSV
     calls.INPUTS, calls.CASES, calls.EXCEL, calls.EDITS = INPUTS, CASES, EXCEL, EDITS
-    calls.SHEETS = SHEETS
+    calls.SHEETS, calls.NAMES = SHEETS, NAMES
 
 
 def main():
