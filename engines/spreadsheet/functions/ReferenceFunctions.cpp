@@ -395,20 +395,6 @@ OperandToken* namedReference(const CsString& text, const FormulaInfoProvider& pr
     }
 }
 
-// Runs a body, turning the engine's error exceptions into error values.
-template <class F>
-OperandToken* catching(F body)
-{
-    try
-    {
-        return body();
-    }
-    catch (const CsException& e)
-    {
-        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
-    }
-}
-
 } // namespace
 
 // The reference moved by rows and cols from the top-left corner of the
@@ -420,7 +406,7 @@ OperandToken* offsetImpl(ArgIterator args, const FormulaInfoProvider& provider)
     int error = kValue;
     if (!blockOf(arg(args, 0), provider.sheet, b, error))
         return new tErr(error);
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const double rows = wholeArg(args, 1, provider, 0);
         const double cols = wholeArg(args, 2, provider, 0);
         const double height = wholeArg(args, 3, provider, b.bottom - b.top + 1);
@@ -449,7 +435,7 @@ OperandToken* offsetImpl(ArgIterator args, const FormulaInfoProvider& provider)
 // #REF! for any text that names none.
 OperandToken* indirectImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         StringifyOperandToken text(provider, true, false);
         arg(args, 0).accept(text);
         bool a1 = true;

@@ -22,16 +22,6 @@
 
 namespace zvfunctions {
 
-inline std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
 inline int errorKindOf(const std::string& name)
 {
     for (int kind = 1; kind < 8; ++kind)

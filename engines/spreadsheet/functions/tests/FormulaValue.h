@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct FormulaValue
     ORX::TB_Engine::TCellData data;
     std::string text;
 };
+
+// The fields of a line of a .tsv table.
+inline std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
 
 inline std::string errorName(int kind)
 {
