@@ -560,6 +560,14 @@ bool TB_DependencyRecalcEngine::CallsVolatileFunction(const TCellRefEx& cell)
     const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
     if (!formula)
         return false;
+    // Most formulas call neither: a call's code (0x4E 0x00 or 0x94 0x00)
+    // nowhere among the bytes settles it without decoding them.
+    const unsigned char* bytes = formula->TokenData();
+    bool maybe = false;
+    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
+        maybe = bytes[k] == 0 && (bytes[k - 1] == 0x4E || bytes[k - 1] == 0x94);
+    if (!maybe)
+        return false;
     Finder finder;
     try
     {
