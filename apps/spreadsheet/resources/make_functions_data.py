@@ -1,9 +1,7 @@
 #!/usr/bin/env python3
 """Writes TabulorViewerRes/functionsData.plist, the catalogue of the insert-
 function browser: category 0 holds every function the engine calculates and
-its formula text knows by name (MATCH, which the engine calculates in files
-that hold it, cannot be typed, so it is not listed),
-category 1 the recently used ones (empty), then the ordinary categories.
+its formula text knows by name, category 1 the recently used ones (empty), then the ordinary categories.
 Argument lists use ";" between arguments; an argument in brackets may be left
 out, and "..." stands for further arguments of the same kind.
 
@@ -151,6 +149,9 @@ FUNCTIONS = [
     ("SUMSQ", "number1;number2;...", MATH, "Gives the sum of the squares of the numbers."),
     ("EVEN", "number", MATH, "Rounds the number away from zero to the nearest even whole number."),
     ("ODD", "number", MATH, "Rounds the number away from zero to the nearest odd whole number."),
+    ("OFFSET", "reference;rows;columns;[height];[width]", LOOKUP, "Gives the reference moved by the rows and columns given from the top-left cell of a reference, with the height and width given or those of the reference."),
+    ("INDIRECT", "ref_text;[a1]", LOOKUP, "Gives the reference a text names, such as \"B2\", \"Sheet2!A1:C3\" or, when a1 is FALSE, \"R2C3\" and \"R[-1]C\"."),
+    ("MATCH", "lookup_value;lookup_array;[match_type]", LOOKUP, "Gives the position of a value in a row or column: exactly with type 0, else the largest value not above it (type 1, ascending) or the smallest not below it (type -1, descending)."),
 ]
 
 

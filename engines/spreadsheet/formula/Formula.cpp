@@ -144,6 +144,10 @@ void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
     std::vector<unsigned char> newTokens;
     std::vector<unsigned char> newExtra;
     reader->BuildByteCode(newTokens, newExtra);
+    // A formula of a volatile function leads with tAttrVolatile, as Excel
+    // writes it, so that a file saved says it is calculated every time.
+    if (reader->CallsVolatileFunction())
+        newTokens.insert(newTokens.begin(), {0x19, 0x01, 0x00, 0x00});
     SetBytes(newTokens, newExtra);
 }
 

@@ -409,6 +409,8 @@ void FormulaDeStringifier::FunctionCall(int function)
         AddOneArgument(missing);
         ++m_argCount;
     }
+    if (const FunctionInfo* record = FindMatchingFunctionRecord<MatchTBFunctionCode>(function))
+        m_volatile = m_volatile || record->excelCode == 78 || record->excelCode == 148;
     FormulaElement e = operandElement();
     e.isOperator = true;
     e.opType = FormulaElement::functionCall;

@@ -181,6 +181,9 @@ public:
     void BuildByteCode(FormulaEvaluation::ByteVector& tokens, FormulaEvaluation::ByteVector& extra,
                        int topClass = 1);
     const Node& Root() const { return *m_root; }
+    // The text calls OFFSET or INDIRECT, which read cells their arguments
+    // do not name: its formula is recalculated every time.
+    bool CallsVolatileFunction() const { return m_volatile; }
 
 private:
     void AddOneArgument(const FormulaElement& element);
@@ -196,6 +199,7 @@ private:
     TToken::TCellRefWithFlags m_rowBounds[2];
     int m_nextRowBound = 1;
     bool m_areas = false;
+    bool m_volatile = false;
 };
 
 // The tokens of a defined name's definition, given as formula text without

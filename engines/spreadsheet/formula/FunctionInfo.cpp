@@ -10,7 +10,7 @@ namespace ORX {
 namespace TB_Engine {
 
 // {function number, Excel code, argument types, minimum, maximum}.
-const FunctionInfo gFunctions[131] = {
+const FunctionInfo gFunctions[134] = {
     {0, 24, 0x9, 1, 1}, // ABS
     {1, 99, 0x9, 1, 1}, // ACOS
     {2, 233, 0x9, 1, 1}, // ACOSH
@@ -142,6 +142,9 @@ const FunctionInfo gFunctions[131] = {
     {130, 321, 0x11, 1, 30}, // SUMSQ
     {131, 279, 0x9, 1, 1}, // EVEN
     {132, 298, 0x9, 1, 1}, // ODD
+    {133, 78, 0x9252, 3, 5}, // OFFSET
+    {134, 148, 0x4a, 1, 2}, // INDIRECT
+    {135, 64, 0x289, 2, 3}, // MATCH
 };
 
 const FunctionInfo* FindFunctionInfoForTBCode(int code)
@@ -173,7 +176,7 @@ struct BuiltInName
 };
 
 // Every function of the BIFF8 function table by code, as files call them;
-// the engine calculates the 131 of gFunctions, the others keep the values
+// the engine calculates the 134 of gFunctions, the others keep the values
 // their files stored but are written with their own names.
 const BuiltInName kBuiltInNames[] = {
     {0, -1, "COUNT"},

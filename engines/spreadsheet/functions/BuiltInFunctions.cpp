@@ -9,6 +9,7 @@
 #include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
 #include "engines/spreadsheet/functions/LogicFunctions.h"
 #include "engines/spreadsheet/functions/MathFunctions.h"
+#include "engines/spreadsheet/functions/ReferenceFunctions.h"
 #include "engines/spreadsheet/functions/StatsFunctions.h"
 #include "engines/spreadsheet/functions/TextFunctions.h"
 
@@ -20,6 +21,7 @@ namespace {
 using namespace FormulaEvaluation;
 namespace IL = FormulaEvaluation::InfoAndLookupFunctions;
 namespace TF = FormulaEvaluation::TextFunctions;
+namespace RF = FormulaEvaluation::ReferenceFunctions;
 
 // The numeric functions of the one-argument frame that the C library gives.
 double sinOf(double v) { return std::sin(v); }
@@ -100,6 +102,7 @@ const BuiltInFunctionRow kTable[] = {
     {74, 0, &DateTimeFunctions::now}, // NOW
     {76, 12, IL::rowsImpl}, // ROWS
     {77, 12, IL::columnsImpl}, // COLUMNS
+    {78, 8, RF::offsetImpl}, // OFFSET
     {82, 6, TF::searchImpl}, // SEARCH
     {86, 1, IL::typeImpl}, // TYPE
     {97, 2, &MathFunctions::atan2}, // ATAN2
@@ -132,6 +135,7 @@ const BuiltInFunctionRow kTable[] = {
     {142, 3, &FinancialFunctions::slnImpl}, // SLN
     {143, 4, &FinancialFunctions::sydImpl}, // SYD
     {144, 10, &FinancialFunctions::ddbImpl}, // DDB
+    {148, 5, RF::indirectImpl}, // INDIRECT
     {167, 11, &FinancialFunctions::ipmt}, // IPMT
     {168, 11, &FinancialFunctions::ppmt}, // PPMT
     {169, 18, &StatsFunctions::countA}, // COUNTA

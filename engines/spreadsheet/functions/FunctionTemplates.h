@@ -5,6 +5,7 @@
 // whole worksheet function.
 #include "engines/spreadsheet/formula/OperandVisitors.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -13,6 +14,21 @@ class BlockResultCache;
 class ISpreadSheet;
 
 namespace FormulaEvaluation {
+
+// Runs a function's body, turning the engine's error exceptions into error
+// values.
+template <class F>
+OperandToken* catchingErrors(F body)
+{
+    try
+    {
+        return body();
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
 
 // How a NumberVisitor reads the values it may ignore.
 struct NumberPolicy

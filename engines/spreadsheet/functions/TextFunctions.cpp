@@ -62,20 +62,6 @@ CsString part(const CsString& text, uint32_t from, uint32_t count)
     return out;
 }
 
-// Runs a body, turning the engine's error exceptions into error values.
-template <class F>
-OperandToken* catching(F body)
-{
-    try
-    {
-        return body();
-    }
-    catch (const CsException& e)
-    {
-        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
-    }
-}
-
 // One value as TEXT reads it: a number (an empty cell or a missing argument
 // is 0), a text or a boolean; an error throws its exception.
 class CellValueReader : public AutoResolveRefsVisitor
@@ -113,7 +99,7 @@ public:
 template <class Map>
 OperandToken* mapUnits(ArgIterator args, const FormulaInfoProvider& provider, Map map)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         std::unique_ptr<CsString> out(new CsString);
         out->reserve(text.m_ulCount);
@@ -142,7 +128,7 @@ unsigned short lowerUnit(unsigned short c)
 
 OperandToken* leftOrRight(ArgIterator args, const FormulaInfoProvider& provider, bool left)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         const int count = args.size() < 2 ? 1 : argInt(args, 1, provider);
         if (count < 0)
@@ -158,7 +144,7 @@ OperandToken* leftOrRight(ArgIterator args, const FormulaInfoProvider& provider,
 
 OperandToken* CONCATENATEImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         if (args.empty())
             return new tStr(CsString());
         std::unique_ptr<BinaryOpFunctor> concat(BinaryOpFunctor::create(BinaryOpFunctor::concatenate, provider));
@@ -191,7 +177,7 @@ OperandToken* RightImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* MIDImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         const int start = argInt(args, 1, provider);
         const int count = argInt(args, 2, provider);
@@ -203,12 +189,12 @@ OperandToken* MIDImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* LENImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* { return new tNum(argText(args, 0, provider).m_ulCount); });
+    return catchingErrors([&]() -> OperandToken* { return new tNum(argText(args, 0, provider).m_ulCount); });
 }
 
 OperandToken* reptImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         const int count = argInt(args, 1, provider);
         if (count < 0 || static_cast<int64_t>(count) * text.m_ulCount > kMaxTextLength)
@@ -223,7 +209,7 @@ OperandToken* reptImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* exactImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString a = argText(args, 0, provider);
         const CsString b = argText(args, 1, provider);
         bool same = a.m_ulCount == b.m_ulCount;
@@ -235,7 +221,7 @@ OperandToken* exactImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* replaceImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString old = argText(args, 0, provider);
         const int start = argInt(args, 1, provider);
         const int count = argInt(args, 2, provider);
@@ -286,7 +272,7 @@ OperandToken* searchArguments(ArgIterator args, const FormulaInfoProvider& provi
 
 OperandToken* findImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         CsString pattern, text;
         int start = 1;
         if (OperandToken* answer = searchArguments(args, provider, pattern, text, start))
@@ -303,7 +289,7 @@ OperandToken* findImpl(ArgIterator args, const FormulaInfoProvider& provider)
 // character, "*" for any run and "~" before a character taken literally.
 OperandToken* searchImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         CsString pattern, text;
         int start = 1;
         if (OperandToken* answer = searchArguments(args, provider, pattern, text, start))
@@ -333,7 +319,7 @@ OperandToken* searchImpl(ArgIterator args, const FormulaInfoProvider& provider)
 // text section; a boolean shows its word.
 OperandToken* textImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CWorkbook& workbook = provider.sheet.Workbook();
         const CsString code = argText(args, 1, provider);
         CellValueReader value(provider);
@@ -353,7 +339,8 @@ OperandToken* textImpl(ArgIterator args, const FormulaInfoProvider& provider)
                 data = TCellData::String(texts.AddL(new CsString(value.text)));
         }
         const ExcelContentFormat format(-1, code);
-        const GridContentFormatter formatter(workbook.GetDateSystem(), &texts);
+        GridContentFormatter formatter(workbook.GetDateSystem(), &texts);
+        formatter.FormatForTextFunction(true);
         CsString shown;
         formatter(data, &format, false, shown);
         return new tStr(shown);
@@ -362,7 +349,7 @@ OperandToken* textImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* CHARImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const int code = argInt(args, 0, provider, kSkipCellText);
         if (code < 1 || code > 255)
             return valueError();
@@ -374,7 +361,7 @@ OperandToken* CHARImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* CODEImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         if (text.m_ulCount == 0)
             return valueError();
@@ -384,7 +371,7 @@ OperandToken* CODEImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* valueImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         double value = 0;
         if (TB_CellUtil::ParseNumber(text, value))
@@ -417,7 +404,7 @@ OperandToken* properImpl(ArgIterator args, const FormulaInfoProvider& provider)
 
 OperandToken* trimImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return catching([&]() -> OperandToken* {
+    return catchingErrors([&]() -> OperandToken* {
         const CsString text = argText(args, 0, provider);
         std::unique_ptr<CsString> out(new CsString);
         out->reserve(text.m_ulCount);

@@ -73,9 +73,9 @@ class Renderer
 {
 public:
     Renderer(const IPhoneFormattingProxy& proxy, CWorkbook::TDateSystem system, const ExcelContentFormatClause& clause,
-             int numericSections, bool keepSign)
+             int numericSections, bool keepSign, bool forText)
         : m_proxy(proxy), m_system(system), m_code(clause.code), m_clauseType(clause.clauseType),
-          m_numericSections(numericSections), m_keepSign(keepSign)
+          m_numericSections(numericSections), m_keepSign(keepSign), m_forText(forText)
     {
     }
 
@@ -114,6 +114,17 @@ private:
     double elapsedSerial(long long step) const;
     // Returns false for "###"; sets stop when the whole text was replaced.
     bool renderNumber(uint32_t& i, CsString& out, bool& stop);
+    // Where the parts of a fraction lie in the code: [integer digits,
+    // separator,] numerator digits, '/', denominator digits or a number.
+    struct FractionLayout
+    {
+        bool whole = false;
+        uint32_t intStart = 0, intEnd = 0, sepEnd = 0, numStart = 0, numEnd = 0, denStart = 0, denEnd = 0;
+        long fixed = 0; // a denominator given as a number, else 0
+    };
+    bool fractionAt(uint32_t i, FractionLayout& f) const;
+    // Writes the number as a fraction of the layout and moves i past it.
+    void renderFraction(uint32_t& i, const FractionLayout& f, CsString& out);
     // The number with the decimal places of a code holding '#' or '?' among
     // them.
     void appendWithOptionalPlaces(double x, CsString& out, int intZeros, int intQuestion, bool grouping,
@@ -125,6 +136,8 @@ private:
     int m_clauseType;
     int m_numericSections;
     bool m_keepSign;
+    // TEXT's rules: fractions, and a blank for "_x".
+    bool m_forText;
     bool m_isNumber = false;
     double m_number = 0;
     const CsString* m_text = nullptr;
@@ -234,6 +247,189 @@ void Renderer::appendWithOptionalPlaces(double x, CsString& out, int intZeros, i
             number.erase(end);
     }
     out.append(number);
+}
+
+namespace {
+
+bool isPlaceholder(unsigned short c)
+{
+    return c == '#' || c == '0' || c == '?';
+}
+
+// The fraction nearest to value (at least 0) whose denominator is at most
+// limit, the smallest such denominator on a tie.
+void nearestFraction(double value, long limit, double& numerator, long& denominator)
+{
+    numerator = std::floor(value + 0.5);
+    denominator = 1;
+    double best = std::fabs(value - numerator);
+    for (long q = 2; q <= limit && best > 0; ++q)
+    {
+        const double p = std::floor(value * double(q) + 0.5);
+        const double error = std::fabs(value - p / double(q));
+        if (error < best)
+        {
+            best = error;
+            numerator = p;
+            denominator = q;
+        }
+    }
+}
+
+} // namespace
+
+bool Renderer::fractionAt(uint32_t i, FractionLayout& f) const
+{
+    const uint32_t n = m_code.m_ulCount;
+    auto digits = [&](uint32_t from, bool commas) {
+        uint32_t k = from;
+        while (k < n && (isPlaceholder(at(k)) || (commas && at(k) == ',' && isPlaceholder(at(k + 1)))))
+            ++k;
+        return k;
+    };
+    uint32_t k = digits(i, true);
+    if (at(k) != '/')
+    {
+        // Integer digits, then a separator of plain characters, then the
+        // numerator's digits.
+        f.whole = true;
+        f.intStart = i;
+        f.intEnd = k;
+        while (k < n && !isPlaceholder(at(k)) && at(k) != '/' && at(k) != '"' && at(k) != '\\' && at(k) != '*' &&
+               at(k) != '_' && at(k) != '[')
+            ++k;
+        if (k == f.intEnd || k >= n)
+            return false;
+        f.sepEnd = k;
+        f.numStart = k;
+        k = digits(k, false);
+        if (k == f.numStart || at(k) != '/')
+            return false;
+        f.numEnd = k;
+    }
+    else
+    {
+        f.numStart = i;
+        f.numEnd = k;
+        for (uint32_t c = i; c < k; ++c)
+            if (at(c) == ',')
+                return false;
+    }
+    f.denStart = ++k;
+    if (at(k) >= '1' && at(k) <= '9')
+    {
+        while (k < n && at(k) >= '0' && at(k) <= '9' && f.fixed < 100000000)
+            f.fixed = f.fixed * 10 + (at(k++) - '0');
+        if (at(k) >= '0' && at(k) <= '9')
+            return false;
+    }
+    else
+        k = digits(k, false);
+    f.denEnd = k;
+    return f.denEnd > f.denStart;
+}
+
+void Renderer::renderFraction(uint32_t& i, const FractionLayout& f, CsString& out)
+{
+    auto has = [&](uint32_t from, uint32_t to, unsigned short c) {
+        for (uint32_t k = from; k < to; ++k)
+            if (at(k) == c)
+                return true;
+        return false;
+    };
+    // Digits written to a width: '0' places pad with zeros before them, '?'
+    // places with blanks (before them, or after them for a denominator).
+    auto write = [&](double v, uint32_t from, uint32_t to, bool denominator) {
+        CsString digits;
+        m_proxy.FormatNumber(v, digits, 1, 0, 0, 0, false);
+        const uint32_t width = to - from;
+        const unsigned short pad = has(from, to, '0') ? '0' : has(from, to, '?') ? ' ' : 0;
+        const bool after = denominator && pad == ' ';
+        if (!after && pad)
+            for (uint32_t k = digits.m_ulCount; k < width; ++k)
+                out.append(pad);
+        out.append(digits);
+        if (after)
+            for (uint32_t k = digits.m_ulCount; k < width; ++k)
+                out.append(pad);
+    };
+    double x = m_isNumber ? m_number : 0;
+    for (int k = 0; k < m_percent; ++k)
+        x *= 100;
+    const bool shownNegative = x < 0 && (m_keepSign || m_numericSections < 2);
+    if (shownNegative && !m_signWritten)
+    {
+        out.append(static_cast<unsigned short>('-'));
+        m_signWritten = true;
+    }
+    double value = std::fabs(x);
+    // Past this no fraction is worth its digits; the integer digits only.
+    if (!std::isfinite(value) || value >= 1e15)
+        value = std::isfinite(value) ? value : 0;
+    double whole = f.whole ? std::floor(value) : 0;
+    const double part = value - whole;
+    double numerator = 0;
+    long denominator = 1;
+    if (f.fixed > 0)
+    {
+        numerator = std::floor(part * double(f.fixed) + 0.5);
+        denominator = f.fixed;
+    }
+    else
+    {
+        long limit = 1;
+        for (uint32_t k = f.denStart; k < f.denEnd && limit < 100000; ++k)
+            limit *= 10;
+        nearestFraction(part, limit - 1, numerator, denominator);
+    }
+    if (f.whole && numerator >= double(denominator))
+    {
+        whole += 1;
+        numerator = 0;
+    }
+    if (f.whole)
+    {
+        int zeros = 0, questions = 0;
+        bool grouping = false;
+        for (uint32_t k = f.intStart; k < f.intEnd; ++k)
+        {
+            zeros += at(k) == '0';
+            questions += at(k) == '?';
+            grouping = grouping || at(k) == ',';
+        }
+        // A number without a fraction shows its integer even when it is 0,
+        // though not the separator after it.
+        m_proxy.FormatNumber(whole, out, numerator == 0 && zeros == 0 ? 1 : zeros, 0, questions, 0, grouping);
+        const bool wrote = whole != 0 || zeros > 0;
+        const bool numeratorZeros = has(f.numStart, f.numEnd, '0');
+        const bool numeratorBlanks = has(f.numStart, f.numEnd, '?');
+        if (numerator == 0 && !numeratorZeros)
+        {
+            // No fraction: blanks in its place where '?' holds it, else
+            // nothing.
+            if (numeratorBlanks)
+            {
+                const uint32_t blanks = (f.sepEnd - f.intEnd) + (f.numEnd - f.numStart) + 1 +
+                                        (f.fixed > 0 ? 0 : f.denEnd - f.denStart);
+                for (uint32_t k = 0; k < blanks; ++k)
+                    out.append(static_cast<unsigned short>(' '));
+            }
+            i = f.denEnd;
+            m_numberDone = true;
+            return;
+        }
+        if (wrote || numeratorBlanks)
+            for (uint32_t k = f.intEnd; k < f.sepEnd; ++k)
+                out.append(m_code.m_pBuffer[k]);
+    }
+    write(numerator, f.numStart, f.numEnd, false);
+    out.append(static_cast<unsigned short>('/'));
+    if (f.fixed > 0)
+        m_proxy.FormatNumber(double(f.fixed), out, 1, 0, 0, 0, false);
+    else
+        write(double(denominator), f.denStart, f.denEnd, true);
+    i = f.denEnd;
+    m_numberDone = true;
 }
 
 bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
@@ -402,7 +598,14 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
                 out.append(m_code.m_pBuffer[i + 1]);
             i += 2;
         }
-        else if (c == '*' || c == '_')
+        else if (c == '_')
+        {
+            // The width of the next character: a blank in TEXT's text.
+            if (m_forText)
+                out.append(static_cast<unsigned short>(' '));
+            i += 2;
+        }
+        else if (c == '*')
             i += 2;
         else if (c == 'G')
         {
@@ -561,6 +764,12 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
         }
         else if (c == '#' || c == '0' || c == '?')
         {
+            FractionLayout fraction;
+            if (m_forText && !m_numberDone && m_isNumber && fractionAt(i, fraction))
+            {
+                renderFraction(i, fraction, out);
+                continue;
+            }
             bool stop = false;
             if (!renderNumber(i, out, stop))
                 return false;
@@ -717,7 +926,7 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
         m_proxy.FormatSimpleNumber(ShownValue(number), out);
         return;
     }
-    Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);
+    Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign, m_forText);
     if (!renderer.run(isNumber, number, text, out))
     {
         out.erase(0);

@@ -30,7 +30,8 @@ private:
 // Renders a cell value under a number-format code to plain text: the section
 // that applies is read character by character, numbers and date parts are
 // written by the formatting proxy. Fill and width directives ("*x", "_x")
-// produce nothing and section colours are not applied.
+// produce nothing (for TEXT "_x" a blank) and section colours are not
+// applied.
 class ExcelContentFormatterBase
 {
 public:
@@ -53,6 +54,10 @@ public:
     // The format (not null) shows the number as AppendNum writes it: its
     // section for the number is "General" alone.
     bool ShownAsSimpleNumber(double number, const ExcelContentFormat& format) const;
+    // The text the worksheet function TEXT gives: fraction codes ("# ?/?",
+    // "?/8") write the number as a fraction and "_x" writes a blank; off,
+    // the grid's way, they write the plain number and nothing.
+    void FormatForTextFunction(bool on) { m_forText = on; }
 
 protected:
     FormattedContent* format(const TCellData& value, const ExcelContentFormat* format, bool keepSign) const;
@@ -63,6 +68,7 @@ protected:
     CWorkbook::TDateSystem m_dateSystem;
     IPhoneFormattingProxy m_proxy;
     const TB_StringTable* m_strings;
+    bool m_forText = false;
 };
 
 // Policies of the grid's formatter: no fill, no spacing, strings from the

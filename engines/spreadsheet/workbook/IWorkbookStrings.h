@@ -31,7 +31,7 @@ public:
         EClipboard = 21,
         EArial = 48,
         ELastStringID = 50,
-        ELastFormulaFunction = 132,
+        ELastFormulaFunction = 135,
         ELastFormatID = 35,
         ELastCurrencyID = 4
     };

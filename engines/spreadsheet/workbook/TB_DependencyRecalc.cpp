@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/LookupTableIndex.h"
@@ -510,6 +511,132 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
                 RecalcNode(ordered[k]->first, ordered[k]->second, cursor);
         first = end;
     }
+    RecalcVolatileFormulas();
+}
+
+namespace {
+
+// The stored value of a cell (empty when it holds none).
+TCellData StoredValue(const TCellRefEx& cell)
+{
+    TCell record(cell.row, cell.col);
+    if (!cell.sheet || !cell.sheet->GetCellCopy(record))
+        return TCellData();
+    return record.value;
+}
+
+// The same value: numbers exactly, the rest as the recalculation compares them.
+bool SameValue(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
+{
+    if (a.type == TCellData::ENumber && b.type == TCellData::ENumber)
+        return a.GetNumber() == b.GetNumber() || (a.GetNumber() != a.GetNumber() && b.GetNumber() != b.GetNumber());
+    return TB_DependencyRecalcEngine::CellValuesMatch(a, b, workbook);
+}
+
+// The rounds of the volatile formulas after a recalculation: each formula
+// one reads through another changes at most one round later.
+const int kVolatileRounds = 8;
+
+} // namespace
+
+bool TB_DependencyRecalcEngine::CallsVolatileFunction(const TCellRefEx& cell)
+{
+    // Finds a call of OFFSET or INDIRECT (each takes a count, so a tFuncVar).
+    class Finder : public FormulaEvaluation::IgnoringTokenVisitor
+    {
+    public:
+        using IgnoringTokenVisitor::visit;
+        void visit(const FormulaEvaluation::tFuncVar& token) override
+        {
+            found = found || token.code() == 78 || token.code() == 148;
+        }
+        bool found = false;
+    };
+    if (!CellHasFormula(cell))
+        return false;
+    TCell record(cell.row, cell.col);
+    cell.sheet->GetCellCopy(record);
+    const CWorkbook& workbook = cell.sheet->Workbook();
+    const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+    if (!formula)
+        return false;
+    // Most formulas call neither: a call's code (0x4E 0x00 or 0x94 0x00)
+    // nowhere among the bytes settles it without decoding them.
+    const unsigned char* bytes = formula->TokenData();
+    bool maybe = false;
+    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
+        maybe = bytes[k] == 0 && (bytes[k - 1] == 0x4E || bytes[k - 1] == 0x94);
+    if (!maybe)
+        return false;
+    Finder finder;
+    try
+    {
+        formula->Accept(finder, workbook.Functions());
+    }
+    catch (const CsException&)
+    {
+        // A formula that cannot be decoded to its end: the calls met before.
+    }
+    return finder.found;
+}
+
+const std::vector<TCellRefEx>& TB_DependencyRecalcEngine::VolatileFormulas() const
+{
+    if (m_volatileKnown)
+        return m_volatile;
+    m_volatile.clear();
+    for (const auto& entry : nodes)
+        if (entry.second.isFormula && CallsVolatileFunction(entry.first))
+            m_volatile.push_back(entry.first);
+    m_volatileKnown = true;
+    return m_volatile;
+}
+
+void TB_DependencyRecalcEngine::NoteFormulaAdded(const TCellRefEx& cell)
+{
+    if (m_volatileKnown && CallsVolatileFunction(cell) &&
+        std::none_of(m_volatile.begin(), m_volatile.end(), [&](const TCellRefEx& c) { return SameCell(c, cell); }))
+        m_volatile.push_back(cell);
+}
+
+void TB_DependencyRecalcEngine::NoteFormulaRemoved(const TCellRefEx& cell)
+{
+    m_volatile.erase(std::remove_if(m_volatile.begin(), m_volatile.end(),
+                                    [&](const TCellRefEx& c) { return SameCell(c, cell); }),
+                     m_volatile.end());
+}
+
+bool TB_DependencyRecalcEngine::RecalcVolatileFormulas() const
+{
+    const std::vector<TCellRefEx> cells = VolatileFormulas();
+    if (cells.empty())
+        return false;
+    MakeDeferredNodes();
+    const CWorkbook& workbook = cells.front().sheet->Workbook();
+    std::vector<TCellData> before(cells.size());
+    for (int round = 0; round < kVolatileRounds; ++round)
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+            before[i] = StoredValue(cells[i]);
+        DirtyMap dirty;
+        int minimum = 2147483647, maximum = -1;
+        for (const TCellRefEx& cell : cells)
+        {
+            MarkDependent(cell, dirty, minimum, maximum);
+            ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+                for (const TCellRefEx& reader : *DependencyListPtr(entry.second))
+                    MarkDependent(reader, dirty, minimum, maximum);
+            });
+        }
+        PropagateDirt(dirty, minimum, maximum);
+        RecalcFromDirtyMap(dirty, minimum, maximum);
+        bool settled = true;
+        for (size_t i = 0; i < cells.size() && settled; ++i)
+            settled = SameValue(before[i], StoredValue(cells[i]), workbook);
+        if (settled)
+            break;
+    }
+    return true;
 }
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
@@ -633,9 +760,9 @@ bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook& workbook, con
     if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
-        return true;
+        changed = true;
     }
-    return changed;
+    return RecalcVolatileFormulas() || changed;
 }
 
 bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
@@ -653,12 +780,13 @@ bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
     DirtyMap dirty;
     int minimum = 0, maximum = 0;
     MarkCellsDirty(collection, dirty, minimum, maximum);
+    bool changed = false;
     if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
-        return true;
+        changed = true;
     }
-    return false;
+    return RecalcVolatileFormulas() || changed;
 }
 
 bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const

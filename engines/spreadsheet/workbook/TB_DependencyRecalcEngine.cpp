@@ -1776,6 +1776,7 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
 
 void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
 {
+    m_volatileKnown = false;
     nodes.clear();
     ranges.clear();
     m_blockIndex.clear();
@@ -1794,6 +1795,7 @@ void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
     MakeDeferredNodes();
     if (!CellHasFormula(cell))
         return;
+    NoteFormulaAdded(cell);
     CandidateMap candidates;
     {
         std::unique_ptr<ArgContextForInsertion> context(ArgContextForInsertion::New(candidates, *this, cell));
@@ -1824,6 +1826,7 @@ void TB_DependencyRecalcEngine::RemoveFormulaFromGraph(const TCellRefEx& cell)
     const auto found = nodes.find(cell);
     if (found == nodes.end() || !found->second.isFormula)
         return;
+    NoteFormulaRemoved(cell);
     PerNodeInfo& info = found->second;
     info.isFormula = false;
     info.readsFormula = false;
@@ -1869,6 +1872,7 @@ void TB_DependencyRecalcEngine::HandleCellFormulaChange(const TCellRefEx& cell)
 
 void TB_DependencyRecalcEngine::HandleMassCellModification(const CellRangeCollection& collection)
 {
+    m_volatileKnown = false;
     MakeDeferredNodes();
     if (collection.m_count == 0)
         return;
@@ -1962,6 +1966,7 @@ void TB_DependencyRecalcEngine::HandleMassCellModification(const CellRangeCollec
 
 void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex)
 {
+    m_volatileKnown = false;
     MakeDeferredNodes();
     for (auto& entry : nodes)
         if (entry.second.loop && workbook.SheetIndex(entry.first.sheet) == -1)
@@ -2017,6 +2022,7 @@ void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int she
 
 void TB_DependencyRecalcEngine::PostWorksheetRemoval(CWorkbook& workbook)
 {
+    m_volatileKnown = false;
     MakeDeferredNodes();
     CandidateMap candidates;
     for (const auto& entry : nodes)

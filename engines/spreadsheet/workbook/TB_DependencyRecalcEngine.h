@@ -558,6 +558,16 @@ public:
     // false, with nothing written, when the level goes on one thread.
     bool RecalcLevelSideBySide(const NodeEntry* const* level, size_t count, StoredCellCursor& cursor) const;
     bool RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const;
+    // The formulas calling OFFSET or INDIRECT: the cells they read are known
+    // only once they run, so every recalculation runs them.
+    const std::vector<TCellRefEx>& VolatileFormulas() const;
+    // The cell holds a formula that calls OFFSET or INDIRECT.
+    static bool CallsVolatileFunction(const TCellRefEx& cell);
+    // Runs the volatile formulas and the formulas that read them, level by
+    // level, again until a round leaves their values as they were (a cell
+    // one reads may sit on a higher level and change after it); false when
+    // there is none.
+    bool RecalcVolatileFormulas() const;
     static bool CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook);
 
 private:
@@ -609,6 +619,13 @@ private:
     std::vector<std::vector<std::vector<const RangeMap::value_type*>>> m_blockIndex;
     std::unique_ptr<DeferredInputs> m_deferred;
     mutable size_t m_sideBySide = 0;
+    // Keep VolatileFormulas current as one formula joins or leaves the graph.
+    void NoteFormulaAdded(const TCellRefEx& cell);
+    void NoteFormulaRemoved(const TCellRefEx& cell);
+
+    // VolatileFormulas, found again after a change to the graph as a whole.
+    mutable std::vector<TCellRefEx> m_volatile;
+    mutable bool m_volatileKnown = false;
 };
 
 // The highest level among the formula inputs of the cell's formula, inputs on

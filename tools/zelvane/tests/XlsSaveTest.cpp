@@ -169,6 +169,28 @@ TEST(XlsSaveVerb, ConditionalCallsRecalculateAfterAnEdit)
     }
 }
 
+// OFFSET, INDIRECT and MATCH in LibreOffice's .xls, and in its .xlsx save:
+// new inputs typed through sheet-edit, into cells the calls read without
+// naming them too, give in the file saved LibreOffice's values for the same
+// edits (Excel's where the two differ), and LibreOffice reads the calls back.
+TEST(XlsSaveVerb, ReferenceCallsRecalculateAfterAnEdit)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string script = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/reference_calls.py";
+    const std::string xls = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/reference_calls.xls";
+    const std::string xlsx = zvtest::makeTempDir("zv-xlssave") + "/reference_calls.xlsx";
+    const HostResult saved = runHost({"xlsx-save", xls, xlsx});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    for (const std::string& in : {xls, xlsx})
+    {
+        const HostResult check = runProgram(ZV_PYTHON, {script, "check", hostProgram(), in});
+        EXPECT_EQ(0, check.status) << in << "\n" << check.out << check.err;
+    }
+}
+
 // A recalculating save of LibreOffice's stress workbook (lookups into named
 // ranges of another sheet, references to empty cells, text constants in the
 // functions that take numbers, dates, chains of IF) keeps every cached value.

@@ -114,12 +114,14 @@ TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
     for (int code = -1; code < 140; ++code)
         if (FindMatchingFunctionRecord<MatchTBFunctionCode>(code))
             ++count;
-    EXPECT_EQ(131u, count);
-    for (int missing : {90, 94, -1, 133})
+    EXPECT_EQ(134u, count);
+    for (int missing : {90, 94, -1, 136})
         EXPECT_EQ(22541, codeOf([&] { FindFunctionInfoForTBCode(missing); })) << missing;
     EXPECT_EQ(102, FindFunctionInfoForTBCode(121)->excelCode);
     EXPECT_EQ(345, FindFunctionInfoForTBCode(122)->excelCode);
     EXPECT_EQ(298, FindFunctionInfoForTBCode(132)->excelCode);
+    EXPECT_EQ(78, FindFunctionInfoForTBCode(133)->excelCode);
+    EXPECT_EQ(64, FindFunctionInfoForTBCode(135)->excelCode);
 
     struct Case
     {
@@ -196,8 +198,8 @@ TEST(Formula, WorkbookTableAndCellsWithFormulas)
 TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
 {
     FunctionRegistry registry;
-    // The 131 of the engine's table and MATCH, which files call by code.
-    EXPECT_EQ(132u, registry.size());
+    // The 134 of the engine's table, MATCH among them.
+    EXPECT_EQ(134u, registry.size());
     for (const FunctionInfo& r : gFunctions)
     {
         const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(r.excelCode));

@@ -75,12 +75,13 @@ TEST(ArgInfoList, RegisteringAPresentDescriptorKeepsTheFirst)
 }
 
 // The codes of the engine's own functions, MATCH and the conditional sums
-// and counts, products, lookups, roundings and text functions added to them.
+// and counts, products, lookups, roundings, text and reference functions
+// added to them.
 TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
 {
     size_t count = 0;
     const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
-    ASSERT_EQ(132u, count);
+    ASSERT_EQ(134u, count);
     std::set<int> codes;
     for (size_t i = 0; i < count; ++i)
     {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/spreadsheet/functions/tests/FormulaValue.h"
+#include "engines/spreadsheet/functions/tests/CallTable.h"
 
 namespace conditional_calls_test {
 
@@ -18,77 +18,29 @@ using namespace ORX::TB_Engine;
 
 namespace {
 
-std::vector<std::string> split(const std::string& line)
+struct Book : zvfunctions::TableBook
 {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
-int errorKindOf(const std::string& name)
-{
-    for (int kind = 1; kind < 8; ++kind)
-        if (zvfunctions::errorName(kind) == name)
-            return kind;
-    return 3;
-}
-
-struct Book : zvfunctions::Sheet
-{
-    Book() : zvfunctions::Sheet(1900, {"Sheet1", "Sheet2"}) {}
-
-    void input(int s, int row, int col, const std::string& v)
-    {
-        if (v.compare(0, 5, "text:") == 0)
-            set(s, row, col, textValue(v.substr(5)));
-        else if (v.compare(0, 5, "bool:") == 0)
-            set(s, row, col, TCellData::Boolean(v[5] == '1'));
-        else if (v.compare(0, 6, "error:") == 0)
-            set(s, row, col, TCellData::Error(errorKindOf(v.substr(6))));
-        else
-            set(s, row, col, TCellData::Number(std::stod(v)));
-    }
+    Book() : zvfunctions::TableBook({"Sheet1", "Sheet2"}) {}
 };
-
-// Whether the value agrees with a KIND and VALUE of the table.
-bool agrees(const zvfunctions::FormulaValue& got, const std::string& kind, const std::string& want)
-{
-    if (kind == "n")
-        return got.data.type == TCellData::ENumber &&
-               std::fabs(got.data.GetNumber() - std::stod(want)) <= 1e-12 * (1 + std::fabs(std::stod(want)));
-    if (kind == "s")
-        return got.data.type == TCellData::EString && got.text == want;
-    // LibreOffice's Err:5xx have no Excel error of their own: any error.
-    if (want.compare(0, 4, "Err:") == 0)
-        return got.data.type == TCellData::EError;
-    return got.data.type == TCellData::EError && got.text == want;
-}
 
 } // namespace
 
 TEST(ConditionalCalls, AgreeWithLibreOfficeOrExcel)
 {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/functions/tests/data/conditional_calls.tsv");
-    ASSERT_TRUE(in.good());
-    Book book;
-    std::string line;
-    int cases = 0;
-    while (std::getline(in, line))
-    {
-        const std::vector<std::string> f = split(line);
-        if (f.size() == 5 && f[0] == "cell")
-            book.input(std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4]);
-        else if ((f.size() == 4 && f[0] == "case") || (f.size() == 5 && f[0] == "excel"))
-        {
-            const zvfunctions::FormulaValue got = book.eval(f[1]);
-            EXPECT_TRUE(agrees(got, f[2], f[3])) << f[1] << " gives " << got.text << ", not " << f[3];
-            ++cases;
-        }
-    }
-    EXPECT_GT(cases, 100);
+    EXPECT_GT(zvfunctions::checkCallTable("engines/spreadsheet/functions/tests/data/conditional_calls.tsv",
+                                          {"Sheet1", "Sheet2"}, false),
+              100);
+}
+
+// TEXT under fraction codes ("# ?/?", "# ??/??", "?/8", improper "?/?",
+// digits padded by '?' and '0', a whole number without its fraction) and
+// "_x" blanks: data/text_fractions.tsv, LibreOffice's texts but where a
+// fraction lies exactly half way (rounded up here).
+TEST(ConditionalCalls, TextWritesFractions)
+{
+    EXPECT_GT(zvfunctions::checkCallTable("engines/spreadsheet/functions/tests/data/text_fractions.tsv", {"Sheet1"},
+                                          false),
+              300);
 }
 
 // Criteria and shapes the table leaves out: a criteria range given as an

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct FormulaValue
     ORX::TB_Engine::TCellData data;
     std::string text;
 };
+
+// The fields of a line of a .tsv table.
+inline std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
 
 inline std::string errorName(int kind)
 {
@@ -43,12 +55,13 @@ struct Sheet : zvformula::Book
     void string(int row, int col, const std::string& v) { set(0, row, col, textValue(v)); }
     void error(int row, int col, int kind) { set(0, row, col, ORX::TB_Engine::TCellData::Error(kind)); }
 
-    // The value of the typed formula as the formula of cell J10.
-    FormulaValue eval(const std::string& formulaText)
+    // The value of the typed formula as the formula of cell J10, or of the
+    // cell given.
+    FormulaValue eval(const std::string& formulaText, int row = 9, int col = 9)
     {
         using namespace ORX::TB_Engine;
         Formula formula;
-        TCellRef cell(9, 9);
+        TCellRef cell(row, col);
         FormulaValue out;
         try
         {

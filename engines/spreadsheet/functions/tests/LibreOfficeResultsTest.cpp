@@ -17,16 +17,6 @@ namespace libre_office_results_test {
 
 namespace {
 
-std::vector<std::string> split(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
 void checkResults(int dateSystem)
 {
     const std::string path = std::string(ZV_SOURCE_DIR) +
@@ -39,7 +29,7 @@ void checkResults(int dateSystem)
     int cases = 0;
     while (std::getline(in, line))
     {
-        const std::vector<std::string> f = split(line);
+        const std::vector<std::string> f = zvfunctions::splitTabs(line);
         if (f.size() == 4 && f[0] == "cell")
         {
             const int row = std::stoi(f[1]), col = std::stoi(f[2]);

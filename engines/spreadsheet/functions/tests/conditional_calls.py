@@ -11,6 +11,7 @@ evaluate:
 
   cell   SHEET ROW COL VALUE         an input (a number, "text:...", "bool:1",
                                       "error:#DIV/0!")
+  name   NAME DEFINITION              a defined name of the workbook
   case   FORMULA KIND VALUE           LibreOffice's value: KIND n number,
                                       b boolean, s text, e error
   excel  FORMULA KIND VALUE LO         where LibreOffice and Excel differ: Excel's
@@ -146,6 +147,13 @@ EXCEL = {
     '=SEARCH("","abc")': ("n", "1.0"),
 }
 
+# The sheets of the workbook, by name.
+SHEETS = ["Sheet1", "Sheet2"]
+
+# Defined names of the workbook: (name, LibreOffice's content, the same as
+# typed here).
+NAMES = []
+
 # The edits of the check: (sheet, cell, new input).
 EDITS = [
     (0, "A2", 7), (0, "B3", 40), (0, "C1", "<6"), (0, "A4", "abd"), (0, "F2", 4), (0, "E3", 3.75),
@@ -153,28 +161,24 @@ EDITS = [
 ]
 
 
+def outside_strings(text, change):
+    """The text with change applied to each run outside double quotes."""
+    runs = text.split('"')
+    return '"'.join(change(run) if i % 2 == 0 else run for i, run in enumerate(runs))
+
+
 def lo_formula(text):
     """The formula with ";" between arguments and "$Sheet2." for "Sheet2!"
     (outside strings), as the API's formula property reads it."""
-    out, quoted = [], False
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        out.append(";" if ch == "," and not quoted else ch)
     # CEILING and FLOOR of Excel's kind are CEILING.XCL and FLOOR.XCL there.
-    text = "".join(out).replace("Sheet2!", "$Sheet2.")
-    return text.replace("CEILING(", "CEILING.XCL(").replace("FLOOR(", "FLOOR.XCL(")
+    return outside_strings(text, lambda run: run.replace(",", ";").replace("Sheet2!", "$Sheet2.").replace(
+        "CEILING(", "CEILING.XCL(").replace("FLOOR(", "FLOOR.XCL("))
 
 
 def typed_formula(text):
     """The API's formula text as typed here."""
-    out, quoted = [], False
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        out.append("," if ch == ";" and not quoted else ch)
-    text = "".join(out).replace("$Sheet2.", "Sheet2!")
-    return text.replace("CEILING.XCL(", "CEILING(").replace("FLOOR.XCL(", "FLOOR(")
+    return outside_strings(text, lambda run: run.replace(";", ",").replace("$Sheet2.", "Sheet2!").replace(
+        "CEILING.XCL(", "CEILING(").replace("FLOOR.XCL(", "FLOOR("))
 
 
 def cell_of(sheet, ref):
@@ -212,11 +216,14 @@ def make(desktop):
     doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
     try:
         sheets = doc.Sheets
-        if sheets.Count < 2:
-            sheets.insertNewByName("Sheet2", 1)
+        for i, name in enumerate(SHEETS):
+            if sheets.Count <= i:
+                sheets.insertNewByName(name, i)
         for s, ref, value in INPUTS:
             put(sheets.getByIndex(s), ref, value)
         first = sheets.getByIndex(0)
+        for name, content, _ in NAMES:
+            doc.NamedRanges.addNewByName(name, content, first.getCellByPosition(0, 0).CellAddress, 0)
         for i, formula in enumerate(CASES):
             cell_of(first, "L%d" % (i + 1)).Formula = lo_formula(formula)
         doc.storeToURL(uno.systemPathToFileUrl(XLS),
@@ -235,7 +242,9 @@ def make(desktop):
             if isinstance(value, bool):
                 text = "bool:%d" % value
             elif isinstance(value, str) and value.startswith("="):
-                text = "error:" + cell_of(sheets.getByIndex(s), ref).getString()
+                # A formula input as the value LibreOffice gives it.
+                kind, shown = office_value(cell_of(sheets.getByIndex(s), ref))
+                text = "error:" + shown if kind == "e" else shown if kind == "n" else "text:" + shown
             elif isinstance(value, str):
                 text = "text:" + value
             else:
@@ -243,6 +252,8 @@ def make(desktop):
             sheet = sheets.getByIndex(s)
             address = cell_of(sheet, ref).CellAddress
             rows.append("cell\t%d\t%d\t%d\t%s" % (s, address.Row, address.Column, text))
+        for name, _, typed in NAMES:
+            rows.append("name\t%s\t%s" % (name, typed))
         for i, formula in enumerate(CASES):
             kind, text = office_value(cell_of(first, "L%d" % (i + 1)))
             if formula in EXCEL and EXCEL[formula][0]:

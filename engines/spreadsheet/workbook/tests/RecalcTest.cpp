@@ -205,6 +205,53 @@ TEST(Recalculation, ConditionalCallsFollowTheirInputs)
                                     " " + c.show("D5") + " " + c.show("D6"));
 }
 
+// OFFSET and INDIRECT read cells no argument names, so every recalculation
+// runs them and what reads them: after an edit of any cell, a formula typed
+// later included, and after a full recalculation with the cells typed while
+// automatic recalculation was off; a cell one reads through a formula that
+// reads another of them (B5 reads C6, which follows C5) is right too.
+TEST(Recalculation, VolatileCallsFollowEveryEdit)
+{
+    Calc c;
+    for (int r = 1; r <= 4; ++r)
+        c.type(("A" + std::to_string(r)).c_str(), std::to_string(r));
+    c.type("C1", "1");
+    c.type("D1", "A1:A3");
+    c.type("B1", "=OFFSET(A1,C1,0)");
+    c.type("B2", "=SUM(INDIRECT(D1))");
+    c.type("B3", "=INDIRECT(\"Sheet2!A1\")+1");
+    c.type("B4", "=B1*10");
+    c.type("C5", "=INDIRECT(\"A1\")*2");
+    c.type("C6", "=C5+1");
+    c.type("B5", "=OFFSET(C5,1,0)");
+    auto shown = [&] {
+        std::string all;
+        for (const char* at : {"B1", "B2", "B3", "B4", "B5"})
+            all += (all.empty() ? "" : " ") + c.show(at);
+        return all;
+    };
+    EXPECT_EQ("2 6 1 20 3", shown());
+    c.type("A2", "7");
+    EXPECT_EQ("7 11 1 70 3", shown());
+    c.type("C1", "3");
+    c.type("D1", "A3:A4");
+    c.type("Sheet2!A1", "5");
+    EXPECT_EQ("4 7 6 40 3", shown());
+    c.type("A1", "10");
+    EXPECT_EQ("4 7 6 40 21", shown());
+    c.type("D2", "=INDIRECT(\"A4\")");
+    c.type("A4", "8");
+    EXPECT_EQ("8", c.show("D2"));
+    EXPECT_EQ("8 11 6 80 21", shown());
+
+    c.book().SetAutomaticRecalculation(false);
+    c.type("A1", "20");
+    c.type("A4", "9");
+    EXPECT_EQ("8 11 6 80 21", shown());
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ("9 12 6 90 41", shown());
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
