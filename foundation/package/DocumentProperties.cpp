@@ -22,6 +22,9 @@ const char kCoreNamespace[] = "http://schemas.openxmlformats.org/package/2006/me
 // A strict package's core part keeps the same namespaces.
 const char kDcNamespace[] = "http://purl.org/dc/elements/1.1/";
 const char kTermsNamespace[] = "http://purl.org/dc/terms/";
+const char kExtendedNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+const char kExtendedRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 
 const uint64_t kEpochDifference = 116444736000000000ull; // 1601 to 1970 in 100-ns ticks
 const uint64_t kTicksPerSecond = 10000000ull;
@@ -74,7 +77,8 @@ private:
     void take(const XmlName& name)
     {
         static const unsigned int cp = codeOf(kCoreNamespace), dc = codeOf(kDcNamespace),
-                                  terms = codeOf(kTermsNamespace);
+                                  terms = codeOf(kTermsNamespace), extended = codeOf(kExtendedNamespace);
+        static const unsigned int company = codeOf("Company"), manager = codeOf("Manager");
         static const unsigned int title = codeOf("title"), subject = codeOf("subject"), creator = codeOf("creator"),
                                   description = codeOf("description"), keywords = codeOf("keywords"),
                                   lastModifiedBy = codeOf("lastModifiedBy"), category = codeOf("category"),
@@ -92,6 +96,8 @@ private:
                    : local == lastModifiedBy ? &m_props.lastAuthor
                    : local == category ? &m_props.category
                                        : nullptr;
+        else if (ns == extended)
+            target = local == company ? &m_props.company : local == manager ? &m_props.manager : nullptr;
         else if (ns == terms && local == created)
             m_props.created = FileTimeFromW3cdtf(m_text);
         if (target)
@@ -121,12 +127,9 @@ bool digits(const zvstring& t, size_t at, size_t n, int& value)
 
 void ReadCoreProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props)
 {
-    DocumentProperties read;
+    DocumentProperties read = props;
     OfficeOpenXML::ReadXmlPart(source, new CoreState(read));
     read.read = true;
-    // Text the package's extended properties gave stays.
-    read.manager = props.manager;
-    read.company = props.company;
     props = read;
 }
 
@@ -147,23 +150,84 @@ zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package)
     return part.empty() ? part : OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), part);
 }
 
-bool ReadPackageCoreProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props)
+namespace {
+
+zvstring extendedPartOf(const OfficeOpenXML::MsXmlArchive& package)
 {
-    try
-    {
-        const zvstring part = CorePropertiesPartOf(package);
-        if (part.empty())
-            return false;
-        minizip::ZipInputStream* stream = package.getReaderStream(part, false);
-        if (!stream)
-            return false;
-        ReadCoreProperties(new OfficeOpenXML::XmlZipMemberSource(stream), props);
-        return true;
-    }
-    catch (const CsException&)
-    {
+    if (const zvstring* target = package.m_packageRelationships.getTargetFromType(FromUtf8(kExtendedRelationship)))
+        return OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), *target);
+    return zvstring();
+}
+
+// The part's direct children into props; false when it is not there or
+// cannot be read (props unchanged).
+bool readPart(OfficeOpenXML::MsXmlArchive& package, const zvstring& part, DocumentProperties& props)
+{
+    if (part.empty())
         return false;
+    minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+    if (!stream)
+        return false;
+    DocumentProperties read = props;
+    OfficeOpenXML::ReadXmlPart(new OfficeOpenXML::XmlZipMemberSource(stream), new CoreState(read));
+    read.read = true;
+    props = read;
+    return true;
+}
+
+} // namespace
+
+bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props)
+{
+    bool any = false;
+    for (const zvstring& part : {CorePropertiesPartOf(package), extendedPartOf(package)})
+        try
+        {
+            any = readPart(package, part, props) || any;
+        }
+        catch (const CsException&)
+        {
+            // A part that cannot be read leaves what the other gave.
+        }
+    return any;
+}
+
+void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                                 uint64_t saved)
+{
+    const zvstring folder = package.WorkingFolderPath();
+    const zvstring core = CorePropertiesPartOf(package);
+    if (!core.empty())
+    {
+        const std::string text = CorePropertiesPart(props, saved);
+        package.WriteFile(folder + core, text.data(), static_cast<int>(text.size()));
     }
+    if (props.manager.empty() && props.company.empty())
+        return;
+    const zvstring extended = extendedPartOf(package);
+    if (extended.empty())
+        return;
+    minizip::ZipInputStream* stream = package.getReaderStream(extended, false);
+    if (!stream)
+        return;
+    std::string text;
+    {
+        OfficeOpenXML::XmlZipMemberSource source(stream);
+        unsigned char buffer[4096];
+        for (int32_t n; (n = source.ReadBytes(buffer, sizeof buffer)) > 0;)
+            text.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    }
+    // The blank part names neither: they go before its end tag.
+    const size_t end = text.rfind("</Properties>");
+    if (end == std::string::npos)
+        return;
+    std::string added;
+    if (!props.manager.empty())
+        added += "<Manager>" + XmlTextOf(props.manager) + "</Manager>";
+    if (!props.company.empty())
+        added += "<Company>" + XmlTextOf(props.company) + "</Company>";
+    text.insert(end, added);
+    package.WriteFile(folder + extended, text.data(), static_cast<int>(text.size()));
 }
 
 uint64_t FileTimeFromW3cdtf(const zvstring& raw)

@@ -29,20 +29,28 @@ struct DocumentProperties
     }
 };
 
-// Reads a core properties part (cp:coreProperties): the Dublin Core title,
-// subject, creator and description, cp:keywords, cp:lastModifiedBy,
-// cp:category and dcterms:created; what else it holds is left. A part that
-// is not well-formed throws as the XML reader does, with props unchanged.
-// Takes the source.
+// Reads a core properties part (cp:coreProperties) into props: the Dublin
+// Core title, subject, creator and description, cp:keywords,
+// cp:lastModifiedBy, cp:category and dcterms:created; of an extended
+// properties part, Company and Manager. What else it holds is left. A part
+// that is not well-formed throws as the XML reader does, with props
+// unchanged. Takes the source.
 void ReadCoreProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props);
 
 // The package's core properties part, without a leading "/" (its package
 // relationship, else its content type); empty when it has none.
 zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package);
-// ReadCoreProperties on the package's core properties part; false, with
-// props unchanged, when it has none or the part cannot be read (the
-// properties never stop a document opening).
-bool ReadPackageCoreProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props);
+// ReadCoreProperties on the package's core and extended properties parts;
+// false, with props unchanged, when it has neither or they cannot be read
+// (the properties never stop a document opening).
+bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props);
+
+// For a package saved over a blank one: its core part written from props
+// (CorePropertiesPart at `saved`), and props' manager and company added to
+// its extended properties part, whose other content stays. A package
+// without one of the parts does without it.
+void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                                 uint64_t saved);
 
 // The core properties part of these properties: each text that is not
 // empty, dcterms:created (the properties' own time, else `saved`) and

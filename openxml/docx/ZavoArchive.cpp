@@ -251,22 +251,6 @@ unsigned int LocalCode(const wchar_t* text)
     return NameCode(units.data(), units.size());
 }
 
-// The company and manager of the extended properties (app.xml).
-void ReadExtendedProperties(const XmlNode& properties, ORX::DocumentProperties& props)
-{
-    const unsigned int company = LocalCode(L"Company"), manager = LocalCode(L"Manager");
-    for (const NamedNode& c : properties.Children())
-    {
-        if (c.first.GetLocalName() == company)
-            props.company = c.second.Text();
-        else if (c.first.GetLocalName() == manager)
-            props.manager = c.second.Text();
-        else
-            continue;
-        props.read = true;
-    }
-}
-
 // The company and manager of the properties into the extended properties
 // element (their text replaced, or new children in its namespace); true
 // when the element changed.
@@ -753,10 +737,9 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
             if (StatisticValue(c.second, v) && v > n)
                 n = v;
         }
-        ReadExtendedProperties(properties, m_document.FileProperties());
     }
     // The title, author and the rest, for a save in another format.
-    ReadPackageCoreProperties(*this, m_document.FileProperties());
+    ORX::ReadPackageProperties(*this, m_document.FileProperties());
     ProgressDivisor divisor{&m_progress, 1, 0, n + 6000u + (n == 0 ? 10000u : 0u)};
 
     const zvstring mainPart = LocateMainPart(*this);
