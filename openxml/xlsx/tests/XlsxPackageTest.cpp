@@ -715,7 +715,8 @@ double SheetNumber(const CWorkbook& workbook, int sheet, int row, int column)
 // else the first member that differs.
 std::string SamePackages(const std::string& a, const std::string& b, const std::string& dir)
 {
-    const std::string out = dir + "/same.txt";
+    static int count = 0;
+    const std::string out = dir + "/same-" + std::to_string(++count) + ".txt";
     zvtest::runCommand({ZV_PYTHON, "-c",
                         "import re, sys, zipfile\n"
                         "def members(p):\n"
