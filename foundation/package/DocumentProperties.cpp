@@ -192,16 +192,21 @@ bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentPropert
     return any;
 }
 
+void WriteCorePropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                             uint64_t saved)
+{
+    const zvstring core = CorePropertiesPartOf(package);
+    if (core.empty())
+        return;
+    const std::string text = CorePropertiesPart(props, saved);
+    package.WriteFile(package.WorkingFolderPath() + core, text.data(), static_cast<int>(text.size()));
+}
+
 void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
                                  uint64_t saved)
 {
     const zvstring folder = package.WorkingFolderPath();
-    const zvstring core = CorePropertiesPartOf(package);
-    if (!core.empty())
-    {
-        const std::string text = CorePropertiesPart(props, saved);
-        package.WriteFile(folder + core, text.data(), static_cast<int>(text.size()));
-    }
+    WriteCorePropertiesPart(package, props, saved);
     if (props.manager.empty() && props.company.empty())
         return;
     const zvstring extended = extendedPartOf(package);

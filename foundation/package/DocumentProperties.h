@@ -45,10 +45,14 @@ zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package);
 // (the properties never stop a document opening).
 bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props);
 
-// For a package saved over a blank one: its core part written from props
-// (CorePropertiesPart at `saved`), and props' manager and company added to
-// its extended properties part, whose other content stays. A package
-// without one of the parts does without it.
+// The package's core part (CorePropertiesPartOf) written from props as
+// CorePropertiesPart at `saved` does; nothing when it has none.
+void WriteCorePropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                             uint64_t saved);
+// For a package saved over a blank one: its core part written
+// (WriteCorePropertiesPart), and props' manager and company added to its
+// extended properties part, whose other content stays. A package without
+// one of the parts does without it.
 void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
                                  uint64_t saved);
 

@@ -1455,15 +1455,9 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     bool extendedChanged = false;
     if (!source)
     {
-        const ORX::DocumentProperties& fileProperties = m_document.FileProperties();
-        const zvstring corePart = ORX::CorePropertiesPartOf(*this);
-        if (!corePart.empty())
-        {
-            const std::string core = ORX::CorePropertiesPart(fileProperties, ORX::FileTimeNow());
-            WriteFile(m_workingFolder + corePart, core.data(), static_cast<int>(core.size()));
-        }
+        ORX::WriteCorePropertiesPart(*this, m_document.FileProperties(), ORX::FileTimeNow());
         if (hasProperties)
-            extendedChanged = SetExtendedProperties(propertiesName, properties, fileProperties);
+            extendedChanged = SetExtendedProperties(propertiesName, properties, m_document.FileProperties());
     }
 
     // The statistics: the two character counts follow the story when it holds
