@@ -11,6 +11,7 @@
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryProperties.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
@@ -277,6 +278,8 @@ void WrdBinaryWriter::ensureSummaryWritten()
     setText(summary.m_appName, "Microsoft Word 10.0");
     setText(summary.m_template, "Normal.dot");
     setText(summary.m_revNum, "1");
+    if (m_summaryProperties.read)
+        OcSetSummaryProperties(m_summaryProperties, summary);
     if (stampsSaveTimes())
         OcStampSaveTimes(summary, OcSaveTimeNow());
     writeSummaryBinary(summary);

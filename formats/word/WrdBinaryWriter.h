@@ -12,6 +12,7 @@
 #include "formats/word/WrdWriter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/containers/ChVector.h"
+#include "foundation/package/DocumentProperties.h"
 
 #include <cstdint>
 #include <map>
@@ -44,6 +45,9 @@ public:
 
     using WrdWriter::write;
     void write(const OcSummary& summary) override;
+    // The descriptive properties the summary a new file gets (when none is
+    // written through write) carries: a document read from another format's.
+    void setSummaryProperties(const ORX::DocumentProperties& properties) { m_summaryProperties = properties; }
     void write(const OcDocumentProperties& properties) override;
     void write(const OcCustomProperties& properties) override;
     void write(const OcSmartTags& tags) override;
@@ -181,6 +185,7 @@ private:
     SsrwOOStream* m_pData;
     WrdFileInformationBlock* m_pFib;
     bool m_summaryWritten;
+    ORX::DocumentProperties m_summaryProperties;
     int32_t m_lastOrder;
     int32_t m_completedOrder;
     bool m_transitionGuard;

@@ -46,6 +46,7 @@
 #include "openxml/docx/import/SettingsBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
 #include "openxml/docx/import/ThemeFontBuilders.h"
+#include "foundation/package/DocumentProperties.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
@@ -248,6 +249,40 @@ unsigned int LocalCode(const wchar_t* text)
     for (; *text; ++text)
         units.push_back(static_cast<unsigned short>(*text));
     return NameCode(units.data(), units.size());
+}
+
+// The company and manager of the properties into the extended properties
+// element (their text replaced, or new children in its namespace); true
+// when the element changed.
+bool SetExtendedProperties(const XmlName& name, XmlNode& node, const ORX::DocumentProperties& props)
+{
+    bool changed = false;
+    const std::pair<const wchar_t*, const zvstring*> values[] = {{L"Manager", &props.manager},
+                                                                   {L"Company", &props.company}};
+    for (const auto& v : values)
+    {
+        if (v.second->empty())
+            continue;
+        const unsigned int local = LocalCode(v.first);
+        XmlNode* child = nullptr;
+        for (NamedNode& c : node.Children())
+            if (c.first.GetLocalName() == local)
+                child = &c.second;
+        if (!child)
+        {
+            // The writer names the element by its code.
+            const zvstring text(v.first);
+            Literals::Record(local, text.data(), text.size());
+            node.Children().emplace_back(XmlName(0, local, name.GetNamespace()), XmlNode());
+            child = &node.Children().back().second;
+        }
+        if (child->Text() != *v.second)
+        {
+            child->Text() = *v.second;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // Writes a recorded element as a whole part, declaring every prefix it uses.
@@ -511,6 +546,17 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
     return name.GetLocalName() != 0;
 }
 
+void ZavoArchive::writeAppDocProps(const zvstring& part, const XmlName& name, const XmlNode& node)
+{
+    RecordedElementWriter element(name, node);
+    const zvstring elementName(Literals::CrcToString(name.GetLocalName()));
+    RecordedTop top(element, elementName);
+    const zvstring full = m_workingFolder + part;
+    ensurePathExists(full);
+    XmlBaseWriter(full).Write(top);
+    UpdateTempFile(full);
+}
+
 void ZavoArchive::readCarriedPart(const zvstring& part,
                                   void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&))
 {
@@ -692,6 +738,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
                 n = v;
         }
     }
+    // The title, author and the rest, for a save in another format.
+    ORX::ReadPackageProperties(*this, m_document.FileProperties());
     ProgressDivisor divisor{&m_progress, 1, 0, n + 6000u + (n == 0 ? 10000u : 0u)};
 
     const zvstring mainPart = LocateMainPart(*this);
@@ -1400,8 +1448,21 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     WriteContentTypesFile();
     divisor.increment(5);
 
+    // A document without a package of its own (a new one, or one read from
+    // a .doc) gets its descriptive properties in the blank package's parts:
+    // the core part from the load's, created and modified by this save, and
+    // the company and manager among the extended properties.
+    bool extendedChanged = false;
+    if (!source)
+    {
+        ORX::WriteCorePropertiesPart(*this, m_document.FileProperties(), ORX::FileTimeNow());
+        if (hasProperties)
+            extendedChanged = SetExtendedProperties(propertiesName, properties, m_document.FileProperties());
+    }
+
     // The statistics: the two character counts follow the story when it holds
     // the whole text (no block of the body kept unread); the rest as read.
+    bool writeProperties = extendedChanged;
     if (hasProperties && !properties.Children().empty())
     {
         bool whole = true;
@@ -1449,18 +1510,11 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
                 changed = changed || c.second.Text() != value;
                 c.second.Text() = value;
             }
-            if (changed)
-            {
-                RecordedElementWriter element(propertiesName, properties);
-                const zvstring elementName(Literals::CrcToString(propertiesName.GetLocalName()));
-                RecordedTop top(element, elementName);
-                const zvstring full = m_workingFolder + propertiesPart;
-                ensurePathExists(full);
-                XmlBaseWriter(full).Write(top);
-                UpdateTempFile(full);
-            }
+            writeProperties = writeProperties || changed;
         }
     }
+    if (writeProperties)
+        writeAppDocProps(propertiesPart, propertiesName, properties);
 
     delete m_reader;
     m_reader = nullptr;

@@ -77,6 +77,8 @@ private:
 
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
+    // The extended properties element written over its part.
+    void writeAppDocProps(const zvstring& part, const XmlName& name, const XmlNode& node);
     // A part the package carries on save as it is, read by read into the
     // document (the settings' default tab stop and the others the engine
     // models, the font table's fonts); a part that cannot be read gives a

@@ -28,6 +28,7 @@
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
+#include "foundation/package/DocumentProperties.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <algorithm>
@@ -834,6 +835,8 @@ void XlsXArchive::Read(FILE* file)
         file = m_transitional->file();
     InitReading(file);
     progress.report(step);
+    // The title, author and the rest, for a save in another format.
+    ORX::ReadPackageProperties(*this, m_workbook.FileProperties());
 
     m_workbook.SetOpaqueFilterData(new BookOpaqueFilterData);
     m_workbook.SetActiveSheetIndex(0);
@@ -1130,7 +1133,13 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         step(firstStep);
     }
     else
+    {
+        // A new workbook, or one read from an .xls: its descriptive
+        // properties in the blank package's parts, created and modified by
+        // this save.
+        ORX::WriteBlankPackageProperties(*this, workbook.FileProperties(), ORX::FileTimeNow());
         step(firstStep); // the blank package's reader is closed at the end
+    }
     // The shared strings, from the engine's table (cells refer to its
     // indices).
     {

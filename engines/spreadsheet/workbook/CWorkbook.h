@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "foundation/base/CsString.h"
+#include "foundation/package/DocumentProperties.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -111,6 +112,11 @@ public:
     void SetActSheetAndMarkWindowDirty(short index);
     bool WindowModified() const { return m_windowModified; }
 
+    // The file's descriptive properties (title, author, ...) as the load
+    // read them, for a save in the other format; none for a new workbook.
+    ORX::DocumentProperties& FileProperties() { return m_fileProperties; }
+    const ORX::DocumentProperties& FileProperties() const { return m_fileProperties; }
+
     OpaqueFilterData* GetOpaqueFilterData(int id);
     const OpaqueFilterData* GetOpaqueFilterData(int id) const;
     void SetOpaqueFilterData(OpaqueFilterData* data);
@@ -172,6 +178,7 @@ private:
     bool m_automaticRecalculation;
     LookupIndexCache* m_lookupIndexes = nullptr;
     unsigned m_codePage = 0;
+    ORX::DocumentProperties m_fileProperties;
 };
 
 struct TCellRefEx;

@@ -22,6 +22,8 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryProperties.h"
 #include "formats/excel/XlBinaryCopyingReader.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
@@ -717,6 +719,18 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         if (properties.dateBase == 1904)
             workbook.SetDateSystem(CWorkbook::E1904);
         workbook.SetCodePage(static_cast<uint16_t>(properties.codePage));
+    }
+    // The title, author and the rest, for a save in another format; summary
+    // sets that cannot be read never stop the workbook opening.
+    try
+    {
+        OcSummary summary;
+        reader.read(summary);
+        workbook.FileProperties() = OcPropertiesOfSummary(summary);
+    }
+    catch (const CsException&)
+    {
+        workbook.FileProperties() = ORX::DocumentProperties();
     }
     progress.Update(1);
     XlFontTable fonts;

@@ -27,6 +27,7 @@
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryProperties.h"
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBinaryCopyingReader.h"
 #include "formats/excel/XlBinaryCopyingWriter.h"
@@ -1780,8 +1781,11 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         writer.copyUninteresting(*source);
     else
     {
-        // A new workbook: its summary information says when it was made.
+        // A new workbook: its summary information says when it was made. A
+        // workbook read from a package keeps its title, author and the rest.
         OcSummary summary;
+        if (workbook.FileProperties().read)
+            OcSetSummaryProperties(workbook.FileProperties(), summary);
         OcStampSaveTimes(summary, OcSaveTimeNow());
         writer.write(summary);
     }

@@ -8,6 +8,8 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryProperties.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryWriter.h"
@@ -301,6 +303,18 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     WordDocFilterReader bridge;
     bridge.Init(*reader);
     bridge.ReadDocProperties(document, *reader);
+    // The title, author and the rest, for a save in another format; summary
+    // sets that cannot be read never stop the document opening.
+    try
+    {
+        OcSummary summary;
+        reader->read(summary);
+        document.FileProperties() = OcPropertiesOfSummary(summary);
+    }
+    catch (const CsException&)
+    {
+        document.FileProperties() = ORX::DocumentProperties();
+    }
     bridge.ReadText(document, *reader);
     progress.Update(1);
     bridge.ReadFontTable(document, *reader);
@@ -374,6 +388,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     // A new .doc file (a new document, or one of another format): its
     // summary information says when it was made.
     writer.setStampSaveTimes(true);
+    // A document of another format keeps its title, author and the rest.
+    writer.setSummaryProperties(document.FileProperties());
     exportTables(document);
     WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
     // Fields the document holds (a package's, given the .doc form) get their

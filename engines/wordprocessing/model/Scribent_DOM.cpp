@@ -271,6 +271,7 @@ void Scribent_DOM::Reset()
     clearObjects();
     m_filterData.reset();
     m_revisionAuthors.clear();
+    m_fileProperties = ORX::DocumentProperties();
     installDefaults();
 }
 

@@ -12,6 +12,7 @@
 #include "engines/wordprocessing/undo/SC_Momento.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/engine/zvstring.h"
+#include "foundation/package/DocumentProperties.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -99,6 +100,11 @@ public:
     std::vector<ORX::zvstring>& RevisionAuthors() { return m_revisionAuthors; }
     const std::vector<ORX::zvstring>& RevisionAuthors() const { return m_revisionAuthors; }
 
+    // The file's descriptive properties (title, author, ...) as the load
+    // read them, for a save in the other format; none for a new document.
+    ORX::DocumentProperties& FileProperties() { return m_fileProperties; }
+    const ORX::DocumentProperties& FileProperties() const { return m_fileProperties; }
+
     // Undo and redo replay the newest applied (undone) step with the
     // snapshots restored around it and one event to the observers. A command
     // failing during the replay empties the history and the failure goes on.
@@ -163,6 +169,7 @@ private:
     std::unique_ptr<SC_PictureAccessorSet> m_pictures;
     std::unique_ptr<SC_OpaqueFilterData> m_filterData;
     std::vector<ORX::zvstring> m_revisionAuthors;
+    ORX::DocumentProperties m_fileProperties;
     SC_StyleNames* m_styleNames;
     bool m_rightToLeft;
     SC_TransactionManager m_transactions;

@@ -710,10 +710,30 @@ double SheetNumber(const CWorkbook& workbook, int sheet, int row, int column)
     return cell.value.GetNumber();
 }
 
+// Whether two packages hold the same members with the same bytes, but for
+// the core properties' creation and modification times (a save's own);
+// else the first member that differs.
+std::string SamePackages(const std::string& a, const std::string& b, const std::string& dir)
+{
+    static int count = 0;
+    const std::string out = dir + "/same-" + std::to_string(++count) + ".txt";
+    zvtest::runCommand({ZV_PYTHON, "-c",
+                        "import re, sys, zipfile\n"
+                        "def members(p):\n"
+                        "    z = zipfile.ZipFile(p)\n"
+                        "    return [(i.filename, re.sub(rb'(<dcterms:(created|modified)[^>]*>)[^<]*', rb'\\1',\n"
+                        "             z.read(i))) for i in z.infolist()]\n"
+                        "x, y = members(sys.argv[1]), members(sys.argv[2])\n"
+                        "print('same' if x == y else next((m[0] for m, n in zip(x, y) if m != n), 'count'))\n",
+                        a, b},
+                       out);
+    return zvtest::readFile(out);
+}
+
 // More sheets than the save writes at once, each with cells of its own,
 // small ones alone or beside large ones (whose rows are written by several
 // threads, fewer sheets at a time): every sheet comes back as it was, and
-// two saves are the same bytes.
+// two saves are the same bytes (but for the times each save states).
 TEST(XlsxSave, ManySheetsEachComeBack)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxmany");
@@ -743,7 +763,7 @@ TEST(XlsxSave, ManySheetsEachComeBack)
             }
         SavePackage(*book.workbook, dir + "/one.xlsx", std::string(), XlsxKind::Workbook);
         SavePackage(*book.workbook, dir + "/two.xlsx", std::string(), XlsxKind::Workbook);
-        EXPECT_EQ(zvtest::readFile(dir + "/one.xlsx"), zvtest::readFile(dir + "/two.xlsx"));
+        EXPECT_EQ("same\n", SamePackages(dir + "/one.xlsx", dir + "/two.xlsx", dir));
         PackageBook back;
         ASSERT_EQ(0, LoadPackage(dir + "/one.xlsx", *back.workbook));
         ASSERT_EQ(c.sheets, back.workbook->SheetCount());

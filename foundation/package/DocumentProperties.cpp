@@ -1,0 +1,404 @@
+#include "foundation/package/DocumentProperties.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/package/MsXmlArchive.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace ORX {
+
+namespace {
+
+using OfficeOpenXML::AttributeList;
+using OfficeOpenXML::ParsingState;
+using OfficeOpenXML::XmlName;
+
+const char kCoreNamespace[] = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+// A strict package's core part keeps the same namespaces.
+const char kDcNamespace[] = "http://purl.org/dc/elements/1.1/";
+const char kTermsNamespace[] = "http://purl.org/dc/terms/";
+const char kExtendedNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+const char kExtendedRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+
+const uint64_t kEpochDifference = 116444736000000000ull; // 1601 to 1970 in 100-ns ticks
+const uint64_t kTicksPerSecond = 10000000ull;
+
+unsigned int codeOf(const char* text)
+{
+    std::vector<unsigned short> units;
+    for (; *text; ++text)
+        units.push_back(static_cast<unsigned char>(*text));
+    return OfficeOpenXML::NameCode(units.data(), units.size());
+}
+
+// Days from 1970-01-01 to the date (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// Reads the direct children of the document element, each one's text.
+class CoreState : public ParsingState
+{
+public:
+    explicit CoreState(DocumentProperties& props) : ParsingState(nullptr, nullptr), m_props(props) {}
+
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName&, const AttributeList&) override
+    {
+        ++m_depth;
+        if (m_depth == 2)
+            m_text.clear();
+    }
+    void EndElement(const XmlName& name) override
+    {
+        if (m_depth == 2)
+            take(name);
+        --m_depth;
+    }
+    void CharacterData(const zvstring& text) override
+    {
+        if (m_depth == 2)
+            m_text += text;
+    }
+
+private:
+    void take(const XmlName& name)
+    {
+        static const unsigned int cp = codeOf(kCoreNamespace), dc = codeOf(kDcNamespace),
+                                  terms = codeOf(kTermsNamespace), extended = codeOf(kExtendedNamespace);
+        static const unsigned int company = codeOf("Company"), manager = codeOf("Manager");
+        static const unsigned int title = codeOf("title"), subject = codeOf("subject"), creator = codeOf("creator"),
+                                  description = codeOf("description"), keywords = codeOf("keywords"),
+                                  lastModifiedBy = codeOf("lastModifiedBy"), category = codeOf("category"),
+                                  created = codeOf("created");
+        const unsigned int ns = name.GetNamespace(), local = name.GetLocalName();
+        zvstring* target = nullptr;
+        if (ns == dc)
+            target = local == title ? &m_props.title
+                   : local == subject ? &m_props.subject
+                   : local == creator ? &m_props.author
+                   : local == description ? &m_props.comments
+                                          : nullptr;
+        else if (ns == cp)
+            target = local == keywords ? &m_props.keywords
+                   : local == lastModifiedBy ? &m_props.lastAuthor
+                   : local == category ? &m_props.category
+                                       : nullptr;
+        else if (ns == extended)
+            target = local == company ? &m_props.company : local == manager ? &m_props.manager : nullptr;
+        else if (ns == terms && local == created)
+            m_props.created = FileTimeFromW3cdtf(m_text);
+        if (target)
+            *target = m_text;
+    }
+
+    DocumentProperties& m_props;
+    int m_depth = 0;
+    zvstring m_text;
+};
+
+bool digits(const zvstring& t, size_t at, size_t n, int& value)
+{
+    if (at + n > t.size())
+        return false;
+    value = 0;
+    for (size_t i = at; i < at + n; ++i)
+    {
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+        value = value * 10 + (t[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+void ReadCoreProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props)
+{
+    DocumentProperties read = props;
+    OfficeOpenXML::ReadXmlPart(source, new CoreState(read));
+    read.read = true;
+    props = read;
+}
+
+zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package)
+{
+    static const char* const types[] = {
+        "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+        // The name early packages gave the relationship.
+        "http://schemas.openxmlformats.org/officedocument/2006/relationships/metadata/core-properties"};
+    for (const char* type : types)
+    {
+        const zvstring name = FromUtf8(type);
+        if (const zvstring* target = package.m_packageRelationships.getTargetFromType(name))
+            return OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), *target);
+    }
+    const zvstring part =
+        package.m_contentTypes.GetPartnameFromOverrides(FromUtf8("application/vnd.openxmlformats-package.core-properties+xml"));
+    return part.empty() ? part : OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), part);
+}
+
+namespace {
+
+zvstring extendedPartOf(const OfficeOpenXML::MsXmlArchive& package)
+{
+    if (const zvstring* target = package.m_packageRelationships.getTargetFromType(FromUtf8(kExtendedRelationship)))
+        return OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), *target);
+    return zvstring();
+}
+
+// The part's direct children into props; false when it is not there or
+// cannot be read (props unchanged).
+bool readPart(OfficeOpenXML::MsXmlArchive& package, const zvstring& part, DocumentProperties& props)
+{
+    if (part.empty())
+        return false;
+    minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+    if (!stream)
+        return false;
+    DocumentProperties read = props;
+    OfficeOpenXML::ReadXmlPart(new OfficeOpenXML::XmlZipMemberSource(stream), new CoreState(read));
+    read.read = true;
+    props = read;
+    return true;
+}
+
+} // namespace
+
+bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props)
+{
+    bool any = false;
+    for (const zvstring& part : {CorePropertiesPartOf(package), extendedPartOf(package)})
+        try
+        {
+            any = readPart(package, part, props) || any;
+        }
+        catch (const CsException&)
+        {
+            // A part that cannot be read leaves what the other gave.
+        }
+    return any;
+}
+
+void WriteCorePropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                             uint64_t saved)
+{
+    const zvstring core = CorePropertiesPartOf(package);
+    if (core.empty())
+        return;
+    const std::string text = CorePropertiesPart(props, saved);
+    package.WriteFile(package.WorkingFolderPath() + core, text.data(), static_cast<int>(text.size()));
+}
+
+void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                                 uint64_t saved)
+{
+    const zvstring folder = package.WorkingFolderPath();
+    WriteCorePropertiesPart(package, props, saved);
+    if (props.manager.empty() && props.company.empty())
+        return;
+    const zvstring extended = extendedPartOf(package);
+    if (extended.empty())
+        return;
+    minizip::ZipInputStream* stream = package.getReaderStream(extended, false);
+    if (!stream)
+        return;
+    std::string text;
+    {
+        OfficeOpenXML::XmlZipMemberSource source(stream);
+        unsigned char buffer[4096];
+        for (int32_t n; (n = source.ReadBytes(buffer, sizeof buffer)) > 0;)
+            text.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    }
+    // The blank part names neither: they go before its end tag.
+    const size_t end = text.rfind("</Properties>");
+    if (end == std::string::npos)
+        return;
+    std::string added;
+    if (!props.manager.empty())
+        added += "<Manager>" + XmlTextOf(props.manager) + "</Manager>";
+    if (!props.company.empty())
+        added += "<Company>" + XmlTextOf(props.company) + "</Company>";
+    text.insert(end, added);
+    package.WriteFile(folder + extended, text.data(), static_cast<int>(text.size()));
+}
+
+uint64_t FileTimeFromW3cdtf(const zvstring& raw)
+{
+    // Blanks around the value are no part of it.
+    size_t from = 0, to = raw.size();
+    while (from < to && (raw[from] == ' ' || raw[from] == '\t' || raw[from] == '\n' || raw[from] == '\r'))
+        ++from;
+    while (to > from && (raw[to - 1] == ' ' || raw[to - 1] == '\t' || raw[to - 1] == '\n' || raw[to - 1] == '\r'))
+        --to;
+    const zvstring t = raw.substr(from, to - from);
+    int y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
+    if (!digits(t, 0, 4, y))
+        return 0;
+    size_t at = 4;
+    if (at < t.size())
+    {
+        if (t[at] != '-' || !digits(t, at + 1, 2, mo))
+            return 0;
+        at += 3;
+        if (at < t.size())
+        {
+            if (t[at] != '-' || !digits(t, at + 1, 2, d))
+                return 0;
+            at += 3;
+        }
+    }
+    int64_t offset = 0;
+    if (at < t.size())
+    {
+        if (t[at] != 'T' || !digits(t, at + 1, 2, h) || at + 3 >= t.size() || t[at + 3] != ':' ||
+            !digits(t, at + 4, 2, mi))
+            return 0;
+        at += 6;
+        if (at < t.size() && t[at] == ':')
+        {
+            if (!digits(t, at + 1, 2, s))
+                return 0;
+            at += 3;
+            if (at < t.size() && t[at] == '.')
+            {
+                ++at;
+                while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+                    ++at;
+            }
+        }
+        if (at < t.size() && t[at] == 'Z')
+            ++at;
+        else if (at < t.size() && (t[at] == '+' || t[at] == '-'))
+        {
+            int oh = 0, om = 0;
+            if (!digits(t, at + 1, 2, oh) || at + 3 >= t.size() || t[at + 3] != ':' || !digits(t, at + 4, 2, om))
+                return 0;
+            offset = (t[at] == '+' ? 1 : -1) * (oh * 3600 + om * 60);
+            at += 6;
+        }
+        if (at != t.size())
+            return 0;
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s > 60)
+        return 0;
+    const int64_t seconds = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
+                            h * 3600 + mi * 60 + s - offset;
+    const int64_t first = -static_cast<int64_t>(kEpochDifference / kTicksPerSecond);
+    if (seconds <= first)
+        return 0;
+    return static_cast<uint64_t>(seconds - first) * kTicksPerSecond;
+}
+
+std::string W3cdtfFromFileTime(uint64_t ticks)
+{
+    int64_t seconds = static_cast<int64_t>(ticks / kTicksPerSecond) -
+                      static_cast<int64_t>(kEpochDifference / kTicksPerSecond);
+    int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    int64_t rest = seconds - days * 86400;
+    // The civil date of a day count (proleptic Gregorian).
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(y), m, d,
+                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+    return text;
+}
+
+uint64_t FileTimeNow()
+{
+    return static_cast<uint64_t>(static_cast<int64_t>(std::time(nullptr))) * kTicksPerSecond + kEpochDifference;
+}
+
+std::string XmlTextOf(const zvstring& text)
+{
+    zvstring clean;
+    clean.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const unsigned short u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            clean += u;
+            clean += text[++i];
+            continue;
+        }
+        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
+                             (u > 0xDFFF && u < 0xFFFE);
+        clean += allowed ? u : static_cast<unsigned short>(0xFFFD);
+    }
+    const std::string bytes = ToUtf8(clean);
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    return out;
+}
+
+std::string CorePropertiesPart(const DocumentProperties& props, uint64_t saved)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                      "<cp:coreProperties xmlns:cp=\"";
+    out += kCoreNamespace;
+    out += "\" xmlns:dc=\"";
+    out += kDcNamespace;
+    out += "\" xmlns:dcterms=\"";
+    out += kTermsNamespace;
+    out += "\" xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    const struct
+    {
+        const char* name;
+        const zvstring& value;
+    } texts[] = {{"dc:title", props.title},           {"dc:subject", props.subject},
+                 {"dc:creator", props.author},        {"cp:keywords", props.keywords},
+                 {"dc:description", props.comments},  {"cp:lastModifiedBy", props.lastAuthor},
+                 {"cp:category", props.category}};
+    for (const auto& t : texts)
+    {
+        if (t.value.empty())
+            continue;
+        out += '<';
+        out += t.name;
+        out += '>';
+        out += XmlTextOf(t.value);
+        out += "</";
+        out += t.name;
+        out += '>';
+    }
+    const uint64_t created = props.created ? props.created : saved;
+    if (created)
+        out += "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + W3cdtfFromFileTime(created) + "</dcterms:created>";
+    if (saved)
+        out += "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + W3cdtfFromFileTime(saved) + "</dcterms:modified>";
+    out += "</cp:coreProperties>";
+    return out;
+}
+
+} // namespace ORX

@@ -1,0 +1,77 @@
+#pragma once
+// The descriptive properties a document carries whatever its format: what a
+// binary file keeps in its summary property sets and a package in its core
+// and extended properties parts. An engine document holds them so that a
+// save in the other format writes what the load read.
+#include "foundation/engine/zvstring.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ORX { namespace OfficeOpenXML { class MsXmlArchive; class XmlByteSource; } }
+
+namespace ORX {
+
+struct DocumentProperties
+{
+    zvstring title, subject, author, keywords, comments, lastAuthor, category, manager, company;
+    // The creation time as a Windows file time (100-ns ticks since 1601); 0
+    // when the file gave none.
+    uint64_t created = 0;
+    // The file held its properties (a summary set, a core properties part):
+    // a save in the other format writes them, a new document has none.
+    bool read = false;
+
+    bool HasText() const
+    {
+        return !title.empty() || !subject.empty() || !author.empty() || !keywords.empty() || !comments.empty() ||
+               !lastAuthor.empty() || !category.empty() || !manager.empty() || !company.empty();
+    }
+};
+
+// Reads a core properties part (cp:coreProperties) into props: the Dublin
+// Core title, subject, creator and description, cp:keywords,
+// cp:lastModifiedBy, cp:category and dcterms:created; of an extended
+// properties part, Company and Manager. What else it holds is left. A part
+// that is not well-formed throws as the XML reader does, with props
+// unchanged. Takes the source.
+void ReadCoreProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props);
+
+// The package's core properties part, without a leading "/" (its package
+// relationship, else its content type); empty when it has none.
+zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package);
+// ReadCoreProperties on the package's core and extended properties parts;
+// false, with props unchanged, when it has neither or they cannot be read
+// (the properties never stop a document opening).
+bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props);
+
+// The package's core part (CorePropertiesPartOf) written from props as
+// CorePropertiesPart at `saved` does; nothing when it has none.
+void WriteCorePropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                             uint64_t saved);
+// For a package saved over a blank one: its core part written
+// (WriteCorePropertiesPart), and props' manager and company added to its
+// extended properties part, whose other content stays. A package without
+// one of the parts does without it.
+void WriteBlankPackageProperties(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,
+                                 uint64_t saved);
+
+// The core properties part of these properties: each text that is not
+// empty, dcterms:created (the properties' own time, else `saved`) and
+// dcterms:modified `saved` (both file times; 0 writes neither).
+std::string CorePropertiesPart(const DocumentProperties& props, uint64_t saved);
+
+// A W3C date and time (YYYY-MM-DDThh:mm:ss, optional fraction, Z or an
+// offset; a date alone is midnight UTC) as a file time; 0 when it is none.
+uint64_t FileTimeFromW3cdtf(const zvstring& text);
+// A file time as YYYY-MM-DDThh:mm:ssZ.
+std::string W3cdtfFromFileTime(uint64_t ticks);
+// The current time as a file time, whole seconds.
+uint64_t FileTimeNow();
+
+// The text as XML character data: & < > escaped, CR as a reference, and
+// units XML does not allow (controls, U+FFFE, U+FFFF, unpaired surrogates)
+// as U+FFFD.
+std::string XmlTextOf(const zvstring& text);
+
+} // namespace ORX

@@ -1,0 +1,116 @@
+// The core properties part read and written: the W3C times both ways, the
+// texts of the part's own elements only, a damaged part leaving what was
+// held, and text that XML cannot hold written so that the part parses.
+#include "foundation/package/DocumentProperties.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlBaseParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace document_properties_test {
+
+using ORX::DocumentProperties;
+using ORX::FromUtf8;
+
+const uint64_t kSecond = 10000000ull;
+// 2020-05-06T07:08:09Z as a file time.
+const uint64_t kMay2020 = (1588748889ull + 11644473600ull) * kSecond;
+
+void Read(const std::string& xml, DocumentProperties& props)
+{
+    ORX::ReadCoreProperties(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), props);
+}
+
+TEST(DocumentProperties, W3cTimes)
+{
+    const struct
+    {
+        const char* text;
+        uint64_t ticks;
+    } cases[] = {
+        {"2020-05-06T07:08:09Z", kMay2020},
+        {" 2020-05-06T07:08:09Z\n", kMay2020},
+        {"2020-05-06T07:08:09.123Z", kMay2020},
+        {"2020-05-06T09:08:09+02:00", kMay2020},
+        {"2020-05-06T02:08:09-05:00", kMay2020},
+        {"2020-05-06T07:08:09", kMay2020},
+        {"2020-05-06T07:08Z", kMay2020 - 9 * kSecond},
+        {"2020-05-06", kMay2020 - (7 * 3600 + 8 * 60 + 9) * kSecond},
+        {"1601-01-01T00:00:01Z", kSecond},
+        {"", 0},
+        {"yesterday", 0},
+        {"2020-13-01", 0},
+        {"2020-05-06T07:08:09Q", 0},
+        {"2020-05-06 07:08:09", 0},
+        {"1600-12-31T23:59:59Z", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ticks, ORX::FileTimeFromW3cdtf(FromUtf8(c.text))) << c.text;
+    EXPECT_EQ("2020-05-06T07:08:09Z", ORX::W3cdtfFromFileTime(kMay2020));
+    EXPECT_EQ("2000-02-29T23:59:59Z", ORX::W3cdtfFromFileTime(ORX::FileTimeFromW3cdtf(FromUtf8("2000-02-29T23:59:59Z"))));
+}
+
+TEST(DocumentProperties, CorePartReadAndWritten)
+{
+    // Only the direct children in their own namespaces count: a dc:title
+    // inside another element, a title of another namespace and unknown
+    // elements are left.
+    const std::string part =
+        "<?xml version=\"1.0\"?><cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:x=\"urn:x\"><x:title>not this</x:title><x:wrap><dc:title>nor this</dc:title></x:wrap>"
+        "<dc:title>A &amp; B</dc:title><dc:creator>Ann</dc:creator><cp:keywords>k</cp:keywords>"
+        "<dc:description>d</dc:description><cp:lastModifiedBy>Bob</cp:lastModifiedBy>"
+        "<cp:category>c</cp:category><dc:subject>s</dc:subject><cp:revision>3</cp:revision>"
+        "<dcterms:created>2020-05-06T07:08:09Z</dcterms:created></cp:coreProperties>";
+    DocumentProperties props;
+    props.company = FromUtf8("kept");
+    Read(part, props);
+    EXPECT_TRUE(props.read);
+    EXPECT_EQ(FromUtf8("A & B"), props.title);
+    EXPECT_EQ(FromUtf8("s"), props.subject);
+    EXPECT_EQ(FromUtf8("Ann"), props.author);
+    EXPECT_EQ(FromUtf8("k"), props.keywords);
+    EXPECT_EQ(FromUtf8("d"), props.comments);
+    EXPECT_EQ(FromUtf8("Bob"), props.lastAuthor);
+    EXPECT_EQ(FromUtf8("c"), props.category);
+    EXPECT_EQ(FromUtf8("kept"), props.company);
+    EXPECT_EQ(kMay2020, props.created);
+
+    // A part cut short throws and changes nothing.
+    DocumentProperties held = props;
+    EXPECT_THROW(Read(part.substr(0, part.size() / 2), held), CsException);
+    EXPECT_EQ(props.title, held.title);
+
+    // Written and read again: text XML cannot hold (a control character, an
+    // unpaired surrogate) becomes U+FFFD, a character outside the BMP and
+    // markup characters come back; created stays, modified is the save's.
+    DocumentProperties odd;
+    odd.title = FromUtf8("a\x01" "b <&> \xf0\x9f\x98\x80");
+    odd.author = ORX::zvstring(1, 0xD800) + FromUtf8("z");
+    odd.created = kMay2020;
+    const std::string written = ORX::CorePropertiesPart(odd, kMay2020 + 60 * kSecond);
+    EXPECT_NE(std::string::npos, written.find("<dcterms:modified xsi:type=\"dcterms:W3CDTF\">2020-05-06T07:09:09Z"))
+        << written;
+    DocumentProperties back;
+    Read(written, back);
+    EXPECT_EQ(FromUtf8("a\xef\xbf\xbd" "b <&> \xf0\x9f\x98\x80"), back.title);
+    EXPECT_EQ(FromUtf8("\xef\xbf\xbdz"), back.author);
+    EXPECT_EQ(kMay2020, back.created);
+    EXPECT_TRUE(back.subject.empty());
+    EXPECT_EQ(std::string::npos, written.find("<dc:subject")) << written;
+
+    // Without a time of its own the save's time is the creation time; with
+    // no time at all neither is written.
+    const std::string fresh = ORX::CorePropertiesPart(DocumentProperties(), kMay2020);
+    EXPECT_NE(std::string::npos, fresh.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">2020-05-06T07:08:09Z"))
+        << fresh;
+    EXPECT_EQ(std::string::npos, ORX::CorePropertiesPart(DocumentProperties(), 0).find("dcterms:"));
+}
+
+} // namespace document_properties_test

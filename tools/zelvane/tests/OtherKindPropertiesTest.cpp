@@ -1,0 +1,139 @@
+// A document or workbook saved as the other kind keeps its descriptive
+// properties (title, subject, author, keywords, comments, last author,
+// category, manager, company and creation time) both ways, as
+// python-docx, openpyxl, olefile and LibreOffice read them; a new package
+// says when it was made and nothing more; a save of the same kind keeps
+// the core properties part as stored.
+#include "foundation/base/tests/LibreOfficeBatch.h"
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace other_kind_properties_test {
+
+const std::string kScript = ZV_SOURCE_DIR "/tools/zelvane/tests/file_properties.py";
+
+// file_properties.py's listing of a file's properties.
+std::string Properties(const std::string& path)
+{
+    const HostResult r = runProgram(ZV_PYTHON, {kScript, "read", path});
+    EXPECT_EQ(0, r.status) << path << ": " << r.err;
+    return r.out;
+}
+
+std::string Line(const std::string& listing, const std::string& name)
+{
+    const size_t at = listing.find(name + ": ");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + name.size() + 2;
+    return listing.substr(from, listing.find('\n', from) - from);
+}
+
+std::string Member(const std::string& package, const std::string& member)
+{
+    const HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                                "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile("
+                                                "sys.argv[1]).read(sys.argv[2]))",
+                                                package, member});
+    EXPECT_EQ(0, r.status) << package << ": " << r.err;
+    return r.out;
+}
+
+// The package made by python-docx or openpyxl, saved as the other kind and
+// that saved back: each file lists the source's properties (the last-saved
+// time is each save's own), and LibreOffice reads the title and author of
+// both. A save of the same kind keeps the core part byte for byte.
+TEST(OtherKindProperties, KeptBothWays)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-kindprops");
+    struct Case
+    {
+        const char* kind;
+        const char* toOther;
+        const char* other;
+        const char* back;
+        const char* flat;
+    };
+    const Case cases[] = {{"docx", "doc-save", "doc", "docx-save", "fodt"},
+                          {"xlsx", "xls-save", "xls", "xlsx-save", "fods"}};
+    for (const Case& c : cases)
+    {
+        const std::string kind = c.kind;
+        const std::string source = dir + "/source." + kind, other = dir + "/other." + c.other,
+                          back = dir + "/back." + kind, same = dir + "/same." + kind;
+        const HostResult made = runProgram(ZV_PYTHON, {kScript, "make", kind, source});
+        ASSERT_EQ(0, made.status) << made.err;
+        const std::string expected = Properties(source);
+        ASSERT_EQ("Ελληνικά & <report>", Line(expected, "title")) << expected;
+        ASSERT_EQ("2020-05-06 07:08:09", Line(expected, "created")) << expected;
+
+        for (const auto& step : {std::vector<std::string>{c.toOther, source, other},
+                                 std::vector<std::string>{c.back, other, back}})
+        {
+            const HostResult r = runHost(step);
+            ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+            EXPECT_EQ(expected, Properties(step[2])) << step[0] << " " << step[2];
+        }
+
+        const HostResult r = runHost({c.back, source, same});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(Member(source, "docProps/core.xml"), Member(same, "docProps/core.xml")) << kind;
+
+        ZV_REQUIRE_TOOL("soffice");
+        const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice({other, back}, c.flat, dir + "/lo");
+        ASSERT_EQ(2u, flat.size());
+        for (const std::string& f : flat)
+        {
+            ASSERT_FALSE(f.empty()) << kind;
+            const std::string text = zvtest::readFile(f);
+            EXPECT_NE(std::string::npos, text.find("<dc:title>Ελληνικά &amp; &lt;report&gt;</dc:title>")) << f;
+            EXPECT_NE(std::string::npos, text.find("<meta:initial-creator>Ann Author</meta:initial-creator>")) << f;
+            EXPECT_NE(std::string::npos, text.find("<meta:creation-date>2020-05-06T07:08:09")) << f;
+        }
+    }
+}
+
+// A new document saved as a package states when it was made and modified
+// (the same time) and no text; a new .doc saved as a package keeps the
+// .doc's creation time and, having none, no title or author.
+TEST(OtherKindProperties, NewDocumentsOnlySayWhenTheyWereMade)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-kindprops-new");
+    const std::string docx = dir + "/new.docx", doc = dir + "/new.doc", fromDoc = dir + "/from-doc.docx";
+    for (const auto& step : {std::vector<std::string>{"docx-save", "new", docx},
+                             std::vector<std::string>{"doc-save", "new", doc},
+                             std::vector<std::string>{"docx-save", doc, fromDoc}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
+    }
+    const std::string core = Member(docx, "docProps/core.xml");
+    const size_t created = core.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">");
+    const size_t modified = core.find("<dcterms:modified xsi:type=\"dcterms:W3CDTF\">");
+    ASSERT_NE(std::string::npos, created) << core;
+    ASSERT_NE(std::string::npos, modified) << core;
+    EXPECT_EQ(core.substr(created + 43, 20), core.substr(modified + 44, 20)) << core;
+    const std::string ofDoc = Properties(doc);
+    for (const std::string& path : {docx, fromDoc})
+    {
+        const std::string listing = Properties(path);
+        for (const char* name : {"title", "subject", "author", "keywords", "comments", "last_author", "category",
+                                 "manager", "company"})
+            EXPECT_EQ("", Line(listing, name)) << path << " " << name;
+        EXPECT_NE("", Line(listing, "created")) << path;
+        EXPECT_EQ("set", Line(listing, "saved")) << path;
+    }
+    EXPECT_EQ(Line(ofDoc, "created"), Line(Properties(fromDoc), "created")) << ofDoc;
+}
+
+} // namespace other_kind_properties_test
