@@ -6,6 +6,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -324,9 +325,27 @@ std::string W3cdtfFromFileTime(uint64_t ticks)
     return text;
 }
 
+namespace {
+
+std::atomic<double (*)()> gNowSource{nullptr};
+
+} // namespace
+
+void SetFileTimeNowSource(double (*secondsSince1970)())
+{
+    gNowSource = secondsSince1970;
+}
+
 uint64_t FileTimeNow()
 {
-    return static_cast<uint64_t>(static_cast<int64_t>(std::time(nullptr))) * kTicksPerSecond + kEpochDifference;
+    int64_t seconds = static_cast<int64_t>(std::time(nullptr));
+    if (double (*source)() = gNowSource.load())
+    {
+        const double t = source();
+        if (t >= 0 && t < 1e11)
+            seconds = static_cast<int64_t>(t);
+    }
+    return static_cast<uint64_t>(seconds) * kTicksPerSecond + kEpochDifference;
 }
 
 std::string XmlTextOf(const zvstring& text)

@@ -66,8 +66,13 @@ std::string CorePropertiesPart(const DocumentProperties& props, uint64_t saved);
 uint64_t FileTimeFromW3cdtf(const zvstring& text);
 // A file time as YYYY-MM-DDThh:mm:ssZ.
 std::string W3cdtfFromFileTime(uint64_t ticks);
-// The current time as a file time, whole seconds.
+// The current time as a file time, whole seconds: the system's, or that of
+// the source a running application installed (its own clock, which its
+// scripted runs move themselves, so that what they save is the same each run).
 uint64_t FileTimeNow();
+// Installs the source of FileTimeNow's seconds since 1970 (null: the
+// system's again).
+void SetFileTimeNowSource(double (*secondsSince1970)());
 
 // The text as XML character data: & < > escaped, CR as a reference, and
 // units XML does not allow (controls, U+FFFE, U+FFFF, unpaired surrogates)

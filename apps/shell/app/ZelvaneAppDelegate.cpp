@@ -34,6 +34,7 @@
 #include "apps/mail/compose/SendMailDialog.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
+#include "foundation/package/DocumentProperties.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/store/PfBundle.h"
@@ -290,6 +291,8 @@ void ZelvaneAppDelegate::setNetworkActivityIndicatorVisible(bool visible)
 
 bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Value&)
 {
+    // The documents the application saves are dated by its clock.
+    ORX::SetFileTimeNowSource([] { return pf::Clock::current().wallDate(); });
     // 1. A temporary folder of the previous run goes.
     InterestingDirectories::cleanTemporaryFolder();
     ShellLog::line("launch: temporary folder cleaned");

@@ -54,6 +54,19 @@ TEST(DocumentProperties, W3cTimes)
     EXPECT_EQ("2000-02-29T23:59:59Z", ORX::W3cdtfFromFileTime(ORX::FileTimeFromW3cdtf(FromUtf8("2000-02-29T23:59:59Z"))));
 }
 
+// A save's time comes from the installed source (an application's clock,
+// which scripted runs move themselves), else from the system.
+TEST(DocumentProperties, SaveTimesFollowTheInstalledClock)
+{
+    ORX::SetFileTimeNowSource([] { return 5.75; });
+    EXPECT_EQ("1970-01-01T00:00:05Z", ORX::W3cdtfFromFileTime(ORX::FileTimeNow()));
+    ORX::SetFileTimeNowSource([] { return -1.0; }); // no time a file can state: the system's
+    const uint64_t system = ORX::FileTimeNow();
+    ORX::SetFileTimeNowSource(nullptr);
+    EXPECT_GE(ORX::FileTimeNow(), system);
+    EXPECT_GT(system, ORX::FileTimeFromW3cdtf(FromUtf8("2020-01-01T00:00:00Z")));
+}
+
 TEST(DocumentProperties, CorePartReadAndWritten)
 {
     // Only the direct children in their own namespaces count: a dc:title
