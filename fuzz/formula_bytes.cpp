@@ -80,14 +80,18 @@ std::unique_ptr<ORX::TB_Engine::Formula> shift(const ORX::TB_Engine::Formula& fo
     return result;
 }
 
-// Counts the #REF! constants of a formula and the references that reach the
-// last row: an area grown onto it by the insertion spans all rows, which the
-// deletion then keeps.
+// Counts the #REF! constants and references of a formula and the references
+// that reach the last row: an area grown onto it by the insertion spans all
+// rows, which the deletion then keeps, and one pushed past it is lost.
 class RefErrors : public ORX::TB_Engine::FormulaEvaluation::IgnoringTokenVisitor
 {
 public:
     using IgnoringTokenVisitor::visit;
     void visit(const ORX::TB_Engine::FormulaEvaluation::tErr& token) override { count += token.code() == 0x17; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRefErr&) override { ++count; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tAreaErr&) override { ++count; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRefErr3d&) override { ++count; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tAreaErr3d&) override { ++count; }
     void visit(const ORX::TB_Engine::FormulaEvaluation::tRef& token) override { count += 1000 * (token.getRow() == 0xFFFF); }
     void visit(const ORX::TB_Engine::FormulaEvaluation::tRef3d& token) override
     {
