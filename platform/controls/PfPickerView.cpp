@@ -309,7 +309,10 @@ void PickerView::build()
 }
 
 // The wheels side by side inside the picker's bounds: the delegate's widths,
-// the rest of the room shared equally.
+// the rest of the room shared equally among the wheels without one. When
+// every wheel has its width, the room they leave is split on both sides: the
+// group stands in the middle of the picker (a wide panel's wheels sit
+// across it, not at its left).
 std::vector<pg::Rect> PickerView::wheelFrames(int n)
 {
     Ref<PickerViewDelegate> del = m_delegate.lock();
@@ -329,6 +332,8 @@ std::vector<pg::Rect> PickerView::wheelFrames(int n)
     const double share = free ? std::max(0.0, (room - fixed) / free) : 0;
     std::vector<pg::Rect> frames;
     double x = kWheelGap * 2;
+    if (free == 0 && room > fixed)
+        x += std::floor((room - fixed) / 2);
     for (int c = 0; c < n; ++c)
     {
         const double w = widths[size_t(c)] >= 0 ? widths[size_t(c)] : share;

@@ -679,6 +679,23 @@ void ZelvaneAppDelegate::statusBarFrameChanged(bool did)
     RootNavigationController* nav = rootNavController();
     if (!nav || nav->isFullscreenDocumentViewerVisible())
         return;
+    if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet && m_windowController)
+    {
+        // A tablet's home turns: the application frame of the interface as
+        // it stands, below the status bar as high as it is now.
+        pg::Rect app = ZelvaneAppWindowController::applicationArea();
+        const double taller = gStatusBarHeight - pf::Application::kStatusBarHeight;
+        app.y += taller;
+        app.h -= taller;
+        const double h = app.h - ZelvaneAppWindowController::kToolbarHeight;
+        const double now = nav->view().bounds().h;
+        if ((did && now != h) || (!did && now < h))
+        {
+            m_windowController->placeNavigationView(pg::Rect{app.x, app.y, app.w, h});
+            ShellLog::line("navigation: height " + std::to_string(int(h)));
+        }
+        return;
+    }
     // The screen's application frame below the status bar as it is now.
     const pg::Rect screen = pf::Screen::main().bounds();
     const pg::Rect app{screen.x, screen.y + gStatusBarHeight, screen.w, screen.h - gStatusBarHeight};
@@ -698,7 +715,11 @@ void ZelvaneAppDelegate::statusBarFrameChanged(bool did)
 bool ZelvaneAppDelegate::shouldAutorotateToOrientation(pf::ViewController& controller, int orientation)
 {
     auto* nav = dynamic_cast<RootNavigationController*>(&controller);
-    if (!nav || !nav->isPreviewing())
+    if (!nav)
+        return false;
+    // The phone's home and lists stay upright and only a viewer turns; on a
+    // tablet, used either way up, the home and the lists turn as well.
+    if (!nav->isPreviewing() && pf::Screen::main().idiom() != pf::Screen::Idiom::Tablet)
         return false;
     return orientation == 1 || orientation == 3 || orientation == 4;
 }

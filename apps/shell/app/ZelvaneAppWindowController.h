@@ -55,8 +55,16 @@ public:
     void placeViewerAsRoot(pf::ViewController& viewer);
     // A viewer replaced by another: its view goes without a slide.
     void removeViewerAtOnce(pf::ViewController& viewer);
-    // The application frame (the screen less the status bar).
+    // The application frame (the screen less the status bar), and the
+    // whole screen, as the interface sees them: a tablet's home turns with
+    // the device, so there they are turned with it.
     static pg::Rect applicationArea();
+    static pg::Rect screenArea();
+    // A turn of a tablet's interface with no viewer shown: the navigation
+    // and the shared toolbar take their places in the interface of o.
+    void layoutHomeForInterface(pf::InterfaceOrientation o);
+    // The root navigation's view at r, a rectangle of the interface.
+    void placeNavigationView(const pg::Rect& r);
 
 private:
     pf::Ref<pf::Window> m_window;

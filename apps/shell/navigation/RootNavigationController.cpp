@@ -24,7 +24,9 @@
 #include "platform/controls/PfBars.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfApplication.h"
 #include "platform/ui/PfLayer.h"
+#include "platform/ui/PfOrientation.h"
 #include "platform/store/PfPaths.h"
 #include "platform/store/PfUserDefaults.h"
 #include "platform/ui/PfWindow.h"
@@ -628,6 +630,12 @@ void RootNavigationController::presentViewerForDocumentWarden(const pf::Ref<Docu
     if (zv)
         zv->setViewerParametersDict(params);
     const int type = protocol ? protocol->viewerType() : 1;
+    // A tablet's home turned with the device: a viewer coming in is made
+    // upright, so the home turns upright first; the viewer turns with the
+    // device once it is in, laying itself out for the orientation then.
+    if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet && (type == 1 || (type == 0 && !reused)) &&
+        pf::isLandscape(pf::Application::shared().statusBarOrientation()))
+        pf::ViewController::rotateInterface(pf::DeviceOrientation::Portrait);
     const std::string line = cls->name + " " + (uti.empty() ? std::string("-") : uti) + " " +
                              navLogPath(warden->pathToLocalFile());
     switch (type)
@@ -654,7 +662,7 @@ void RootNavigationController::presentViewerForDocumentWarden(const pf::Ref<Docu
         else
         {
             ShellLog::line("present " + line);
-            presentViewController(viewer, m_windowController.window().bounds());
+            presentViewController(viewer, m_windowController.screenArea());
             if (answersState && protocol)
                 protocol->restoreState();
         }
@@ -937,6 +945,10 @@ void RootNavigationController::willAnimateRotationToInterfaceOrientationDuration
                                                                                 double seconds)
 {
     pf::NavigationController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+    // A tablet's home turns: the navigation and the shared toolbar below it
+    // are laid out for the new orientation.
+    if (!m_viewer)
+        m_windowController.layoutHomeForInterface(o);
     if (m_viewer)
     {
         m_windowController.placeViewerAsRoot(*m_viewer);

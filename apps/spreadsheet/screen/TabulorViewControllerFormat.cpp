@@ -30,6 +30,7 @@
 #include "platform/ui/PfWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 using ORX::TB_Engine::TCellRange;
 using namespace tabulor_screen;
@@ -636,10 +637,14 @@ void TabulorViewController::worksheetSelectDone(unsigned index)
                 pf::View::animate(0.8, [grid] { grid->setAlpha(1); });
             }
             m_sheetView->ReloadDocument();
+            // The sheet is shown from its stored top-left cell: the cell's
+            // corner at the grid's corner (a first sheet's A1 at 0,0), the
+            // offset rounded up to whole points so that the same cell is
+            // the top-left one when the sheet is left again.
             const ORX::TB_Engine::TCellRef top = model.GetTopLeftCell();
             const pg::Rect r = m_sheetView->GetCellRect(top, pg::Rect{});
             const double z = m_sheetView->zoomRate();
-            m_sheetView->setContentOffset(pg::Point{r.x * z + 2, r.y * z + 2});
+            m_sheetView->setContentOffset(pg::Point{std::ceil(r.x * z - 1e-6), std::ceil(r.y * z - 1e-6)});
             m_sheetView->refreshContent();
         }
     }

@@ -145,7 +145,12 @@ double TabulorViewController::calcSheetViewHeight(double keyboardHeight)
         h -= m_navigationBar->frame().h;
     if (m_headerView)
         h -= m_headerView->frame().h;
+    // The toolbar sits at the bottom of the screen, where the keyboard
+    // comes up over it: the grid ends at whichever of the two reaches
+    // higher, never at the sum of both (that left a band of the toolbar's
+    // height empty above the keyboard).
+    double covered = keyboardHeight;
     if (m_toolbar && !m_toolbar->isHidden())
-        h -= m_toolbar->frame().h;
-    return std::max(0.0, h - keyboardHeight);
+        covered = std::max(covered, m_toolbar->frame().h);
+    return std::max(0.0, h - covered);
 }

@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
 
@@ -49,6 +50,24 @@ void RichTextView::drawRect(const pg::Rect&)
         context->restore();
         m_device->setGraphicsContext(nullptr);
         updateCursor();
+        // A table in view wider than the view: the scroll view reaches as
+        // far sideways as it does, so that it can be moved from the first
+        // drag, not only after a vertical scroll has measured it. Done after
+        // the drawing, outside it.
+        int span = 0, focus = 0;
+        m_facade->GetHScrollSpanAndFocus(span, focus);
+        if (m_transparentScroll && double(span) > f.w && m_transparentScroll->contentSize().w != double(span + 4))
+        {
+            const pf::Weak<RichTextView> weak = self();
+            pf::RunLoop::main().perform([weak, span] {
+                const pf::Ref<RichTextView> view = weak.lock();
+                if (!view || !view->m_transparentScroll || view->m_zoomingState)
+                    return;
+                const pf::Size size = view->m_transparentScroll->contentSize();
+                if (size.w != double(span + 4))
+                    view->m_transparentScroll->setContentSize(pf::Size{double(span + 4), size.h});
+            });
+        }
     }
     unlock();
 }

@@ -38,7 +38,9 @@ public:
     }
     int numberOfComponentsInPickerView(pf::PickerView&) override { return 2; }
     int pickerViewNumberOfRowsInComponent(pf::PickerView&, int c) override { return c == 0 ? int(sizes.size()) : 2; }
-    double pickerViewWidthForComponent(pf::PickerView&, int c) override { return c == 1 ? 100 : -1; }
+    // The sizes wheel's width: -1 shares the room left by the units wheel.
+    double sizesWidth = -1;
+    double pickerViewWidthForComponent(pf::PickerView&, int c) override { return c == 1 ? 100 : sizesWidth; }
     std::u16string pickerViewTitleForRowForComponent(pf::PickerView&, int row, int c) override
     {
         return c == 0 ? sizes[size_t(row)] : row == 0 ? u"pt" : u"cm";
@@ -204,6 +206,40 @@ TEST_F(PickerViewTest, WheelsFollowALaterSize)
     pf::View* unit = picker->viewForRowForComponent(0, 1);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->convertRectToView(unit->bounds(), picker.get()).x, 320 - 8 - 100 + 10);
+}
+
+// Wheels that all have their widths stand as a group in the middle of the
+// picker, whatever its width (a tablet's panel as wide as the screen); a
+// wheel without one takes the room instead.
+TEST_F(PickerViewTest, WheelsOfGivenWidthsStandInTheMiddle)
+{
+    struct Case
+    {
+        double pickerWidth, sizesWidth, sizesX, unitsX;
+    };
+    // Inside the 8-point frame, 4 points between the wheels; a row's view
+    // stands 10 points into its wheel.
+    const Case cases[] = {
+        {320, 120, 8 + 40, 8 + 40 + 120 + 4},   // 300 of room, 220 taken
+        {768, 120, 8 + 264, 8 + 264 + 120 + 4}, // 748 of room
+        {768, -1, 8, 768 - 8 - 100},            // the sizes wheel fills the room
+        {200, 120, 8, 8 + 120 + 4},             // too narrow: from the left
+    };
+    for (const Case& c : cases)
+    {
+        sizes->sizesWidth = c.sizesWidth;
+        picker->setFrame(pg::Rect{0, 0, c.pickerWidth, 216});
+        picker->reloadAllComponents();
+        D::runUntilIdle();
+        pf::View* size = picker->viewForRowForComponent(0, 0);
+        pf::View* unit = picker->viewForRowForComponent(0, 1);
+        ASSERT_NE(size, nullptr) << c.pickerWidth << " " << c.sizesWidth;
+        ASSERT_NE(unit, nullptr) << c.pickerWidth << " " << c.sizesWidth;
+        EXPECT_EQ(size->convertRectToView(size->bounds(), picker.get()).x, c.sizesX + 10)
+            << c.pickerWidth << " " << c.sizesWidth;
+        EXPECT_EQ(unit->convertRectToView(unit->bounds(), picker.get()).x, c.unitsX + 10)
+            << c.pickerWidth << " " << c.sizesWidth;
+    }
 }
 
 } // namespace picker_view_test

@@ -187,6 +187,55 @@ TEST_F(ShellWindowTest, AutorotationOnlyForAPreviewingRootNavigation)
     wc->window().setHidden(true);
 }
 
+// On a tablet the home and the lists turn with the device as well (never
+// upside down); the navigation and the shared toolbar take the turned
+// application frame: the navigation above the toolbar, both as wide as the
+// turned screen, standing on the screen's side.
+TEST_F(ShellWindowTest, TheTabletsHomeTurnsWithTheDevice)
+{
+    pf::Screen::main().configure(pf::Size{768, 1024}, 1);
+    definePlaceholderViewerClasses();
+    auto wc = pf::make<ZelvaneAppWindowController>();
+    wc->build();
+    wc->presentWindow();
+    wc->showToolbarAnimated(false);
+    RootNavigationController& nav = wc->rootNavController();
+    for (int o = 0; o <= 5; ++o)
+        EXPECT_EQ(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o), o == 1 || o == 3 || o == 4) << o;
+    struct Case
+    {
+        pf::DeviceOrientation device;
+        pf::InterfaceOrientation interface;
+        pg::Rect navigation, toolbar; // on the screen
+    };
+    const Case cases[] = {
+        // The status bar down the left edge, the toolbar down the right.
+        {pf::DeviceOrientation::LandscapeLeft, pf::InterfaceOrientation::LandscapeRight, {20, 0, 704, 1024},
+         {724, 0, 44, 1024}},
+        {pf::DeviceOrientation::LandscapeRight, pf::InterfaceOrientation::LandscapeLeft, {44, 0, 704, 1024},
+         {0, 0, 44, 1024}},
+        {pf::DeviceOrientation::Portrait, pf::InterfaceOrientation::Portrait, {0, 20, 768, 960}, {0, 980, 768, 44}},
+    };
+    for (const Case& c : cases)
+    {
+        pf::Driver::rotate(c.device);
+        clock.advance(1);
+        EXPECT_EQ(pf::Application::shared().statusBarOrientation(), c.interface) << int(c.device);
+        const pg::Rect n = nav.view().frame(), t = wc->sharedToolbar().frame();
+        EXPECT_EQ(n.x, c.navigation.x) << int(c.device);
+        EXPECT_EQ(n.y, c.navigation.y) << int(c.device);
+        EXPECT_EQ(n.w, c.navigation.w) << int(c.device);
+        EXPECT_EQ(n.h, c.navigation.h) << int(c.device);
+        EXPECT_EQ(t.x, c.toolbar.x) << int(c.device);
+        EXPECT_EQ(t.y, c.toolbar.y) << int(c.device);
+        EXPECT_EQ(t.w, c.toolbar.w) << int(c.device);
+        EXPECT_EQ(t.h, c.toolbar.h) << int(c.device);
+        // The navigation's own width is the turned screen's.
+        EXPECT_EQ(nav.view().bounds().w, pf::isLandscape(c.interface) ? 1024 : 768) << int(c.device);
+    }
+    wc->window().setHidden(true);
+}
+
 class LockDelegate : public PasscodeLockDelegate, public pf::Object
 {
 public:

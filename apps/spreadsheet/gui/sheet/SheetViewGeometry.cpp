@@ -211,7 +211,11 @@ TCellRef SheetView::GetTopLeftCell() const
     if (m_contentScrollView)
         offset = m_contentScrollView->contentOffset();
     const double z = zoomRate();
-    const TCellRange visible = CalcVisibleRange(pg::Rect{offset.x / z, offset.y / z, 0, 0});
+    // A cell whose left or top edge lies at the corner is the top-left one,
+    // not the one before it that ends there (a thousandth of a point over the
+    // edge takes it).
+    constexpr double kOverTheEdge = 1e-3;
+    const TCellRange visible = CalcVisibleRange(pg::Rect{offset.x / z + kOverTheEdge, offset.y / z + kOverTheEdge, 0, 0});
     return visible.topLeft;
 }
 

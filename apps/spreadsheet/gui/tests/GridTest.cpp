@@ -314,6 +314,11 @@ TEST_F(Grid, RectanglesAndVisibleRanges)
     m_view->contentScrollView()->setContentOffset(pg::Point{119 * 3 + 5, 27 * 40 + 1});
     EXPECT_EQ(40, m_view->GetTopLeftCell().row);
     EXPECT_EQ(3, m_view->GetTopLeftCell().col);
+    // A cell whose corner lies at the grid's corner is the top-left one, not
+    // the one before it that ends there.
+    m_view->contentScrollView()->setContentOffset(pg::Point{119 * 3, 27 * 40});
+    EXPECT_EQ(40, m_view->GetTopLeftCell().row);
+    EXPECT_EQ(3, m_view->GetTopLeftCell().col);
 }
 
 TEST_F(Grid, SixtyFiveThousandCustomRows)
