@@ -77,7 +77,8 @@ bool mapOutsideMain(int64_t cp, bool end, const WrdFileInformationBlock& read, c
             if (s != 0 && notes && !notes->Map(s, local, pass == 0))
                 return false;
             const int64_t length = std::max<int64_t>(written.getNumberOfCharInText(type), 0);
-            out = static_cast<int32_t>(written.getCPOffsetOfText(type) + (s == 0 ? length : std::min<int64_t>(local, length)));
+            const int64_t offset = s == 0 ? length : std::min<int64_t>(local, length);
+            out = static_cast<int32_t>(written.getCPOffsetOfText(type) + offset);
             return true;
         }
     }

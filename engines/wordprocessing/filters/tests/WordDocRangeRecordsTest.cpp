@@ -332,4 +332,59 @@ TEST(WordDocRangeRecords, AnEmptiedTableIsLeftOut)
     EXPECT_EQ((std::vector<std::string>{"1:Second paragraph.^"}), saved.subdocuments);
 }
 
+// The engine's main text, paragraph marks as "^".
+std::string engineText(Scribent_DOM& document)
+{
+    std::u16string units;
+    const SC_DocumentText& text = document.MainTextStory().GetDocText();
+    for (uint32_t at = 0; at < text.GetNumChars(); ++at)
+        units.push_back(static_cast<char16_t>(text.GetChar(at)));
+    return narrow(units);
+}
+
+// LibreOffice's file with a page-number field before "epsilon" and "zeta" in
+// a table cell (the load takes field codes and row ends out of the text, the
+// save puts them back): the ranges keep their words through typing before
+// and inside them and a deletion before them; unchanged, the tables come
+// back as read.
+TEST(WordDocRangeRecords, ALibreOfficeFilesRangesKeepTheirWords)
+{
+    const std::string path = ZV_SOURCE_DIR "/formats/word/tests/data/ranges.doc";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    const std::string bytes = bytesOf(f);
+    std::fclose(f);
+    const RangesRead source = readRanges(bytes);
+    ASSERT_EQ((std::vector<std::string>{"0:beta", "1:epsilon", "2:zeta", "3:theta"}), source.ranges);
+    ASSERT_EQ(2u, source.subdocuments.size());
+
+    for (bool edited : {false, true})
+    {
+        SCOPED_TRACE(edited ? "edited" : "unchanged");
+        std::unique_ptr<Scribent_DOM> doc = loadBytes(bytes);
+        ASSERT_TRUE(doc);
+        if (edited)
+        {
+            typeAt(*doc, 0, "AB");
+            const size_t epsilon = engineText(*doc).find("epsilon");
+            const size_t zeta = engineText(*doc).find("zeta");
+            ASSERT_NE(std::string::npos, zeta);
+            typeAt(*doc, static_cast<uint32_t>(zeta) + 2, "Q");
+            typeAt(*doc, static_cast<uint32_t>(epsilon) + 4, "XY");
+            deleteRange(*doc, 2, 8); // "Alpha "
+        }
+        const RangesRead saved = readRanges(saveOver(*doc, bytes));
+        const std::vector<std::string> words = {"0:beta", "1:epsiXYlon", "2:zeQta", "3:theta"};
+        EXPECT_EQ(edited ? words : source.ranges, saved.ranges);
+        EXPECT_EQ(2, saved.rangesLastPastText);
+        ASSERT_EQ(2u, saved.subdocuments.size());
+        EXPECT_EQ(edited ? "0:beta gamma delta.^" : "0:Alpha beta gamma delta.^", saved.subdocuments[0]);
+        std::string second = source.subdocuments[1];
+        if (edited)
+            second.replace(second.find("epsilon"), 7, "epsiXYlon").replace(second.find("zeta"), 4, "zeQta");
+        EXPECT_EQ(second, saved.subdocuments[1]);
+        EXPECT_EQ(0, saved.subdocumentsLastPastText);
+    }
+}
+
 } // namespace word_doc_range_records_test
