@@ -17,11 +17,28 @@
 #include "formats/word/WrdUserRestrictionTable.h"
 #include "formats/word/WrdWorkBookTable.h"
 #include "formats/word/WrdWriter.h"
+#include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace SCEngine {
 
 namespace {
+
+// A table that cannot be read is not followed: the document still opens,
+// and its save refuses the file as it did before (the record is read again
+// there).
+template <class Table> bool readTable(WrdReader& reader, Table& table)
+{
+    try
+    {
+        reader.read(table);
+        return true;
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
 
 void insertRange(SC_Story& story, ORX_DATATYPE type, uint32_t index, uint32_t first, uint32_t limit)
 {
@@ -97,7 +114,8 @@ void WordDocFilterReader::ReadProtectionRanges(Scribent_DOM& document, WrdReader
     WrdObjectFactory factory;
     std::unique_ptr<WrdUserRestrictionTable> table(
         makeWrdObject<WrdUserRestrictionTable>(&factory, eWrdUserRestrictionTable));
-    reader.read(*table);
+    if (!readTable(reader, *table))
+        return;
     for (uint32_t i = 0; i < table->getNumberOfUserRestrictions(); ++i)
     {
         const WrdUserRestriction& r = *table->getUserRestriction(i);
@@ -116,7 +134,8 @@ void WordDocFilterReader::ReadSubdocuments(Scribent_DOM& document, WrdReader& re
     const uint32_t n = story.GetDocText().GetNumChars();
     WrdObjectFactory factory;
     std::unique_ptr<WrdWorkBookTable> table(makeWrdObject<WrdWorkBookTable>(&factory, eWrdWorkBookTable));
-    reader.read(*table);
+    if (!readTable(reader, *table))
+        return;
     for (uint32_t i = 0; i < table->getNumberOfWorkBooks(); ++i)
     {
         const int32_t first = table->getCP(i), limit = subdocumentEnd(*table, i);

@@ -26,6 +26,7 @@
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdUserRestrictionTable.h"
 #include "formats/word/WrdWorkBookTable.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -330,6 +331,42 @@ TEST(WordDocRangeRecords, AnEmptiedTableIsLeftOut)
     const RangesRead saved = readRanges(saveOver(*doc, bytes));
     EXPECT_TRUE(saved.ranges.empty());
     EXPECT_EQ((std::vector<std::string>{"1:Second paragraph.^"}), saved.subdocuments);
+}
+
+// A protection table that cannot be read (its user map does not begin with
+// 0xFFFF) leaves the document opening with its subdocuments followed; the
+// save refuses the file with the reader's error, as it did before it
+// followed the ranges, and the source stays as it was.
+TEST(WordDocRangeRecords, AnUnreadableTableStillOpens)
+{
+    std::string bytes = writeRangesDoc();
+    const std::string map("\xFF\xFF\x04\x00\x00\x00\x08\x00", 8);
+    const size_t at = bytes.find(map);
+    ASSERT_NE(std::string::npos, at);
+    ASSERT_EQ(std::string::npos, bytes.find(map, at + 1));
+    bytes[at] = '\xFE';
+    std::unique_ptr<Scribent_DOM> doc = loadBytes(bytes);
+    ASSERT_TRUE(doc);
+    std::vector<int> kinds;
+    SC_OpaqueRunList& list = doc->MainTextStory().OpaqueList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        const int kind = static_cast<const SC_OpaqueRun&>(**it).DataTypeId();
+        if (kind == 19 || kind == 20)
+            kinds.push_back(kind);
+    }
+    EXPECT_EQ((std::vector<int>{20, 20}), kinds);
+    typeAt(*doc, 0, "AB");
+    int code = 0;
+    try
+    {
+        saveOver(*doc, bytes);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    EXPECT_EQ(2001, code);
 }
 
 // The engine's main text, paragraph marks as "^".
