@@ -90,14 +90,6 @@ void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataT
         writer.write(table);
 }
 
-void copyWorkBooks(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
-{
-    std::unique_ptr<WrdWorkBookTable> books = made<WrdWorkBookTable>(factory, eWrdWorkBookTable);
-    reader.read(*books);
-    if (books->getNumberOfWorkBooks() != 0)
-        writer.write(*books);
-}
-
 // A record that does not suit its file gives way to the defaults, as the
 // engine does.
 void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
@@ -115,14 +107,11 @@ void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, co
 
 // The later document-level records that the writer does not carry over from
 // the source itself (variables, customizations, the routing slip, the
-// summary streams and "Macros" come from there).
+// summary streams and "Macros" come from there); the protection ranges are
+// the parts' own.
 void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory,
                      std::vector<std::string>& leftOut)
 {
-    std::unique_ptr<WrdUserRestrictionTable> ranges =
-        made<WrdUserRestrictionTable>(factory, eWrdUserRestrictionTable);
-    reader.read(*ranges);
-    writer.write(*ranges);
     std::unique_ptr<WrdVersionInfoTable> versions = made<WrdVersionInfoTable>(factory, eWrdVersionInfoTable);
     reader.read(*versions);
     writer.write(*versions);
@@ -313,6 +302,22 @@ void WrdSaveOverParts::xmlElements(WrdBinaryReader& source, WrdBinaryWriter& wri
     writer.write(*elements);
 }
 
+void WrdSaveOverParts::subdocuments(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdWorkBookTable> books = made<WrdWorkBookTable>(*source.getObjectFactory(), eWrdWorkBookTable);
+    source.read(*books);
+    if (books->getNumberOfWorkBooks() != 0)
+        writer.write(*books);
+}
+
+void WrdSaveOverParts::protectionRanges(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdUserRestrictionTable> ranges =
+        made<WrdUserRestrictionTable>(*source.getObjectFactory(), eWrdUserRestrictionTable);
+    source.read(*ranges);
+    writer.write(*ranges);
+}
+
 void WrdSaveOverParts::lists(WrdBinaryReader& source, WrdBinaryWriter& writer)
 {
     copyLists(source, writer, *source.getObjectFactory());
@@ -415,7 +420,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.progress(79);
     parts.annotationBookmarks(reader, writer);
     parts.progress(81);
-    copyWorkBooks(reader, writer, factory);
+    parts.subdocuments(reader, writer);
     copyNamed(reader, writer, eFileNames);
     parts.progress(83);
     parts.lists(reader, writer);
@@ -431,6 +436,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     }
     parts.progress(91);
     copyNamed(reader, writer, eProtectionUsers);
+    parts.protectionRanges(reader, writer);
     std::vector<std::string> leftOut;
     copyLateRecords(reader, writer, factory, leftOut);
     parts.xmlElements(reader, writer);

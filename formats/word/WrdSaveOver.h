@@ -47,6 +47,11 @@ public:
     virtual void annotationBookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // The custom XML element table.
     virtual void xmlElements(WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The subdocument table of a master document (nothing when the source
+    // has no entry).
+    virtual void subdocuments(WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The protection ranges (nothing when the source has none).
+    virtual void protectionRanges(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // The list format and override tables and the list names.
     virtual void lists(WrdBinaryReader& source, WrdBinaryWriter& writer);
     virtual void fonts(WrdBinaryReader& source, WrdBinaryWriter& writer);

@@ -93,7 +93,7 @@ void listRuns(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_
 
 // A line per field, note or comment run anchored in [start, end): its kind
 // (1 field, 3 comment range, 4 note or comment reference, 5 custom XML
-// element) and offsets.
+// element, 19 protection range, 20 subdocument) and offsets.
 void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_t end, std::string& out)
 {
     SC_OpaqueRunList& list = document.GetStory(storyKind).OpaqueList();
@@ -105,7 +105,8 @@ void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint3
             break;
         const int type = run.DataTypeId();
         if (run.Anchor() < start || (type != eOpaqueDocField && type != eOpaqueDocAnnotationBookmark &&
-                                     type != eOpaqueDocNote && type != eOpaqueDocXmlElement))
+                                     type != eOpaqueDocNote && type != eOpaqueDocXmlElement &&
+                                     type != eOpaqueDocProtectionRange && type != eOpaqueDocSubdocument))
             continue;
         std::snprintf(line, sizeof line, "  O %d %u %u\n", type, run.Anchor(), run.NumChars());
         out += line;

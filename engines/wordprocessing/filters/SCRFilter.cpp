@@ -248,6 +248,16 @@ public:
     {
         WordDocFilterWriter::WriteXmlElementTable(m_document, writer, source, &m_notes);
     }
+    void subdocuments(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteSubdocuments(m_document, writer, source, source.getFib(), writer.getFib(),
+                                               &m_notes);
+    }
+    void protectionRanges(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteProtectionRanges(m_document, writer, source, source.getFib(), writer.getFib(),
+                                                   &m_notes);
+    }
     void lists(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
         WordDocFilterWriter::WriteListData(m_document, writer, &source);
@@ -338,6 +348,8 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     bridge.ReadFootnotesAndEndnotes(document, *reader);
     bridge.ReadAnnotations(document, *reader);
     bridge.ReadXmlElementRanges(document, *reader);
+    bridge.ReadProtectionRanges(document, *reader);
+    bridge.ReadSubdocuments(document, *reader);
     progress.Update(25);
     bridge.RemoveFieldText(document, reader.get());
     progress.Update(30);

@@ -77,6 +77,12 @@ public:
     // Custom XML elements of the main text: one opaque run (data type 5) per
     // element over its range.
     void ReadXmlElementRanges(Scribent_DOM& document, WrdReader& reader);
+    // The protection ranges that start in the main text: one opaque run
+    // (data type 19) per range over its main-text part.
+    void ReadProtectionRanges(Scribent_DOM& document, WrdReader& reader);
+    // The subdocuments that start in the main text: one opaque run (data
+    // type 20) per entry from its position to the next one's.
+    void ReadSubdocuments(Scribent_DOM& document, WrdReader& reader);
     // The whole headers-and-footers story with its position table. Field
     // codes and marks stay as text there.
     void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);

@@ -114,6 +114,16 @@ public:
     // read.
     static void WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
                                      const WordNoteStories* notes = nullptr);
+    // The source's protection ranges and subdocuments: those of the main
+    // text where their runs are (an entry whose run is gone is left out),
+    // positions in the other stories moved with them (read: the source's
+    // block, written: the one being written, its stories complete).
+    static void WriteProtectionRanges(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                      const WrdFileInformationBlock& read, const WrdFileInformationBlock& written,
+                                      const WordNoteStories* notes = nullptr);
+    static void WriteSubdocuments(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                  const WrdFileInformationBlock& read, const WrdFileInformationBlock& written,
+                                  const WordNoteStories* notes = nullptr);
 
     // Puts the story's tables back into Word's form: the mark ending each
     // cell of an outermost table becomes the cell mark (7), and each row gets

@@ -1,7 +1,8 @@
 #pragma once
 // What a .doc keeps at main-text positions that the engine does not model:
 // note and comment references, the ranges comments mark (annotation
-// bookmarks) and custom XML element ranges. Each is an opaque run of the main
+// bookmarks), custom XML element ranges, the ranges a user may still edit
+// in a restricted document and a master document's subdocuments. Each is an opaque run of the main
 // story whose data keeps the Word record, so that the save writes the record
 // back at the run's current position.
 #include <cstdint>
@@ -14,9 +15,12 @@ class WrdNote;
 namespace ORX {
 namespace SCEngine {
 
-// Custom XML element ranges have no data type of the model's own: the
-// filter gives them 5, which no other opaque run uses.
+// Custom XML element ranges, protection ranges and subdocuments have no data
+// type of the model's own: the filter gives them 5, 19 and 20, which no
+// other opaque run uses.
 const ORX_DATATYPE eOpaqueDocXmlElement = static_cast<ORX_DATATYPE>(5);
+const ORX_DATATYPE eOpaqueDocProtectionRange = static_cast<ORX_DATATYPE>(19);
+const ORX_DATATYPE eOpaqueDocSubdocument = static_cast<ORX_DATATYPE>(20);
 
 // A footnote, endnote or comment reference (data type 4), one character.
 class WordFootnoteData : public SC_OpaqueData
@@ -74,6 +78,17 @@ class WordXmlElementRange : public SC_OpaqueData
 {
 public:
     explicit WordXmlElementRange(uint32_t index) : sourceIndex(index) {}
+    uint32_t sourceIndex;
+};
+
+// A protection range (data type 19) or a subdocument (20) over a range of the
+// main text: its index in the source's table. A subdocument's range runs
+// from its position to the next one's (the table's last position for the
+// last).
+class WordRecordRange : public SC_OpaqueData
+{
+public:
+    explicit WordRecordRange(uint32_t index) : sourceIndex(index) {}
     uint32_t sourceIndex;
 };
 

@@ -298,7 +298,8 @@ enum ORX_DATATYPE
     // An element read from a .docx at a text position the engine does not
     // model, kept whole: inside a run over its own U+8709 character
     // (recorded), in a paragraph or between blocks as a run of no length
-    // (kept). Type 5 is the .doc filter's custom XML range.
+    // (kept). Types 5, 19 and 20 are the .doc filter's custom XML,
+    // protection and subdocument ranges.
     eOpaqueDocxRecorded = 16,
     eOpaqueDocxKept = 17,
     // A .docx smart tag over the text read inside it.
