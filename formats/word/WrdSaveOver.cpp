@@ -33,6 +33,7 @@
 #include "foundation/base/CsException.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,7 +421,19 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.progress(79);
     parts.annotationBookmarks(reader, writer);
     parts.progress(81);
-    parts.subdocuments(reader, writer);
+    std::vector<std::string> leftOut;
+    // A table whose record cannot be read is left out, with a warning, as
+    // the late records are: the document it opened as is saved.
+    const auto unlessUnreadable = [&](const char* what, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const CsException& e) {
+            if (e.m_code != 2001)
+                throw;
+            leftOut.push_back(std::string("left out of the save: ") + what + " (the record cannot be read)");
+        }
+    };
+    unlessUnreadable("the subdocuments", [&] { parts.subdocuments(reader, writer); });
     copyNamed(reader, writer, eFileNames);
     parts.progress(83);
     parts.lists(reader, writer);
@@ -436,8 +449,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     }
     parts.progress(91);
     copyNamed(reader, writer, eProtectionUsers);
-    parts.protectionRanges(reader, writer);
-    std::vector<std::string> leftOut;
+    unlessUnreadable("the protection ranges", [&] { parts.protectionRanges(reader, writer); });
     copyLateRecords(reader, writer, factory, leftOut);
     parts.xmlElements(reader, writer);
     std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);

@@ -335,11 +335,12 @@ TEST(WordDocRangeRecords, AnEmptiedTableIsLeftOut)
 
 // A protection table that cannot be read (its user map does not begin with
 // 0xFFFF) leaves the document opening with its subdocuments followed; the
-// save refuses the file with the reader's error, as it did before it
-// followed the ranges, and the source stays as it was.
-TEST(WordDocRangeRecords, AnUnreadableTableStillOpens)
+// save leaves the table out (with a warning) and keeps the rest: the
+// subdocuments as the same edit of the whole file saves them.
+TEST(WordDocRangeRecords, AnUnreadableTableStillOpensAndSaves)
 {
-    std::string bytes = writeRangesDoc();
+    const std::string whole = writeRangesDoc();
+    std::string bytes = whole;
     const std::string map("\xFF\xFF\x04\x00\x00\x00\x08\x00", 8);
     const size_t at = bytes.find(map);
     ASSERT_NE(std::string::npos, at);
@@ -357,16 +358,26 @@ TEST(WordDocRangeRecords, AnUnreadableTableStillOpens)
     }
     EXPECT_EQ((std::vector<int>{20, 20}), kinds);
     typeAt(*doc, 0, "AB");
+    std::string saved;
     int code = 0;
     try
     {
-        saveOver(*doc, bytes);
+        saved = saveOver(*doc, bytes);
     }
     catch (const CsException& e)
     {
         code = e.m_code;
     }
-    EXPECT_EQ(2001, code);
+    ASSERT_EQ(0, code);
+    std::unique_ptr<Scribent_DOM> edited = loadBytes(whole);
+    ASSERT_TRUE(edited);
+    typeAt(*edited, 0, "AB");
+    const RangesRead expected = readRanges(saveOver(*edited, whole)), got = readRanges(saved);
+    ASSERT_FALSE(expected.subdocuments.empty());
+    EXPECT_TRUE(got.ranges.empty());
+    EXPECT_EQ(expected.subdocuments, got.subdocuments);
+    std::unique_ptr<Scribent_DOM> back = loadBytes(saved);
+    ASSERT_TRUE(back);
 }
 
 // The engine's main text, paragraph marks as "^".
