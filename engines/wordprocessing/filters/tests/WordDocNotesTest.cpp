@@ -13,6 +13,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/tests/DocBytes.h"
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -35,32 +36,12 @@
 namespace word_doc_notes_test {
 
 using namespace ORX::SCEngine;
+using namespace doc_bytes;
 using ORX::Smart_ptr;
 
 // Main text: two comment references (U+0005) after "beta" and "delta".
 const std::u16string kMain = u"Alpha beta\x05 gamma delta\x05 end.\r";
 const std::u16string kComments = u"\x05" u"C0\r\x05" u"C1\r\r";
-
-std::string notesBytesOf(FILE* f)
-{
-    std::string bytes;
-    std::rewind(f);
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    return bytes;
-}
-
-void writeStory(WrdBinaryWriter& writer, TextTypeEnums type, const std::u16string& units)
-{
-    std::vector<unsigned short> buffer(units.begin(), units.end());
-    WrdText text(type, 0, 0);
-    text.text.setBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()), CharacterEncoding_utf16);
-    text.text.m_tag = 0;
-    text.text.m_length = static_cast<uint32_t>(buffer.size());
-    writer.write(text);
-}
 
 // The two comments with ranges "beta" (tag 0) and "delta" (tag 1), and XML
 // elements over "gamma" and "end."; with referencePastText, a footnote whose
@@ -125,71 +106,9 @@ std::string writeNotesDoc(bool referencePastText = false)
     }
     writer.write(elements);
     writer.finish();
-    const std::string bytes = notesBytesOf(out);
+    const std::string bytes = bytesOf(out);
     std::fclose(out);
     return bytes;
-}
-
-std::unique_ptr<Scribent_DOM> loadNotesBytes(const std::string& bytes)
-{
-    FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    int status = 0;
-    std::unique_ptr<Scribent_DOM> document;
-    try
-    {
-        document = ORX::WrdFilter::DocLoad(f, ORX::zvstring(), status);
-    }
-    catch (...)
-    {
-        std::fclose(f);
-        throw;
-    }
-    std::fclose(f);
-    return document;
-}
-
-std::string saveNotesOver(Scribent_DOM& document, const std::string& sourceBytes)
-{
-    const std::string dir = zvtest::makeTempDir("zvtest-docnotes");
-    const std::string source = dir + "/source.doc";
-    FILE* s = std::fopen(source.c_str(), "wb");
-    std::fwrite(sourceBytes.data(), 1, sourceBytes.size(), s);
-    std::fclose(s);
-    FILE* out = std::tmpfile();
-    ORX::WrdFilter::DocSave(document, out, source, ORX::zvstring());
-    const std::string bytes = notesBytesOf(out);
-    std::fclose(out);
-    zvtest::runCommand({"rm", "-rf", dir});
-    return bytes;
-}
-
-std::u16string readStory(WrdBinaryReader& reader, TextTypeEnums type)
-{
-    std::u16string out;
-    WrdText text(type, 0, 0);
-    text.text.allocBuffer(1024, true);
-    text.text.m_tag = 0;
-    for (int guard = 0; guard < 100; ++guard)
-    {
-        text.text.m_length = 0;
-        reader.read(text);
-        if (text.text.m_length == 0)
-            break;
-        if (text.text.m_encoding != CharacterEncoding_utf16)
-            text.text.convert(CharacterEncoding_utf16);
-        const unsigned short* u = reinterpret_cast<const unsigned short*>(text.text.m_pBuffer);
-        out.append(u, u + text.text.m_length);
-        text.text.m_tag += static_cast<int32_t>(text.text.m_length);
-    }
-    return out;
-}
-
-std::string narrow(const std::u16string& s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out += c < 0x20 ? '^' : static_cast<char>(c);
-    return out;
 }
 
 // What a saved file marks, as words of its own text: per comment "REF-WORD
@@ -309,10 +228,10 @@ TEST(WordDocNotes, CommentsRangesAndXmlFollowTheText)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<Scribent_DOM> doc = loadNotesBytes(bytes);
+        std::unique_ptr<Scribent_DOM> doc = loadBytes(bytes);
         ASSERT_TRUE(doc);
         editNotes(*doc, [&] { c.edit(*doc); });
-        const NotesRead saved = readNotes(saveNotesOver(*doc, bytes));
+        const NotesRead saved = readNotes(saveOver(*doc, bytes));
         EXPECT_EQ(c.comments, saved.comments);
         EXPECT_EQ(c.elements, saved.elements);
         EXPECT_EQ(c.commentStory, saved.commentStory);
@@ -323,7 +242,7 @@ TEST(WordDocNotes, CommentsRangesAndXmlFollowTheText)
 // comment references (4, fixed), the XML elements (5).
 TEST(WordDocNotes, LoadedRunsAndDamagedReferences)
 {
-    std::unique_ptr<Scribent_DOM> doc = loadNotesBytes(writeNotesDoc());
+    std::unique_ptr<Scribent_DOM> doc = loadBytes(writeNotesDoc());
     ASSERT_TRUE(doc);
     std::vector<std::string> runs;
     SC_OpaqueRunList& list = doc->MainTextStory().OpaqueList();
@@ -339,7 +258,7 @@ TEST(WordDocNotes, LoadedRunsAndDamagedReferences)
     int code = 0;
     try
     {
-        loadNotesBytes(writeNotesDoc(true));
+        loadBytes(writeNotesDoc(true));
     }
     catch (const CsException& e)
     {
@@ -375,7 +294,7 @@ std::string writeFootnotesDoc(bool pastStory)
     characters.length = static_cast<uint32_t>(main.size());
     writer.write(characters);
     writer.finish();
-    const std::string bytes = notesBytesOf(out);
+    const std::string bytes = bytesOf(out);
     std::fclose(out);
     return bytes;
 }
@@ -400,7 +319,7 @@ std::string storyText(Scribent_DOM& document)
 // nothing.
 TEST(WordDocNotes, NoteTextsKeptForAnotherFormat)
 {
-    std::unique_ptr<Scribent_DOM> doc = loadNotesBytes(writeNotesDoc());
+    std::unique_ptr<Scribent_DOM> doc = loadBytes(writeNotesDoc());
     ASSERT_TRUE(doc);
     const WordNoteTexts* texts = WordNoteTextsOf(*doc);
     ASSERT_NE(nullptr, texts);
@@ -420,7 +339,7 @@ TEST(WordDocNotes, NoteTextsKeptForAnotherFormat)
     for (bool pastStory : {false, true})
     {
         SCOPED_TRACE(pastStory ? "past the story" : "in the story");
-        std::unique_ptr<Scribent_DOM> notes = loadNotesBytes(writeFootnotesDoc(pastStory));
+        std::unique_ptr<Scribent_DOM> notes = loadBytes(writeFootnotesDoc(pastStory));
         ASSERT_TRUE(notes);
         const WordNoteTexts* kept = WordNoteTextsOf(*notes);
         ASSERT_NE(nullptr, kept);

@@ -14,6 +14,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/tests/DocBytes.h"
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -33,32 +34,12 @@
 namespace word_doc_range_records_test {
 
 using namespace ORX::SCEngine;
+using namespace doc_bytes;
 
 // Two paragraphs, comment references (U+0005) after "beta" and "delta"; the
 // comments' story "^C0^^C1^^" follows the main text's 48 characters.
 const std::u16string kMain = u"Alpha beta\x05 gamma delta\x05 end.\rSecond paragraph.\r";
 const std::u16string kComments = u"\x05" u"C0\r\x05" u"C1\r\r";
-
-std::string bytesOf(FILE* f)
-{
-    std::string bytes;
-    std::rewind(f);
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    return bytes;
-}
-
-void writeStory(WrdBinaryWriter& writer, TextTypeEnums type, const std::u16string& units)
-{
-    std::vector<unsigned short> buffer(units.begin(), units.end());
-    WrdText text(type, 0, 0);
-    text.text.setBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()), CharacterEncoding_utf16);
-    text.text.m_tag = 0;
-    text.text.m_length = static_cast<uint32_t>(buffer.size());
-    writer.write(text);
-}
 
 // Protection ranges for users 3, 5, 7 and 9 over "beta", "delta" and the
 // comments' "C0" and "C1", closed at the end of all text plus two; the two
@@ -115,59 +96,6 @@ std::string writeRangesDoc()
     const std::string bytes = bytesOf(out);
     std::fclose(out);
     return bytes;
-}
-
-std::unique_ptr<Scribent_DOM> loadBytes(const std::string& bytes)
-{
-    FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    int status = 0;
-    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, ORX::zvstring(), status);
-    std::fclose(f);
-    return document;
-}
-
-std::string saveOver(Scribent_DOM& document, const std::string& sourceBytes)
-{
-    const std::string dir = zvtest::makeTempDir("zvtest-docranges");
-    const std::string source = dir + "/source.doc";
-    FILE* s = std::fopen(source.c_str(), "wb");
-    std::fwrite(sourceBytes.data(), 1, sourceBytes.size(), s);
-    std::fclose(s);
-    FILE* out = std::tmpfile();
-    ORX::WrdFilter::DocSave(document, out, source, ORX::zvstring());
-    const std::string bytes = bytesOf(out);
-    std::fclose(out);
-    zvtest::runCommand({"rm", "-rf", dir});
-    return bytes;
-}
-
-std::u16string readStory(WrdBinaryReader& reader, TextTypeEnums type)
-{
-    std::u16string out;
-    WrdText text(type, 0, 0);
-    text.text.allocBuffer(1024, true);
-    text.text.m_tag = 0;
-    for (int guard = 0; guard < 100; ++guard)
-    {
-        text.text.m_length = 0;
-        reader.read(text);
-        if (text.text.m_length == 0)
-            break;
-        if (text.text.m_encoding != CharacterEncoding_utf16)
-            text.text.convert(CharacterEncoding_utf16);
-        const unsigned short* u = reinterpret_cast<const unsigned short*>(text.text.m_pBuffer);
-        out.append(u, u + text.text.m_length);
-        text.text.m_tag += static_cast<int32_t>(text.text.m_length);
-    }
-    return out;
-}
-
-std::string narrow(const std::u16string& s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out += c < 0x20 ? '^' : static_cast<char>(c);
-    return out;
 }
 
 // What a saved file's tables mark, as the text they cover: per protection
