@@ -845,14 +845,18 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         ORX::Smart_ptr<SC_ParagraphProperties> resolved;
         if (const SC_StyleTable* styles = m_document.GetStyleTable())
         {
+            // A cell's paragraph takes what its table's style sets for
+            // paragraphs (Word's "Table Grid" has no space after).
+            const uint32_t tableStyle =
+                SC_TablePropsRetriever::GetTableStyleIndexAt(m_document, m_story, paragraph->Anchor());
             try
             {
-                resolved = styles->Resolve2(*stored, m_document.ListData());
+                resolved = styles->Resolve2(*stored, m_document.ListData(), tableStyle);
             }
             catch (const CsException&)
             {
                 // A list index that names no list: no list indents.
-                resolved = styles->Resolve(*stored);
+                resolved = styles->Resolve(*stored, tableStyle);
             }
         }
         else
@@ -1127,7 +1131,16 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
         if (!paragraph)
             return 0;
-        return reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
+        const uintptr_t stored =
+            reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
+        // The same stored set inside a table of a style resolves otherwise:
+        // the style (below 4096) goes into the key's top bits, which no
+        // address uses.
+        const uint32_t tableStyle =
+            SC_TablePropsRetriever::GetTableStyleIndexAt(m_document, m_story, paragraph->Anchor());
+        if (stored == 0 || tableStyle >= 4095)
+            return stored;
+        return stored ^ (static_cast<uintptr_t>(tableStyle + 1) << (sizeof(uintptr_t) * 8 - 13));
     }
     catch (const CsException&)
     {

@@ -222,10 +222,23 @@ void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle
 
 void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph) const
 {
+    resolve(paragraph, WrdStyle::kNoStyle);
+}
+
+void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle) const
+{
     const uint16_t start = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
                                                                    : paragraph.getParagraphStyleIndex();
     std::vector<const WrdParagraphProperties*> sets;
     walkChain(start, [&](const WrdStyle& style) { sets.push_back(&style.getResolvedParaProps()); });
+    // Only a table style's own paragraph set counts: an index that names a
+    // style of another kind (or none) adds nothing.
+    if (tableStyle != WrdStyle::kNoStyle && tableStyle < m_styles.m_count &&
+        getStyle(tableStyle).styleType == WrdStyle::eTableStyle)
+        walkChain(tableStyle, [&](const WrdStyle& style) {
+            if (style.styleType == WrdStyle::eTableStyle)
+                sets.push_back(&style.getResolvedParaProps());
+        });
     std::unique_ptr<WrdParagraphProperties> result(m_pDefaultStyle->getPrimaryParaProps().clone());
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)
         result->accumulateBaseProperties(**it);

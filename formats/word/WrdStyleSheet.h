@@ -67,6 +67,10 @@ public:
     // A paragraph's: its table style's chain when it has one, else its
     // paragraph style's, over the defaults, under its own.
     void resolve(WrdParagraphProperties& paragraph) const;
+    // The same for a paragraph inside a table of the given style: the table
+    // style's chain lies over the defaults and under the paragraph style's,
+    // as Word resolves a cell's paragraphs. kNoStyle (4095) gives resolve.
+    void resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle) const;
     // A table's: it keeps what it sets and takes the rest from its style's chain.
     void resolve(WrdTableProperties& table) const;
     // 0 when the test holds on the paragraph itself, n when it first holds in

@@ -1,6 +1,13 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+
+#include <vector>
 
 namespace ORX {
 namespace SCEngine {
@@ -79,6 +86,31 @@ SC_TableProperties* SC_TablePropsRetriever::GetOrigRef(Scribent_DOM& document, S
                                                       const SC_Paragraph& paragraph)
 {
     return document.GetStory(story).TablePropertiesTable().Retrieve(paragraph.OriginalTablePropertiesIndex());
+}
+
+uint32_t SC_TablePropsRetriever::GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+{
+    const uint32_t none = 4095;
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    document.GetStory(story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
+    // A nested table's row lies inside its outer row: the innermost is the
+    // one that starts last.
+    const SC_TableRow* innermost = nullptr;
+    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
+        if (row && (!innermost || row->Anchor() > innermost->Anchor() ||
+                    (row->Anchor() == innermost->Anchor() && row->NumChars() < innermost->NumChars())))
+            innermost = row.get();
+    if (!innermost)
+        return none;
+    try
+    {
+        const SC_TableProperties* table = GetProperties(document, story, *innermost);
+        return table && table->BaseStyleIndexOverridden() ? table->GetBaseStyleIndex() : none;
+    }
+    catch (const CsException&)
+    {
+        return none;
+    }
 }
 
 const SC_SectionProperties* SC_SectionPropsRetriever::GetProperties(const Scribent_DOM& document,

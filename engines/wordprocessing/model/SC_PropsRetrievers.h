@@ -56,6 +56,11 @@ public:
                                                    const SC_Paragraph& paragraph);
     static SC_TableProperties* GetTrackedRef(Scribent_DOM& document, Story_t story, const SC_Paragraph& paragraph);
     static SC_TableProperties* GetOrigRef(Scribent_DOM& document, Story_t story, const SC_Paragraph& paragraph);
+    // The table style of the innermost table row holding the text offset,
+    // which the paragraphs of its cells resolve against; 4095 outside a
+    // table, for a table without style and for a row whose properties are
+    // missing.
+    static uint32_t GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset);
 };
 
 class SC_SectionPropsRetriever

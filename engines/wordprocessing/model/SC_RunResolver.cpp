@@ -47,7 +47,8 @@ ORX::Smart_ptr<SC_ParagraphProperties> resolvedParagraph(Scribent_DOM& document,
 {
     const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
     const SC_StyleTable* styles = document.GetStyleTable();
-    return styles ? styles->Resolve2(*stored, document.ListData())
+    return styles ? styles->Resolve2(*stored, document.ListData(),
+                                     SC_TablePropsRetriever::GetTableStyleIndexAt(document, story, paragraph.Anchor()))
                   : ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties(*stored));
 }
 

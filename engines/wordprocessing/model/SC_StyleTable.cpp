@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "foundation/base/CsException.h"
@@ -99,10 +100,12 @@ ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_Character
     return resolved;
 }
 
-ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_ParagraphProperties& properties) const
+ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_ParagraphProperties& properties,
+                                                              uint32_t tableStyleIndex) const
 {
     ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
-    m_sheet->resolve(*resolved->getVeltrixObject());
+    m_sheet->resolve(*resolved->getVeltrixObject(),
+                     tableStyleIndex < kNoTableStyle ? static_cast<uint16_t>(tableStyleIndex) : WrdStyle::kNoStyle);
     // The sheet's resolution starts from the default style's set, whose style
     // indexes it keeps; the paragraph's own style is part of the result.
     const WrdParagraphProperties& own = *properties.getVeltrixObject();
@@ -115,9 +118,10 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_Paragraph
 }
 
 ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve2(const SC_ParagraphProperties& properties,
-                                                               const SC_ListData& lists) const
+                                                               const SC_ListData& lists,
+                                                               uint32_t tableStyleIndex) const
 {
-    ORX::Smart_ptr<SC_ParagraphProperties> resolved = Resolve(properties);
+    ORX::Smart_ptr<SC_ParagraphProperties> resolved = Resolve(properties, tableStyleIndex);
     if (!resolved->IsInList() || !SC_ParagraphProperties::IsValidListLevel(resolved->GetListLevel()))
         return resolved;
     const uint32_t list = resolved->GetListFormatOverrideIndex();

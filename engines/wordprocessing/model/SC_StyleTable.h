@@ -52,12 +52,17 @@ public:
     // A clone completed from the character and paragraph style chains.
     ORX::Smart_ptr<SC_CharacterProperties> Resolve(const SC_CharacterProperties& properties,
                                                    uint32_t paragraphStyleIndex) const;
-    // A clone completed from the paragraph style chain.
-    ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties) const;
+    // A clone completed from the paragraph style chain; for a paragraph in a
+    // table, the table's style (kNoTableStyle for none) lies between the
+    // document defaults and the paragraph style chain.
+    static constexpr uint32_t kNoTableStyle = 4095;
+    ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties,
+                                                   uint32_t tableStyleIndex = kNoTableStyle) const;
     // As Resolve, then given the list level's indents where the list is set
     // closer to the paragraph than the indents are.
     ORX::Smart_ptr<SC_ParagraphProperties> Resolve2(const SC_ParagraphProperties& properties,
-                                                    const SC_ListData& lists) const;
+                                                    const SC_ListData& lists,
+                                                    uint32_t tableStyleIndex = kNoTableStyle) const;
 
     // 0 set on the paragraph, n on the n-th style of its chain, 0xFFFF never.
     uint16_t ListFormatResolutionLevel(const SC_ParagraphProperties& properties) const;

@@ -7,6 +7,8 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
@@ -695,6 +697,69 @@ TEST(DocxTables, EngineTableOfAStyleSavedAsDocx)
               "t0/B2 'b2' back=FFFFFF span=1\n"
               "t0/B2 borders 18,18,18,18\n",
               zvtest::readFile(facts));
+}
+
+} // namespace table_import_test
+
+namespace table_import_test {
+
+// The paragraphs of a table's cells resolve against the table's style
+// (python-docx's "Table Grid": no space after, single lines) above the
+// document's defaults (10 points after, 1.15 lines) and below their own
+// formatting; paragraphs outside the table, and a table of no style, keep
+// the defaults. The file is saved as it was read: no cell paragraph gains
+// the style's spacing as its own.
+TEST(DocxTables, CellParagraphsTakeTheTableStyle)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablestyle");
+    const auto p = [](const std::string& text, const std::string& pPr = "") {
+        return "<w:p>" + (pPr.empty() ? std::string() : "<w:pPr>" + pPr + "</w:pPr>") + "<w:r><w:t>" + text +
+               "</w:t></w:r></w:p>";
+    };
+    const std::string table = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>" + Grid({"3000", "3000"}) +
+                              "<w:tr><w:tc>" + p("plain") + "</w:tc><w:tc>" +
+                              p("own", "<w:spacing w:after=\"160\"/>") + "</w:tc></w:tr></w:tbl>";
+    const std::string unstyled = "<w:tbl>" + Grid({"3000"}) + "<w:tr><w:tc>" + p("nostyle") + "</w:tc></w:tr></w:tbl>";
+    const std::string path =
+        PackageWithBody(dir, "styled.docx", p("before") + table + p("between") + unstyled + p("after"));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const struct
+    {
+        const char* text;
+        uint32_t after, line;
+    } cases[] = {{"before", 200, 276}, {"plain", 0, 240},   {"own", 160, 240},
+                 {"between", 200, 276}, {"nostyle", 200, 276}, {"after", 200, 276}};
+    for (const auto& c : cases)
+    {
+        uint32_t at = 0;
+        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
+            std::string text;
+            for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
+                text += static_cast<char>(story.GetDocText().GetChar(i));
+            if (text == c.text)
+                at = paragraph.Anchor() + 1;
+        }
+        ASSERT_NE(0u, at) << c.text;
+        ORX::Smart_ptr<SC_ParagraphProperties> resolved;
+        SC_RunResolver::ResolvePara(*document, 0, SC_CursorRange(at, at), resolved);
+        ASSERT_TRUE(resolved) << c.text;
+        EXPECT_EQ(c.after, resolved->GetSpaceAfter()) << c.text;
+        EXPECT_EQ(c.line, resolved->GetLineSpacing()) << c.text;
+    }
+    const std::string out = dir + "/saved.docx";
+    Save(*document, out, path);
+    const std::string xml = dir + "/saved.xml";
+    ASSERT_EQ(0, zvtest::runCommand({"unzip", "-p", out, "word/document.xml"}, xml));
+    const std::string saved = zvtest::readFile(xml);
+    EXPECT_EQ(std::string::npos, saved.find("w:line=")) << saved;
+    EXPECT_EQ(std::string::npos, saved.find("w:after=\"0\"")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("w:after=\"160\"")) << saved;
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace table_import_test

@@ -287,4 +287,28 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The paragraphs of a styled table's cells in a .docx python-docx makes
+// (table_style_check.py): "Table Grid" asks for no space after and single
+// lines, a cell paragraph's own style and its own spacing come above that.
+// The advance from each line to the next that doc-render draws is
+// LibreOffice's within 1.5 points (the rows stood 25 points apart, the
+// document's defaults, against LibreOffice's 13).
+TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-tablestyle");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/table_style_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::string path = made.out.substr(0, made.out.find('\n'));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", path}, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test

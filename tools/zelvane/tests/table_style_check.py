@@ -1,0 +1,98 @@
+"""Paragraphs in the cells of a styled table, against LibreOffice: makes a
+.docx with python-docx, whose "Table Grid" style asks its cells' paragraphs
+for no space after and single line spacing (the document's defaults give
+10 points after and 1.15 lines), and the advance from each line to the
+next that doc-render --text draws must be LibreOffice's (its PDF read back
+by pdftotext -bbox), within 1.5 points (cell lines stood 25 points apart
+against LibreOffice's 13).
+
+The table: three rows of one-word cells, a cell of two paragraphs, a cell
+paragraph of a style with 14 points after (the paragraph style is above the
+table style) and one with 8 points after of its own; body paragraphs before
+and after it keep the defaults.
+
+usage: table_style_check.py make WORKDIR: makes grid.docx and prints its
+path (LibreOffice then converts it to PDF
+into WORKDIR/lo); table_style_check.py check ZELVANE WORKDIR prints one
+line per file: 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]'.
+"""
+import collections
+import os
+import re
+import subprocess
+import sys
+
+import docx
+from docx.shared import Pt
+
+
+def make(work):
+    document = docx.Document()
+    cell_style = document.styles.add_style("Cell Note", docx.enum.style.WD_STYLE_TYPE.PARAGRAPH)
+    cell_style.base_style = document.styles["Normal"]
+    cell_style.paragraph_format.space_after = Pt(14)
+    document.add_paragraph("before the table")
+    table = document.add_table(rows=3, cols=3)
+    table.style = document.styles["Table Grid"]
+    for r, row in enumerate(table.rows):
+        for c, cell in enumerate(row.cells):
+            cell.text = "r%dc%d" % (r, c)
+    table.cell(0, 1).add_paragraph("second")
+    table.cell(1, 1).add_paragraph("styled", style="Cell Note")
+    table.cell(1, 1).add_paragraph("after styled")
+    own = table.cell(2, 2).add_paragraph("own")
+    own.paragraph_format.space_after = Pt(8)
+    table.cell(2, 2).add_paragraph("after own")
+    document.add_paragraph("after the table")
+    document.add_paragraph("last body line")
+    path = os.path.join(work, "grid.docx")
+    document.save(path)
+    print(path)
+
+
+def our_lines(zelvane, path, out_dir):
+    out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    pages = collections.defaultdict(set)
+    for line in out.splitlines():
+        m = re.match(r'text (\d+) (-?\d+) (-?\d+) "(.*)"$', line)
+        if m and m.group(4).strip():
+            pages[int(m.group(1))].add(int(m.group(3)))
+    return [sorted(pages[n]) for n in sorted(pages)]
+
+
+def lo_lines(pdf, work):
+    html = os.path.join(work, os.path.basename(pdf) + ".html")
+    subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
+    pages = []
+    for page in open(html, encoding="utf-8").read().split("<page")[1:]:
+        bottoms = []
+        for m in re.finditer(r'<word [^>]*yMax="([\d.]+)">', page):
+            y = float(m.group(1))
+            if not any(abs(y - b) < 2 for b in bottoms):
+                bottoms.append(y)
+        pages.append(sorted(bottoms))
+    return pages
+
+
+def advances(pages):
+    return [round(b - a, 1) for page in pages for a, b in zip(page, page[1:])]
+
+
+def check(zelvane, work):
+    theirs = advances(lo_lines(os.path.join(work, "lo", "grid.pdf"), work))
+    ours = advances(our_lines(zelvane, os.path.join(work, "grid.docx"), os.path.join(work, "grid-pages")))
+    same = len(ours) == len(theirs) > 0 and all(abs(a - b) <= 1.5 for a, b in zip(ours, theirs))
+    print("grid.docx lines=%d advances=%s ours=%s libreoffice=%s" %
+          (len(ours) + 1, "same" if same else "differ", ours, theirs))
+
+
+def main():
+    if sys.argv[1] == "make":
+        make(os.path.abspath(sys.argv[2]))
+    else:
+        check(sys.argv[2], os.path.abspath(sys.argv[3]))
+
+
+if __name__ == "__main__":
+    main()
