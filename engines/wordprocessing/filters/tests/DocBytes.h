@@ -88,7 +88,7 @@ inline std::u16string readStory(WrdBinaryReader& reader, TextTypeEnums type)
     WrdText text(type, 0, 0);
     text.text.allocBuffer(1024, true);
     text.text.m_tag = 0;
-    for (int guard = 0; guard < 100; ++guard)
+    for (int guard = 0; guard < 1000; ++guard)
     {
         text.text.m_length = 0;
         reader.read(text);

@@ -15,6 +15,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/tests/DocBytes.h"
 #include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -167,21 +168,7 @@ WordMain readWordMain(const std::string& bytes)
         std::fclose(f);
         return out;
     }
-    WrdText text(eMainText, 0, 0);
-    text.text.allocBuffer(1024, true);
-    text.text.m_tag = 0;
-    for (int guard = 0; guard < 1000; ++guard)
-    {
-        text.text.m_length = 0;
-        reader.read(text);
-        if (text.text.m_length == 0)
-            break;
-        if (text.text.m_encoding != CharacterEncoding_utf16)
-            text.text.convert(CharacterEncoding_utf16);
-        const unsigned short* u = reinterpret_cast<const unsigned short*>(text.text.m_pBuffer);
-        out.text.append(u, u + text.text.m_length);
-        text.text.m_tag += static_cast<int32_t>(text.text.m_length);
-    }
+    out.text = doc_bytes::readStory(reader, eMainText);
     WrdFieldPositionTable table(eMainText);
     reader.read(table);
     for (uint32_t i = 0; i < table.getNumberOfFieldPositions(); ++i)
