@@ -42,7 +42,8 @@
 //   type TEXT                   replaces the text selection (\r a paragraph
 //                               break), the caret after it
 //   backspace                   select S L (the text selection)
-//   bold|italic|underline on|off   font NAME|- SIZE (points, 0 keeps it)
+//   bold|italic|underline on|off   font NAME|"NAME"|- SIZE (points, 0 keeps
+//                               it; a name with spaces in double quotes)
 //   color RRGGBB                the selection while editing, else the text
 //   align left|center|right     anchor top|middle|bottom
 //   bullets                     indent para|first more|less
@@ -421,6 +422,7 @@ private:
         }
         else if (verb == "font")
         {
+            joinQuotedName();
             count(2);
             PrezmoShapeController& s = textShape();
             const std::string name = m_words[0] == "-" ? std::string() : m_words[0];
@@ -568,6 +570,27 @@ private:
         if (!done)
             throw LineError(refusal);
         m_controller.UpdateUiState();
+    }
+
+    // A first word in double quotes runs to the word that closes them: a
+    // font name with spaces ("Times New Roman") becomes one word.
+    void joinQuotedName()
+    {
+        if (m_words.empty() || m_words[0][0] != '"')
+            return;
+        std::string name = m_words[0].substr(1);
+        size_t used = 1;
+        while (name.empty() || name.back() != '"')
+        {
+            if (used == m_words.size())
+                throw LineError("the name's quotes are not closed");
+            name += ' ' + m_words[used++];
+        }
+        name.pop_back();
+        if (name.empty())
+            throw LineError("the name is empty");
+        m_words.erase(m_words.begin(), m_words.begin() + long(used));
+        m_words.insert(m_words.begin(), name);
     }
 
     void count(size_t n) const

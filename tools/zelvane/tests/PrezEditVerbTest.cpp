@@ -175,6 +175,26 @@ const char kShapeEdits[] = "shape 2\n"
                            "print text\n"
                            "print\n";
 
+// A font name with spaces is given in quotes and lands in the font table
+// whole, as one name.
+TEST(PrezEditVerb, FontNamesWithSpacesInQuotes)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditfont");
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    writeText(script, "shape 1\nfont \"DejaVu Sans\" 20\n");
+    const HostResult edited = runHost({"prez-edit", kDeck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult fonts = runHost({"ppt-open", out});
+    ASSERT_EQ(0, fonts.status) << fonts.err;
+    EXPECT_NE(std::string::npos, fonts.out.find("font \"Times New Roman\"\nfont \"Arial\"\nfont \"DejaVu Sans\"\n"))
+        << fonts.out;
+    const HostResult runs = runHost({"ppt-text", out, "--runs"});
+    ASSERT_EQ(0, runs.status) << runs.err;
+    EXPECT_NE(std::string::npos, runs.out.find("1\t1\t4\tBox text\n\tp 8 0 bullet=0 spacing=93 before=-1 after=-1 wrap=5\n"
+                                               "\tc 8 size=20 font=2 colour=#000000\n"))
+        << runs.out;
+}
+
 TEST(PrezEditVerb, ShapeCommandsReadBackByUsAndLibreOffice)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditshape");
@@ -405,6 +425,8 @@ TEST(PrezEditVerb, BadLinesAndInputsEndWithOneLineAndOutUntouched)
         {"shape 1\nindent para up\n", "2: not more or less: up"},
         {"shape 1\nfont - 0\n", "2: neither a font nor a size"},
         {"shape 1\nfont Arial 5000\n", "2: not a number from 0 to 4000: 5000"},
+        {"shape 1\nfont \"Times New 12\n", "2: the name's quotes are not closed"},
+        {"shape 1\nfont \"\" 12\n", "2: the name is empty"},
         {"shape 1\ncolor 12\n", "2: not a colour (RRGGBB): 12"},
         {"print text\n", "1: no shape is selected"},
     };
