@@ -101,6 +101,8 @@ private:
     // Big-endian values of an ATSU block.
     void putBig(uint32_t v);
     void putBig16(uint16_t v);
+    // The bytes as they are; a short write throws 15.
+    void putBytes(const std::vector<unsigned char>& bytes);
     // n UTF-16 units of the text (fewer when it is shorter).
     void putUnits(const CsString& text, uint32_t n);
     void zeros(EshRecord& record, uint32_t n);

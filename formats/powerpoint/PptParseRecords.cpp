@@ -716,7 +716,8 @@ bool PptParserVisitor::visit(PptEmFormatAtom& r)
 bool PptParserVisitor::visit(PptInt4ArrayAtom& r)
 {
     beginRead(r);
-    (void)(get(r.m_value1) && get(r.m_value2));
+    if (get(r.m_value1) && get(r.m_value2))
+        r.m_rest = getRest();
     endRead(r);
     return true;
 }

@@ -605,6 +605,7 @@ bool PptBinaryWriterVisitor::visit(PptInt4ArrayAtom& r)
 {
     put(r.m_value1);
     put(r.m_value2);
+    putBytes(r.m_rest);
     return true;
 }
 

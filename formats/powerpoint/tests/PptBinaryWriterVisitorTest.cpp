@@ -14,6 +14,7 @@
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
 #include "formats/powerpoint/PptMasterBulletStyleAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -497,6 +498,36 @@ TEST(PptBinaryWriterVisitor, MasterNumberingLevelsKeepTheirRunIdWord)
     EXPECT_EQ(atom.getBulletStyle(1)->m_scheme, 7);
     EXPECT_EQ(atom.getBulletStyle(1)->m_startNumber, 3);
     EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
+}
+
+// An integer array atom comes back as long as it was read: the values past
+// the first two (and bytes short of a whole value) were lost on save.
+TEST(PptBinaryWriterVisitor, IntegerArraysComeBackWhole)
+{
+    const std::string cases[] = {
+            "01000000" "02000000",
+            "01000000" "02000000" "efbeadde",
+            "01000000" "02000000" "efbeadde" "04000000",
+            "01000000" "02000000" "0506",
+            "01000000",
+            "",
+    };
+    for (const std::string& body : cases)
+    {
+        SCOPED_TRACE(body);
+        EshHeader header;
+        header.m_recordType = PptInt4ArrayAtom::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+        auto& atom = dynamic_cast<PptInt4ArrayAtom&>(*read);
+        if (body.size() >= 16)
+        {
+            EXPECT_EQ(atom.m_value1, 1u);
+            EXPECT_EQ(atom.m_value2, 2u);
+        }
+        // A body of fewer than two values is written as two.
+        const std::string expected = body.size() >= 16 ? body : body.size() == 8 ? body + "00000000" : zeros(8);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), expected);
+    }
 }
 
 // The LibreOffice fixtures: every atom written back gives the bytes it was

@@ -195,6 +195,25 @@ public:
         f("isdst", v.tm_isdst);
     }
 
+    // Bytes kept as read: one more byte, the others changed in place.
+    void f(const char* name, std::vector<unsigned char>& v)
+    {
+        if (m_fill)
+        {
+            const unsigned char k = static_cast<unsigned char>(step());
+            for (unsigned char& b : v)
+                b = static_cast<unsigned char>(b + k);
+            v.push_back(k);
+        }
+        else
+        {
+            std::string bytes;
+            for (unsigned char b : v)
+                bytes += std::to_string(b) + " ";
+            put(name, bytes);
+        }
+    }
+
     // A byte block: its type word, its length and its bytes, changed in place.
     void f(const char* name, OcBinaryData& v)
     {
@@ -777,6 +796,7 @@ public:
         atom(r);
         F(m_value1);
         F(m_value2);
+        F(m_rest);
         return true;
     }
     PROBE(PptCorePictAtom)
