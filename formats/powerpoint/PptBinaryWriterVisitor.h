@@ -76,7 +76,7 @@ public:
     void visit(PptBulletStyle& style, bool master);
     void visit(PptSpecialInfo& info);
     void visit(const PptBPTMacCharStyle& style);
-    // The block, big-endian, laid out by the offsets of
+    // The block in its byte order, laid out by the offsets of
     // getPptMacAtsuStyleSize.
     void visit(const PptMacAtsuStyle& style, const uint32_t* layout);
 

@@ -453,6 +453,7 @@ public:
         f("lineInfo", v.m_lineInfo);
         f("styleRuns", v.m_styleRuns);
         f("styleList", v.m_styleList);
+        f("littleEndian", v.m_littleEndian);
     }
 
     void f(const char* name, PptBPTMacCharStyle& v)
@@ -460,6 +461,7 @@ public:
         Scope s(m_prefix, name);
         f("hasValue", v.m_hasValue);
         f("value", v.m_value);
+        f("otherMaskBits", v.m_otherMaskBits);
         if (m_fill)
             f("atsu", v.getAtsuStyleRef());
         else if (!v.getAtsuStyle())
