@@ -4,6 +4,7 @@
 // layouts.
 #include "formats/officeart/EshParserVisitor.h"
 #include "formats/officeart/EshRecord.h"
+#include "formats/powerpoint/PptBPTMsoEnvelopeAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
@@ -599,6 +600,34 @@ TEST(PptBinaryWriterVisitor, IntegerArraysComeBackWhole)
         const std::string expected = body.size() >= 16 ? body : body.size() == 8 ? body + "00000000" : zeros(8);
         EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), expected);
     }
+}
+
+// A presentation's mail envelope record is read as a Word document's and
+// comes back as it was read, a damaged one too: its body was written as
+// zeros.
+TEST(PptBinaryWriterVisitor, MailEnvelopesComeBackAsRead)
+{
+    // The class id, the header value 0x1234, the first date and the flag
+    // text "Fo"; the record ends there. Cut in the flag text, and a record
+    // that does not begin with the class id.
+    const std::string start = "1af0" "06000000" "0000" "c0000000" "00000046" "08000000" "34120000" "02000000" "00dda20c"
+                              "0200" "46006f00";
+    const std::string cases[] = {start, start.substr(0, start.size() - 4), "0102030405"};
+    for (const std::string& body : cases)
+    {
+        SCOPED_TRACE(body);
+        EshHeader header;
+        header.m_recordType = PptBPTMsoEnvelopeAtom::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+        auto& atom = dynamic_cast<PptBPTMsoEnvelopeAtom&>(*read);
+        EXPECT_TRUE(atom.m_envelope.m_present);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
+    }
+    std::unique_ptr<EshObject> read = readBack(EshHeader(0, 0, PptBPTMsoEnvelopeAtom::RecordType, 0, 0), fromHex(start));
+    const OcMsoEnvelope& envelope = dynamic_cast<PptBPTMsoEnvelopeAtom&>(*read).m_envelope;
+    EXPECT_EQ(envelope.m_headerValue, 0x1234u);
+    EXPECT_EQ(envelope.m_firstDate, 212000000u);
+    EXPECT_TRUE(envelope.m_flagText == "Fo");
 }
 
 // The LibreOffice fixtures: every atom written back gives the bytes it was

@@ -1067,8 +1067,7 @@ public:
     PROBE(PptBPTMsoEnvelopeAtom)
     {
         atom(r);
-        // The envelope is never read from the record, and assignment leaves
-        // it as built.
+        // Assignment leaves the envelope as built.
         Scope s(m_prefix, "~");
         F(m_envelope.m_present);
         F(m_envelope.m_headerValue);
