@@ -4,9 +4,10 @@
 #include "formats/common/OcMsoEnvelope.h"
 #include "formats/powerpoint/PptAtom.h"
 
-// The mail-envelope record (type 6021). The reader does not parse its body
-// into the envelope, so the envelope stays as built; assignment copies the
-// header and persist id only.
+// The mail-envelope record (type 6021) of a presentation sent as mail. Its
+// body is the envelope record of a Word document: the reader reads it into
+// the envelope, which keeps the record as read for the writer. Assignment
+// copies the header and persist id only.
 class PptBPTMsoEnvelopeAtom : public PptAtom
 {
 public:

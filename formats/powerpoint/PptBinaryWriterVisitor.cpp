@@ -91,6 +91,16 @@ void PptBinaryWriterVisitor::putBig16(uint16_t v)
     put(static_cast<uint8_t>(v & 0xFFu));
 }
 
+void PptBinaryWriterVisitor::putBytes(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.empty())
+        return;
+    uint32_t n = static_cast<uint32_t>(bytes.size());
+    m_stream->write(bytes.data(), &n);
+    if (n != bytes.size())
+        throw CsException(15);
+}
+
 void PptBinaryWriterVisitor::putUnits(const CsString& text, uint32_t n)
 {
     if (n > text.m_ulCount)

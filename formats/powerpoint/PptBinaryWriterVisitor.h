@@ -76,7 +76,7 @@ public:
     void visit(PptBulletStyle& style, bool master);
     void visit(PptSpecialInfo& info);
     void visit(const PptBPTMacCharStyle& style);
-    // The block, big-endian, laid out by the offsets of
+    // The block in its byte order, laid out by the offsets of
     // getPptMacAtsuStyleSize.
     void visit(const PptMacAtsuStyle& style, const uint32_t* layout);
 
@@ -101,6 +101,8 @@ private:
     // Big-endian values of an ATSU block.
     void putBig(uint32_t v);
     void putBig16(uint16_t v);
+    // The bytes as they are; a short write throws 15.
+    void putBytes(const std::vector<unsigned char>& bytes);
     // n UTF-16 units of the text (fewer when it is shorter).
     void putUnits(const CsString& text, uint32_t n);
     void zeros(EshRecord& record, uint32_t n);

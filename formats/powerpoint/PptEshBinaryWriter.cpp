@@ -23,6 +23,10 @@ enum : uint16_t
 {
     kGroupContainer = 0xF003,
     kShapeContainer = 0xF004,
+    // A programmable tag's data: it holds records, but every file stores
+    // its header with version 0 (the reader takes it for a container
+    // whatever its version says).
+    kBinaryTagData = 0x138B,
 };
 
 enum : EshOpt::PID
@@ -77,8 +81,17 @@ void PptEshBinaryWriter::beginContainer(EshObject& object)
 {
     decChildCount();
     const EshRecord* record = dynamic_cast<const EshRecord*>(&object);
-    EshBinaryWriter::beginContainer(object.getType(), record ? record->getInstance() : 0,
-                                    static_cast<int32_t>(object.getNumChildren()));
+    const int16_t instance = record ? record->getInstance() : 0;
+    const int32_t children = static_cast<int32_t>(object.getNumChildren());
+    if (object.getType() != kBinaryTagData)
+    {
+        EshBinaryWriter::beginContainer(object.getType(), instance, children);
+        return;
+    }
+    EshHeader header(0, instance, kBinaryTagData, 0, 0);
+    recordWriter().beginContainer(header);
+    openContainers().push(header);
+    pendingChildren().push(children);
 }
 
 void PptEshBinaryWriter::endContainer()

@@ -21,7 +21,7 @@ public:
 
     using EshBinaryWriter::beginContainer;
     // Counts one child, then opens the object's container record expecting
-    // the object's children.
+    // the object's children (a programmable tag's data with version 0).
     void beginContainer(EshObject& object);
     // A false level on top is popped; a container gets its real length.
     void endContainer() override;

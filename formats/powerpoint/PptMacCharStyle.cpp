@@ -65,6 +65,7 @@ PptMacAtsuStyle& PptMacAtsuStyle::operator=(const PptMacAtsuStyle& other)
     m_lineInfo = other.m_lineInfo;
     m_styleRuns = other.m_styleRuns;
     m_styleList = other.m_styleList;
+    m_littleEndian = other.m_littleEndian;
     return *this;
 }
 
@@ -78,6 +79,7 @@ PptBPTMacCharStyle& PptBPTMacCharStyle::operator=(const PptBPTMacCharStyle& othe
     if (this == &other)
         return *this;
     m_hasValue = other.m_hasValue;
+    m_otherMaskBits = other.m_otherMaskBits;
     if (other.m_hasValue)
         m_value = other.m_value;
     if (other.m_atsuStyle)

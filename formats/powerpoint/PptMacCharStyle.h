@@ -96,7 +96,8 @@ class PptMacAtsuStyle : public ChAutoPointable
 {
 public:
     PptMacAtsuStyle()
-        : m_version(0), m_layoutValue(0), m_layoutControls(10), m_lineInfo(10), m_styleRuns(10), m_styleList(10)
+        : m_version(0), m_layoutValue(0), m_layoutControls(10), m_lineInfo(10), m_styleRuns(10), m_styleList(10),
+          m_littleEndian(false)
     {
     }
     PptMacAtsuStyle& operator=(const PptMacAtsuStyle& other);
@@ -107,25 +108,30 @@ public:
     ChVector<PptAsLineInfoData> m_lineInfo;
     ChVector<PptAsStyleRunInfo> m_styleRuns;
     ChVector<PptAsStyleListDataInfo> m_styleList;
+    // The byte order the block was read in, which it is written in again
+    // (Macs write it in their own order); a new block is big-endian.
+    bool m_littleEndian;
 
 private:
     PptMacAtsuStyle(const PptMacAtsuStyle&) = delete;
 };
 
 // One character style: an optional 32-bit value and an optional flattened
-// style (bits 28 and 27 of the style's mask in the file).
+// style (bits 28 and 27 of the style's mask in the file). The mask's other
+// bits are kept as read and written back.
 class PptBPTMacCharStyle : public ChAutoPointable
 {
 public:
-    PptBPTMacCharStyle() : m_hasValue(false), m_value(0), m_atsuStyle(nullptr) {}
+    PptBPTMacCharStyle() : m_hasValue(false), m_value(0), m_otherMaskBits(0), m_atsuStyle(nullptr) {}
     PptBPTMacCharStyle(const PptBPTMacCharStyle& other)
-        : ChAutoPointable(), m_hasValue(false), m_value(0), m_atsuStyle(nullptr)
+        : ChAutoPointable(), m_hasValue(false), m_value(0), m_otherMaskBits(0), m_atsuStyle(nullptr)
     {
         *this = other;
     }
     ~PptBPTMacCharStyle() override;
-    // Has value, the value when the source has one, and the flattened style
-    // when the source has one (a source without keeps this one's).
+    // Has value, the other mask bits, the value when the source has one, and
+    // the flattened style when the source has one (a source without keeps
+    // this one's).
     PptBPTMacCharStyle& operator=(const PptBPTMacCharStyle& other);
 
     // The flattened style, made empty on first use; the style keeps it.
@@ -134,6 +140,7 @@ public:
 
     bool m_hasValue;
     uint32_t m_value;
+    uint32_t m_otherMaskBits; // the mask but bits 28 and 27
 
 private:
     PptMacAtsuStyle* m_atsuStyle;

@@ -49,6 +49,7 @@ uint32_t PptParserVisitor::parse(PptMacAtsuStyle& style, uint32_t at, uint32_t l
     uint32_t probe;
     bool ok = get(probe);
     m_bigEndian = ok && (probe & 0xFFu) == 0;
+    style.m_littleEndian = ok && !m_bigEndian;
     // Every read below stays in [base, base + size): an offset outside the
     // block or a count the block cannot hold makes the block give nothing.
     const auto seekTo = [&](uint64_t offset) { return ok && (ok = offset < m_end && seekInBody(offset)); };
@@ -146,6 +147,7 @@ uint32_t PptParserVisitor::parse(PptBPTMacCharStyle& style, uint32_t at, uint32_
     if (!get(mask))
         return 0;
     uint32_t used = 4;
+    style.m_otherMaskBits = mask & ~(kHasValue | kHasAtsu);
     if (mask & kHasValue)
     {
         if (!get(style.m_value))

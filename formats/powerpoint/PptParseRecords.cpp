@@ -2,6 +2,7 @@
 // external-object records.
 #include "formats/powerpoint/PptParserVisitor.h"
 
+#include "formats/common/OcParser.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshParserVisitor.h"
 #include "formats/officeart/EshRectAtom.h"
@@ -716,7 +717,8 @@ bool PptParserVisitor::visit(PptEmFormatAtom& r)
 bool PptParserVisitor::visit(PptInt4ArrayAtom& r)
 {
     beginRead(r);
-    (void)(get(r.m_value1) && get(r.m_value2));
+    if (get(r.m_value1) && get(r.m_value2))
+        r.m_rest = getRest();
     endRead(r);
     return true;
 }
@@ -887,10 +889,19 @@ bool PptParserVisitor::visit(PptBinaryTagBlipAtom& r)
     return true;
 }
 
-bool PptParserVisitor::visit(PptBPTMsoEnvelopeAtom&)
+bool PptParserVisitor::visit(PptBPTMsoEnvelopeAtom& r)
 {
-    // The envelope is not read from the record: not even the body is
-    // entered.
+    beginRead(r);
+    // The body is read as a Word document's envelope record; a damaged one
+    // keeps what was read before the fault and, when the stream holds the
+    // whole body, the body as it was.
+    const int32_t declared = r.getDataLength();
+    if (declared > 0 && !m_short)
+    {
+        OcParser parser;
+        parser.parse(r.m_envelope, m_stream, position(), static_cast<uint32_t>(declared));
+    }
+    endRead(r);
     return true;
 }
 

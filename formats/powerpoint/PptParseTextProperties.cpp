@@ -349,13 +349,7 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
     // the runs of a record read without its text's length, or bytes after
     // the runs.
     if (!m_short && at < m_end && seekInBody(at))
-    {
-        std::vector<unsigned char> tail(static_cast<size_t>(m_end - at));
-        uint32_t n = static_cast<uint32_t>(tail.size());
-        m_stream->read(tail.data(), &n);
-        tail.resize(n);
-        record.setUnreadTail(std::move(tail));
-    }
+        record.setUnreadTail(getRest());
     endRead(record);
 }
 

@@ -117,6 +117,18 @@ uint32_t PptParserVisitor::bytesLeft()
     return m_end > pos ? static_cast<uint32_t>(m_end - pos) : 0u;
 }
 
+std::vector<unsigned char> PptParserVisitor::getRest()
+{
+    // bytesLeft() never counts past the stream's end, so the buffer is no
+    // larger than what is there.
+    std::vector<unsigned char> out(bytesLeft());
+    uint32_t n = static_cast<uint32_t>(out.size());
+    if (n)
+        m_stream->read(out.data(), &n);
+    out.resize(n);
+    return out;
+}
+
 bool PptParserVisitor::get(uint8_t& out)
 {
     if (bytesLeft() < 1)

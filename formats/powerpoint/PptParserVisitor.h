@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formats/officeart/EshHeader.h"
 #include "formats/powerpoint/PptDataModelVisitor.h"
@@ -245,6 +246,8 @@ private:
         field = static_cast<Field>(v);
         return true;
     }
+    // The bytes left of the body, as far as the stream holds them.
+    std::vector<unsigned char> getRest();
     // Steps over at most the bytes left of the body.
     void skipKnown(EshRecord& record, uint32_t n);
     void skipUnknown(EshRecord& record, uint32_t n);

@@ -1,5 +1,5 @@
 // The Mac character styles and their flattened ATSU style blocks. A block is
-// always written big-endian, whatever order it was read in.
+// written in the byte order it was read in, a new one big-endian.
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
 
 #include "formats/powerpoint/PptMacCharStyle.h"
@@ -77,61 +77,63 @@ uint32_t PptBinaryWriterVisitor::getPptMacAtsuStyleSize(const PptMacAtsuStyle& s
 
 void PptBinaryWriterVisitor::visit(const PptMacAtsuStyle& style, const uint32_t* layout)
 {
-    putBig(style.m_version);
-    putBig(layout[AtsuSize]);
-    putBig(layout[AtsuTextLayout]);
-    putBig(layout[AtsuStyleRuns]);
-    putBig(layout[AtsuStyleList]);
+    const auto word = [&](uint32_t v) { style.m_littleEndian ? put(v) : putBig(v); };
+    const auto half = [&](uint16_t v) { style.m_littleEndian ? put(v) : putBig16(v); };
+    word(style.m_version);
+    word(layout[AtsuSize]);
+    word(layout[AtsuTextLayout]);
+    word(layout[AtsuStyleRuns]);
+    word(layout[AtsuStyleList]);
     if (const uint32_t at = layout[AtsuTextLayout])
     {
         // The offsets inside the layout count from its start.
-        putBig(layout[AtsuLayoutSize]);
-        putBig(style.m_layoutValue);
-        putBig(layout[AtsuControls] ? layout[AtsuControls] - at : 0u);
-        putBig(layout[AtsuLineInfo] ? layout[AtsuLineInfo] - at : 0u);
+        word(layout[AtsuLayoutSize]);
+        word(style.m_layoutValue);
+        word(layout[AtsuControls] ? layout[AtsuControls] - at : 0u);
+        word(layout[AtsuLineInfo] ? layout[AtsuLineInfo] - at : 0u);
         if (layout[AtsuControls])
         {
-            putBig(style.m_layoutControls.m_count);
+            word(style.m_layoutControls.m_count);
             for (uint32_t i = 0; i < style.m_layoutControls.m_count; ++i)
             {
-                putBig(style.m_layoutControls.at(i).m_tag);
-                putBig(style.m_layoutControls.at(i).m_size);
+                word(style.m_layoutControls.at(i).m_tag);
+                word(style.m_layoutControls.at(i).m_size);
             }
         }
         if (layout[AtsuLineInfo])
         {
-            putBig(style.m_lineInfo.m_count);
+            word(style.m_lineInfo.m_count);
             for (uint32_t i = 0; i < style.m_lineInfo.m_count; ++i)
             {
-                putBig(style.m_lineInfo.at(i).m_length);
-                putBig(style.m_lineInfo.at(i).m_value);
+                word(style.m_lineInfo.at(i).m_length);
+                word(style.m_lineInfo.at(i).m_value);
             }
         }
     }
     if (layout[AtsuStyleRuns])
     {
-        putBig(style.m_styleRuns.m_count);
+        word(style.m_styleRuns.m_count);
         for (uint32_t i = 0; i < style.m_styleRuns.m_count; ++i)
         {
-            putBig(style.m_styleRuns.at(i).m_runLength);
-            putBig(style.m_styleRuns.at(i).m_styleIndex);
+            word(style.m_styleRuns.at(i).m_runLength);
+            word(style.m_styleRuns.at(i).m_styleIndex);
         }
     }
     if (layout[AtsuStyleList])
     {
-        putBig(style.m_styleList.m_count);
+        word(style.m_styleList.m_count);
         for (uint32_t i = 0; i < style.m_styleList.m_count; ++i)
         {
             const PptAsStyleListDataInfo& info = style.m_styleList.at(i);
-            putBig(styleListDataSize(info));
-            putBig(info.m_attributes.m_count);
-            putBig(info.m_features.m_count);
-            putBig(info.m_variations.m_count);
+            word(styleListDataSize(info));
+            word(info.m_attributes.m_count);
+            word(info.m_features.m_count);
+            word(info.m_variations.m_count);
             for (uint32_t a = 0; a < info.m_attributes.m_count; ++a)
             {
                 const PptAsAttribute& attribute = info.m_attributes.at(a);
-                putBig(attribute.m_tag);
-                putBig(attribute.m_size);
+                word(attribute.m_tag);
+                word(attribute.m_size);
                 // The data as kept, zero filled to its size in whole words.
                 const uint32_t data = paddedData(attribute);
                 uint32_t n = attribute.getBuffer() ? attribute.getBufferLength() : 0u;
@@ -144,13 +146,13 @@ void PptBinaryWriterVisitor::visit(const PptMacAtsuStyle& style, const uint32_t*
             }
             for (uint32_t f = 0; f < info.m_features.m_count; ++f)
             {
-                putBig16(info.m_features.at(f).m_featureType);
-                putBig16(info.m_features.at(f).m_featureSelector);
+                half(info.m_features.at(f).m_featureType);
+                half(info.m_features.at(f).m_featureSelector);
             }
             for (uint32_t v = 0; v < info.m_variations.m_count; ++v)
             {
-                putBig(info.m_variations.at(v).m_axis);
-                putBig(static_cast<uint32_t>(info.m_variations.at(v).m_value));
+                word(info.m_variations.at(v).m_axis);
+                word(static_cast<uint32_t>(info.m_variations.at(v).m_value));
             }
         }
     }
@@ -159,7 +161,8 @@ void PptBinaryWriterVisitor::visit(const PptMacAtsuStyle& style, const uint32_t*
 void PptBinaryWriterVisitor::visit(const PptBPTMacCharStyle& style)
 {
     const PptMacAtsuStyle* atsu = style.getAtsuStyle();
-    put((style.m_hasValue ? kHasValue : 0u) | (atsu ? kHasAtsu : 0u));
+    put((style.m_otherMaskBits & ~(kHasValue | kHasAtsu)) | (style.m_hasValue ? kHasValue : 0u) |
+        (atsu ? kHasAtsu : 0u));
     if (style.m_hasValue)
         put(style.m_value);
     if (atsu)

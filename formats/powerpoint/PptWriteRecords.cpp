@@ -2,6 +2,8 @@
 // external-object and animation records, written as the parser reads them.
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
 
+#include "formats/common/OcMsoEnvelope.h"
+#include "formats/common/OcRecordWriter.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshRecordWriterVisitor.h"
 #include "formats/officeart/EshRectAtom.h"
@@ -605,6 +607,7 @@ bool PptBinaryWriterVisitor::visit(PptInt4ArrayAtom& r)
 {
     put(r.m_value1);
     put(r.m_value2);
+    putBytes(r.m_rest);
     return true;
 }
 
@@ -743,8 +746,12 @@ bool PptBinaryWriterVisitor::visit(PptBinaryTagBlipAtom& r)
 
 bool PptBinaryWriterVisitor::visit(PptBPTMsoEnvelopeAtom& r)
 {
-    // The envelope is not kept in the record.
-    return visit(static_cast<EshAtom&>(r));
+    // An envelope read whole goes back as it was read (with its header
+    // value), as in a Word document; otherwise zeros up to the declared end.
+    if (r.m_envelope.m_record.empty())
+        return visit(static_cast<EshAtom&>(r));
+    OcRecordWriter().write(r.m_envelope, *m_stream);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

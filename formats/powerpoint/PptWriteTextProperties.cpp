@@ -209,14 +209,7 @@ void PptBinaryWriterVisitor::writeStyleRuns(PptStyleTextPropertyAtom& record, bo
         visit(record.getParaRun(i), noParagraphProperties);
     for (uint32_t i = 0; i < record.getCharRunCount(); ++i)
         visit(record.getCharRun(i));
-    const std::vector<unsigned char>& tail = record.getUnreadTail();
-    if (!tail.empty())
-    {
-        uint32_t n = static_cast<uint32_t>(tail.size());
-        m_stream->write(tail.data(), &n);
-        if (n != tail.size())
-            throw CsException(15);
-    }
+    putBytes(record.getUnreadTail());
 }
 
 bool PptBinaryWriterVisitor::visit(PptStyleTextPropertyAtom& r)

@@ -4,6 +4,7 @@
 // layouts.
 #include "formats/officeart/EshParserVisitor.h"
 #include "formats/officeart/EshRecord.h"
+#include "formats/powerpoint/PptBPTMsoEnvelopeAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptBinaryWriterVisitor.h"
@@ -14,6 +15,7 @@
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
 #include "formats/powerpoint/PptMasterBulletStyleAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -478,6 +480,77 @@ TEST(PptBinaryWriterVisitor, MacStyleListsKeepAStyleThatSetsNothing)
         }
 }
 
+// A Mac style comes back as it was read: its mask's bits beside the value
+// and ATSU bits were dropped, and a little-endian ATSU block (as Intel Macs
+// write it) was written big-endian.
+TEST(PptBinaryWriterVisitor, MacStylesKeepTheirMaskAndByteOrder)
+{
+    // The block of MacStylesWithoutAttributesKeepTheirPlace in both orders;
+    // the attribute's data bytes are never swapped.
+    const std::string big = "00000002" "00000074" "00000000" "00000014" "00000030"
+                            "00000003" "00000004" "00000000" "00000003" "00000001" "00000005" "00000002"
+                            "00000003"
+                            "0000001c" "00000001" "00000000" "00000000" "73697a65" "00000004" "000c0000"
+                            "00000010" "00000000" "00000000" "00000000"
+                            "00000014" "00000000" "00000001" "00000000" "00010002";
+    const std::string little = "02000000" "74000000" "00000000" "14000000" "30000000"
+                               "03000000" "04000000" "00000000" "03000000" "01000000" "05000000" "02000000"
+                               "03000000"
+                               "1c000000" "01000000" "00000000" "00000000" "657a6973" "04000000" "000c0000"
+                               "10000000" "00000000" "00000000" "00000000"
+                               "14000000" "00000000" "01000000" "00000000" "0100" "0200";
+    struct Case
+    {
+        uint16_t type;
+        std::string body;
+        uint32_t otherBits;  // of the first style
+        bool hasBlock;       // the first style's
+        bool little;
+    };
+    const Case cases[] = {
+            {PptBPTMacDefaultCharStyleAtom::RecordType, "00000008" "74000000" + little, 0, true, true},
+            {PptBPTMacDefaultCharStyleAtom::RecordType, "05000018" "07000000" "74000000" + little, 5, true, true},
+            {PptBPTMacDefaultCharStyleAtom::RecordType, "00000048" "74000000" + big, 0x40000000, true, false},
+            {PptBPTMacCharStyleAtom::RecordType,
+             "00010010" "05000000" "00002000" "00000088" "74000000" + little, 0x100, false, true},
+            {PptBPTMacCharStyleAtom::RecordType, "01000000" "00000010" "06000000", 1, false, false},
+            {PptBPTMacMasterCharStyleAtom::RecordType, "0300" "00000088" "74000000" + little, 0x80000000, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body.substr(0, 40));
+        EshHeader header;
+        header.m_recordType = c.type;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        PptBPTMacCharStyle* style = nullptr;
+        const PptMacAtsuStyle* atsu = nullptr;
+        if (auto* list = dynamic_cast<PptBPTMacCharStyleAtom*>(read.get()))
+        {
+            ASSERT_GT(list->getStyleCount(), 0u);
+            style = &list->getStyle(0);
+            for (uint32_t i = 0; i < list->getStyleCount() && !atsu; ++i)
+                atsu = list->getStyle(i).getAtsuStyle();
+        }
+        else
+        {
+            style = &dynamic_cast<PptBPTMacDefaultCharStyleAtom&>(*read).m_style;
+            atsu = style->getAtsuStyle();
+        }
+        EXPECT_EQ(style->m_otherMaskBits, c.otherBits);
+        EXPECT_EQ(style->getAtsuStyle() != nullptr, c.hasBlock);
+        if (atsu)
+        {
+            // Either order reads the same style runs.
+            EXPECT_EQ(atsu->m_littleEndian, c.little);
+            ASSERT_EQ(atsu->m_styleRuns.m_count, 3u);
+            EXPECT_EQ(atsu->m_styleRuns.at(2).m_runLength, 5u);
+            ASSERT_EQ(atsu->m_styleList.m_count, 3u);
+            EXPECT_EQ(atsu->m_styleList.at(2).m_features.at(0).m_featureSelector, 2);
+        }
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))), c.body);
+    }
+}
+
 // A master's numbering level whose character mask has bit 20 set is
 // followed by a run id word of the later format: the level keeps it and the
 // next level is read after it, and both come back as they were.
@@ -497,6 +570,64 @@ TEST(PptBinaryWriterVisitor, MasterNumberingLevelsKeepTheirRunIdWord)
     EXPECT_EQ(atom.getBulletStyle(1)->m_scheme, 7);
     EXPECT_EQ(atom.getBulletStyle(1)->m_startNumber, 3);
     EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
+}
+
+// An integer array atom comes back as long as it was read: the values past
+// the first two (and bytes short of a whole value) were lost on save.
+TEST(PptBinaryWriterVisitor, IntegerArraysComeBackWhole)
+{
+    const std::string cases[] = {
+            "01000000" "02000000",
+            "01000000" "02000000" "efbeadde",
+            "01000000" "02000000" "efbeadde" "04000000",
+            "01000000" "02000000" "0506",
+            "01000000",
+            "",
+    };
+    for (const std::string& body : cases)
+    {
+        SCOPED_TRACE(body);
+        EshHeader header;
+        header.m_recordType = PptInt4ArrayAtom::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+        auto& atom = dynamic_cast<PptInt4ArrayAtom&>(*read);
+        if (body.size() >= 16)
+        {
+            EXPECT_EQ(atom.m_value1, 1u);
+            EXPECT_EQ(atom.m_value2, 2u);
+        }
+        // A body of fewer than two values is written as two.
+        const std::string expected = body.size() >= 16 ? body : body.size() == 8 ? body + "00000000" : zeros(8);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), expected);
+    }
+}
+
+// A presentation's mail envelope record is read as a Word document's and
+// comes back as it was read, a damaged one too: its body was written as
+// zeros.
+TEST(PptBinaryWriterVisitor, MailEnvelopesComeBackAsRead)
+{
+    // The class id, the header value 0x1234, the first date and the flag
+    // text "Fo"; the record ends there. Cut in the flag text, and a record
+    // that does not begin with the class id.
+    const std::string start = "1af0" "06000000" "0000" "c0000000" "00000046" "08000000" "34120000" "02000000" "00dda20c"
+                              "0200" "46006f00";
+    const std::string cases[] = {start, start.substr(0, start.size() - 4), "0102030405"};
+    for (const std::string& body : cases)
+    {
+        SCOPED_TRACE(body);
+        EshHeader header;
+        header.m_recordType = PptBPTMsoEnvelopeAtom::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(body));
+        auto& atom = dynamic_cast<PptBPTMsoEnvelopeAtom&>(*read);
+        EXPECT_TRUE(atom.m_envelope.m_present);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), body);
+    }
+    std::unique_ptr<EshObject> read = readBack(EshHeader(0, 0, PptBPTMsoEnvelopeAtom::RecordType, 0, 0), fromHex(start));
+    const OcMsoEnvelope& envelope = dynamic_cast<PptBPTMsoEnvelopeAtom&>(*read).m_envelope;
+    EXPECT_EQ(envelope.m_headerValue, 0x1234u);
+    EXPECT_EQ(envelope.m_firstDate, 212000000u);
+    EXPECT_TRUE(envelope.m_flagText == "Fo");
 }
 
 // The LibreOffice fixtures: every atom written back gives the bytes it was

@@ -195,6 +195,25 @@ public:
         f("isdst", v.tm_isdst);
     }
 
+    // Bytes kept as read: one more byte, the others changed in place.
+    void f(const char* name, std::vector<unsigned char>& v)
+    {
+        if (m_fill)
+        {
+            const unsigned char k = static_cast<unsigned char>(step());
+            for (unsigned char& b : v)
+                b = static_cast<unsigned char>(b + k);
+            v.push_back(k);
+        }
+        else
+        {
+            std::string bytes;
+            for (unsigned char b : v)
+                bytes += std::to_string(b) + " ";
+            put(name, bytes);
+        }
+    }
+
     // A byte block: its type word, its length and its bytes, changed in place.
     void f(const char* name, OcBinaryData& v)
     {
@@ -434,6 +453,7 @@ public:
         f("lineInfo", v.m_lineInfo);
         f("styleRuns", v.m_styleRuns);
         f("styleList", v.m_styleList);
+        f("littleEndian", v.m_littleEndian);
     }
 
     void f(const char* name, PptBPTMacCharStyle& v)
@@ -441,6 +461,7 @@ public:
         Scope s(m_prefix, name);
         f("hasValue", v.m_hasValue);
         f("value", v.m_value);
+        f("otherMaskBits", v.m_otherMaskBits);
         if (m_fill)
             f("atsu", v.getAtsuStyleRef());
         else if (!v.getAtsuStyle())
@@ -777,6 +798,7 @@ public:
         atom(r);
         F(m_value1);
         F(m_value2);
+        F(m_rest);
         return true;
     }
     PROBE(PptCorePictAtom)
@@ -1045,8 +1067,7 @@ public:
     PROBE(PptBPTMsoEnvelopeAtom)
     {
         atom(r);
-        // The envelope is never read from the record, and assignment leaves
-        // it as built.
+        // Assignment leaves the envelope as built.
         Scope s(m_prefix, "~");
         F(m_envelope.m_present);
         F(m_envelope.m_headerValue);

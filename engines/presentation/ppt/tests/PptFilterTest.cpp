@@ -319,12 +319,41 @@ TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
     std::remove(saved.c_str());
 }
 
+// rare.ppt's records that the reader only carries come back byte for byte:
+// an integer array of four values (saved with two), Mac styles whose masks
+// set other bits and whose ATSU blocks are little-endian (saved with the
+// bits dropped and the blocks big-endian), and the mail envelope in the
+// document's programmable tag (saved as zeros).
+TEST(PptFilter, RareRecordsComeBackByteForByte)
+{
+    const std::string source = ppttest::kPptData + "rare.ppt", saved = tempPath("rare.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(1u, ours.size());
+    for (uint16_t type : {0x07EF, 0x101C, 0x1019})
+    {
+        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
+                                       after = childRecords(ours[0], 1010, type);
+        ASSERT_EQ(1u, before.size()) << std::hex << type;
+        EXPECT_TRUE(before == after) << std::hex << type;
+    }
+    const std::vector<std::string> before = childRecords(theirs.back(), 0x1388, 0x138A),
+                                   after = childRecords(ours[0], 0x1388, 0x138A);
+    ASSERT_EQ(1u, before.size());
+    ASSERT_EQ(1u, after.size());
+    // The tag's name, then the tag data holding the envelope record.
+    ASSERT_EQ(std::string("\x85\x17", 2), before[0].substr(40, 2));
+    EXPECT_TRUE(before[0] == after[0]);
+    std::remove(saved.c_str());
+}
+
 // The numbering records of masterbullets.ppt's masters, and the two value
 // records kept beside them, come back byte for byte; a level whose
 // character mask says a run id word follows keeps that word, and the level
 // after it its place (it was read from the word, and the saved record lost
-// it). Only the tag data's header says it is a container, as the writer
-// writes every tag data.
+// it). The tag data's header keeps its version 0 (it was saved with 15, the
+// version of a container, though it holds records).
 TEST(PptFilter, MasterNumberingComesBackByteForByte)
 {
     const std::string source = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/masterbullets.ppt",
@@ -341,9 +370,7 @@ TEST(PptFilter, MasterNumberingComesBackByteForByte)
         ASSERT_EQ(1u, before.size()) << m;
         ASSERT_EQ(1u, after.size()) << m;
         ASSERT_EQ(name, before[0].substr(16, 14));
-        std::string expected = before[0];
-        expected[30] = static_cast<char>(expected[30] | 0x0F); // the tag data's version
-        EXPECT_TRUE(expected == after[0]) << m;
+        EXPECT_TRUE(before[0] == after[0]) << m;
     }
     std::remove(saved.c_str());
 }

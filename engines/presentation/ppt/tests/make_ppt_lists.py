@@ -58,6 +58,14 @@ one incremental save (a new copy of the document container, or of the
                      variations), a master list (master value 3) of that
                      style, and a list of that style, one that sets
                      nothing (a mask of 0) and a value-only one
+  rare.ppt           text.ppt with rare records the reader only carries:
+                     its environment ends with an integer array of four
+                     values (16 bytes), a Mac default character style and a
+                     Mac style list whose masks set bits beside the value
+                     and ATSU bits, each ATSU block of macstyles.ppt's
+                     styles little-endian; its document ends with a
+                     programmable tag "___PPT9" whose data holds a mail
+                     envelope (make_mail_envelope.py's record)
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -74,6 +82,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "formats", "powerpoint", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "formats", "word", "tests"))
+from make_mail_envelope import envelope  # noqa: E402
 from pptfiles import (CURRENT_USER, DOCUMENT, PICTURES, append_save, current_edit, header,  # noqa: E402
                       persist_offsets, read_streams, record_at, user_edit, write_cfb)
 
@@ -350,18 +360,18 @@ def thrice(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
-def atsu_block():
-    """A flattened ATSU style, big-endian: no text layout, three style runs
-    (4, 3 and 5 characters over styles 0, 1, 2) and a style list of a style
-    with a size attribute, a style with nothing set and a style with one
-    font feature."""
-    runs = struct.pack(">I", 3) + struct.pack(">6I", 4, 0, 3, 1, 5, 2)
-    styles = [struct.pack(">4I", 28, 1, 0, 0) + struct.pack(">II", 0x73697A65, 4) + bytes((0, 12, 0, 0)),
-              struct.pack(">4I", 16, 0, 0, 0),
-              struct.pack(">4I", 20, 0, 1, 0) + struct.pack(">HH", 1, 2)]
-    listing = struct.pack(">I", len(styles)) + b"".join(styles)
+def atsu_block(order=">"):
+    """A flattened ATSU style, big-endian (order "<": little-endian): no text
+    layout, three style runs (4, 3 and 5 characters over styles 0, 1, 2) and
+    a style list of a style with a size attribute, a style with nothing set
+    and a style with one font feature."""
+    runs = struct.pack(order + "I", 3) + struct.pack(order + "6I", 4, 0, 3, 1, 5, 2)
+    styles = [struct.pack(order + "4I", 28, 1, 0, 0) + struct.pack(order + "II", 0x73697A65, 4) + bytes((0, 12, 0, 0)),
+              struct.pack(order + "4I", 16, 0, 0, 0),
+              struct.pack(order + "4I", 20, 0, 1, 0) + struct.pack(order + "HH", 1, 2)]
+    listing = struct.pack(order + "I", len(styles)) + b"".join(styles)
     size = 20 + len(runs) + len(listing)
-    return struct.pack(">5I", 2, size, 0, 20, 20 + len(runs)) + runs + listing
+    return struct.pack(order + "5I", 2, size, 0, 20, 20 + len(runs)) + runs + listing
 
 
 def mac_styles(base):
@@ -374,6 +384,21 @@ def mac_styles(base):
     return saved(base, ref, document)
 
 
+def rare(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    block = atsu_block("<")
+    with_atsu = struct.pack("<III", 0x18000005, 7, len(block)) + block
+    listed = (struct.pack("<II", 0x10000100, 5) + struct.pack("<I", 0x00200000) +
+              struct.pack("<II", 0x88000000, len(block)) + block)
+    environment[3] += [atom(0x07EF, struct.pack("<4I", 1, 2, 0xDEADBEEF, 4)), atom(0x101C, with_atsu),
+                       atom(0x1019, listed)]
+    name = "___PPT9".encode("utf-16-le")
+    tag = [15, 0, 0x138A, [atom(0x0FBA, name), [0, 0, 0x138B, [atom(0x1785, envelope())]]]]
+    document[3].insert(len(document[3]) - 1, [15, 0, 0x1388, [tag]])
+    return saved(base, ref, document)
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -383,7 +408,7 @@ def main():
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
              "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records),
-             "macstyles.ppt": mac_styles(text)}
+             "macstyles.ppt": mac_styles(text), "rare.ppt": rare(text)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
