@@ -69,6 +69,8 @@ void SegmentDrawVisitor::visitParagraph(ZV_RichTextParagraph& segment)
                         !segment.hidden() && !(segment.parent() && segment.parent()->IsHidden());
     if (framed || isVisible(segment))
     {
+        if (format && format->shaded)
+            m_view.DrawParagraphShading(m_device, segment, *format, m_visible, m_inTable);
         const ZV_RichTextLayoutSegment::Children children = segment.children();
         for (const ZV_RichTextLayoutSegment::Ptr& child : children)
             child->visit(*this);

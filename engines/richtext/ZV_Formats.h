@@ -201,6 +201,10 @@ public:
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;
     int32_t frameOffset = 0;
+    // The colour the paragraph's shading covers its box with (none when
+    // not shaded).
+    bool shaded = false;
+    ZV_Color shadingColor;
 };
 
 // The size, cropping and borders of an inline picture, in twips. The

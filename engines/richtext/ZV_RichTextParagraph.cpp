@@ -226,6 +226,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
         {
             line.setY(line.y() - before);
             m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+            m_spaceAbove = 0;
             m_y += limit - line.TopLeftAbsY();
             open->PadPage();
         }
@@ -241,6 +242,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
             {
                 line.setY(line.y() - before);
                 m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+                m_spaceAbove = 0;
             }
         }
         else
@@ -438,6 +440,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const int length = provider.GetParagraphLength(first);
     m_length = length;
     m_spaceBefore = 0;
+    m_spaceAbove = 0;
+    m_spaceBelow = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
@@ -499,7 +503,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // of the caches.
     format = m_context->GetParagraphFormat(first);
     if (!beginsPageByFlow(*format))
+    {
+        m_spaceAbove = m_spaceBefore;
         m_height += static_cast<unsigned>(m_spaceBefore);
+    }
     m_borderAbove = 0;
     m_borderBelow = 0;
     if (format->borders.any())
@@ -584,7 +591,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         offset += static_cast<int>(placed);
     }
     m_height += static_cast<unsigned>(m_borderBelow);
-    m_height += static_cast<unsigned>(spaceAfterTaken(*format, first, length));
+    m_spaceBelow = spaceAfterTaken(*format, first, length);
+    m_height += static_cast<unsigned>(m_spaceBelow);
     // A framed paragraph of a header or footer stands over the text after
     // it (the page number beside a footer's text) and takes no room.
     if (format->framed && m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)

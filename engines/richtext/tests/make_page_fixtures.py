@@ -122,6 +122,13 @@ page-deleted-marks.fodt  paragraphs of 12 pt text, three of them with their
                       hides the changes in the .doc, each joins the next)
 page-half-points.fodt  paragraphs of text at 10.5 pt and 7.5 pt, sizes of
                       half points
+page-shading.fodt     paragraphs shaded in colours, with space before and
+                      after, one indented, one boxed with a distance from
+                      its text, between plain ones
+page-border-spacing.fodt  boxed paragraphs whose spacing the layout takes in
+                      part: space before smaller than the space after
+                      above it, space after dropped between paragraphs of
+                      one style (each boxed in its own colour)
 """
 import base64
 import os
@@ -909,6 +916,38 @@ def half_points():
     return document(styles("Liberation Serif", "10.5pt"), auto, PLAIN_MASTER, body)
 
 
+def shading():
+    auto = PAGE % "" + "".join(
+        '<style:style style:name="%s" style:family="paragraph" style:parent-style-name="Standard">'
+        '<style:paragraph-properties %s/></style:style>\n' % style for style in (
+            ("SA", 'fo:background-color="#99ccff" fo:margin-top="0.2in" fo:margin-bottom="0.3in"'),
+            ("SI", 'fo:background-color="#ffcc99" fo:margin-left="1in" fo:margin-right="0.5in"'),
+            ("SB", 'fo:background-color="#ccffcc" fo:border="0.02in solid #000000" fo:padding="0.08in"'
+                   ' fo:margin-top="0.2in" fo:margin-bottom="0.2in"')))
+    body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 30))
+            for i, style in enumerate(("Standard", "SA", "Standard", "SI", "SB", "Standard"))]
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def border_spacing():
+    rule = "0.02in solid #000000"
+    extra = """ <style:style style:name="BC" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-top="0in" fo:margin-bottom="0.4in"
+   style:contextual-spacing="true"/></style:style>
+""" % rule
+    auto = PAGE % "" + """ <style:style style:name="PA" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="0.5in"/></style:style>
+ <style:style style:name="BX" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-top="0.3in"
+   fo:margin-bottom="0.1in"/></style:style>
+ <style:style style:name="BR" style:family="paragraph" style:parent-style-name="BC">
+  <style:paragraph-properties fo:border="0.02in solid #ff0000"/></style:style>
+""" % rule
+    body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 25))
+            for i, style in enumerate(("PA", "BX", "Standard", "BC", "BR", "Standard"))]
+    return document(styles("Liberation Serif", "12pt", extra), auto, PLAIN_MASTER, "\n".join(body))
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
@@ -927,7 +966,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-leading-break": leading_break, "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
-            "page-cell-pictures": cell_pictures, "page-split-row": split_row}
+            "page-cell-pictures": cell_pictures, "page-split-row": split_row,
+            "page-shading": shading, "page-border-spacing": border_spacing}
 
 
 def main():
