@@ -129,6 +129,14 @@ page-border-spacing.fodt  boxed paragraphs whose spacing the layout takes in
                       part: space before smaller than the space after
                       above it, space after dropped between paragraphs of
                       one style (each boxed in its own colour)
+page-keep-spacing.fodt  lines 20 pt apart, then two headings of one style
+page-keep-spaced.fodt  kept with the next, with space before and after that
+                      they drop beside each other, then a paragraph of four
+                      lines under widow control whose space before is less
+                      than the headings' space after: once the dropped and
+                      overlapping spacing is not counted, all of it has room
+                      on page 1 (keep-spacing); with two lines more above,
+                      the headings and two of its lines (keep-spaced)
 """
 import base64
 import os
@@ -948,6 +956,21 @@ def border_spacing():
     return document(styles("Liberation Serif", "12pt", extra), auto, PLAIN_MASTER, "\n".join(body))
 
 
+def keep_spacing(before):
+    auto = lines_auto(""" <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:margin-top="0.4in" fo:margin-bottom="0.4in" fo:line-height="20pt"
+   fo:keep-with-next="always" style:contextual-spacing="true"/></style:style>
+ <style:style style:name="PW" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:margin-top="0.2in" fo:margin-bottom="0in" fo:line-height="20pt" fo:orphans="2"
+   fo:widows="2"/></style:style>
+""")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n' % numbered_lines("", before) +
+            '<text:p text:style-name="PH">First heading kept with the next</text:p>\n'
+            '<text:p text:style-name="PH">Second heading kept with the next</text:p>\n'
+            '<text:p text:style-name="PW">%s</text:p>' % numbered_lines("kept ", 4, 2))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
@@ -967,7 +990,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
             "page-cell-pictures": cell_pictures, "page-split-row": split_row,
-            "page-shading": shading, "page-border-spacing": border_spacing}
+            "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26)}
 
 
 def main():

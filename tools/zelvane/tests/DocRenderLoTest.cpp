@@ -1343,4 +1343,45 @@ TEST(DocRenderLo, ParagraphShadingAndBordersAroundTheirText)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// page-keep-spacing and page-keep-spaced: two headings kept with the next
+// that drop the space between them, then a paragraph under widow control
+// whose space before the second heading's space after covers. The room the
+// chain needs is what the layout gives it: with room for the headings and
+// two lines (keep-spaced) they stay on page 1 and two lines go on, with
+// more (keep-spacing) all of it stays, as LibreOffice breaks the pages.
+// Before, the full spacing (three spaces of 0.4 in and one of 0.2 in) was
+// counted and both moved the headings to page 2.
+TEST(DocRenderLo, KeptChainsNeedTheSpacingTheLayoutGives)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-keep-spacing");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-keep-spacing.fodt", dir + "/page-keep-spaced.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    const struct
+    {
+        const char* name;
+        const char* last;
+        const char* next;
+    } cases[] = {{"page-keep-spacing", "kept 3 ", nullptr}, {"page-keep-spaced", "kept 1 ", "kept 2 "}};
+    for (const auto& c : cases)
+    {
+        const size_t at = r.out.find(std::string("\"doc\": \"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("Second heading kept with the next")) << c.name << ": " << line;
+        EXPECT_NE(std::string::npos, line.find(c.last)) << c.name << ": " << line;
+        if (c.next)
+            EXPECT_EQ(std::string::npos, line.find(c.next)) << c.name << ": " << line;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
