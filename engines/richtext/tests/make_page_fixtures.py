@@ -124,7 +124,7 @@ page-half-points.fodt  paragraphs of text at 10.5 pt and 7.5 pt, sizes of
                       half points
 page-shading.fodt     paragraphs shaded in colours, with space before and
                       after, one indented, one boxed with a distance from
-                      its text, between plain ones
+                      its text, between plain ones, and an empty one
 page-border-spacing.fodt  boxed paragraphs whose spacing the layout takes in
                       part: space before smaller than the space after
                       above it, space after dropped between paragraphs of
@@ -931,9 +931,12 @@ def shading():
             ("SA", 'fo:background-color="#99ccff" fo:margin-top="0.2in" fo:margin-bottom="0.3in"'),
             ("SI", 'fo:background-color="#ffcc99" fo:margin-left="1in" fo:margin-right="0.5in"'),
             ("SB", 'fo:background-color="#ccffcc" fo:border="0.02in solid #000000" fo:padding="0.08in"'
-                   ' fo:margin-top="0.2in" fo:margin-bottom="0.2in"')))
+                   ' fo:margin-top="0.2in" fo:margin-bottom="0.2in"'),
+            ("SE", 'fo:background-color="#ff99cc"')))
     body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 30))
             for i, style in enumerate(("Standard", "SA", "Standard", "SI", "SB", "Standard"))]
+    # An empty paragraph shaded: a band as high as its line.
+    body.append('<text:p text:style-name="SE"/>')
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 

@@ -1295,12 +1295,13 @@ TEST(DocRenderLo, CarlitoLinesSitAsLibreOfficeSetsThem)
 
 // page-shading and page-border-spacing, as LibreOffice's .doc and .docx of
 // them: each paragraph's shading fills the box of its text (out to its
-// border's line, from its indent), where LibreOffice fills it; each
-// border's line lies where LibreOffice draws it, with the space the layout
-// took outside it (the space after a paragraph that drops it beside one of
-// its style, between two boxes). Before: no shading was drawn (.doc and
-// .docx), a .docx's borders were not drawn, and the first box's bottom
-// line stood its full space after (0.4 in) above the text's foot.
+// border's line, from its indent; an empty paragraph's, its line), where
+// LibreOffice fills it; each border's line lies where LibreOffice draws it,
+// with the space the layout took outside it (the space after a paragraph
+// that drops it beside one of its style, between two boxes). Before: no
+// shading was drawn (.doc and .docx), a .docx's borders were not drawn, and
+// the first box's bottom line stood its full space after (0.4 in) above
+// the text's foot.
 TEST(DocRenderLo, ParagraphShadingAndBordersAroundTheirText)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1329,7 +1330,7 @@ TEST(DocRenderLo, ParagraphShadingAndBordersAroundTheirText)
         r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, shading, spacing});
         EXPECT_EQ(0, r.status) << kind << ": " << r.out << r.err;
         r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, work + "/page-shading-ours/page-1.png",
-                                   work + "/page-shading-lo-fitted.png", "#99ccff", "#ffcc99", "#ccffcc"});
+                                   work + "/page-shading-lo-fitted.png", "#99ccff", "#ffcc99", "#ccffcc", "#ff99cc"});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
         for (const char* name : {"page-shading", "page-border-spacing"})
