@@ -66,6 +66,20 @@ const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
 const char* const kRoot = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
+// Each paragraph's properties of the main text, resolved against its style
+// chain, in order.
+std::vector<ORX::Smart_ptr<SC_ParagraphProperties>> ResolvedParagraphs(Scribent_DOM& d)
+{
+    std::vector<ORX::Smart_ptr<SC_ParagraphProperties>> out;
+    SC_Story& story = d.MainTextStory();
+    for (const auto& p : story.ParagraphList())
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
+        out.push_back(d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex())));
+    }
+    return out;
+}
+
 // pd.docx with members replaced: the body given, and the styles and
 // numbering parts when given.
 std::string Package(const std::string& dir, const std::string& name, const std::string& body,
@@ -598,14 +612,8 @@ TEST(DocxStyles, ContextualSpacingReadAndWrittenOnce)
     ASSERT_TRUE(document);
     const auto flags = [](Scribent_DOM& d) {
         std::string out;
-        SC_Story& story = d.MainTextStory();
-        for (const auto& p : story.ParagraphList())
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
-            ORX::Smart_ptr<SC_ParagraphProperties> resolved =
-                d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex()));
+        for (const ORX::Smart_ptr<SC_ParagraphProperties>& resolved : ResolvedParagraphs(d))
             out += std::to_string(resolved->getVeltrixObject()->getContextualSpacing());
-        }
         return out;
     };
     EXPECT_EQ("0101", flags(*document));
@@ -672,7 +680,6 @@ TEST(DocxStyles, ParagraphBordersAndShadingRead)
     // the shading's pattern and dominant colour.
     const auto read = [](Scribent_DOM& d) {
         std::string out;
-        SC_Story& story = d.MainTextStory();
         const auto hex = [](const CsColour& c) {
             char text[16];
             std::snprintf(text, sizeof text, "%02X%02X%02X%s", c.red, c.green, c.blue, c.alpha ? "" : "-");
@@ -682,11 +689,8 @@ TEST(DocxStyles, ParagraphBordersAndShadingRead)
             return std::to_string(b.borderType) + "/" + std::to_string(b.lineWidth) + "/" + std::to_string(b.space) +
                    "/" + hex(b.colour);
         };
-        for (const auto& p : story.ParagraphList())
+        for (const ORX::Smart_ptr<SC_ParagraphProperties>& resolved : ResolvedParagraphs(d))
         {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
-            ORX::Smart_ptr<SC_ParagraphProperties> resolved =
-                d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex()));
             const WrdParagraphProperties& w = *resolved->getVeltrixObject();
             const WrdShading& shading = w.getShading();
             out += line(w.getBorderTop()) + " " + line(w.getBorderBottom()) + " " + line(w.getBorderLeft()) + " " +
