@@ -171,9 +171,8 @@ void DocSubComponentView::DrawBorders(ZV_iDevice& device, const ZV_RichTextLayou
     }
 }
 
-void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
-                                               const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail,
-                                               bool inTable)
+Rectangle<kLayoutSpace> DocSubComponentView::paragraphBox(const ZV_RichTextParagraph& paragraph,
+                                                          const ZV_ParagraphFormat& format)
 {
     const ZV_BorderSet& b = format.borders;
     const Rectangle<kLayoutSpace> whole = paragraph.AbsBoundingBox();
@@ -182,12 +181,38 @@ void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_Rich
     Rectangle<kLayoutSpace> box = whole;
     box.left = whole.left + format.leadingIndent - (b.left.drawn() ? b.left.space + b.left.width / 2 : 0);
     box.right = whole.left + lineWidth + (b.right.drawn() ? b.right.space + b.right.width / 2 : 0);
-    // A paragraph that shares its borders with the one before or after
-    // has no line there: its sides run on through its spacing.
+    // The space the layout put before and after the text stands outside
+    // the box. A paragraph that shares its borders with the one before or
+    // after has no line there: its sides run on through its spacing.
+    const bool bordered = b.any();
     if (paragraph.borderAbove() > 0)
-        box.top = whole.top + static_cast<int>(format.spaceBefore) + b.top.width / 2;
+        box.top = whole.top + paragraph.spaceAbove() + b.top.width / 2;
+    else if (!bordered)
+        box.top = whole.top + paragraph.spaceAbove();
     if (paragraph.borderBelow() > 0)
-        box.bottom = whole.bottom - static_cast<int>(format.spaceAfter) - b.bottom.width / 2;
+        box.bottom = whole.bottom - paragraph.spaceBelow() - b.bottom.width / 2;
+    else if (!bordered)
+        box.bottom = whole.bottom - paragraph.spaceBelow();
+    return box;
+}
+
+void DocSubComponentView::DrawParagraphShading(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
+                                               const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail,
+                                               bool inTable)
+{
+    const Rectangle<kLayoutSpace> box = paragraphBox(paragraph, format);
+    if (box.bottom <= box.top || box.right <= box.left)
+        return;
+    for (const Rectangle<kViewSpace>& r : boxViewRectsByPage(box, inTable))
+        device.DrawShade(GetBorderedRectInAvailView(r, avail), format.shadingColor);
+}
+
+void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
+                                               const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail,
+                                               bool inTable)
+{
+    const ZV_BorderSet& b = format.borders;
+    const Rectangle<kLayoutSpace> box = paragraphBox(paragraph, format);
     if (box.bottom < box.top || box.right < box.left)
         return;
     for (const Rectangle<kViewSpace>& r : boxViewRectsByPage(box, inTable))

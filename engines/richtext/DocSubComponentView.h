@@ -90,6 +90,16 @@ public:
     // distance from the text.
     void DrawParagraphBorders(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
                               const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail, bool inTable);
+    // A paragraph's shading: the box its borders enclose (the text's when
+    // it has none), under its text.
+    void DrawParagraphShading(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
+                              const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail, bool inTable);
+
+    // The box of a paragraph's borders and shading, in the layout: between
+    // the space the layout put before and after its text, from its leading
+    // indent to the end of its lines, out to its borders' lines.
+    static Rectangle<kLayoutSpace> paragraphBox(const ZV_RichTextParagraph& paragraph,
+                                                const ZV_ParagraphFormat& format);
 
     ZV_Transformation& transformation() { return m_transformation; }
     const ZV_Transformation& transformation() const { return m_transformation; }

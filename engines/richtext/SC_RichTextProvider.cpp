@@ -930,6 +930,17 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.borders.right = createZV_Border(word.getBorderRight());
         format.borders.bottom = createZV_Border(word.getBorderBottom());
         format.borders.left = createZV_Border(word.getBorderLeft());
+        if (word.isShadingOverridden())
+        {
+            // The colour that covers most of the pattern's area; an
+            // automatic (transparent) one shades nothing.
+            const WrdShading& shading = word.getShading();
+            const CsColour& shade = shading.getDominantColor();
+            format.shaded = shading.pattern != WrdShading::kNilPattern && shade.alpha >= 128;
+            if (format.shaded)
+                format.shadingColor = ZV_Color(static_cast<uint8_t>(shade.red), static_cast<uint8_t>(shade.green),
+                                               static_cast<uint8_t>(shade.blue), 255);
+        }
 
         // A paragraph in a frame placed from the text it stands in: across
         // by its horizontal placement (-4 centred, -8 right, else from the

@@ -64,25 +64,31 @@ void SegmentDrawVisitor::visitParagraph(ZV_RichTextParagraph& segment)
 {
     std::shared_ptr<ZV_ParagraphFormat> format = segment.context()->GetParagraphFormat(segment.GetAbsBegCharPos());
     const bool bordered = format && format->borders.any();
+    const bool shaded = format && format->shaded;
     // A framed paragraph takes no room: its lines say whether they show.
     const bool framed = segment.height() == 0 && !segment.children().empty() && !segment.IsHidden() &&
                         !segment.hidden() && !(segment.parent() && segment.parent()->IsHidden());
     if (framed || isVisible(segment))
     {
+        if (shaded)
+            m_view.DrawParagraphShading(m_device, segment, *format, m_visible, m_inTable);
         const ZV_RichTextLayoutSegment::Children children = segment.children();
         for (const ZV_RichTextLayoutSegment::Ptr& child : children)
             child->visit(*this);
     }
-    else if (!bordered || (segment.parent() && segment.parent()->IsHidden()) || segment.IsHidden() ||
+    else if (!(bordered || shaded) || (segment.parent() && segment.parent()->IsHidden()) || segment.IsHidden() ||
              segment.hidden())
         return;
     else
     {
         // An empty paragraph has no width but may carry borders (the rule
-        // under a header): it is drawn when it lies within the visible rows.
+        // under a header) or shading (a band of colour): it is drawn when it
+        // lies within the visible rows.
         const Rectangle<kViewSpace> r = m_view.segmentViewRect(segment, segment.IsInTable());
         if (r.bottom < m_visible.top || r.top > m_visible.bottom)
             return;
+        if (shaded)
+            m_view.DrawParagraphShading(m_device, segment, *format, m_visible, m_inTable);
     }
     if (bordered)
         m_view.DrawParagraphBorders(m_device, segment, *format, m_visible, m_inTable);

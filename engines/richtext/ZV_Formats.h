@@ -185,10 +185,10 @@ public:
     // space before; otherwise only the larger of the two stands between
     // them.
     bool addsParagraphSpacing = false;
-    // No space before or after the paragraph where the paragraph next to
-    // it on that side has the same style ("don't add space between
-    // paragraphs of the same style"): each paragraph's flag drops its own
-    // spacing only.
+    // No space after the paragraph where the one after it has the same
+    // style, and none before it where the one before it has the same style
+    // and asks for it too ("don't add space between paragraphs of the same
+    // style"): each paragraph's flag drops its own spacing only.
     bool contextualSpacing = false;
     // Widow and orphan control: a paragraph leaves neither its first nor its
     // last line alone on a page.
@@ -201,6 +201,10 @@ public:
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;
     int32_t frameOffset = 0;
+    // The colour the paragraph's shading covers its box with (none when
+    // not shaded).
+    bool shaded = false;
+    ZV_Color shadingColor;
 };
 
 // The size, cropping and borders of an inline picture, in twips. The

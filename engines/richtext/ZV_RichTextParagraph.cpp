@@ -96,12 +96,20 @@ int ZV_RichTextParagraph::roomForNext(int step, int& table, int pageHeight) cons
             table = position;
             return room;
         }
-        room += static_cast<int>(format->spaceBefore);
         // The next paragraph's first line, laid out alone at the column's
-        // width: whether it holds the whole paragraph.
+        // width: whether it holds the whole paragraph; with the space before
+        // the layout gives it (none beside a paragraph of its style that
+        // asks for none, only what exceeds the space after above it where
+        // the larger of the two stands between them).
         ORX::Smart_ptr<ZV_RichTextParagraph> probe(
             new ZV_RichTextParagraph(relativeBegin() + (position - GetAbsBegCharPos()), m_parent, 0, 0));
         probe->Layout(m_columnWidth, true);
+        room += probe->m_spaceBefore;
+        // The format again: laying out the probe may have put it out of the
+        // caches.
+        format = m_context->GetParagraphFormat(position);
+        if (!format)
+            break;
         const ZV_RichTextLine* first =
             probe->children().empty() ? nullptr
                                       : ZV_RichTextLayoutSegmentTypeCast(probe->children().front().get())
@@ -115,7 +123,7 @@ int ZV_RichTextParagraph::roomForNext(int step, int& table, int pageHeight) cons
                 room += height;
             break;
         }
-        room += static_cast<int>(format->spaceAfter);
+        room += spaceAfterTaken(*format, position, length);
         position += length;
     }
     return room;
@@ -147,7 +155,7 @@ bool ZV_RichTextParagraph::keepsWithNext(const ZV_RichTextLine& line, int next, 
     // first row, or the rows kept with the next that begin it, laid out
     // ahead where the table would begin.
     int table = -1;
-    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step, table, pageHeight);
+    const int after = spaceAfterTaken(*format, GetAbsBegCharPos(), m_length) + roomForNext(step, table, pageHeight);
     ZV_iRichTextProvider& provider = m_context->provider();
     if (table >= 0 && provider.GetTableNestingLevel(table) == 1)
     {
@@ -226,6 +234,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
         {
             line.setY(line.y() - before);
             m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+            m_spaceAbove = 0;
             m_y += limit - line.TopLeftAbsY();
             open->PadPage();
         }
@@ -241,6 +250,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
             {
                 line.setY(line.y() - before);
                 m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+                m_spaceAbove = 0;
             }
         }
         else
@@ -302,13 +312,14 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
 {
     int before = static_cast<int>(format.spaceBefore);
     const int first = GetAbsBegCharPos();
-    // Next to a paragraph of its own style, a paragraph that asks for it
-    // takes no space before.
+    // Below a paragraph of its own style that asks for it too, a paragraph
+    // that asks for it takes no space before (below one that does not, it
+    // keeps it, as LibreOffice lays out Word's files).
     if (before > 0 && first > 0 && format.contextualSpacing)
     {
         const int previousFirst = m_context->provider().GetParagraphStartPos(first - 1);
         const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
-        if (previous && sameStyleAs(format, first, *previous, previousFirst))
+        if (previous && previous->contextualSpacing && sameStyleAs(format, first, *previous, previousFirst))
             before = 0;
     }
     if (before <= 0 || format.addsParagraphSpacing || format.inTable || tableRow() || first <= 0 ||
@@ -438,6 +449,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const int length = provider.GetParagraphLength(first);
     m_length = length;
     m_spaceBefore = 0;
+    m_spaceAbove = 0;
+    m_spaceBelow = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
@@ -499,7 +512,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // of the caches.
     format = m_context->GetParagraphFormat(first);
     if (!beginsPageByFlow(*format))
+    {
+        m_spaceAbove = m_spaceBefore;
         m_height += static_cast<unsigned>(m_spaceBefore);
+    }
     m_borderAbove = 0;
     m_borderBelow = 0;
     if (format->borders.any())
@@ -584,7 +600,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         offset += static_cast<int>(placed);
     }
     m_height += static_cast<unsigned>(m_borderBelow);
-    m_height += static_cast<unsigned>(spaceAfterTaken(*format, first, length));
+    m_spaceBelow = spaceAfterTaken(*format, first, length);
+    m_height += static_cast<unsigned>(m_spaceBelow);
     // A framed paragraph of a header or footer stands over the text after
     // it (the page number beside a footer's text) and takes no room.
     if (format->framed && m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)

@@ -49,6 +49,11 @@ public:
     // with the paragraph before or after (the same borders and indents).
     int borderAbove() const { return m_borderAbove; }
     int borderBelow() const { return m_borderBelow; }
+    // The space the last Layout put above the paragraph's text (none at a
+    // page top the flow began) and below it: what stands outside its
+    // borders and shading.
+    int spaceAbove() const { return m_spaceAbove; }
+    int spaceBelow() const { return m_spaceBelow; }
 
 private:
     // The lines after line (which ends at next), laid out ahead, at most
@@ -103,6 +108,8 @@ private:
     int m_borderBelow = 0;
     // What Layout took of the space before (spaceBeforeTaken).
     int m_spaceBefore = 0;
+    int m_spaceAbove = 0;
+    int m_spaceBelow = 0;
 };
 
 } // namespace RTEngine

@@ -322,6 +322,40 @@ TEST(ZV_RichTextParagraph, NoSpaceBetweenParagraphsOfOneStyle)
     }
 }
 
+// A paragraph that asks for no space between paragraphs of its style keeps
+// its space before below one of its style that does not ask, and loses it
+// below one that asks too (its space after goes by its own flag alone), as
+// LibreOffice lays out Word's files. Two paragraphs of a line each, 480
+// twips before and none after.
+TEST(ZV_RichTextParagraph, SpaceBeforeGoesOnlyBetweenTwoThatAsk)
+{
+    struct Case
+    {
+        const char* name;
+        bool flagged[2];
+        unsigned second;
+    };
+    const Case cases[] = {
+        {"neither asks", {false, false}, 680},
+        {"only the second asks", {false, true}, 680},
+        {"only the first asks", {true, false}, 680},
+        {"both ask", {true, true}, 200},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("ab").Paragraph("cd"));
+        for (int n = 0; n < 2; ++n)
+            l.setParagraph(static_cast<uint32_t>(3 * n), [&](SC_ParagraphProperties& p) {
+                p.SetBaseStyleIndex(1);
+                p.SetSpaceBefore(480);
+                p.SetSpaceAfter(0);
+                if (c.flagged[n])
+                    p.getVeltrixObject()->setContextualSpacing(1);
+            });
+        EXPECT_EQ(c.second, l.paragraph(3, 2000)->height()) << c.name;
+    }
+}
+
 // A justified line spreads the room left over the gaps after its words (the
 // spaces at its end hang); the paragraph's last line and a line ended by a
 // manual break stay as they are.

@@ -122,6 +122,21 @@ page-deleted-marks.fodt  paragraphs of 12 pt text, three of them with their
                       hides the changes in the .doc, each joins the next)
 page-half-points.fodt  paragraphs of text at 10.5 pt and 7.5 pt, sizes of
                       half points
+page-shading.fodt     paragraphs shaded in colours, with space before and
+                      after, one indented, one boxed with a distance from
+                      its text, between plain ones, and an empty one
+page-border-spacing.fodt  boxed paragraphs whose spacing the layout takes in
+                      part: space before smaller than the space after
+                      above it, space after dropped between paragraphs of
+                      one style (each boxed in its own colour)
+page-keep-spacing.fodt  lines 20 pt apart, then two headings of one style
+page-keep-spaced.fodt  kept with the next, with space before and after that
+                      they drop beside each other, then a paragraph of four
+                      lines under widow control whose space before is less
+                      than the headings' space after: once the dropped and
+                      overlapping spacing is not counted, all of it has room
+                      on page 1 (keep-spacing); with two lines more above,
+                      the headings and two of its lines (keep-spaced)
 """
 import base64
 import os
@@ -909,6 +924,56 @@ def half_points():
     return document(styles("Liberation Serif", "10.5pt"), auto, PLAIN_MASTER, body)
 
 
+def shading():
+    auto = PAGE % "" + "".join(
+        '<style:style style:name="%s" style:family="paragraph" style:parent-style-name="Standard">'
+        '<style:paragraph-properties %s/></style:style>\n' % style for style in (
+            ("SA", 'fo:background-color="#99ccff" fo:margin-top="0.2in" fo:margin-bottom="0.3in"'),
+            ("SI", 'fo:background-color="#ffcc99" fo:margin-left="1in" fo:margin-right="0.5in"'),
+            ("SB", 'fo:background-color="#ccffcc" fo:border="0.02in solid #000000" fo:padding="0.08in"'
+                   ' fo:margin-top="0.2in" fo:margin-bottom="0.2in"'),
+            ("SE", 'fo:background-color="#ff99cc"')))
+    body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 30))
+            for i, style in enumerate(("Standard", "SA", "Standard", "SI", "SB", "Standard"))]
+    # An empty paragraph shaded: a band as high as its line.
+    body.append('<text:p text:style-name="SE"/>')
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def border_spacing():
+    rule = "0.02in solid #000000"
+    extra = """ <style:style style:name="BC" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-top="0in" fo:margin-bottom="0.4in"
+   style:contextual-spacing="true"/></style:style>
+""" % rule
+    auto = PAGE % "" + """ <style:style style:name="PA" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="0.5in"/></style:style>
+ <style:style style:name="BX" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-top="0.3in"
+   fo:margin-bottom="0.1in"/></style:style>
+ <style:style style:name="BR" style:family="paragraph" style:parent-style-name="BC">
+  <style:paragraph-properties fo:border="0.02in solid #ff0000"/></style:style>
+""" % rule
+    body = ['<text:p text:style-name="%s">%d %s.</text:p>' % (style, i, words(i, 25))
+            for i, style in enumerate(("PA", "BX", "Standard", "BC", "BR", "Standard"))]
+    return document(styles("Liberation Serif", "12pt", extra), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def keep_spacing(before):
+    auto = lines_auto(""" <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:margin-top="0.4in" fo:margin-bottom="0.4in" fo:line-height="20pt"
+   fo:keep-with-next="always" style:contextual-spacing="true"/></style:style>
+ <style:style style:name="PW" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:margin-top="0.2in" fo:margin-bottom="0in" fo:line-height="20pt" fo:orphans="2"
+   fo:widows="2"/></style:style>
+""")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n' % numbered_lines("", before) +
+            '<text:p text:style-name="PH">First heading kept with the next</text:p>\n'
+            '<text:p text:style-name="PH">Second heading kept with the next</text:p>\n'
+            '<text:p text:style-name="PW">%s</text:p>' % numbered_lines("kept ", 4, 2))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
@@ -927,7 +992,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-leading-break": leading_break, "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
-            "page-cell-pictures": cell_pictures, "page-split-row": split_row}
+            "page-cell-pictures": cell_pictures, "page-split-row": split_row,
+            "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26)}
 
 
 def main():

@@ -5,7 +5,7 @@ LibreOffice's:
     page_compare.py ZELVANE WORKDIR SOURCE...
 
 Each flat OpenDocument source is converted to .doc by LibreOffice (a .doc
-source, one the project's own writer made, is taken as it is), the .doc
+source, one the project's own writer made, or a .docx is taken as it is), the .doc
 to PDF (both through the project's one runner), and the PDF's first page
 drawn at 72 dpi by `pdftoppm -r 72`; ours is `zelvane doc-render DOC DIR`
 at scale 1 (20 twips a pixel: 72 dpi). The two pictures are compared by
@@ -51,9 +51,10 @@ def main():
         sys.exit("usage: page_compare.py ZELVANE WORKDIR SOURCE...")
     zelvane, work, sources = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     os.makedirs(work, exist_ok=True)
-    flat = [s for s in sources if not s.endswith(".doc")]
+    taken = (".doc", ".docx")
+    flat = [s for s in sources if not s.endswith(taken)]
     made = iter(zvtools.convert_all(flat, "doc", os.path.join(work, "doc")) if flat else [])
-    docs = [s if s.endswith(".doc") else next(made) for s in sources]
+    docs = [s if s.endswith(taken) else next(made) for s in sources]
     pdfs = zvtools.convert_all(docs, "pdf", os.path.join(work, "pdf"))
     limits = os.environ.get("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90").split()
     failed = 0

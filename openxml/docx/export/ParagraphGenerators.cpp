@@ -259,9 +259,22 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                               cnfStyle = LocalNameCode("cnfStyle"), numPr = LocalNameCode("numPr"),
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
                               widowControl = LocalNameCode("widowControl"),
-                              contextualSpacing = LocalNameCode("contextualSpacing");
+                              contextualSpacing = LocalNameCode("contextualSpacing"),
+                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
     const WrdParagraphProperties& x = *a.getVeltrixObject();
     const WrdParagraphProperties& y = *b.getVeltrixObject();
+    if (local == pBdr)
+        return x.isBorderTopOverridden() == y.isBorderTopOverridden() && x.getBorderTop() == y.getBorderTop() &&
+               x.isBorderLeftOverridden() == y.isBorderLeftOverridden() && x.getBorderLeft() == y.getBorderLeft() &&
+               x.isBorderBottomOverridden() == y.isBorderBottomOverridden() &&
+               x.getBorderBottom() == y.getBorderBottom() &&
+               x.isBorderRightOverridden() == y.isBorderRightOverridden() &&
+               x.getBorderRight() == y.getBorderRight() &&
+               x.isBorderBetweenOverridden() == y.isBorderBetweenOverridden() &&
+               x.getBorderBetween() == y.getBorderBetween() &&
+               x.isBorderBarOverridden() == y.isBorderBarOverridden() && x.getBorderBar() == y.getBorderBar();
+    if (local == shd)
+        return x.isShadingOverridden() == y.isShadingOverridden() && x.getShading() == y.getShading();
     if (local == keepNext)
         return x.isKeepFollowingParagraphOverridden() == y.isKeepFollowingParagraphOverridden() &&
                x.getKeepFollowingParagraph() == y.getKeepFollowingParagraph();
@@ -525,13 +538,13 @@ public:
         return new OfficeOpenXML::OpaqueGenerator<iCT_FramePr_Generator>(*m_frame);
     }
     // The paragraph's shading: pattern, its colour and the fill under it.
-    // A paragraph whose kept properties hold a w:shd has it written from
-    // there.
+    // A paragraph whose kept w:shd still gives the model's shading has it
+    // written from there.
     iCT_Shd_Generator* Get_shd_Generator() override
     {
         const WrdParagraphProperties& w = *m_p.getVeltrixObject();
         if (!w.isShadingOverridden() || w.getShading().pattern == WrdShading::kNilPattern ||
-            keptHas(LocalNameCode("shd")))
+            m_kept.Covers(LocalNameCode("shd")))
             return nullptr;
         const WrdShading& s = w.getShading();
         // The older form's automatic colour reads as opaque black: as a
@@ -618,7 +631,8 @@ private:
             // model's while the model holds its value.
             static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("keepNext"),
                                                 LocalNameCode("keepLines"), LocalNameCode("widowControl"),
-                                                LocalNameCode("contextualSpacing"), LocalNameCode("tabs"),
+                                                LocalNameCode("contextualSpacing"), LocalNameCode("pBdr"),
+                                                LocalNameCode("shd"), LocalNameCode("tabs"),
                                                 LocalNameCode("spacing"), LocalNameCode("ind"),
                                                 LocalNameCode("jc"), LocalNameCode("cnfStyle"),
                                                 LocalNameCode("numPr")};

@@ -6,9 +6,13 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "foundation/base/CsException.h"
+#include "engines/wordprocessing/model/SC_Color.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/xml/XmlNode.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
@@ -127,6 +131,96 @@ void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
     }
 }
 
+const NamedValue kBorderKinds[] = {{"nil", 0},       {"none", 0},          {"single", 1},   {"thick", 2},
+                                   {"double", 3},    {"dotted", 6},        {"dashed", 7},   {"dotDash", 8},
+                                   {"dotDotDash", 9}, {"triple", 10},       {"wave", 20},    {"doubleWave", 21},
+                                   {"dashSmallGap", 22}, {"threeDEmboss", 24}, {"threeDEngrave", 25},
+                                   {"outset", 26},   {"inset", 27}};
+
+// A colour attribute (six hexadecimal digits, or "auto": transparent) into
+// colour and its nearest colour index; false (nothing set) for anything else.
+bool ReadColour(const ORX::zvstring* text, CsColour& colour)
+{
+    SC_Color read;
+    if (!text || !(TextIs(*text, "auto") || ReadHexColour(*text, read)))
+        return false;
+    if (TextIs(*text, "auto"))
+        colour = CsColour();
+    else
+    {
+        colour.red = read.Red();
+        colour.green = read.Green();
+        colour.blue = read.Blue();
+        colour.alpha = 255;
+    }
+    return true;
+}
+
+// One side of w:pBdr into the paragraph's border record: its kind (a kind
+// of line the record has no code for is a single line), its width in
+// eighths of a point, its distance from the text in points and its colour.
+void ReadParagraphBorder(const XmlNode& e, WrdBorder& border)
+{
+    static const unsigned int val = LocalNameCode("val"), sz = LocalNameCode("sz"), space = LocalNameCode("space"),
+                              color = LocalNameCode("color");
+    int kind = 1;
+    if (const ORX::zvstring* v = WmlAttribute(e, val))
+        if (!RowOf(v, kBorderKinds, kind))
+            kind = 1;
+    border.borderType = kind;
+    int64_t v = 0;
+    if (IntegerAttribute(e, sz, v) && v >= 0)
+        border.lineWidth = static_cast<uint8_t>(v > 255 ? 255 : v);
+    if (IntegerAttribute(e, space, v) && v >= 0)
+        border.space = static_cast<uint8_t>(v > 31 ? 31 : v);
+    if (ReadColour(WmlAttribute(e, color), border.colour))
+        border.colourIndex = border.colour.alpha ? WrdProperty::nearestWord97Color(border.colour) : eWord97Auto;
+}
+
+void ReadParagraphBorders(const XmlNode& pBdr, WrdParagraphProperties& word)
+{
+    static const unsigned int top = LocalNameCode("top"), left = LocalNameCode("left"),
+                              start = LocalNameCode("start"), bottom = LocalNameCode("bottom"),
+                              right = LocalNameCode("right"), end = LocalNameCode("end"),
+                              between = LocalNameCode("between"), bar = LocalNameCode("bar");
+    for (const XmlNode::Child& c : pBdr.Children())
+    {
+        if (!IsWml(c.first))
+            continue;
+        const unsigned int side = c.first.GetLocalName();
+        if (side == top)
+            ReadParagraphBorder(c.second, word.getBorderTopReference());
+        else if (side == left || side == start)
+            ReadParagraphBorder(c.second, word.getBorderLeftReference());
+        else if (side == bottom)
+            ReadParagraphBorder(c.second, word.getBorderBottomReference());
+        else if (side == right || side == end)
+            ReadParagraphBorder(c.second, word.getBorderRightReference());
+        else if (side == between)
+            ReadParagraphBorder(c.second, word.getBorderBetweenReference());
+        else if (side == bar)
+            ReadParagraphBorder(c.second, word.getBorderBarReference());
+    }
+}
+
+// w:shd into the paragraph's shading: its pattern ("nil" none), the
+// pattern's colour (w:color) and the fill under it (w:fill).
+void ReadParagraphShading(const XmlNode& shd, WrdParagraphProperties& word)
+{
+    static const unsigned int val = LocalNameCode("val"), color = LocalNameCode("color"), fill = LocalNameCode("fill");
+    WrdShading& shading = word.getShadingReference();
+    int pattern = 0;
+    shading.pattern = ShadingPattern(WmlAttribute(shd, val), pattern) ? pattern : WrdShading::kNilPattern;
+    if (ReadColour(WmlAttribute(shd, color), shading.foregroundColour))
+        shading.foregroundColourIndex = shading.foregroundColour.alpha
+                                            ? WrdProperty::nearestWord97Color(shading.foregroundColour)
+                                            : eWord97Auto;
+    if (ReadColour(WmlAttribute(shd, fill), shading.backgroundColour))
+        shading.backgroundColourIndex = shading.backgroundColour.alpha
+                                            ? WrdProperty::nearestWord97Color(shading.backgroundColour)
+                                            : eWord97Auto;
+}
+
 } // namespace
 
 bool HoldsText(const XmlNode& node)
@@ -156,7 +250,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               ilvl = LocalNameCode("ilvl"), widowControl = LocalNameCode("widowControl"),
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
                               outlineLvl = LocalNameCode("outlineLvl"),
-                              contextualSpacing = LocalNameCode("contextualSpacing");
+                              contextualSpacing = LocalNameCode("contextualSpacing"),
+                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -189,6 +284,14 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         }
         else if (local == spacing)
             ReadSpacing(c.second, p);
+        else if (local == pBdr)
+        {
+            // The layout draws them and a .doc save carries them; a
+            // package's save writes the element itself.
+            ReadParagraphBorders(c.second, *p.getVeltrixObject());
+        }
+        else if (local == shd)
+            ReadParagraphShading(c.second, *p.getVeltrixObject());
         else if (local == tabs)
             ReadTabs(c.second, p);
         else if (local == cnfStyle)

@@ -26,10 +26,12 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "foundation/base/CsException.h"
@@ -63,6 +65,20 @@ const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
 const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
 const char* const kRoot = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+// Each paragraph's properties of the main text, resolved against its style
+// chain, in order.
+std::vector<ORX::Smart_ptr<SC_ParagraphProperties>> ResolvedParagraphs(Scribent_DOM& d)
+{
+    std::vector<ORX::Smart_ptr<SC_ParagraphProperties>> out;
+    SC_Story& story = d.MainTextStory();
+    for (const auto& p : story.ParagraphList())
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
+        out.push_back(d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex())));
+    }
+    return out;
+}
 
 // pd.docx with members replaced: the body given, and the styles and
 // numbering parts when given.
@@ -596,14 +612,8 @@ TEST(DocxStyles, ContextualSpacingReadAndWrittenOnce)
     ASSERT_TRUE(document);
     const auto flags = [](Scribent_DOM& d) {
         std::string out;
-        SC_Story& story = d.MainTextStory();
-        for (const auto& p : story.ParagraphList())
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*p);
-            ORX::Smart_ptr<SC_ParagraphProperties> resolved =
-                d.GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex()));
+        for (const ORX::Smart_ptr<SC_ParagraphProperties>& resolved : ResolvedParagraphs(d))
             out += std::to_string(resolved->getVeltrixObject()->getContextualSpacing());
-        }
         return out;
     };
     EXPECT_EQ("0101", flags(*document));
@@ -640,6 +650,104 @@ TEST(DocxStyles, ContextualSpacingReadAndWrittenOnce)
     const std::string made = dir + "/fromdoc.docx";
     Save(*fromDoc, made, std::string());
     EXPECT_EQ("-;-; w:val=\"0\"; w:val=\"1\"; style 1", written(made));
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A paragraph's w:pBdr and w:shd, its own and its style's, reach the
+// paragraph's borders and shading (the layout draws them, a .doc carries
+// them); a package saved again writes each element once, as read, and one
+// made from the .doc writes them from the model.
+TEST(DocxStyles, ParagraphBordersAndShadingRead)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxpbdr");
+    const std::string body =
+        "<w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"12\" w:space=\"4\" w:color=\"FF0000\"/>"
+        "<w:bottom w:val=\"double\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/>"
+        "<w:start w:val=\"dashSmallGap\" w:sz=\"4\" w:space=\"40\" w:color=\"00FF00\"/></w:pBdr>"
+        "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"99CCFF\"/></w:pPr><w:r><w:t>own</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Boxed\"/></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Boxed\"/><w:pBdr><w:top w:val=\"nil\"/></w:pBdr>"
+        "<w:shd w:val=\"nil\"/></w:pPr><w:r><w:t>cancelled</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pBdr><w:top w:val=\"bogus\" w:sz=\"-3\" w:space=\"x\" w:color=\"12\"/></w:pBdr>"
+        "<w:shd w:val=\"pct25\" w:color=\"000080\" w:fill=\"FFFF00\"/></w:pPr><w:r><w:t>odd</w:t></w:r></w:p><w:sectPr/>";
+    const std::string styles = "<w:style w:type=\"paragraph\" w:styleId=\"Boxed\"><w:name w:val=\"Boxed\"/><w:pPr>"
+                               "<w:pBdr><w:top w:val=\"single\" w:sz=\"8\" w:space=\"2\" w:color=\"0000FF\"/></w:pBdr>"
+                               "<w:shd w:val=\"clear\" w:fill=\"CCFFCC\"/></w:pPr></w:style>";
+    const std::string source = Package(dir, "pbdr.docx", body, styles);
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    // Per paragraph: top, bottom and left as kind/width/space/colour, then
+    // the shading's pattern and dominant colour.
+    const auto read = [](Scribent_DOM& d) {
+        std::string out;
+        const auto hex = [](const CsColour& c) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02X%02X%02X%s", c.red, c.green, c.blue, c.alpha ? "" : "-");
+            return std::string(text);
+        };
+        const auto line = [&](const WrdBorder& b) {
+            return std::to_string(b.borderType) + "/" + std::to_string(b.lineWidth) + "/" + std::to_string(b.space) +
+                   "/" + hex(b.colour);
+        };
+        for (const ORX::Smart_ptr<SC_ParagraphProperties>& resolved : ResolvedParagraphs(d))
+        {
+            const WrdParagraphProperties& w = *resolved->getVeltrixObject();
+            const WrdShading& shading = w.getShading();
+            out += line(w.getBorderTop()) + " " + line(w.getBorderBottom()) + " " + line(w.getBorderLeft()) + " " +
+                   (w.isShadingOverridden() ? std::to_string(shading.pattern) + "/" + hex(shading.getDominantColor())
+                                            : std::string("-")) +
+                   ";";
+        }
+        return out;
+    };
+    // An automatic colour is transparent ("-"), an unreadable one leaves
+    // the record's black.
+    const std::string expected = "1/12/4/FF0000 3/6/1/000000- 22/4/31/00FF00 0/99CCFF;"
+                                 "1/8/2/0000FF 0/0/0/000000 0/0/0/000000 0/CCFFCC;"
+                                 "0/0/0/000000 0/0/0/000000 0/0/0/000000 65535/000000;"
+                                 "1/0/0/000000 0/0/0/000000 0/0/0/000000 5/FFFF00;";
+    EXPECT_EQ(expected, read(*document));
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/pbdr.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(read(*document), read(*fromDoc));
+
+    // How many w:pBdr and w:shd each paragraph holds.
+    const auto written = [](const std::string& package) {
+        std::string out;
+        const std::string part = Member(package, "word/document.xml");
+        const auto count = [](const std::string& p, const char* what) {
+            int n = 0;
+            for (size_t at = p.find(what); at != std::string::npos; at = p.find(what, at + 1))
+                ++n;
+            return std::to_string(n);
+        };
+        for (size_t at = part.find("<w:p>"); at != std::string::npos; at = part.find("<w:p>", at + 1))
+        {
+            const std::string p = part.substr(at, part.find("</w:p>", at) - at);
+            out += count(p, "<w:pBdr>") + count(p, "<w:shd ") + ";";
+        }
+        return out;
+    };
+    const std::string again = dir + "/again.docx";
+    Save(*document, again, source);
+    EXPECT_EQ("11;00;11;11;", written(again));
+    const std::string stylesPart = Member(again, "word/styles.xml");
+    const size_t boxed = stylesPart.find("w:styleId=\"Boxed\"");
+    ASSERT_NE(std::string::npos, boxed);
+    const std::string style = stylesPart.substr(boxed, stylesPart.find("</w:style>", boxed) - boxed);
+    EXPECT_EQ(style.find("<w:pBdr>"), style.rfind("<w:pBdr>")) << style;
+    EXPECT_EQ(style.find("<w:shd "), style.rfind("<w:shd ")) << style;
+    EXPECT_NE(std::string::npos, Member(again, "word/document.xml").find("w:val=\"dashSmallGap\""));
+    std::unique_ptr<Scribent_DOM> back = Load(again);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(expected, read(*back));
+    const std::string made = dir + "/fromdoc.docx";
+    Save(*fromDoc, made, std::string());
+    std::unique_ptr<Scribent_DOM> madeBack = Load(made);
+    ASSERT_TRUE(madeBack);
+    // The first paragraph's borders and shading come through the .doc and
+    // back into a package.
+    EXPECT_EQ(expected.substr(0, expected.find(';') + 1), read(*madeBack).substr(0, expected.find(';') + 1));
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

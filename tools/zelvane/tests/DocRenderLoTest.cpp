@@ -80,6 +80,25 @@ const char* const kRules = "import sys\n"
                            "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
                            "print(out, 'same' if ok else 'differ')\n";
 
+// The boxes of the fills of the colours given (#RRGGBB after the two
+// pictures), ours against LibreOffice's: "same" when each colour covers a
+// box in ours whose edges lie within 2 pixels of LibreOffice's.
+const char* const kFilledBoxes =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "pictures = [np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3]]\n"
+    "ok = True\n"
+    "for colour in sys.argv[3:]:\n"
+    "    want = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]\n"
+    "    boxes = []\n"
+    "    for a in pictures:\n"
+    "        ys, xs = np.nonzero((abs(a - want) <= 8).all(axis=2))\n"
+    "        boxes.append([int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())] if xs.size else None)\n"
+    "    ok = ok and None not in boxes and all(abs(p - q) <= 2 for p, q in zip(*boxes))\n"
+    "    print(colour, boxes)\n"
+    "print('same' if ok else 'differ')\n";
+
 // Ours against LibreOffice's colour at points of the page: "same" when
 // every channel at every point is within 4. Arguments: "coloured" first
 // (the first point of ours must not be white), the two pictures, and the
@@ -1271,6 +1290,98 @@ TEST(DocRenderLo, CarlitoLinesSitAsLibreOfficeSetsThem)
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
     const std::string lines = firstPageLines(dir, "page-fonts");
     EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// page-shading and page-border-spacing, as LibreOffice's .doc and .docx of
+// them: each paragraph's shading fills the box of its text (out to its
+// border's line, from its indent; an empty paragraph's, its line), where
+// LibreOffice fills it; each border's line lies where LibreOffice draws it,
+// with the space the layout took outside it (the space after a paragraph
+// that drops it beside one of its style, between two boxes). Before: no
+// shading was drawn (.doc and .docx), a .docx's borders were not drawn, and
+// the first box's bottom line stood its full space after (0.4 in) above
+// the text's foot.
+TEST(DocRenderLo, ParagraphShadingAndBordersAroundTheirText)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-shading");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-shading.fodt",
+                               dir + "/page-border-spacing.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string work = dir + "/work-" + kind;
+        const std::string shading = kind == "doc" ? dir + "/page-shading.fodt" : dir + "/docx/page-shading.docx";
+        const std::string spacing =
+            kind == "doc" ? dir + "/page-border-spacing.fodt" : dir + "/docx/page-border-spacing.docx";
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, shading, spacing});
+        EXPECT_EQ(0, r.status) << kind << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, work + "/page-shading-ours/page-1.png",
+                                   work + "/page-shading-lo-fitted.png", "#99ccff", "#ffcc99", "#ccffcc", "#ff99cc"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+        for (const char* name : {"page-shading", "page-border-spacing"})
+        {
+            r = runProgram(ZV_PYTHON, {"-c", kRules, work + "/" + name + "-ours/page-1.png",
+                                       work + "/" + name + "-lo-fitted.png"});
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << kind << " " << name << ": " << r.out;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// page-keep-spacing and page-keep-spaced: two headings kept with the next
+// that drop the space between them, then a paragraph under widow control
+// whose space before the second heading's space after covers. The room the
+// chain needs is what the layout gives it: with room for the headings and
+// two lines (keep-spaced) they stay on page 1 and two lines go on, with
+// more (keep-spacing) all of it stays, as LibreOffice breaks the pages.
+// Before, the full spacing (three spaces of 0.4 in and one of 0.2 in) was
+// counted and both moved the headings to page 2.
+TEST(DocRenderLo, KeptChainsNeedTheSpacingTheLayoutGives)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-keep-spacing");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-keep-spacing.fodt", dir + "/page-keep-spaced.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    const struct
+    {
+        const char* name;
+        const char* last;
+        const char* next;
+    } cases[] = {{"page-keep-spacing", "kept 3 ", nullptr}, {"page-keep-spaced", "kept 1 ", "kept 2 "}};
+    for (const auto& c : cases)
+    {
+        const size_t at = r.out.find(std::string("\"doc\": \"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("Second heading kept with the next")) << c.name << ": " << line;
+        EXPECT_NE(std::string::npos, line.find(c.last)) << c.name << ": " << line;
+        if (c.next)
+            EXPECT_EQ(std::string::npos, line.find(c.next)) << c.name << ": " << line;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
