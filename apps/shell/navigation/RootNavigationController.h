@@ -119,6 +119,9 @@ public:
     void returnFromFullScreenController();
     void slideOutAnimationEnded();
     pf::ViewController* viewer() const { return m_viewer.get(); }
+    // The file list under the open viewer read its folder again: the
+    // viewer's previous and next buttons follow what the folder holds now.
+    void folderListingChanged(FileListViewController& list);
     const pf::Ref<DocumentWarden>& documentWarden() const { return m_warden; }
     const std::vector<pf::Ref<FileListItem>>* folderContents() const
     {
@@ -243,6 +246,7 @@ private:
     void resetAfterDownload();
     void endTask(pf::Application::BackgroundTaskIdentifier& task);
     bool wantsFile(ZVViewController& viewer, bool next, bool onlyCheck);
+    void followFolderListing();
     void showErrorAlert(const ZVError& error, const std::u16string& context = std::u16string());
     void showAlert(const std::u16string& title, const std::u16string& message, const std::u16string& cancel,
                    const std::vector<std::u16string>& others, const std::u16string& context);
