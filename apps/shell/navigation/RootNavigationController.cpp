@@ -849,7 +849,7 @@ pf::Ref<ImagePicker> RootNavigationController::newImagePicker()
 void RootNavigationController::saveRestoreStateInfo()
 {
     pf::UserDefaults& d = ShellScope::defaults();
-    if (m_warden)
+    if (m_warden && m_refusedWarden.lock() != m_warden)
         d.setObject(m_warden->restoreStateInformation(), kRestoreStateInfoKey);
     else
         d.removeObjectForKey(kRestoreStateInfoKey);
@@ -862,6 +862,19 @@ void RootNavigationController::documentViewerComparesLocalFileWith(ZVViewControl
     if (!m_warden || m_warden->isNewDocumentWarden())
         return;
     m_warden->setLocalFileStamp(ZVFileStamp::fromValue(stamp));
+    saveRestoreStateInfo();
+}
+
+void RootNavigationController::documentViewerCannotOpenDocument(ZVViewController& viewer)
+{
+    // No document is open to come back to: a relaunch would only say again
+    // that it cannot be opened. A document with an autosave file keeps its
+    // record, since that file holds edits a relaunch rescues. The viewer
+    // asks while it slides in (before it is this controller's viewer) or
+    // once it is; another one speaks of a document already gone.
+    if (!m_warden || (m_viewer && m_viewer.get() != &viewer) || m_warden->saveFileExists())
+        return;
+    m_refusedWarden = m_warden;
     saveRestoreStateInfo();
 }
 

@@ -166,6 +166,7 @@ public:
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) override;
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) override;
     void documentViewerComparesLocalFileWith(ZVViewController& viewer, const pf::Value& stamp) override;
+    void documentViewerCannotOpenDocument(ZVViewController& viewer) override;
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) override;
     // The picker an editor gets: the root of every picture source.
     static pf::Ref<ImagePicker> newImagePicker();
@@ -259,6 +260,9 @@ private:
     pf::Ref<pf::ViewController> m_viewer;
     pf::Ref<pf::ViewController> m_leaving;
     pf::Ref<DocumentWarden> m_warden;
+    // The warden of a document its viewer could not open: not recorded for
+    // a restore.
+    pf::Weak<DocumentWarden> m_refusedWarden;
     pf::Application::BackgroundTaskIdentifier m_viewerTask = pf::Application::kInvalidBackgroundTask;
     pf::Application::BackgroundTaskIdentifier m_wardenTask = pf::Application::kInvalidBackgroundTask;
     int m_progressState = ProgressNone;
