@@ -522,6 +522,14 @@ struct AppRunScript::Impl : ScriptLine
                 error("cannot copy over " + path);
             say("cp: " + from.substr(home.size() + 1) + " over " + path.substr(home.size() + 1));
         }
+        else if (cmd == "rm")
+        {
+            // Another program removing the file.
+            const std::string path = homePath(pathWord());
+            if (::unlink(path.c_str()) != 0)
+                error("cannot remove " + path);
+            say("rm: " + path.substr(home.size() + 1));
+        }
         else if (cmd == "network")
         {
             const std::string kind = next("network");

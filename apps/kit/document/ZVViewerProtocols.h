@@ -63,6 +63,10 @@ public:
     // shell keeps it with the restore data and hands it back after a
     // relaunch.
     virtual void documentViewerComparesLocalFileWith(ZVViewController&, const pf::Value& stamp) { (void)stamp; }
+    // The document could not be opened (the viewer says why and closes when
+    // the user has read it): there is no open document to reopen after a
+    // relaunch.
+    virtual void documentViewerCannotOpenDocument(ZVViewController&) {}
     virtual void documentViewerWantsCancelExporting(ZVViewController&) {}
     virtual void documentViewerExportDidFinishWithExportUti(ZVViewController&, const std::u16string&) {}
     virtual void documentViewerWantsExportToUti(ZVViewController&, const std::u16string&) {}

@@ -595,6 +595,8 @@ void FileListViewController::setContentFromRefresh(const std::vector<pf::Ref<RVR
     for (const pf::Ref<FileListItem>& item : m_directoryContents)
         ShellLog::line("  " + std::to_string(n++) + " " + shell_text::utf8(item->fileName()) +
                        (item->isDirectory() ? "/" : " " + item->fileUTI()));
+    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        nav->folderListingChanged(*this);
 }
 
 void FileListViewController::beginRefreshContentTask()

@@ -46,6 +46,11 @@ std::string transferPlainFileName(const RVRepositoryItem& item)
     return name;
 }
 
+// The name a download is written under until it is complete: beside its
+// destination, so that one rename puts it in place, and beginning with a dot,
+// so that the folder's listing and searches leave the part file out.
+std::string hiddenPartName(const std::string& name) { return "." + name; }
+
 std::string transferLastComponent(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -347,7 +352,7 @@ bool CopyRemoteItemToLocalDirectoryRequest::preparePaths(ZVError& error)
         error = ZVLockErrorExtension::invalidFileNameError(m_item->displayName());
         return false;
     }
-    const std::string temp = createTempFilePathFromName(name, folder);
+    const std::string temp = createTempFilePathFromName(hiddenPartName(name), folder);
     // An empty file reserves the temporary name.
     const int fd = temp.empty() ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -461,7 +466,7 @@ bool CopyRemoteItemReplacingLocalItemRequest::preparePaths(ZVError& error)
         error = ZVLockErrorExtension::invalidFileNameError(m_item->displayName());
         return false;
     }
-    const std::string temp = createTempFilePathFromName(name, folder);
+    const std::string temp = createTempFilePathFromName(hiddenPartName(name), folder);
     if (folder.empty() || temp.empty())
     {
         error = transferPosixError(ENAMETOOLONG);

@@ -20,6 +20,7 @@
 #include "apps/shell/imagepicker/ImagePickerRepositoriesManager.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "apps/shell/viewers/ImageViewerController.h"
 #include "platform/runtime/PfFreeMemory.h"
 #include "platform/controls/PfBars.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -726,10 +727,62 @@ void RootNavigationController::slideOutAnimationEnded()
 
 // -- Next and previous ----------------------------------------------------------
 
+namespace {
+
+bool sameRepositoryItem(const FileListItem& a, const FileListItem& b)
+{
+    return a.repositoryItem() && b.repositoryItem() && a.repositoryItem()->repository() == b.repositoryItem()->repository() &&
+           a.itemURI() == b.itemURI();
+}
+
+// A local file that is no longer on disk (removed while a viewer showed its
+// neighbour) is no file to step to.
+bool localFileIsGone(const FileListItem& item)
+{
+    if (!item.isLocal() || !item.repositoryItem())
+        return false;
+    const std::string& path = item.repositoryItem()->absolutePath();
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
+void RootNavigationController::followFolderListing()
+{
+    // The file list the document was chosen from reads its folder again
+    // when the folder changes: a step goes by that listing, found again
+    // around the open document, so that a file added while a viewer is open
+    // is stepped to and a removed one is not.
+    if (m_currentFolderItemNumber < 0 || size_t(m_currentFolderItemNumber) >= m_folderContents.size())
+        return;
+    const pf::Ref<FileListItem> current = m_folderContents[size_t(m_currentFolderItemNumber)];
+    auto* list = dynamic_cast<FileListViewController*>(topViewController());
+    if (!current || !list)
+        return;
+    const std::vector<pf::Ref<FileListItem>>& now = list->items();
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] && sameRepositoryItem(*now[i], *current))
+        {
+            m_folderContents = now;
+            m_currentFolderItemNumber = int(i);
+            return;
+        }
+}
+
+void RootNavigationController::folderListingChanged(FileListViewController& list)
+{
+    if (&list != topViewController() || !m_hasFolderContents)
+        return;
+    if (auto* images = dynamic_cast<ImageViewerController*>(m_viewer.get()))
+        images->updateToolbar();
+}
+
 bool RootNavigationController::wantsFile(ZVViewController& viewer, bool next, bool onlyCheck)
 {
     if (!m_hasFolderContents || m_folderContents.empty())
         return false;
+    followFolderListing();
     const int count = int(m_folderContents.size());
     int i = m_currentFolderItemNumber + (next ? 1 : -1);
     pf::Ref<FileListItem> candidate;
@@ -737,7 +790,7 @@ bool RootNavigationController::wantsFile(ZVViewController& viewer, bool next, bo
     {
         m_nextFolderItemNumber = i;
         const pf::Ref<FileListItem>& item = m_folderContents[size_t(i)];
-        if (!item || item->isDirectory())
+        if (!item || item->isDirectory() || localFileIsGone(*item))
             continue;
         const ViewerClass* cls = viewerClassForUTI(item->fileUTI());
         if (!cls)
@@ -796,7 +849,7 @@ pf::Ref<ImagePicker> RootNavigationController::newImagePicker()
 void RootNavigationController::saveRestoreStateInfo()
 {
     pf::UserDefaults& d = ShellScope::defaults();
-    if (m_warden)
+    if (m_warden && m_refusedWarden.lock() != m_warden)
         d.setObject(m_warden->restoreStateInformation(), kRestoreStateInfoKey);
     else
         d.removeObjectForKey(kRestoreStateInfoKey);
@@ -809,6 +862,19 @@ void RootNavigationController::documentViewerComparesLocalFileWith(ZVViewControl
     if (!m_warden || m_warden->isNewDocumentWarden())
         return;
     m_warden->setLocalFileStamp(ZVFileStamp::fromValue(stamp));
+    saveRestoreStateInfo();
+}
+
+void RootNavigationController::documentViewerCannotOpenDocument(ZVViewController& viewer)
+{
+    // No document is open to come back to: a relaunch would only say again
+    // that it cannot be opened. A document with an autosave file keeps its
+    // record, since that file holds edits a relaunch rescues. The viewer
+    // asks while it slides in (before it is this controller's viewer) or
+    // once it is; another one speaks of a document already gone.
+    if (!m_warden || (m_viewer && m_viewer.get() != &viewer) || m_warden->saveFileExists())
+        return;
+    m_refusedWarden = m_warden;
     saveRestoreStateInfo();
 }
 

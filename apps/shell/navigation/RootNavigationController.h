@@ -119,6 +119,9 @@ public:
     void returnFromFullScreenController();
     void slideOutAnimationEnded();
     pf::ViewController* viewer() const { return m_viewer.get(); }
+    // The file list under the open viewer read its folder again: the
+    // viewer's previous and next buttons follow what the folder holds now.
+    void folderListingChanged(FileListViewController& list);
     const pf::Ref<DocumentWarden>& documentWarden() const { return m_warden; }
     const std::vector<pf::Ref<FileListItem>>* folderContents() const
     {
@@ -163,6 +166,7 @@ public:
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) override;
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) override;
     void documentViewerComparesLocalFileWith(ZVViewController& viewer, const pf::Value& stamp) override;
+    void documentViewerCannotOpenDocument(ZVViewController& viewer) override;
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) override;
     // The picker an editor gets: the root of every picture source.
     static pf::Ref<ImagePicker> newImagePicker();
@@ -243,6 +247,7 @@ private:
     void resetAfterDownload();
     void endTask(pf::Application::BackgroundTaskIdentifier& task);
     bool wantsFile(ZVViewController& viewer, bool next, bool onlyCheck);
+    void followFolderListing();
     void showErrorAlert(const ZVError& error, const std::u16string& context = std::u16string());
     void showAlert(const std::u16string& title, const std::u16string& message, const std::u16string& cancel,
                    const std::vector<std::u16string>& others, const std::u16string& context);
@@ -255,6 +260,9 @@ private:
     pf::Ref<pf::ViewController> m_viewer;
     pf::Ref<pf::ViewController> m_leaving;
     pf::Ref<DocumentWarden> m_warden;
+    // The warden of a document its viewer could not open: not recorded for
+    // a restore.
+    pf::Weak<DocumentWarden> m_refusedWarden;
     pf::Application::BackgroundTaskIdentifier m_viewerTask = pf::Application::kInvalidBackgroundTask;
     pf::Application::BackgroundTaskIdentifier m_wardenTask = pf::Application::kInvalidBackgroundTask;
     int m_progressState = ProgressNone;

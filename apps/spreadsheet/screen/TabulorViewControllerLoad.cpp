@@ -259,6 +259,8 @@ void TabulorViewController::showOpenFailure(const std::u16string& message)
     ZVAlertView& alert = static_cast<ZVAlertView&>(*m_openFileAlertView);
     screens::logPanel(alert, alert.title(), alert.message(), false);
     alert.show();
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerCannotOpenDocument(*this);
 }
 
 void TabulorViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int)

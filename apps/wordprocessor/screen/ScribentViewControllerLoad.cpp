@@ -247,6 +247,8 @@ void ScribentViewController::showOpenFailure(const std::u16string& message)
     ZVAlertView& alert = static_cast<ZVAlertView&>(*m_openFileAlertView);
     screens::logPanel(alert, alert.title(), alert.message(), false);
     alert.show();
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerCannotOpenDocument(*this);
 }
 
 void ScribentViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int index)

@@ -215,7 +215,9 @@ void RichTextView::touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event*
             m_tapCountTimerLock = false;
         }
         updateCursor();
-        if (m_currentOrientation != 1 && m_viewController && !m_viewController->isKeyboardShown())
+        // A tap into the text asks for the keyboard whichever way the device
+        // is held: after Done it is the only way back to typing.
+        if (m_viewController && !m_viewController->isKeyboardShown())
         {
             if (taps == 1)
                 activeKeyboardTimer();

@@ -117,7 +117,15 @@ boost::shared_ptr<PptBackgroundInfoProviderImpl> GetPageBackground(const PZX_Com
         background->Merge(ownBackground(*parent), false);
     if (!background->GetFillInfoProviderImpl())
     {
+        // No page sets a background: the page is bg1 as the standard mapping
+        // has it, the theme's first light colour, whatever mapping the page
+        // applies. A slide whose mapping turns bg1 dark draws its text light
+        // on a light page then, as LibreOffice shows such a file; a page
+        // that sets a bg1 background of its own still takes the mapping.
         const boost::shared_ptr<PZX_SlideBackground> fallback = PZX_CommonSlide::GetDefBg();
+        PZX_SchemeColor* light = new PZX_SchemeColor;
+        light->val = PZX_SchemeColor::lt1;
+        static_cast<PZX_SolidFillProperty&>(*fallback->bgPr->fill).SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(light));
         background->Merge(PptBackgroundInfoProviderImpl(fallback.get(), formatSchemeOf(page)), false);
     }
     background->SetColorMap(colours.first);

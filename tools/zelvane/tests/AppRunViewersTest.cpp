@@ -243,6 +243,72 @@ snapshot: stopped
     app.compare({"stopped"});
 }
 
+// Next and previous follow the folder as it is while the viewer is open:
+// another program adds a picture after the open one (it is the next),
+// removes the one after the open one (it is stepped over, not shown gone)
+// and adds one after the last (the toolbar's Next, disabled at the last
+// picture, comes on and shows it).
+TEST(AppRunViewers, StepsFollowTheFolderWhileAPictureIsShown)
+{
+    ViewersRun app;
+    const std::string folder = app.home + "/Documents/Pictures";
+    const std::string spare = app.home + "/Spare";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(spare);
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys\nfrom PIL import Image\n"
+                    "for path, w in zip(sys.argv[1:], range(10, 100, 10)):\n"
+                    "    Image.new('RGB', (w, 20), (w, 90, 160)).save(path)\n",
+                    folder + "/a.png", folder + "/c.png", folder + "/d.png", spare + "/b.png", spare + "/e.png"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const HostResult r = app.run(R"(launch
+list local /Pictures
+open 0
+tick 1
+replace Documents/Pictures/b.png Spare/b.png
+tick 1
+next
+tick 1
+rm Documents/Pictures/c.png
+tick 1
+next
+tick 1
+next check
+replace Documents/Pictures/e.png Spare/e.png
+tick 1
+tap 292 458
+tick 1
+prev
+tick 1
+prev
+tick 1
+prev check
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present ImageViewerController public.png Documents/Pictures/a.png
+viewer: a.png 10x20 scale 1 zoom 1.5
+viewer: slid in
+reload 1 ImageViewerController public.png Documents/Pictures/b.png
+viewer: b.png 40x20 scale 1 zoom 1.5
+next: YES
+reload 2 ImageViewerController public.png Documents/Pictures/d.png
+viewer: d.png 30x20 scale 1 zoom 1.5
+next: YES
+next check: NO
+reload 3 ImageViewerController public.png Documents/Pictures/e.png
+viewer: e.png 50x20 scale 1 zoom 1.5
+touch: single tap on Button
+reload 2 ImageViewerController public.png Documents/Pictures/d.png
+viewer: d.png 30x20 scale 1 zoom 1.5
+prev: YES
+reload 1 ImageViewerController public.png Documents/Pictures/b.png
+viewer: b.png 40x20 scale 1 zoom 1.5
+prev: YES
+prev check: YES
+)");
+}
+
 // The web-based preview: an HTML page (the progress alert and the file
 // processing notices around its load), scrolled, kept through a kill and
 // brought back at its offset after the load; a link to the web recorded, not

@@ -620,6 +620,8 @@ void PrezmoViewController::showOpenFailure()
     m_openFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), openFailureMessage(),
                                       PrezmoLocalizedString(u"OK"), true);
     static_cast<ZVAlertView&>(*m_openFileAlertView).show();
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerCannotOpenDocument(*this);
 }
 
 void PrezmoViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int index)

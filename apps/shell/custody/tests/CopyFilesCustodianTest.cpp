@@ -193,10 +193,38 @@ TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFil
     EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
         docs + "/report.doc", ""));
 
+    // While a download runs, into the folder or over an item, the folder's
+    // listing (as the file list and the search get it) shows only the files
+    // that were there: the part file is beside them, hidden.
+    remote.setDelay(5);
+    const auto listedNames = [&]() {
+        auto listing = local.requestContentsOfDirectory(at(local, "/"), pf::Ref<RVRequestDelegate>(), nullptr);
+        turn();
+        std::string out;
+        for (const pf::Ref<RVRepositoryItem>& item : listing->repositoryItemListResponse())
+            out += u8(item->displayName()) + " ";
+        return out;
+    };
+    auto running = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr,
+                                                                   at(remote, "/report.doc"), at(local, "/"));
+    running->start();
+    ASSERT_TRUE(std::filesystem::exists(running->tempFilePath()));
+    EXPECT_EQ(docs, std::filesystem::path(running->tempFilePath()).parent_path().string());
+    EXPECT_EQ("report-1.doc report.doc ", listedNames());
+    running->cancel();
+    auto runningOver = pf::make<CopyRemoteItemReplacingLocalItemRequest>(
+        requestDelegate(), nullptr, at(remote, "/report.doc"), at(local, "/report.doc"));
+    runningOver->start();
+    const std::filesystem::path overPart(runningOver->tempFilePath());
+    EXPECT_EQ(docs, overPart.parent_path().string());
+    EXPECT_EQ('.', overPart.filename().string().at(0)) << overPart;
+    runningOver->cancel();
+    settle();
+    EXPECT_EQ("report-1.doc report.doc ", names(docs));
+
     // Over the item, cancelled while the download runs: old file and no
     // temporary file.
     reports->log.clear();
-    remote.setDelay(5);
     auto over = pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr,
                                                                   at(remote, "/report.doc"), at(local, "/report.doc"));
     over->start();

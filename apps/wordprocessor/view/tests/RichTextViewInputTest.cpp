@@ -590,15 +590,17 @@ TEST_F(WpRichTextInput, TapTimers)
         EXPECT_EQ(c.expected.Upper(), s.Upper());
         EXPECT_FALSE(view().tapTimerPending());
     }
-    // A single tap shows no menu (the caret alone); in portrait it asks for
-    // no keyboard, turned it does after 0.5 s.
+    // A single tap shows no menu (the caret alone); it asks for the keyboard
+    // after 0.5 s, upright and turned alike.
     EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
-    EXPECT_FALSE(view().keyboardTimerPending());
-    view().setCurrentOrientation(3);
-    pf::Driver::tap(at(3), 1);
-    EXPECT_TRUE(view().keyboardTimerPending());
-    clock.advance(0.6);
-    EXPECT_FALSE(view().keyboardTimerPending());
+    for (const int orientation : {1, 3})
+    {
+        view().setCurrentOrientation(orientation);
+        pf::Driver::tap(at(3), 1);
+        EXPECT_TRUE(view().keyboardTimerPending()) << "orientation " << orientation;
+        clock.advance(0.6);
+        EXPECT_FALSE(view().keyboardTimerPending()) << "orientation " << orientation;
+    }
     view().setCurrentOrientation(1);
     // A tap on a selection marker starts no timer.
     select(6, 10);

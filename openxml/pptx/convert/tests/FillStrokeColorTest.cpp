@@ -1098,9 +1098,10 @@ TEST(BackgroundConversion, PagesInheritTheirParents)
         bool darkSlide;
         const char* slideWrites;
     } rows[] = {
-        // Nothing anywhere: the model's default, bg1.
+        // Nothing anywhere: the model's default, bg1 as the standard mapping
+        // has it (lt1), also on a slide that maps bg1 to dark.
         {"default", nullptr, nullptr, nullptr, false, "type=0 colour=FFFFFF"},
-        {"default on a dark slide", nullptr, nullptr, nullptr, true, "type=0 colour=000000"},
+        {"default on a dark slide", nullptr, nullptr, nullptr, true, "type=0 colour=FFFFFF"},
         {"master's", Own(Solid(Rgb(0xE0F0FF))), nullptr, nullptr, false, "type=0 colour=E0F0FF"},
         {"layout's over master's", Own(Solid(Rgb(0xE0F0FF))), Ref(1001, Scheme(PZX_SchemeColor::accent6)), nullptr,
          false, "type=0 colour=800000"},

@@ -405,13 +405,9 @@ std::string BackgroundOf(const PZEngine::PZ_SlideBase& page)
     return text;
 }
 
-TEST(PptConverter, ColourSchemesAndBackgroundsOfPages)
+// The theme colours of Office's default theme: lt1 white, dk1 black.
+void SetThemeColours(PZX_SlideMaster& master)
 {
-    // One master whose theme has colours, its background bg1; its layout
-    // maps bg to dark and tx to light. Slide 0 keeps the layout's map,
-    // slide 1 has a background of its own, slide 2 maps colours as usual.
-    Model model({1}, {0, 0, 0});
-    PZX_SlideMaster& master = *model.presentation.slideMasters.GetContainer()[0];
     const uint32_t rgb[12] = {0xFFFFFF, 0xE7E6E6, 0x000000, 0x44546A, 0x4472C4, 0xED7D31,
                               0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x0563C1, 0x954F72};
     for (int i = 0; i < 12; ++i)
@@ -420,26 +416,49 @@ TEST(PptConverter, ColourSchemesAndBackgroundsOfPages)
         c->val = rgb[i];
         master.theme->clrScheme->colors[i].reset(c);
     }
-    auto solid = [](PZX_ColorSpec* color) {
-        boost::shared_ptr<PZX_SlideBackground> bg(new PZX_SlideBackground);
-        bg->bgPr.reset(new PZX_BackgroundProps);
-        PZX_SolidFillProperty* fill = new PZX_SolidFillProperty;
-        fill->SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(color));
-        bg->bgPr->fill.reset(fill);
-        return bg;
-    };
-    PZX_SchemeColor* bg1 = new PZX_SchemeColor;
-    bg1->val = PZX_SchemeColor::bg1;
-    master.bg = solid(bg1);
+}
+
+PZX_ColorSpec* SchemeColour(PZX_SchemeColor::SchemeColorVal val)
+{
+    PZX_SchemeColor* color = new PZX_SchemeColor;
+    color->val = val;
+    return color;
+}
+
+boost::shared_ptr<PZX_SlideBackground> SolidBackground(PZX_ColorSpec* color)
+{
+    boost::shared_ptr<PZX_SlideBackground> bg(new PZX_SlideBackground);
+    bg->bgPr.reset(new PZX_BackgroundProps);
+    PZX_SolidFillProperty* fill = new PZX_SolidFillProperty;
+    fill->SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(color));
+    bg->bgPr->fill.reset(fill);
+    return bg;
+}
+
+// A mapping that puts the dark colours behind and the light ones in front.
+boost::shared_ptr<PZX_ColorMap> DarkMap()
+{
     boost::shared_ptr<PZX_ColorMap> dark(new PZX_ColorMap);
     dark->Set(PZX_ColorMap::bg1, PZX_ColorScheme::dk1);
     dark->Set(PZX_ColorMap::tx1, PZX_ColorScheme::lt1);
     dark->Set(PZX_ColorMap::bg2, PZX_ColorScheme::dk2);
     dark->Set(PZX_ColorMap::tx2, PZX_ColorScheme::lt2);
-    model.layouts[0]->SetColorMap(dark);
+    return dark;
+}
+
+TEST(PptConverter, ColourSchemesAndBackgroundsOfPages)
+{
+    // One master whose theme has colours, its background bg1; its layout
+    // maps bg to dark and tx to light. Slide 0 keeps the layout's map,
+    // slide 1 has a background of its own, slide 2 maps colours as usual.
+    Model model({1}, {0, 0, 0});
+    PZX_SlideMaster& master = *model.presentation.slideMasters.GetContainer()[0];
+    SetThemeColours(master);
+    master.bg = SolidBackground(SchemeColour(PZX_SchemeColor::bg1));
+    model.layouts[0]->SetColorMap(DarkMap());
     PZX_RgbColorHex* own = new PZX_RgbColorHex;
     own->val = 0xFFEECC;
-    model.presentation.slides.GetContainer()[1]->bg = solid(own);
+    model.presentation.slides.GetContainer()[1]->bg = SolidBackground(own);
     model.presentation.slides.GetContainer()[2]->SetColorMap(boost::shared_ptr<PZX_ColorMap>(new PZX_ColorMap));
     std::unique_ptr<PZ_Presentation> presentation = Blank();
     Convert(model.presentation, *presentation);
@@ -477,6 +496,47 @@ TEST(PptConverter, ColourSchemesAndBackgroundsOfPages)
                                                                          presentation->MasterSlide(1).get())
                                                                    : &slide)));
     }
+}
+
+// Pages that nothing gives a background are light, the theme's lt1, under
+// any mapping: a slide or layout that maps bg1 to dark with no background
+// anywhere (LibreOffice shows such a slide white, its text light) is not
+// painted black; a background the slide sets itself still takes its map.
+TEST(PptConverter, PagesWithoutABackgroundStayLightUnderADarkMap)
+{
+    Model model({2}, {0, 1, 1, 1});
+    PZX_SlideMaster& master = *model.presentation.slideMasters.GetContainer()[0];
+    SetThemeColours(master);
+    model.layouts[0]->SetColorMap(DarkMap());
+    std::vector<boost::shared_ptr<PZX_Slide>>& slides = model.presentation.slides.GetContainer();
+    slides[1]->SetColorMap(DarkMap());
+    slides[3]->SetColorMap(DarkMap());
+    slides[3]->bg = SolidBackground(SchemeColour(PZX_SchemeColor::bg1));
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    Convert(model.presentation, *presentation);
+
+    const char* darkScheme = "000000 FFFFFF 44546A E7E6E6 4472C4 ED7D31 0563C1 954F72";
+    const char* lightScheme = "FFFFFF 000000 E7E6E6 44546A 4472C4 ED7D31 0563C1 954F72";
+    const struct
+    {
+        const char* what;
+        const char* scheme;
+        const char* background;
+    } rows[] = {
+        {"on the dark layout", darkScheme, "0 FFFFFF"},
+        {"mapping dark itself", darkScheme, "0 FFFFFF"},
+        {"mapping as usual", lightScheme, "0 FFFFFF"},
+        {"mapping dark, its own bg1 background", darkScheme, "0 000000"},
+    };
+    ASSERT_EQ(4u, presentation->SlideCount());
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const PZEngine::PZ_Slide& slide = *presentation->Slide(i);
+        EXPECT_EQ(rows[i].scheme, SchemeOf(slide)) << rows[i].what;
+        EXPECT_EQ(rows[i].background, BackgroundOf(slide)) << rows[i].what;
+    }
+    for (uint32_t m = 0; m < presentation->MasterSlideCount(); ++m)
+        EXPECT_EQ("0 FFFFFF", BackgroundOf(*presentation->MasterSlide(m))) << "master " << m;
 }
 
 TEST(PptConverter, ShapeIdsStayInTheirPagesBlock)
