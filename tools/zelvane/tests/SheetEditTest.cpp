@@ -668,6 +668,26 @@ TEST(SheetEdit, DefinedNamesFollowTheirSheets)
     }
 }
 
+// A sheet's rename reaches the texts given to INDIRECT at once, in the
+// editor as in the saved file: the old name no longer resolves (#REF!), the
+// new one does, and what reads them follows. They once kept the old sheet's
+// value until the next edit.
+TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(dir, "rename.txt",
+                                           "sheet add Data\nsheet activate 1\nactive A1\ntype 5\nsheet activate 0\n"
+                                           "active A1\ntype =INDIRECT(\"Data!A1\")\nactive A2\n"
+                                           "type =INDIRECT(\"Facts!A1\")*2\nactive A3\ntype =A1+A2\n"
+                                           "sheet rename 1 Facts\ncells A1:A3\n");
+    const HostResult r = runHost({"sheet-edit", "new", "-", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string values;
+    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ("#REF! 10 #REF! ", values) << r.out;
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer
