@@ -570,6 +570,12 @@ void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, ByteVector& 
         }
         else if (c == '"' || c == '\'')
             quote = c;
+        // Error literals and array constants stay out of definitions: a
+        // name defined by one (#REF! where its reference was lost) is kept
+        // in its file as read, and so are the formulas that use it, with
+        // their values; a definition keeps no extra data for an array.
+        else if (c == '#' || c == '{')
+            throw CsException(22538);
         else if (c == '(')
             ++depth;
         else if (c == ')')
@@ -595,10 +601,6 @@ void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, ByteVector& 
             throw CsException(22538);
         ByteVector part, extra;
         reader.BuildByteCode(part, extra, 2);
-        // A definition keeps token bytes only: an array constant, whose
-        // elements would follow them, is refused.
-        if (!extra.empty())
-            throw CsException(22538);
         // Whole rows and whole columns: the side that spans the sheet is
         // absolute (a relative one in a name record is an offset, and 255
         // columns or 65,535 rows from the cell that uses it are not all).

@@ -635,11 +635,9 @@ TEST(FormulaEmitter, DefinedNames)
         ParseNameDefinition(zvformula::text(d.text), book.sheet(0), tokens);
         EXPECT_EQ(d.bytes, hexOf(tokens)) << d.text;
     }
-    // A name whose reference was lost, as LibreOffice writes it.
-    ParseNameDefinition(zvformula::text("#REF!"), book.sheet(0), tokens);
-    EXPECT_EQ("1C 17", hexOf(tokens));
-    // Array constants are refused: a definition keeps no extra data.
-    for (const char* bad : {"[1]Sheet1!$A$1", "Sheet2!$A$1,", "Unknown", "{1}", "SUM({1,2})"})
+    // Error literals and array constants, which typed formulas take, are
+    // refused in definitions.
+    for (const char* bad : {"#REF!", "[1]Sheet1!$A$1", "Sheet2!$A$1,", "Unknown", "{1}", "SUM({1,2})", "IF(1,#N/A)"})
         EXPECT_EQ(22538, codeOf([&] { ParseNameDefinition(zvformula::text(bad), book.sheet(0), tokens); })) << bad;
 }
 
