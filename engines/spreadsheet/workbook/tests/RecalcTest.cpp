@@ -276,6 +276,23 @@ TEST(Recalculation, VolatileCallsFollowASheetsRename)
     EXPECT_EQ("5 6 " + ref + " 6", shown());
 }
 
+// Typed unions read each of their parts: an edit of any part reaches the
+// formula and what reads it. An array constant reads no cell.
+TEST(Recalculation, TypedUnionsFollowEveryPart)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("B1", "5");
+    c.type("C1", "=SUM((A1,B1:B2,F2))");
+    c.type("D1", "=C1*2+SUM({1,2;3,4})");
+    c.type("E1", "=IF(A1>50,#N/A,A1)");
+    EXPECT_EQ("6 22 1", c.show("C1") + " " + c.show("D1") + " " + c.show("E1"));
+    c.type("B2", "10");
+    c.type("A1", "100");
+    c.type("F2", "1000");
+    EXPECT_EQ("1115 2240 #" + std::to_string(TCellData::ENA), c.show("C1") + " " + c.show("D1") + " " + c.show("E1"));
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
