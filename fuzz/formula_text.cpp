@@ -1,7 +1,8 @@
 // Fuzz target: typed formula text (the input's bytes widened to 16-bit units,
 // or after FF FE the rest as UTF-16 little-endian) into token bytes
 // on a workbook of three sheets. Every text gives bytes or 22538 (22541 for a
-// function without a record); bytes it gives decode and evaluate.
+// function without a record); bytes it gives decode and evaluate, and only an
+// array constant gives extra data.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
@@ -39,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (formula.ExtraByteLen() != 0)
+    // Only an array constant writes extra data.
+    bool brace = false;
+    for (uint32_t i = 0; i < text.m_ulCount && !brace; ++i)
+        brace = text.m_pBuffer[i] == '{';
+    if (formula.ExtraByteLen() != 0 && !brace)
         std::abort();
     // What the emitter wrote reads back and evaluates.
     ReEmitFormula(formula, *registry);

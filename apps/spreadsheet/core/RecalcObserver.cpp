@@ -34,7 +34,12 @@ public:
         mass(e.sheet, &one);
     }
     void Visit(const TB_DocEvent_FormatChanged&) override {}
-    void Visit(const TB_DocEvent_WorksheetRenamed&) override {}
+    // A text given to INDIRECT may name the sheet by its old or new name.
+    void Visit(const TB_DocEvent_WorksheetRenamed&) override
+    {
+        if (automatic())
+            m_dom.RecalculateVolatile();
+    }
     void Visit(const TB_DocEvent_WorksheetInserted&) override {}
     void Visit(const TB_DocEvent_Recalc&) override {}
     void Visit(const TB_DocEvent_RowOrColumnSizeChanged&) override {}

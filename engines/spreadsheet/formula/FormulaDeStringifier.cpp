@@ -71,7 +71,7 @@ int CalculateDesiredReturnType(const FormulaDeStringifier::FormulaElement* paren
     typedef FormulaDeStringifier::FormulaElement E;
     if (!parent || !parent->isOperator)
         return 1;
-    if (parent->opType == E::intersection)
+    if (parent->opType == E::intersection || parent->opType == E::unionOp)
         return 2;
     if (parent->opType != E::functionCall)
         return 1;
@@ -82,7 +82,10 @@ int CalculateDesiredReturnType(const FormulaDeStringifier::FormulaElement* paren
 class FormulaEmitter : public ChAutoPointable, public FormulaDeStringifier::Node::Visitor
 {
 public:
-    FormulaEmitter(ByteVector& bytes, int topClass) : m_bytes(bytes), m_topClass(topClass) { m_states.reserve(16); }
+    FormulaEmitter(ByteVector& bytes, ByteVector& extra, int topClass) : m_bytes(bytes), m_extra(extra), m_topClass(topClass)
+    {
+        m_states.reserve(16);
+    }
 
     void Down(const FormulaDeStringifier::FormulaElement&, const FormulaDeStringifier::FormulaElement* parent) override
     {
@@ -102,7 +105,7 @@ public:
     {
         if (m_states.empty())
             return;
-        element.EmitBytes(m_bytes, classOf(parent));
+        element.EmitBytes(m_bytes, classOf(parent), m_extra);
         ++m_current;
     }
 
@@ -126,6 +129,7 @@ private:
     }
 
     ByteVector& m_bytes;
+    ByteVector& m_extra;
     int m_topClass;
     std::vector<int> m_states;
     // The class asked for each element whose children are being emitted.
@@ -137,7 +141,7 @@ private:
 
 // ---- emitting one element
 
-void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desiredClass) const
+void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desiredClass, ByteVector& extra) const
 {
     // A request without a class (arguments of a function that declares none)
     // is read as value.
@@ -150,6 +154,11 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
         if (opType >= 0 && opType < functionCall)
         {
             bytes.push_back(operators[opType]);
+            return;
+        }
+        if (opType == unionOp)
+        {
+            bytes.push_back(0x10);
             return;
         }
         if (opType != functionCall)
@@ -204,6 +213,10 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
             bytes.push_back(0x1D);
             bytes.push_back(value.GetBoolean() ? 1 : 0);
             break;
+        case TCellData::EError:
+            bytes.push_back(0x1C);
+            bytes.push_back(static_cast<unsigned char>(ErrorCodeOfKind(value.GetErrorKind())));
+            break;
         case TCellData::EString:
         {
             const CsString* text = workbook->StringTable().GetL(value.GetStringIndex());
@@ -226,6 +239,12 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
         }
         default: break;
         }
+        break;
+    case EArray:
+        // An array constant is always of the array class, as the engine
+        // writes the arrays it builds itself.
+        if (array)
+            FormulaEvaluation::tArray(array->columns, array->rows, array->values).emitByteCode(bytes, extra);
         break;
     case EName:
         bytes.push_back(GenerateTypedToken(0x03, desiredClass));
@@ -472,6 +491,52 @@ void FormulaDeStringifier::Name(int index)
     AddOneArgument(e);
 }
 
+void FormulaDeStringifier::ArrayConstant(int index)
+{
+    FormulaElement e = operandElement();
+    e.kind = TFormulaArg::EArray;
+    if (const TArrayConstant* array = m_tokenizer->ArrayConstant(index))
+        e.array = std::make_shared<const TArrayConstant>(*array);
+    AddOneArgument(e);
+}
+
+namespace {
+
+// The element stands for a reference: a cell, an area, a name, what the
+// range, intersection and union operators give, a parenthesised one, or a
+// call of a function that returns a reference (OFFSET, INDIRECT).
+bool isReference(const FormulaDeStringifier::Node& node)
+{
+    typedef FormulaDeStringifier::FormulaElement E;
+    const E& e = node.Value();
+    if (!e.isOperator)
+        return e.kind == TFormulaArg::ECell || e.kind == TFormulaArg::EArea || e.kind == TFormulaArg::EName;
+    switch (e.opType)
+    {
+    case E::range:
+    case E::intersection:
+    case E::unionOp: return true;
+    case E::parentheses: return node.ChildCount() == 1 && isReference(node.Child(0));
+    case E::functionCall:
+    {
+        const FunctionInfo* record = FindMatchingFunctionRecord<MatchTBFunctionCode>(e.function);
+        return record && (record->argTypes & 7) == 2;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool FormulaDeStringifier::Union()
+{
+    const size_t count = m_root->ChildCount();
+    if (count < 2 || !isReference(m_root->Child(count - 2)) || !isReference(m_root->Child(count - 1)))
+        return false;
+    Operator(FormulaElement::unionOp, 2);
+    return true;
+}
+
 void FormulaDeStringifier::BuildByteCode(ByteVector& tokens, ByteVector& extra, int topClass)
 {
     tokens.clear();
@@ -479,7 +544,7 @@ void FormulaDeStringifier::BuildByteCode(ByteVector& tokens, ByteVector& extra, 
     // Room for the tokens of a usual formula, so that they are not moved
     // from room to room while they are emitted one by one.
     tokens.reserve(64);
-    FormulaEmitter emitter(tokens, topClass);
+    FormulaEmitter emitter(tokens, extra, topClass);
     m_root->Visit(emitter);
 }
 
@@ -505,6 +570,12 @@ void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, ByteVector& 
         }
         else if (c == '"' || c == '\'')
             quote = c;
+        // Error literals and array constants stay out of definitions: a
+        // name defined by one (#REF! where its reference was lost) is kept
+        // in its file as read, and so are the formulas that use it, with
+        // their values; a definition keeps no extra data for an array.
+        else if (c == '#' || c == '{')
+            throw CsException(22538);
         else if (c == '(')
             ++depth;
         else if (c == ')')

@@ -25,7 +25,8 @@ struct TFormulaArg
         EConstant = 1,
         EArea = 2,
         ECell = 3,
-        EName = 4
+        EName = 4,
+        EArray = 5
     };
     int kind = ENone;
     TCellData value;
@@ -36,6 +37,7 @@ struct TFormulaArg
     bool bottomRowAbsolute = false;
     bool rightColAbsolute = false;
     int nameIndex = 0; // EName: the defined name's 1-based index
+    std::shared_ptr<const TArrayConstant> array; // EArray
 };
 
 // A node of the parse tree; destroying it destroys its subtree.
@@ -126,7 +128,8 @@ public:
             intersection = 16,
             range = 17,
             functionCall = 18,
-            operand = 19
+            operand = 19,
+            unionOp = 20
         };
         bool isOperator = false;
         int opType = operand;
@@ -135,8 +138,9 @@ public:
         CWorkbook* workbook = nullptr;
 
         // Appends the element's bytes with the class requested (1 value, 2
-        // reference, 4 array).
-        void EmitBytes(FormulaEvaluation::ByteVector& bytes, int desiredClass) const;
+        // reference, 4 array); an array constant's elements go to extra.
+        void EmitBytes(FormulaEvaluation::ByteVector& bytes, int desiredClass,
+                       FormulaEvaluation::ByteVector& extra) const;
     };
     typedef TreeNode<FormulaElement> Node;
 
@@ -169,13 +173,18 @@ public:
     virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
                              const TToken::TCellRefWithFlags& column2);
     virtual void Name(int index);
+    // The array constant of an ARRAY token.
+    virtual void ArrayConstant(int index);
+    // The last two operands joined by the union operator: false (a syntax
+    // error) unless both are references.
+    virtual bool Union();
     // Two cells of this sheet joined by the range operator become the area
     // they span (as a name record holds it) instead of the two references
     // and the operator; two cells of one named sheet always do.
     void SetAreas(bool areas) { m_areas = areas; }
 
-    // Empties both vectors and writes the tree's tokens; the extra data
-    // stays empty. 22538 for a function called with a count outside its
+    // Empties both vectors and writes the tree's tokens, the elements of
+    // array constants into the extra data. 22538 for a function called with a count outside its
     // bounds. topClass: the class the outermost element is asked for (1
     // value, as a cell's formula gives its value; 2 reference).
     void BuildByteCode(FormulaEvaluation::ByteVector& tokens, FormulaEvaluation::ByteVector& extra,

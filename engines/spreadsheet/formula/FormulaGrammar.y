@@ -30,7 +30,7 @@ static void zvformulaerror(void* context, const char* message)
 %lex-param {void* context}
 
 %token FUNC 258 VALUE 259 CELLREF 260 ROWREF 261 COLREF 262 SHEET 263 ARGSEP 264 LE 265 GE 266 NE 267
-%token UNUSED1 268 NAME 269
+%token UNUSED1 268 NAME 269 ARRAY 270
 
 %left '=' '<' '>' LE GE NE
 %left '&'
@@ -78,6 +78,7 @@ args: %empty { D->SingleClosingParen(); }
     ;
 
 expr: VALUE { D->Value($1.value); }
+    | ARRAY { D->ArrayConstant($1.function); }
     | cell_ref
     | area_ref
     | expr LE expr { D->Operator(5, 2); }
@@ -96,10 +97,17 @@ expr: VALUE { D->Value($1.value); }
     | '-' expr %prec PREFIX { D->Operator(12, 1); }
     | '+' expr %prec PREFIX { D->Operator(13, 1); }
     | '(' expr ')' { D->Operator(14, 1); }
+    | '(' union ')' { D->Operator(14, 1); }
     | name_ref
     | call
     | intersection
     ;
+
+/* A union is written in parentheses (inside a call's parentheses the list
+   separator parts the arguments); each part must be a reference. */
+union: expr ARGSEP expr { if (!D->Union()) YYERROR; }
+     | union ARGSEP expr { if (!D->Union()) YYERROR; }
+     ;
 
 intersection: ref_item ref_item { D->Operator(16, 2); }
             | ref_item intersection { D->Operator(16, 2); }

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/formula/FormulaTokenizer.h"
 
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -259,6 +260,166 @@ bool CXlFormulaTokenizer::MarkPossibleWorksheetToken(CsString& marked)
     return true;
 }
 
+const TArrayConstant* CXlFormulaTokenizer::ArrayConstant(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_arrays.size() ? &m_arrays[static_cast<size_t>(index)] : nullptr;
+}
+
+namespace {
+
+// The error literals: the workbook's text of each, its error kind, and its
+// code in token bytes.
+struct ErrorLiteral
+{
+    int stringId;
+    int kind;
+    int code;
+};
+const ErrorLiteral kErrorLiterals[] = {
+    {3, TCellData::EDivZero, FormulaEvaluation::kErrDiv0}, {4, TCellData::ENum, FormulaEvaluation::kErrNum},
+    {5, TCellData::EValue, FormulaEvaluation::kErrValue},  {6, TCellData::EName, FormulaEvaluation::kErrName},
+    {7, TCellData::ERef, FormulaEvaluation::kErrRef},      {8, TCellData::ENA, FormulaEvaluation::kErrNA},
+    {9, TCellData::ENull, FormulaEvaluation::kErrNull}};
+
+// The longest array constant: the columns and rows its token can count.
+const unsigned kMaxArrayColumns = 256;
+const unsigned kMaxArrayRows = 65536;
+
+} // namespace
+
+int ErrorCodeOfKind(int kind)
+{
+    for (const ErrorLiteral& e : kErrorLiterals)
+        if (e.kind == kind)
+            return e.code;
+    return FormulaEvaluation::kErrValue;
+}
+
+bool CXlFormulaTokenizer::GetErrorLiteral(int& kind)
+{
+    Lex& lex = *m_lex;
+    const IWorkbookStrings* strings = m_sheet->Workbook().StringProvider();
+    if (!strings || lex.Peek() != '#')
+        return false;
+    const CsString& text = lex.Text();
+    const unsigned at = lex.GetPosition();
+    for (const ErrorLiteral& e : kErrorLiterals)
+    {
+        std::unique_ptr<CsString> literal(strings->CreateWorkbookString(e.stringId));
+        if (!literal || literal->m_ulCount == 0 || at + literal->m_ulCount > text.m_ulCount)
+            continue;
+        if (CompareStringsFolded(text.m_pBuffer + at, literal->m_ulCount, literal->m_pBuffer, literal->m_ulCount) != 0)
+            continue;
+        lex.Inc(literal->m_ulCount);
+        kind = e.kind;
+        return true;
+    }
+    return false;
+}
+
+bool CXlFormulaTokenizer::ArrayElement(const CsString& text, std::vector<unsigned char>& values)
+{
+    if (text.m_ulCount == 0)
+        return false;
+    if (CompareStringsFolded(text.m_pBuffer, text.m_ulCount, m_true->m_pBuffer, m_true->m_ulCount) == 0)
+    {
+        FormulaEvaluation::tBool(true).emitArrayByteCode(values);
+        return true;
+    }
+    if (CompareStringsFolded(text.m_pBuffer, text.m_ulCount, m_false->m_pBuffer, m_false->m_ulCount) == 0)
+    {
+        FormulaEvaluation::tBool(false).emitArrayByteCode(values);
+        return true;
+    }
+    // A number, with a sign of its own.
+    uint32_t first = 0;
+    const bool negative = text.m_pBuffer[0] == '-';
+    if (text.m_pBuffer[0] == '-' || text.m_pBuffer[0] == '+')
+        ++first;
+    if (first >= text.m_ulCount || !(IsDigit(text.m_pBuffer[first]) || text.m_pBuffer[first] == DecimalSeparator()))
+        return false;
+    std::vector<unsigned short> digits(text.m_pBuffer + first, text.m_pBuffer + text.m_ulCount);
+    digits.push_back(0);
+    Lex number(digits.data());
+    double value = 0;
+    if (!number.Val(value) || !number.Eos() || !std::isfinite(value))
+        return false;
+    FormulaEvaluation::tNum(negative ? -value : value).emitArrayByteCode(values);
+    return true;
+}
+
+bool CXlFormulaTokenizer::GetArrayConstant(TArrayConstant& array)
+{
+    Lex& lex = *m_lex;
+    if (lex.Get() != '{')
+        return false;
+    const unsigned short columnSeparator = DecimalSeparator() == ',' ? '/' : ',';
+    unsigned inRow = 0;
+    for (;;)
+    {
+        lex.SkipSpace();
+        const unsigned short c = lex.Peek();
+        if (c == '"')
+        {
+            lex.Inc();
+            CsString literal;
+            for (;;)
+            {
+                if (lex.Eos())
+                    return false;
+                const unsigned short ch = lex.Get();
+                if (ch == '"')
+                {
+                    if (lex.Peek() != '"')
+                        break;
+                    lex.Inc();
+                }
+                literal.append(ch);
+            }
+            if (literal.m_ulCount > kMaxStringLiteral)
+                return false;
+            FormulaEvaluation::tStr(literal).emitArrayByteCode(array.values);
+        }
+        else if (c == '#')
+        {
+            int kind = 0;
+            if (!GetErrorLiteral(kind))
+                return false;
+            FormulaEvaluation::tErr(ErrorCodeOfKind(kind)).emitArrayByteCode(array.values);
+        }
+        else
+        {
+            const unsigned start = lex.GetPosition();
+            while (!lex.Eos() && lex.Peek() != columnSeparator && lex.Peek() != ';' && lex.Peek() != '}' &&
+                   !IsSpace(lex.Peek()))
+                lex.Inc();
+            std::unique_ptr<CsString> element(lex.MarkedToken(start));
+            if (!ArrayElement(*element, array.values))
+                return false;
+        }
+        lex.SkipSpace();
+        const unsigned short after = lex.Get();
+        ++inRow;
+        if (after == columnSeparator)
+        {
+            if (inRow >= kMaxArrayColumns)
+                return false;
+            continue;
+        }
+        if (after != ';' && after != '}')
+            return false;
+        if (array.rows == 0)
+            array.columns = inRow;
+        else if (inRow != array.columns)
+            return false;
+        if (++array.rows > kMaxArrayRows)
+            return false;
+        inRow = 0;
+        if (after == '}')
+            return true;
+    }
+}
+
 int CXlFormulaTokenizer::GetToken(TToken& token, CsString& text)
 {
     const unsigned start = m_lex ? m_lex->GetPosition() : 0;
@@ -280,6 +441,24 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
         return EEnd;
     const unsigned short c = lex.Peek();
     const unsigned short separator = ListSeparator();
+
+    if (c == '{')
+    {
+        TArrayConstant array;
+        if (!GetArrayConstant(array))
+            return EError;
+        m_arrays.push_back(std::move(array));
+        token.function = static_cast<int>(m_arrays.size() - 1);
+        return ARRAY;
+    }
+    if (c == '#')
+    {
+        int kind = 0;
+        if (!GetErrorLiteral(kind))
+            return EError;
+        token.value = TCellData::Error(kind);
+        return VALUE;
+    }
 
     if (IsDigit(c) || c == DecimalSeparator())
     {

@@ -4,6 +4,7 @@
 // the list separator and the operator characters, as tokens for the formula
 // grammar.
 #include <memory>
+#include <vector>
 
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/CsString.h"
@@ -29,6 +30,15 @@ struct TToken
 
     TCellRefWithFlags reference;
     ISpreadSheet* sheet = nullptr;
+};
+
+// An array constant ({1,2;3,4}) as the tokenizer read it: its elements
+// encoded as an array token keeps them, row by row.
+struct TArrayConstant
+{
+    unsigned columns = 0;
+    unsigned rows = 0;
+    std::vector<unsigned char> values;
 };
 
 // A cursor over a private copy of the text; it never moves outside it.
@@ -77,7 +87,9 @@ public:
         LE = 265,
         GE = 266,
         NE = 267,
-        NAME = 269
+        NAME = 269,
+        // An array constant; the token's function is its index (ArrayConstant).
+        ARRAY = 270
     };
 
     CXlFormulaTokenizer();
@@ -100,16 +112,34 @@ public:
 
     static const unsigned short m_single_char_token[16];
 
+    // The array constant of an ARRAY token (null for an index never given).
+    const TArrayConstant* ArrayConstant(int index) const;
+
 private:
     bool MarkPossibleWorksheetToken(CsString& marked);
     bool GetNumber(double& value);
+    // An error literal (#N/A, #DIV/0!, ...) at the position, as the
+    // workbook writes it, ignoring case: its error kind, the position moved
+    // past it; false, the position kept, when there is none.
+    bool GetErrorLiteral(int& kind);
+    // The array constant at the position ("{" ... "}"): its elements are
+    // numbers, strings, booleans and error literals, separated by the array
+    // column separator within a row and ";" between rows, every row as long
+    // as the first; false for anything else.
+    bool GetArrayConstant(TArrayConstant& array);
+    // One element of an array constant from its text, encoded onto values.
+    bool ArrayElement(const CsString& text, std::vector<unsigned char>& values);
     bool isTerminator(unsigned short c) const;
 
     ISpreadSheet* m_sheet = nullptr;
     std::unique_ptr<Lex> m_lex;
     std::unique_ptr<CsString> m_true;
     std::unique_ptr<CsString> m_false;
+    std::vector<TArrayConstant> m_arrays;
 };
+
+// The code in token bytes of an error kind (TCellData::ErrorKind).
+int ErrorCodeOfKind(int kind);
 
 // A whole text as a row ($3) or column (C, $AB) reference.
 bool GetCellRowOrColumnRefToken(const CsString& text, TToken::TCellRefWithFlags& reference, bool& isRow);

@@ -789,6 +789,13 @@ bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
     return RecalcVolatileFormulas() || changed;
 }
 
+bool TB_DependencyRecalcEngine::RecalculateVolatile(CWorkbook& workbook) const
+{
+    MakeDeferredNodes();
+    const LookupIndexScope indexes(workbook);
+    return RecalcVolatileFormulas();
+}
+
 bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const
 {
     if (!info.isFormula || !CellHasFormula(cell))

@@ -503,6 +503,7 @@ public:
     void RecalculateIfNecessary() const override;
     bool RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const override;
     bool RecalculateOnMassCellChange(CWorkbook& workbook, const CellRangeCollection& ranges) const override;
+    bool RecalculateVolatile(CWorkbook& workbook) const override;
     void HandleCellFormulaChange(const TCellRefEx& cell) override;
     void HandleMassCellModification(const CellRangeCollection& ranges) override;
     void PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex) override;

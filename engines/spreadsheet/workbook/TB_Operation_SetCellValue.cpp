@@ -5,7 +5,9 @@
 
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -26,6 +28,8 @@ const int kDate = 65;
 const int kToday = 221;
 // The built-in short date format.
 const int kShortDate = 14;
+// No date format: the value is not a date.
+const int kNoDate = -1;
 
 // The number format of a cell format, or null when either index lies outside
 // its table.
@@ -222,8 +226,9 @@ void TB_Action_SetCellValue::setFormula(ISpreadSheet& sheet, TCell& record, cons
 void TB_Operation_SetCellValue::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
 {
     const CsString code = TB_Action_SetCellValue(m_sheetIndex, m_cell, m_text)(workbook, commands);
-    if (ContainsDateFunction(workbook, m_sheetIndex, m_cell))
-        ApplyDateContentFormatIfNeeded(workbook, m_sheetIndex, m_cell, commands);
+    const int dateFormat = DateFormatOfFormula(workbook, m_sheetIndex, m_cell);
+    if (dateFormat >= 0)
+        ApplyDateContentFormatIfNeeded(workbook, m_sheetIndex, m_cell, commands, dateFormat);
     if (code.m_ulCount > 0)
         TB_Action_NumberFormat(m_sheetIndex, m_cell, code)(workbook, commands);
 }
@@ -268,18 +273,39 @@ void FunctionFinder::visit(const FormulaEvaluation::tFuncVar& token)
 
 namespace {
 
-// Whether a formula's value is a date that DATE or TODAY gives: its tokens
-// are walked as the calculation takes them, each value marked by whether it
-// is such a date. A date plus a number, or minus one, stays a date; any
-// other operator or function gives a plain number (=YEAR(TODAY()) is a
-// year, not a date). Tokens this walk does not follow give no date.
+// The date format a formula's value takes: its tokens are walked as the
+// calculation takes them, each value marked with the number format of the
+// date it is, or none. DATE and TODAY give the short date; a reference to
+// a cell whose format is a date format gives that cell's number format, as
+// a typed =A2+1 over a date shows a date in both common suites. A date plus
+// a number, or minus one, stays a date; any other operator or function
+// gives a plain number (=YEAR(TODAY()) is a year, not a date). Tokens this
+// walk does not follow give no date.
 class DateResult : public FormulaEvaluation::CommonActionTokenVisitor
 {
 public:
-    bool isDate() const { return !m_lost && m_values.size() == 1 && m_values.back(); }
+    DateResult(const CWorkbook& workbook, int sheetIndex) : m_workbook(workbook), m_sheetIndex(sheetIndex) {}
+
+    // The number format of the formula's date, or -1.
+    int dateFormat() const { return !m_lost && m_values.size() == 1 ? m_values.back() : kNoDate; }
 
     // Operands: a value that is not a date.
-    void commonAction(const FormulaEvaluation::FormulaToken&) override { m_values.push_back(false); }
+    void commonAction(const FormulaEvaluation::FormulaToken&) override { m_values.push_back(kNoDate); }
+    void visit(const FormulaEvaluation::tRef& token) override
+    {
+        m_values.push_back(dateFormatOfCell(m_sheetIndex, TCellRef(token.getRow(), token.getCol())));
+    }
+    void visit(const FormulaEvaluation::tRef3d& token) override
+    {
+        int sheet = -1;
+        const ISpreadSheet* first = nullptr;
+        const ISpreadSheet* last = nullptr;
+        if (m_workbook.LinkTable().IsInternalToBook(token.getExternalLinkRef()))
+            m_workbook.LinkTable().ResolveInternal(token.getExternalLinkRef(), m_workbook, first, last);
+        if (first && first == last)
+            sheet = m_workbook.SheetIndex(first);
+        m_values.push_back(dateFormatOfCell(sheet, TCellRef(token.getRow(), token.getCol())));
+    }
     // Tokens that change no value.
     void visit(const FormulaEvaluation::tParen&) override {}
     void visit(const FormulaEvaluation::tAttrVolatile&) override {}
@@ -295,12 +321,19 @@ public:
     void visit(const FormulaEvaluation::tMemAreaN&) override {}
     void visit(const FormulaEvaluation::tMemNoMemN&) override {}
     // Unary operators: + keeps the value, - and % make a number.
-    void visit(const FormulaEvaluation::tUplus&) override { apply(1, [](const bool*) { return false; }, true); }
-    void visit(const FormulaEvaluation::tUminus&) override { apply(1, [](const bool*) { return false; }); }
-    void visit(const FormulaEvaluation::tPercent&) override { apply(1, [](const bool*) { return false; }); }
-    void visit(const FormulaEvaluation::tAttrSum&) override { apply(1, [](const bool*) { return false; }); }
-    void visit(const FormulaEvaluation::tAdd&) override { apply(2, [](const bool* v) { return v[0] != v[1]; }); }
-    void visit(const FormulaEvaluation::tSub&) override { apply(2, [](const bool* v) { return v[0] && !v[1]; }); }
+    void visit(const FormulaEvaluation::tUplus&) override { apply(1, [](const int* v) { return v[0]; }); }
+    void visit(const FormulaEvaluation::tUminus&) override { apply(1, [](const int*) { return kNoDate; }); }
+    void visit(const FormulaEvaluation::tPercent&) override { apply(1, [](const int*) { return kNoDate; }); }
+    void visit(const FormulaEvaluation::tAttrSum&) override { apply(1, [](const int*) { return kNoDate; }); }
+    // A date and a number: the date's format; two dates or none: a number.
+    void visit(const FormulaEvaluation::tAdd&) override
+    {
+        apply(2, [](const int* v) { return (v[0] == kNoDate) == (v[1] == kNoDate) ? kNoDate : std::max(v[0], v[1]); });
+    }
+    void visit(const FormulaEvaluation::tSub&) override
+    {
+        apply(2, [](const int* v) { return v[1] == kNoDate ? v[0] : kNoDate; });
+    }
     void visit(const FormulaEvaluation::tMul&) override { binary(); }
     void visit(const FormulaEvaluation::tDiv&) override { binary(); }
     void visit(const FormulaEvaluation::tPower&) override { binary(); }
@@ -322,23 +355,33 @@ public:
     void visit(const FormulaEvaluation::tExtended&) override { m_lost = true; }
 
 private:
+    // The number format of the cell when it is a date format, else none.
+    int dateFormatOfCell(int sheetIndex, const TCellRef& cell) const
+    {
+        if (sheetIndex < 0 || sheetIndex >= m_workbook.SheetCount())
+            return kNoDate;
+        TCellFormat format;
+        const ExcelContentFormat* number = numberFormatOf(
+            m_workbook, TB_Command_Utils::GetEffectiveCellFormat(*m_workbook.Sheet(sheetIndex), cell), &format);
+        return number && number->IsDateFormat() ? format.contentFormatIndex : kNoDate;
+    }
     template <class F>
-    void apply(size_t count, F result, bool keep = false)
+    void apply(size_t count, F result)
     {
         if (m_values.size() < count)
         {
             m_lost = true;
             return;
         }
-        bool values[2] = {false, false};
+        int values[2] = {kNoDate, kNoDate};
         for (size_t i = 0; i < count; ++i)
             values[i] = m_values[m_values.size() - count + i];
         m_values.resize(m_values.size() - count);
-        m_values.push_back(keep ? values[0] : result(values));
+        m_values.push_back(result(values));
     }
     void binary()
     {
-        apply(2, [](const bool*) { return false; });
+        apply(2, [](const int*) { return kNoDate; });
     }
     void call(int code, int count)
     {
@@ -348,46 +391,53 @@ private:
             return;
         }
         m_values.resize(m_values.size() - size_t(count));
-        m_values.push_back(code == kDate || code == kToday);
+        m_values.push_back(code == kDate || code == kToday ? kShortDate : kNoDate);
     }
 
-    std::vector<bool> m_values;
+    const CWorkbook& m_workbook;
+    int m_sheetIndex;
+    std::vector<int> m_values;
     bool m_lost = false;
 };
 
 } // namespace
 
-bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell)
+int DateFormatOfFormula(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell)
 {
     TCell record(cell);
     if (!workbook.Sheet(sheetIndex)->GetCellCopy(record) || record.formulaIndex == -1)
-        return false;
+        return -1;
     if (record.formulaIndex < 0 || record.formulaIndex >= workbook.FormulaTable().Count())
-        return false;
+        return -1;
     const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
     if (!formula)
-        return false;
-    DateResult result;
+        return -1;
+    DateResult result(workbook, sheetIndex);
     try
     {
         formula->Accept(result, workbook.Functions());
     }
     catch (const CsException&)
     {
-        return false;
+        return -1;
     }
-    return result.isDate();
+    return result.dateFormat();
+}
+
+bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell)
+{
+    return DateFormatOfFormula(workbook, sheetIndex, cell) >= 0;
 }
 
 void ApplyDateContentFormatIfNeeded(CWorkbook& workbook, int sheetIndex, const TCellRef& cell,
-                                    TB_CompoundCommand& commands)
+                                    TB_CompoundCommand& commands, int numberFormat)
 {
     const int index = TB_Command_Utils::GetEffectiveCellFormat(*workbook.Sheet(sheetIndex), cell);
     TCellFormat format;
     const ExcelContentFormat* current = numberFormatOf(workbook, index, &format);
     if (current && current->IsDateFormat())
         return;
-    format.contentFormatIndex = kShortDate;
+    format.contentFormatIndex = numberFormat;
     SimpleCellFormatAction(format, sheetIndex, cell)(workbook, commands);
 }
 

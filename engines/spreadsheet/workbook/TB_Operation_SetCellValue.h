@@ -129,12 +129,17 @@ private:
     bool m_found;
 };
 
-// The sheet stores a formula there that calls DATE or TODAY.
+// The number format the value of the formula stored there shows as a date
+// in: the short date (14) for what DATE or TODAY gives, a referenced date
+// cell's own number format for a reference to it; -1 when the value is no
+// date or there is no formula.
+int DateFormatOfFormula(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell);
+// The formula stored there has a date as its value (DateFormatOfFormula).
 bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell);
-// Gives the cell the short date format (14) unless its number format is a
-// date format already.
+// Gives the cell the number format (the short date unless told otherwise)
+// unless its number format is a date format already.
 void ApplyDateContentFormatIfNeeded(CWorkbook& workbook, int sheetIndex, const TCellRef& cell,
-                                    TB_CompoundCommand& commands);
+                                    TB_CompoundCommand& commands, int numberFormat = 14);
 
 } // namespace TB_Engine
 } // namespace ORX

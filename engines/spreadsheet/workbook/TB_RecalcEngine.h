@@ -33,6 +33,11 @@ public:
     virtual bool RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const = 0;
     // Recalculation after many cells changed; true when values changed.
     virtual bool RecalculateOnMassCellChange(CWorkbook& workbook, const CellRangeCollection& ranges) const = 0;
+    // Recalculates the formulas whose inputs are known only when they run
+    // (a reference given as text reads a sheet by its name), and their
+    // dependents, after a change no cell shows: a renamed sheet. True when
+    // any ran.
+    virtual bool RecalculateVolatile(CWorkbook& workbook) const = 0;
     // Patches the graph after one cell's content changed.
     virtual void HandleCellFormulaChange(const TCellRefEx& cell) = 0;
     // Patches the graph after many cells changed.

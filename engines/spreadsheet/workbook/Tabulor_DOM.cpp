@@ -261,5 +261,15 @@ bool Tabulor_DOM::RecalculateOnMassCellChange(const CellRangeCollection& ranges)
     return changed;
 }
 
+bool Tabulor_DOM::RecalculateVolatile()
+{
+    if (!m_workbook)
+        return false;
+    const bool changed = m_recalcEngine.RecalculateVolatile(*m_workbook);
+    if (changed)
+        notifyObservers(TB_DocEventPtr(new TB_DocEvent_Recalc()));
+    return changed;
+}
+
 } // namespace TB_Engine
 } // namespace ORX

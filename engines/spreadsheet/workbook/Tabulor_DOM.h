@@ -82,6 +82,10 @@ public:
     void UpdateCellsIfNecessary();
     bool RecalculateOnCellChange(const TCellRefEx& cell);
     bool RecalculateOnMassCellChange(const CellRangeCollection& ranges);
+    // The formulas calling OFFSET or INDIRECT, and what reads them, after a
+    // sheet's rename (a text may name the sheet); a recalculation event when
+    // any ran.
+    bool RecalculateVolatile();
 
 private:
     IWorkbookStrings& m_strings;

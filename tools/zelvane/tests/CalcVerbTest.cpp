@@ -21,7 +21,8 @@ TEST(CalcVerb, TypesAndRecalculates)
          "Sheet1!C1\t#VALUE!\nSheet2!B3\tx\n"},
         {{"A1==B1+1", "B1==A1+1"}, "Sheet1!A1\t1\nSheet1!B1\t2\n"},
         {{"A1=1.5", "B1==A1>1", "c2=3/14/2026", "D2==C2+1"},
-         "Sheet1!A1\t1.5\nSheet1!B1\tTRUE\nSheet1!C2\t3/14/26\nSheet1!D2\t46096\n"},
+         // A day added to a date is a date, as LibreOffice shows it.
+         "Sheet1!A1\t1.5\nSheet1!B1\tTRUE\nSheet1!C2\t3/14/26\nSheet1!D2\t3/15/26\n"},
         {{"--locale", "de_DE", "A1=1,5", "A2==A1*2"}, "Sheet1!A1\t1,5\nSheet1!A2\t3\n"},
     };
     for (const Case& c : cases)

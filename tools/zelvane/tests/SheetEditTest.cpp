@@ -668,6 +668,81 @@ TEST(SheetEdit, DefinedNamesFollowTheirSheets)
     }
 }
 
+// Unions, array constants and error literals typed into a cell are
+// calculated, saved as .xls and .xlsx, and read there by openpyxl and by
+// LibreOffice, whose own recalculation gives the same values (an error
+// inside an .xlsx array constant LibreOffice reads as Err:539, its mark for
+// an array element it does not take; its .xls reading has the error). They
+// were refused as formulas.
+TEST(SheetEdit, TypedUnionsArraysAndErrorsSaveAndReadBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script =
+        writeScript(dir, "literals.txt",
+                    "active A1\ntype 1\nactive A2\ntype 2\nactive B3\ntype 40\nactive D4\ntype 300\n"
+                    "active E1\ntype =SUM((A1:A2,B3),D4)\nactive E2\ntype =SUM({1,2;3,-4.5})\n"
+                    "active E3\ntype =IF(A1,#N/A,1)\nactive E4\ntype =ISNA(E3)\n"
+                    "active E5\ntype =INDEX({1,\"x\";TRUE,#DIV/0!},2,2)\nactive E6\ntype =COUNT((A1:B3,D4))\n"
+                    "cells E1:E6\n");
+    const std::string xls = dir + "/literals.xls", xlsx = dir + "/literals.xlsx";
+    for (const std::string& out : {xls, xlsx})
+    {
+        const HostResult r = runHost({"sheet-edit", "new", out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string values;
+        for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+            values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+        EXPECT_EQ("343 1.5 #N/A TRUE #DIV/0! 4 ", values) << out;
+    }
+    const HostResult read =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", xls, xlsx});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ("== literals.xls\n"
+              "E1 =SUM((A1:A2~B3);D4) = 343\n"
+              "E2 =SUM({1;2|3;-4.5}) = 1.5\n"
+              "E3 =IF(A1;NA();1) = #N/A\n"
+              "E4 =ISNA(E3) = 1\n"
+              "E5 =INDEX({1;\"x\"|TRUE;#DIV/0!};2;2) = #DIV/0!\n"
+              "E6 =COUNT((A1:B3~D4)) = 4\n"
+              "== literals.xlsx\n"
+              "E1 =SUM((A1:A2~B3);D4) = 343\n"
+              "E2 =SUM({1;2|3;-4.5}) = 1.5\n"
+              "E3 =IF(A1;#N/A;1) = #N/A\n"
+              "E4 =ISNA(E3) = TRUE\n"
+              "E5 =INDEX({1;\"x\"|TRUE;#DIV/0!};2;2) = Err:539\n"
+              "E6 =COUNT((A1:B3~D4)) = 4\n"
+              "E1 openpyxl =SUM((A1:A2,B3),D4)\n"
+              "E2 openpyxl =SUM({1,2;3,-4.5})\n"
+              "E3 openpyxl =IF(A1,#N/A,1)\n"
+              "E4 openpyxl =ISNA(E3)\n"
+              "E5 openpyxl =INDEX({1,\"x\";TRUE,#DIV/0!},2,2)\n"
+              "E6 openpyxl =COUNT((A1:B3,D4))\n",
+              read.out);
+}
+
+// A sheet's rename reaches the texts given to INDIRECT at once, in the
+// editor as in the saved file: the old name no longer resolves (#REF!), the
+// new one does, and what reads them follows. They once kept the old sheet's
+// value until the next edit.
+TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(dir, "rename.txt",
+                                           "sheet add Data\nsheet activate 1\nactive A1\ntype 5\nsheet activate 0\n"
+                                           "active A1\ntype =INDIRECT(\"Data!A1\")\nactive A2\n"
+                                           "type =INDIRECT(\"Facts!A1\")*2\nactive A3\ntype =A1+A2\n"
+                                           "sheet rename 1 Facts\ncells A1:A3\n");
+    const HostResult r = runHost({"sheet-edit", "new", "-", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string values;
+    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ("#REF! 10 #REF! ", values) << r.out;
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer

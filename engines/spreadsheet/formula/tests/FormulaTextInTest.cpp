@@ -48,11 +48,12 @@ std::string hexOf(const std::vector<unsigned char>& bytes)
 
 // A tree as text: operators by name with their children in parentheses,
 // cells as A1 (with a sheet name and !), areas as A1:B2, constants as
-// numbers, missing arguments as _.
+// numbers, errors as #kind, array constants as {columns x rows}, missing
+// arguments as _.
 std::string treeText(const FormulaDeStringifier::Node& node)
 {
     static const char* names[] = {"add", "sub", "mul", "div", "lt", "le", "gt", "ge", "eq", "ne",
-                                  "pow", "pct", "neg", "plus", "paren", "cat", "isect", "range", "call"};
+                                  "pow", "pct", "neg", "plus", "paren", "cat", "isect", "range", "call", "?", "union"};
     const Element& e = node.Value();
     if (e.isOperator)
     {
@@ -81,7 +82,11 @@ std::string treeText(const FormulaDeStringifier::Node& node)
             std::snprintf(b, sizeof b, "%g", e.value.GetNumber());
             return b;
         }
+        if (e.value.type == TCellData::EError)
+            return "#" + std::to_string(e.value.GetErrorKind());
         return e.value.IsEmpty() ? "_" : "k";
+    case TFormulaArg::EArray:
+        return e.array ? "{" + std::to_string(e.array->columns) + "x" + std::to_string(e.array->rows) + "}" : "{}";
     default: return "?";
     }
 }
@@ -156,6 +161,38 @@ TEST(FormulaGrammar, TreesOfTypedText)
         {"=1,2", "fail 1"},
         {"=A1 3", "fail 1"},
         {"=N:N", "N1:N65536"},
+        // Unions are written in parentheses; every part is a reference.
+        {"=(A1:A2,B3)", "paren(union(range(A1,A2),B3))"},
+        {"=SUM((A1,B1,Sheet2!C1),D1)", "call28(paren(union(union(A1,B1),Sheet2!C1)),D1)"},
+        {"=((A1,B1),C1:D2 D1)", "paren(union(paren(union(A1,B1)),isect(range(C1,D2),D1)))"},
+        {"=(A1,INDIRECT(\"B1\"))", "paren(union(A1,call134(k)))"},
+        {"=(1,2)", "fail 1"},
+        {"=(A1,1)", "fail 1"},
+        {"=(A1+1,B1)", "fail 1"},
+        {"=(A1,)", "fail 1"},
+        {"=(,A1)", "fail 1"},
+        // Array constants: rows of numbers, texts, booleans and errors.
+        {"={1,2;3,4}", "{2x2}"},
+        {"={ 1 , -2.5 ,\"a;b}\", TRUE, #N/A }", "{5x1}"},
+        {"={1;+2;3E2}", "{1x3}"},
+        {"=SUM({1,2},3)", "call28({2x1},3)"},
+        {"={1,2;3}", "fail 1"},
+        {"={}", "fail 1"},
+        {"={1,,2}", "fail 1"},
+        {"={1,2", "fail 1"},
+        {"={A1}", "fail 1"},
+        {"={1+2}", "fail 1"},
+        {"={-}", "fail 1"},
+        {"={\"a}", "fail 1"},
+        {"={#N/}", "fail 1"},
+        {"={{1}}", "fail 1"},
+        // Error literals, in any case.
+        {"=#N/A", "#6"},
+        {"=IF(A1,#n/a,#DIV/0!)", "call34(A1,#6,#1)"},
+        {"=#NULL!+#NUM!+#VALUE!+#REF!+#NAME?", "add(add(add(add(#7,#2),#3),#5),#4)"},
+        {"=#N", "fail 1"},
+        {"=#ERR", "fail 1"},
+        {"=#REF!:A1", "fail 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.tree, parse(book, c.text)) << c.text;
@@ -197,6 +234,10 @@ TEST(FormulaEmitter, BytesOfTypedText)
         {"=+1", "1E 01 00 12"},
         {"=1&\"x\"", "1E 01 00 17 01 00 78 08"},
         {"=INDEX(A1:B2,1,1)", "44 00 00 00 C0 44 01 00 01 C0 11 1E 01 00 1E 01 00 42 03 1D 00"},
+        // A union's parts are references, the union in its parentheses.
+        {"=SUM((A1,B1:B2))", "24 00 00 00 C0 44 00 00 01 C0 44 01 00 01 C0 11 10 15 42 01 04 00"},
+        {"=IF(A1,#N/A,1)", "24 00 00 00 C0 1C 2A 1E 01 00 42 03 01 00"},
+        {"=#DIV/0!", "1C 07"},
     };
     for (const Case& c : cases)
     {
@@ -205,6 +246,14 @@ TEST(FormulaEmitter, BytesOfTypedText)
         EXPECT_EQ(c.bytes, hexOf(f.TokenBytes())) << c.text;
         EXPECT_TRUE(f.ExtraBytes().empty());
     }
+
+    // An array constant: its token, then its columns less one, rows less
+    // one and elements row by row in the extra data.
+    Formula array;
+    array.InitializeFromText(zvformula::text("=SUM({1,\"ab\";TRUE,#N/A})"), book.sheet(0));
+    EXPECT_EQ("60 00 00 00 00 00 00 00 42 01 04 00", hexOf(array.TokenBytes()));
+    EXPECT_EQ("01 01 00 01 00 00 00 00 00 00 F0 3F 02 02 00 01 61 00 62 00 04 01 00 00 00 00 00 00 00 10 2A 00 00 00 00 00 00 00",
+              hexOf(array.ExtraBytes()));
 
     // A UTF-16 string keeps two bytes a character.
     Formula wide;
@@ -232,6 +281,64 @@ TEST(FormulaEmitter, BytesOfTypedText)
     TCellData value;
     sum.Evaluate(book.sheet(0), cell, value);
     EXPECT_EQ(192, value.GetNumber());
+
+    // So do unions, array constants and error literals.
+    book.set(0, 0, 0, TCellData::Number(1));   // A1
+    book.set(0, 1, 0, TCellData::Number(2));   // A2
+    book.set(0, 2, 1, TCellData::Number(40));  // B3
+    book.set(0, 3, 3, TCellData::Number(300)); // D4
+    const struct
+    {
+        const char* text;
+        const char* value;
+    } evaluated[] = {
+        {"=SUM((A1:A2,B3),D4)", "343"},
+        {"=SUM((A1,A1:A2))", "4"},
+        {"=COUNT((A1:B3,D4))", "4"},
+        {"=SUM({1,2;3,4})", "10"},
+        {"=SUM({1,2;3,4}*2)", "20"},
+        {"=INDEX({1,2;3,4},2,1)", "3"},
+        {"=IF(A1,#N/A,1)", "#6"},
+        {"=IF(A1>5,#N/A,-1)", "-1"},
+        {"=ISNA(#N/A)", "TRUE"},
+        {"=ISERROR(#DIV/0!)", "TRUE"},
+        {"=#REF!", "#5"},
+    };
+    for (const auto& e : evaluated)
+    {
+        Formula f;
+        f.InitializeFromText(zvformula::text(e.text), book.sheet(0));
+        TCellData result;
+        f.Evaluate(book.sheet(0), cell, result);
+        std::string shown;
+        if (result.type == TCellData::ENumber)
+        {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", result.GetNumber());
+            shown = b;
+        }
+        else if (result.type == TCellData::EError)
+            shown = "#" + std::to_string(result.GetErrorKind());
+        else if (result.type == TCellData::EBoolean)
+            shown = result.GetBoolean() ? "TRUE" : "FALSE";
+        EXPECT_EQ(e.value, shown) << e.text;
+    }
+
+    // They read back as typed (an array constant with a blank after its
+    // brace, as the engine writes it), and that text gives the same bytes.
+    for (const char* typed : {"=SUM((A1:A2,B3),D4)", "=(A1,Sheet2!B2:C3)", "=SUM({ 1,-2.5;\"a\",TRUE})",
+                              "=IF(A1,#N/A,#DIV/0!)", "={ #REF!}"})
+    {
+        Formula f;
+        f.InitializeFromText(zvformula::text(typed), book.sheet(0));
+        std::unique_ptr<CsString> shown(f.BuildStringForDisplayPurposes(book.sheet(0), cell));
+        EXPECT_EQ(typed, zvformula::narrow(*shown));
+        Formula again;
+        again.InitializeFromText(*shown, book.sheet(0));
+        EXPECT_EQ(hexOf(f.TokenBytes()) + " / " + hexOf(f.ExtraBytes()),
+                  hexOf(again.TokenBytes()) + " / " + hexOf(again.ExtraBytes()))
+            << typed;
+    }
 }
 
 namespace {
@@ -311,10 +418,19 @@ TEST(FormulaGrammar, CommaDecimalLocale)
 {
     zvformula::Book book({"Sheet1"});
     SetSeparatorOverride(',', '.');
-    Formula two, one;
+    Formula two, one, array;
     two.InitializeFromText(zvformula::text("=SUM(1;2)"), book.sheet(0));
     one.InitializeFromText(zvformula::text("=SUM(1,2)"), book.sheet(0));
+    // An array constant's columns are parted by "/" there, as the engine
+    // writes them.
+    array.InitializeFromText(zvformula::text("=SUM({1/2,5;3/4})"), book.sheet(0));
+    std::unique_ptr<CsString> arrayText(array.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0)));
     SetSeparatorOverride(0, 0);
+    EXPECT_EQ("=SUM({ 1/2,5;3/4})", zvformula::narrow(*arrayText));
+    TCellData value;
+    TCellRef cell(0, 0);
+    array.Evaluate(book.sheet(0), cell, value);
+    EXPECT_EQ(10.5, value.GetNumber());
     EXPECT_EQ("1E 01 00 1E 02 00 42 02 04 00", hexOf(two.TokenBytes()));
     EXPECT_EQ("1F 33 33 33 33 33 33 F3 3F 42 01 04 00", hexOf(one.TokenBytes()));
 }
@@ -353,6 +469,8 @@ TEST(FormulaEmitter, XlrdReadsTheBytesBack)
         "=(1+2)*3",
         "=VLOOKUP(2,A1:B3,2,0)",
         "=A1<>B1",
+        "=SUM((A1:B2,C3),D4)",
+        "=IF(A1,#N/A,#DIV/0!)",
     };
     std::vector<std::string> lines = {workbookPath};
     for (const std::string& t : typed)
@@ -368,7 +486,10 @@ TEST(FormulaEmitter, XlrdReadsTheBytesBack)
     ASSERT_EQ(typed.size(), theirs.size());
     for (size_t i = 0; i < typed.size(); ++i)
     {
-        EXPECT_EQ(zvformula::normaliseDecompiled(typed[i], false), zvformula::normaliseDecompiled(theirs[i], true)) << typed[i];
+        // xlrd writes a union's operator as a comma and drops the
+        // parentheses around it.
+        const std::string expected = typed[i] == "=SUM((A1:B2,C3),D4)" ? "=SUM(A1:B2,C3,D4)" : typed[i];
+        EXPECT_EQ(zvformula::normaliseDecompiled(expected, false), zvformula::normaliseDecompiled(theirs[i], true)) << typed[i];
     }
 }
 
@@ -514,7 +635,9 @@ TEST(FormulaEmitter, DefinedNames)
         ParseNameDefinition(zvformula::text(d.text), book.sheet(0), tokens);
         EXPECT_EQ(d.bytes, hexOf(tokens)) << d.text;
     }
-    for (const char* bad : {"#REF!", "[1]Sheet1!$A$1", "Sheet2!$A$1,", "Unknown"})
+    // Error literals and array constants, which typed formulas take, are
+    // refused in definitions.
+    for (const char* bad : {"#REF!", "[1]Sheet1!$A$1", "Sheet2!$A$1,", "Unknown", "{1}", "SUM({1,2})", "IF(1,#N/A)"})
         EXPECT_EQ(22538, codeOf([&] { ParseNameDefinition(zvformula::text(bad), book.sheet(0), tokens); })) << bad;
 }
 

@@ -510,6 +510,64 @@ TEST(CellValues, TypedFormulasWhoseValueIsADateTakeTheDateFormat)
     }
 }
 
+// A typed formula whose value is a date read from a cell (a day added or
+// taken off too) takes that cell's date format, as a typed =A2+1 over a date
+// does in both common suites; it once stayed a bare serial number. Two dates
+// added or taken apart, or a date scaled, are plain numbers.
+TEST(CellValues, TypedFormulasOverADateCellTakeItsFormat)
+{
+    DocFixture f;
+    CWorkbook& wb = f.workbook();
+    f.dom.InsertWorksheet(utf8("Two"), 1);
+    const auto withNumberFormat = [&](int numberFormat) {
+        TCellFormat format;
+        wb.CellFormatTable().GetL(0, format);
+        format.contentFormatIndex = numberFormat;
+        return wb.CellFormatTable().AddL(format);
+    };
+    TCell date = numberCell(0, 1, 45000); // B1: a date shown as mmm-yy
+    date.formatIndex = withNumberFormat(17);
+    f.sheet().SetCellL(date);
+    f.sheet().SetCellL(numberCell(0, 2, 45000)); // C1: the same number, no format
+    TCell other = numberCell(0, 1, 45100); // Two!B1: d-mmm
+    other.formatIndex = withNumberFormat(16);
+    f.sheet(1).SetCellL(other);
+    const struct
+    {
+        const char* formula;
+        int numberFormat;
+    } cases[] = {
+        {"=B1", 17},
+        {"=B1+1", 17},
+        {"=1+B1", 17},
+        {"=(B1-7)", 17},
+        {"=$B$1+C1", 17},
+        {"=Two!B1+1", 16},
+        {"=B1-B1", 0},
+        {"=B1+B1", 0},
+        {"=B1+TODAY()", 0},
+        {"=B1*2", 0},
+        {"=-B1", 0},
+        {"=C1+1", 0},
+        {"=YEAR(B1)", 0},
+        {"=B1&\"\"", 0},
+        {"=TODAY()+1", 14},
+    };
+    int row = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.formula);
+        type(f.dom, row, 0, c.formula);
+        TCellFormat format;
+        wb.CellFormatTable().GetL(cellAt(f.sheet(), row, 0).formatIndex, format);
+        EXPECT_EQ(c.numberFormat, format.contentFormatIndex);
+        ++row;
+    }
+    // One undo takes the format back with the formula.
+    f.dom.Undo();
+    EXPECT_EQ(0, cellAt(f.sheet(), row - 1, 0).formatIndex);
+}
+
 TEST(CellValues, ClearingTakesFormatsContentsAndRowOrColumnFormats)
 {
     DocFixture f;

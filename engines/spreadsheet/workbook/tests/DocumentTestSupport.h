@@ -51,6 +51,11 @@ public:
         m_log.push_back("engine RecalculateOnMassCellChange " + std::to_string(ranges.m_count));
         return recalcResult;
     }
+    bool RecalculateVolatile(CWorkbook&) const override
+    {
+        m_log.push_back("engine RecalculateVolatile");
+        return recalcResult;
+    }
     void HandleCellFormulaChange(const TCellRefEx&) override { m_log.push_back("engine HandleCellFormulaChange"); }
     void HandleMassCellModification(const CellRangeCollection&) override
     {

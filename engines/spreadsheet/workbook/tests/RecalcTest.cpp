@@ -252,6 +252,47 @@ TEST(Recalculation, VolatileCallsFollowEveryEdit)
     EXPECT_EQ("9 12 6 90 41", shown());
 }
 
+// A sheet's rename changes what a text given to INDIRECT names at once: the
+// old name no longer resolves (the text is kept as typed), the new one does,
+// and what reads either follows; without automatic recalculation nothing runs.
+TEST(Recalculation, VolatileCallsFollowASheetsRename)
+{
+    Calc c;
+    c.type("Sheet2!A1", "5");
+    c.type("B1", "=INDIRECT(\"Sheet2!A1\")");
+    c.type("B2", "=B1+1");
+    c.type("B3", "=INDIRECT(\"'Two 2'!A1\")*2");
+    c.type("B4", "=Sheet2!A1+1");
+    const auto shown = [&] { return c.show("B1") + " " + c.show("B2") + " " + c.show("B3") + " " + c.show("B4"); };
+    const std::string ref = c.show(TCellData::Error(TCellData::ERef));
+    EXPECT_EQ("5 6 " + ref + " 6", shown());
+    c.dom.RenameWorksheet(1, text("Two 2"));
+    EXPECT_EQ(ref + " " + ref + " 10 6", shown());
+    c.dom.RenameWorksheet(1, text("Sheet2"));
+    EXPECT_EQ("5 6 " + ref + " 6", shown());
+
+    c.book().SetAutomaticRecalculation(false);
+    c.dom.RenameWorksheet(1, text("Two 2"));
+    EXPECT_EQ("5 6 " + ref + " 6", shown());
+}
+
+// Typed unions read each of their parts: an edit of any part reaches the
+// formula and what reads it. An array constant reads no cell.
+TEST(Recalculation, TypedUnionsFollowEveryPart)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("B1", "5");
+    c.type("C1", "=SUM((A1,B1:B2,F2))");
+    c.type("D1", "=C1*2+SUM({1,2;3,4})");
+    c.type("E1", "=IF(A1>50,#N/A,A1)");
+    EXPECT_EQ("6 22 1", c.show("C1") + " " + c.show("D1") + " " + c.show("E1"));
+    c.type("B2", "10");
+    c.type("A1", "100");
+    c.type("F2", "1000");
+    EXPECT_EQ("1115 2240 #" + std::to_string(TCellData::ENA), c.show("C1") + " " + c.show("D1") + " " + c.show("E1"));
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
