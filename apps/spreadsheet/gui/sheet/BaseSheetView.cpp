@@ -73,9 +73,11 @@ pg::Rect BaseSheetView::GetCellsRect(const TCellRange& range, const pg::Rect& r)
 {
     const int top = range.topLeft.row, left = range.topLeft.col;
     const int bottom = range.bottomRight.row, right = range.bottomRight.col;
+    // Through the far edge of the last row and column, whole rows and
+    // columns too: a merge or a selection across the whole sheet covers
+    // column IV and row 65,536 as well.
     const uint32_t x = ColPos(left), y = RowPos(top);
-    const uint32_t x1 = right - left == kMaxCol ? ColPos(right) : ColPos(right + 1);
-    const uint32_t y1 = bottom - top + 1 == kMaxRow + 1 ? RowPos(bottom) : RowPos(bottom + 1);
+    const uint32_t x1 = ColPos(right + 1), y1 = RowPos(bottom + 1);
     return pg::Rect{x - r.x, y - r.y, static_cast<double>(x1) - x, static_cast<double>(y1) - y};
 }
 

@@ -279,14 +279,16 @@ TEST_F(Grid, RectanglesAndVisibleRanges)
     EXPECT_EQ(54 - 20, cell.y);
     EXPECT_EQ(119, cell.w);
     EXPECT_EQ(27, cell.h);
-    // Whole columns end at the top of row 65,535; whole rows at the left of
-    // column 255.
+    // Whole columns end at the bottom of row 65,536, whole rows at the right
+    // of column IV, as ranges that stop short of the sheet's edge do.
     const pg::Rect columns = m_view->GetCellsRect(TCellRange(0, 1, 65535, 2), origin);
-    EXPECT_EQ(double(m_view->RowPos(65535)), columns.h);
+    EXPECT_EQ(double(m_view->RowPos(65536)), columns.h);
     EXPECT_EQ(238, columns.w);
     const pg::Rect rows = m_view->GetCellsRect(TCellRange(3, 0, 4, 255), origin);
-    EXPECT_EQ(double(m_view->ColPos(255)), rows.w);
+    EXPECT_EQ(double(m_view->ColPos(256)), rows.w);
     EXPECT_EQ(54, rows.h);
+    const pg::Rect toTheEdge = m_view->GetCellsRect(TCellRange(3, 2, 3, 255), origin);
+    EXPECT_EQ(double(m_view->ColPos(256) - m_view->ColPos(2)), toTheEdge.w);
 
     const struct
     {
@@ -1045,6 +1047,140 @@ TEST(GridFiles, DefaultSizesOfBothKinds)
         }
         view.reset();
         controller.Reset();
+    }
+}
+
+// A workbook of tests/data opened as the editor opens it, with a sheet view
+// of W x H points at zoom 1 over it, drawn into a bitmap on request.
+struct OpenedGrid
+{
+    OpenedGrid(const std::string& name, double w, double h)
+        : document(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/" + name)
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        struct Quiet : iTblFilter::iTblFilterProgress
+        {
+            void Update(unsigned int) override {}
+            void Warn(const ORX::zvstring&) override {}
+        } quiet;
+        document.LoadFile(quiet);
+        controller.SetDocument(&document);
+        view = pf::make<SheetView>(&controller);
+        view->setFrame(pg::Rect{0, 0, w, h});
+        view->setZoomRate(1);
+        view->setZoomRateFloat(1);
+        view->CalcPixelsRatios();
+        view->CalcGrid();
+        view->setUpContent();
+    }
+    ~OpenedGrid()
+    {
+        view.reset();
+        controller.Reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    DataContentTile& tile() { return *view->dataContentView()->contentTile(); }
+    std::unique_ptr<pg::Context> draw()
+    {
+        const pg::Rect b = tile().bounds();
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+        c->translateCTM(0, b.h);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        tile().drawRect(b);
+        pg::popContext();
+        c->flush();
+        return c;
+    }
+    void scrollTo(double x, double y)
+    {
+        view->contentScrollView()->setContentOffset(pg::Point{x, y});
+        view->relocateContent(false);
+    }
+
+    TabulorDocument document;
+    TabulorController controller;
+    pf::Ref<SheetView> view;
+};
+
+// Whether some pixel of the row y between x0 and x1 is dark (text).
+bool inkBetween(pg::Context& c, int y0, int y1, int x0, int x1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t p = c.pixel(x, y);
+            if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100)
+                return true;
+        }
+    return false;
+}
+
+// The cells of a workbook made by openpyxl and of the same sheet made by
+// xlwt: struck-out texts show a line through their middle (under the
+// underline where both are set); rows merged across the whole sheet, and a
+// merge from C to the last column, are filled through column IV; A2's text
+// runs over the empty red B2 as LibreOffice draws it.
+TEST(GridFiles, StrikeoutWholeRowMergesAndOverflowOverAFill)
+{
+    ASSERT_TRUE(ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string("cells.") + kind, 500, 400);
+        std::unique_ptr<pg::Context> c = g.draw();
+        DataContentTile& tile = g.tile();
+        // Rows dark across the text's width, counted as runs, from the top
+        // of the text box to below its baseline.
+        auto runs = [&](int row, int col, double from, double to) {
+            const CellFacade* cell = tile.cachedCell(row, col);
+            if (!cell || !cell->HasText())
+                return -1;
+            const double width = pf::TextDrawing::width(cell->textString, cell->font);
+            const int baseline = int(std::floor(cell->textRect.y + cell->font.ascender()));
+            int count = 0;
+            bool inRun = false;
+            for (int y = baseline + int(from * cell->font.pointSize()); y < baseline + int(to * cell->font.pointSize()); ++y)
+            {
+                bool full = width > 4;
+                for (int x = int(std::ceil(cell->textRect.x)) + 1; full && x < int(cell->textRect.x + width) - 1; ++x)
+                    full = near(c->pixel(x, y), 0, 0, 0);
+                if (full && !inRun)
+                    ++count;
+                inRun = full;
+            }
+            return count;
+        };
+        ASSERT_NE(tile.cachedCell(3, 0), nullptr) << kind;
+        EXPECT_TRUE(tile.cachedCell(3, 0)->strikeout) << kind;
+        EXPECT_FALSE(tile.cachedCell(1, 0)->strikeout) << kind;
+        // Above the baseline: the strikeout; below it: the underline.
+        EXPECT_EQ(1, runs(3, 0, -0.6, 0)) << kind;  // A4
+        EXPECT_EQ(0, runs(3, 0, 0.02, 0.4)) << kind;
+        EXPECT_EQ(1, runs(4, 0, -0.6, 0)) << kind;  // A5
+        EXPECT_EQ(1, runs(4, 0, 0.02, 0.4)) << kind;
+        EXPECT_EQ(0, runs(1, 0, -0.6, 0)) << kind;  // A2, plain
+
+        // B2 red, with A2's text over it.
+        const pg::Rect b2 = tile.cachedCell(1, 1)->cellRect;
+        EXPECT_TRUE(near(c->pixel(int(b2.x + b2.w) - 3, int(b2.y) + 3), 255, 0, 0)) << kind;
+        EXPECT_TRUE(inkBetween(*c, int(b2.y) + 2, int(b2.y + b2.h) - 2, int(b2.x) + 2, int(b2.x + b2.w) - 2)) << kind;
+
+        // The whole-row merge and the one reaching the last column, scrolled
+        // to the sheet's right edge: column IV filled to its right edge.
+        const double right = g.view->ColPos(256);
+        g.scrollTo(right - 500, 0);
+        std::unique_ptr<pg::Context> edge = g.draw();
+        const double lastLeft = g.view->ColPos(255) - (right - 500);
+        const double y8 = g.view->RowPos(7) + 5, y10 = g.view->RowPos(9) + 5;
+        for (double x : {lastLeft - 20, lastLeft + 5, 500.0 - 3})
+        {
+            EXPECT_TRUE(near(edge->pixel(int(x), int(y8)), 255, 255, 0)) << kind << " row 8 at " << x;
+            EXPECT_TRUE(near(edge->pixel(int(x), int(y10)), 0, 255, 0)) << kind << " row 10 at " << x;
+        }
+        for (const auto& r : tile.mergedRecords())
+            EXPECT_NEAR(right - (right - 500), r->cellRect.x + r->cellRect.w, 0.5) << kind << " row " << r->row;
     }
 }
 

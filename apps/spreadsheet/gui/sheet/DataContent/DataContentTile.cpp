@@ -814,13 +814,13 @@ void DataContentTile::drawCellContent(pg::Context& c, const CellFacade& d, const
         const pg::Rect at{d.textRect.x, d.textRect.y, std::max(d.textRect.w, 0.0) * 2 + 100, d.font.lineHeight()};
         pf::TextDrawing::draw(c, d.textString, at, d.font, colour, pf::LineBreakMode::Clip, pf::TextAlignment::Left, 1);
     }
-    if (d.underline)
-        drawUnderlines(c, d);
+    if (d.underline || d.strikeout)
+        drawTextLines(c, d);
     pg::popContext();
     c.restore();
 }
 
-void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
+void DataContentTile::drawTextLines(pg::Context& c, const CellFacade& d)
 {
     const double z = zoomScale();
     const double lineHeight = d.font.lineHeight();
@@ -852,10 +852,13 @@ void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
         pieces.push_back(Piece{d.textRect.x, pf::TextDrawing::width(d.textString, d.font)});
     // In device pixels: a line about a fifteenth of the size thick, a tenth
     // of the size below the baseline; a double underline's second line one
-    // line's thickness below the first.
+    // line's thickness below the first. The strikeout line stands about a
+    // quarter of the size above the baseline, through the middle of the
+    // small letters, as the fonts' own tables place it.
     const double size = d.font.pointSize() * z;
     const double thick = std::max(1.0, std::round(size / 15));
     const double below = std::max(1.0, std::round(size / 10));
+    const double above = std::max(1.0, std::round(size * 0.26));
     c.setShouldAntialias(false);
     CGContextSetTColorFillColor(&c, d.textColor, 1);
     double baseline = d.textRect.y + d.font.ascender();
@@ -865,9 +868,15 @@ void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
         {
             const double top = std::floor(baseline * z) + below;
             const double left = std::round(p.x * z), right = std::round((p.x + p.width) * z);
-            fillBox(c, left / z, top / z, right / z, (top + thick) / z);
+            if (d.underline)
+                fillBox(c, left / z, top / z, right / z, (top + thick) / z);
             if (d.underline == 2)
                 fillBox(c, left / z, (top + 2 * thick) / z, right / z, (top + 3 * thick) / z);
+            if (d.strikeout)
+            {
+                const double through = std::floor(baseline * z) - above - std::floor(thick / 2);
+                fillBox(c, left / z, through / z, right / z, (through + thick) / z);
+            }
         }
         baseline += lineHeight;
     }
