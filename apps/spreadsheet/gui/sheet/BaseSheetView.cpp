@@ -152,6 +152,28 @@ std::vector<TCellRange> BaseSheetView::MergedAreas(const ORX::TB_Engine::ISpread
     return out;
 }
 
+TCellRange BaseSheetView::CoverMergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    TCellRange out = range;
+    // Each round either grows the range or ends: at most once per area.
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (const TCellRange& m : MergedAreas(sheet, out))
+        {
+            const TCellRange both(std::min(out.topLeft.row, m.topLeft.row), std::min(out.topLeft.col, m.topLeft.col),
+                                  std::max(out.bottomRight.row, m.bottomRight.row),
+                                  std::max(out.bottomRight.col, m.bottomRight.col));
+            if (!(both == out))
+            {
+                out = both;
+                grown = true;
+            }
+        }
+    }
+    return out;
+}
+
 TCellRange BaseSheetView::MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRef& cell)
 {
     const std::vector<TCellRange> areas = MergedAreas(sheet, TCellRange(cell, cell));

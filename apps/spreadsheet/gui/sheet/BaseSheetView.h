@@ -60,6 +60,9 @@ public:
     static std::vector<ORX::TB_Engine::TCellRange> MergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet,
                                                                const ORX::TB_Engine::TCellRange& range);
     // The merged area holding the cell, or the cell itself.
+    // The range grown until every merged area it meets lies wholly inside.
+    static ORX::TB_Engine::TCellRange CoverMergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet,
+                                                       const ORX::TB_Engine::TCellRange& range);
     static ORX::TB_Engine::TCellRange MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet,
                                                    const ORX::TB_Engine::TCellRef& cell);
     // One cell, or exactly one merged area (which acts as one cell).

@@ -333,4 +333,10 @@ private:
     ORX::TB_Engine::TCellRef m_rangeToInsertAnchor{-1, -1};
     ORX::TB_Engine::TCellRange m_rangeToInsert{-1, -1, -1, -1};
     bool m_disableClipboardUI = false;
+    // The cell the last Shift+arrow step reached, the range it selected and
+    // the active cell then: the next step goes on from that cell while the
+    // selection is still that range.
+    ORX::TB_Engine::TCellRef m_extendCorner{-1, -1};
+    ORX::TB_Engine::TCellRange m_extendedRange{-1, -1, -1, -1};
+    ORX::TB_Engine::TCellRef m_extendActive{-1, -1};
 };

@@ -596,11 +596,26 @@ bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     if (extend)
     {
-        // The corner across from the active cell moves.
+        // The corner across from the active cell moves; a selection grown
+        // over merged areas keeps the cell the last step reached, which the
+        // grown range no longer shows at its corner.
         const TCellRange s = m_controller->Model()->GetSelectedRange();
-        const int row = s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row;
-        const int col = s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col;
-        m_controller->SetSelectedRange(TCellRange(TCellRef(a.row, a.col), nextShownCell(row, col, dRow, dCol)));
+        TCellRef corner(s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row,
+                        s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col);
+        if (m_extendCorner.row >= 0 && s == m_extendedRange && m_extendActive == TCellRef(a.row, a.col))
+            corner = m_extendCorner;
+        // A merged area the corner stands in is left from its far side, and
+        // the selection takes in every merged area it meets, as the
+        // spreadsheet programs select.
+        const TCellRange from = MergedAreaAt(a.sheet, corner);
+        const int row = dRow > 0 ? from.bottomRight.row : dRow < 0 ? from.topLeft.row : corner.row;
+        const int col = dCol > 0 ? from.bottomRight.col : dCol < 0 ? from.topLeft.col : corner.col;
+        const TCellRef next = nextShownCell(row, col, dRow, dCol);
+        const TCellRange grown = CoverMergedAreas(a.sheet, TCellRange(TCellRef(a.row, a.col), next));
+        m_controller->SetSelectedRange(grown);
+        m_extendCorner = next;
+        m_extendedRange = grown;
+        m_extendActive = TCellRef(a.row, a.col);
     }
     else
     {

@@ -802,6 +802,54 @@ TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
     }
 }
 
+// Shift and an arrow that steps into a merged area select the whole area,
+// and the next step goes on from the area's far side; a selection grown over
+// one area takes in every area it then meets (D7:E7 brings in E5:E6).
+TEST_F(GridEdit, ShiftArrowsIntoMergedAreasTakeThemWhole)
+{
+    auto merge = [&](int top, int left, int bottom, int right) {
+        TSheetArea a;
+        a.firstRow = top;
+        a.lastRow = bottom;
+        a.firstColumn = left;
+        a.lastColumn = right;
+        sheet().Features().merges.push_back(a);
+    };
+    merge(1, 2, 2, 3); // C2:D3
+    merge(4, 1, 5, 1); // B5:B6
+    merge(6, 3, 6, 4); // D7:E7
+    merge(4, 4, 5, 4); // E5:E6, above D7:E7's right end
+    const unsigned shift = pf::KeyModifierShift;
+    const struct
+    {
+        TCellRef active;
+        std::vector<const char*> keys;
+        TCellRange selection;
+    } cases[] = {
+        {TCellRef(1, 1), {"Right"}, TCellRange(1, 1, 2, 3)},            // B2 into C2:D3
+        {TCellRef(1, 1), {"Right", "Right"}, TCellRange(1, 1, 2, 4)},   // on past D
+        {TCellRef(1, 1), {"Right", "Left"}, TCellRange(1, 1, 1, 1)},    // back to B2 alone
+        {TCellRef(0, 3), {"Down"}, TCellRange(0, 2, 2, 3)},             // D1 into it from above
+        {TCellRef(0, 3), {"Down", "Down"}, TCellRange(0, 2, 3, 3)},     // on past row 3
+        {TCellRef(3, 0), {"Right", "Up"}, TCellRange(2, 0, 3, 1)},      // A4 to B4, up: no area
+        {TCellRef(3, 0), {"Right", "Down"}, TCellRange(3, 0, 5, 1)},    // B4 down into B5:B6
+        {TCellRef(5, 3), {"Down"}, TCellRange(4, 3, 6, 4)},             // D6 into D7:E7, then E5:E6
+        {TCellRef(6, 2), {"Right"}, TCellRange(6, 2, 6, 4)},            // C7 into D7:E7 alone
+        {TCellRef(1, 2), {"Right"}, TCellRange(1, 2, 2, 4)},            // from the area itself
+    };
+    for (const auto& c : cases)
+    {
+        select(c.active.row, c.active.col, c.active.row, c.active.col);
+        if (c.active == TCellRef(1, 2))
+            select(1, 2, 2, 3);
+        for (const char* key : c.keys)
+            ASSERT_TRUE(view->performKeyCommand(key, shift)) << key;
+        EXPECT_EQ(active(), c.active) << c.active.row << "," << c.active.col << " " << c.keys.size();
+        EXPECT_EQ(selected(), c.selection) << c.active.row << "," << c.active.col << " " << c.keys.back() << " "
+                                           << c.keys.size();
+    }
+}
+
 // With row 1 and column A frozen and the sheet scrolled, the headings of the
 // frozen ones stay at the strips' start and a tap on a frozen cell selects
 // it.
