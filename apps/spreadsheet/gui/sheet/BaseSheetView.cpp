@@ -189,32 +189,36 @@ pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rec
 {
     const pg::Rect at = GetCellsRect(range, pg::Rect{});
     const pf::Size frozen = FrozenSize();
+    const pg::Point start = FrozenOrigin();
     pg::Rect shown{at.x - r.x, at.y - r.y, at.w, at.h};
     // Anywhere: a bound well past any view that the drawing's fixed-point
     // coordinates still hold at the largest zoom.
     const pg::Rect allowed{-1e6, -1e6, 2e6, 2e6};
-    // One axis: a stretch [a0, a1) of the sheet, frozen up to f, scrolled
-    // by o; answers the shown stretch and where drawing may start.
-    auto axis = [](double a0, double a1, double f, double o, double& v0, double& v1, double& from) {
-        if (!(f > 0) || !(o > 0))
+    // One axis: a stretch [a0, a1) of the sheet, the stretch [s0, s0 + f)
+    // frozen at the view's start, scrolled by o; answers the shown stretch
+    // and where drawing may start. Scrolled to the block's own start, the
+    // sheet itself shows it in place.
+    auto axis = [](double a0, double a1, double s0, double f, double o, double& v0, double& v1, double& from) {
+        if (!(f > 0) || o == s0)
             return;
-        if (a1 <= f)
+        const double s1 = s0 + f;
+        if (a0 >= s0 && a1 <= s1)
         {
-            v0 = a0;
-            v1 = a1;
+            v0 = a0 - s0;
+            v1 = a1 - s0;
         }
-        else if (a0 >= f)
-            from = f;
-        else
+        else if (a0 >= s0 && a0 < s1)
         {
-            v0 = a0;
+            v0 = a0 - s0;
             v1 = std::max(f, a1 - o);
         }
+        else
+            from = f; // wholly scrolled, or from before the block: the scrolled sheet shows it
     };
     double x0 = shown.x, x1 = shown.x + shown.w, y0 = shown.y, y1 = shown.y + shown.h;
     double fromX = allowed.x, fromY = allowed.y;
-    axis(at.x, at.x + at.w, frozen.w, r.x, x0, x1, fromX);
-    axis(at.y, at.y + at.h, frozen.h, r.y, y0, y1, fromY);
+    axis(at.x, at.x + at.w, start.x, frozen.w, r.x, x0, x1, fromX);
+    axis(at.y, at.y + at.h, start.y, frozen.h, r.y, y0, y1, fromY);
     if (clip)
         *clip = pg::Rect{fromX, fromY, allowed.x + allowed.w - fromX, allowed.y + allowed.h - fromY};
     return pg::Rect{x0, y0, x1 - x0, y1 - y0};

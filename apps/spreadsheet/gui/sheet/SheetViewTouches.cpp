@@ -99,10 +99,11 @@ TCellRef SheetView::cellAtContentPoint(pg::Point p) const
     // The frozen rows and columns stay at the top and left whatever the
     // scrolling: a point over them is in them.
     const pf::Size frozen = FrozenSize();
+    const pg::Point o = FrozenOrigin();
     if (frozen.w > 0 && p.x < std::floor(frozen.w * z) + 1)
-        f.x = 0;
+        f.x = o.x * z;
     if (frozen.h > 0 && p.y < std::floor(frozen.h * z) + 1)
-        f.y = 0;
+        f.y = o.y * z;
     auto index = [z](double v) {
         const double t = std::trunc(v / z);
         // Far outside the sheet counts as its last row or column.
@@ -711,19 +712,21 @@ void SheetView::scrollToActiveCellAnimated(const pg::Rect& V, bool animated)
     // A frozen row or column is always in view; a scrolled one must come
     // out from under the frozen ones.
     const pf::Size frozen = FrozenSize();
-    const double fw = frozen.w * z, fh = frozen.h * z;
+    const pg::Point start = FrozenOrigin();
+    const double fw = frozen.w * z, fh = frozen.h * z, sx = start.x * z, sy = start.y * z;
+    const pg::Point least = MinContentOffset();
     double dx = 0, dy = 0;
-    if (!(fw > 0 && c.x + c.w <= fw + 1))
+    if (!(fw > 0 && c.x >= sx - 1 && c.x + c.w <= sx + fw + 1))
     {
         dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
-        if (std::trunc(o.x) + dx != 0 && V.x + fw + dx > c.x)
-            dx = std::max(c.x - fw - V.x, -o.x);
+        if (std::trunc(o.x) + dx != least.x && V.x + fw + dx > c.x)
+            dx = std::max(c.x - fw - V.x, least.x - o.x);
     }
-    if (!(fh > 0 && c.y + c.h <= fh + 1))
+    if (!(fh > 0 && c.y >= sy - 1 && c.y + c.h <= sy + fh + 1))
     {
         dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
-        if (std::trunc(o.y) + dy != 0 && V.y + fh + dy > c.y)
-            dy = std::max(c.y - fh - V.y, -o.y);
+        if (std::trunc(o.y) + dy != least.y && V.y + fh + dy > c.y)
+            dy = std::max(c.y - fh - V.y, least.y - o.y);
     }
     if (std::trunc(dx) == 0 && std::trunc(dy) == 0)
     {

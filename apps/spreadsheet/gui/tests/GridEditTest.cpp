@@ -853,6 +853,52 @@ TEST_F(GridEdit, ShiftArrowsIntoMergedAreasTakeThemWhole)
 // With row 1 and column A frozen and the sheet scrolled, the headings of the
 // frozen ones stay at the strips' start and a tap on a frozen cell selects
 // it.
+// A block frozen from the view's first cell (C10, two rows, one column): the
+// headings of the block stay at the strips' start, and the scrolled part
+// goes back no further than the block's start, whether set, dragged or
+// brought back by the active cell, as in LibreOffice.
+TEST_F(GridEdit, BlockFrozenWhileScrolledBoundsTheScrolling)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    pane.topRow = 19;
+    pane.leftCol = 5;
+    sheet().SetFreezePane(pane);
+    sheet().SetTopLeftCell(TCellRef(9, 2));
+    // C10's corner, in whole points.
+    const double z = view->zoomRate();
+    const pg::Point least{std::ceil(view->ColPos(2) * z - 1e-6), std::ceil(view->RowPos(9) * z - 1e-6)};
+    EXPECT_EQ(least.x, view->MinContentOffset().x);
+    EXPECT_EQ(least.y, view->MinContentOffset().y);
+    view->setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    EXPECT_EQ(least.x, view->contentOffset().x);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+    // Scrolled on, the block's headings stay over the strips' start.
+    view->setContentOffset(pg::Point{least.x + 300, least.y + 300});
+    pf::Driver::runUntilIdle();
+    FrozenHeading* rows = view->rowsHeadingView()->frozenHeading();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->isHidden());
+    EXPECT_NEAR(std::floor((view->RowPos(11) - view->RowPos(9)) * z) + 2, rows->frame().h, 0.5);
+    // A page up from just past the block's start: held there.
+    view->setContentOffset(pg::Point{least.x + 40, least.y + 40});
+    pf::Driver::runUntilIdle();
+    EXPECT_TRUE(view->scrollPage(-1));
+    clock.advance(2);
+    EXPECT_EQ(least.x + 40, view->contentOffset().x);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+    // The active cell brought into view: row 12, the first after the
+    // block, comes out from under it without going past the start.
+    view->setContentOffset(pg::Point{least.x + 600, least.y + 900});
+    select(11, 3, 11, 3);
+    view->scrollToActiveCell();
+    clock.advance(2);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+}
+
 TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
 {
     TPane pane;

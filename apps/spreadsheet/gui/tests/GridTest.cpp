@@ -933,6 +933,85 @@ TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
     EXPECT_EQ(0, m_view->FrozenSize().w);
 }
 
+// A pane frozen while the sheet was scrolled: the block starts at the view's
+// first cell (C10 here, two rows and one column deep), and the scrolled
+// part opens where the file left it (F20), as LibreOffice shows it; taps,
+// ranges and scrolling back keep the block where it is.
+TEST_F(Grid, FrozenBlockFromTheViewsFirstCell)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    pane.topRow = 19;
+    pane.leftCol = 5;
+    sheet().SetFreezePane(pane);
+    sheet().SetTopLeftCell(TCellRef(9, 2));
+    select(9, 2, 10, 2);
+    engine().SetCellColor(0x000000FFu); // C10:C11 red
+    select(9, 5, 10, 5);
+    engine().SetCellColor(0x0000FF00u); // F10:F11 green
+    select(19, 2, 19, 2);
+    engine().SetCellColor(0x00FF0000u); // C20 blue
+    m_view->invalidateCache();
+    EXPECT_EQ(TCellRef(9, 2), m_view->FrozenFrom());
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    EXPECT_EQ(54, m_view->FrozenSize().h);
+    EXPECT_EQ(238, m_view->FrozenOrigin().x);
+    EXPECT_EQ(243, m_view->FrozenOrigin().y);
+    // F20 (595, 513) under the block's corner (119, 54).
+    const pg::Point start = m_view->FrozenScrollStart();
+    EXPECT_EQ(595 - 119, start.x);
+    EXPECT_EQ(513 - 54, start.y);
+
+    const struct
+    {
+        pg::Point offset;
+        pg::Point probe;
+        int r, g, b;
+        TCellRef cell;
+    } probes[] = {
+        {start, {60, 20}, 255, 0, 0, TCellRef(9, 2)},     // the block's corner
+        {start, {180, 20}, 0, 255, 0, TCellRef(9, 5)},    // the frozen rows over F
+        {start, {60, 70}, 0, 0, 255, TCellRef(19, 2)},    // the frozen column beside row 20
+        {start, {180, 70}, 255, 255, 255, TCellRef(19, 5)},
+        // Scrolled back as far as it goes, to the block's own start: the
+        // sheet shows it in place, the row after it below.
+        {{238, 243}, {60, 20}, 255, 0, 0, TCellRef(9, 2)},
+        {{238, 243}, {60, 70}, 255, 255, 255, TCellRef(11, 2)},
+    };
+    for (const auto& p : probes)
+    {
+        scrollTo(p.offset.x, p.offset.y);
+        std::unique_ptr<pg::Context> c = draw();
+        EXPECT_TRUE(near(c->pixel(int(p.probe.x), int(p.probe.y)), p.r, p.g, p.b))
+            << p.offset.x << "," << p.offset.y << " at " << p.probe.x << "," << p.probe.y;
+        EXPECT_EQ(p.cell, m_view->cellAtContentPoint(p.probe))
+            << p.offset.x << "," << p.offset.y << " at " << p.probe.x << "," << p.probe.y;
+    }
+    // The scrolled part goes back no further than the block's start.
+    EXPECT_EQ(238, m_view->MinContentOffset().x);
+    EXPECT_EQ(243, m_view->MinContentOffset().y);
+    // The lines along the block, right of column C and under row 11.
+    scrollTo(start.x, start.y);
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(119, 150), 0, 0, 0));
+    EXPECT_TRUE(near(c->pixel(200, 54), 0, 0, 0));
+    // A range in the block is shown there, one wholly scrolled is kept off
+    // it.
+    const pg::Rect scrolled{start.x, start.y, 400, 300};
+    pg::Rect clip;
+    const pg::Rect corner = m_view->GetShownCellsRect(TCellRange(9, 2, 9, 2), scrolled, &clip);
+    EXPECT_EQ(0, corner.x);
+    EXPECT_EQ(0, corner.y);
+    EXPECT_EQ(119, corner.w);
+    const pg::Rect f20 = m_view->GetShownCellsRect(TCellRange(19, 5, 19, 5), scrolled, &clip);
+    EXPECT_EQ(119, f20.x);
+    EXPECT_EQ(54, f20.y);
+    EXPECT_EQ(119, clip.x);
+    EXPECT_EQ(54, clip.y);
+}
+
 // The merged areas and underlines of a workbook made by openpyxl, and of
 // LibreOffice's .xls of it: A1:C1's border on its edge cells goes round the
 // whole area; single and double underlines are drawn as one and two lines
@@ -1181,6 +1260,33 @@ TEST(GridFiles, StrikeoutWholeRowMergesAndOverflowOverAFill)
         }
         for (const auto& r : tile.mergedRecords())
             EXPECT_NEAR(right - (right - 500), r->cellRect.x + r->cellRect.w, 0.5) << kind << " row " << r->row;
+    }
+}
+
+// The panes of frozenview.xlsx (openpyxl) and frozenview.xls (xlwt), frozen
+// while scrolled: the block from the view's first cell C10, the scrolled
+// part from F20, as LibreOffice reads the .xlsx (its hidden loads leave an
+// .xls's panes out).
+TEST(GridFiles, PanesFrozenWhileScrolledOfBothKinds)
+{
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string("frozenview.") + kind, 768, 900);
+        const SheetView& v = *g.view;
+        EXPECT_EQ(TCellRef(9, 2), v.FrozenFrom()) << kind;
+        EXPECT_EQ(double(v.ColPos(3) - v.ColPos(2)), v.FrozenSize().w) << kind;
+        EXPECT_EQ(double(v.RowPos(11) - v.RowPos(9)), v.FrozenSize().h) << kind;
+        const pg::Point start = v.FrozenScrollStart();
+        EXPECT_EQ(double(v.ColPos(5)) - v.FrozenSize().w, start.x) << kind;
+        EXPECT_EQ(double(v.RowPos(19)) - v.FrozenSize().h, start.y) << kind;
+        // Scrolled there, the cells shown at the block's corner and beside
+        // and below it.
+        g.scrollTo(start.x, start.y);
+        const double z = v.zoomRate();
+        EXPECT_EQ(TCellRef(9, 2), v.cellAtContentPoint(pg::Point{5, 5})) << kind;
+        EXPECT_EQ(TCellRef(19, 5),
+                  v.cellAtContentPoint(pg::Point{(v.FrozenSize().w + 5) * z, (v.FrozenSize().h + 5) * z}))
+            << kind;
     }
 }
 

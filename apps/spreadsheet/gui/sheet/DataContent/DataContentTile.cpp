@@ -213,11 +213,12 @@ void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
     if (!(frozen.w > 0) && !(frozen.h > 0))
         return;
     const double z = m_sheetView->zoomRate();
+    const pg::Point o = m_sheetView->FrozenOrigin();
     // The frozen rows over the top of the view, the frozen columns down its
     // left, their corner over both: each a stretch of the sheet drawn from
-    // the sheet's top (left) instead of the scrolled position, by a tile of
-    // its own so that each keeps its records. Unscrolled, the sheet itself
-    // is what they would show.
+    // the block's first row (column) instead of the scrolled position, by a
+    // tile of its own so that each keeps its records. Scrolled to the
+    // block's own start, the sheet itself is what they would show.
     const double lineY = frozen.h > 0 ? (std::floor(z * frozen.h) + 1) / z : 0;
     const double lineX = frozen.w > 0 ? (std::floor(z * frozen.w) + 1) / z : 0;
     struct Pane
@@ -226,10 +227,11 @@ void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
         pg::Rect sheetArea; // the stretch of the sheet
         pg::Rect clip;      // where it shows in the view
     };
+    const bool movedX = area.x != o.x, movedY = area.y != o.y;
     const Pane panes[3] = {
-        {frozen.h > 0 && area.y > 0, pg::Rect{area.x, 0, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
-        {frozen.w > 0 && area.x > 0, pg::Rect{0, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
-        {frozen.w > 0 && frozen.h > 0 && area.x > 0 && area.y > 0, pg::Rect{0, 0, frozen.w + 1, frozen.h + 1},
+        {frozen.h > 0 && movedY, pg::Rect{area.x, o.y, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
+        {frozen.w > 0 && movedX, pg::Rect{o.x, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
+        {frozen.w > 0 && frozen.h > 0 && movedX && movedY, pg::Rect{o.x, o.y, frozen.w + 1, frozen.h + 1},
          pg::Rect{0, 0, lineX, lineY}}};
     for (int i = 0; i < 3; ++i)
     {
