@@ -1571,8 +1571,20 @@ void TakeSheetViews(const XmlNode& views, ISpreadSheet& sheet, SheetOpaqueFilter
                     pane.ySplit = y > 0 && y < 65536 ? static_cast<int>(y) : 0;
                     pane.xSplit = x > 0 && x < 256 ? static_cast<int>(x) : 0;
                     pane.splitType = (pane.xSplit > 0 ? 1 : 0) | (pane.ySplit > 0 ? 2 : 0);
-                    pane.topRow = pane.ySplit;
-                    pane.leftCol = pane.xSplit;
+                    // The scrolled part's first cell; without one, the
+                    // cell after the block.
+                    const TCellRef view = sheet.GetTopLeftCell();
+                    pane.topRow = view.row + pane.ySplit;
+                    pane.leftCol = view.col + pane.xSplit;
+                    if (const zvstring* text = FindAttribute(child.second, u"topLeftCell"))
+                    {
+                        const TCellRef ref = CellRefFromText(*text);
+                        if (ref.row >= 0 && ref.col >= 0 && ref.row <= 65535 && ref.col <= 255)
+                        {
+                            pane.topRow = ref.row;
+                            pane.leftCol = ref.col;
+                        }
+                    }
                     sheet.SetFreezePane(pane);
                 }
             }

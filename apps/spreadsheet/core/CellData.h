@@ -41,6 +41,7 @@ struct CellData
     // 0 none, 1 single, 2 double: the accounting underlines of the file
     // formats are drawn as the plain ones.
     uint8_t underline = 0;
+    bool strikeout = false; // a line through the text
     bool wrapText = false;
     int32_t horAlign = 0; // 0 general, 1 left, 2 centre, 3 right, ...
     int32_t verAlign = 0; // 0 bottom, 1 centre, 2 top, ...

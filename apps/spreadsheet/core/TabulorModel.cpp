@@ -458,6 +458,7 @@ bool TabulorModel::fillCellData(const TCellRefEx& ref, CellData& data) const
     default:
         data.underline = 0;
     }
+    data.strikeout = (font.styleFlags & 16u) != 0;
 
     data.verAlign = format.verAlign;
     data.horAlign = format.horAlign;

@@ -413,6 +413,11 @@ void TabulorViewController::openFileFinishedWith(TabulorDocument* document, int 
         m_emptyDocument.reset();
         m_loaded = true;
         m_sheetView->ReloadDocument();
+        // A sheet frozen while scrolled opens with its scrolled part where
+        // the file left it, beside the frozen block.
+        const pg::Point start = m_sheetView->FrozenScrollStart();
+        if (start.x > 0 || start.y > 0)
+            m_sheetView->setContentOffset(start);
         m_sheetView->invalidate();
         m_sheetView->setNeedsLayout();
     }

@@ -682,6 +682,9 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
         pane.splitType = view.pane->getSplitType();
         pane.ySplit = view.pane->y;
         pane.xSplit = view.pane->x;
+        // The first row and column of the scrolled part.
+        pane.topRow = view.pane->topRow;
+        pane.leftCol = view.pane->leftColumn;
         sheet.SetFreezePane(pane);
         static const int activeOf[4] = {3, 1, 2, 0};
         active = pane.splitType >= 0 && pane.splitType < 4 ? activeOf[pane.splitType] : 3;

@@ -1450,9 +1450,11 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
         p.activePane = static_cast<uint32_t>(mapPaneType(pane.paneType));
         p.x = asWord(pane.xSplit);
         p.y = asWord(pane.ySplit);
+        // The scrolled part's first row and column as the file had them,
+        // never inside the frozen block.
         const TCellRef at = sheet.GetFreezePanePosition();
-        p.topRow = asWord(at.row);
-        p.leftColumn = asWord(at.col);
+        p.topRow = asWord(pane.topRow >= at.row && pane.topRow <= kMaxRow ? pane.topRow : at.row);
+        p.leftColumn = asWord(pane.leftCol >= at.col && pane.leftCol <= kMaxCol ? pane.leftCol : at.col);
     }
     else if (presentation.pane && presentation.window && presentation.window->frozen)
     {

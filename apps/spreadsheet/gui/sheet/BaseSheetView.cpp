@@ -73,9 +73,11 @@ pg::Rect BaseSheetView::GetCellsRect(const TCellRange& range, const pg::Rect& r)
 {
     const int top = range.topLeft.row, left = range.topLeft.col;
     const int bottom = range.bottomRight.row, right = range.bottomRight.col;
+    // Through the far edge of the last row and column, whole rows and
+    // columns too: a merge or a selection across the whole sheet covers
+    // column IV and row 65,536 as well.
     const uint32_t x = ColPos(left), y = RowPos(top);
-    const uint32_t x1 = right - left == kMaxCol ? ColPos(right) : ColPos(right + 1);
-    const uint32_t y1 = bottom - top + 1 == kMaxRow + 1 ? RowPos(bottom) : RowPos(bottom + 1);
+    const uint32_t x1 = ColPos(right + 1), y1 = RowPos(bottom + 1);
     return pg::Rect{x - r.x, y - r.y, static_cast<double>(x1) - x, static_cast<double>(y1) - y};
 }
 
@@ -150,6 +152,28 @@ std::vector<TCellRange> BaseSheetView::MergedAreas(const ORX::TB_Engine::ISpread
     return out;
 }
 
+TCellRange BaseSheetView::CoverMergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRange& range)
+{
+    TCellRange out = range;
+    // Each round either grows the range or ends: at most once per area.
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (const TCellRange& m : MergedAreas(sheet, out))
+        {
+            const TCellRange both(std::min(out.topLeft.row, m.topLeft.row), std::min(out.topLeft.col, m.topLeft.col),
+                                  std::max(out.bottomRight.row, m.bottomRight.row),
+                                  std::max(out.bottomRight.col, m.bottomRight.col));
+            if (!(both == out))
+            {
+                out = both;
+                grown = true;
+            }
+        }
+    }
+    return out;
+}
+
 TCellRange BaseSheetView::MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet, const TCellRef& cell)
 {
     const std::vector<TCellRange> areas = MergedAreas(sheet, TCellRange(cell, cell));
@@ -165,32 +189,36 @@ pg::Rect BaseSheetView::GetShownCellsRect(const TCellRange& range, const pg::Rec
 {
     const pg::Rect at = GetCellsRect(range, pg::Rect{});
     const pf::Size frozen = FrozenSize();
+    const pg::Point start = FrozenOrigin();
     pg::Rect shown{at.x - r.x, at.y - r.y, at.w, at.h};
     // Anywhere: a bound well past any view that the drawing's fixed-point
     // coordinates still hold at the largest zoom.
     const pg::Rect allowed{-1e6, -1e6, 2e6, 2e6};
-    // One axis: a stretch [a0, a1) of the sheet, frozen up to f, scrolled
-    // by o; answers the shown stretch and where drawing may start.
-    auto axis = [](double a0, double a1, double f, double o, double& v0, double& v1, double& from) {
-        if (!(f > 0) || !(o > 0))
+    // One axis: a stretch [a0, a1) of the sheet, the stretch [s0, s0 + f)
+    // frozen at the view's start, scrolled by o; answers the shown stretch
+    // and where drawing may start. Scrolled to the block's own start, the
+    // sheet itself shows it in place.
+    auto axis = [](double a0, double a1, double s0, double f, double o, double& v0, double& v1, double& from) {
+        if (!(f > 0) || o == s0)
             return;
-        if (a1 <= f)
+        const double s1 = s0 + f;
+        if (a0 >= s0 && a1 <= s1)
         {
-            v0 = a0;
-            v1 = a1;
+            v0 = a0 - s0;
+            v1 = a1 - s0;
         }
-        else if (a0 >= f)
-            from = f;
-        else
+        else if (a0 >= s0 && a0 < s1)
         {
-            v0 = a0;
+            v0 = a0 - s0;
             v1 = std::max(f, a1 - o);
         }
+        else
+            from = f; // wholly scrolled, or from before the block: the scrolled sheet shows it
     };
     double x0 = shown.x, x1 = shown.x + shown.w, y0 = shown.y, y1 = shown.y + shown.h;
     double fromX = allowed.x, fromY = allowed.y;
-    axis(at.x, at.x + at.w, frozen.w, r.x, x0, x1, fromX);
-    axis(at.y, at.y + at.h, frozen.h, r.y, y0, y1, fromY);
+    axis(at.x, at.x + at.w, start.x, frozen.w, r.x, x0, x1, fromX);
+    axis(at.y, at.y + at.h, start.y, frozen.h, r.y, y0, y1, fromY);
     if (clip)
         *clip = pg::Rect{fromX, fromY, allowed.x + allowed.w - fromX, allowed.y + allowed.h - fromY};
     return pg::Rect{x0, y0, x1 - x0, y1 - y0};

@@ -60,6 +60,9 @@ public:
     static std::vector<ORX::TB_Engine::TCellRange> MergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet,
                                                                const ORX::TB_Engine::TCellRange& range);
     // The merged area holding the cell, or the cell itself.
+    // The range grown until every merged area it meets lies wholly inside.
+    static ORX::TB_Engine::TCellRange CoverMergedAreas(const ORX::TB_Engine::ISpreadSheet* sheet,
+                                                       const ORX::TB_Engine::TCellRange& range);
     static ORX::TB_Engine::TCellRange MergedAreaAt(const ORX::TB_Engine::ISpreadSheet* sheet,
                                                    const ORX::TB_Engine::TCellRef& cell);
     // One cell, or exactly one merged area (which acts as one cell).
@@ -77,10 +80,15 @@ public:
 
     // The spreadsheet model; a bare base view has none (a failed assertion).
     virtual ORX::TB_App::TabulorModel* model() const;
-    // The extent (sheet pixels from the sheet's origin) of the active
-    // sheet's frozen columns (w) and rows (h), which stay in view while the
-    // rest scrolls; 0 where none are frozen.
+    // The extent (sheet pixels from FrozenOrigin) of the active sheet's
+    // frozen columns (w) and rows (h), which stay in view while the rest
+    // scrolls; 0 where none are frozen.
     virtual pf::Size FrozenSize() const { return pf::Size{}; }
+    // Where the frozen block starts on the sheet (sheet pixels): the left
+    // edge of its first column, the top edge of its first row; a pane
+    // frozen while the sheet was scrolled starts at the view's first row
+    // and column then, not at A1.
+    virtual pg::Point FrozenOrigin() const { return pg::Point{}; }
     // A range's rectangle as the grid shows it (relative to the scrolled
     // stretch r, as GetCellsRect): a part in the frozen rows or columns
     // where they stay, the rest scrolled; clip is where it may be drawn (a

@@ -362,7 +362,8 @@ void HeadingView::relocate(double pos, bool all)
     const int32_t n = toInt(std::max(0.0, pos) / half);
     // The frozen headings' view is made the first time a sheet with frozen
     // rows or columns is scrolled.
-    if (!m_frozen && m_sheetView && pos > 0 && (m_rows ? m_sheetView->FrozenSize().h : m_sheetView->FrozenSize().w) > 0)
+    if (!m_frozen && m_sheetView && (m_rows ? m_sheetView->FrozenSize().h : m_sheetView->FrozenSize().w) > 0 &&
+        (pos > 0 || (m_rows ? m_sheetView->FrozenOrigin().y : m_sheetView->FrozenOrigin().x) > 0))
     {
         m_frozen = pf::make<FrozenHeading>(m_sheetView, m_rows);
         m_frozen->setHidden(true);
@@ -462,6 +463,14 @@ void FrozenHeading::detach()
     m_sheetView = nullptr;
 }
 
+double FrozenHeading::start() const
+{
+    if (!m_sheetView)
+        return 0;
+    const pg::Point o = m_sheetView->FrozenOrigin();
+    return m_rows ? o.y : o.x;
+}
+
 double FrozenHeading::extent() const
 {
     if (!m_sheetView)
@@ -474,8 +483,10 @@ void FrozenHeading::place(double pos, double origin, const pg::Rect& strip)
 {
     const double e = extent();
     const double z = m_sheetView ? m_sheetView->zoomRateFloat() : 1;
-    // Unscrolled, the strip itself shows the frozen headings.
-    const bool shown = e > 0 && pos > 0 && z > 0;
+    // Scrolled to the block's start (unscrolled for a block from the
+    // sheet's start), the strip itself shows the frozen headings.
+    const double s = start() * z;
+    const bool shown = e > 0 && z > 0 && (s > 0 ? std::fabs(pos - s) >= 0.5 : pos > 0);
     setHidden(!shown);
     if (!shown)
         return;
@@ -506,7 +517,8 @@ void FrozenHeading::drawRect(const pg::Rect&)
     c->drawLinearGradient(pg::Gradient(kWhite, colour(m_sheetView, GridColors::kHeadingGradientEnd)),
                           pg::Point{b.x, b.y}, end, false, false);
     c->restore();
-    const pg::Rect a = m_rows ? pg::Rect{0, 0, b.w, e} : pg::Rect{0, 0, e, b.h};
+    const double s = start();
+    const pg::Rect a = m_rows ? pg::Rect{0, s, b.w, e} : pg::Rect{s, 0, e, b.h};
     m_selection->drawSelection(*c, a);
     c->save();
     c->scaleCTM(zf, zf);

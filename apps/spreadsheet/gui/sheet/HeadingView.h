@@ -92,8 +92,10 @@ public:
     void place(double pos, double origin, const pg::Rect& stripFrame);
     void drawRect(const pg::Rect& r) override;
     void detach();
-    // The frozen extent in sheet pixels, 0 for none.
+    // The frozen extent in sheet pixels, 0 for none, and where on the sheet
+    // it starts.
     double extent() const;
+    double start() const;
 
 private:
     SheetView* m_sheetView; // not retained

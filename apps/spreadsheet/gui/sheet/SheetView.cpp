@@ -12,6 +12,9 @@
 #include "apps/spreadsheet/gui/sheet/RowsHeadingView.h"
 #include "platform/controls/PfScrollView.h"
 
+#include <algorithm>
+#include <cmath>
+
 SheetView::SheetView(ORX::TB_App::TabulorController* controller) : m_controller(controller)
 {
     GridColors::Fill(*this);
@@ -124,6 +127,16 @@ void SheetView::invalidate()
     }
 }
 
+ORX::TB_Engine::TCellRef SheetView::FrozenFrom() const
+{
+    const ORX::TB_App::TabulorModel* m = model();
+    const ORX::TB_Engine::ISpreadSheet* sheet = m ? m->ActiveSheet() : nullptr;
+    if (!sheet || sheet->GetFreezePane().splitType <= 0)
+        return ORX::TB_Engine::TCellRef(0, 0);
+    const ORX::TB_Engine::TCellRef t = sheet->GetTopLeftCell();
+    return ORX::TB_Engine::TCellRef(std::clamp(t.row, 0, int(kMaxRow)), std::clamp(t.col, 0, int(kMaxCol)));
+}
+
 pf::Size SheetView::FrozenSize() const
 {
     const ORX::TB_App::TabulorModel* m = model();
@@ -133,15 +146,53 @@ pf::Size SheetView::FrozenSize() const
     const ORX::TB_Engine::TPane pane = sheet->GetFreezePane();
     if (pane.splitType <= 0)
         return pf::Size{};
+    const ORX::TB_Engine::TCellRef from = FrozenFrom();
     const double z = zoomRate() > 0 ? zoomRate() : 1;
     const pg::Rect f = m_dataContentView ? m_dataContentView->frame() : bounds();
     // A frozen block that would leave less than a quarter of the grid to
     // scroll in is not kept (the file came from a larger window).
-    auto extent = [&](int count, int limit, bool rows, double room) {
-        if (count <= 0 || count > limit)
+    auto extent = [&](int first, int count, int limit, bool rows, double room) {
+        if (count <= 0 || first + count > limit)
             return 0.0;
-        const double e = rows ? RowPos(count) : ColPos(count);
+        const double e = rows ? double(RowPos(first + count)) - RowPos(first) : double(ColPos(first + count)) - ColPos(first);
         return e * z <= room * 0.75 ? e : 0.0;
     };
-    return pf::Size{extent(pane.xSplit, kMaxCol, false, f.w), extent(pane.ySplit, kMaxRow, true, f.h)};
+    return pf::Size{extent(from.col, pane.xSplit, kMaxCol, false, f.w), extent(from.row, pane.ySplit, kMaxRow, true, f.h)};
+}
+
+pg::Point SheetView::FrozenOrigin() const
+{
+    const pf::Size frozen = FrozenSize();
+    const ORX::TB_Engine::TCellRef from = FrozenFrom();
+    return pg::Point{frozen.w > 0 ? double(ColPos(from.col)) : 0.0, frozen.h > 0 ? double(RowPos(from.row)) : 0.0};
+}
+
+pg::Point SheetView::MinContentOffset() const
+{
+    const pg::Point o = FrozenOrigin();
+    const double z = zoomRate() > 0 ? zoomRate() : 1;
+    return pg::Point{std::ceil(o.x * z - 1e-6), std::ceil(o.y * z - 1e-6)};
+}
+
+pg::Point SheetView::FrozenScrollStart() const
+{
+    const ORX::TB_App::TabulorModel* m = model();
+    const ORX::TB_Engine::ISpreadSheet* sheet = m ? m->ActiveSheet() : nullptr;
+    const pf::Size frozen = FrozenSize();
+    if (!sheet || (!(frozen.w > 0) && !(frozen.h > 0)))
+        return pg::Point{};
+    const ORX::TB_Engine::TPane pane = sheet->GetFreezePane();
+    const pg::Point start = FrozenOrigin();
+    const double z = zoomRate() > 0 ? zoomRate() : 1;
+    // Under the block the view shows the sheet from offset + block size:
+    // the file's first scrolled line there, never before the line after
+    // the block.
+    auto axis = [&](double extent, double origin, int first, bool rows) {
+        if (!(extent > 0))
+            return 0.0;
+        const int limit = rows ? kMaxRow : kMaxCol;
+        const double at = first >= 0 && first <= limit ? double(rows ? RowPos(first) : ColPos(first)) : 0.0;
+        return std::ceil(std::max(at, origin + extent) * z - extent * z - 1e-6);
+    };
+    return pg::Point{axis(frozen.w, start.x, pane.leftCol, false), axis(frozen.h, start.y, pane.topRow, true)};
 }

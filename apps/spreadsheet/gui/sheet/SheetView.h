@@ -148,6 +148,17 @@ public:
 
     ORX::TB_App::TabulorModel* model() const override;
     pf::Size FrozenSize() const override;
+    pg::Point FrozenOrigin() const override;
+    // The first row and column of the frozen block: the view's first cell
+    // as the file keeps it (A1 for a pane frozen at the sheet's start).
+    ORX::TB_Engine::TCellRef FrozenFrom() const;
+    // The content offset (points) at which the scrolled part starts where
+    // the file had it scrolled beside a frozen block; 0, 0 without one.
+    pg::Point FrozenScrollStart() const;
+    // The least content offset (points): the scrolled part never shows
+    // what lies before a frozen block's end, as in the spreadsheet
+    // programs; 0, 0 for a block from A1 or none.
+    pg::Point MinContentOffset() const;
 
     uint16_t PixelsToTwips(uint16_t pixels) const;
     uint16_t PointsToPixels(uint16_t points) const;
@@ -333,4 +344,10 @@ private:
     ORX::TB_Engine::TCellRef m_rangeToInsertAnchor{-1, -1};
     ORX::TB_Engine::TCellRange m_rangeToInsert{-1, -1, -1, -1};
     bool m_disableClipboardUI = false;
+    // The cell the last Shift+arrow step reached, the range it selected and
+    // the active cell then: the next step goes on from that cell while the
+    // selection is still that range.
+    ORX::TB_Engine::TCellRef m_extendCorner{-1, -1};
+    ORX::TB_Engine::TCellRange m_extendedRange{-1, -1, -1, -1};
+    ORX::TB_Engine::TCellRef m_extendActive{-1, -1};
 };

@@ -278,9 +278,10 @@ void SheetView::setContentOffset(pg::Point p)
     const double maxX = std::max(0.0, std::ceil(std::trunc(ColPos(kMaxCol + 1) * double(zoomRate())) - f.w));
     const double maxY = std::max(0.0, std::ceil(std::trunc(RowPos(kMaxRow + 1) * double(zoomRate())) - f.h));
     // A saved position from another zoom or a damaged archive stays on the
-    // sheet.
-    p.x = std::clamp(truncated(p.x), 0.0, maxX);
-    p.y = std::clamp(truncated(p.y), 0.0, maxY);
+    // sheet, and past a frozen block's start.
+    const pg::Point least = MinContentOffset();
+    p.x = std::clamp(truncated(p.x), std::min(least.x, maxX), maxX);
+    p.y = std::clamp(truncated(p.y), std::min(least.y, maxY), maxY);
     m_transparentScroll->setContentSize(pf::Size{std::trunc(p.x + f.w + 1), std::trunc(p.y + f.h + 1)});
     m_transparentScroll->setContentOffset(p);
     relocateContent(true);
@@ -336,6 +337,14 @@ void SheetView::updateScrollContentSize()
     const double maxY = std::max(0.0, std::ceil(std::trunc(RowPos(kMaxRow + 1) * double(zoomRate())) - df.h));
     const pg::Point o = m_transparentScroll->contentOffset();
     double x = truncated(o.x), y = truncated(o.y);
+    // Never before a frozen block's start either.
+    const pg::Point least = MinContentOffset();
+    if ((least.x > 0 && x < least.x && least.x < maxX) || (least.y > 0 && y < least.y && least.y < maxY))
+    {
+        x = std::max(x, std::min(least.x, maxX));
+        y = std::max(y, std::min(least.y, maxY));
+        m_transparentScroll->setContentOffset(pg::Point{x, y});
+    }
     if (x >= maxX || y >= maxY)
     {
         if (x >= maxX)

@@ -99,10 +99,11 @@ TCellRef SheetView::cellAtContentPoint(pg::Point p) const
     // The frozen rows and columns stay at the top and left whatever the
     // scrolling: a point over them is in them.
     const pf::Size frozen = FrozenSize();
+    const pg::Point o = FrozenOrigin();
     if (frozen.w > 0 && p.x < std::floor(frozen.w * z) + 1)
-        f.x = 0;
+        f.x = o.x * z;
     if (frozen.h > 0 && p.y < std::floor(frozen.h * z) + 1)
-        f.y = 0;
+        f.y = o.y * z;
     auto index = [z](double v) {
         const double t = std::trunc(v / z);
         // Far outside the sheet counts as its last row or column.
@@ -596,11 +597,26 @@ bool SheetView::moveActiveCell(int dRow, int dCol, bool extend)
     const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
     if (extend)
     {
-        // The corner across from the active cell moves.
+        // The corner across from the active cell moves; a selection grown
+        // over merged areas keeps the cell the last step reached, which the
+        // grown range no longer shows at its corner.
         const TCellRange s = m_controller->Model()->GetSelectedRange();
-        const int row = s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row;
-        const int col = s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col;
-        m_controller->SetSelectedRange(TCellRange(TCellRef(a.row, a.col), nextShownCell(row, col, dRow, dCol)));
+        TCellRef corner(s.topLeft.row == a.row ? s.bottomRight.row : s.topLeft.row,
+                        s.topLeft.col == a.col ? s.bottomRight.col : s.topLeft.col);
+        if (m_extendCorner.row >= 0 && s == m_extendedRange && m_extendActive == TCellRef(a.row, a.col))
+            corner = m_extendCorner;
+        // A merged area the corner stands in is left from its far side, and
+        // the selection takes in every merged area it meets, as the
+        // spreadsheet programs select.
+        const TCellRange from = MergedAreaAt(a.sheet, corner);
+        const int row = dRow > 0 ? from.bottomRight.row : dRow < 0 ? from.topLeft.row : corner.row;
+        const int col = dCol > 0 ? from.bottomRight.col : dCol < 0 ? from.topLeft.col : corner.col;
+        const TCellRef next = nextShownCell(row, col, dRow, dCol);
+        const TCellRange grown = CoverMergedAreas(a.sheet, TCellRange(TCellRef(a.row, a.col), next));
+        m_controller->SetSelectedRange(grown);
+        m_extendCorner = next;
+        m_extendedRange = grown;
+        m_extendActive = TCellRef(a.row, a.col);
     }
     else
     {
@@ -696,19 +712,21 @@ void SheetView::scrollToActiveCellAnimated(const pg::Rect& V, bool animated)
     // A frozen row or column is always in view; a scrolled one must come
     // out from under the frozen ones.
     const pf::Size frozen = FrozenSize();
-    const double fw = frozen.w * z, fh = frozen.h * z;
+    const pg::Point start = FrozenOrigin();
+    const double fw = frozen.w * z, fh = frozen.h * z, sx = start.x * z, sy = start.y * z;
+    const pg::Point least = MinContentOffset();
     double dx = 0, dy = 0;
-    if (!(fw > 0 && c.x + c.w <= fw + 1))
+    if (!(fw > 0 && c.x >= sx - 1 && c.x + c.w <= sx + fw + 1))
     {
         dx = V.x + V.w < c.x + c.w ? (c.x + c.w) - (V.x + V.w) : 0;
-        if (std::trunc(o.x) + dx != 0 && V.x + fw + dx > c.x)
-            dx = std::max(c.x - fw - V.x, -o.x);
+        if (std::trunc(o.x) + dx != least.x && V.x + fw + dx > c.x)
+            dx = std::max(c.x - fw - V.x, least.x - o.x);
     }
-    if (!(fh > 0 && c.y + c.h <= fh + 1))
+    if (!(fh > 0 && c.y >= sy - 1 && c.y + c.h <= sy + fh + 1))
     {
         dy = V.y + V.h < c.y + c.h ? (c.y + c.h) - (V.y + V.h) : 0;
-        if (std::trunc(o.y) + dy != 0 && V.y + fh + dy > c.y)
-            dy = std::max(c.y - fh - V.y, -o.y);
+        if (std::trunc(o.y) + dy != least.y && V.y + fh + dy > c.y)
+            dy = std::max(c.y - fh - V.y, least.y - o.y);
     }
     if (std::trunc(dx) == 0 && std::trunc(dy) == 0)
     {

@@ -802,9 +802,103 @@ TEST_F(GridEdit, TapsInAMergedAreaSelectItAsOneCell)
     }
 }
 
+// Shift and an arrow that steps into a merged area select the whole area,
+// and the next step goes on from the area's far side; a selection grown over
+// one area takes in every area it then meets (D7:E7 brings in E5:E6).
+TEST_F(GridEdit, ShiftArrowsIntoMergedAreasTakeThemWhole)
+{
+    auto merge = [&](int top, int left, int bottom, int right) {
+        TSheetArea a;
+        a.firstRow = top;
+        a.lastRow = bottom;
+        a.firstColumn = left;
+        a.lastColumn = right;
+        sheet().Features().merges.push_back(a);
+    };
+    merge(1, 2, 2, 3); // C2:D3
+    merge(4, 1, 5, 1); // B5:B6
+    merge(6, 3, 6, 4); // D7:E7
+    merge(4, 4, 5, 4); // E5:E6, above D7:E7's right end
+    const unsigned shift = pf::KeyModifierShift;
+    const struct
+    {
+        TCellRef active;
+        std::vector<const char*> keys;
+        TCellRange selection;
+    } cases[] = {
+        {TCellRef(1, 1), {"Right"}, TCellRange(1, 1, 2, 3)},            // B2 into C2:D3
+        {TCellRef(1, 1), {"Right", "Right"}, TCellRange(1, 1, 2, 4)},   // on past D
+        {TCellRef(1, 1), {"Right", "Left"}, TCellRange(1, 1, 1, 1)},    // back to B2 alone
+        {TCellRef(0, 3), {"Down"}, TCellRange(0, 2, 2, 3)},             // D1 into it from above
+        {TCellRef(0, 3), {"Down", "Down"}, TCellRange(0, 2, 3, 3)},     // on past row 3
+        {TCellRef(3, 0), {"Right", "Up"}, TCellRange(2, 0, 3, 1)},      // A4 to B4, up: no area
+        {TCellRef(3, 0), {"Right", "Down"}, TCellRange(3, 0, 5, 1)},    // B4 down into B5:B6
+        {TCellRef(5, 3), {"Down"}, TCellRange(4, 3, 6, 4)},             // D6 into D7:E7, then E5:E6
+        {TCellRef(6, 2), {"Right"}, TCellRange(6, 2, 6, 4)},            // C7 into D7:E7 alone
+        {TCellRef(1, 2), {"Right"}, TCellRange(1, 2, 2, 4)},            // from the area itself
+    };
+    for (const auto& c : cases)
+    {
+        select(c.active.row, c.active.col, c.active.row, c.active.col);
+        if (c.active == TCellRef(1, 2))
+            select(1, 2, 2, 3);
+        for (const char* key : c.keys)
+            ASSERT_TRUE(view->performKeyCommand(key, shift)) << key;
+        EXPECT_EQ(active(), c.active) << c.active.row << "," << c.active.col << " " << c.keys.size();
+        EXPECT_EQ(selected(), c.selection) << c.active.row << "," << c.active.col << " " << c.keys.back() << " "
+                                           << c.keys.size();
+    }
+}
+
 // With row 1 and column A frozen and the sheet scrolled, the headings of the
 // frozen ones stay at the strips' start and a tap on a frozen cell selects
 // it.
+// A block frozen from the view's first cell (C10, two rows, one column): the
+// headings of the block stay at the strips' start, and the scrolled part
+// goes back no further than the block's start, whether set, dragged or
+// brought back by the active cell, as in LibreOffice.
+TEST_F(GridEdit, BlockFrozenWhileScrolledBoundsTheScrolling)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    pane.topRow = 19;
+    pane.leftCol = 5;
+    sheet().SetFreezePane(pane);
+    sheet().SetTopLeftCell(TCellRef(9, 2));
+    // C10's corner, in whole points.
+    const double z = view->zoomRate();
+    const pg::Point least{std::ceil(view->ColPos(2) * z - 1e-6), std::ceil(view->RowPos(9) * z - 1e-6)};
+    EXPECT_EQ(least.x, view->MinContentOffset().x);
+    EXPECT_EQ(least.y, view->MinContentOffset().y);
+    view->setContentOffset(pg::Point{0, 0});
+    pf::Driver::runUntilIdle();
+    EXPECT_EQ(least.x, view->contentOffset().x);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+    // Scrolled on, the block's headings stay over the strips' start.
+    view->setContentOffset(pg::Point{least.x + 300, least.y + 300});
+    pf::Driver::runUntilIdle();
+    FrozenHeading* rows = view->rowsHeadingView()->frozenHeading();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->isHidden());
+    EXPECT_NEAR(std::floor((view->RowPos(11) - view->RowPos(9)) * z) + 2, rows->frame().h, 0.5);
+    // A page up from just past the block's start: held there.
+    view->setContentOffset(pg::Point{least.x + 40, least.y + 40});
+    pf::Driver::runUntilIdle();
+    EXPECT_TRUE(view->scrollPage(-1));
+    clock.advance(2);
+    EXPECT_EQ(least.x + 40, view->contentOffset().x);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+    // The active cell brought into view: row 12, the first after the
+    // block, comes out from under it without going past the start.
+    view->setContentOffset(pg::Point{least.x + 600, least.y + 900});
+    select(11, 3, 11, 3);
+    view->scrollToActiveCell();
+    clock.advance(2);
+    EXPECT_EQ(least.y, view->contentOffset().y);
+}
+
 TEST_F(GridEdit, FrozenHeadingsAndTapsWhenScrolled)
 {
     TPane pane;

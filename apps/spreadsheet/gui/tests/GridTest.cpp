@@ -279,14 +279,16 @@ TEST_F(Grid, RectanglesAndVisibleRanges)
     EXPECT_EQ(54 - 20, cell.y);
     EXPECT_EQ(119, cell.w);
     EXPECT_EQ(27, cell.h);
-    // Whole columns end at the top of row 65,535; whole rows at the left of
-    // column 255.
+    // Whole columns end at the bottom of row 65,536, whole rows at the right
+    // of column IV, as ranges that stop short of the sheet's edge do.
     const pg::Rect columns = m_view->GetCellsRect(TCellRange(0, 1, 65535, 2), origin);
-    EXPECT_EQ(double(m_view->RowPos(65535)), columns.h);
+    EXPECT_EQ(double(m_view->RowPos(65536)), columns.h);
     EXPECT_EQ(238, columns.w);
     const pg::Rect rows = m_view->GetCellsRect(TCellRange(3, 0, 4, 255), origin);
-    EXPECT_EQ(double(m_view->ColPos(255)), rows.w);
+    EXPECT_EQ(double(m_view->ColPos(256)), rows.w);
     EXPECT_EQ(54, rows.h);
+    const pg::Rect toTheEdge = m_view->GetCellsRect(TCellRange(3, 2, 3, 255), origin);
+    EXPECT_EQ(double(m_view->ColPos(256) - m_view->ColPos(2)), toTheEdge.w);
 
     const struct
     {
@@ -931,6 +933,85 @@ TEST_F(Grid, FrozenPanesStayWhileTheSheetScrolls)
     EXPECT_EQ(0, m_view->FrozenSize().w);
 }
 
+// A pane frozen while the sheet was scrolled: the block starts at the view's
+// first cell (C10 here, two rows and one column deep), and the scrolled
+// part opens where the file left it (F20), as LibreOffice shows it; taps,
+// ranges and scrolling back keep the block where it is.
+TEST_F(Grid, FrozenBlockFromTheViewsFirstCell)
+{
+    TPane pane;
+    pane.splitType = 3;
+    pane.xSplit = 1;
+    pane.ySplit = 2;
+    pane.topRow = 19;
+    pane.leftCol = 5;
+    sheet().SetFreezePane(pane);
+    sheet().SetTopLeftCell(TCellRef(9, 2));
+    select(9, 2, 10, 2);
+    engine().SetCellColor(0x000000FFu); // C10:C11 red
+    select(9, 5, 10, 5);
+    engine().SetCellColor(0x0000FF00u); // F10:F11 green
+    select(19, 2, 19, 2);
+    engine().SetCellColor(0x00FF0000u); // C20 blue
+    m_view->invalidateCache();
+    EXPECT_EQ(TCellRef(9, 2), m_view->FrozenFrom());
+    EXPECT_EQ(119, m_view->FrozenSize().w);
+    EXPECT_EQ(54, m_view->FrozenSize().h);
+    EXPECT_EQ(238, m_view->FrozenOrigin().x);
+    EXPECT_EQ(243, m_view->FrozenOrigin().y);
+    // F20 (595, 513) under the block's corner (119, 54).
+    const pg::Point start = m_view->FrozenScrollStart();
+    EXPECT_EQ(595 - 119, start.x);
+    EXPECT_EQ(513 - 54, start.y);
+
+    const struct
+    {
+        pg::Point offset;
+        pg::Point probe;
+        int r, g, b;
+        TCellRef cell;
+    } probes[] = {
+        {start, {60, 20}, 255, 0, 0, TCellRef(9, 2)},     // the block's corner
+        {start, {180, 20}, 0, 255, 0, TCellRef(9, 5)},    // the frozen rows over F
+        {start, {60, 70}, 0, 0, 255, TCellRef(19, 2)},    // the frozen column beside row 20
+        {start, {180, 70}, 255, 255, 255, TCellRef(19, 5)},
+        // Scrolled back as far as it goes, to the block's own start: the
+        // sheet shows it in place, the row after it below.
+        {{238, 243}, {60, 20}, 255, 0, 0, TCellRef(9, 2)},
+        {{238, 243}, {60, 70}, 255, 255, 255, TCellRef(11, 2)},
+    };
+    for (const auto& p : probes)
+    {
+        scrollTo(p.offset.x, p.offset.y);
+        std::unique_ptr<pg::Context> c = draw();
+        EXPECT_TRUE(near(c->pixel(int(p.probe.x), int(p.probe.y)), p.r, p.g, p.b))
+            << p.offset.x << "," << p.offset.y << " at " << p.probe.x << "," << p.probe.y;
+        EXPECT_EQ(p.cell, m_view->cellAtContentPoint(p.probe))
+            << p.offset.x << "," << p.offset.y << " at " << p.probe.x << "," << p.probe.y;
+    }
+    // The scrolled part goes back no further than the block's start.
+    EXPECT_EQ(238, m_view->MinContentOffset().x);
+    EXPECT_EQ(243, m_view->MinContentOffset().y);
+    // The lines along the block, right of column C and under row 11.
+    scrollTo(start.x, start.y);
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(119, 150), 0, 0, 0));
+    EXPECT_TRUE(near(c->pixel(200, 54), 0, 0, 0));
+    // A range in the block is shown there, one wholly scrolled is kept off
+    // it.
+    const pg::Rect scrolled{start.x, start.y, 400, 300};
+    pg::Rect clip;
+    const pg::Rect corner = m_view->GetShownCellsRect(TCellRange(9, 2, 9, 2), scrolled, &clip);
+    EXPECT_EQ(0, corner.x);
+    EXPECT_EQ(0, corner.y);
+    EXPECT_EQ(119, corner.w);
+    const pg::Rect f20 = m_view->GetShownCellsRect(TCellRange(19, 5, 19, 5), scrolled, &clip);
+    EXPECT_EQ(119, f20.x);
+    EXPECT_EQ(54, f20.y);
+    EXPECT_EQ(119, clip.x);
+    EXPECT_EQ(54, clip.y);
+}
+
 // The merged areas and underlines of a workbook made by openpyxl, and of
 // LibreOffice's .xls of it: A1:C1's border on its edge cells goes round the
 // whole area; single and double underlines are drawn as one and two lines
@@ -1045,6 +1126,167 @@ TEST(GridFiles, DefaultSizesOfBothKinds)
         }
         view.reset();
         controller.Reset();
+    }
+}
+
+// A workbook of tests/data opened as the editor opens it, with a sheet view
+// of W x H points at zoom 1 over it, drawn into a bitmap on request.
+struct OpenedGrid
+{
+    OpenedGrid(const std::string& name, double w, double h)
+        : document(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/" + name)
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        struct Quiet : iTblFilter::iTblFilterProgress
+        {
+            void Update(unsigned int) override {}
+            void Warn(const ORX::zvstring&) override {}
+        } quiet;
+        document.LoadFile(quiet);
+        controller.SetDocument(&document);
+        view = pf::make<SheetView>(&controller);
+        view->setFrame(pg::Rect{0, 0, w, h});
+        view->setZoomRate(1);
+        view->setZoomRateFloat(1);
+        view->CalcPixelsRatios();
+        view->CalcGrid();
+        view->setUpContent();
+    }
+    ~OpenedGrid()
+    {
+        view.reset();
+        controller.Reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    DataContentTile& tile() { return *view->dataContentView()->contentTile(); }
+    std::unique_ptr<pg::Context> draw()
+    {
+        const pg::Rect b = tile().bounds();
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+        c->translateCTM(0, b.h);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        tile().drawRect(b);
+        pg::popContext();
+        c->flush();
+        return c;
+    }
+    void scrollTo(double x, double y)
+    {
+        view->contentScrollView()->setContentOffset(pg::Point{x, y});
+        view->relocateContent(false);
+    }
+
+    TabulorDocument document;
+    TabulorController controller;
+    pf::Ref<SheetView> view;
+};
+
+// Whether some pixel of the row y between x0 and x1 is dark (text).
+bool inkBetween(pg::Context& c, int y0, int y1, int x0, int x1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t p = c.pixel(x, y);
+            if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100)
+                return true;
+        }
+    return false;
+}
+
+// The cells of a workbook made by openpyxl and of the same sheet made by
+// xlwt: struck-out texts show a line through their middle (under the
+// underline where both are set); rows merged across the whole sheet, and a
+// merge from C to the last column, are filled through column IV; A2's text
+// runs over the empty red B2 as LibreOffice draws it.
+TEST(GridFiles, StrikeoutWholeRowMergesAndOverflowOverAFill)
+{
+    ASSERT_TRUE(ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string("cells.") + kind, 500, 400);
+        std::unique_ptr<pg::Context> c = g.draw();
+        DataContentTile& tile = g.tile();
+        // Rows dark across the text's width, counted as runs, from the top
+        // of the text box to below its baseline.
+        auto runs = [&](int row, int col, double from, double to) {
+            const CellFacade* cell = tile.cachedCell(row, col);
+            if (!cell || !cell->HasText())
+                return -1;
+            const double width = pf::TextDrawing::width(cell->textString, cell->font);
+            const int baseline = int(std::floor(cell->textRect.y + cell->font.ascender()));
+            int count = 0;
+            bool inRun = false;
+            for (int y = baseline + int(from * cell->font.pointSize()); y < baseline + int(to * cell->font.pointSize()); ++y)
+            {
+                bool full = width > 4;
+                for (int x = int(std::ceil(cell->textRect.x)) + 1; full && x < int(cell->textRect.x + width) - 1; ++x)
+                    full = near(c->pixel(x, y), 0, 0, 0);
+                if (full && !inRun)
+                    ++count;
+                inRun = full;
+            }
+            return count;
+        };
+        ASSERT_NE(tile.cachedCell(3, 0), nullptr) << kind;
+        EXPECT_TRUE(tile.cachedCell(3, 0)->strikeout) << kind;
+        EXPECT_FALSE(tile.cachedCell(1, 0)->strikeout) << kind;
+        // Above the baseline: the strikeout; below it: the underline.
+        EXPECT_EQ(1, runs(3, 0, -0.6, 0)) << kind;  // A4
+        EXPECT_EQ(0, runs(3, 0, 0.02, 0.4)) << kind;
+        EXPECT_EQ(1, runs(4, 0, -0.6, 0)) << kind;  // A5
+        EXPECT_EQ(1, runs(4, 0, 0.02, 0.4)) << kind;
+        EXPECT_EQ(0, runs(1, 0, -0.6, 0)) << kind;  // A2, plain
+
+        // B2 red, with A2's text over it.
+        const pg::Rect b2 = tile.cachedCell(1, 1)->cellRect;
+        EXPECT_TRUE(near(c->pixel(int(b2.x + b2.w) - 3, int(b2.y) + 3), 255, 0, 0)) << kind;
+        EXPECT_TRUE(inkBetween(*c, int(b2.y) + 2, int(b2.y + b2.h) - 2, int(b2.x) + 2, int(b2.x + b2.w) - 2)) << kind;
+
+        // The whole-row merge and the one reaching the last column, scrolled
+        // to the sheet's right edge: column IV filled to its right edge.
+        const double right = g.view->ColPos(256);
+        g.scrollTo(right - 500, 0);
+        std::unique_ptr<pg::Context> edge = g.draw();
+        const double lastLeft = g.view->ColPos(255) - (right - 500);
+        const double y8 = g.view->RowPos(7) + 5, y10 = g.view->RowPos(9) + 5;
+        for (double x : {lastLeft - 20, lastLeft + 5, 500.0 - 3})
+        {
+            EXPECT_TRUE(near(edge->pixel(int(x), int(y8)), 255, 255, 0)) << kind << " row 8 at " << x;
+            EXPECT_TRUE(near(edge->pixel(int(x), int(y10)), 0, 255, 0)) << kind << " row 10 at " << x;
+        }
+        for (const auto& r : tile.mergedRecords())
+            EXPECT_NEAR(right - (right - 500), r->cellRect.x + r->cellRect.w, 0.5) << kind << " row " << r->row;
+    }
+}
+
+// The panes of frozenview.xlsx (openpyxl) and frozenview.xls (xlwt), frozen
+// while scrolled: the block from the view's first cell C10, the scrolled
+// part from F20, as LibreOffice reads the .xlsx (its hidden loads leave an
+// .xls's panes out).
+TEST(GridFiles, PanesFrozenWhileScrolledOfBothKinds)
+{
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string("frozenview.") + kind, 768, 900);
+        const SheetView& v = *g.view;
+        EXPECT_EQ(TCellRef(9, 2), v.FrozenFrom()) << kind;
+        EXPECT_EQ(double(v.ColPos(3) - v.ColPos(2)), v.FrozenSize().w) << kind;
+        EXPECT_EQ(double(v.RowPos(11) - v.RowPos(9)), v.FrozenSize().h) << kind;
+        const pg::Point start = v.FrozenScrollStart();
+        EXPECT_EQ(double(v.ColPos(5)) - v.FrozenSize().w, start.x) << kind;
+        EXPECT_EQ(double(v.RowPos(19)) - v.FrozenSize().h, start.y) << kind;
+        // Scrolled there, the cells shown at the block's corner and beside
+        // and below it.
+        g.scrollTo(start.x, start.y);
+        const double z = v.zoomRate();
+        EXPECT_EQ(TCellRef(9, 2), v.cellAtContentPoint(pg::Point{5, 5})) << kind;
+        EXPECT_EQ(TCellRef(19, 5),
+                  v.cellAtContentPoint(pg::Point{(v.FrozenSize().w + 5) * z, (v.FrozenSize().h + 5) * z}))
+            << kind;
     }
 }
 

@@ -549,6 +549,46 @@ TEST(XlsSave, WindowNamesTheActiveSheet)
     }
 }
 
+// A pane frozen while the sheet was scrolled keeps the scrolled part's first
+// row and column through a save; one inside the block, or none, gives the
+// cell after the block.
+TEST(XlsSave, FrozenPanesKeepTheirScrolledPart)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const struct
+    {
+        int topRow, leftCol;
+        const char* expected;
+    } cases[] = {
+        {19, 5, "frozen Sheet1 2 1 from 9 2 scrolled 19 5"},
+        {10, 2, "frozen Sheet1 2 1 from 9 2 scrolled 11 3"},
+        {-1, -1, "frozen Sheet1 2 1 from 9 2 scrolled 11 3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        const std::string dir = zvtest::makeTempDir("zv-xlspanes");
+        Book b;
+        ISpreadSheet& sheet = *b.workbook->Sheet(0);
+        TPane pane;
+        pane.paneType = TPane::EBottomRight;
+        pane.splitType = 3;
+        pane.ySplit = 2;
+        pane.xSplit = 1;
+        pane.topRow = c.topRow;
+        pane.leftCol = c.leftCol;
+        sheet.SetFreezePane(pane);
+        sheet.SetTopLeftCell(TCellRef(9, 2));
+        Quiet progress;
+        const std::vector<std::string> facts = savedFacts(*b.workbook, progress, dir);
+        EXPECT_TRUE(has(facts, c.expected));
+        for (const std::string& f : facts)
+            if (f.rfind("frozen", 0) == 0)
+                EXPECT_EQ(c.expected, f);
+    }
+}
+
 // DIMENSIONS follows cells cleared at the edge of the used range.
 TEST(XlsSave, UsedRangeAfterClearing)
 {

@@ -6,7 +6,9 @@ olefile, from the records: "dims SHEET FIRSTROW ROWLIMIT FIRSTCOL COLLIMIT"
 (DIMENSIONS), "formulas SHEET N" (FORMULA records), "globals PALETTE N",
 "globals FILEPASS N", "font I WEIGHT BOLD" per FONT record, "window ITABCUR
 ITABFIRST CTABSEL" per WINDOW1 record; xlrd again: "tab SHEET SELECTED
-ACTIVE" (each sheet's WINDOW2 flags)."""
+ACTIVE" (each sheet's WINDOW2 flags) and, for frozen panes, "frozen SHEET
+ROWS COLS from FIRSTROW FIRSTCOL scrolled TOPROW LEFTCOL" (the block's size,
+the view's first cell, the scrolled part's first row and column)."""
 import struct
 import sys
 
@@ -41,6 +43,11 @@ def main():
         for r, info in sorted(s.rowinfo_map.items()):
             print('row %s %d %d %d' % (s.name, r, info.height, info.hidden))
         print('tab %s %d %d' % (s.name, s.sheet_selected, s.sheet_visible))
+        if s.panes_are_frozen:
+            print('frozen %s %d %d from %d %d scrolled %d %d' % (s.name, s.horz_split_pos, s.vert_split_pos,
+                                                                 s.first_visible_rowx, s.first_visible_colx,
+                                                                 s.horz_split_first_visible,
+                                                                 s.vert_split_first_visible))
     ole = olefile.OleFileIO(path)
     data = ole.openstream('Workbook').read()
     ole.close()

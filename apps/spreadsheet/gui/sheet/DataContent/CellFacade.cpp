@@ -104,6 +104,7 @@ void CellFacade::Clear()
     fontSize = 200;
     isBold = isItalic = wrapText = false;
     underline = 0;
+    strikeout = false;
     merged = covered = false;
     horAlign = verAlign = 0;
     overlapFlags = 0;

@@ -213,11 +213,12 @@ void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
     if (!(frozen.w > 0) && !(frozen.h > 0))
         return;
     const double z = m_sheetView->zoomRate();
+    const pg::Point o = m_sheetView->FrozenOrigin();
     // The frozen rows over the top of the view, the frozen columns down its
     // left, their corner over both: each a stretch of the sheet drawn from
-    // the sheet's top (left) instead of the scrolled position, by a tile of
-    // its own so that each keeps its records. Unscrolled, the sheet itself
-    // is what they would show.
+    // the block's first row (column) instead of the scrolled position, by a
+    // tile of its own so that each keeps its records. Scrolled to the
+    // block's own start, the sheet itself is what they would show.
     const double lineY = frozen.h > 0 ? (std::floor(z * frozen.h) + 1) / z : 0;
     const double lineX = frozen.w > 0 ? (std::floor(z * frozen.w) + 1) / z : 0;
     struct Pane
@@ -226,10 +227,11 @@ void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
         pg::Rect sheetArea; // the stretch of the sheet
         pg::Rect clip;      // where it shows in the view
     };
+    const bool movedX = area.x != o.x, movedY = area.y != o.y;
     const Pane panes[3] = {
-        {frozen.h > 0 && area.y > 0, pg::Rect{area.x, 0, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
-        {frozen.w > 0 && area.x > 0, pg::Rect{0, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
-        {frozen.w > 0 && frozen.h > 0 && area.x > 0 && area.y > 0, pg::Rect{0, 0, frozen.w + 1, frozen.h + 1},
+        {frozen.h > 0 && movedY, pg::Rect{area.x, o.y, area.w, frozen.h + 1}, pg::Rect{0, 0, area.w, lineY}},
+        {frozen.w > 0 && movedX, pg::Rect{o.x, area.y, frozen.w + 1, area.h}, pg::Rect{0, 0, lineX, area.h}},
+        {frozen.w > 0 && frozen.h > 0 && movedX && movedY, pg::Rect{o.x, o.y, frozen.w + 1, frozen.h + 1},
          pg::Rect{0, 0, lineX, lineY}}};
     for (int i = 0; i < 3; ++i)
     {
@@ -814,13 +816,13 @@ void DataContentTile::drawCellContent(pg::Context& c, const CellFacade& d, const
         const pg::Rect at{d.textRect.x, d.textRect.y, std::max(d.textRect.w, 0.0) * 2 + 100, d.font.lineHeight()};
         pf::TextDrawing::draw(c, d.textString, at, d.font, colour, pf::LineBreakMode::Clip, pf::TextAlignment::Left, 1);
     }
-    if (d.underline)
-        drawUnderlines(c, d);
+    if (d.underline || d.strikeout)
+        drawTextLines(c, d);
     pg::popContext();
     c.restore();
 }
 
-void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
+void DataContentTile::drawTextLines(pg::Context& c, const CellFacade& d)
 {
     const double z = zoomScale();
     const double lineHeight = d.font.lineHeight();
@@ -852,10 +854,13 @@ void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
         pieces.push_back(Piece{d.textRect.x, pf::TextDrawing::width(d.textString, d.font)});
     // In device pixels: a line about a fifteenth of the size thick, a tenth
     // of the size below the baseline; a double underline's second line one
-    // line's thickness below the first.
+    // line's thickness below the first. The strikeout line stands about a
+    // quarter of the size above the baseline, through the middle of the
+    // small letters, as the fonts' own tables place it.
     const double size = d.font.pointSize() * z;
     const double thick = std::max(1.0, std::round(size / 15));
     const double below = std::max(1.0, std::round(size / 10));
+    const double above = std::max(1.0, std::round(size * 0.26));
     c.setShouldAntialias(false);
     CGContextSetTColorFillColor(&c, d.textColor, 1);
     double baseline = d.textRect.y + d.font.ascender();
@@ -865,9 +870,15 @@ void DataContentTile::drawUnderlines(pg::Context& c, const CellFacade& d)
         {
             const double top = std::floor(baseline * z) + below;
             const double left = std::round(p.x * z), right = std::round((p.x + p.width) * z);
-            fillBox(c, left / z, top / z, right / z, (top + thick) / z);
+            if (d.underline)
+                fillBox(c, left / z, top / z, right / z, (top + thick) / z);
             if (d.underline == 2)
                 fillBox(c, left / z, (top + 2 * thick) / z, right / z, (top + 3 * thick) / z);
+            if (d.strikeout)
+            {
+                const double through = std::floor(baseline * z) - above - std::floor(thick / 2);
+                fillBox(c, left / z, through / z, right / z, (through + thick) / z);
+            }
         }
         baseline += lineHeight;
     }

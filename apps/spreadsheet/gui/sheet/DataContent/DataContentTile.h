@@ -80,8 +80,9 @@ public:
     // its record's fill, borders or text over the whole area.
     void drawMergedArea(pg::Context& c, const pg::Rect& area, CellFacade& record, int pass);
     void drawCellContent(pg::Context& c, const CellFacade& content, const CellFacade& clip);
-    // The single or double underline below each drawn line of the text.
-    void drawUnderlines(pg::Context& c, const CellFacade& content);
+    // The single or double underline below each drawn line of the text,
+    // and the strikeout line through it.
+    void drawTextLines(pg::Context& c, const CellFacade& content);
     void drawDrawings(pg::Context&, const ORX::TB_Engine::TCellRange&, const pg::Rect&) {}
     // The sheet's frozen rows and columns kept at the top and left of the
     // view (area: the scrolled stretch drawn), with the line along them.
