@@ -256,6 +256,75 @@ void WrdStyleSheet::resolve(WrdTableProperties& table) const
     table.applyBaseProperties(*result);
 }
 
+namespace {
+
+// A style the fold gives the defaults to: a defined paragraph style whose
+// chain ends with itself.
+bool takesDefaults(const WrdStyle& style, uint16_t index)
+{
+    return style.defined && style.styleType == WrdStyle::eParagraphStyle &&
+           (style.basedOn == WrdStyle::kNoStyle || style.basedOn == index);
+}
+
+} // namespace
+
+void WrdStyleSheet::foldDefaultsIntoRootStyles()
+{
+    std::unique_ptr<WrdParagraphProperties> paragraph(m_pDefaultStyle->getPrimaryParaProps().clone());
+    std::unique_ptr<WrdCharacterProperties> run(m_pDefaultStyle->getPrimaryCharProps().clone());
+    paragraph->clearSettingsEqualTo(WrdParagraphProperties());
+    run->clearSettingsEqualTo(WrdCharacterProperties());
+    if (!paragraph->isAnythingOverridden() && !run->isAnythingOverridden())
+        return;
+    for (uint32_t i = 0; i < m_styles.m_count; ++i) {
+        WrdStyle* style = m_styles.m_vector[i];
+        if (!style || !takesDefaults(*style, static_cast<uint16_t>(i)))
+            continue;
+        style->getResolvedParaPropsReference().applyBaseProperties(*paragraph);
+        style->getResolvedCharPropsReference().applyBaseProperties(*run);
+    }
+}
+
+bool WrdStyleSheet::tableSettingsUnderFold(const WrdParagraphProperties& paragraph, uint16_t tableStyle,
+                                           WrdParagraphProperties& out) const
+{
+    if (tableStyle == WrdStyle::kNoStyle || tableStyle >= m_styles.m_count ||
+        getStyle(tableStyle).styleType != WrdStyle::eTableStyle)
+        return false;
+    // What the fold adds to the root of the paragraph's chain: the defaults
+    // beyond fresh values, less what any style of the chain sets.
+    std::unique_ptr<WrdParagraphProperties> added(m_pDefaultStyle->getPrimaryParaProps().clone());
+    added->clearSettingsEqualTo(WrdParagraphProperties());
+    const uint16_t start = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
+                                                                   : paragraph.getParagraphStyleIndex();
+    const WrdStyle* root = nullptr;
+    uint16_t rootIndex = start, index = start;
+    walkChain(start, [&](const WrdStyle& style) {
+        added->clearSettingsOf(style.getResolvedParaProps());
+        root = &style;
+        rootIndex = index;
+        index = style.basedOn;
+    });
+    if (!root || !takesDefaults(*root, rootIndex) || !added->isAnythingOverridden())
+        return false;
+    // The table style chain's own settings, nearest last.
+    std::vector<const WrdParagraphProperties*> sets;
+    walkChain(tableStyle, [&](const WrdStyle& style) {
+        if (style.styleType == WrdStyle::eTableStyle)
+            sets.push_back(&style.getResolvedParaProps());
+    });
+    WrdParagraphProperties table;
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        table.accumulateBaseProperties(**it);
+    // Only those among the added ones.
+    WrdParagraphProperties others;
+    others = table;
+    others.clearSettingsOf(*added);
+    out = table;
+    out.clearSettingsOf(others);
+    return out.isAnythingOverridden();
+}
+
 uint16_t WrdStyleSheet::resolutionLevel(const WrdParagraphProperties& paragraph,
                                         bool (WrdParagraphProperties::*test)() const) const
 {

@@ -73,6 +73,19 @@ public:
     void resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle) const;
     // A table's: it keeps what it sets and takes the rest from its style's chain.
     void resolve(WrdTableProperties& table) const;
+    // A .doc's sheet has no document defaults: a reader starts every style
+    // chain from its own fresh values. This lays what the default style's
+    // paragraph and character sets state beyond those values into every
+    // defined paragraph style based on no style, under what the style sets
+    // itself, so that the styles resolve as they did over the defaults.
+    void foldDefaultsIntoRootStyles();
+    // For a paragraph in a table of the given style (kNoStyle: none), as the
+    // sheet stands before that fold: the settings of the table style's chain
+    // that the fold would hide, since the root of the paragraph's own chain
+    // lies above the table style and takes them from the defaults; out gets
+    // them (and nothing else). False when there are none.
+    bool tableSettingsUnderFold(const WrdParagraphProperties& paragraph, uint16_t tableStyle,
+                                WrdParagraphProperties& out) const;
     // 0 when the test holds on the paragraph itself, n when it first holds in
     // the n-th style of its chain, 65535 when no style of the chain sets it.
     uint16_t resolutionLevel(const WrdParagraphProperties& paragraph,

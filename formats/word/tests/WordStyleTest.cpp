@@ -194,6 +194,119 @@ TEST(WordStyleSheet, ResolvingRunsParagraphsAndTables)
     EXPECT_EQ(cycleRun.getFontSize(), 20);
 }
 
+// A .doc has no document defaults: the fold lays what they state beyond a
+// fresh set's values into the paragraph styles based on none, under what
+// each sets itself; styles based on others, character, table and list
+// styles and empty slots keep their sets, and defaults of a .doc's own
+// values change nothing. A cell paragraph gets the table style's settings
+// that the fold would hide under its chain's root.
+TEST(WordStyleSheet, DefaultsFoldedIntoStylesBasedOnNone)
+{
+    const auto withDefaults = [](bool beyondFresh) {
+        std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+        const auto define = [&](uint16_t i, uint32_t type, uint16_t basedOn) -> WrdStyle& {
+            WrdStyle& s = sheet->getStyleReference(i);
+            s.defined = 1;
+            s.styleType = type;
+            s.basedOn = basedOn;
+            return s;
+        };
+        define(1, WrdStyle::eParagraphStyle, 0).getPrimaryParaPropsReference().setSpaceAfter(0);
+        WrdStyle& plain = define(2, WrdStyle::eParagraphStyle, WrdStyle::kNoStyle);
+        plain.getPrimaryParaPropsReference().setSpaceAfter(60);
+        plain.getPrimaryCharPropsReference().setFontSize(28);
+        define(3, WrdStyle::eCharacterStyle, 10).getPrimaryCharPropsReference().setItalic(Chp::eOn);
+        Pap& grid = define(13, WrdStyle::eTableStyle, 11).getPrimaryParaPropsReference();
+        grid.setSpaceAfter(0);
+        grid.getLineSpaceReference().spacing = 240;
+        grid.setJustification(eJustifyCenter);
+        // A .doc's own values (left, widow control, single lines, no bold)
+        // and, beyond them, 10 points after, 1.15 lines, 11 points, font 3.
+        Pap& paragraph = sheet->getDefaultStyleReference().getPrimaryParaPropsReference();
+        Chp& run = sheet->getDefaultStyleReference().getPrimaryCharPropsReference();
+        paragraph.setJustification(eJustifyLeft);
+        paragraph.setWidowed(1);
+        paragraph.getLineSpaceReference().spacing = 240;
+        run.setBold(Chp::eOff);
+        run.setFontSize(20);
+        if (beyondFresh)
+        {
+            paragraph.setSpaceAfter(200);
+            paragraph.getLineSpaceReference().spacing = 276;
+            run.setFontSize(22);
+            run.setFontIndexForASCIIText(3);
+        }
+        return sheet;
+    };
+
+    const std::unique_ptr<WrdStyleSheet> sheet = withDefaults(true);
+    std::unique_ptr<WrdStyleSheet> folded(sheet->clone());
+    folded->foldDefaultsIntoRootStyles();
+    const Pap& normal = folded->getStyle(0).getResolvedParaProps();
+    const Chp& normalRun = folded->getStyle(0).getResolvedCharProps();
+    EXPECT_EQ(normal.getSpaceAfter(), 200u);
+    EXPECT_EQ(normal.getLineSpace().spacing, 276);
+    EXPECT_FALSE(normal.isJustificationOverridden());
+    EXPECT_FALSE(normal.isWidowedOverridden());
+    EXPECT_EQ(normalRun.getFontSize(), 24); // its own
+    EXPECT_EQ(normalRun.getFontIndexForASCIIText(), 3);
+    EXPECT_FALSE(normalRun.getOverridden().Bold);
+    const Pap& plain = folded->getStyle(2).getResolvedParaProps();
+    EXPECT_EQ(plain.getSpaceAfter(), 60u);
+    EXPECT_EQ(plain.getLineSpace().spacing, 276);
+    EXPECT_EQ(folded->getStyle(2).getResolvedCharProps().getFontSize(), 28);
+    EXPECT_EQ(folded->getStyle(2).getResolvedCharProps().getFontIndexForASCIIText(), 3);
+    for (uint16_t i : {1, 3, 4, 10, 11, 12, 13})
+    {
+        EXPECT_TRUE(folded->getStyle(i).getResolvedParaProps() == sheet->getStyle(i).getResolvedParaProps()) << i;
+        EXPECT_TRUE(folded->getStyle(i).getResolvedCharProps() == sheet->getStyle(i).getResolvedCharProps()) << i;
+    }
+    const std::unique_ptr<WrdStyleSheet> own = withDefaults(false);
+    std::unique_ptr<WrdStyleSheet> ownFolded(own->clone());
+    ownFolded->foldDefaultsIntoRootStyles();
+    for (uint16_t i = 0; i < 15; ++i)
+    {
+        EXPECT_TRUE(ownFolded->getStyle(i).getResolvedParaProps() == own->getStyle(i).getResolvedParaProps()) << i;
+        EXPECT_TRUE(ownFolded->getStyle(i).getResolvedCharProps() == own->getStyle(i).getResolvedCharProps()) << i;
+    }
+
+    // Cell paragraphs: the paragraph style, the table style; what comes
+    // back (the table style's justification is never hidden: the
+    // defaults leave it at a .doc's own).
+    struct Case
+    {
+        uint16_t paragraphStyle, tableStyle;
+        bool found, spaceAfter, lineSpace;
+    };
+    const Case cases[] = {
+        {0, 13, true, true, true},
+        {1, 13, true, false, true},  // its style sets the space after
+        {2, 13, true, false, true},  // based on none, sets it itself
+        {0, 11, false, false, false}, // the table style sets no spacing
+        {0, WrdStyle::kNoStyle, false, false, false},
+        {0, 2, false, false, false}, // not a table style
+        {0, 200, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Pap cell;
+        cell.setParagraphStyleIndex(c.paragraphStyle);
+        cell.setParagraphInTable(1);
+        Pap out;
+        EXPECT_EQ(sheet->tableSettingsUnderFold(cell, c.tableStyle, out), c.found) << c.paragraphStyle;
+        EXPECT_EQ(out.isSpaceAfterOverridden(), c.spaceAfter) << c.paragraphStyle;
+        EXPECT_EQ(out.isLineSpaceOverridden(), c.lineSpace) << c.paragraphStyle;
+        EXPECT_FALSE(out.isJustificationOverridden());
+        if (c.spaceAfter)
+            EXPECT_EQ(out.getSpaceAfter(), 0u);
+        if (c.lineSpace)
+            EXPECT_EQ(out.getLineSpace().spacing, 240);
+    }
+    Pap cell;
+    Pap out;
+    EXPECT_FALSE(own->tableSettingsUnderFold(cell, 13, out));
+}
+
 // Reading stored style sheets.
 namespace {
 

@@ -311,4 +311,40 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A .docx's document defaults saved as a .doc (doc_defaults_check.py):
+// python-docx's own (10 points after, 1.15 lines, 11 points) and edited
+// ones (12 before, 3 after, 1.5 lines, 14-point Liberation Mono), over body
+// paragraphs, a heading, a style based on none with its own spacing, a
+// paragraph's own spacing and a "Table Grid" table. LibreOffice draws our
+// .doc with the line advances it draws the .docx with, and so does
+// doc-render (the .doc stated no defaults: single lines, no space after,
+// 10 points).
+TEST(DocPages, DocumentDefaultsSavedAsDocKeepTheirSpacing)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-defaults");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/doc_defaults_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", hostProgram(), dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(8u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"template ", "edited "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" libreoffice=same ours=same")) << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
