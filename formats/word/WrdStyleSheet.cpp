@@ -196,6 +196,11 @@ template <class Visit> void WrdStyleSheet::walkChain(uint16_t start, Visit visit
 
 void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const
 {
+    resolve(run, paragraphStyle, WrdStyle::kNoStyle);
+}
+
+void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle, uint16_t tableStyle) const
+{
     std::vector<const WrdCharacterProperties*> sets;
     if (run.getOverridden().StyleIndex)
         walkChain(run.getStyleIndex(), [&](const WrdStyle& style) {
@@ -213,6 +218,13 @@ void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle
         if (style.getPrimaryCharProps().isAnythingOverridden())
             sets.push_back(&style.getPrimaryCharProps());
     });
+    // Only a table style's own character set counts, as for paragraphs.
+    if (tableStyle != WrdStyle::kNoStyle && tableStyle < m_styles.m_count &&
+        getStyle(tableStyle).styleType == WrdStyle::eTableStyle)
+        walkChain(tableStyle, [&](const WrdStyle& style) {
+            if (style.styleType == WrdStyle::eTableStyle && style.getPrimaryCharProps().isAnythingOverridden())
+                sets.push_back(&style.getPrimaryCharProps());
+        });
     std::unique_ptr<WrdCharacterProperties> result(m_pDefaultStyle->getPrimaryCharProps().clone());
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)
         result->accumulateBaseProperties(**it);

@@ -64,6 +64,10 @@ public:
     // A run's absolute properties: its character style's chain, then the
     // paragraph style's, over the document defaults, under its own.
     void resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const;
+    // The same for a run in a table of the given style: the table style's
+    // chain lies over the defaults and under the paragraph style's, as Word
+    // resolves the text of a cell. kNoStyle (4095) gives the one above.
+    void resolve(WrdCharacterProperties& run, uint16_t paragraphStyle, uint16_t tableStyle) const;
     // A paragraph's: its table style's chain when it has one, else its
     // paragraph style's, over the defaults, under its own.
     void resolve(WrdParagraphProperties& paragraph) const;

@@ -86,11 +86,32 @@ ORX::Smart_ptr<SC_TableProperties> SC_StyleTable::Resolve(const SC_TableProperti
     return resolved;
 }
 
+namespace {
+
+// A key with a table style has its top bit set: the paragraph style in the
+// low 16 bits, the table style in the 12 above them.
+const uint32_t kCellKeyFlag = 0x80000000u;
+
+} // namespace
+
+uint32_t SC_StyleTable::CellStyleKey(uint32_t paragraphStyleIndex, uint32_t tableStyleIndex)
+{
+    if (tableStyleIndex >= kNoTableStyle || paragraphStyleIndex > 0xFFFFu)
+        return paragraphStyleIndex;
+    return kCellKeyFlag | (tableStyleIndex << 16) | paragraphStyleIndex;
+}
+
 ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_CharacterProperties& properties,
                                                               uint32_t paragraphStyleIndex) const
 {
     ORX::Smart_ptr<SC_CharacterProperties> resolved(properties.Clone());
-    m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex));
+    uint16_t tableStyle = WrdStyle::kNoStyle;
+    if (paragraphStyleIndex & kCellKeyFlag)
+    {
+        tableStyle = static_cast<uint16_t>((paragraphStyleIndex >> 16) & 0x0FFFu);
+        paragraphStyleIndex &= 0xFFFFu;
+    }
+    m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex), tableStyle);
     // Revision marks are never taken from a style, and the sheet's resolution
     // leaves them out altogether; they are the run's own.
     if (properties.getRevisionMark() != kPropsOff)

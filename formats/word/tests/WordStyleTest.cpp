@@ -194,6 +194,36 @@ TEST(WordStyleSheet, ResolvingRunsParagraphsAndTables)
     EXPECT_EQ(cycleRun.getFontSize(), 20);
 }
 
+// A run in a table: the table style's chain (its own character sets only)
+// lies over the defaults and under the paragraph style's; an index naming a
+// style of another kind adds nothing.
+TEST(WordStyleSheet, RunsInATableTakeItsStyleUnderTheParagraphStyle)
+{
+    std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+    sheet->getStyleReference(11).getPrimaryCharPropsReference().setItalic(Chp::eOn);
+    WrdStyle& table = sheet->getStyleReference(13);
+    table.defined = 1;
+    table.styleType = WrdStyle::eTableStyle;
+    table.basedOn = 11;
+    table.getPrimaryCharPropsReference().setBold(Chp::eOn);
+    table.getPrimaryCharPropsReference().setFontSize(32);
+    table.getPrimaryCharPropsReference().setFontIndexForASCIIText(2);
+    Chp run;
+    run.setFontIndexForASCIIText(5);
+    sheet->resolve(run, 0, 13);
+    EXPECT_EQ(run.getBold(), Chp::eOn);
+    EXPECT_EQ(run.getItalic(), Chp::eOn);
+    EXPECT_EQ(run.getFontSize(), 24); // Normal's own
+    EXPECT_EQ(run.getFontIndexForASCIIText(), 5);
+    for (uint16_t other : {uint16_t(0), uint16_t(10), WrdStyle::kNoStyle, uint16_t(300)})
+    {
+        Chp plain;
+        sheet->resolve(plain, 0, other);
+        EXPECT_EQ(plain.getBold(), Chp::eOff) << other;
+        EXPECT_EQ(plain.getFontSize(), 24) << other;
+    }
+}
+
 // A .doc has no document defaults: the fold lays what they state beyond a
 // fresh set's values into the paragraph styles based on none, under what
 // each sets itself; styles based on others, character, table and list

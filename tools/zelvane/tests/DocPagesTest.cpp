@@ -292,7 +292,9 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // lines, a cell paragraph's own style and its own spacing come above that.
 // The advance from each line to the next that doc-render draws is
 // LibreOffice's within 1.5 points (the rows stood 25 points apart, the
-// document's defaults, against LibreOffice's 13).
+// document's defaults, against LibreOffice's 13). The text of a table whose
+// style sets 16-point bold takes it: its rows stand as far apart as
+// LibreOffice's (they stood at the document's 11 points, 13 against 19).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -303,11 +305,16 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/table_style_check.py";
     const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
     ASSERT_EQ(0, made.status) << made.err;
-    std::string path = made.out.substr(0, made.out.find('\n'));
-    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", path}, dir));
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(6u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("cells.docx lines=4 advances=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
