@@ -48,7 +48,7 @@ ORX::Smart_ptr<SC_ParagraphProperties> resolvedParagraph(Scribent_DOM& document,
     const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
     const SC_StyleTable* styles = document.GetStyleTable();
     return styles ? styles->Resolve2(*stored, document.ListData(),
-                                     SC_TablePropsRetriever::GetTableStyleIndexAt(document, story, paragraph.Anchor()))
+                                     SC_TablePropsRetriever::GetCellStyleAt(document, story, paragraph.Anchor()))
                   : ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties(*stored));
 }
 
@@ -74,7 +74,7 @@ void SC_RunResolver::ResolveChars(Scribent_DOM& document, Story_t story, uint32_
     uint32_t styleIndex = paragraphStyle;
     if (stored && stored->IsInTable())
         styleIndex = SC_StyleTable::CellStyleKey(
-            paragraphStyle, SC_TablePropsRetriever::GetTableStyleIndexAt(document, story, paragraph->Anchor()));
+            paragraphStyle, SC_TablePropsRetriever::GetCellStyleAt(document, story, offset));
     if (run)
     {
         length = std::min(run->EndPos() - offset, toParagraphEnd);

@@ -56,13 +56,16 @@ public:
     ORX::Smart_ptr<SC_CharacterProperties> Resolve(const SC_CharacterProperties& properties,
                                                    uint32_t paragraphStyleIndex) const;
     // A clone completed from the paragraph style chain; for a paragraph in a
-    // table, the table's style (kNoTableStyle for none) lies between the
-    // document defaults and the paragraph style chain.
+    // table, the table's style (kNoTableStyle for none; or a cell's style as
+    // SC_TablePropsRetriever::GetCellStyleAt gives it, with the conditional
+    // parts that hold for the cell) lies between the document defaults and
+    // the paragraph style chain.
     static constexpr uint32_t kNoTableStyle = 4095;
-    // One index for a paragraph style and the style of the table around it
-    // (kNoTableStyle: none, which gives the paragraph style's own index):
-    // the character resolution's, and its cache's key.
-    static uint32_t CellStyleKey(uint32_t paragraphStyleIndex, uint32_t tableStyleIndex);
+    // One index for a paragraph style and the style of the table cell around
+    // it (as GetCellStyleAt gives it; kNoTableStyle: none, which gives the
+    // paragraph style's own index): the character resolution's, and its
+    // cache's key.
+    static uint32_t CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cellStyle);
     ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties,
                                                    uint32_t tableStyleIndex = kNoTableStyle) const;
     // As Resolve, then given the list level's indents where the list is set

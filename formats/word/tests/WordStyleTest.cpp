@@ -224,6 +224,60 @@ TEST(WordStyleSheet, RunsInATableTakeItsStyleUnderTheParagraphStyle)
     }
 }
 
+// A cell's conditional parts lie over the table style's own sets, the first
+// row over the first column, along the chain part by part; a part's set
+// where the cell is not in that part adds nothing.
+TEST(WordStyleSheet, TableStylePartsInWordsOrder)
+{
+    std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+    WrdStyle& base = sheet->getStyleReference(13);
+    base.defined = 1;
+    base.styleType = WrdStyle::eTableStyle;
+    base.basedOn = 11;
+    Chp* baseFirstRow = new Chp();
+    baseFirstRow->setItalic(Chp::eOn);
+    base.takeCharProps(WrdStyle::eFirstRow, baseFirstRow);
+    WrdStyle& table = sheet->getStyleReference(14);
+    table.defined = 1;
+    table.styleType = WrdStyle::eTableStyle;
+    table.basedOn = 13;
+    table.getPrimaryCharPropsReference().setColor97(eWord97Blue);
+    Chp* firstColumn = new Chp();
+    firstColumn->setColor97(eWord97Red);
+    firstColumn->setBold(Chp::eOn);
+    table.takeCharProps(WrdStyle::eFirstColumn, firstColumn);
+    Chp* firstRow = new Chp();
+    firstRow->setColor97(eWord97Green);
+    table.takeCharProps(WrdStyle::eFirstRow, firstRow);
+    Pap* lastRow = new Pap();
+    lastRow->setSpaceBefore(120);
+    table.takeParaProps(WrdStyle::eLastRow, lastRow);
+    const uint16_t row = 1u << WrdStyle::eFirstRow, column = 1u << WrdStyle::eFirstColumn;
+    const struct
+    {
+        uint16_t parts;
+        Word97ColorEnums colour;
+        bool bold, italic;
+    } cases[] = {{0, eWord97Blue, false, false},
+                 {column, eWord97Red, true, false},
+                 {row, eWord97Green, false, true},
+                 {static_cast<uint16_t>(row | column), eWord97Green, true, true}};
+    for (const auto& c : cases)
+    {
+        Chp run;
+        sheet->resolve(run, 0, 14, c.parts);
+        EXPECT_EQ(run.getColor97(), c.colour) << c.parts;
+        EXPECT_EQ(run.getBold() == Chp::eOn, c.bold) << c.parts;
+        EXPECT_EQ(run.getItalic() == Chp::eOn, c.italic) << c.parts;
+    }
+    Pap in, last;
+    last.setParagraphStyleIndex(0);
+    sheet->resolve(in, 14, row);
+    sheet->resolve(last, 14, 1u << WrdStyle::eLastRow);
+    EXPECT_FALSE(in.isSpaceBeforeOverridden());
+    EXPECT_EQ(last.getSpaceBefore(), 120u);
+}
+
 // A .doc has no document defaults: the fold lays what they state beyond a
 // fresh set's values into the paragraph styles based on none, under what
 // each sets itself; styles based on others, character, table and list

@@ -295,6 +295,9 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // document's defaults, against LibreOffice's 13). The text of a table whose
 // style sets 16-point bold takes it: its rows stand as far apart as
 // LibreOffice's (they stood at the document's 11 points, 13 against 19).
+// The cells that "Light Grid Accent 1" and "Light List Accent 1" make bold
+// through their first and last rows and columns, as each table's look asks,
+// are those LibreOffice reads as bold (none were).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -309,12 +312,14 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     std::istringstream paths(made.out);
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
-    ASSERT_EQ(6u, args.size()) << made.out;
+    ASSERT_EQ(7u, args.size()) << made.out;
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args.back()}, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("cells.docx lines=4 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("parts.docx bold=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
