@@ -90,6 +90,20 @@ SC_TableProperties* SC_TablePropsRetriever::GetOrigRef(Scribent_DOM& document, S
 
 namespace {
 
+// A nested table's row lies inside its outer row: the innermost row holding
+// the offset is the one that starts last (null outside a table).
+ORX::Smart_ptr<SC_TableRow> innermostRow(SC_TableRowList& list, uint32_t offset)
+{
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    list.GetAllRowsFromTextOffset(offset, rows);
+    ORX::Smart_ptr<SC_TableRow> innermost;
+    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
+        if (row && (!innermost || row->Anchor() > innermost->Anchor() ||
+                    (row->Anchor() == innermost->Anchor() && row->NumChars() < innermost->NumChars())))
+            innermost = row;
+    return innermost;
+}
+
 // How many rows hold the offset: a row's nesting depth, counted at its start.
 size_t rowsAt(SC_TableRowList& list, uint32_t offset)
 {
@@ -121,13 +135,7 @@ uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t 
 {
     const uint32_t none = 4095;
     SC_Story& text = document.GetStory(story);
-    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
-    text.TableRowList().GetAllRowsFromTextOffset(offset, rows);
-    const SC_TableRow* innermost = nullptr;
-    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
-        if (row && (!innermost || row->Anchor() > innermost->Anchor() ||
-                    (row->Anchor() == innermost->Anchor() && row->NumChars() < innermost->NumChars())))
-            innermost = row.get();
+    const ORX::Smart_ptr<SC_TableRow> innermost = innermostRow(text.TableRowList(), offset);
     if (!innermost)
         return none;
     try
@@ -168,15 +176,7 @@ uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t 
 uint32_t SC_TablePropsRetriever::GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset)
 {
     const uint32_t none = 4095;
-    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
-    document.GetStory(story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
-    // A nested table's row lies inside its outer row: the innermost is the
-    // one that starts last.
-    const SC_TableRow* innermost = nullptr;
-    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
-        if (row && (!innermost || row->Anchor() > innermost->Anchor() ||
-                    (row->Anchor() == innermost->Anchor() && row->NumChars() < innermost->NumChars())))
-            innermost = row.get();
+    const ORX::Smart_ptr<SC_TableRow> innermost = innermostRow(document.GetStory(story).TableRowList(), offset);
     if (!innermost)
         return none;
     try

@@ -700,6 +700,23 @@ TEST(DocxTables, EngineTableOfAStyleSavedAsDocx)
               zvtest::readFile(facts));
 }
 
+// A position inside the (last) paragraph of the story whose text is the
+// given one: past its first character; 0 when there is none.
+uint32_t InsideParagraph(SC_Story& story, const std::string& wanted)
+{
+    uint32_t at = 0;
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
+        std::string text;
+        for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
+            text += static_cast<char>(story.GetDocText().GetChar(i));
+        if (text == wanted)
+            at = paragraph.Anchor() + 1;
+    }
+    return at;
+}
+
 // The text of a styled table's cells takes what the table's style sets for
 // runs (python-docx's "Light Shading Accent 1": its accent colour) above the
 // document's defaults and below the paragraph's style ("Quote": black,
@@ -735,16 +752,7 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
                  {"grid", 0, false},   {"after", 0, false}};
     for (const auto& c : cases)
     {
-        uint32_t at = 0;
-        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
-            std::string text;
-            for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
-                text += static_cast<char>(story.GetDocText().GetChar(i));
-            if (text == c.text)
-                at = paragraph.Anchor() + 1;
-        }
+        const uint32_t at = InsideParagraph(story, c.text);
         ASSERT_NE(0u, at) << c.text;
         ORX::Smart_ptr<SC_CharacterProperties> resolved;
         uint32_t length = 0;
@@ -794,16 +802,7 @@ TEST(DocxTables, CellParagraphsTakeTheTableStyle)
                  {"between", 200, 276}, {"nostyle", 200, 276}, {"after", 200, 276}};
     for (const auto& c : cases)
     {
-        uint32_t at = 0;
-        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
-            std::string text;
-            for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
-                text += static_cast<char>(story.GetDocText().GetChar(i));
-            if (text == c.text)
-                at = paragraph.Anchor() + 1;
-        }
+        const uint32_t at = InsideParagraph(story, c.text);
         ASSERT_NE(0u, at) << c.text;
         ORX::Smart_ptr<SC_ParagraphProperties> resolved;
         SC_RunResolver::ResolvePara(*document, 0, SC_CursorRange(at, at), resolved);
