@@ -70,6 +70,33 @@ void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlN
     }
 }
 
+// A table style's set (its own, or a conditional part's) whose cells have a
+// fill of their own (w:tcPr/w:shd): the cell fills of table styles are not
+// drawn, so the text colour meant to stand on that fill (the white of "Dark
+// List", of "Light List"'s header row) is left out rather than drawn on white.
+bool HasCellFill(const XmlNode& e)
+{
+    static const unsigned int tcPr = LocalNameCode("tcPr"), shd = LocalNameCode("shd"), fill = LocalNameCode("fill"),
+                              val = LocalNameCode("val"), color = LocalNameCode("color");
+    const XmlNode* cell = StyleChild(e, tcPr);
+    const XmlNode* shading = cell ? StyleChild(*cell, shd) : nullptr;
+    if (!shading)
+        return false;
+    const ORX::zvstring* f = WmlAttribute(*shading, fill);
+    if (f && !f->empty() && !TextIs(*f, "auto"))
+        return true;
+    // A pattern other than clear draws its foreground colour.
+    const ORX::zvstring* v = WmlAttribute(*shading, val);
+    const ORX::zvstring* c = WmlAttribute(*shading, color);
+    return v && !TextIs(*v, "clear") && !TextIs(*v, "nil") && c && !c->empty() && !TextIs(*c, "auto");
+}
+
+void DropTextColour(SC_CharacterProperties& run)
+{
+    run.getVeltrixObject()->clearColor();
+    run.getVeltrixObject()->clearColor97();
+}
+
 // The paragraph and run properties of a table style's conditional parts
 // (w:tblStylePr: the first row, the first column, the bands, ...), each into
 // the style's set of that part; a type named twice keeps the last.
@@ -108,6 +135,8 @@ void ReadTableStyleParts(Scribent_DOM& document, const XmlNode& e, WrdStyle& sty
             {
                 SC_CharacterProperties read;
                 ReadRunProperties(document, r->Children(), read, nullptr);
+                if (HasCellFill(c.second))
+                    DropTextColour(read);
                 style.takeCharProps(k.part, read.getVeltrixObject()->clone());
             }
             break;
@@ -242,7 +271,11 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         if (const XmlNode* p = StyleChild(e, pPr))
             ReadParagraphProperties(p->Children(), *s->GetParagraphProperties(), &document);
         if (const XmlNode* r = StyleChild(e, rPr))
+        {
             ReadRunProperties(document, r->Children(), *s->GetCharacterProperties(), nullptr);
+            if (styleType == WrdStyle::eTableStyle && HasCellFill(e))
+                DropTextColour(*s->GetCharacterProperties());
+        }
         if (styleType == WrdStyle::eTableStyle)
             ReadTableStyleParts(document, e, *s->getVeltrixObject());
         // A table style's whole-table and row properties, read as a table's

@@ -722,7 +722,8 @@ uint32_t InsideParagraph(SC_Story& story, const std::string& wanted)
 // document's defaults and below the paragraph's style ("Quote": black,
 // italic), a character style ("Subtle Emphasis": grey) and the run's own
 // colour; text outside the table and in a table of a style that sets no run
-// properties ("Table Grid") keeps the automatic colour.
+// properties ("Table Grid") keeps the automatic colour, and so does the text
+// of a style whose colour stands on a cell fill ("Dark List Accent 1").
 TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -738,7 +739,12 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         "</w:tc></w:tr></w:tbl>";
     const std::string grid = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>" + Grid({"3000"}) +
                              "<w:tr><w:tc>" + p("grid") + "</w:tc></w:tr></w:tbl>";
-    const std::string path = PackageWithBody(dir, "runs.docx", p("before") + shaded + p("between") + grid + p("after"));
+    // "Dark List Accent 1" sets white text on an accent fill of its cells,
+    // which are drawn without it: the text keeps its automatic colour.
+    const std::string dark = "<w:tbl><w:tblPr><w:tblStyle w:val=\"DarkList-Accent1\"/></w:tblPr>" + Grid({"3000"}) +
+                             "<w:tr><w:tc>" + p("dark") + "</w:tc></w:tr></w:tbl>";
+    const std::string path = PackageWithBody(dir, "runs.docx",
+                                             p("before") + shaded + p("between") + grid + p("then") + dark + p("after"));
     std::unique_ptr<Scribent_DOM> document = Load(path);
     ASSERT_TRUE(document);
     SC_Story& story = document->MainTextStory();
@@ -749,7 +755,7 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         bool italic;
     } cases[] = {{"before", 0, false}, {"tinted", 0x365F91, false}, {"quoted", 0x000000, true},
                  {"subtle", 0x808080, true}, {"red", 0xFF0000, false}, {"between", 0, false},
-                 {"grid", 0, false},   {"after", 0, false}};
+                 {"grid", 0, false},   {"dark", 0, false},    {"after", 0, false}};
     for (const auto& c : cases)
     {
         const uint32_t at = InsideParagraph(story, c.text);
