@@ -848,7 +848,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
             // A cell's paragraph takes what its table's style sets for
             // paragraphs (Word's "Table Grid" has no space after).
             const uint32_t tableStyle =
-                SC_TablePropsRetriever::GetTableStyleIndexAt(m_document, m_story, paragraph->Anchor());
+                SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, paragraph->Anchor());
             try
             {
                 resolved = styles->Resolve2(*stored, m_document.ListData(), tableStyle);
@@ -1145,13 +1145,14 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         const uintptr_t stored =
             reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
         // The same stored set inside a table of a style resolves otherwise:
-        // the style (below 4096) goes into the key's top bits, which no
-        // address uses.
+        // the cell's style (the table style below 4095 and the parts that
+        // hold, 16 bits) goes into the key's top 17 bits, which no address
+        // uses.
         const uint32_t tableStyle =
-            SC_TablePropsRetriever::GetTableStyleIndexAt(m_document, m_story, paragraph->Anchor());
-        if (stored == 0 || tableStyle >= 4095)
+            SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, paragraph->Anchor());
+        if (stored == 0 || (tableStyle & 0x0FFFu) >= 4095)
             return stored;
-        return stored ^ (static_cast<uintptr_t>(tableStyle + 1) << (sizeof(uintptr_t) * 8 - 13));
+        return stored ^ (static_cast<uintptr_t>((tableStyle & 0xFFFFu) + 1) << (sizeof(uintptr_t) * 8 - 17));
     }
     catch (const CsException&)
     {

@@ -342,6 +342,32 @@ void WrdCharacterProperties::applyImplictProperties(const WrdCharacterProperties
 #undef ZV_IMPLICIT
 }
 
+void WrdCharacterProperties::clearSettingsEqualTo(const WrdCharacterProperties& other)
+{
+#define ZV_CLEAR_EQUAL(kind, type, name, initial)                                                                      \
+    if (m_overridden.name && m_##name == other.m_##name)                                                               \
+        m_overridden.name = 0;
+    ZV_WRD_CHP_PROPERTIES(ZV_CLEAR_EQUAL)
+#undef ZV_CLEAR_EQUAL
+    if (m_overridden.Color && m_Color == other.m_Color)
+        m_overridden.Color = 0;
+    if (m_overridden.UnderlineColor && m_UnderlineColor == other.m_UnderlineColor)
+        m_overridden.UnderlineColor = 0;
+    if (m_overridden.Shading && *m_pShading == *other.m_pShading)
+        m_overridden.Shading = 0;
+    if (m_overridden.Border && *m_pBorder == *other.m_pBorder)
+        m_overridden.Border = 0;
+}
+
+void WrdCharacterProperties::clearSettingsOf(const WrdCharacterProperties& other)
+{
+#define ZV_CLEAR_SET(name)                                                                                             \
+    if (other.m_overridden.name)                                                                                       \
+        m_overridden.name = 0;
+    ZV_WRD_CHP_FLAGS(ZV_CLEAR_SET)
+#undef ZV_CLEAR_SET
+}
+
 void WrdCharacterProperties::applyBaseProperties(const WrdCharacterProperties& base)
 {
     applyOrAccumulateBaseProperties(base, false);

@@ -287,6 +287,13 @@ public:
     void applyBaseProperties(const WrdCharacterProperties& base);
     // Lays the base's explicit settings over this set.
     void accumulateBaseProperties(const WrdCharacterProperties& base);
+    // Drops the settings (their flags, not their values) whose value is the
+    // other set's, whatever that one sets: what a set states beyond a
+    // reader's defaults when the other is a fresh set. The colours, shading
+    // and border are compared too; the revision records stay.
+    void clearSettingsEqualTo(const WrdCharacterProperties& other);
+    // Drops the settings that the other set makes itself.
+    void clearSettingsOf(const WrdCharacterProperties& other);
 
 private:
     void applyOrAccumulateBaseProperties(const WrdCharacterProperties& base, bool accumulate);

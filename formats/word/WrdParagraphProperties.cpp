@@ -420,6 +420,29 @@ void WrdParagraphProperties::clearAllRevisionAttributes()
     m_pNumberRevisionMarkData->reset();
 }
 
+void WrdParagraphProperties::clearSettingsEqualTo(const WrdParagraphProperties& other)
+{
+#define ZV_CLEAR_EQUAL(kind, type, name, initial)                                                                      \
+    if (m_overridden.name && m_##name == other.m_##name)                                                               \
+        m_overridden.name = 0;
+#define ZV_CLEAR_EQUAL_RECORD(type, name)                                                                              \
+    if (m_overridden.name && *m_p##name == *other.m_p##name)                                                           \
+        m_overridden.name = 0;
+    ZV_WRD_PAP_PROPERTIES(ZV_CLEAR_EQUAL)
+    ZV_WRD_PAP_RECORDS(ZV_CLEAR_EQUAL_RECORD)
+#undef ZV_CLEAR_EQUAL_RECORD
+#undef ZV_CLEAR_EQUAL
+}
+
+void WrdParagraphProperties::clearSettingsOf(const WrdParagraphProperties& other)
+{
+#define ZV_CLEAR_SET(name)                                                                                             \
+    if (other.m_overridden.name)                                                                                       \
+        m_overridden.name = 0;
+    ZV_WRD_PAP_FLAGS(ZV_CLEAR_SET)
+#undef ZV_CLEAR_SET
+}
+
 void WrdParagraphProperties::applyOrAccumulateBaseProperties(const WrdParagraphProperties& base, bool accumulate)
 {
     const WrdParagraphPropertiesOverridden& from = base.m_overridden;

@@ -254,6 +254,12 @@ public:
     void applyOrAccumulateBaseProperties(const WrdParagraphProperties& base, bool accumulate);
     void accumulateBaseProperties(const WrdParagraphProperties& base) { applyOrAccumulateBaseProperties(base, true); }
     void applyBaseProperties(const WrdParagraphProperties& base) { applyOrAccumulateBaseProperties(base, false); }
+    // Drops the settings (their flags, not their values) whose value is the
+    // other set's, whatever that one sets (tab stops stay): what a set
+    // states beyond a reader's defaults when the other is a fresh set.
+    void clearSettingsEqualTo(const WrdParagraphProperties& other);
+    // Drops the settings that the other set makes itself (tab stops too).
+    void clearSettingsOf(const WrdParagraphProperties& other);
 
 private:
     WrdParagraphProperties(const WrdParagraphProperties&) = delete;

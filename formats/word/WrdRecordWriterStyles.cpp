@@ -44,9 +44,11 @@ uint32_t partModifiers(uint16_t opcode, Has has, Write writeSet, char* at, bool 
         const auto p = static_cast<WrdStyle::TablePartEnums>(part);
         if (!has(p))
             continue;
+        // A part whose set is too long for its length byte (one read from
+        // a package can be) is left out rather than failing the save.
         const uint32_t n = writeSet(p, nullptr, false);
         if (n > kMostPartModifiers)
-            throw CsException(2001);
+            continue;
         if (write) {
             char* out = at + size;
             putStyle16(out, opcode);

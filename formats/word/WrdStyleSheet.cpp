@@ -194,7 +194,45 @@ template <class Visit> void WrdStyleSheet::walkChain(uint16_t start, Visit visit
     }
 }
 
+template <class Set, class Own, class Part>
+std::vector<const Set*> WrdStyleSheet::tableStyleSets(uint16_t tableStyle, uint16_t parts, Own own, Part part) const
+{
+    std::vector<const Set*> sets;
+    if (tableStyle == WrdStyle::kNoStyle || tableStyle >= m_styles.m_count ||
+        getStyle(tableStyle).styleType != WrdStyle::eTableStyle)
+        return sets;
+    std::vector<const WrdStyle*> chain;
+    walkChain(tableStyle, [&](const WrdStyle& style) {
+        if (style.styleType == WrdStyle::eTableStyle)
+            chain.push_back(&style);
+    });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const Set* set = own(**it))
+            sets.push_back(set);
+    // Word's order: the whole table, the bands, the first and last columns,
+    // the first and last rows, the corner cells.
+    static const WrdStyle::TablePartEnums kOrder[] = {
+        WrdStyle::eWholeTable,   WrdStyle::eOddColumnBand, WrdStyle::eEvenColumnBand, WrdStyle::eOddRowBand,
+        WrdStyle::eEvenRowBand,  WrdStyle::eFirstColumn,   WrdStyle::eLastColumn,     WrdStyle::eFirstRow,
+        WrdStyle::eLastRow,      WrdStyle::eTopRightCell,  WrdStyle::eTopLeftCell,    WrdStyle::eBottomRightCell};
+    for (WrdStyle::TablePartEnums p : kOrder)
+    {
+        if (!(parts & (1u << p)))
+            continue;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            if (const Set* set = part(**it, p))
+                sets.push_back(set);
+    }
+    return sets;
+}
+
 void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const
+{
+    resolve(run, paragraphStyle, WrdStyle::kNoStyle);
+}
+
+void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle, uint16_t tableStyle,
+                            uint16_t parts) const
 {
     std::vector<const WrdCharacterProperties*> sets;
     if (run.getOverridden().StyleIndex)
@@ -213,6 +251,17 @@ void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle
         if (style.getPrimaryCharProps().isAnythingOverridden())
             sets.push_back(&style.getPrimaryCharProps());
     });
+    // Only a table style's own character sets count, as for paragraphs;
+    // they apply first, so they go last here.
+    const std::vector<const WrdCharacterProperties*> table = tableStyleSets<WrdCharacterProperties>(
+        tableStyle, parts,
+        [](const WrdStyle& style) {
+            return style.getPrimaryCharProps().isAnythingOverridden() ? &style.getPrimaryCharProps() : nullptr;
+        },
+        [](const WrdStyle& style, WrdStyle::TablePartEnums p) {
+            return style.isTablePartDefinedForCharacterProperties(p) ? &style.getCharProps(p) : nullptr;
+        });
+    sets.insert(sets.end(), table.rbegin(), table.rend());
     std::unique_ptr<WrdCharacterProperties> result(m_pDefaultStyle->getPrimaryCharProps().clone());
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)
         result->accumulateBaseProperties(**it);
@@ -225,20 +274,20 @@ void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph) const
     resolve(paragraph, WrdStyle::kNoStyle);
 }
 
-void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle) const
+void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle, uint16_t parts) const
 {
     const uint16_t start = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
                                                                    : paragraph.getParagraphStyleIndex();
     std::vector<const WrdParagraphProperties*> sets;
     walkChain(start, [&](const WrdStyle& style) { sets.push_back(&style.getResolvedParaProps()); });
-    // Only a table style's own paragraph set counts: an index that names a
+    // Only a table style's own paragraph sets count: an index that names a
     // style of another kind (or none) adds nothing.
-    if (tableStyle != WrdStyle::kNoStyle && tableStyle < m_styles.m_count &&
-        getStyle(tableStyle).styleType == WrdStyle::eTableStyle)
-        walkChain(tableStyle, [&](const WrdStyle& style) {
-            if (style.styleType == WrdStyle::eTableStyle)
-                sets.push_back(&style.getResolvedParaProps());
+    const std::vector<const WrdParagraphProperties*> table = tableStyleSets<WrdParagraphProperties>(
+        tableStyle, parts, [](const WrdStyle& style) { return &style.getResolvedParaProps(); },
+        [](const WrdStyle& style, WrdStyle::TablePartEnums p) {
+            return style.isTablePartDefinedForParagraphProperties(p) ? &style.getParaProps(p) : nullptr;
         });
+    sets.insert(sets.end(), table.rbegin(), table.rend());
     std::unique_ptr<WrdParagraphProperties> result(m_pDefaultStyle->getPrimaryParaProps().clone());
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)
         result->accumulateBaseProperties(**it);
@@ -254,6 +303,75 @@ void WrdStyleSheet::resolve(WrdTableProperties& table) const
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)
         result->accumulateBaseProperties(**it);
     table.applyBaseProperties(*result);
+}
+
+namespace {
+
+// A style the fold gives the defaults to: a defined paragraph style whose
+// chain ends with itself.
+bool takesDefaults(const WrdStyle& style, uint16_t index)
+{
+    return style.defined && style.styleType == WrdStyle::eParagraphStyle &&
+           (style.basedOn == WrdStyle::kNoStyle || style.basedOn == index);
+}
+
+} // namespace
+
+void WrdStyleSheet::foldDefaultsIntoRootStyles()
+{
+    std::unique_ptr<WrdParagraphProperties> paragraph(m_pDefaultStyle->getPrimaryParaProps().clone());
+    std::unique_ptr<WrdCharacterProperties> run(m_pDefaultStyle->getPrimaryCharProps().clone());
+    paragraph->clearSettingsEqualTo(WrdParagraphProperties());
+    run->clearSettingsEqualTo(WrdCharacterProperties());
+    if (!paragraph->isAnythingOverridden() && !run->isAnythingOverridden())
+        return;
+    for (uint32_t i = 0; i < m_styles.m_count; ++i) {
+        WrdStyle* style = m_styles.m_vector[i];
+        if (!style || !takesDefaults(*style, static_cast<uint16_t>(i)))
+            continue;
+        style->getResolvedParaPropsReference().applyBaseProperties(*paragraph);
+        style->getResolvedCharPropsReference().applyBaseProperties(*run);
+    }
+}
+
+bool WrdStyleSheet::tableSettingsUnderFold(const WrdParagraphProperties& paragraph, uint16_t tableStyle,
+                                           WrdParagraphProperties& out) const
+{
+    if (tableStyle == WrdStyle::kNoStyle || tableStyle >= m_styles.m_count ||
+        getStyle(tableStyle).styleType != WrdStyle::eTableStyle)
+        return false;
+    // What the fold adds to the root of the paragraph's chain: the defaults
+    // beyond fresh values, less what any style of the chain sets.
+    std::unique_ptr<WrdParagraphProperties> added(m_pDefaultStyle->getPrimaryParaProps().clone());
+    added->clearSettingsEqualTo(WrdParagraphProperties());
+    const uint16_t start = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
+                                                                   : paragraph.getParagraphStyleIndex();
+    const WrdStyle* root = nullptr;
+    uint16_t rootIndex = start, index = start;
+    walkChain(start, [&](const WrdStyle& style) {
+        added->clearSettingsOf(style.getResolvedParaProps());
+        root = &style;
+        rootIndex = index;
+        index = style.basedOn;
+    });
+    if (!root || !takesDefaults(*root, rootIndex) || !added->isAnythingOverridden())
+        return false;
+    // The table style chain's own settings, nearest last.
+    std::vector<const WrdParagraphProperties*> sets;
+    walkChain(tableStyle, [&](const WrdStyle& style) {
+        if (style.styleType == WrdStyle::eTableStyle)
+            sets.push_back(&style.getResolvedParaProps());
+    });
+    WrdParagraphProperties table;
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        table.accumulateBaseProperties(**it);
+    // Only those among the added ones.
+    WrdParagraphProperties others;
+    others = table;
+    others.clearSettingsOf(*added);
+    out = table;
+    out.clearSettingsOf(others);
+    return out.isAnythingOverridden();
 }
 
 uint16_t WrdStyleSheet::resolutionLevel(const WrdParagraphProperties& paragraph,

@@ -64,15 +64,35 @@ public:
     // A run's absolute properties: its character style's chain, then the
     // paragraph style's, over the document defaults, under its own.
     void resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const;
+    // The same for a run in a table of the given style: the table style's
+    // chain lies over the defaults and under the paragraph style's, as Word
+    // resolves the text of a cell. kNoStyle (4095) gives the one above.
+    // parts: the table style's conditional parts that hold for the cell (bit
+    // n for part n), laid over the style's own sets in Word's order.
+    void resolve(WrdCharacterProperties& run, uint16_t paragraphStyle, uint16_t tableStyle,
+                 uint16_t parts = 0) const;
     // A paragraph's: its table style's chain when it has one, else its
     // paragraph style's, over the defaults, under its own.
     void resolve(WrdParagraphProperties& paragraph) const;
     // The same for a paragraph inside a table of the given style: the table
     // style's chain lies over the defaults and under the paragraph style's,
     // as Word resolves a cell's paragraphs. kNoStyle (4095) gives resolve.
-    void resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle) const;
+    void resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle, uint16_t parts = 0) const;
     // A table's: it keeps what it sets and takes the rest from its style's chain.
     void resolve(WrdTableProperties& table) const;
+    // A .doc's sheet has no document defaults: a reader starts every style
+    // chain from its own fresh values. This lays what the default style's
+    // paragraph and character sets state beyond those values into every
+    // defined paragraph style based on no style, under what the style sets
+    // itself, so that the styles resolve as they did over the defaults.
+    void foldDefaultsIntoRootStyles();
+    // For a paragraph in a table of the given style (kNoStyle: none), as the
+    // sheet stands before that fold: the settings of the table style's chain
+    // that the fold would hide, since the root of the paragraph's own chain
+    // lies above the table style and takes them from the defaults; out gets
+    // them (and nothing else). False when there are none.
+    bool tableSettingsUnderFold(const WrdParagraphProperties& paragraph, uint16_t tableStyle,
+                                WrdParagraphProperties& out) const;
     // 0 when the test holds on the paragraph itself, n when it first holds in
     // the n-th style of its chain, 65535 when no style of the chain sets it.
     uint16_t resolutionLevel(const WrdParagraphProperties& paragraph,
@@ -97,6 +117,12 @@ private:
     // Calls visit with each style of the chain from the index, at most one
     // visit more than there are slots (so a cycle of based-on links ends).
     template <class Visit> void walkChain(uint16_t start, Visit visit) const;
+    // What a table style's chain gives a cell, in the order the sets apply:
+    // each table style's own set from the chain's root on, then for each
+    // part that holds, in Word's order, the chain's sets of that part. Empty
+    // for an index that names no table style.
+    template <class Set, class Own, class Part>
+    std::vector<const Set*> tableStyleSets(uint16_t tableStyle, uint16_t parts, Own own, Part part) const;
 
     WrdStyle* m_pDefaultStyle;
     ChVector<WrdStyle*> m_styles;

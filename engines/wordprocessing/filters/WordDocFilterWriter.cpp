@@ -44,6 +44,8 @@
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdStringWithDataTable.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
@@ -306,6 +308,17 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
     const SC_Story& text = document.GetStory(story);
     const std::vector<unsigned char> places = RowPlaces(document, story);
     const uint32_t length = text.GetDocText().GetNumChars();
+    // Cell paragraphs are looked at only where the written styles carry
+    // paragraph defaults.
+    SC_StyleTable* styles = document.GetStyleTable();
+    const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+    if (sheet)
+    {
+        std::unique_ptr<WrdParagraphProperties> defaults(sheet->getDefaultStyle().getPrimaryParaProps().clone());
+        defaults->clearSettingsEqualTo(WrdParagraphProperties());
+        if (!defaults->isAnythingOverridden())
+            sheet = nullptr;
+    }
     size_t index = 0;
     for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
     {
@@ -323,8 +336,23 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
             cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0));
             table = cells.get();
         }
-        WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(),
-                                wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph)),
+        // A cell paragraph keeps what its table's style gives it where the
+        // document defaults, which the written styles carry, would hide it.
+        WrdParagraphProperties* own = wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph));
+        std::unique_ptr<WrdParagraphProperties> withTable;
+        if (own && sheet && own->getParagraphInTable())
+        {
+            const uint32_t tableStyle = SC_TablePropsRetriever::GetTableStyleIndexAt(document, story, paragraph.Anchor());
+            WrdParagraphProperties settings;
+            if (tableStyle < SC_StyleTable::kNoTableStyle &&
+                sheet->tableSettingsUnderFold(*own, static_cast<uint16_t>(tableStyle), settings))
+            {
+                withTable.reset(own->clone());
+                withTable->applyBaseProperties(settings);
+                own = withTable.get();
+            }
+        }
+        WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(), own,
                                 wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)), table,
                                 wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph)), false);
         out.length = paragraph.NumChars();
@@ -364,8 +392,13 @@ void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& wr
 void WordDocFilterWriter::WriteStyleTable(Scribent_DOM& document, WrdWriter& writer)
 {
     SC_StyleTable* styles = document.GetStyleTable();
-    if (styles && styles->getVeltrixObject())
-        writer.write(*styles->getVeltrixObject());
+    if (!styles || !styles->getVeltrixObject())
+        return;
+    // A .doc states no document defaults (a package's docDefaults): its
+    // styles based on none carry them, the document's own sheet stays.
+    std::unique_ptr<WrdStyleSheet> sheet(styles->getVeltrixObject()->clone());
+    sheet->foldDefaultsIntoRootStyles();
+    writer.write(*sheet);
 }
 
 void WordDocFilterWriter::WriteFontTable(Scribent_DOM& document, WrdWriter& writer)

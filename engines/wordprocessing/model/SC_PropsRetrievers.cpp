@@ -88,18 +88,95 @@ SC_TableProperties* SC_TablePropsRetriever::GetOrigRef(Scribent_DOM& document, S
     return document.GetStory(story).TablePropertiesTable().Retrieve(paragraph.OriginalTablePropertiesIndex());
 }
 
-uint32_t SC_TablePropsRetriever::GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+namespace {
+
+// A nested table's row lies inside its outer row: the innermost row holding
+// the offset is the one that starts last (null outside a table).
+ORX::Smart_ptr<SC_TableRow> innermostRow(SC_TableRowList& list, uint32_t offset)
 {
-    const uint32_t none = 4095;
     std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
-    document.GetStory(story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
-    // A nested table's row lies inside its outer row: the innermost is the
-    // one that starts last.
-    const SC_TableRow* innermost = nullptr;
+    list.GetAllRowsFromTextOffset(offset, rows);
+    ORX::Smart_ptr<SC_TableRow> innermost;
     for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
         if (row && (!innermost || row->Anchor() > innermost->Anchor() ||
                     (row->Anchor() == innermost->Anchor() && row->NumChars() < innermost->NumChars())))
-            innermost = row.get();
+            innermost = row;
+    return innermost;
+}
+
+// How many rows hold the offset: a row's nesting depth, counted at its start.
+size_t rowsAt(SC_TableRowList& list, uint32_t offset)
+{
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    list.GetAllRowsFromTextOffset(offset, rows);
+    size_t n = 0;
+    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
+        n += row ? 1 : 0;
+    return n;
+}
+
+// A row of the same depth as the row ends where it starts (at) or starts
+// where it ends (the text after it).
+bool neighbourRow(SC_TableRowList& list, uint32_t at, bool before, size_t depth)
+{
+    if (before && at == 0)
+        return false;
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    list.GetAllRowsFromTextOffset(before ? at - 1 : at, rows);
+    for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
+        if (row && (before ? row->EndPos() == at : row->Anchor() == at) && rowsAt(list, row->Anchor()) == depth)
+            return true;
+    return false;
+}
+
+} // namespace
+
+uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+{
+    const uint32_t none = 4095;
+    SC_Story& text = document.GetStory(story);
+    const ORX::Smart_ptr<SC_TableRow> innermost = innermostRow(text.TableRowList(), offset);
+    if (!innermost)
+        return none;
+    try
+    {
+        const SC_TableProperties* table = GetProperties(document, story, *innermost);
+        if (!table || !table->BaseStyleIndexOverridden() || table->GetBaseStyleIndex() >= none)
+            return none;
+        uint32_t cell = table->GetBaseStyleIndex();
+        const uint32_t look = table->getTblLook();
+        SC_TableRowList& list = text.TableRowList();
+        const size_t depth = rowsAt(list, innermost->Anchor());
+        if ((look & SC_TableProperties::kLookFirstRow) && !neighbourRow(list, innermost->Anchor(), true, depth))
+            cell |= kFirstRowPart;
+        if ((look & SC_TableProperties::kLookLastRow) && !neighbourRow(list, innermost->EndPos(), false, depth))
+            cell |= kLastRowPart;
+        if (look & (SC_TableProperties::kLookFirstColumn | SC_TableProperties::kLookLastColumn))
+        {
+            // The innermost cell holding the offset: the one that starts last.
+            std::vector<ORX::Smart_ptr<SC_TableCell>> cells;
+            text.TableCellList().GetAllCellsFromTextOffset(offset, cells);
+            const SC_TableCell* own = nullptr;
+            for (const ORX::Smart_ptr<SC_TableCell>& c : cells)
+                if (c && c->Anchor() >= innermost->Anchor() && (!own || c->Anchor() > own->Anchor()))
+                    own = c.get();
+            if (own && (look & SC_TableProperties::kLookFirstColumn) && own->Anchor() == innermost->Anchor())
+                cell |= kFirstColumnPart;
+            if (own && (look & SC_TableProperties::kLookLastColumn) && own->EndPos() == innermost->EndPos())
+                cell |= kLastColumnPart;
+        }
+        return cell;
+    }
+    catch (const CsException&)
+    {
+        return none;
+    }
+}
+
+uint32_t SC_TablePropsRetriever::GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+{
+    const uint32_t none = 4095;
+    const ORX::Smart_ptr<SC_TableRow> innermost = innermostRow(document.GetStory(story).TableRowList(), offset);
     if (!innermost)
         return none;
     try

@@ -61,6 +61,13 @@ public:
     // table, for a table without style and for a row whose properties are
     // missing.
     static uint32_t GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset);
+    // The same with the conditional parts of that style that hold for the
+    // cell at the offset, as its table's look asks for them: the style in
+    // the low 12 bits, then kFirstRowPart ... kLastColumnPart (4095 alone
+    // where GetTableStyleIndexAt gives 4095).
+    static constexpr uint32_t kFirstRowPart = 0x1000, kLastRowPart = 0x2000, kFirstColumnPart = 0x4000,
+                              kLastColumnPart = 0x8000;
+    static uint32_t GetCellStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset);
 };
 
 class SC_SectionPropsRetriever

@@ -48,7 +48,7 @@ ORX::Smart_ptr<SC_ParagraphProperties> resolvedParagraph(Scribent_DOM& document,
     const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
     const SC_StyleTable* styles = document.GetStyleTable();
     return styles ? styles->Resolve2(*stored, document.ListData(),
-                                     SC_TablePropsRetriever::GetTableStyleIndexAt(document, story, paragraph.Anchor()))
+                                     SC_TablePropsRetriever::GetCellStyleAt(document, story, paragraph.Anchor()))
                   : ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties(*stored));
 }
 
@@ -67,8 +67,14 @@ void SC_RunResolver::ResolveChars(Scribent_DOM& document, Story_t story, uint32_
     ORX::Smart_ptr<SC_Paragraph> paragraph = s.ParagraphList().GetParagraphFromTextOffset(offset);
     ORX::Smart_ptr<SC_AttributeRun> run = s.RunList().GetAttributeRunFromTextOffset(offset);
     const uint32_t toParagraphEnd = paragraph ? paragraph->EndPos() - offset : 0;
-    const uint32_t styleIndex =
-        paragraph ? SC_ParaPropsRetriever::GetProperties(document, story, *paragraph)->GetBaseStyleIndex() : 0;
+    const SC_ParagraphProperties* stored =
+        paragraph ? SC_ParaPropsRetriever::GetProperties(document, story, *paragraph) : nullptr;
+    const uint32_t paragraphStyle = stored ? stored->GetBaseStyleIndex() : 0;
+    // A cell's text resolves against its table's style too.
+    uint32_t styleIndex = paragraphStyle;
+    if (stored && stored->IsInTable())
+        styleIndex = SC_StyleTable::CellStyleKey(
+            paragraphStyle, SC_TablePropsRetriever::GetCellStyleAt(document, story, offset));
     if (run)
     {
         length = std::min(run->EndPos() - offset, toParagraphEnd);
@@ -86,7 +92,7 @@ void SC_RunResolver::ResolveChars(Scribent_DOM& document, Story_t story, uint32_
     {
         ORX::Smart_ptr<SC_AttributeRun> next = s.RunList().GetAttributeRunAfterTextOffset(offset);
         length = next ? std::min(next->Anchor() - offset, toParagraphEnd) : toParagraphEnd;
-        const ORX::Smart_ptr<SC_CharacterProperties> own = styles->GetStyleFromIndex(styleIndex)->GetCharacterProperties();
+        const ORX::Smart_ptr<SC_CharacterProperties> own = styles->GetStyleFromIndex(paragraphStyle)->GetCharacterProperties();
         properties = styles->Resolve(*own, own->GetStyleIndex());
         return;
     }

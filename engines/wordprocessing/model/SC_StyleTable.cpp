@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -86,11 +87,59 @@ ORX::Smart_ptr<SC_TableProperties> SC_StyleTable::Resolve(const SC_TableProperti
     return resolved;
 }
 
+namespace {
+
+// A key with a table cell's style has its top bit set: the paragraph style in
+// the low 15 bits, the cell's style (GetCellStyleAt's) in the 16 above them.
+const uint32_t kCellKeyFlag = 0x80000000u;
+
+// The table style of a cell's style, and the parts of it that hold for the
+// cell: the whole table's always, the corners where a row and a column meet.
+uint16_t tableStyleOf(uint32_t cellStyle)
+{
+    const uint32_t style = cellStyle & 0x0FFFu;
+    return style < SC_StyleTable::kNoTableStyle ? static_cast<uint16_t>(style) : WrdStyle::kNoStyle;
+}
+
+uint16_t partsOf(uint32_t cellStyle)
+{
+    const bool firstRow = cellStyle & SC_TablePropsRetriever::kFirstRowPart,
+               lastRow = cellStyle & SC_TablePropsRetriever::kLastRowPart,
+               firstColumn = cellStyle & SC_TablePropsRetriever::kFirstColumnPart,
+               lastColumn = cellStyle & SC_TablePropsRetriever::kLastColumnPart;
+    uint32_t parts = 1u << WrdStyle::eWholeTable;
+    parts |= firstRow ? 1u << WrdStyle::eFirstRow : 0;
+    parts |= lastRow ? 1u << WrdStyle::eLastRow : 0;
+    parts |= firstColumn ? 1u << WrdStyle::eFirstColumn : 0;
+    parts |= lastColumn ? 1u << WrdStyle::eLastColumn : 0;
+    parts |= firstRow && firstColumn ? 1u << WrdStyle::eTopLeftCell : 0;
+    parts |= firstRow && lastColumn ? 1u << WrdStyle::eTopRightCell : 0;
+    parts |= lastRow && lastColumn ? 1u << WrdStyle::eBottomRightCell : 0;
+    return static_cast<uint16_t>(parts);
+}
+
+} // namespace
+
+uint32_t SC_StyleTable::CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cellStyle)
+{
+    if ((cellStyle & 0x0FFFu) >= kNoTableStyle || paragraphStyleIndex > 0x7FFFu)
+        return paragraphStyleIndex;
+    return kCellKeyFlag | ((cellStyle & 0xFFFFu) << 15) | paragraphStyleIndex;
+}
+
 ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_CharacterProperties& properties,
                                                               uint32_t paragraphStyleIndex) const
 {
     ORX::Smart_ptr<SC_CharacterProperties> resolved(properties.Clone());
-    m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex));
+    uint16_t tableStyle = WrdStyle::kNoStyle, parts = 0;
+    if (paragraphStyleIndex & kCellKeyFlag)
+    {
+        const uint32_t cell = (paragraphStyleIndex >> 15) & 0xFFFFu;
+        tableStyle = tableStyleOf(cell);
+        parts = partsOf(cell);
+        paragraphStyleIndex &= 0x7FFFu;
+    }
+    m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex), tableStyle, parts);
     // Revision marks are never taken from a style, and the sheet's resolution
     // leaves them out altogether; they are the run's own.
     if (properties.getRevisionMark() != kPropsOff)
@@ -104,8 +153,7 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_Paragraph
                                                               uint32_t tableStyleIndex) const
 {
     ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
-    m_sheet->resolve(*resolved->getVeltrixObject(),
-                     tableStyleIndex < kNoTableStyle ? static_cast<uint16_t>(tableStyleIndex) : WrdStyle::kNoStyle);
+    m_sheet->resolve(*resolved->getVeltrixObject(), tableStyleOf(tableStyleIndex), partsOf(tableStyleIndex));
     // The sheet's resolution starts from the default style's set, whose style
     // indexes it keeps; the paragraph's own style is part of the result.
     const WrdParagraphProperties& own = *properties.getVeltrixObject();

@@ -49,13 +49,23 @@ public:
     // A clone that keeps what the row sets and takes the rest from its
     // table style's chain.
     ORX::Smart_ptr<SC_TableProperties> Resolve(const SC_TableProperties& properties) const;
-    // A clone completed from the character and paragraph style chains.
+    // A clone completed from the character and paragraph style chains. The
+    // index is a paragraph style's, or CellStyleKey's for a run in a cell of
+    // a styled table, whose style then lies between the document defaults
+    // and the paragraph style chain.
     ORX::Smart_ptr<SC_CharacterProperties> Resolve(const SC_CharacterProperties& properties,
                                                    uint32_t paragraphStyleIndex) const;
     // A clone completed from the paragraph style chain; for a paragraph in a
-    // table, the table's style (kNoTableStyle for none) lies between the
-    // document defaults and the paragraph style chain.
+    // table, the table's style (kNoTableStyle for none; or a cell's style as
+    // SC_TablePropsRetriever::GetCellStyleAt gives it, with the conditional
+    // parts that hold for the cell) lies between the document defaults and
+    // the paragraph style chain.
     static constexpr uint32_t kNoTableStyle = 4095;
+    // One index for a paragraph style and the style of the table cell around
+    // it (as GetCellStyleAt gives it; kNoTableStyle: none, which gives the
+    // paragraph style's own index): the character resolution's, and its
+    // cache's key.
+    static uint32_t CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cellStyle);
     ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties,
                                                    uint32_t tableStyleIndex = kNoTableStyle) const;
     // As Resolve, then given the list level's indents where the list is set

@@ -194,6 +194,203 @@ TEST(WordStyleSheet, ResolvingRunsParagraphsAndTables)
     EXPECT_EQ(cycleRun.getFontSize(), 20);
 }
 
+// A run in a table: the table style's chain (its own character sets only)
+// lies over the defaults and under the paragraph style's; an index naming a
+// style of another kind adds nothing.
+TEST(WordStyleSheet, RunsInATableTakeItsStyleUnderTheParagraphStyle)
+{
+    std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+    sheet->getStyleReference(11).getPrimaryCharPropsReference().setItalic(Chp::eOn);
+    WrdStyle& table = sheet->getStyleReference(13);
+    table.defined = 1;
+    table.styleType = WrdStyle::eTableStyle;
+    table.basedOn = 11;
+    table.getPrimaryCharPropsReference().setBold(Chp::eOn);
+    table.getPrimaryCharPropsReference().setFontSize(32);
+    table.getPrimaryCharPropsReference().setFontIndexForASCIIText(2);
+    Chp run;
+    run.setFontIndexForASCIIText(5);
+    sheet->resolve(run, 0, 13);
+    EXPECT_EQ(run.getBold(), Chp::eOn);
+    EXPECT_EQ(run.getItalic(), Chp::eOn);
+    EXPECT_EQ(run.getFontSize(), 24); // Normal's own
+    EXPECT_EQ(run.getFontIndexForASCIIText(), 5);
+    for (uint16_t other : {uint16_t(0), uint16_t(10), WrdStyle::kNoStyle, uint16_t(300)})
+    {
+        Chp plain;
+        sheet->resolve(plain, 0, other);
+        EXPECT_EQ(plain.getBold(), Chp::eOff) << other;
+        EXPECT_EQ(plain.getFontSize(), 24) << other;
+    }
+}
+
+// A cell's conditional parts lie over the table style's own sets, the first
+// row over the first column, along the chain part by part; a part's set
+// where the cell is not in that part adds nothing.
+TEST(WordStyleSheet, TableStylePartsInWordsOrder)
+{
+    std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+    WrdStyle& base = sheet->getStyleReference(13);
+    base.defined = 1;
+    base.styleType = WrdStyle::eTableStyle;
+    base.basedOn = 11;
+    Chp* baseFirstRow = new Chp();
+    baseFirstRow->setItalic(Chp::eOn);
+    base.takeCharProps(WrdStyle::eFirstRow, baseFirstRow);
+    WrdStyle& table = sheet->getStyleReference(14);
+    table.defined = 1;
+    table.styleType = WrdStyle::eTableStyle;
+    table.basedOn = 13;
+    table.getPrimaryCharPropsReference().setColor97(eWord97Blue);
+    Chp* firstColumn = new Chp();
+    firstColumn->setColor97(eWord97Red);
+    firstColumn->setBold(Chp::eOn);
+    table.takeCharProps(WrdStyle::eFirstColumn, firstColumn);
+    Chp* firstRow = new Chp();
+    firstRow->setColor97(eWord97Green);
+    table.takeCharProps(WrdStyle::eFirstRow, firstRow);
+    Pap* lastRow = new Pap();
+    lastRow->setSpaceBefore(120);
+    table.takeParaProps(WrdStyle::eLastRow, lastRow);
+    const uint16_t row = 1u << WrdStyle::eFirstRow, column = 1u << WrdStyle::eFirstColumn;
+    const struct
+    {
+        uint16_t parts;
+        Word97ColorEnums colour;
+        bool bold, italic;
+    } cases[] = {{0, eWord97Blue, false, false},
+                 {column, eWord97Red, true, false},
+                 {row, eWord97Green, false, true},
+                 {static_cast<uint16_t>(row | column), eWord97Green, true, true}};
+    for (const auto& c : cases)
+    {
+        Chp run;
+        sheet->resolve(run, 0, 14, c.parts);
+        EXPECT_EQ(run.getColor97(), c.colour) << c.parts;
+        EXPECT_EQ(run.getBold() == Chp::eOn, c.bold) << c.parts;
+        EXPECT_EQ(run.getItalic() == Chp::eOn, c.italic) << c.parts;
+    }
+    Pap in, last;
+    last.setParagraphStyleIndex(0);
+    sheet->resolve(in, 14, row);
+    sheet->resolve(last, 14, 1u << WrdStyle::eLastRow);
+    EXPECT_FALSE(in.isSpaceBeforeOverridden());
+    EXPECT_EQ(last.getSpaceBefore(), 120u);
+}
+
+// A .doc has no document defaults: the fold lays what they state beyond a
+// fresh set's values into the paragraph styles based on none, under what
+// each sets itself; styles based on others, character, table and list
+// styles and empty slots keep their sets, and defaults of a .doc's own
+// values change nothing. A cell paragraph gets the table style's settings
+// that the fold would hide under its chain's root.
+TEST(WordStyleSheet, DefaultsFoldedIntoStylesBasedOnNone)
+{
+    const auto withDefaults = [](bool beyondFresh) {
+        std::unique_ptr<WrdStyleSheet> sheet = newSheet();
+        const auto define = [&](uint16_t i, uint32_t type, uint16_t basedOn) -> WrdStyle& {
+            WrdStyle& s = sheet->getStyleReference(i);
+            s.defined = 1;
+            s.styleType = type;
+            s.basedOn = basedOn;
+            return s;
+        };
+        define(1, WrdStyle::eParagraphStyle, 0).getPrimaryParaPropsReference().setSpaceAfter(0);
+        WrdStyle& plain = define(2, WrdStyle::eParagraphStyle, WrdStyle::kNoStyle);
+        plain.getPrimaryParaPropsReference().setSpaceAfter(60);
+        plain.getPrimaryCharPropsReference().setFontSize(28);
+        define(3, WrdStyle::eCharacterStyle, 10).getPrimaryCharPropsReference().setItalic(Chp::eOn);
+        Pap& grid = define(13, WrdStyle::eTableStyle, 11).getPrimaryParaPropsReference();
+        grid.setSpaceAfter(0);
+        grid.getLineSpaceReference().spacing = 240;
+        grid.setJustification(eJustifyCenter);
+        // A .doc's own values (left, widow control, single lines, no bold)
+        // and, beyond them, 10 points after, 1.15 lines, 11 points, font 3.
+        Pap& paragraph = sheet->getDefaultStyleReference().getPrimaryParaPropsReference();
+        Chp& run = sheet->getDefaultStyleReference().getPrimaryCharPropsReference();
+        paragraph.setJustification(eJustifyLeft);
+        paragraph.setWidowed(1);
+        paragraph.getLineSpaceReference().spacing = 240;
+        run.setBold(Chp::eOff);
+        run.setFontSize(20);
+        if (beyondFresh)
+        {
+            paragraph.setSpaceAfter(200);
+            paragraph.getLineSpaceReference().spacing = 276;
+            run.setFontSize(22);
+            run.setFontIndexForASCIIText(3);
+        }
+        return sheet;
+    };
+
+    const std::unique_ptr<WrdStyleSheet> sheet = withDefaults(true);
+    std::unique_ptr<WrdStyleSheet> folded(sheet->clone());
+    folded->foldDefaultsIntoRootStyles();
+    const Pap& normal = folded->getStyle(0).getResolvedParaProps();
+    const Chp& normalRun = folded->getStyle(0).getResolvedCharProps();
+    EXPECT_EQ(normal.getSpaceAfter(), 200u);
+    EXPECT_EQ(normal.getLineSpace().spacing, 276);
+    EXPECT_FALSE(normal.isJustificationOverridden());
+    EXPECT_FALSE(normal.isWidowedOverridden());
+    EXPECT_EQ(normalRun.getFontSize(), 24); // its own
+    EXPECT_EQ(normalRun.getFontIndexForASCIIText(), 3);
+    EXPECT_FALSE(normalRun.getOverridden().Bold);
+    const Pap& plain = folded->getStyle(2).getResolvedParaProps();
+    EXPECT_EQ(plain.getSpaceAfter(), 60u);
+    EXPECT_EQ(plain.getLineSpace().spacing, 276);
+    EXPECT_EQ(folded->getStyle(2).getResolvedCharProps().getFontSize(), 28);
+    EXPECT_EQ(folded->getStyle(2).getResolvedCharProps().getFontIndexForASCIIText(), 3);
+    for (uint16_t i : {1, 3, 4, 10, 11, 12, 13})
+    {
+        EXPECT_TRUE(folded->getStyle(i).getResolvedParaProps() == sheet->getStyle(i).getResolvedParaProps()) << i;
+        EXPECT_TRUE(folded->getStyle(i).getResolvedCharProps() == sheet->getStyle(i).getResolvedCharProps()) << i;
+    }
+    const std::unique_ptr<WrdStyleSheet> own = withDefaults(false);
+    std::unique_ptr<WrdStyleSheet> ownFolded(own->clone());
+    ownFolded->foldDefaultsIntoRootStyles();
+    for (uint16_t i = 0; i < 15; ++i)
+    {
+        EXPECT_TRUE(ownFolded->getStyle(i).getResolvedParaProps() == own->getStyle(i).getResolvedParaProps()) << i;
+        EXPECT_TRUE(ownFolded->getStyle(i).getResolvedCharProps() == own->getStyle(i).getResolvedCharProps()) << i;
+    }
+
+    // Cell paragraphs: the paragraph style, the table style; what comes
+    // back (the table style's justification is never hidden: the
+    // defaults leave it at a .doc's own).
+    struct Case
+    {
+        uint16_t paragraphStyle, tableStyle;
+        bool found, spaceAfter, lineSpace;
+    };
+    const Case cases[] = {
+        {0, 13, true, true, true},
+        {1, 13, true, false, true},  // its style sets the space after
+        {2, 13, true, false, true},  // based on none, sets it itself
+        {0, 11, false, false, false}, // the table style sets no spacing
+        {0, WrdStyle::kNoStyle, false, false, false},
+        {0, 2, false, false, false}, // not a table style
+        {0, 200, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Pap cell;
+        cell.setParagraphStyleIndex(c.paragraphStyle);
+        cell.setParagraphInTable(1);
+        Pap out;
+        EXPECT_EQ(sheet->tableSettingsUnderFold(cell, c.tableStyle, out), c.found) << c.paragraphStyle;
+        EXPECT_EQ(out.isSpaceAfterOverridden(), c.spaceAfter) << c.paragraphStyle;
+        EXPECT_EQ(out.isLineSpaceOverridden(), c.lineSpace) << c.paragraphStyle;
+        EXPECT_FALSE(out.isJustificationOverridden());
+        if (c.spaceAfter)
+            EXPECT_EQ(out.getSpaceAfter(), 0u);
+        if (c.lineSpace)
+            EXPECT_EQ(out.getLineSpace().spacing, 240);
+    }
+    Pap cell;
+    Pap out;
+    EXPECT_FALSE(own->tableSettingsUnderFold(cell, 13, out));
+}
+
 // Reading stored style sheets.
 namespace {
 

@@ -70,6 +70,80 @@ void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlN
     }
 }
 
+// A table style's set (its own, or a conditional part's) whose cells have a
+// fill of their own (w:tcPr/w:shd): the cell fills of table styles are not
+// drawn, so the text colour meant to stand on that fill (the white of "Dark
+// List", of "Light List"'s header row) is left out rather than drawn on white.
+bool HasCellFill(const XmlNode& e)
+{
+    static const unsigned int tcPr = LocalNameCode("tcPr"), shd = LocalNameCode("shd"), fill = LocalNameCode("fill"),
+                              val = LocalNameCode("val"), color = LocalNameCode("color");
+    const XmlNode* cell = StyleChild(e, tcPr);
+    const XmlNode* shading = cell ? StyleChild(*cell, shd) : nullptr;
+    if (!shading)
+        return false;
+    const ORX::zvstring* f = WmlAttribute(*shading, fill);
+    if (f && !f->empty() && !TextIs(*f, "auto"))
+        return true;
+    // A pattern other than clear draws its foreground colour.
+    const ORX::zvstring* v = WmlAttribute(*shading, val);
+    const ORX::zvstring* c = WmlAttribute(*shading, color);
+    return v && !TextIs(*v, "clear") && !TextIs(*v, "nil") && c && !c->empty() && !TextIs(*c, "auto");
+}
+
+void DropTextColour(SC_CharacterProperties& run)
+{
+    run.getVeltrixObject()->clearColor();
+    run.getVeltrixObject()->clearColor97();
+}
+
+// The paragraph and run properties of a table style's conditional parts
+// (w:tblStylePr: the first row, the first column, the bands, ...), each into
+// the style's set of that part; a type named twice keeps the last.
+void ReadTableStyleParts(Scribent_DOM& document, const XmlNode& e, WrdStyle& style)
+{
+    static const unsigned int tblStylePr = LocalNameCode("tblStylePr"), type = LocalNameCode("type"),
+                              pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr");
+    static const struct
+    {
+        const char* name;
+        WrdStyle::TablePartEnums part;
+    } kParts[] = {{"wholeTable", WrdStyle::eWholeTable},     {"firstRow", WrdStyle::eFirstRow},
+                  {"lastRow", WrdStyle::eLastRow},           {"firstCol", WrdStyle::eFirstColumn},
+                  {"lastCol", WrdStyle::eLastColumn},        {"band1Horz", WrdStyle::eOddRowBand},
+                  {"band2Horz", WrdStyle::eEvenRowBand},     {"band1Vert", WrdStyle::eOddColumnBand},
+                  {"band2Vert", WrdStyle::eEvenColumnBand},  {"neCell", WrdStyle::eTopRightCell},
+                  {"nwCell", WrdStyle::eTopLeftCell},        {"seCell", WrdStyle::eBottomRightCell}};
+    for (const XmlNode::Child& c : e.Children())
+    {
+        if (c.first.GetLocalName() != tblStylePr || !IsWml(c.first))
+            continue;
+        const ORX::zvstring* t = WmlAttribute(c.second, type);
+        if (!t)
+            continue;
+        for (const auto& k : kParts)
+        {
+            if (!TextIs(*t, k.name))
+                continue;
+            if (const XmlNode* p = StyleChild(c.second, pPr))
+            {
+                SC_ParagraphProperties read;
+                ReadParagraphProperties(p->Children(), read, &document);
+                style.takeParaProps(k.part, read.getVeltrixObject()->clone());
+            }
+            if (const XmlNode* r = StyleChild(c.second, rPr))
+            {
+                SC_CharacterProperties read;
+                ReadRunProperties(document, r->Children(), read, nullptr);
+                if (HasCellFill(c.second))
+                    DropTextColour(read);
+                style.takeCharProps(k.part, read.getVeltrixObject()->clone());
+            }
+            break;
+        }
+    }
+}
+
 struct PendingLinks
 {
     uint32_t index;
@@ -197,11 +271,17 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         if (const XmlNode* p = StyleChild(e, pPr))
             ReadParagraphProperties(p->Children(), *s->GetParagraphProperties(), &document);
         if (const XmlNode* r = StyleChild(e, rPr))
+        {
             ReadRunProperties(document, r->Children(), *s->GetCharacterProperties(), nullptr);
+            if (styleType == WrdStyle::eTableStyle && HasCellFill(e))
+                DropTextColour(*s->GetCharacterProperties());
+        }
+        if (styleType == WrdStyle::eTableStyle)
+            ReadTableStyleParts(document, e, *s->getVeltrixObject());
         // A table style's whole-table and row properties, read as a table's
         // are, into the style's own set: tables of the style resolve
-        // against them (its cell properties and conditional parts are not
-        // modelled).
+        // against them (its cell properties and the conditional parts'
+        // table and cell properties are not modelled).
         const XmlNode* table = StyleChild(e, tblPr);
         const XmlNode* row = StyleChild(e, trPr);
         if (table || row)

@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
@@ -699,6 +700,79 @@ TEST(DocxTables, EngineTableOfAStyleSavedAsDocx)
               zvtest::readFile(facts));
 }
 
+// A position inside the (last) paragraph of the story whose text is the
+// given one: past its first character; 0 when there is none.
+uint32_t InsideParagraph(SC_Story& story, const std::string& wanted)
+{
+    uint32_t at = 0;
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
+        std::string text;
+        for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
+            text += static_cast<char>(story.GetDocText().GetChar(i));
+        if (text == wanted)
+            at = paragraph.Anchor() + 1;
+    }
+    return at;
+}
+
+// The text of a styled table's cells takes what the table's style sets for
+// runs (python-docx's "Light Shading Accent 1": its accent colour) above the
+// document's defaults and below the paragraph's style ("Quote": black,
+// italic), a character style ("Subtle Emphasis": grey) and the run's own
+// colour; text outside the table and in a table of a style that sets no run
+// properties ("Table Grid") keeps the automatic colour, and so does the text
+// of a style whose colour stands on a cell fill ("Dark List Accent 1").
+TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablerun");
+    const auto p = [](const std::string& text, const std::string& pPr = "", const std::string& rPr = "") {
+        return "<w:p>" + (pPr.empty() ? std::string() : "<w:pPr>" + pPr + "</w:pPr>") + "<w:r>" +
+               (rPr.empty() ? std::string() : "<w:rPr>" + rPr + "</w:rPr>") + "<w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const std::string shaded =
+        "<w:tbl><w:tblPr><w:tblStyle w:val=\"LightShading-Accent1\"/></w:tblPr>" + Grid({"3000", "3000"}) +
+        "<w:tr><w:tc>" + p("tinted") + p("quoted", "<w:pStyle w:val=\"Quote\"/>") + "</w:tc><w:tc>" +
+        p("subtle", "", "<w:rStyle w:val=\"SubtleEmphasis\"/>") + p("red", "", "<w:color w:val=\"FF0000\"/>") +
+        "</w:tc></w:tr></w:tbl>";
+    const std::string grid = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>" + Grid({"3000"}) +
+                             "<w:tr><w:tc>" + p("grid") + "</w:tc></w:tr></w:tbl>";
+    // "Dark List Accent 1" sets white text on an accent fill of its cells,
+    // which are drawn without it: the text keeps its automatic colour.
+    const std::string dark = "<w:tbl><w:tblPr><w:tblStyle w:val=\"DarkList-Accent1\"/></w:tblPr>" + Grid({"3000"}) +
+                             "<w:tr><w:tc>" + p("dark") + "</w:tc></w:tr></w:tbl>";
+    const std::string path = PackageWithBody(dir, "runs.docx",
+                                             p("before") + shaded + p("between") + grid + p("then") + dark + p("after"));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const struct
+    {
+        const char* text;
+        uint32_t color;
+        bool italic;
+    } cases[] = {{"before", 0, false}, {"tinted", 0x365F91, false}, {"quoted", 0x000000, true},
+                 {"subtle", 0x808080, true}, {"red", 0xFF0000, false}, {"between", 0, false},
+                 {"grid", 0, false},   {"dark", 0, false},    {"after", 0, false}};
+    for (const auto& c : cases)
+    {
+        const uint32_t at = InsideParagraph(story, c.text);
+        ASSERT_NE(0u, at) << c.text;
+        ORX::Smart_ptr<SC_CharacterProperties> resolved;
+        uint32_t length = 0;
+        bool inserted = false, deleted = false;
+        SC_RunResolver::ResolveChars(*document, 0, at, resolved, length, inserted, deleted);
+        ASSERT_TRUE(resolved) << c.text;
+        ORX::Smart_ptr<SC_CharacterProperties> shown(resolved->Clone());
+        SC_RunResolver::setCharDefaults(*document, *shown);
+        EXPECT_EQ(c.color, shown->GetFontColor().HexValue()) << c.text;
+        EXPECT_EQ(c.italic, shown->GetItalic() == kPropsOn) << c.text;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace table_import_test
 
 namespace table_import_test {
@@ -734,16 +808,7 @@ TEST(DocxTables, CellParagraphsTakeTheTableStyle)
                  {"between", 200, 276}, {"nostyle", 200, 276}, {"after", 200, 276}};
     for (const auto& c : cases)
     {
-        uint32_t at = 0;
-        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
-            std::string text;
-            for (uint32_t i = paragraph.Anchor(); i + 1 < paragraph.EndPos(); ++i)
-                text += static_cast<char>(story.GetDocText().GetChar(i));
-            if (text == c.text)
-                at = paragraph.Anchor() + 1;
-        }
+        const uint32_t at = InsideParagraph(story, c.text);
         ASSERT_NE(0u, at) << c.text;
         ORX::Smart_ptr<SC_ParagraphProperties> resolved;
         SC_RunResolver::ResolvePara(*document, 0, SC_CursorRange(at, at), resolved);

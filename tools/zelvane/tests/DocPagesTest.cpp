@@ -292,7 +292,12 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // lines, a cell paragraph's own style and its own spacing come above that.
 // The advance from each line to the next that doc-render draws is
 // LibreOffice's within 1.5 points (the rows stood 25 points apart, the
-// document's defaults, against LibreOffice's 13).
+// document's defaults, against LibreOffice's 13). The text of a table whose
+// style sets 16-point bold takes it: its rows stand as far apart as
+// LibreOffice's (they stood at the document's 11 points, 13 against 19).
+// The cells that "Light Grid Accent 1" and "Light List Accent 1" make bold
+// through their first and last rows and columns, as each table's look asks,
+// are those LibreOffice reads as bold (none were).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -303,11 +308,54 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/table_style_check.py";
     const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
     ASSERT_EQ(0, made.status) << made.err;
-    std::string path = made.out.substr(0, made.out.find('\n'));
-    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", path}, dir));
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(7u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args.back()}, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("cells.docx lines=4 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("parts.docx bold=same ")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A .docx's document defaults saved as a .doc (doc_defaults_check.py):
+// python-docx's own (10 points after, 1.15 lines, 11 points) and edited
+// ones (12 before, 3 after, 1.5 lines, 14-point Liberation Mono), over body
+// paragraphs, a heading, a style based on none with its own spacing, a
+// paragraph's own spacing and a "Table Grid" table. LibreOffice draws our
+// .doc with the line advances it draws the .docx with, and so does
+// doc-render (the .doc stated no defaults: single lines, no space after,
+// 10 points).
+TEST(DocPages, DocumentDefaultsSavedAsDocKeepTheirSpacing)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-defaults");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/doc_defaults_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", hostProgram(), dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(8u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"template ", "edited "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" libreoffice=same ours=same")) << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
