@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formats/officeart/EshAtom.h"
 #include "formats/powerpoint/PptReferenceable.h"
@@ -24,8 +25,14 @@ public:
     }
     int32_t getId() const override { return m_id; }
 
-    // Copies the persist id and the whole header; the object type stays.
+    // Copies the persist id, the whole header and the bytes after the
+    // fields; the object type stays.
     PptAtom& operator=(const PptAtom& other);
+
+    // The bytes of the body after the fields its class reads (a later
+    // version's fields, padding), as read: written back after the fields, so
+    // that the record comes back whole.
+    std::vector<unsigned char> m_rest;
 
 protected:
     PptAtom(const PptAtom&) = default;

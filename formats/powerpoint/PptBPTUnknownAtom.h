@@ -7,8 +7,8 @@
 // Records whose bodies are kept as a fixed row of bytes or of 32-bit values,
 // read and written field by field without naming the fields. The field count
 // belongs to the class, never to the record's length: bytes of a longer body
-// are stepped over and a shorter body is the reader's concern. Fields start
-// at 0; an index at or past the count throws CsException 1005.
+// are the atom's rest and a shorter body is the reader's concern. Fields
+// start at 0; an index at or past the count throws CsException 1005.
 
 class PptBPTUnknownAtom : public PptAtom
 {

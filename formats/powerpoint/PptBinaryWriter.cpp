@@ -239,6 +239,7 @@ void PptBinaryWriter::writeAtom(EshObject& object)
         m_esh->beginAtom(header);
         atom.setHeader(header);
         atom.accept(*m_body);
+        m_body->putRest(atom);
         // An atom with a payload stays open until the next record, with or
         // without payload written into it.
         if (atom.hasUnreadBinaryData())

@@ -2,6 +2,7 @@
 
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshRecordWriterVisitor.h"
+#include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptColor.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
@@ -116,7 +117,24 @@ void PptBinaryWriterVisitor::zeros(EshRecord& record, uint32_t n)
 
 void PptBinaryWriterVisitor::fillToEnd(EshRecord& record)
 {
-    m_skip->skipUnknownToEnd(record);
+    // The zeros stop where the bytes kept after the fields begin.
+    const PptAtom* atom = dynamic_cast<const PptAtom*>(&record);
+    if (!atom || atom->m_rest.empty())
+    {
+        m_skip->skipUnknownToEnd(record);
+        return;
+    }
+    const int64_t end = static_cast<int64_t>(record.getOffset()) + EshHeader::Size + record.getDataLength() -
+                        static_cast<int64_t>(atom->m_rest.size());
+    const int64_t left = end - static_cast<int64_t>(m_stream->getPos());
+    if (left > 0)
+        zeros(record, static_cast<uint32_t>(left));
+}
+
+void PptBinaryWriterVisitor::putRest(EshRecord& record)
+{
+    if (const PptAtom* atom = dynamic_cast<const PptAtom*>(&record))
+        putBytes(atom->m_rest);
 }
 
 bool PptBinaryWriterVisitor::visit(EshAtom& record)

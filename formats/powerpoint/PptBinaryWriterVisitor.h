@@ -44,6 +44,9 @@ public:
     // Binds the stream (not owned) and makes the OfficeArt record writer and
     // the skip visitor (write mode) on it.
     void init(SsrwOOStream* stream);
+    // After the record's fields: the bytes an atom kept after the fields it
+    // was read with.
+    void putRest(EshRecord& record);
     SsrwOOStream* getStream() const { return m_stream; }
 
     using PptDataModelVisitor::visit;

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "formats/powerpoint/PptAtom.h"
 
-// Two 32-bit values (type 2031) kept only to be written back, and the bytes
-// of a longer body after them, so that such a record comes back whole.
+// Two 32-bit values (type 2031) kept only to be written back; the bytes of a
+// longer body after them are the atom's rest.
 class PptInt4ArrayAtom : public PptAtom
 {
 public:
@@ -17,5 +16,4 @@ public:
 
     uint32_t m_value1;
     uint32_t m_value2;
-    std::vector<unsigned char> m_rest; // as read, after the two values
 };

@@ -411,6 +411,8 @@ bool PptParserVisitor::visit(PptDocRoutingSlip& r)
             else
                 r.addRecipient(text, static_cast<int16_t>(number), entryFlags);
         }
+        // Nine unused bytes after the entries, written as zeros.
+        skipKnown(r, 9);
     }
     endRead(r);
     return true;
@@ -455,7 +457,8 @@ bool PptParserVisitor::visit(PptRecolorInfoAtom& r)
             EshColor::rgb(to[1], to[3], to[5], entry->m_to);
             r.addSpec(entry.release());
         }
-        skipKnown(r, bytesLeft());
+        // The bytes after the entries (a 4-byte tail) come back as read.
+        r.m_rest = getRest();
     }
     endRead(r);
     return true;
@@ -614,7 +617,8 @@ bool PptParserVisitor::visit(PptInteractiveInfoAtom& r)
         r.m_customShowReturn = bit(flags, 2);
         get(r.m_hyperlinkType);
     }
-    skipKnown(r, bytesLeft());
+    // Three unused bytes end the fields.
+    skipKnown(r, 3);
     endRead(r);
     return true;
 }
@@ -717,8 +721,7 @@ bool PptParserVisitor::visit(PptEmFormatAtom& r)
 bool PptParserVisitor::visit(PptInt4ArrayAtom& r)
 {
     beginRead(r);
-    if (get(r.m_value1) && get(r.m_value2))
-        r.m_rest = getRest();
+    (void)(get(r.m_value1) && get(r.m_value2));
     endRead(r);
     return true;
 }

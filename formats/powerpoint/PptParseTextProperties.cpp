@@ -434,12 +434,17 @@ bool PptParserVisitor::visit(PptTextSpecInfoAtom& r)
     r.m_runs.resize(0);
     while (bytesLeft() > 0)
     {
+        // A run cut by the body's end is kept as bytes after the runs.
+        const uint64_t at = position();
         PptSpecialInfo info;
-        if (!get(info.m_length))
-            break;
-        visit(info);
+        if (get(info.m_length))
+            visit(info);
         if (m_short)
+        {
+            m_short = false;
+            seekInBody(at);
             break;
+        }
         r.m_runs.push_back(info);
     }
     endRead(r);
@@ -492,7 +497,8 @@ bool PptParserVisitor::visit(PptTxBulletStyleAtom& r)
         r.addBulletStyle(style);
         if (bytesLeft() < kBulletStyleTail)
         {
-            skipKnown(r, bytesLeft());
+            // Too short for another style: kept as read.
+            r.m_rest = getRest();
             break;
         }
     }

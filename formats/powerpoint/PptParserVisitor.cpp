@@ -3,6 +3,7 @@
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshParserVisitor.h"
+#include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptRecordBounds.h"
 #include "formats/powerpoint/PptSkipVisitor.h"
@@ -85,12 +86,27 @@ void PptParserVisitor::beginRead(EshRecord& record)
     // A negative length has no body to read.
     m_short = record.getDataLength() < 0;
     m_skip->beginRead(record);
+    if (PptAtom* atom = dynamic_cast<PptAtom*>(&record))
+        atom->m_rest.clear();
 }
 
 void PptParserVisitor::endRead(EshRecord& record)
 {
-    if (!m_short)
+    if (m_short)
+        return;
+    // What an atom's fields leave of its body is kept to be written back; a
+    // record with a payload leaves the payload for the stream.
+    PptAtom* atom = dynamic_cast<PptAtom*>(&record);
+    if (!atom || atom->hasUnreadBinaryData())
+    {
         skipUnknown(record, bytesLeft());
+        return;
+    }
+    const uint64_t at = position();
+    // Stepped over first, so that the unread bytes are still reported.
+    skipUnknown(record, bytesLeft());
+    if (m_stream->getPos() > at && seekInBody(at))
+        atom->m_rest = getRest();
 }
 
 uint32_t PptParserVisitor::position()

@@ -39,6 +39,7 @@ std::vector<unsigned char> PptRecordRewrite::writeBody(EshRecord& record, const 
         PptBinaryWriterVisitor writer;
         writer.init(&stream);
         record.accept(writer);
+        writer.putRest(record);
         if (hasPayload && payloadSize)
         {
             OcBinaryData data;

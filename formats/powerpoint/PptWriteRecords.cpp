@@ -521,7 +521,7 @@ bool PptBinaryWriterVisitor::visit(PptInteractiveInfoAtom& r)
     putAs<uint8_t>(r.m_jump);
     put(static_cast<uint8_t>(bits({r.m_animated, r.m_stopSound, r.m_customShowReturn}, {0, 1, 2})));
     put(r.m_hyperlinkType);
-    fillToEnd(r);
+    zeros(r, 3);
     return true;
 }
 
@@ -607,7 +607,6 @@ bool PptBinaryWriterVisitor::visit(PptInt4ArrayAtom& r)
 {
     put(r.m_value1);
     put(r.m_value2);
-    putBytes(r.m_rest);
     return true;
 }
 

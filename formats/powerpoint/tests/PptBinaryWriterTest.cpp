@@ -389,6 +389,60 @@ TEST(PptBinaryWriter, OrderPayloadsAndDirectory)
     std::remove(target.c_str());
 }
 
+// A save writes the bytes an atom's body has after its fields as they were
+// read: a notes atom and a fixed-size opaque atom with 4 more bytes each.
+// They were stepped over on read and the save wrote the shorter record.
+TEST(PptBinaryWriter, AtomsKeepTheBytesAfterTheirFields)
+{
+    const struct
+    {
+        uint16_t type;
+        Bytes body;
+    } cases[] = {{0x03F1, {0, 1, 0, 0, 7, 0, 0, 0, 0xa5, 0x5a, 1, 0xfe}},
+                 {0x040D, {1, 2, 3, 4, 5, 6, 7, 8, 0xa5, 0x5a, 1, 0xfe}}};
+    std::vector<std::unique_ptr<EshObject>> read;
+    for (const auto& c : cases)
+    {
+        Bytes bytes(8);
+        bytes.insert(bytes.end(), c.body.begin(), c.body.end());
+        void* buffer = bytes.data();
+        SsrwOOMemStream memory(&buffer, static_cast<uint32_t>(bytes.size()));
+        PptParserVisitor parser(*factory().getEshObjectFactory());
+        parser.init(&memory);
+        read.emplace_back(factory().createObject(c.type, 0));
+        ASSERT_TRUE(read.back());
+        dynamic_cast<EshRecord&>(*read.back()).setHeader(EshHeader(0, 0, c.type, static_cast<int32_t>(c.body.size()), 0));
+        read.back()->accept(parser);
+    }
+    const std::string target = tempPath("rest.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    {
+        PptBinaryWriter writer;
+        writer.start(out);
+        EshRoot root;
+        root.setNumChildren(static_cast<uint32_t>(read.size()));
+        writer.write(root);
+        for (const auto& record : read)
+            writer.write(*record);
+        writer.finish();
+    }
+    std::fclose(out);
+    const Bytes stream = ppttest::documentStream(target);
+    const std::vector<PptRecordTree::Entry> entries = ppttest::records(stream);
+    ASSERT_GE(entries.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const PptRecordTree::Entry& e = entries[i];
+        EXPECT_EQ(e.header.m_recordType, cases[i].type);
+        ASSERT_EQ(e.header.m_dataLength, static_cast<int32_t>(cases[i].body.size())) << i;
+        EXPECT_EQ(Bytes(stream.begin() + e.header.m_offset + 8, stream.begin() + e.header.m_offset + 8 + e.header.m_dataLength),
+                  cases[i].body)
+                << i;
+    }
+    std::remove(target.c_str());
+}
+
 // The summary may come before the first root or after the records; a record
 // after a summary written past the first root is out of order. The summary
 // streams of a source are copied as they are, and nothing else with them.

@@ -23,6 +23,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptPersistPtrIncrAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParserVisitor.h"
 #include "formats/powerpoint/PptRecordRewrite.h"
@@ -599,6 +600,42 @@ TEST(PptBinaryWriterVisitor, IntegerArraysComeBackWhole)
         // A body of fewer than two values is written as two.
         const std::string expected = body.size() >= 16 ? body : body.size() == 8 ? body + "00000000" : zeros(8);
         EXPECT_EQ(hex(PptRecordRewrite::writeBody(atom)), expected);
+    }
+}
+
+// Every PowerPoint atom class, its fields filled: the body written with 4
+// more bytes after it (a later version's fields, padding, a cut entry of a
+// list) reads back into a record that writes the whole body again. They were
+// stepped over on read, so a save wrote the record without them, or zeros
+// in their place.
+TEST(PptBinaryWriterVisitor, BytesAfterTheFieldsComeBack)
+{
+    // The Mac styles take any bytes after a style as the next style.
+    const std::set<std::string> styleLists = {"PptBPTMacCharStyleAtom", "PptBPTMacMasterCharStyleAtom",
+                                              "PptBPTMacDefaultCharStyleAtom"};
+    const Bytes extra = {0xa5, 0x5a, 0x01, 0xfe};
+    std::set<std::string> seen;
+    for (uint32_t type = 0; type < 0x10000; ++type)
+    {
+        std::unique_ptr<EshObject> made(factory().createObject(static_cast<uint16_t>(type), 0));
+        auto* record = dynamic_cast<PptAtom*>(made.get());
+        // A payload follows the fields of a record with one; a save writes a
+        // directory of its own.
+        if (!record || record->hasUnreadBinaryData() || type == PptPersistPtrIncrAtom::RecordType)
+            continue;
+        const std::string name = PptObjectFactory::className(*made);
+        if (styleLists.count(name) || !seen.insert(name).second)
+            continue;
+        ppttest::fillFields(*made);
+        EshHeader header = record->getHeader();
+        header.m_recordType = static_cast<uint16_t>(type);
+        header.m_dataLength = 0;
+        record->setHeader(header);
+        Bytes body = PptRecordRewrite::writeBody(*record);
+        body.insert(body.end(), extra.begin(), extra.end());
+        std::unique_ptr<EshObject> back = readBack(record->getHeader(), body);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back))), hex(body))
+                << name << " 0x" << std::hex << type;
     }
 }
 

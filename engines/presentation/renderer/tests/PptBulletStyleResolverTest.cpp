@@ -3,6 +3,7 @@
 // numbering of a LibreOffice-made file against what LibreOffice reads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,20 +296,22 @@ TEST(PptBulletStyleResolver, MalformedChainsEnd)
     EXPECT_EQ(0, d.apply(5, nullptr, 0, -1).m_mask & PptBulletStyle::NumberedDefined); // a negative level
 }
 
-// The merged style of every paragraph of bullets.ppt's text boxes has the
-// numbering LibreOffice reads from the same file: numbered or not, the
-// numbering kind and the start number.
-TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
+namespace {
+
+// The paragraphs of the slide's text boxes against read_lo_bullets.py's
+// lines, one by one: their levels and texts, and with `numbering` their
+// numbering.
+void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNumber, bool numbering, int numbered,
+                                      int pictures)
 {
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-uno");
-    const std::string file = renderertest::kRendererData + "bullets.ppt";
-    const PythonOutput read = runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py", file);
+    const std::string file = renderertest::kRendererData + name;
+    const PythonOutput read = runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py",
+                                              file + " --slide " + std::to_string(slideNumber));
     ASSERT_EQ(0, read.status) << read.out;
     const auto theirs = outputLines(read.out, "para");
 
     renderertest::LoadedPpt ppt(file);
-    PZ_Slide& slide = *ppt.presentation().Slide(0);
+    PZ_Slide& slide = *ppt.presentation().Slide(slideNumber - 1);
     const PptSlideAtom* slideAtom = dynamic_cast<const PptSlideAtom*>(slide.GetSlideAtom());
     ASSERT_NE(nullptr, slideAtom);
     PptCache cache;
@@ -365,6 +368,19 @@ TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
             ASSERT_LT(next, theirs.size()) << read.out;
             const std::vector<std::string>& line = theirs[next++]; // para SHAPE LEVEL TYPE START HEX
             EXPECT_EQ(std::to_string(level), line[2]);
+            std::string units;
+            for (uint32_t i = start; i < end; ++i)
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%04X", text.m_pBuffer[i]);
+                units += hex;
+            }
+            EXPECT_EQ(units, line.size() > 5 ? line[5] : std::string());
+            if (!numbering)
+            {
+                start = end + 1;
+                continue;
+            }
             const bool isNumbered = (style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1);
             const int kind = std::stoi(line[3]);
             if (kind == 8) // a picture bullet: LibreOffice writes its index alone
@@ -400,8 +416,33 @@ TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
         }
     }
     EXPECT_EQ(theirs.size(), next);
-    EXPECT_EQ(7, numberedSeen);
-    EXPECT_EQ(1, picturesSeen);
+    EXPECT_EQ(numbered, numberedSeen);
+    EXPECT_EQ(pictures, picturesSeen);
+}
+
+} // namespace
+
+// The merged style of every paragraph of bullets.ppt's text boxes has the
+// numbering LibreOffice reads from the same file: numbered or not, the
+// numbering kind and the start number. On masterbullets.ppt's slides, whose
+// masters number their texts, the paragraphs and their levels are
+// LibreOffice's; slide 3 has a picture, whose empty text has no level.
+TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const struct
+    {
+        const char* file;
+        uint32_t slide; // from 1
+        bool numbering;
+        int numbered, pictures;
+    } cases[] = {{"bullets.ppt", 1, true, 7, 1}, {"masterbullets.ppt", 2, false, 0, 0}, {"masterbullets.ppt", 3, false, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.file << " slide " << c.slide);
+        checkNumberingAgainstLibreOffice(c.file, c.slide, c.numbering, c.numbered, c.pictures);
+    }
 }
 
 } // namespace ppt_bullet_style_resolver_test

@@ -9,7 +9,8 @@ prints, for the first slide (or slide N, from 1), "para SHAPE LEVEL TYPE START H
 in drawing order, the paragraph's numbering level, the NumberingType and
 StartWith of that level of the paragraph's numbering rules (-1 -1 for a
 paragraph without numbering rules), and the paragraph's text as 4-digit hex
-UTF-16 units.
+UTF-16 units. A paragraph without a numbering level (LibreOffice gives none
+to the empty text of a picture) is left out.
 
 With --runs it prints, per non-empty paragraph, "para SHAPE ADJUST LABEL
 RELSIZE": ParaAdjust (0 left, 1 right, 2 block, 3 centre), the numbering
@@ -118,6 +119,8 @@ def main():
                 while paragraphs.hasMoreElements():
                     para = paragraphs.nextElement()
                     level = para.NumberingLevel
+                    if level is None:
+                        continue
                     rules = para.NumberingRules if para.NumberingIsNumber else None
                     kind, start = level_rule(rules, level)
                     lines.append("para %d %d %d %d %s" % (i, level, kind, start, units(para.String)))
