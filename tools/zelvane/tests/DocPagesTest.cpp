@@ -311,4 +311,40 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes at the foot of their page (footnote_check.py): a document
+// LibreOffice saves as .doc from a flat text file, five notes of one to many
+// lines. Each page holds as many lines of main text as LibreOffice's PDF and
+// as many note lines below it, as far from the main text and from each other
+// (the notes were not drawn and the main text ran on into their room: 43
+// lines on the first page against 40).
+TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-notes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string fodt = made.out.substr(0, made.out.find('\n'));
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt}, dir)) << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
+                                             dir + "/notes." + kind},
+                                            dir))
+            << kind;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"notes.doc "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
