@@ -312,11 +312,12 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 }
 
 // Footnotes at the foot of their page (footnote_check.py): a document
-// LibreOffice saves as .doc from a flat text file, five notes of one to many
-// lines. Each page holds as many lines of main text as LibreOffice's PDF and
-// as many note lines below it, as far from the main text and from each other
-// (the notes were not drawn and the main text ran on into their room: 43
-// lines on the first page against 40).
+// LibreOffice saves as .doc and as .docx from a flat text file, five notes of
+// one to many lines. Each page holds as many lines of main text as
+// LibreOffice's PDF of the file and as many note lines below it, as far from
+// the main text and from each other (the notes were not drawn and the main
+// text ran on into their room: 43 lines on the first page against 40). The
+// .docx's footnotes part, read for showing, is saved as it was read.
 TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -337,13 +338,17 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     }
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"notes.doc "})
+    for (const char* name : {"notes.doc ", "notes.docx "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
     }
+    const HostResult saved = runHost({"docx-save", dir + "/notes.docx", dir + "/saved.docx"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult same = runProgram(ZV_PYTHON, {script, "same-part", dir + "/notes.docx", dir + "/saved.docx"});
+    EXPECT_EQ("word/footnotes.xml same\n", same.out) << same.err;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -14,12 +14,14 @@ its path; footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
 .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line
 per file: 'NAME pages=N body=same|differ notes=same|differ ours=[...]
 libreoffice=[...]', each page as (main lines, [note line offsets from the
-last main line]).
+last main line]); footnote_check.py same-part SOURCE SAVED prints
+'word/footnotes.xml same|differs' for the two packages' members.
 """
 import os
 import re
 import subprocess
 import sys
+import zipfile
 
 WORDS = "pack my box with five dozen liquor jugs while the quick brown fox jumps over a lazy dog".split()
 NOTE = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike".split()
@@ -138,9 +140,16 @@ def check(zelvane, work):
               (kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
 
 
+def same_part(source, saved, member="word/footnotes.xml"):
+    with zipfile.ZipFile(source) as a, zipfile.ZipFile(saved) as b:
+        print("%s %s" % (member, "same" if a.read(member) == b.read(member) else "differs"))
+
+
 def main():
     if sys.argv[1] == "make":
         make(os.path.abspath(sys.argv[2]))
+    elif sys.argv[1] == "same-part":
+        same_part(sys.argv[2], sys.argv[3])
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]))
 
