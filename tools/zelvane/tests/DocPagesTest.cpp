@@ -327,10 +327,11 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
     const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
     ASSERT_EQ(0, made.status) << made.err;
-    const std::string fodt = made.out.substr(0, made.out.find('\n'));
+    const std::string fodt = dir + "/notes.fodt";
     for (const char* kind : {"doc", "docx"})
     {
-        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt}, dir)) << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt"}, dir))
+            << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
                                              dir + "/notes." + kind},
                                             dir))
@@ -344,6 +345,17 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
         ASSERT_NE(std::string::npos, at) << name << r.out;
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
+    }
+    // Notes of other kinds, both formats alike: a field's result shown and
+    // its code not, a tab as a space, a break and a second paragraph on lines
+    // of their own; a note with a mark of its own shows that mark; an endnote
+    // stays off the page's foot.
+    for (const char* kind : {"doc", "docx"})
+    {
+        const HostResult f = runProgram(ZV_PYTHON, {script, "foot", hostProgram(), dir + "/kinds." + kind,
+                                                    dir + "/kinds-" + kind});
+        ASSERT_EQ(0, f.status) << f.err;
+        EXPECT_EQ("1 First note\non page 1.\nIts second paragraph.\n* Marked note.\n", f.out) << kind;
     }
     const HostResult saved = runHost({"docx-save", dir + "/notes.docx", dir + "/saved.docx"});
     ASSERT_EQ(0, saved.status) << saved.err;

@@ -9,8 +9,11 @@ last line (within 2 points) and from each other (within 1 point).
 The main text's words and the notes' never meet, so a line is told a note's
 by its words; the reference marks (digits, raised) are left out.
 
-usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt and prints
-its path; footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
+usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt and
+WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own, an
+endnote) and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR
+prints the text of each line doc-render draws below the first page's top
+third; footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
 .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line
 per file: 'NAME pages=N body=same|differ notes=same|differ ours=[...]
 libreoffice=[...]', each page as (main lines, [note line offsets from the
@@ -71,6 +74,39 @@ def make(work):
 </office:text></office:body></office:document>
 ''')
     print(path)
+
+
+def make_kinds(work):
+    """A note of two paragraphs holding a tab, a line break and a page-number
+    field; a note with a mark of its own; an endnote (not at the page's
+    foot)."""
+    path = os.path.join(work, "kinds.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3"
+ office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text>
+<text:p>A reference<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation>
+<text:note-body><text:p>First<text:tab/>note<text:line-break/>on page <text:page-number>1</text:page-number>.</text:p>
+<text:p>Its second paragraph.</text:p></text:note-body></text:note> and another<text:note text:id="n2"
+ text:note-class="footnote"><text:note-citation text:label="*">*</text:note-citation><text:note-body>
+<text:p>Marked note.</text:p></text:note-body></text:note> and an endnote<text:note text:id="n3"
+ text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>Endnote.</text:p>
+</text:note-body></text:note>.</text:p>
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
+def foot(zelvane, path, out_dir):
+    """The lines drawn on the first page below its top third."""
+    out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'text 1 (-?\d+) (-?\d+) "(.*)"$', line)
+        if m and int(m.group(2)) > 264:
+            print(m.group(3))
 
 
 def is_note(words):
@@ -148,6 +184,9 @@ def same_part(source, saved, member="word/footnotes.xml"):
 def main():
     if sys.argv[1] == "make":
         make(os.path.abspath(sys.argv[2]))
+        make_kinds(os.path.abspath(sys.argv[2]))
+    elif sys.argv[1] == "foot":
+        foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "same-part":
         same_part(sys.argv[2], sys.argv[3])
     else:
