@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engines/richtext/DocumentView.h"
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/SegmentDrawVisitor.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -702,6 +703,54 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     SegmentDrawVisitor visitor(device, *this, isPrintLayout(), visible, false);
     m_layout->DrawFast(visitor);
     DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
+    DrawPageFootnotes(device, page, area, end);
+}
+
+void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                     const Rectangle<kPaginatedSpace>& main, int end)
+{
+    const ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (page.footnoteRoom() <= 0 || !context || !context->fontFactory() || !context->mapper())
+        return;
+    std::vector<ZV_Footnote> notes;
+    m_provider.GetFootnotesIn(page.firstCharPos(), end, notes);
+    if (notes.empty())
+        return;
+    // The notes stand from the top of their room down; the lines of one
+    // that does not fit above the bottom margin are left out from there.
+    const Rectangle<kPaginatedSpace> room(main.left, main.bottom - page.footnoteRoom(), main.right, main.bottom);
+    const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(room).commonRectangle(view_rect());
+    if (shown.Width() == 0 || shown.Height() == 0)
+        return;
+    int y = room.top + kFootnoteSpaceAbove;
+    const Rectangle<kPaginatedSpace> line(room.left, y, room.left + main.Width() / kFootnoteSeparatorShare,
+                                          y + kFootnoteSeparatorThickness);
+    Rectangle<kViewSpace> drawn = m_transformation.convertTwipsToScreen(line);
+    if (drawn.Height() < 1)
+        drawn = Rectangle<kViewSpace>(drawn.left, drawn.top, drawn.right, drawn.top + 1);
+    device.DrawShade(drawn, ZV_Color(0, 0, 0));
+    y += kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
+    for (const ZV_Footnote& note : notes)
+    {
+        const FootnoteLines lines = LayOutFootnote(note, main.Width(), *context->fontFactory(), *context->mapper());
+        ZV_CharFormat format;
+        format.fontSpec.typeface = note.font.typeface;
+        format.fontSpec.size = kFootnoteFontSize;
+        for (const std::pair<size_t, size_t>& piece : lines.lines)
+        {
+            if (y + lines.lineHeight > room.bottom)
+                break;
+            const Point<kViewSpace> at = m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y));
+            const Point<kViewSpace> base =
+                m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y + lines.ascent));
+            const Point<kViewSpace> below = m_transformation.convertTwipsToScreen(
+                Point<kPaginatedSpace>(room.right, y + lines.lineHeight));
+            if (piece.second > piece.first)
+                device.DrawText(lines.shown.data() + piece.first, static_cast<unsigned>(piece.second - piece.first),
+                                false, format, at.x, below.x, base.y, below.y, below.y - at.y, true, false, false);
+            y += lines.lineHeight;
+        }
+    }
 }
 
 

@@ -104,6 +104,10 @@ public:
     // Print layout: the main text of one page, with the pictures anchored
     // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
+    // The footnotes referenced on the page (its characters up to end) in the
+    // room the page keeps for them at the foot of its main-text area main.
+    void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main,
+                           int end);
 
     int pendingScrollTarget() const { return m_pendingTarget; }
     void setPendingScrollTarget(int pos) { m_pendingTarget = pos; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
@@ -1215,6 +1216,40 @@ void SC_RichTextProvider::DeletePicture(ZV_PictureBase* picture) const
 void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const
 {
     GetShapeAnchorsIn(0, GetDocumentLength(), anchors);
+}
+
+void SC_RichTextProvider::GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const
+{
+    uint32_t start = 0;
+    const uint32_t length = GetText(start);
+    const uint32_t from = static_cast<uint32_t>(std::max(0, begin));
+    const uint32_t to = static_cast<uint32_t>(std::min<int64_t>(std::max(0, end), length));
+    if (from >= to)
+        return;
+    SC_Story& story = m_document.GetStory(m_story);
+    // The runs are in anchor order; those before the first that ends after
+    // the range's start lie before it.
+    SC_BaseRunList& runs = story.OpaqueList();
+    for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(start + from); it != runs.end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() < start || run.Anchor() - start < from)
+            continue;
+        if (run.Anchor() - start >= to)
+            break;
+        const std::basic_string<unsigned short>* text = run.Data() ? run.Data()->FootnoteText() : nullptr;
+        if (!text || run.NumChars() != 1)
+            continue;
+        ZV_Footnote note;
+        note.position = static_cast<int>(run.Anchor() - start);
+        note.text = *text;
+        ZV_CharFormat format;
+        GetCharRun(note.position, format);
+        note.font = format.fontSpec;
+        if (format.markLength > 0)
+            note.number.assign(format.mark, format.mark + std::min<int>(format.markLength, ZV_CharFormat::kMarkUnits));
+        notes.push_back(std::move(note));
+    }
 }
 
 void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const

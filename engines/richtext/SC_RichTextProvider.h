@@ -55,6 +55,7 @@ public:
     void DeletePicture(ZV_PictureBase* picture) const override;
     void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const override;
     void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const override;
+    void GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const override;
     ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
     int GetCharRun(int pos, ZV_CharFormat& format) const override;
     int GetParagraphLength(int pos) const override;

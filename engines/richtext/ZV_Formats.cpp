@@ -7,6 +7,9 @@
 namespace ORX {
 namespace RTEngine {
 
+// Taken by reference (std::min) where a mark's length is bounded.
+const int ZV_CharFormat::kMarkUnits;
+
 void ZV_FontSpec::Initialize(const CsString* familyName, uint32_t twips, FontPosture posture,
                              FontStrokeWeight weight, FontPrintPosition position)
 {

@@ -91,6 +91,7 @@ int movedBy(int pos, const int oldEnd, int delta)
 ZV_RichTextPage::State movedBy(ZV_RichTextPage::State state, int oldEnd, int delta, int dy)
 {
     state.firstCharPos = movedBy(state.firstCharPos, oldEnd, delta);
+    state.footnotesUpTo = movedBy(state.footnotesUpTo, oldEnd, delta);
     if (state.lastParagraphPos >= 0)
         state.lastParagraphPos = movedBy(state.lastParagraphPos, oldEnd, delta);
     state.layoutTop += dy;

@@ -27,7 +27,8 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_layoutTop(other.m_layoutTop), m_paginatedTop(other.m_paginatedTop), m_contentHeight(other.m_contentHeight),
       m_closed(other.m_closed), m_pageIndex(other.m_pageIndex), m_section(other.m_section),
       m_firstCharPos(other.m_firstCharPos), m_pageType(other.m_pageType), m_lastParagraphTop(other.m_lastParagraphTop),
-      m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber)
+      m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber),
+      m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo)
 {
 }
 
@@ -48,7 +49,15 @@ Rectangle<kLayoutSpace> ZV_RichTextPage::GetMainTextDrawAreaRectangle() const
 
 int ZV_RichTextPage::GetMainTextDrawAreaHeight() const
 {
-    return m_properties.GetMainTextDrawAreaRectangle().Height();
+    return m_properties.GetMainTextDrawAreaRectangle().Height() - m_footnoteRoom;
+}
+
+void ZV_RichTextPage::addFootnoteRoom(int room, int used, int upTo)
+{
+    const int full = m_properties.GetMainTextDrawAreaRectangle().Height();
+    const int64_t wanted = int64_t(m_footnoteRoom) + std::max(0, room);
+    m_footnoteRoom = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, int64_t(full) - std::max(0, used))));
+    m_footnotesUpTo = std::max(m_footnotesUpTo, upTo);
 }
 
 Rectangle<kPaginatedSpace> ZV_RichTextPage::GetPaginatedRectangle() const
@@ -124,6 +133,8 @@ ZV_RichTextPage::State ZV_RichTextPage::state() const
     s.lastParagraphTop = m_lastParagraphTop;
     s.lastParagraphPos = m_lastParagraphPos;
     s.closed = m_closed;
+    s.footnoteRoom = m_footnoteRoom;
+    s.footnotesUpTo = m_footnotesUpTo;
     return s;
 }
 
@@ -135,6 +146,8 @@ void ZV_RichTextPage::setState(const State& s)
     m_lastParagraphTop = s.lastParagraphTop;
     m_lastParagraphPos = s.lastParagraphPos;
     m_closed = s.closed;
+    m_footnoteRoom = s.footnoteRoom;
+    m_footnotesUpTo = s.footnotesUpTo;
 }
 
 void ZV_RichTextPage::SetPageNumber(int sectionBreak)

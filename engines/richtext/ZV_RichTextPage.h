@@ -29,11 +29,13 @@ public:
         int lastParagraphTop = -1;
         int lastParagraphPos = -1;
         uint8_t closed = 0;
+        int footnoteRoom = 0;
+        int footnotesUpTo = 0;
         bool operator==(const State& o) const
         {
             return layoutTop == o.layoutTop && contentHeight == o.contentHeight && firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
-                   closed == o.closed;
+                   closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo;
         }
         bool operator!=(const State& o) const { return !(*this == o); }
     };
@@ -50,7 +52,17 @@ public:
     // The main-text rectangle of the page properties, moved down by the
     // layout top (layout space).
     Rectangle<kLayoutSpace> GetMainTextDrawAreaRectangle() const;
+    // The height the main text may fill: the rectangle's, less the room
+    // kept at its foot for the footnotes referenced on the page.
     int GetMainTextDrawAreaHeight() const;
+    // The room kept for footnotes (twips, at the foot of the main-text
+    // rectangle) and the position up to which the page's references were
+    // counted in it.
+    int footnoteRoom() const { return m_footnoteRoom; }
+    int footnotesUpTo() const { return m_footnotesUpTo; }
+    // Adds room for footnotes referenced before upTo, never so much that
+    // the used height of main text no longer fits above it.
+    void addFootnoteRoom(int room, int used, int upTo);
     // The page in paginated space.
     Rectangle<kPaginatedSpace> GetPaginatedRectangle() const;
     // The page with its bottom at paginated top + content height.
@@ -114,6 +126,8 @@ private:
     int m_lastParagraphTop;
     int m_lastParagraphPos;
     uint32_t m_pageNumber;
+    int m_footnoteRoom = 0;
+    int m_footnotesUpTo = 0;
 };
 
 } // namespace RTEngine

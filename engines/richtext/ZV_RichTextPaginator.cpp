@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SectionProperties.h"
@@ -186,6 +188,27 @@ int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line)
     return page->GetMainTextDrawAreaHeight();
 }
 
+int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const
+{
+    const ZV_RichTextLayoutContext* context = line.context().get();
+    if (!context || context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
+        !context->mapper())
+        return 0;
+    const int first = line.GetAbsBegCharPos();
+    const int end = first + line.length();
+    // A line laid out again on its page (after an edit, or to draw it) has
+    // its notes counted already.
+    std::vector<ZV_Footnote> notes;
+    context->provider().GetFootnotesIn(std::max(first, page.footnotesUpTo()), end, notes);
+    if (notes.empty())
+        return 0;
+    const int width = page.pageProperties().GetMainTextDrawAreaRectangle().Width();
+    int64_t room = page.footnoteRoom() == 0 ? kFootnoteSeparatorRoom : 0;
+    for (const ZV_Footnote& note : notes)
+        room += LayOutFootnote(note, width, *context->fontFactory(), *context->mapper()).height();
+    return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
+}
+
 bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
 {
     shift = 0;
@@ -253,6 +276,22 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 page = m_pages.back();
         }
     }
+    // The line's footnotes go at the foot of its page: a line that would
+    // then reach into them goes to the next page with its notes, unless it
+    // is the page's first.
+    if (const int notes = FootnoteRoom(line, *page))
+    {
+        const int limit = page->layoutTop() + page->GetMainTextDrawAreaHeight();
+        if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > page->layoutTop() &&
+            top < limit)
+        {
+            shift = limit - top;
+            page->PadPage();
+            ++m_pushes;
+            return true;
+        }
+        page->addFootnoteRoom(notes, bottom - page->layoutTop(), first + line.length());
+    }
     // Where the paragraph begins, for a later page that begins inside it and
     // is laid out again from there: the paragraph's own top, below the space
     // after the paragraph before it and that paragraph's last line spacing
@@ -304,6 +343,8 @@ ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
         saved.lastParagraphTop = s.lastParagraphTop;
         saved.lastParagraphPos = s.lastParagraphPos;
         saved.closed = s.closed;
+        saved.footnoteRoom = s.footnoteRoom;
+        saved.footnotesUpTo = s.footnotesUpTo;
     }
     saved.pushedLine = m_pushedLine;
     saved.pushedPos = m_pushedPos;
@@ -326,6 +367,8 @@ void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
         s.lastParagraphTop = saved.lastParagraphTop;
         s.lastParagraphPos = saved.lastParagraphPos;
         s.closed = saved.closed;
+        s.footnoteRoom = saved.footnoteRoom;
+        s.footnotesUpTo = saved.footnotesUpTo;
         m_pages.back()->setState(s);
     }
     m_pushedLine = saved.pushedLine;

@@ -101,6 +101,7 @@ public:
         // The last page's state (as ZV_RichTextPage::State holds it).
         int layoutTop = 0, contentHeight = 0, firstCharPos = 0, lastParagraphTop = -1, lastParagraphPos = -1;
         uint8_t closed = 0;
+        int footnoteRoom = 0, footnotesUpTo = 0;
         const ZV_RichTextLayoutSegment* pushedLine = nullptr;
         int pushedPos = 0;
         int pushes = 0;
@@ -137,6 +138,9 @@ public:
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
 
 private:
+    // The room the footnotes referenced in the line and not yet counted on
+    // the page need at its foot (the separator's too for the page's first).
+    int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const;
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;

@@ -11,6 +11,7 @@ namespace ORX {
 namespace RTEngine {
 
 struct ZV_CharFormat;
+struct ZV_Footnote;
 class ZV_ParagraphFormat;
 class ZV_PictureBase;
 class ZV_PictureProperties;
@@ -55,6 +56,10 @@ public:
     // The shapes anchored in the presented text, in position order (none
     // for a provider without a drawing).
     virtual void GetShapeAnchors(std::vector<ZV_ShapeAnchor>&) const {}
+    // The footnotes referenced at positions begin to end (end left out), in
+    // position order, whose text the document holds (none for a provider
+    // of other text).
+    virtual void GetFootnotesIn(int, int, std::vector<ZV_Footnote>&) const {}
     // Those of them anchored at positions begin to end (end left out).
     virtual void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
     {

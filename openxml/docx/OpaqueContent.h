@@ -44,10 +44,20 @@ public:
         : ZavoXMLNodeData(node), m_id(id), m_numbered(numbered) {}
     const ::ORX::zvstring& Id() const { return m_id; }
     int NumberedNote() const override { return m_numbered; }
+    const std::basic_string<unsigned short>* FootnoteText() const override { return m_textRead ? &m_text : nullptr; }
+    // The text of the footnote the reference stands for, as shown (set by
+    // the load from the package's footnotes part).
+    void SetFootnoteText(const std::basic_string<unsigned short>& text)
+    {
+        m_text = text;
+        m_textRead = true;
+    }
 
 private:
     ::ORX::zvstring m_id;
     int m_numbered;
+    std::basic_string<unsigned short> m_text;
+    bool m_textRead = false;
 };
 
 // A builder of interface I (through its do-nothing variant) that has its

@@ -45,6 +45,7 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SettingsBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
+#include "openxml/docx/import/FootnoteTextReader.h"
 #include "openxml/docx/import/ThemeFontBuilders.h"
 #include "foundation/package/DocumentProperties.h"
 #include "foundation/xml/Opaque.h"
@@ -95,6 +96,9 @@ const wchar_t kStrictFontTableRel[] = L"http://purl.oclc.org/ooxml/officeDocumen
 const wchar_t kThemeRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const wchar_t kStrictThemeRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/theme";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
+const wchar_t kFootnotesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes";
+const wchar_t kStrictFootnotesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/footnotes";
+const wchar_t kFootnotesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml";
 const wchar_t kFontTableType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml";
 
 // Root builders that record the part's root element whole into a node
@@ -806,6 +810,9 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
         AppendEmptyParagraph(story);
         record->finalParagraphAdded = true;
     }
+    // The footnotes' texts, for the pages to show below their references.
+    readCarriedPart(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType),
+                    ORX::ZavOFilter::ReadFootnoteTexts);
     readHeadersAndFooters(reading.hiddenText);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +

@@ -6,6 +6,7 @@
 // story whose data keeps the Word record, so that the save writes the record
 // back at the run's current position.
 #include <cstdint>
+#include <string>
 
 #include "engines/wordprocessing/model/SC_Runs.h"
 
@@ -46,12 +47,24 @@ public:
     // A footnote or endnote numbered automatically (its reference is the
     // auto-number character); one with a mark of its own is its text.
     int NumberedNote() const override;
+    const std::basic_string<unsigned short>* FootnoteText() const override
+    {
+        return m_type == eFootnoteNote && m_textRead ? &m_text : nullptr;
+    }
+    // The footnote's text as shown (see FootnoteText), set by the load.
+    void SetFootnoteText(const std::basic_string<unsigned short>& text)
+    {
+        m_text = text;
+        m_textRead = true;
+    }
     // The note's or comment's index in the source's table of its kind.
     uint32_t sourceIndex = 0;
 
 private:
     WrdNote* m_note = nullptr;
     NoteType m_type = eFootnoteNote;
+    std::basic_string<unsigned short> m_text;
+    bool m_textRead = false;
 };
 
 // The range a comment marks (data type 3).

@@ -8,6 +8,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/filters/WordFootnoteData.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdNote.h"
@@ -51,6 +52,61 @@ ORX::zvstring ownerName(const WrdStringTable& owners, int16_t index)
     while (!out.empty() && out.back() == 0)
         out.pop_back();
     return out;
+}
+
+// A footnote's text as the page's foot shows it: the characters of its
+// range without the auto-number mark it begins with (the foot draws the
+// number itself), field codes left out and their results kept, a paragraph
+// or line end (as stored or as the story keeps it) as 0x0D, a tab as a
+// space, other control characters left out.
+std::basic_string<unsigned short> shownNoteText(const SC_DocumentText& text, WordNoteTexts::Range range)
+{
+    std::basic_string<unsigned short> out;
+    if (range.end <= range.start || range.end > text.GetNumChars())
+        return out;
+    std::vector<unsigned short> units(range.end - range.start);
+    units.resize(text.CopyText(range.start, units.data(), static_cast<uint32_t>(units.size())));
+    // Per open field, whether its code is still being read (its result not).
+    std::vector<bool> inCode;
+    for (const unsigned short u : units)
+    {
+        if (u == 0x13)
+            inCode.push_back(true);
+        else if (u == 0x14 && !inCode.empty())
+            inCode.back() = false;
+        else if (u == 0x15 && !inCode.empty())
+            inCode.pop_back();
+        else if (!inCode.empty() && inCode.back())
+            continue;
+        else if (u == 0x0D || u == 0x0B || u == 0x07 || u == 0x2029 || u == 0x2028)
+            out.push_back(0x0D);
+        else if (u == 0x09)
+            out.push_back(0x20);
+        else if (u >= 0x20)
+            out.push_back(u);
+    }
+    const size_t first = out.find_first_not_of(static_cast<unsigned short>(0x20));
+    out.erase(0, first == std::basic_string<unsigned short>::npos ? out.size() : first);
+    if (out.empty() || out.back() != 0x0D)
+        out.push_back(0x0D);
+    return out;
+}
+
+// Gives each footnote reference of the main text its note's text.
+void setShownFootnotes(Scribent_DOM& document, const WordNoteTexts::Story& story)
+{
+    if (!story.document)
+        return;
+    const SC_DocumentText& text = story.document->MainTextStory().GetDocText();
+    for (const SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        WordFootnoteData* data =
+            run.DataTypeId() == eOpaqueDocNote ? static_cast<WordFootnoteData*>(run.Data()) : nullptr;
+        if (!data || data->Type() != WordFootnoteData::eFootnoteNote || data->sourceIndex >= story.notes.size())
+            continue;
+        data->SetFootnoteText(shownNoteText(text, story.notes[data->sourceIndex]));
+    }
 }
 
 } // namespace
@@ -143,6 +199,7 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
     }
     if (!any)
         return;
+    setShownFootnotes(document, texts->stories[WordNoteTexts::eFootnotes]);
     std::unique_ptr<WrdDocumentProperties> properties(
         makeWrdObject<WrdDocumentProperties>(&factory, eWrdDocumentProperties));
     try

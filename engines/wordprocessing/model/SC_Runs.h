@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/engine/Smart_ptr.h"
@@ -257,6 +258,10 @@ public:
     // drawn where the data's run stands: 1 a footnote, 2 an endnote, 0 none
     // (other content, or a note whose mark is text of its own).
     virtual int NumberedNote() const { return 0; }
+    // The text of the footnote whose reference stands where the data's run
+    // stands, as shown at the foot of the page: its paragraphs, each ended
+    // by 0x0D. Null for other content and for a note whose text was not read.
+    virtual const std::basic_string<unsigned short>* FootnoteText() const { return nullptr; }
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }

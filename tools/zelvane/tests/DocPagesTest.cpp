@@ -359,4 +359,57 @@ TEST(DocPages, DocumentDefaultsSavedAsDocKeepTheirSpacing)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes at the foot of their page (footnote_check.py): a document
+// LibreOffice saves as .doc and as .docx from a flat text file, five notes of
+// one to many lines. Each page holds as many lines of main text as
+// LibreOffice's PDF of the file and as many note lines below it, as far from
+// the main text and from each other (the notes were not drawn and the main
+// text ran on into their room: 43 lines on the first page against 40). The
+// .docx's footnotes part, read for showing, is saved as it was read.
+TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-notes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string fodt = dir + "/notes.fodt";
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt"}, dir))
+            << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
+                                             dir + "/notes." + kind},
+                                            dir))
+            << kind;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"notes.doc ", "notes.docx "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
+    }
+    // Notes of other kinds, both formats alike: a field's result shown and
+    // its code not, a tab as a space, a break and a second paragraph on lines
+    // of their own; a note with a mark of its own shows that mark; an endnote
+    // stays off the page's foot.
+    for (const char* kind : {"doc", "docx"})
+    {
+        const HostResult f = runProgram(ZV_PYTHON, {script, "foot", hostProgram(), dir + "/kinds." + kind,
+                                                    dir + "/kinds-" + kind});
+        ASSERT_EQ(0, f.status) << f.err;
+        EXPECT_EQ("1 First note\non page 1.\nIts second paragraph.\n* Marked note.\n", f.out) << kind;
+    }
+    const HostResult saved = runHost({"docx-save", dir + "/notes.docx", dir + "/saved.docx"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult same = runProgram(ZV_PYTHON, {script, "same-part", dir + "/notes.docx", dir + "/saved.docx"});
+    EXPECT_EQ("word/footnotes.xml same\n", same.out) << same.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test

@@ -11,6 +11,7 @@
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "platform/graphics/PgContext.h"
@@ -117,6 +118,42 @@ TEST_F(WpPageView, PagesBreakAsThePaginatorBreaksThem)
          view->adapter()->documentView().paginator().pages())
         got.push_back(page->firstCharPos());
     EXPECT_EQ(want, got);
+}
+
+// A LibreOffice-made .doc whose footnote is referenced on its one page:
+// the preview draws the note at the page's foot, below a separator (the
+// foot stayed blank), in the room the page keeps for it.
+TEST_F(WpPageView, FootnotesStandAtThePagesFoot)
+{
+    dom = ORX::WrdFilter::DocLoad(ZV_SOURCE_DIR "/formats/word/tests/data/marks.doc");
+    ASSERT_TRUE(dom);
+    adapter.reset(new ORX::RTEngine::SC_DomAdapter(*dom));
+    pf::Ref<PageView> view = pf::View::create<PageView>(pg::Rect{0, 0, 300, 400});
+    view->createRTEAdapter(*adapter, fonts);
+    const ORX::RTEngine::ZV_RichTextPaginator& paginator = view->adapter()->documentView().paginator();
+    ASSERT_EQ(1, paginator.page_count());
+    const ORX::RTEngine::ZV_RichTextPage& page = *paginator.getPage(0);
+    EXPECT_GT(page.footnoteRoom(), 0);
+    std::unique_ptr<pg::Context> drawn = draw(*view, 300, 400);
+    if (const char* keep = std::getenv("ZV_KEEP_PICTURES"))
+        drawn->savePng(std::string(keep) + "/page-view-footnote.png");
+    // Dark pixels by band of rows, inside the page's width. The page stands
+    // in rows 3 to 297: its main text in the top third, its note just above
+    // its bottom margin.
+    const auto inked = [&](int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 50; x < 240; ++x)
+            {
+                const uint32_t p = drawn->pixel(x, y);
+                if ((p & 0xFF) < 140 && ((p >> 8) & 0xFF) < 140 && ((p >> 16) & 0xFF) < 140)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(inked(0, 100), 0);
+    EXPECT_EQ(0, inked(100, 250));
+    EXPECT_GT(inked(250, 290), 0);
 }
 
 TEST_F(WpPageView, BusyLockDrawsNothing)

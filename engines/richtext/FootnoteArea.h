@@ -1,0 +1,60 @@
+#pragma once
+// The footnotes at the foot of a page: each note whose reference stands in
+// the page's main text, below a short separator line, its number before its
+// text in a 10-point font of the reference's typeface. The page keeps their
+// room at the foot of its main-text area; a note is placed whole on the
+// page of its reference (one too long for the page is cut off at the page's
+// bottom margin, never continued on the next page).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engines/richtext/ZV_Formats.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_FontFactory;
+class ZV_iTwipsPixelsMapper;
+
+// A footnote whose reference stands in the text.
+struct ZV_Footnote
+{
+    // The reference's character.
+    int position = 0;
+    // Its number as the reference draws it (empty for a note that has a mark
+    // of its own) and its text, paragraphs ended by 0x0D.
+    std::basic_string<unsigned short> number;
+    std::basic_string<unsigned short> text;
+    // The reference's typeface at the notes' size.
+    ZV_FontSpec font;
+};
+
+// The notes' font size, twips.
+const int kFootnoteFontSize = 200;
+// Above the first note of a page: a space, the separator line and a space.
+const int kFootnoteSpaceAbove = 57;
+const int kFootnoteSeparatorThickness = 10;
+const int kFootnoteSpaceBelow = 57;
+const int kFootnoteSeparatorRoom = kFootnoteSpaceAbove + kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
+// The separator's length: a quarter of the main text's width.
+const int kFootnoteSeparatorShare = 4;
+
+// A note's lines as laid out in a width: the units of its number and text
+// ("number text" as one string) each line holds, and the line height and
+// ascent (twips).
+struct FootnoteLines
+{
+    std::basic_string<unsigned short> shown;
+    std::vector<std::pair<size_t, size_t>> lines;
+    int lineHeight = 0;
+    int ascent = 0;
+    int height() const { return lineHeight * static_cast<int>(lines.size()); }
+};
+
+// Lays the note out in width twips with the fonts at the mapper's scale.
+FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory& fonts,
+                             const ZV_iTwipsPixelsMapper& mapper);
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,197 @@
+"""Footnotes at the foot of their page, against LibreOffice: makes a flat
+text document whose paragraphs reference five footnotes (one a line long,
+one of several lines, one longer still near a page's end); LibreOffice saves
+it as .doc and .docx and converts both to PDF. Per page, doc-render --text
+must draw as many lines of main text as LibreOffice's PDF holds (pdftotext
+-bbox) and as many note lines, the notes below the main text as far from its
+last line (within 2 points) and from each other (within 1 point).
+
+The main text's words and the notes' never meet, so a line is told a note's
+by its words; the reference marks (digits, raised) are left out.
+
+usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt and
+WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own, an
+endnote) and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR
+prints the text of each line doc-render draws below the first page's top
+third; footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
+.docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line
+per file: 'NAME pages=N body=same|differ notes=same|differ ours=[...]
+libreoffice=[...]', each page as (main lines, [note line offsets from the
+last main line]); footnote_check.py same-part SOURCE SAVED prints
+'word/footnotes.xml same|differs' for the two packages' members.
+"""
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+WORDS = "pack my box with five dozen liquor jugs while the quick brown fox jumps over a lazy dog".split()
+NOTE = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike".split()
+# Paragraph index: words of its note.
+NOTES = {1: 6, 3: 40, 4: 10, 9: 12, 14: 70}
+
+
+def text(n, start, words=WORDS):
+    return " ".join(words[(start + k) % len(words)] for k in range(n))
+
+
+def make(work):
+    body = []
+    for p in range(22):
+        t = text(90, p)
+        if p in NOTES:
+            n = sorted(NOTES).index(p) + 1
+            words = t.split(" ")
+            note = ('<text:note text:id="ftn%d" text:note-class="footnote"><text:note-citation>%d</text:note-citation>'
+                    '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
+                    % (n, n, text(NOTES[p], p, NOTE)))
+            t = " ".join(words[:30]) + note + " " + " ".join(words[30:])
+        body.append('<text:p text:style-name="Standard">%s</text:p>' % t)
+    path = os.path.join(work, "notes.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+</office:font-face-decls>
+<office:styles>
+<style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
+ fo:margin-bottom="0.2cm"/><style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/></style:style>
+<style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
+</office:styles>
+<office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
+ fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
+ fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+''' + "\n".join(body) + '''
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
+def make_kinds(work):
+    """A note of two paragraphs holding a tab, a line break and a page-number
+    field; a note with a mark of its own; an endnote (not at the page's
+    foot)."""
+    path = os.path.join(work, "kinds.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3"
+ office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text>
+<text:p>A reference<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation>
+<text:note-body><text:p>First<text:tab/>note<text:line-break/>on page <text:page-number>1</text:page-number>.</text:p>
+<text:p>Its second paragraph.</text:p></text:note-body></text:note> and another<text:note text:id="n2"
+ text:note-class="footnote"><text:note-citation text:label="*">*</text:note-citation><text:note-body>
+<text:p>Marked note.</text:p></text:note-body></text:note> and an endnote<text:note text:id="n3"
+ text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>Endnote.</text:p>
+</text:note-body></text:note>.</text:p>
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
+def foot(zelvane, path, out_dir):
+    """The lines drawn on the first page below its top third."""
+    out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'text 1 (-?\d+) (-?\d+) "(.*)"$', line)
+        if m and int(m.group(2)) > 264:
+            print(m.group(3))
+
+
+def is_note(words):
+    return any(w in NOTE for w in words)
+
+
+def shape(lines):
+    """(main lines, note line offsets from the last main line) per page, from
+    each page's [(y, words)]."""
+    pages = []
+    for page in lines:
+        body = [y for y, words in page if not is_note(words)]
+        notes = [y for y, words in page if is_note(words)]
+        last = max(body) if body else 0
+        pages.append((len(body), [round(y - last, 1) for y in notes]))
+    return pages
+
+
+def lo_pages(pdf, work):
+    html = os.path.join(work, os.path.basename(os.path.dirname(pdf)) + ".html")
+    subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
+    pages = []
+    for page in open(html, encoding="utf-8").read().split("<page")[1:]:
+        lines = []
+        for m in re.finditer(r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>', page):
+            top, y, word = float(m.group(1)), float(m.group(2)), m.group(3)
+            # A raised reference mark is smaller than any line's text.
+            if y - top < 10 or word.isdigit():
+                continue
+            for line in lines:
+                if abs(line[0] - y) < 2:
+                    line[1].append(word)
+                    break
+            else:
+                lines.append((y, [word]))
+        pages.append(sorted(lines))
+    return pages
+
+
+def our_pages(zelvane, path, out_dir):
+    out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    pages = {}
+    for line in out.splitlines():
+        m = re.match(r'text (\d+) (-?\d+) (-?\d+) "(.*)"$', line)
+        if not m:
+            continue
+        words = m.group(4).split()
+        if not words or all(w.isdigit() for w in words):
+            continue
+        page = pages.setdefault(int(m.group(1)), {})
+        page.setdefault(int(m.group(3)), []).extend(words)
+    return [sorted(pages[n].items()) for n in sorted(pages)]
+
+
+def check(zelvane, work):
+    for kind in ("doc", "docx"):
+        path = os.path.join(work, "notes." + kind)
+        ours = shape(our_pages(zelvane, path, os.path.join(work, kind + "-pages")))
+        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, "notes.pdf"), work))
+        body = len(ours) == len(theirs) and all(a[0] == b[0] for a, b in zip(ours, theirs))
+        notes = len(ours) == len(theirs) and any(b[1] for b in theirs) and all(
+            len(a[1]) == len(b[1]) and (not a[1] or abs(a[1][0] - b[1][0]) <= 2) and
+            all(abs((x1 - x0) - (y1 - y0)) <= 1 for x0, x1, y0, y1 in zip(a[1], a[1][1:], b[1], b[1][1:]))
+            for a, b in zip(ours, theirs))
+        print("notes.%s pages=%d body=%s notes=%s ours=%s libreoffice=%s" %
+              (kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
+
+
+def same_part(source, saved, member="word/footnotes.xml"):
+    with zipfile.ZipFile(source) as a, zipfile.ZipFile(saved) as b:
+        print("%s %s" % (member, "same" if a.read(member) == b.read(member) else "differs"))
+
+
+def main():
+    if sys.argv[1] == "make":
+        make(os.path.abspath(sys.argv[2]))
+        make_kinds(os.path.abspath(sys.argv[2]))
+    elif sys.argv[1] == "foot":
+        foot(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "same-part":
+        same_part(sys.argv[2], sys.argv[3])
+    else:
+        check(sys.argv[2], os.path.abspath(sys.argv[3]))
+
+
+if __name__ == "__main__":
+    main()
