@@ -12,6 +12,7 @@
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/renderer/PptBulletStyleResolver.h"
 #include "engines/presentation/renderer/PptCache.h"
+#include "engines/presentation/renderer/PptTextStyleResolver.h"
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
 #include "formats/officeart/EshIterator.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
@@ -26,6 +27,7 @@
 #include "formats/powerpoint/PptSmallTextAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -299,10 +301,9 @@ TEST(PptBulletStyleResolver, MalformedChainsEnd)
 namespace {
 
 // The paragraphs of the slide's text boxes against read_lo_bullets.py's
-// lines, one by one: their levels and texts, and with `numbering` their
-// numbering.
-void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNumber, bool numbering, int numbered,
-                                      int pictures)
+// lines, one by one: their levels, texts and numbering as drawn: a paragraph
+// is numbered where it has a bullet and its merged style numbers it.
+void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNumber, int numbered, int pictures)
 {
     const std::string file = renderertest::kRendererData + name;
     const PythonOutput read = runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py",
@@ -318,6 +319,8 @@ void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNum
     renderertest::FakeHooks hooks;
     cache.fillDocumentIterators(ppt.presentation(), hooks);
     PptBulletStyleResolver resolver(cache, hooks);
+    PptTextStyleResolver textStyles(ppt.presentation(), ppt.factory());
+    const uint32_t masterId = static_cast<uint32_t>(slideAtom->m_masterId);
     size_t next = 0;
     int numberedSeen = 0, picturesSeen = 0;
     for (uint32_t s = 0; s < slide.NumChildren(); ++s)
@@ -346,6 +349,7 @@ void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNum
         const PptStyleTextPropertyAtom* runs =
             dynamic_cast<const PptStyleTextPropertyAtom*>(box->GetChildByType(0x0FA1)->getEshObject());
         ASSERT_TRUE(header && chars && runs);
+        const PptTextType textType = static_cast<PptTextType>(header->m_textType);
         const CsString& text = chars->m_text;
         for (uint32_t start = 0; start < text.m_ulCount;)
         {
@@ -353,17 +357,32 @@ void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNum
             while (end < text.m_ulCount && text.m_pBuffer[end] != 13)
                 ++end;
             // The paragraph run holding the paragraph's first character.
-            uint16_t level = 0;
+            const PptParaRun* paraRun = nullptr;
             for (uint32_t r = 0, at = 0; r < runs->getParaRunCount(); at += runs->getParaRun(r++).m_length)
                 if (start >= at && start < at + runs->getParaRun(r).m_length)
                 {
-                    level = runs->getParaRun(r).m_level;
+                    paraRun = &runs->getParaRun(r);
                     break;
                 }
+            const uint16_t level = paraRun ? static_cast<uint16_t>(paraRun->m_level) : 0;
+            // Whether the paragraph has a bullet at all, as the renderer
+            // finds it: the master's style of the text type under the run's
+            // own format. The merged bullet style numbers only such a one.
+            PptParaProperty para;
+            try
+            {
+                textStyles.applyDefaults(para, textType, level > 4 ? 4 : level, masterId);
+            }
+            catch (const CsException&) // a level the master's style lacks
+            {
+                textStyles.applyDefaults(para, textType, 0, masterId);
+            }
+            if (paraRun)
+                para.apply(paraRun->m_properties);
+            const bool bulleted = para.m_bulletFlags & PptParaProperty::HasBullet;
             PptBulletStyle style;
-            resolver.applyBulletStyle(style, start, runs, static_cast<PptTextType>(header->m_textType),
-                                      header->getInstance(), static_cast<int16_t>(level), slide.GetSlideId(),
-                                      static_cast<uint32_t>(slideAtom->m_masterId), ppt.presentation());
+            resolver.applyBulletStyle(style, start, runs, textType, header->getInstance(), static_cast<int16_t>(level),
+                                      slide.GetSlideId(), masterId, ppt.presentation());
             SCOPED_TRACE(testing::Message() << "shape " << s << " paragraph at " << start);
             ASSERT_LT(next, theirs.size()) << read.out;
             const std::vector<std::string>& line = theirs[next++]; // para SHAPE LEVEL TYPE START HEX
@@ -376,13 +395,12 @@ void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNum
                 units += hex;
             }
             EXPECT_EQ(units, line.size() > 5 ? line[5] : std::string());
-            if (!numbering)
-            {
-                start = end + 1;
-                continue;
-            }
-            const bool isNumbered = (style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1);
+            const bool isNumbered =
+                bulleted && (style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1);
             const int kind = std::stoi(line[3]);
+            // LibreOffice gives no numbering rules (-1) to a paragraph
+            // without a bullet.
+            EXPECT_EQ(kind != -1, bulleted);
             if (kind == 8) // a picture bullet: LibreOffice writes its index alone
             {
                 EXPECT_TRUE(style.m_mask & PptBulletStyle::PictureDefined);
@@ -424,9 +442,11 @@ void checkNumberingAgainstLibreOffice(const std::string& name, uint32_t slideNum
 
 // The merged style of every paragraph of bullets.ppt's text boxes has the
 // numbering LibreOffice reads from the same file: numbered or not, the
-// numbering kind and the start number. On masterbullets.ppt's slides, whose
-// masters number their texts, the paragraphs and their levels are
-// LibreOffice's; slide 3 has a picture, whose empty text has no level.
+// numbering kind and the start number. On masterbullets.ppt's slides the
+// masters number every text box, titles included: the bulleted paragraphs
+// take the numbering (slide 2 its master's, slide 3 its own), the title and
+// the upright text, which have no bullet, none; slide 3 has a picture, whose
+// empty text has no level.
 TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -435,13 +455,12 @@ TEST(PptBulletStyleResolver, NumberingOfALibreOfficeFileAgreesWithLibreOffice)
     {
         const char* file;
         uint32_t slide; // from 1
-        bool numbering;
         int numbered, pictures;
-    } cases[] = {{"bullets.ppt", 1, true, 7, 1}, {"masterbullets.ppt", 2, false, 0, 0}, {"masterbullets.ppt", 3, false, 0, 0}};
+    } cases[] = {{"bullets.ppt", 1, 7, 1}, {"masterbullets.ppt", 2, 4, 0}, {"masterbullets.ppt", 3, 3, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.file << " slide " << c.slide);
-        checkNumberingAgainstLibreOffice(c.file, c.slide, c.numbering, c.numbered, c.pictures);
+        checkNumberingAgainstLibreOffice(c.file, c.slide, c.numbered, c.pictures);
     }
 }
 
