@@ -11,6 +11,7 @@ form-wild      forms.doc, the first form field's data at 0x7FFFFF00
 
 Every location operand (0x6A03) naming the block is changed, those of other
 characters too. manifest.txt has a line per variant: `NAME SOURCE`.
+fuzz/seeds/doc_engine_save/ holds copies of picture-wild.doc and form-past.doc.
 """
 import os
 import struct
