@@ -776,7 +776,7 @@ int propVariantCopyContents(_PropVariant* dst, const _PropVariant* src)
 // The code page (property 1, a 16-bit integer) of the set at setOffset whose
 // table holds count entries; 0 when it has none that can be read. The
 // stream's position is left anywhere.
-uint16_t storedCodePage(_Stream* s, uint32_t setOffset, uint32_t count)
+static uint16_t storedCodePage(_Stream* s, uint32_t setOffset, uint32_t count)
 {
     if (streamSeek64(s, static_cast<int64_t>(setOffset) + 8, STG_START) != SSTG_OK)
         return 0;
@@ -790,9 +790,11 @@ uint16_t storedCodePage(_Stream* s, uint32_t setOffset, uint32_t count)
         const uint64_t at = static_cast<uint64_t>(setOffset) + offset;
         if (at >= streamSize(s) || streamSeek64(s, static_cast<int64_t>(at), STG_START) != SSTG_OK)
             return 0;
-        _PropVariant v;
-        readValue(s, &v, false);
-        return v.vt == VT_I2 ? static_cast<uint16_t>(v.iVal) : 0;
+        uint32_t type = 0;
+        int16_t value = 0;
+        if (readLEdword(s, &type) != SSTG_OK || type != VT_I2 || readLEshort(s, &value) != SSTG_OK)
+            return 0;
+        return static_cast<uint16_t>(value);
     }
     return 0;
 }
