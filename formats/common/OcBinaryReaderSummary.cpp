@@ -8,6 +8,7 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,6 +70,29 @@ struct OpenSet
         }
     }
 };
+
+// A UTF-16 text: code page 1200, or the encoding of UTF-16 units.
+bool isUtf16Encoding(CharacterEncodingEnums encoding)
+{
+    return encoding == CharacterEncoding_cp1200Unicode || encoding == CharacterEncoding_utf16;
+}
+
+// The UTF-16 units of n bytes of UTF-8; bytes that are not UTF-8 count one
+// unit each.
+ORX::zvstring unitsOfStoredText(const char* bytes, size_t n)
+{
+    try
+    {
+        return ORX::FromUtf8(bytes, n);
+    }
+    catch (const CsException&)
+    {
+        ORX::zvstring units;
+        for (size_t i = 0; i < n; ++i)
+            units += static_cast<unsigned char>(bytes[i]);
+        return units;
+    }
+}
 
 bool isKnownDocumentCodePage(uint16_t codePage)
 {
@@ -162,6 +186,17 @@ void OcBinaryReader::parseStringProp(SsrwOOPropertyStreamType streamType, uint32
     if (!p.value)
         return;
     const uint32_t n = static_cast<uint32_t>(std::strlen(static_cast<const char*>(p.value)));
+    if (isUtf16Encoding(text.m_encoding))
+    {
+        // A set of code page 1200 stores UTF-16, which the storage hands out
+        // as UTF-8: the text holds the units, terminator included.
+        const ORX::zvstring units = unitsOfStoredText(static_cast<const char*>(p.value), n);
+        text.allocBuffer(2 * (static_cast<uint32_t>(units.size()) + 1), true);
+        for (size_t i = 0; i < units.size(); ++i)
+            CsLeWriteUnsignedShort(units[i], text.m_pBuffer + 2 * i);
+        text.m_length = static_cast<uint32_t>(units.size());
+        return;
+    }
     text.copyBuffer(p.bytes(), n + 1);
     text.m_length = OcText::isSingleByteEncoding(text.m_encoding) ? n : n / 2;
 }

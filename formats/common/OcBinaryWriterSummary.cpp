@@ -7,6 +7,7 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,33 @@ void OcBinaryWriter::writeStringProp(SsrwOOPropertyStreamType streamType, uint32
 {
     if (text.m_length == 0 || !text.m_pBuffer)
         return;
+    if (text.m_encoding == CharacterEncoding_cp1200Unicode || text.m_encoding == CharacterEncoding_utf16)
+    {
+        // UTF-16 units, up to a zero unit and never past the buffer, go to
+        // the storage as UTF-8: a set of code page 1200 stores them as UTF-16
+        // again (an unpaired surrogate becomes U+FFFD).
+        ORX::zvstring units;
+        for (uint32_t i = 0; i < text.m_length && 2u * uint64_t(i) + 1 < text.m_capacity; ++i)
+        {
+            const unsigned short u = CsLeReadUnsignedShort(text.m_pBuffer + 2u * i);
+            if (!u)
+                break;
+            units += u;
+        }
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            const unsigned short u = units[i];
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF)
+                ++i;
+            else if (u >= 0xD800 && u <= 0xDFFF)
+                units[i] = 0xFFFD;
+        }
+        const std::string bytes = ORX::ToUtf8(units);
+        if (!bytes.empty())
+            root().setDocumentProperty(streamType, id, SSRW_TAG_STRING, bytes.c_str());
+        return;
+    }
     // The characters as a zero-terminated 8-bit string: up to the first zero
     // byte within the text, never past its buffer.
     const uint32_t width = OcText::isSingleByteEncoding(text.m_encoding) ? 1 : 2;
@@ -160,8 +188,11 @@ void OcBinaryWriter::writeHyperlinksProp(const OcSummary& summary)
 void OcBinaryWriter::writeSummaryBinary(const OcSummary& s)
 {
     // Both sets take the title's code page; a title without one gets 1252,
-    // the code page a reader assumes when none is stored.
-    const int32_t encoding = s.m_title.m_encoding ? s.m_title.m_encoding : 1252;
+    // the code page a reader assumes when none is stored. A title of UTF-16
+    // units declares 1200, the code page its strings are then stored in.
+    int32_t encoding = s.m_title.m_encoding ? s.m_title.m_encoding : 1252;
+    if (encoding == CharacterEncoding_utf16)
+        encoding = CharacterEncoding_cp1200Unicode;
     writeShortProp(SUMMARY_INFO, 1, static_cast<int16_t>(encoding));
     writeShortProp(DOC_SUMMARY_INFO, 1, static_cast<int16_t>(encoding));
 

@@ -3,9 +3,13 @@
 #include "formats/storage/PropertySet.h"
 
 #include "formats/storage/StructuredStorageInternal.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 const _SsrwOO_GUID SSRW_FMTID_SummaryInformation = {
     0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
@@ -124,6 +128,62 @@ char* copyText(const char* text)
     return copy;
 }
 
+// A set whose code page (property 1) is 1200 stores its 8-bit strings and
+// its dictionary's names as UTF-16LE. In memory they are UTF-8 all the same,
+// so that every string crosses the interface as zero-terminated bytes.
+const uint16_t kUnicodeCodePage = 1200;
+
+// The UTF-16LE units at p, up to count or a zero unit, as a new
+// zero-terminated UTF-8 string (an unpaired surrogate becomes U+FFFD).
+char* utf8OfUnits(const uint8_t* p, uint32_t count)
+{
+    std::vector<unsigned short> units;
+    units.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const unsigned short u = static_cast<unsigned short>(p[2 * i] | p[2 * i + 1] << 8);
+        if (u == 0)
+            break;
+        units.push_back(u);
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        const unsigned short u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            ++i;
+        else if (u >= 0xD800 && u <= 0xDFFF)
+            units[i] = 0xFFFD;
+    }
+    std::string text;
+    try
+    {
+        text = ORX::ToUtf8(units.data(), units.size());
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+    return copyText(text.c_str());
+}
+
+// A zero-terminated string of a Unicode set as its UTF-16 units, without a
+// terminator; bytes that are not UTF-8 count one unit each.
+ORX::zvstring unitsOfText(const char* text)
+{
+    const size_t n = std::strlen(text);
+    try
+    {
+        return ORX::FromUtf8(text, n);
+    }
+    catch (const CsException&)
+    {
+        ORX::zvstring units;
+        for (size_t i = 0; i < n; ++i)
+            units += static_cast<unsigned char>(text[i]);
+        return units;
+    }
+}
+
 // ---- Reading ---------------------------------------------------------------
 
 uint64_t streamSize(const _Stream* s)
@@ -183,7 +243,7 @@ int readBlock(_Stream* s, uint32_t n, uint32_t extra, uint8_t** out)
 
 // One typed value at the stream's position. Anything unreadable or of a type
 // not kept leaves v as VT_EMPTY.
-void readValue(_Stream* s, _PropVariant* v)
+void readValue(_Stream* s, _PropVariant* v, bool unicode)
 {
     std::memset(v, 0, sizeof *v);
     uint32_t type = 0;
@@ -221,6 +281,15 @@ void readValue(_Stream* s, _PropVariant* v)
         uint8_t* text = nullptr;
         if (rc == SSTG_OK)
             rc = readBlock(s, length, 1, &text);
+        // A Unicode set's length counts the bytes of the UTF-16 units.
+        if (rc == SSTG_OK && unicode)
+        {
+            char* converted = utf8OfUnits(text, length / 2);
+            std::free(text);
+            text = reinterpret_cast<uint8_t*>(converted);
+            if (!text)
+                rc = SSTG_ERROR_MEMORY;
+        }
         r.pszVal = reinterpret_cast<char*>(text);
         break;
     }
@@ -273,7 +342,7 @@ void readValue(_Stream* s, _PropVariant* v)
 // The dictionary at the stream's position: a count, then per entry an id, a
 // byte length and the bytes. More entries than the table holds give 12; a
 // dictionary cut short keeps the names read before the cut.
-int loadNameList(_PropertySet* set, _Stream* s)
+int loadNameList(_PropertySet* set, _Stream* s, bool unicode)
 {
     uint32_t count = 0;
     int rc = readLEdword(s, &count);
@@ -288,8 +357,29 @@ int loadNameList(_PropertySet* set, _Stream* s)
         if (rc == SSTG_OK)
             rc = readLEdword(s, &length);
         uint8_t* name = nullptr;
+        // A Unicode set counts the name's characters; each name is padded
+        // to a multiple of 4 bytes.
+        if (rc == SSTG_OK && unicode && length > 0x7FFFFFFFu)
+            rc = SSTG_ERROR_END_OF_STREAM;
+        const uint32_t bytes = unicode ? 2 * length : length;
         if (rc == SSTG_OK)
-            rc = readBlock(s, length, 1, &name);
+            rc = readBlock(s, bytes, 1, &name);
+        if (rc == SSTG_OK && unicode)
+        {
+            char* converted = utf8OfUnits(name, length);
+            std::free(name);
+            name = reinterpret_cast<uint8_t*>(converted);
+            if (!name)
+                rc = SSTG_ERROR_MEMORY;
+            if (rc == SSTG_OK && bytes % 4 != 0)
+            {
+                uint8_t pad[4];
+                if (bytesLeft(s) >= 4 - bytes % 4)
+                    rc = readBytes(s, pad, 4 - bytes % 4);
+            }
+            if (rc != SSTG_OK)
+                std::free(name);
+        }
         if (rc != SSTG_OK)
             return rc;
         set->names[set->nameCount].name = reinterpret_cast<char*>(name);
@@ -429,6 +519,40 @@ void propertySetCompact(_PropertySet* set)
 
 // Bytes of one value as written: type, value, padding. 0 for a type that
 // cannot be written.
+// Whether the set's code page, as it stands, is the Unicode one.
+bool isUnicodeSet(const _PropertySet* set)
+{
+    for (uint32_t i = 0; i < set->count; ++i)
+        if (set->records[i].id == 1)
+            return set->records[i].value.vt == VT_I2 &&
+                   static_cast<uint16_t>(set->records[i].value.iVal) == kUnicodeCodePage;
+    return false;
+}
+
+// Bytes of a string as stored, its terminator included: UTF-16 units in a
+// Unicode set.
+uint32_t storedTextSize(const _PropertySet* set, const char* text)
+{
+    if (isUnicodeSet(set))
+        return 2 * (static_cast<uint32_t>(unitsOfText(text).size()) + 1);
+    return static_cast<uint32_t>(std::strlen(text)) + 1;
+}
+
+// Writes a string as stored (see storedTextSize) at p; returns the bytes.
+uint32_t putText(const _PropertySet* set, const char* text, uint8_t* p)
+{
+    if (!isUnicodeSet(set))
+    {
+        const uint32_t n = static_cast<uint32_t>(std::strlen(text)) + 1;
+        std::memcpy(p, text, n);
+        return n;
+    }
+    const ORX::zvstring units = unitsOfText(text);
+    for (size_t i = 0; i < units.size(); ++i)
+        leWriteUnsignedShort(units[i], p + 2 * i);
+    return 2 * (static_cast<uint32_t>(units.size()) + 1);
+}
+
 uint32_t valueSize(const _PropertySet* set, const _PropertyRecord& r)
 {
     if (r.id == 0)
@@ -436,7 +560,10 @@ uint32_t valueSize(const _PropertySet* set, const _PropertyRecord& r)
         uint32_t n = 4;
         for (uint32_t i = 0; i < set->nameCount; ++i)
             if (set->names[i].name)
-                n += 8 + static_cast<uint32_t>(std::strlen(set->names[i].name)) + 1;
+            {
+                const uint32_t name = storedTextSize(set, set->names[i].name);
+                n += 8 + (isUnicodeSet(set) ? pad4(name) : name);
+            }
         return pad4(n);
     }
     const _PropVariant& v = r.value;
@@ -445,7 +572,7 @@ uint32_t valueSize(const _PropertySet* set, const _PropertyRecord& r)
     case VT_I2: case VT_BOOL: return 8;
     case VT_I4: case VT_INT: return 8;
     case VT_R8: case VT_FILETIME: return 12;
-    case VT_LPSTR: return pad4(8 + static_cast<uint32_t>(std::strlen(v.pszVal)) + 1);
+    case VT_LPSTR: return pad4(8 + storedTextSize(set, v.pszVal));
     case VT_BLOB: return pad4(8 + v.blob.cbSize);
     case VT_CF: return pad4(8 + v.pclipdata->cbSize);
     default: return 0;
@@ -480,14 +607,17 @@ void putValue(const _PropertySet* set, const _PropertyRecord& r, uint8_t* p)
     if (r.id == 0)
     {
         putU32(p, liveNameCount(set));
+        const bool unicode = isUnicodeSet(set);
         for (uint32_t i = 0; i < set->nameCount; ++i)
         {
             if (!set->names[i].name)
                 continue;
-            const uint32_t n = static_cast<uint32_t>(std::strlen(set->names[i].name)) + 1;
+            // A Unicode set counts characters and pads each name to 4 bytes.
+            const uint32_t n = storedTextSize(set, set->names[i].name);
             putU32(p, set->names[i].id);
-            putU32(p, n);
-            putBytes(p, set->names[i].name, n);
+            putU32(p, unicode ? n / 2 : n);
+            putText(set, set->names[i].name, p);
+            p += unicode ? pad4(n) : n;
         }
         return;
     }
@@ -504,12 +634,9 @@ void putValue(const _PropertySet* set, const _PropertyRecord& r, uint8_t* p)
         putU32(p, v.filetime.dwHighDateTime);
         break;
     case VT_LPSTR:
-    {
-        const uint32_t n = static_cast<uint32_t>(std::strlen(v.pszVal)) + 1;
-        putU32(p, n);
-        putBytes(p, v.pszVal, n);
+        putU32(p, storedTextSize(set, v.pszVal));
+        putText(set, v.pszVal, p);
         break;
-    }
     case VT_BLOB:
         putU32(p, v.blob.cbSize);
         putBytes(p, v.blob.pBlobData, v.blob.cbSize);
@@ -646,6 +773,32 @@ int propVariantCopyContents(_PropVariant* dst, const _PropVariant* src)
 
 // ---- Reading a set ------------------------------------------------------------
 
+// The code page (property 1, a 16-bit integer) of the set at setOffset whose
+// table holds count entries; 0 when it has none that can be read. The
+// stream's position is left anywhere.
+static uint16_t storedCodePage(_Stream* s, uint32_t setOffset, uint32_t count)
+{
+    if (streamSeek64(s, static_cast<int64_t>(setOffset) + 8, STG_START) != SSTG_OK)
+        return 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t id = 0, offset = 0;
+        if (readLEdword(s, &id) != SSTG_OK || readLEdword(s, &offset) != SSTG_OK)
+            return 0;
+        if (id != 1)
+            continue;
+        const uint64_t at = static_cast<uint64_t>(setOffset) + offset;
+        if (at >= streamSize(s) || streamSeek64(s, static_cast<int64_t>(at), STG_START) != SSTG_OK)
+            return 0;
+        uint32_t type = 0;
+        int16_t value = 0;
+        if (readLEdword(s, &type) != SSTG_OK || type != VT_I2 || readLEshort(s, &value) != SSTG_OK)
+            return 0;
+        return static_cast<uint16_t>(value);
+    }
+    return 0;
+}
+
 int propertySetRead(_PropertySet* set, _Stream* s)
 {
     if (!set || !s)
@@ -692,6 +845,12 @@ int propertySetRead(_PropertySet* set, _Stream* s)
         return rc;
     if (count > SSRW_MAX_PROPERTIES - set->count)
         return SSTG_ERROR_UNSUPPORTED;
+    // The code page says how the strings and names are stored: it is read
+    // before them, wherever it lies.
+    const bool unicode = storedCodePage(s, setOffset, count) == kUnicodeCodePage;
+    rc = streamSeek64(s, static_cast<int64_t>(setOffset) + 8, STG_START);
+    if (rc != SSTG_OK)
+        return rc;
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t id = 0, offset = 0;
@@ -713,12 +872,12 @@ int propertySetRead(_PropertySet* set, _Stream* s)
             return rc;
         if (id == 0)
         {
-            rc = loadNameList(set, s);
+            rc = loadNameList(set, s, unicode);
             if (rc == SSTG_ERROR_UNSUPPORTED || rc == SSTG_ERROR_MEMORY)
                 return rc;
         }
         else
-            readValue(s, &r.value);
+            readValue(s, &r.value, unicode);
         rc = streamSeek64(s, static_cast<int64_t>(back), STG_START);
         if (rc != SSTG_OK)
             return rc;

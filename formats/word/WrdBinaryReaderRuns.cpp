@@ -357,9 +357,19 @@ void WrdBinaryReader::read(WrdCharacterTextRun& run)
     if (chosen.isPicture()) {
         std::unique_ptr<WrdObject> made(m_pParser->getObjectFactory()->createObject(eWrdPictureProperties));
         WrdPictureProperties& header = static_cast<WrdPictureProperties&>(*made);
-        m_pParser->parse(header, chosen.getOffsetToPictureData());
+        // A header outside "Data" cannot say what the block is: the
+        // character stays a picture whose data cannot be read, so that the
+        // document still opens and the picture's own read reports it.
+        bool readable = true;
+        try {
+            m_pParser->parse(header, chosen.getOffsetToPictureData());
+        } catch (const CsException& e) {
+            if (e.m_code != 2001)
+                throw;
+            readable = false;
+        }
         // A block whose mapping mode is 0 is form-field data, not a picture.
-        if (header.mappingMode == 0)
+        if (readable && header.mappingMode == 0)
             chosen.setData(1);
     }
     const uint32_t story = static_cast<uint32_t>(run.textType);

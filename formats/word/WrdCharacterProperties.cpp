@@ -217,6 +217,34 @@ void WrdCharacterProperties::clearColor()
     m_overridden.Color = 0;
 }
 
+void WrdCharacterProperties::clearDataLink()
+{
+    const int32_t location = m_OffsetToPictureData;
+    m_SpecialCharacter = 0;
+    m_overridden.SpecialCharacter = 0;
+    m_Data = 0;
+    m_overridden.Data = 0;
+    m_EmbeddedObject = 0;
+    m_overridden.EmbeddedObject = 0;
+    m_OffsetToPictureData = -1;
+    m_overridden.OffsetToPictureData = 0;
+    m_OffsetToFormFieldData = -1;
+    m_overridden.OffsetToFormFieldData = 0;
+    if (m_OffsetToOLEObjectData == location || m_OLEObjectDataFromPictureLocation) {
+        m_OffsetToOLEObjectData = -1;
+        m_overridden.OffsetToOLEObjectData = 0;
+    }
+    if (m_ObjectIDForOLE2 == static_cast<uint32_t>(location)) {
+        m_ObjectIDForOLE2 = 0;
+        m_overridden.ObjectIDForOLE2 = 0;
+    }
+    if (m_OffsetToOLE1Object == location) {
+        m_OffsetToOLE1Object = -1;
+        m_overridden.OffsetToOLE1Object = 0;
+    }
+    m_OLEObjectDataFromPictureLocation = false;
+}
+
 void WrdCharacterProperties::clearListNumberRevisionAttributes()
 {
     m_RevisionListNumber = 0;

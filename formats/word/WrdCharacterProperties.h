@@ -264,6 +264,11 @@ public:
     void clearStyleIndex();
     void clearColor();
 
+    // Makes a picture, object or form-field character a plain one: the
+    // special-character flags and every data location (those holding the
+    // same value as the picture location) back to their defaults.
+    void clearDataLink();
+
     void clearListNumberRevisionAttributes();
     void clearAllRevisionAttributes();
     // Tests the revision flags, not their values.

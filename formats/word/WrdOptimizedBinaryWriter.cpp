@@ -67,6 +67,9 @@ const char* recordName(uint16_t index)
     }
 }
 
+// What copyDataBlock gives for a block it did not copy.
+const uint32_t kNotCopied = 0xFFFFFFFFu;
+
 uint32_t sizeOf(SsrwOOStream* stream)
 {
     if (!stream)
@@ -196,6 +199,8 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_drawingCopied = m_fontsCopied = m_framePropertiesCopied = false;
     m_routingCopied = m_carriedCopied = false;
     m_leftOut.clear();
+    m_leftOutBlocks.clear();
+    m_dataCharacters.clear();
     m_pSource = source;
     m_pParser = new WrdParser();
     // A source that cannot be decrypted would only give encrypted bytes to
@@ -233,6 +238,14 @@ void WrdOptimizedBinaryWriter::ensureSummaryWritten()
     copySummaryStreams(*root, source);
 }
 
+void WrdOptimizedBinaryWriter::write(WrdText& text)
+{
+    WrdBinaryWriter::write(text);
+    for (uint32_t i = 0; i < text.text.m_length; ++i)
+        if (text.text.getCharacter(i) == 0x0001)
+            m_dataCharacters.insert({text.textType, static_cast<uint32_t>(text.text.m_tag) + i});
+}
+
 void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
 {
     if (run.length != 0 && run.characterProperties && static_cast<uint32_t>(run.textType) <= 7) {
@@ -255,6 +268,12 @@ void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
                 if (it != m_formFieldCopies.end())
                     moved = static_cast<int32_t>(formFieldLocations(run.textType)[run.cp] = it->second);
             }
+            // Only a run starting on character 1 links a block.
+            if (moved < 0 && (run.isPicture() || isOle1(run) || run.isFormFieldData()) &&
+                m_dataCharacters.count({run.textType, run.cp}) && !sourceBlockReadable(key, run.isPicture()))
+                leaveOutDataLink(run, key,
+                                 run.isPicture() ? "a picture" : run.isFormFieldData() ? "a form field's data"
+                                                                                        : "an embedded object");
             // The OLE offset the source stored with the same location moves
             // with it.
             WrdCharacterProperties& located = const_cast<WrdCharacterProperties&>(keyProperties(run));
@@ -340,19 +359,48 @@ void WrdOptimizedBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjec
     upTo(order);
 }
 
+bool WrdOptimizedBinaryWriter::sourceBlockReadable(int32_t key, bool picture)
+{
+    SsrwOOStream* from = m_pParser ? m_pParser->getDataStream() : nullptr;
+    if (!from || key < 0 || static_cast<uint32_t>(key) > m_sourceDataSize)
+        return false;
+    const uint32_t room = m_sourceDataSize - static_cast<uint32_t>(key);
+    if (room < (picture ? 68u : 4u))
+        return false;
+    from->seek(key, STG_START);
+    const uint32_t size = from->readLEdword();
+    if (size < 4 || size > room)
+        return false;
+    if (!picture)
+        return true;
+    const uint16_t header = from->readLEword();
+    return header >= 68 && size >= header;
+}
+
+void WrdOptimizedBinaryWriter::leaveOutDataLink(WrdCharacterTextRun& run, int32_t key, const char* what)
+{
+    static const char* const stories[8] = {"main text", "footnotes", "headers",   "macro text",
+                                           "comments",  "endnotes",  "text boxes", "header text boxes"};
+    run.characterProperties->clearDataLink();
+    if (run.characterRevisionProperties)
+        run.characterRevisionProperties->clearDataLink();
+    if (m_leftOutBlocks.insert({run.textType, key}).second)
+        m_leftOut.push_back(std::string("left out of the save: ") + what + " in the " + stories[run.textType] +
+                            " (the source's data stream does not hold its block whole)");
+}
+
 uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key)
 {
-    SsrwOOStream* from = m_pParser->getDataStream();
-    if (!from || key < 0 || static_cast<uint32_t>(key) > m_sourceDataSize ||
-        m_sourceDataSize - static_cast<uint32_t>(key) < 4)
-        throw CsException(2001);
     auto known = copies.find(static_cast<uint32_t>(key));
     if (known != copies.end())
         return known->second;
+    // The character of a block that cannot be copied is written as a plain
+    // one with its run (see leaveOutDataLink).
+    if (!sourceBlockReadable(key, false))
+        return kNotCopied;
+    SsrwOOStream* from = m_pParser->getDataStream();
     from->seek(key, STG_START);
     const uint32_t size = from->readLEdword();
-    if (size < 4 || size > m_sourceDataSize - static_cast<uint32_t>(key))
-        throw CsException(2001);
     from->seek(key, STG_START);
     SsrwOOStream& to = data();
     to.seek(0, STG_END);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void write(const OcMacros& macros) override;
     // Points a run that still carries its source data offset at the copy.
     void write(WrdCharacterTextRun& run) override;
+    // Notes where the text has character 1, for the runs written after it.
+    void write(WrdText& text) override;
     // The source's summary streams, whole; the default summary when the
     // source has its property sets encrypted.
     void ensureSummaryWritten() override;
@@ -91,7 +94,15 @@ private:
     bool sourceTableEntry(uint16_t index, WrdFileInformationBlock::FCLCB& entry);
     void copyStorageNamed(const unsigned short* name);
     // Copies the data block at the source offset once; returns its new offset.
+    // A block the source does not hold whole is not copied (kNotCopied).
     uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key);
+    // Whether the source's "Data" holds the whole block at the offset: a
+    // picture with its header, else a block led by its size.
+    bool sourceBlockReadable(int32_t key, bool picture);
+    // A special character whose block the source does not hold whole and
+    // that got no block in the new file: it is written as a plain character
+    // (no location into the new "Data"), and the save says so once.
+    void leaveOutDataLink(WrdCharacterTextRun& run, int32_t key, const char* what);
     void closeSource();
     void dropMacros();
 
@@ -105,6 +116,10 @@ private:
     SsrwOOStorage* m_pMacros;
     std::vector<std::u16string> m_macroNames;
     std::vector<std::string> m_leftOut;
+    // The source blocks already named in m_leftOut, by story and offset.
+    std::set<std::pair<int, int32_t>> m_leftOutBlocks;
+    // The CPs of character 1 in the text written, by story.
+    std::set<std::pair<int, uint32_t>> m_dataCharacters;
     uint32_t m_sourceDataSize;
     bool m_guard;
     bool m_callerPictures;

@@ -318,8 +318,17 @@ void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool main
 {
     int64_t offset = 0;
     for (int story = 0; story < (mainTextOnly ? 1 : 8); ++story)
-        for (uint32_t cp : WrdPictureCPs(reader, story))
-            offset += WrdCopyPicture(reader, writer, story, cp, cp, offset);
+        for (uint32_t cp : WrdPictureCPs(reader, story)) {
+            // A picture whose data the source does not hold whole fails its
+            // first read, before anything of it is written: it is left out
+            // (a save over the source writes its character as a plain one).
+            try {
+                offset += WrdCopyPicture(reader, writer, story, cp, cp, offset);
+            } catch (const CsException& e) {
+                if (e.m_code != 2001)
+                    throw;
+            }
+        }
 }
 
 void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer)

@@ -43,7 +43,8 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
 // store entry (whose delay offset is the sum of the data sizes of the
 // pictures before it); other pictures as the header and their bytes. The
 // character runs must be read once before (renewCharacterRuns). With
-// mainTextOnly, the pictures of the other stories are left out.
+// mainTextOnly, the pictures of the other stories are left out, and so is
+// a picture whose data the source does not hold whole.
 void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly = false);
 // Copies the one picture of story's character sourceCP as the picture of
 // the character cp of the file written (offset: the data sizes of the

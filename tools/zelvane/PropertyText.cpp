@@ -96,8 +96,10 @@ std::string decodeText(const std::string& bytes, int codePage)
             out += static_cast<char>(b);
             ++i;
         }
-        else if (codePage == 65001)
+        else if (codePage == 65001 || codePage == 1200)
         {
+            // The storage hands the UTF-16 strings of a set of code page
+            // 1200 out as UTF-8.
             const size_t len = utf8Sequence(p + i, n - i);
             if (len == 0)
                 appendEscaped(out, b), ++i;

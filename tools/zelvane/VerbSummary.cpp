@@ -30,7 +30,9 @@ std::string textOf(const OcText& t)
 {
     if (!t.m_pBuffer)
         return "";
-    if (t.m_encoding == CharacterEncoding_utf16)
+    // UTF-16 units: the hyperlink base, and the texts of a set of code page
+    // 1200.
+    if (t.m_encoding == CharacterEncoding_utf16 || t.m_encoding == CharacterEncoding_cp1200Unicode)
     {
         std::vector<unsigned short> units(t.m_length);
         for (uint32_t i = 0; i < t.m_length && 2 * i + 1 < t.m_capacity; ++i)

@@ -451,6 +451,7 @@ void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReade
     readCharacterRuns(document, 1, eHeaderText, reader, true, nullptr);
     readBookmarks(document, 1, eHeaderText, reader);
     readFileShapeTable(document, 1, eHeaderText, reader);
+    readHeaderRanges(document, reader);
     importTableRuns(document, 1, nullptr);
     addPageNumberCommands(headers);
 }

@@ -127,6 +127,10 @@ public:
     const WrdFieldPositionTable* HeaderFieldPositions() const { return m_headerFields.get(); }
 
 private:
+    // The protection ranges and subdocuments that start in the headers
+    // story, as opaque runs of that story (read with its text, before its
+    // tables are taken in), when the document keeps its header positions.
+    void readHeaderRanges(Scribent_DOM& document, WrdReader& reader);
     // One note story of the type in the main story of a new document with
     // the file's fonts and styles and its pictures; with removed, its tables
     // too (removed gets the stored offsets of the row-end marks they take

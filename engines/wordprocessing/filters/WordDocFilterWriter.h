@@ -115,8 +115,9 @@ public:
     static void WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
                                      const WordNoteStories* notes = nullptr);
     // The source's protection ranges and subdocuments: those of the main
-    // text where their runs are (an entry whose run is gone is left out),
-    // positions in the other stories moved with them (read: the source's
+    // text, and of the headers story when the document writes it, where
+    // their runs are (an entry whose run is gone is left out), positions in
+    // the other stories moved with them (read: the source's
     // block, written: the one being written, its stories complete).
     static void WriteProtectionRanges(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
                                       const WrdFileInformationBlock& read, const WrdFileInformationBlock& written,

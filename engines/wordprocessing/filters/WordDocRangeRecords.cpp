@@ -1,9 +1,9 @@
 // The protection ranges and a master document's subdocuments of a .doc: each
-// main-text range becomes an opaque run that moves with the text, so that
-// the save writes the records at the characters they marked. A range whose
-// text is all deleted loses its run and is left out of the save. Positions
-// outside the main text keep their place in their own story, which moves
-// with the stories before it.
+// range of the main text or of the headers story becomes an opaque run that
+// moves with the text of its story, so that the save writes the records at
+// the characters they marked. A range whose text is all deleted loses its
+// run and is left out of the save. Positions in the other stories keep their
+// place in their own story, which moves with the stories before it.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordFootnoteData.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdUserRestrictionTable.h"
@@ -56,11 +57,12 @@ int32_t subdocumentEnd(const WrdWorkBookTable& table, uint32_t i)
 }
 
 // The current range of each source entry whose run of the type is still in
-// the main story; entries without a run keep [-1, -1].
-std::vector<std::pair<int64_t, int64_t>> runRanges(Scribent_DOM& document, ORX_DATATYPE type, uint32_t count)
+// the story; entries without a run keep [-1, -1].
+std::vector<std::pair<int64_t, int64_t>> runRanges(Scribent_DOM& document, Story_t story, ORX_DATATYPE type,
+                                                   uint32_t count)
 {
     std::vector<std::pair<int64_t, int64_t>> ranges(count, std::make_pair(-1, -1));
-    SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
+    SC_OpaqueRunList& list = document.GetStory(story).OpaqueList();
     for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
@@ -105,7 +107,78 @@ bool mapOutsideMain(int64_t cp, bool end, const WrdFileInformationBlock& read, c
     return true;
 }
 
+// The source's headers story, [first, limit) in document CPs, when the
+// document follows its ranges: it keeps the story's header positions (and
+// so writes the story itself). Empty otherwise.
+struct HeaderSpan
+{
+    int64_t first = 0, limit = 0;
+    bool holds(int64_t cp) const { return cp >= first && cp < limit; }
+};
+
+HeaderSpan headerSpan(Scribent_DOM& document, const WrdFileInformationBlock& read)
+{
+    HeaderSpan span;
+    const int64_t count = read.getNumberOfCharInText(eHeaderText);
+    if (document.HeadersAndFootersStory().PositionTable().cps.m_count == 0 || count <= 0)
+        return span;
+    span.first = read.getCPOffsetOfText(eHeaderText);
+    span.limit = span.first + count;
+    return span;
+}
+
+// Where an entry that starts in the headers story is now, in the CPs of the
+// file written: its run's range, the end moved as a position outside the
+// main text when it lay past the story. False when its run is gone.
+bool mapInHeaders(const std::pair<int64_t, int64_t>& run, int64_t endCP, const HeaderSpan& span,
+                  const WrdFileInformationBlock& read, const WrdFileInformationBlock& written,
+                  const WordNoteStories* notes, int32_t& first, int32_t& limit)
+{
+    if (run.first < 0)
+        return false;
+    const int64_t base = written.getCPOffsetOfText(eHeaderText);
+    first = static_cast<int32_t>(base + run.first);
+    if (endCP <= span.limit)
+        limit = static_cast<int32_t>(base + run.second);
+    else if (!mapOutsideMain(endCP, true, read, written, notes, limit))
+        return false;
+    return true;
+}
+
 } // namespace
+
+void WordDocFilterReader::readHeaderRanges(Scribent_DOM& document, WrdReader& reader)
+{
+    WrdBinaryReader* binary = dynamic_cast<WrdBinaryReader*>(&reader);
+    if (!binary)
+        return;
+    const HeaderSpan span = headerSpan(document, binary->getFib());
+    if (span.limit == span.first)
+        return;
+    SC_Story& story = document.GetStory(1);
+    const int64_t n = story.GetDocText().GetNumChars();
+    if (n != span.limit - span.first)
+        return;
+    const auto local = [&](int64_t cp) { return static_cast<uint32_t>(std::min(cp, span.limit) - span.first); };
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdUserRestrictionTable> ranges(
+        makeWrdObject<WrdUserRestrictionTable>(&factory, eWrdUserRestrictionTable));
+    if (readTable(reader, *ranges))
+        for (uint32_t i = 0; i < ranges->getNumberOfUserRestrictions(); ++i)
+        {
+            const WrdUserRestriction& r = *ranges->getUserRestriction(i);
+            if (r.endCP >= r.startCP && span.holds(r.startCP))
+                insertRange(story, eOpaqueDocProtectionRange, i, local(r.startCP), local(r.endCP));
+        }
+    std::unique_ptr<WrdWorkBookTable> books(makeWrdObject<WrdWorkBookTable>(&factory, eWrdWorkBookTable));
+    if (readTable(reader, *books))
+        for (uint32_t i = 0; i < books->getNumberOfWorkBooks(); ++i)
+        {
+            const int32_t first = books->getCP(i), limit = subdocumentEnd(*books, i);
+            if (limit >= first && span.holds(first))
+                insertRange(story, eOpaqueDocSubdocument, i, local(first), local(limit));
+        }
+}
 
 void WordDocFilterReader::ReadProtectionRanges(Scribent_DOM& document, WrdReader& reader)
 {
@@ -159,7 +232,10 @@ void WordDocFilterWriter::WriteProtectionRanges(Scribent_DOM& document, WrdWrite
     if (count == 0)
         return;
     const int64_t main = read.getNumberOfCharInText(eMainText);
-    const std::vector<std::pair<int64_t, int64_t>> runs = runRanges(document, eOpaqueDocProtectionRange, count);
+    const std::vector<std::pair<int64_t, int64_t>> runs = runRanges(document, 0, eOpaqueDocProtectionRange, count);
+    const HeaderSpan headers = headerSpan(document, read);
+    const std::vector<std::pair<int64_t, int64_t>> headerRuns =
+        runRanges(document, 1, eOpaqueDocProtectionRange, count);
     std::unique_ptr<WrdUserRestrictionTable> saved(
         makeWrdObject<WrdUserRestrictionTable>(&factory, eWrdUserRestrictionTable));
     int32_t highest = 0;
@@ -175,6 +251,11 @@ void WordDocFilterWriter::WriteProtectionRanges(Scribent_DOM& document, WrdWrite
             if (r->endCP <= main)
                 r->endCP = static_cast<int32_t>(runs[i].second);
             else if (!mapOutsideMain(r->endCP, true, read, written, notes, r->endCP))
+                continue;
+        }
+        else if (r->endCP >= r->startCP && headers.holds(r->startCP))
+        {
+            if (!mapInHeaders(headerRuns[i], r->endCP, headers, read, written, notes, r->startCP, r->endCP))
                 continue;
         }
         else if (r->startCP >= main && r->endCP >= r->startCP)
@@ -211,20 +292,32 @@ void WordDocFilterWriter::WriteSubdocuments(Scribent_DOM& document, WrdWriter& w
     if (count == 0)
         return;
     const int64_t main = read.getNumberOfCharInText(eMainText);
-    const std::vector<std::pair<int64_t, int64_t>> runs = runRanges(document, eOpaqueDocSubdocument, count);
+    const std::vector<std::pair<int64_t, int64_t>> runs = runRanges(document, 0, eOpaqueDocSubdocument, count);
+    const HeaderSpan headers = headerSpan(document, read);
+    const std::vector<std::pair<int64_t, int64_t>> headerRuns = runRanges(document, 1, eOpaqueDocSubdocument, count);
     std::unique_ptr<WrdWorkBookTable> saved(makeWrdObject<WrdWorkBookTable>(&factory, eWrdWorkBookTable));
     int32_t highest = 0;
     int64_t lastEnd = -1; // the end of the last entry kept by its run
+    bool lastInHeaders = false;
     for (uint32_t i = 0; i < count; ++i)
     {
         const int32_t first = table->getCP(i), limit = subdocumentEnd(*table, i);
         int32_t cp = first;
+        lastInHeaders = false;
         if (first >= 0 && limit >= first && first < main)
         {
             if (runs[i].first < 0)
                 continue;
             cp = static_cast<int32_t>(runs[i].first);
             lastEnd = runs[i].second;
+        }
+        else if (limit >= first && headers.holds(first))
+        {
+            int32_t end = 0;
+            if (!mapInHeaders(headerRuns[i], limit, headers, read, written, notes, cp, end))
+                continue;
+            lastEnd = end;
+            lastInHeaders = true;
         }
         else
         {
@@ -241,7 +334,7 @@ void WordDocFilterWriter::WriteSubdocuments(Scribent_DOM& document, WrdWriter& w
     // The last position closes the last entry kept: where its run ends when
     // it followed the main text, else moved as a position outside it.
     int32_t last = table->lastCP;
-    if (lastEnd >= 0 && last <= main)
+    if (lastEnd >= 0 && (lastInHeaders ? last > headers.first && last <= headers.limit : last <= main))
         last = static_cast<int32_t>(lastEnd);
     else if (last >= main)
         mapOutsideMain(last, true, read, written, notes, last);

@@ -6,11 +6,13 @@
 #include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryProperties.h"
 #include "formats/common/tests/CommonTestSupport.h"
 #include "formats/storage/SsrwOOPropertyStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/tests/ExceptionCode.h"
+#include "foundation/engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,187 @@ TEST(Summary, StringsAreWrittenWithTheTitlesCodePage)
     TestReader plain(none);
     EXPECT_EQ(plain.reader.parseChUINT2Prop(SUMMARY_INFO, 1), 1252);
     EXPECT_EQ(plain.reader.parseChUINT2Prop(DOC_SUMMARY_INFO, 1), 1252);
+}
+
+namespace {
+
+// Little-endian bytes of a property set stream, built by hand.
+struct SetBytes
+{
+    std::vector<unsigned char> b;
+    SetBytes& u16(uint32_t v)
+    {
+        b.push_back(static_cast<unsigned char>(v));
+        b.push_back(static_cast<unsigned char>(v >> 8));
+        return *this;
+    }
+    SetBytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    SetBytes& pad()
+    {
+        while (b.size() % 4)
+            b.push_back(0);
+        return *this;
+    }
+    SetBytes& add(const SetBytes& o)
+    {
+        b.insert(b.end(), o.b.begin(), o.b.end());
+        return *this;
+    }
+};
+
+// A UTF-16 string as a set of code page 1200 stores it: the byte count of
+// the units and terminator, the units, the terminator, padding.
+SetBytes wide(const std::u16string& text)
+{
+    SetBytes v;
+    v.u32(static_cast<uint32_t>(2 * (text.size() + 1)));
+    for (char16_t u : text)
+        v.u16(u);
+    return v.u16(0).pad();
+}
+
+// One section: code page 1200 and the properties, in order of the ids given.
+SetBytes unicodeSection(const std::vector<std::pair<uint32_t, SetBytes>>& values)
+{
+    std::vector<std::pair<uint32_t, SetBytes>> all = {{1, SetBytes().u32(2).u16(1200).u16(0)}};
+    all.insert(all.end(), values.begin(), values.end());
+    uint32_t offset = 8 + 8 * static_cast<uint32_t>(all.size());
+    SetBytes table, body;
+    for (const auto& v : all)
+    {
+        table.u32(v.first).u32(offset);
+        offset += static_cast<uint32_t>(v.second.b.size());
+        body.add(v.second);
+    }
+    return SetBytes().u32(offset).u32(static_cast<uint32_t>(all.size())).add(table).add(body);
+}
+
+// A property set stream of the sections, each with its format id (the four
+// parts of the id as stored).
+std::vector<unsigned char> setStream(const std::vector<std::pair<std::vector<uint32_t>, SetBytes>>& sections)
+{
+    SetBytes out;
+    out.u16(0xFFFE).u16(0).u32(0x00020005).u32(0).u32(0).u32(0).u32(0).u32(static_cast<uint32_t>(sections.size()));
+    uint32_t offset = 28 + 20 * static_cast<uint32_t>(sections.size());
+    for (const auto& s : sections)
+    {
+        for (uint32_t part : s.first)
+            out.u32(part);
+        out.u32(offset);
+        offset += static_cast<uint32_t>(s.second.b.size());
+    }
+    for (const auto& s : sections)
+        out.add(s.second);
+    return out.b;
+}
+
+std::string utf8(const std::u16string& s)
+{
+    return ORX::ToUtf8(reinterpret_cast<const unsigned short*>(s.data()), s.size());
+}
+
+std::string utf8(const ORX::zvstring& s)
+{
+    return ORX::ToUtf8(s);
+}
+
+} // namespace
+
+// Sets of code page 1200 store their strings (and the user-defined set its
+// names) as UTF-16: the summary's texts hold those units, the custom
+// properties and names come as UTF-8, and what the writer makes of such a
+// summary declares 1200 and stores UTF-16 again. olefile reads the hand-made
+// file and the written one alike.
+TEST(Summary, SetsOfCodePage1200HoldUtf16Strings)
+{
+    const std::u16string title = u"Z\u00fcrich \u2014 \u03a9", author = u"Ada", company = u"Soci\u00e9t\u00e9 \u20ac";
+    const std::vector<uint32_t> summaryId = {0xF29F85E0, 0x10684FF9, 0x000891AB, 0xD9B3272B};
+    const std::vector<uint32_t> documentId = {0xD5CDD502, 0x101B2E9C, 0x00089793, 0xAEF92C2B};
+    const std::vector<uint32_t> userId = {0xD5CDD505, 0x101B2E9C, 0x00089793, 0xAEF92C2B};
+    // The dictionary: a count, then an id, the name's characters with its
+    // terminator, and the name padded to 4 bytes ("Farbe": 12 bytes).
+    SetBytes names;
+    names.u32(1).u32(2).u32(6);
+    for (char16_t u : std::u16string(u"Farbe"))
+        names.u16(u);
+    names.u16(0).pad();
+    const std::vector<unsigned char> summary =
+        setStream({{summaryId, unicodeSection({{2, SetBytes().u32(30).add(wide(title))},
+                                               {4, SetBytes().u32(30).add(wide(author))}})}});
+    const std::vector<unsigned char> document = setStream(
+        {{documentId, unicodeSection({{15, SetBytes().u32(30).add(wide(company))}})},
+         {userId, unicodeSection({{0, names}, {2, SetBytes().u32(30).add(wide(u"Gr\u00fcn"))}})}});
+    TempFile file;
+    {
+        SsrwOORootStorage root;
+        root.createInStream(file.f);
+        uint32_t n = static_cast<uint32_t>(summary.size());
+        root.createWholeStream(u16(u"\005SummaryInformation"), summary.data(), &n);
+        n = static_cast<uint32_t>(document.size());
+        root.createWholeStream(u16(u"\005DocumentSummaryInformation"), document.data(), &n);
+        root.close(false);
+    }
+    TestReader in(file.bytes());
+    OcSummary s;
+    in.reader.readSummary(s);
+    const ORX::DocumentProperties read = OcPropertiesOfSummary(s);
+    EXPECT_EQ(utf8(title), utf8(read.title));
+    EXPECT_EQ("Ada", utf8(read.author));
+    EXPECT_EQ(utf8(company), utf8(read.company));
+    EXPECT_EQ(title.size(), s.m_title.m_length);
+    EXPECT_EQ(1200, s.m_title.m_encoding);
+    OcCustomProperties custom;
+    in.reader.readCustomProperties(custom);
+    EXPECT_EQ(1200, custom.m_codePage);
+    ASSERT_EQ(1u, custom.m_properties.m_count);
+    const OcCustomProperty& colour = *custom.m_properties.m_vector[0];
+    EXPECT_STREQ("Farbe", reinterpret_cast<const char*>(colour.getName()));
+    ASSERT_EQ(VT_LPSTR, colour.m_value.getType());
+    EXPECT_STREQ(utf8(u"Gr\u00fcn").c_str(), colour.m_value.value().pszVal);
+
+    // Written again: both sets say 1200 and hold the same strings.
+    const std::vector<unsigned char> written = writeFileWith([&](TestWriter& w) {
+        w.writeSummaryBinary(s);
+        w.writeCustomPropertiesBinary(custom);
+    });
+    TestReader again(written);
+    OcSummary back;
+    again.reader.readSummary(back);
+    EXPECT_EQ(1200, again.reader.parseChUINT2Prop(SUMMARY_INFO, 1));
+    EXPECT_EQ(1200, again.reader.parseChUINT2Prop(DOC_SUMMARY_INFO, 1));
+    const ORX::DocumentProperties reread = OcPropertiesOfSummary(back);
+    EXPECT_EQ(utf8(title), utf8(reread.title));
+    EXPECT_EQ(utf8(company), utf8(reread.company));
+    OcCustomProperties customBack;
+    again.reader.readCustomProperties(customBack);
+    ASSERT_EQ(1u, customBack.m_properties.m_count);
+    EXPECT_STREQ("Farbe", reinterpret_cast<const char*>(customBack.m_properties.m_vector[0]->getName()));
+
+    // olefile gives such a string's bytes with the zero bytes left out: the
+    // title's UTF-16 units, in both files.
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = scratchDir("summary-1200");
+    const std::string made = dir + "/made.doc", saved = dir + "/saved.doc";
+    ASSERT_TRUE(writeFile(made, file.bytes()));
+    ASSERT_TRUE(writeFile(saved, written));
+    std::vector<std::string> listings;
+    for (const std::string& path : {made, saved})
+    {
+        int status = 0;
+        listings.push_back(runCommand(
+            std::string(ZV_PYTHON) + " -c \"import olefile, sys\n"
+                                     "o = olefile.OleFileIO(sys.argv[1])\n"
+                                     "for name in ('\\x05SummaryInformation', '\\x05DocumentSummaryInformation'):\n"
+                                     "    p = o.getproperties(name)\n"
+                                     "    for k in (1, 2, 4, 15):\n"
+                                     "        if k in p: sys.stdout.buffer.write(b'%d %r\\n' % (k, p[k]))\n"
+                                     "\" '" + path + "'",
+            &status));
+        ASSERT_EQ(0, status) << listings.back();
+    }
+    EXPECT_EQ("1 1200\n2 b'Z\\xfcrich \\x14  \\xa9\\x03'\n4 b'Ada'\n1 1200\n15 b'Soci\\xe9t\\xe9 \\xac '\n",
+              listings[0]);
+    EXPECT_EQ(listings[0], listings[1]);
 }
 
 // The blob of id 4097 as written, checked byte by byte.

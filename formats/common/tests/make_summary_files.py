@@ -7,7 +7,9 @@ files with `gsf createole`, for the summary tests and fuzz seeds.
 writes OUTDIR/no_docsummary.cfb (a "\\x05SummaryInformation" stream with a
 title, an author and a thumbnail, and one other stream) and OUTDIR/full.cfb
 (the same with a "\\x05DocumentSummaryInformation" stream holding a company,
-a hyperlink list, a hyperlink base and two custom properties).
+a hyperlink list, a hyperlink base and two custom properties), and
+OUTDIR/unicode.cfb (sets of code page 1200, whose strings and dictionary names
+are UTF-16: a title, an author, a company and one custom property).
 """
 import os
 import struct
@@ -117,12 +119,39 @@ def createole(out, streams):
                        stdout=subprocess.DEVNULL)
 
 
+def wide(s):
+    """A string of a set of code page 1200: its byte count, UTF-16 units."""
+    raw = s.encode('utf-16-le') + b'\0\0'
+    return struct.pack('<HHI', 30, 0, len(raw)) + pad4(raw)
+
+
+def wide_dictionary(names):
+    """Names of a set of code page 1200: a count of characters, UTF-16
+    units, each name padded to 4 bytes."""
+    out = struct.pack('<I', len(names))
+    for pid, name in names:
+        raw = name.encode('utf-16-le') + b'\0\0'
+        out += struct.pack('<II', pid, len(name) + 1) + pad4(raw)
+    return out
+
+
+def unicode_streams():
+    summary = stream([(FMTID_SUMMARY, section([
+        (1, i2(1200)), (2, wide('Z\u00fcrich \u2014 \u03a9')), (4, wide('Grace Hopper'))]))])
+    first = section([(1, i2(1200)), (15, wide('Soci\u00e9t\u00e9 \u20ac'))])
+    user = section([(0, wide_dictionary([(2, 'Farbe')])), (1, i2(1200)), (2, wide('Gr\u00fcn'))])
+    return {'\x05SummaryInformation': summary,
+            '\x05DocumentSummaryInformation': stream([(FMTID_DOCSUMMARY, first), (FMTID_USER, user)]),
+            'WordDocument': b'other stream'}
+
+
 def main(outdir):
     createole(os.path.join(outdir, 'no_docsummary.cfb'),
               {'\x05SummaryInformation': summary_stream(), 'WordDocument': b'other stream'})
     createole(os.path.join(outdir, 'full.cfb'),
               {'\x05SummaryInformation': summary_stream(),
                '\x05DocumentSummaryInformation': docsummary_stream(), 'WordDocument': b'other stream'})
+    createole(os.path.join(outdir, 'unicode.cfb'), unicode_streams())
 
 
 if __name__ == '__main__':

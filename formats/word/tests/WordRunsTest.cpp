@@ -5,6 +5,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
@@ -472,7 +473,9 @@ TEST(WordRuns, PictureCharactersAreLinkedToTheirData)
         {"a picture", header(100), 100, 0, 1, 0},
         {"mapping mode 0 is form-field data", header(0), 100, 0, 0, 1},
         {"no Data stream: no location", {}, 100, 0, 0, 0},
-        {"a header past Data", header(100), 150, 2001, 0, 0},
+        // The runs still read (the document opens); the picture's own read
+        // ends with the code.
+        {"a header past Data", header(100), 150, 0, 1, 0},
     };
     for (const Case& c : cases) {
         RunsDocument doc;
@@ -485,7 +488,13 @@ TEST(WordRuns, PictureCharactersAreLinkedToTheirData)
         EXPECT_EQ(reader.getPictureLocations(0).size(), static_cast<size_t>(c.pictures)) << c.what;
         EXPECT_EQ(reader.getFormFieldLocations(0).size(), static_cast<size_t>(c.forms)) << c.what;
         if (c.pictures) {
-            EXPECT_EQ(reader.getPictureLocations(0).at(0), 100u) << c.what;
+            EXPECT_EQ(reader.getPictureLocations(0).at(0), static_cast<uint32_t>(c.offset)) << c.what;
+            WrdObjectFactory factory;
+            std::unique_ptr<WrdPictureProperties> picture(
+                static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+            picture->cp = 0;
+            picture->textType = eMainText;
+            EXPECT_EQ(thrown([&] { reader.read(*picture); }), c.offset == 100 ? 0 : 2001) << c.what;
         }
         if (c.forms) {
             EXPECT_EQ(reader.getFormFieldLocations(0).at(0), 100u) << c.what;

@@ -9,7 +9,8 @@ sepx-length-past    a section's SEPX length runs past "WordDocument"
 huge-past-data      a paragraph's huge modifier list starts at the last byte of "Data"
 huge-self           a paragraph's huge modifier list holds a huge offset naming itself
 prm1-1000           a fast-saved document whose first piece names modifier list 1000
-picture-past-data   a picture character's data offset lies past "Data"
+picture-past-data   a picture character's data offset lies past "Data" (the runs read: the
+                    picture's own read reports it)
 
 manifest.txt has a line per variant: `NAME CODE`, CODE the CsException code
 reading every run of every story must end with (0: the damage is ignored).
@@ -112,7 +113,7 @@ def main():
     chpx = bytes(wd[page:page + 512])
     at = chpx.find(b"\x03\x6a", chpx.find(b"\x55\x08\x01"))
     struct.pack_into("<I", wd, page + at + 2, len(s["Data"]) + 100)
-    variants.append(("picture-past-data", 2001, s))
+    variants.append(("picture-past-data", 0, s))
 
     for name, _, streams in variants:
         write(out, name, streams)

@@ -167,8 +167,9 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const std::string whole = zvtest::readFile(kData + "text.doc");
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
-    // A form-field data block whose size runs far past the "Data" stream.
-    // A picture data block (of a footnote) likewise.
+    // A form-field data block whose size runs far past the "Data" stream,
+    // and a picture data block (of a footnote) likewise: each is left out of
+    // the copy, with one line naming it, and the copy is made.
     static const char grow[] = "import olefile, struct, shutil, sys\n"
                                "shutil.copy(sys.argv[1], sys.argv[2]); at = int(sys.argv[3])\n"
                                "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
@@ -182,9 +183,20 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
         ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc", "0"}).status);
         ASSERT_EQ(0,
                   runProgram(ZV_PYTHON, {"-c", grow, kData + "pictures.doc", dir + "/picture.doc", "648"}).status);
-        bad.push_back(dir + "/block.doc");
-        bad.push_back(dir + "/picture.doc");
-        listing = "block.doc\ncut.doc\nkept.doc\npicture.doc\nplain.doc\n";
+        const struct
+        {
+            const char* name;
+            const char* what;
+        } leftOut[] = {{"block", "a form field's data in the main text"}, {"picture", "a picture in the footnotes"}};
+        for (const auto& c : leftOut) {
+            const std::string saved = dir + "/saved-" + c.name + ".doc";
+            const HostResult r = runHost({"doc-roundtrip", dir + "/" + c.name + ".doc", saved});
+            EXPECT_EQ(0, r.status) << r.err;
+            EXPECT_EQ("zelvane: " + saved + ": left out of the save: " + c.what +
+                          " (the source's data stream does not hold its block whole)\n",
+                      r.err);
+        }
+        listing = "block.doc\ncut.doc\nkept.doc\npicture.doc\nplain.doc\nsaved-block.doc\nsaved-picture.doc\n";
     }
     for (const std::string& in : bad) {
         SCOPED_TRACE(in);

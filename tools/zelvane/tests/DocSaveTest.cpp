@@ -4,7 +4,8 @@
 // read back by LibreOffice; edit scripts saved over text.doc equal the same
 // scripts applied by LibreOffice; a new document saved from the document
 // alone read by LibreOffice, antiword and catdoc; failures leave OUT as it
-// was.
+// was; a picture or form-field block the source does not hold is left out
+// with a warning.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -141,6 +142,171 @@ TEST(DocSaveVerb, MailEnvelopeKeptOrLeftOutWithAWarning)
         }
     }
     zvtest::runCommand({"rm", "-rf", dir});
+}
+
+namespace {
+
+// The lines of a listing that start with one of the prefixes, the number
+// after each "offset " masked (a save lays the data blocks out anew).
+std::string kept(const std::string& listing, const std::vector<std::string>& prefixes)
+{
+    std::istringstream in(listing);
+    std::string line, out;
+    while (std::getline(in, line))
+    {
+        bool keep = false;
+        for (const std::string& p : prefixes)
+            keep = keep || line.compare(0, p.size(), p) == 0;
+        if (!keep)
+            continue;
+        const size_t at = line.find(" offset ");
+        if (at != std::string::npos)
+            line.replace(at + 8, line.find(' ', at + 8) - (at + 8), "*");
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The saves of make_data_outside.py's variants (a picture or a form field's
+// data block of the main text past the end of "Data" or at a wild offset)
+// and of their intact sources, through each verb that saves a .doc.
+struct OutsideSaves
+{
+    struct Save
+    {
+        std::string variant, verb, out, intact, err;
+        int status;
+        bool picture;
+    };
+    std::string dir;
+    std::vector<Save> saves;
+};
+
+OutsideSaves saveOutside()
+{
+    OutsideSaves r;
+    r.dir = zvtest::makeTempDir();
+    python({kWordTests + "make_data_outside.py", r.dir});
+    const std::string edit = r.dir + "/edit.txt";
+    writeFile(edit, "insert 0 \"AB\"\n");
+    std::ifstream manifest(r.dir + "/manifest.txt");
+    std::string variant, source;
+    while (manifest >> variant >> source)
+    {
+        for (const char* verb : {"doc-save", "doc-roundtrip", "doc-edit"})
+        {
+            OutsideSaves::Save s;
+            s.variant = variant;
+            s.verb = verb;
+            s.picture = variant.compare(0, 7, "picture") == 0;
+            const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
+            s.out = stem + ".doc";
+            s.intact = stem + "-intact.doc";
+            std::vector<std::string> args = {verb, r.dir + "/" + variant + ".doc", s.out};
+            std::vector<std::string> intact = {verb, kWordData + source, s.intact};
+            if (s.verb == "doc-edit")
+                for (std::vector<std::string>* a : {&args, &intact})
+                    a->insert(a->end(), {"--script", edit});
+            const HostResult saved = runHost(args);
+            s.status = saved.status;
+            s.err = saved.err;
+            EXPECT_EQ(0, runHost(intact).status) << verb << " " << source;
+            r.saves.push_back(s);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A picture or form field whose data block the source does not hold (past
+// the end of "Data", at a wild offset) no longer makes the save fail: the
+// block is left out with one line naming it, its character stays in the
+// text as a plain one (no location into the new "Data"), and the text,
+// every other picture, the drawing and every other form-field block come
+// back as the same save of the intact source gives them.
+TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const OutsideSaves r = saveOutside();
+    ASSERT_EQ(12u, r.saves.size());
+    for (const OutsideSaves::Save& s : r.saves)
+    {
+        SCOPED_TRACE(s.variant + " " + s.verb);
+        ASSERT_EQ(0, s.status) << s.err;
+        EXPECT_EQ("zelvane: " + s.out + ": left out of the save: " +
+                      (s.picture ? "a picture" : "a form field's data") +
+                      " in the main text (the source's data stream does not hold its block whole)\n",
+                  s.err);
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", s.out}));
+        EXPECT_EQ(python({kWordTests + "doc_walk.py", "--text", s.intact}),
+                  python({kWordTests + "doc_walk.py", "--text", s.out}));
+        if (s.picture)
+        {
+            // The main text's picture is gone; the footnote's and the
+            // header's, the drawing and its anchor are the intact save's.
+            const std::vector<std::string> lines = {"picture ", "drawing ", "anchor "};
+            const HostResult listed = runHost({"doc-pictures", s.out});
+            ASSERT_EQ(0, listed.status) << listed.err;
+            EXPECT_EQ(without(kept(runHost({"doc-pictures", s.intact}).out, lines), {"picture main "}),
+                      kept(listed.out, lines));
+        }
+        else
+        {
+            // The FORMTEXT field's block is gone, the other five are kept
+            // byte for byte, with the fields and marks.
+            const std::string intact = runHost({"doc-marks", s.intact}).out;
+            const size_t first = intact.find("\ndata main ");
+            ASSERT_NE(std::string::npos, first);
+            EXPECT_EQ(intact.substr(0, first + 1) + intact.substr(intact.find('\n', first + 1) + 1),
+                      runHost({"doc-marks", s.out}).out);
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", r.dir});
+}
+
+// LibreOffice reads each save as it reads the damaged source itself: the
+// same paragraphs, fields, form-field data and pictures.
+TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const OutsideSaves r = saveOutside();
+    std::vector<std::string> ins;
+    for (const OutsideSaves::Save& s : r.saves)
+    {
+        ASSERT_EQ(0, s.status) << s.variant << " " << s.verb << ": " << s.err;
+        ins.push_back(s.out);
+        // The damaged source, edited as the save was, where it was edited.
+        if (s.verb == "doc-save")
+            ins.push_back(r.dir + "/" + s.variant + ".doc");
+    }
+    const std::vector<std::string> docx = zvtest::convertAllWithLibreOffice(ins, "docx", r.dir + "/lo");
+    std::map<std::string, std::string> read;
+    for (size_t i = 0; i < ins.size(); ++i)
+    {
+        ASSERT_FALSE(docx[i].empty()) << ins[i] << ", see " << r.dir << "/lo/soffice.log";
+        read[ins[i]] = python({"-c",
+                               "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                               "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                               "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                               "for p in root.iter(W + 'p'):\n"
+                               "    print(''.join(t.text or '' for t in p.iter(W + 't')))\n"
+                               "print(len(list(root.iter(W + 'fldChar'))), 'field marks,',\n"
+                               "      len(list(root.iter(W + 'ffData'))), 'form fields')\n",
+                               docx[i]}) +
+                        python({kWordTests + "docx_media.py", docx[i]});
+    }
+    for (const OutsideSaves::Save& s : r.saves)
+    {
+        SCOPED_TRACE(s.variant + " " + s.verb);
+        std::string expected = read[r.dir + "/" + s.variant + ".doc"];
+        if (s.verb == "doc-edit")
+            expected = "AB" + expected;
+        EXPECT_EQ(expected, read[s.out]);
+        EXPECT_NE(std::string::npos, read[s.out].find(s.picture ? "media " : " 3 form fields")) << read[s.out];
+    }
+    zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
 // Edits of the headers story are saved: LibreOffice reads the edited header

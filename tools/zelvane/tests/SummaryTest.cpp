@@ -1,7 +1,7 @@
 // zelvane summary: custom properties of a LibreOffice document, a gsf-made
-// file with a hyperlink list and one without a document summary stream
-// (both built by a Python script from struct-packed property sets), and bad
-// input.
+// file with a hyperlink list, one without a document summary stream and one
+// of code page 1200 (built by a Python script from struct-packed property
+// sets), and bad input.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -46,6 +46,12 @@ TEST(SummaryVerb, FilesMadeByGsf)
     const HostResult partial = runHost({"summary", dir + "/no_docsummary.cfb"});
     EXPECT_EQ(partial.status, 0) << partial.err;
     EXPECT_EQ(partial.out, "title: Made with gsf\nauthor: Grace Hopper\nthumbnail: 3 13\n");
+
+    // Sets of code page 1200: strings and names stored as UTF-16.
+    const HostResult wide = runHost({"summary", dir + "/unicode.cfb"});
+    EXPECT_EQ(wide.status, 0) << wide.err;
+    EXPECT_EQ(wide.out, "title: Z\u00fcrich \u2014 \u03a9\nauthor: Grace Hopper\ncompany: Soci\u00e9t\u00e9 \u20ac\n"
+                        "custom: Farbe = Gr\u00fcn\n");
 }
 
 TEST(SummaryVerb, BadInputIsOneLineAndStatusTwo)

@@ -2,7 +2,8 @@
 // text: typing before a range moves it, typing inside widens it, deleting
 // part of it shrinks it, and a range whose text is all deleted is left out;
 // ranges in the comments' story move with that story (a deleted comment's
-// text takes its ranges along), the tables' closing positions keep their
+// text takes its ranges along), those in the headers story follow its text
+// as the main text's follow theirs, the tables' closing positions keep their
 // place past the text, and undo and redo bring the positions back.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
@@ -120,7 +122,10 @@ RangesRead readRanges(const std::string& bytes)
         std::fclose(f);
         return out;
     }
-    const std::u16string all = readStory(reader, eMainText) + readStory(reader, eAnnotationText);
+    // Every story, in the order of their CPs.
+    std::u16string all;
+    for (int story = eMainText; story <= eHeaderTextBoxText; ++story)
+        all += readStory(reader, static_cast<TextTypeEnums>(story));
     const int64_t total = static_cast<int64_t>(all.size());
     const auto text = [&](int32_t from, int32_t to) {
         if (from < 0 || to < from || to > total)
@@ -150,17 +155,18 @@ RangesRead readRanges(const std::string& bytes)
     return out;
 }
 
-// Typing and deleting as the keyboard does, each one undo step.
-void typeAt(Scribent_DOM& document, uint32_t at, const char* text)
+// Typing and deleting as the keyboard does, each one undo step, in the main
+// text or another story of the document.
+void typeAt(Scribent_DOM& document, uint32_t at, const char* text, Story_t story = 0)
 {
     CsString units;
     units.append(text);
-    ORX::SC_Operations::SC_InsertText()(document, 0, SC_CursorRange(at, at), SC_CharUpdateProps(), units);
+    ORX::SC_Operations::SC_InsertText()(document, story, SC_CursorRange(at, at), SC_CharUpdateProps(), units);
 }
 
-void deleteRange(Scribent_DOM& document, uint32_t from, uint32_t to)
+void deleteRange(Scribent_DOM& document, uint32_t from, uint32_t to, Story_t story = 0)
 {
-    ORX::SC_Operations::SC_RemoveCharRange()(document, 0, SC_CursorRange(from, to));
+    ORX::SC_Operations::SC_RemoveCharRange()(document, story, SC_CursorRange(from, to));
 }
 
 TEST(WordDocRangeRecords, ProtectionRangesAndSubdocumentsFollowTheText)
@@ -244,6 +250,122 @@ TEST(WordDocRangeRecords, ProtectionRangesAndSubdocumentsFollowTheText)
         EXPECT_EQ(2, saved.rangesLastPastText);
         EXPECT_EQ(c.subdocuments, saved.subdocuments);
         EXPECT_EQ(c.subdocumentsLastPastText, saved.subdocumentsLastPastText);
+    }
+}
+
+// A main text and a headers story (an odd-page header "Top header one." and
+// footer "Footer two."); protection ranges for users 2 and 4 over "header"
+// and "two" and one over the main text's "Body"; subdocuments at the main
+// text's start and at the footer, closed at the end of the headers story.
+std::string writeHeaderRangesDoc()
+{
+    const std::u16string main = u"Body text.\r";
+    const std::u16string headers = u"Top header one.\rFooter two.\r\r";
+    const int32_t m = static_cast<int32_t>(main.size());
+    FILE* out = std::tmpfile();
+    WrdBinaryWriter writer;
+    writer.start(out);
+    writeStory(writer, eMainText, main);
+    writeStory(writer, eHeaderText, headers);
+    // Six separators, then the section's even and odd headers, even and odd
+    // footers, first-page header and footer, and the end.
+    WrdCPTableHeaders positions;
+    for (int32_t cp : {0, 0, 0, 0, 0, 0, 0, 0, 16, 16, 28, 28, 28})
+        positions.cps.push_back(cp);
+    writer.write(positions);
+    for (TextTypeEnums story : {eMainText, eHeaderText})
+    {
+        WrdCharacterTextRun characters(story, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+        characters.length = static_cast<uint32_t>(story == eMainText ? main.size() : headers.size());
+        writer.write(characters);
+    }
+    WrdWorkBookTable books;
+    const int32_t starts[] = {0, m + 16};
+    for (int i = 0; i < 2; ++i)
+    {
+        books.setCP(static_cast<uint32_t>(i), starts[i]);
+        WrdWorkBook* book = new WrdWorkBook();
+        book->fn = static_cast<int16_t>(i);
+        book->fnpd = 1;
+        books.append(book);
+    }
+    books.lastCP = m + 28;
+    writer.write(books);
+    WrdUserRestrictionTable ranges;
+    const int32_t spans[][3] = {{1, 0, 4}, {2, m + 4, m + 10}, {4, m + 23, m + 26}};
+    for (const auto& sp : spans)
+    {
+        WrdUserRestriction* r = new WrdUserRestriction();
+        r->userIndex = static_cast<int16_t>(sp[0]);
+        r->startCP = sp[1];
+        r->endCP = sp[2];
+        ranges.append(r);
+    }
+    ranges.lastCP = m + static_cast<int32_t>(headers.size());
+    writer.write(ranges);
+    writer.finish();
+    const std::string bytes = bytesOf(out);
+    std::fclose(out);
+    return bytes;
+}
+
+// Ranges and subdocument positions inside the headers story follow edits of
+// the header and footer text as those of the main text follow it: they move
+// with typing before them, widen with typing inside, shrink with a deletion,
+// go with their deleted text, and come back with undo.
+TEST(WordDocRangeRecords, PositionsInTheHeadersFollowTheirText)
+{
+    const std::string bytes = writeHeaderRangesDoc();
+    const RangesRead source = readRanges(bytes);
+    const std::vector<std::string> ranges = {"1:Body", "2:header", "4:two"};
+    const std::vector<std::string> subdocuments = {"0:Body text.^Top header one.^", "1:Footer two.^"};
+    ASSERT_EQ(ranges, source.ranges);
+    ASSERT_EQ(subdocuments, source.subdocuments);
+    const struct
+    {
+        const char* name;
+        std::function<void(Scribent_DOM&)> edit;
+        std::vector<std::string> ranges;
+        std::vector<std::string> subdocuments;
+    } cases[] = {
+        {"unchanged", [](Scribent_DOM&) {}, ranges, subdocuments},
+        {"typed at the header's start", [](Scribent_DOM& d) { typeAt(d, 0, "AB", 1); }, ranges,
+         {"0:Body text.^ABTop header one.^", "1:Footer two.^"}},
+        {"typed inside each",
+         [](Scribent_DOM& d) {
+             typeAt(d, 7, "X", 1);  // hea|der
+             typeAt(d, 25, "Y", 1); // t|wo, moved by the X
+         },
+         {"1:Body", "2:heaXder", "4:tYwo"},
+         {"0:Body text.^Top heaXder one.^", "1:Footer tYwo.^"}},
+        {"typed in the main text", [](Scribent_DOM& d) { typeAt(d, 2, "Z"); }, {"1:BoZdy", "2:header", "4:two"},
+         {"0:BoZdy text.^Top header one.^", "1:Footer two.^"}},
+        {"a range's words deleted, another's in part",
+         [](Scribent_DOM& d) {
+             deleteRange(d, 4, 10, 1);  // header
+             deleteRange(d, 17, 19, 1); // "tw", moved by 6
+         },
+         {"1:Body", "4:o"},
+         {"0:Body text.^Top  one.^", "1:Footer o.^"}},
+        {"the typing undone",
+         [](Scribent_DOM& d) {
+             typeAt(d, 0, "AB", 1);
+             typeAt(d, 8, "X", 1);
+             d.Undo();
+             d.Undo();
+         },
+         ranges, subdocuments},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Scribent_DOM> doc = loadBytes(bytes);
+        ASSERT_TRUE(doc);
+        c.edit(*doc);
+        const RangesRead saved = readRanges(saveOver(*doc, bytes));
+        EXPECT_EQ(c.ranges, saved.ranges);
+        EXPECT_EQ(c.subdocuments, saved.subdocuments);
+        EXPECT_EQ(0, saved.subdocumentsLastPastText + 1); // the headers' guard mark after the last
     }
 }
 
