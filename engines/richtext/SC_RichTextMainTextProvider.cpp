@@ -88,6 +88,8 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
                                           : ZV_PageProperties::kOther);
     page.pageLayout = ZV_PageLayout(static_cast<uint32_t>(p->getTopPositionOfHeader()),
                                     static_cast<uint32_t>(p->getBottomPositionOfFooter()), ZV_PageLayout::kAlignTop);
+    page.columnCount = int32_t(p->getNumberOfColumnsMinusOne()) + 1;
+    page.columnGap = p->getDistanceBetweenColumns();
     if (const WrdSectionProperties* word = p->getVeltrixObject())
     {
         page.pageBorders.top = createZV_Border(word->getTopBorder());

@@ -79,6 +79,30 @@ Rectangle<kPageSpace> ZV_PageProperties::GetMainTextDrawAreaRectangle() const
                                  m_page.bottom - static_cast<int32_t>(bottomMargin));
 }
 
+int ZV_PageProperties::ColumnCount() const
+{
+    // Word keeps at most 45 columns.
+    if (columnCount <= 1 || columnCount > 45 || columnGap < 0)
+        return 1;
+    const int64_t width = GetMainTextDrawAreaRectangle().Width();
+    return width - int64_t(columnGap) * (columnCount - 1) >= columnCount ? columnCount : 1;
+}
+
+int ZV_PageProperties::ColumnWidth() const
+{
+    const int n = ColumnCount();
+    const int width = GetMainTextDrawAreaRectangle().Width();
+    return n == 1 ? width : static_cast<int>((int64_t(width) - int64_t(columnGap) * (n - 1)) / n);
+}
+
+int ZV_PageProperties::ColumnLeft(int k) const
+{
+    const int n = ColumnCount();
+    if (n == 1 || k <= 0)
+        return 0;
+    return static_cast<int>(int64_t(std::min(k, n - 1)) * (int64_t(ColumnWidth()) + columnGap));
+}
+
 Rectangle<kPageSpace> ZV_PageProperties::GetHeaderTextDrawAreaRectangle() const
 {
     const int32_t top = m_page.top + static_cast<int32_t>(pageLayout.headerDistance);

@@ -86,6 +86,16 @@ public:
     // its width.
     Rectangle<kPageSpace> GetPageBorderRectangle() const;
 
+    // The main text's columns: columnCount of equal width, columnGap apart.
+    // A count below 1, or columns that would leave no width, give one.
+    int32_t columnCount = 1;
+    int32_t columnGap = 0;
+    int ColumnCount() const;
+    // The width of each column; the main text's width for one.
+    int ColumnWidth() const;
+    // The left edge of column k from the main text's left.
+    int ColumnLeft(int k) const;
+
 private:
     Rectangle<kPageSpace> m_page;
 };

@@ -250,8 +250,7 @@ ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextDocWorkingSet::LayoutPageMainText(con
     for (bool first = true; index <= page.pageIndex() && index < static_cast<int>(pages.size()); ++index)
     {
         const ZV_RichTextPage& current = *pages[static_cast<size_t>(index)];
-        const Rectangle<kPageSpace> main = current.pageProperties().GetMainTextDrawAreaRectangle();
-        setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
+        setLayoutSize(static_cast<unsigned>(std::max(0, current.pageProperties().ColumnWidth())),
                       static_cast<unsigned>(std::max(0, current.contentHeight())));
         if (first)
         {

@@ -274,7 +274,8 @@ void ZV_RichTextLayout::PaginateFast()
             m_paginator->CloseLastPage();
         inSection = false;
         const Rectangle<kPageSpace> main = section.pageProperties.GetMainTextDrawAreaRectangle();
-        m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
+        // Lines are as wide as a column of the section.
+        m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, section.pageProperties.ColumnWidth())),
                                     static_cast<unsigned>(std::max(0, main.Height())));
         while (p < sectionEnd)
         {

@@ -68,20 +68,43 @@ Rectangle<kPaginatedSpace> ZV_RichTextPage::GetPaginatedRectangle() const
 Rectangle<kPaginatedSpace> ZV_RichTextPage::GetTextRectangle() const
 {
     Rectangle<kPaginatedSpace> r = GetPaginatedRectangle();
-    return Rectangle<kPaginatedSpace>(r.left, r.top, r.right, m_paginatedTop + m_contentHeight);
+    return Rectangle<kPaginatedSpace>(r.left, r.top, r.right,
+                                      m_paginatedTop + std::min(m_contentHeight, GetMainTextDrawAreaHeight()));
+}
+
+int ZV_RichTextPage::layoutCapacity() const
+{
+    return static_cast<int>(std::min<int64_t>(int64_t(columnCount()) * GetMainTextDrawAreaHeight(), 0x3FFFFFFF));
+}
+
+int ZV_RichTextPage::columnAt(int y, bool inclusive) const
+{
+    const int n = columnCount();
+    const int height = GetMainTextDrawAreaHeight();
+    if (n == 1 || height <= 0)
+        return 0;
+    int64_t d = int64_t(y) - m_layoutTop;
+    if (inclusive && d > 0)
+        --d;
+    return d <= 0 ? 0 : static_cast<int>(std::min<int64_t>(d / height, n - 1));
+}
+
+int ZV_RichTextPage::columnEnd(int y, bool inclusive) const
+{
+    return m_layoutTop + (columnAt(y, inclusive) + 1) * std::max(0, GetMainTextDrawAreaHeight());
 }
 
 void ZV_RichTextPage::AppendSegment(const ZV_RichTextLayoutSegment& segment)
 {
     const int h = segment.BottomRightAbsY() - m_layoutTop;
-    const int mainHeight = GetMainTextDrawAreaHeight();
-    if (h > m_contentHeight || h > mainHeight)
-        m_contentHeight = std::min(h, mainHeight);
+    const int capacity = layoutCapacity();
+    if (h > m_contentHeight || h > capacity)
+        m_contentHeight = std::min(h, capacity);
 }
 
 void ZV_RichTextPage::PadPage()
 {
-    m_contentHeight = GetMainTextDrawAreaHeight();
+    m_contentHeight = layoutCapacity();
 }
 
 void ZV_RichTextPage::SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int,
@@ -106,22 +129,31 @@ void ZV_RichTextPage::SetPageBegin(const ZV_RichTextLayoutSegment& segment, cons
 void ZV_RichTextPage::SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop)
 {
     const int e = (atTop ? segment.TopLeftAbsY() : segment.BottomRightAbsY()) - m_layoutTop;
-    if (e <= GetMainTextDrawAreaHeight() && e < m_contentHeight)
+    if (e <= layoutCapacity() && e < m_contentHeight)
         m_contentHeight = e;
 }
 
-Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayoutSpace>& p) const
+Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayoutSpace>& p, bool inclusive) const
 {
     const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
-    return Point<kPaginatedSpace>(p.x + main.left, p.y - m_layoutTop + m_paginatedTop + main.top);
+    const int k = columnAt(p.y, inclusive);
+    return Point<kPaginatedSpace>(p.x + main.left + m_properties.ColumnLeft(k),
+                                  p.y - m_layoutTop - k * main.Height() + m_paginatedTop + main.top);
 }
 
 Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const
 {
     const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
-    const int dx = std::max(0, std::min(p.x - GetPaginatedRectangle().left - main.left, main.Width()));
+    const int x = p.x - GetPaginatedRectangle().left - main.left;
+    // The column under x: a point in a gap goes to the nearer column.
+    const int n = columnCount();
+    const int width = m_properties.ColumnWidth();
+    int k = 0;
+    while (k + 1 < n && x >= m_properties.ColumnLeft(k) + width + m_properties.columnGap / 2)
+        ++k;
+    const int dx = std::max(0, std::min(x - m_properties.ColumnLeft(k), width));
     const int dy = std::max(0, std::min(p.y - m_paginatedTop - main.top, main.Height()));
-    return Point<kLayoutSpace>(dx, dy + m_layoutTop);
+    return Point<kLayoutSpace>(dx, dy + m_layoutTop + k * main.Height());
 }
 
 ZV_RichTextPage::State ZV_RichTextPage::state() const

@@ -15,7 +15,9 @@ class ZV_RichTextPaginator;
 
 // One page of the paginated main text: a band of the continuous layout
 // column (from its layout top, as high as its content) placed at its
-// paginated top, with the page properties of its section.
+// paginated top, with the page properties of its section. A page of several
+// columns holds one main-text height of the band per column, side by side:
+// column k shows the band from layout top + k heights.
 class ZV_RichTextPage : public ORX::RefCount
 {
 public:
@@ -74,7 +76,17 @@ public:
     void SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int, bool atSegment);
     void SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop);
 
-    Point<kPaginatedSpace> convertAbsToPaginated(const Point<kLayoutSpace>& p) const;
+    int columnCount() const { return m_properties.ColumnCount(); }
+    // The layout height the page holds: one main-text height per column.
+    int layoutCapacity() const;
+    // The column holding layout y (on the boundary of two: the one above
+    // when inclusive), and the layout y where that column ends.
+    int columnAt(int y, bool inclusive) const;
+    int columnEnd(int y, bool inclusive) const;
+
+    // A y on the boundary of two columns goes to the one above when
+    // inclusive (the bottom of what ends there).
+    Point<kPaginatedSpace> convertAbsToPaginated(const Point<kLayoutSpace>& p, bool inclusive = false) const;
     Point<kLayoutSpace> convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const;
 
     // The previous page's number + 1 (1 for the first page), or the section's

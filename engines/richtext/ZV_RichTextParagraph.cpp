@@ -229,7 +229,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     if (spaced && paginator.hasLastPage())
     {
         ZV_RichTextPaginator::PagePtr open = paginator.getLastPage();
-        const int limit = open->layoutTop() + open->GetMainTextDrawAreaHeight();
+        const int limit = open->layoutTop() + open->layoutCapacity();
         if (!open->closed() && line.TopLeftAbsY() - before >= limit)
         {
             line.setY(line.y() - before);

@@ -404,6 +404,104 @@ TEST(ZV_RichTextPaginator, PageMainTextMatchesPagination)
     }
 }
 
+// Pages of two columns 1000 apart on the main text of 3000 by 1000: lines
+// of 5 characters (1000 twips), five to a column; the text runs down the
+// first column, on at the top of the second (2000 to the right), then to
+// the next page. Taps in a column find its text; a box across columns
+// covers both.
+TEST(ZV_RichTextPaginator, TwoColumnsOfAPage)
+{
+    ZV_PageProperties page = pageOf(1000);
+    page.columnCount = 2;
+    page.columnGap = 1000;
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph(std::string(25, 'a'));
+    for (int i = 0; i < 7; ++i)
+        builder.Paragraph("p" + std::to_string(i));
+    Paged paged(builder, {{0, page, 2}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(12u, paged.lines.size());
+    // Five letters a line, the last with the paragraph's mark.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(i < 4 ? 5 : 6, paged.lines[static_cast<size_t>(i)].length) << i;
+    ASSERT_EQ(2, p.page_count());
+    for (size_t i = 0; i < paged.lines.size(); ++i)
+    {
+        EXPECT_EQ(i < 10 ? 0 : 1, paged.lines[i].page) << i;
+        EXPECT_EQ(static_cast<int>(i) * 200, paged.lines[i].top) << i;
+    }
+    EXPECT_EQ(2000, p.getPage(1)->layoutTop());
+
+    struct Case
+    {
+        Point<kLayoutSpace> layout;
+        Point<kPaginatedSpace> paginated;
+    };
+    const Case cases[] = {
+        {{0, 0}, {500, 500}},
+        {{100, 1100}, {2600, 600}},
+        {{999, 1999}, {3499, 1499}},
+        // A column's foot: the column above (as the page above at a page's).
+        {{0, 1000}, {500, 1500}},
+        {{0, 2000}, {2500, 1500}},
+        {{100, 2100}, {600, 2600}},
+    };
+    for (const Case& c : cases)
+    {
+        const Point<kPaginatedSpace> paginated = p.convertToPaginated(c.layout);
+        EXPECT_TRUE(c.paginated == paginated) << c.layout.y << " -> " << paginated.x << "," << paginated.y;
+    }
+    const Case taps[] = {
+        {{100, 1100}, {2600, 600}},
+        {{100, 100}, {600, 600}},
+        // In the gap: the nearer column, at its edge.
+        {{1000, 200}, {1900, 700}},
+        {{0, 1200}, {2100, 700}},
+        {{100, 2100}, {600, 2600}},
+    };
+    for (const Case& c : taps)
+    {
+        const Point<kLayoutSpace> back = p.convertToAbs(c.paginated);
+        EXPECT_TRUE(c.layout == back) << c.paginated.x << "," << c.paginated.y << " <- " << back.x << "," << back.y;
+    }
+    // The top of a line at a column's top lies in that column.
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(2500, 500, 3500, 700) ==
+                p.convertToPaginated(Rectangle<kLayoutSpace>(0, 1000, 1000, 1200)));
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(500, 500, 3500, 1500) ==
+                p.convertToPaginated(Rectangle<kLayoutSpace>(0, 800, 1000, 1200)));
+
+    // What a tap in the second column finds: the first character of "p0"
+    // (after the 25 letters and their paragraph's mark), of "p1" below it.
+    paged.layout.LayoutPageMainText(*p.getPage(0), true);
+    EXPECT_EQ(26u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 600)));
+    EXPECT_EQ(29u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 800)));
+}
+
+// A column count the main text has no room for, or out of range, lays the
+// text out in one column.
+TEST(ZV_PageProperties, ColumnsWithoutRoomAreOne)
+{
+    struct Case
+    {
+        int32_t count, gap;
+        int columns, width, second;
+    };
+    const Case cases[] = {
+        {2, 1000, 2, 1000, 2000}, {3, 0, 3, 1000, 1000}, {1, 500, 1, 3000, 0},  {0, 0, 1, 3000, 0},
+        {-4, 0, 1, 3000, 0},      {2, 3000, 1, 3000, 0}, {2, -10, 1, 3000, 0}, {46, 0, 1, 3000, 0},
+        {45, 0, 45, 66, 66},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.columnCount = c.count;
+        page.columnGap = c.gap;
+        EXPECT_EQ(c.columns, page.ColumnCount()) << c.count << " " << c.gap;
+        EXPECT_EQ(c.width, page.ColumnWidth()) << c.count << " " << c.gap;
+        EXPECT_EQ(c.second, page.ColumnLeft(1)) << c.count << " " << c.gap;
+    }
+}
+
 // Damaged page set-ups and many breaks end with a bounded number of pages.
 TEST(ZV_RichTextPaginator, MalformedPageSetups)
 {
