@@ -112,11 +112,10 @@ std::vector<Rectangle<kViewSpace>> DocSubComponentView::boxViewRectsByPage(const
         ZV_RichTextPaginator::PagePtr page = paginator.getPage(i);
         if (!page)
             continue;
-        const int height = page->GetMainTextDrawAreaHeight();
-        for (int k = 0; k < page->columnCount(); ++k)
+        for (const std::pair<int, int>& band : page->columnBands())
         {
-            const int columnTop = page->layoutTop() + k * height;
-            const int columnBottom = k + 1 < page->columnCount() ? columnTop + height : columnTop + 0x3FFFFFFF;
+            const int columnTop = band.first;
+            const int columnBottom = band.second;
             const int top = std::max(box.top, columnTop);
             const int bottom =
                 std::min(std::min(box.bottom, columnBottom), page->layoutTop() + page->contentHeight());

@@ -347,6 +347,8 @@ ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
     if (!m_pages.empty())
     {
         const ZV_RichTextPage::State s = m_pages.back()->state();
+        saved.areas = s.areas;
+        saved.ownHeight = s.ownHeight;
         saved.layoutTop = s.layoutTop;
         saved.contentHeight = s.contentHeight;
         saved.firstCharPos = s.firstCharPos;
@@ -371,6 +373,8 @@ void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
     if (!m_pages.empty() && m_pages.size() == saved.pages)
     {
         ZV_RichTextPage::State s;
+        s.areas = saved.areas;
+        s.ownHeight = saved.ownHeight;
         s.layoutTop = saved.layoutTop;
         s.contentHeight = saved.contentHeight;
         s.firstCharPos = saved.firstCharPos;
@@ -509,9 +513,16 @@ Rectangle<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Rectan
     Rectangle<kPaginatedSpace> out(std::min(a.x, b.x - width), a.y, std::max(b.x, a.x + width), b.y);
     if (top == bottom)
     {
-        const int columnTop = top->paginatedTop() + top->pageProperties().GetMainTextDrawAreaRectangle().top;
-        out.top = std::min(a.y, columnTop);
-        out.bottom = std::max(b.y, columnTop + top->GetMainTextDrawAreaHeight());
+        // The parts in each column between.
+        for (const std::pair<int, int>& band : top->columnBands())
+        {
+            const int from = std::max(r.top, band.first);
+            const int to = std::min(r.bottom, band.second);
+            if (to <= from)
+                continue;
+            out.top = std::min(out.top, top->convertAbsToPaginated(Point<kLayoutSpace>(r.left, from)).y);
+            out.bottom = std::max(out.bottom, top->convertAbsToPaginated(Point<kLayoutSpace>(r.left, to), true).y);
+        }
     }
     return out;
 }

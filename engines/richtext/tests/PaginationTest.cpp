@@ -477,6 +477,42 @@ TEST(ZV_RichTextPaginator, TwoColumnsOfAPage)
     EXPECT_EQ(29u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 800)));
 }
 
+// A line across the page, a continuous section of two columns 1000 apart
+// (a paragraph of five lines of 5 letters and one of one line), then a
+// continuous section across the page again: the columns begin below the
+// first line, are balanced at three lines each (600, the least height that
+// holds the six), and the last line follows below them.
+TEST(ZV_RichTextPaginator, ContinuousSectionsOfColumnsAreBalanced)
+{
+    ZV_PageProperties across = pageOf(1000);
+    ZV_PageProperties two = across;
+    two.columnCount = 2;
+    two.columnGap = 1000;
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("x").Paragraph(std::string(25, 'a')).Paragraph("b").Paragraph("c");
+    Paged paged(builder, {{2, across, 2}, {28, two, 0}, {0, across, 0}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(1, p.page_count());
+    ASSERT_EQ(8u, paged.lines.size());
+    // Where each line's top-left lies on the page.
+    const Point<kPaginatedSpace> expected[] = {{500, 500},  {500, 700},  {500, 900},  {500, 1100},
+                                               {2500, 700}, {2500, 900}, {2500, 1100}, {500, 1300}};
+    for (size_t i = 0; i < paged.lines.size(); ++i)
+    {
+        const Point<kPaginatedSpace> at = p.convertToPaginated(Rectangle<kLayoutSpace>(0, paged.lines[i].top, 10,
+                                                                                       paged.lines[i].top + 200))
+                                              .TopLeft();
+        EXPECT_TRUE(expected[i] == at) << i << ": " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(30, paged.lines[7].first);
+    // Taps: in the second column, below the columns.
+    EXPECT_TRUE(Point<kLayoutSpace>(100, 900) == p.convertToAbs(Point<kPaginatedSpace>(2600, 800)));
+    EXPECT_TRUE(Point<kLayoutSpace>(100, 1450) == p.convertToAbs(Point<kPaginatedSpace>(600, 1350)));
+    paged.layout.LayoutPageMainText(*p.getPage(0), true);
+    EXPECT_EQ(28u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 1150)));
+    EXPECT_EQ(30u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 1350)));
+}
+
 // A column count the main text has no room for, or out of range, lays the
 // text out in one column.
 TEST(ZV_PageProperties, ColumnsWithoutRoomAreOne)

@@ -1411,8 +1411,10 @@ const char* const kColumnLines =
 // page-columns and page-columns-three: pages of two columns 0.5 in apart
 // and of three 0.3 in apart, their text running down one column and on at
 // the top of the next. Each column's lines lie where LibreOffice's do, and
-// the pages pass. Before, the text ran down one column as wide as the page
-// (26.6 and 26.2 mean, 82 % within 48).
+// the pages pass. page-columns-sections: a continuous section of two
+// columns between paragraphs across the page, balanced; its page passes.
+// Before, the text ran down one column as wide as the page (26.6, 26.2 and
+// 18.8 mean, 82 %, 82 % and 87 % within 48).
 TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1425,7 +1427,8 @@ TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
-                               dir + "/page-columns.fodt", dir + "/page-columns-three.fodt"});
+                               dir + "/page-columns.fodt", dir + "/page-columns-three.fodt",
+                               dir + "/page-columns-sections.fodt"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     // The columns at 72 dpi, a pixel inside their edges: the text is 468
     // pixels wide from 72; two columns of 216 with 36 between, three of
