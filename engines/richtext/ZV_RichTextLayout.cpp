@@ -311,9 +311,10 @@ void ZV_RichTextLayout::PaginateFast()
     m_paginated = 1;
 }
 
-bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume)
+bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume,
+                                      size_t pageLimit)
 {
-    while (p < sectionEnd)
+    while (p < sectionEnd && m_paginator->pageCount() <= pageLimit)
     {
         if (resume && p >= resume->end && joinLastLayout(*resume, p, y, sectionStart))
             return true;
@@ -362,7 +363,8 @@ void ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
         page->setLastColumnsHeight(height);
         int tp = p;
         int ty = y;
-        layOutSection(tp, ty, sectionStart, sectionEnd, nullptr);
+        // A trial ends once the section leaves the page.
+        layOutSection(tp, ty, sectionStart, sectionEnd, nullptr, saved.pages);
         const bool fits = m_paginator->pageCount() == saved.pages && m_paginator->getLastPage() == page &&
                           !page->closed() && ty <= area.from + area.count * height;
         m_paginator->endLookahead(saved);
