@@ -289,8 +289,13 @@ void ZV_RichTextLayout::PaginateFast()
             // A continuous section of other columns on the open page: its
             // own set of columns from where it begins.
             const ZV_RichTextPage::ColumnArea last = open->columnAreas().back();
-            if (last.count != columns || (columns > 1 && last.gap != section.pageProperties.columnGap))
-                y = open->beginColumns(y, columns, columns > 1 ? section.pageProperties.columnGap : 0);
+            ZV_RichTextPage::ColumnArea wanted;
+            wanted.count = columns;
+            for (int k = 0; section.pageProperties.HasColumnWidths() && k < columns; ++k)
+                wanted.widths.push_back(section.pageProperties.ColumnWidth(k));
+            if (last.count != columns || (columns > 1 && last.gap != section.pageProperties.columnGap) ||
+                last.widths != wanted.widths)
+                y = open->beginColumns(y, section.pageProperties);
         }
         // Columns followed on their page by a continuous section are
         // balanced: as high as the least height that holds the section on

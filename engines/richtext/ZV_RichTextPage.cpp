@@ -73,6 +73,24 @@ Rectangle<kPaginatedSpace> ZV_RichTextPage::GetTextRectangle() const
                                       m_paginatedTop + std::min(m_contentHeight, GetMainTextDrawAreaHeight()));
 }
 
+namespace {
+
+// The columns' lefts and widths where they are given.
+void shapeColumns(ZV_RichTextPage::ColumnArea& a, const ZV_PageProperties& columns)
+{
+    a.lefts.clear();
+    a.widths.clear();
+    if (!columns.HasColumnWidths())
+        return;
+    for (int k = 0; k < a.count; ++k)
+    {
+        a.lefts.push_back(columns.ColumnLeft(k));
+        a.widths.push_back(columns.ColumnWidth(k));
+    }
+}
+
+} // namespace
+
 std::vector<ZV_RichTextPage::ColumnArea> ZV_RichTextPage::columnAreas() const
 {
     ColumnArea own;
@@ -81,6 +99,7 @@ std::vector<ZV_RichTextPage::ColumnArea> ZV_RichTextPage::columnAreas() const
     own.gap = m_properties.columnGap;
     own.width = m_properties.ColumnWidth();
     own.height = m_ownHeight >= 0 ? m_ownHeight : std::max(0, GetMainTextDrawAreaHeight());
+    shapeColumns(own, m_properties);
     std::vector<ColumnArea> out(1, own);
     out.insert(out.end(), m_areas.begin(), m_areas.end());
     return out;
@@ -108,7 +127,7 @@ void locate(const std::vector<ZV_RichTextPage::ColumnArea>& areas, int y, bool i
 
 int columnLeft(const ZV_RichTextPage::ColumnArea& a, int k)
 {
-    return static_cast<int>(int64_t(k) * (int64_t(a.width) + a.gap));
+    return a.left(k);
 }
 
 } // namespace
@@ -161,8 +180,19 @@ std::vector<std::pair<int, int>> ZV_RichTextPage::columnBands() const
     return out;
 }
 
-int ZV_RichTextPage::beginColumns(int from, int count, int gap)
+int ZV_RichTextPage::columnWidthAt(int y) const
 {
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int k = 0;
+    locate(areas, y, false, area, k);
+    return areas[area].widthOf(k);
+}
+
+int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
+{
+    const int count = columns.ColumnCount();
+    const int gap = count > 1 ? columns.columnGap : 0;
     const std::vector<ColumnArea> areas = columnAreas();
     const ColumnArea& last = areas.back();
     ColumnArea a;
@@ -174,11 +204,15 @@ int ZV_RichTextPage::beginColumns(int from, int count, int gap)
     const int main = std::max(0, GetMainTextDrawAreaHeight());
     const int used = a.from - a.drop - m_layoutTop;
     a.height = std::max(0, main - used);
+    // The columns' widths as the section's on this page's main text.
     ZV_PageProperties shape = m_properties;
-    shape.columnCount = count;
-    shape.columnGap = gap;
+    shape.columnCount = columns.columnCount;
+    shape.columnGap = columns.columnGap;
+    shape.columnWidths = columns.columnWidths;
+    shape.columnGaps = columns.columnGaps;
     a.count = shape.ColumnCount();
     a.width = shape.ColumnWidth();
+    shapeColumns(a, shape);
     m_areas.push_back(a);
     return a.from;
 }
@@ -258,9 +292,9 @@ Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginate
             area = i;
     const ColumnArea& a = areas[area];
     int k = 0;
-    while (k + 1 < a.count && x >= columnLeft(a, k) + a.width + a.gap / 2)
+    while (k + 1 < a.count && x >= (columnLeft(a, k) + a.widthOf(k) + columnLeft(a, k + 1)) / 2)
         ++k;
-    const int dx = std::max(0, std::min(x - columnLeft(a, k), a.width));
+    const int dx = std::max(0, std::min(x - columnLeft(a, k), a.widthOf(k)));
     // Within the column's height (the last column of the last set runs on).
     int down = dy + a.drop + m_layoutTop + k * a.height;
     if (a.count > 1 && area + 1 < areas.size())

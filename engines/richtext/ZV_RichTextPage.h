@@ -38,10 +38,14 @@ public:
         int width = 0;
         int height = 0;
         int drop = 0;
+        // Each column's left edge and width (of columns of given widths).
+        std::vector<int> lefts, widths;
+        int left(int k) const { return k < int(lefts.size()) ? lefts[size_t(k)] : k * (width + gap); }
+        int widthOf(int k) const { return k < int(widths.size()) ? widths[size_t(k)] : width; }
         bool operator==(const ColumnArea& o) const
         {
             return from == o.from && count == o.count && gap == o.gap && width == o.width && height == o.height &&
-                   drop == o.drop;
+                   drop == o.drop && lefts == o.lefts && widths == o.widths;
         }
     };
 
@@ -117,7 +121,9 @@ public:
     // Begins a set of count columns gap apart at layout y from, below the
     // columns so far (their tallest, when they are more than one: the
     // layout y below which the flow goes on, from or later, is returned).
-    int beginColumns(int from, int count, int gap);
+    int beginColumns(int from, const ZV_PageProperties& columns);
+    // The width of the column a line at layout y goes in.
+    int columnWidthAt(int y) const;
     // The last set's columns made height high (a balanced set).
     void setLastColumnsHeight(int height);
     bool hasColumnAreas() const { return !m_areas.empty() || m_ownHeight >= 0; }

@@ -513,6 +513,30 @@ TEST(ZV_RichTextPaginator, ContinuousSectionsOfColumnsAreBalanced)
     EXPECT_EQ(30u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 1350)));
 }
 
+// Columns of their own widths, 1000 and 1600 with 400 between: five letters
+// to a line in the first, eight in the second; a line carried on into the
+// second is laid out again at its width.
+TEST(ZV_RichTextPaginator, ColumnsOfGivenWidths)
+{
+    ZV_PageProperties page = pageOf(1000);
+    page.columnCount = 2;
+    page.columnWidths = {1000, 1600};
+    page.columnGaps = {400};
+    Paged paged(zvwp::DocumentBuilder().Paragraph(std::string(41, 'a')), {{0, page, 2}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(1, p.page_count());
+    std::vector<int> lengths;
+    for (const PlacedLine& line : paged.lines)
+        lengths.push_back(line.length);
+    EXPECT_EQ((std::vector<int>{5, 5, 5, 5, 5, 8, 9}), lengths);
+    EXPECT_TRUE(Point<kPaginatedSpace>(1900, 600) == p.convertToPaginated(Point<kLayoutSpace>(0, 1100)));
+    // A tap in the gap goes to the nearer column; past the second's right
+    // edge, to its end.
+    EXPECT_TRUE(Point<kLayoutSpace>(1000, 100) == p.convertToAbs(Point<kPaginatedSpace>(1600, 600)));
+    EXPECT_TRUE(Point<kLayoutSpace>(0, 1100) == p.convertToAbs(Point<kPaginatedSpace>(1800, 600)));
+    EXPECT_TRUE(Point<kLayoutSpace>(1600, 1100) == p.convertToAbs(Point<kPaginatedSpace>(3600, 600)));
+}
+
 // A column count the main text has no room for, or out of range, lays the
 // text out in one column.
 TEST(ZV_PageProperties, ColumnsWithoutRoomAreOne)
@@ -535,6 +559,34 @@ TEST(ZV_PageProperties, ColumnsWithoutRoomAreOne)
         EXPECT_EQ(c.columns, page.ColumnCount()) << c.count << " " << c.gap;
         EXPECT_EQ(c.width, page.ColumnWidth()) << c.count << " " << c.gap;
         EXPECT_EQ(c.second, page.ColumnLeft(1)) << c.count << " " << c.gap;
+    }
+    // Widths given: used when as many as the columns, each above 0, and
+    // within the main text (3000) with their gaps; else the columns are
+    // even (at the gap of 0 here).
+    struct Given
+    {
+        std::vector<int32_t> widths, gaps;
+        bool used;
+        int narrowest, second, third;
+    };
+    const Given given[] = {
+        {{500, 1000, 1200}, {100, 200}, true, 500, 600, 1800},
+        {{500, 1000, 1300}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 1000}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 0, 1200}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 1000, 1200}, {100}, false, 1000, 1000, 2000},
+        {{500, 1000, 1200}, {-100, 200}, false, 1000, 1000, 2000},
+    };
+    for (const Given& g : given)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.columnCount = 3;
+        page.columnWidths = g.widths;
+        page.columnGaps = g.gaps;
+        EXPECT_EQ(g.used, page.HasColumnWidths()) << g.widths.size() << " " << g.widths.back();
+        EXPECT_EQ(g.narrowest, page.ColumnWidth()) << g.widths.back();
+        EXPECT_EQ(g.second, page.ColumnLeft(1)) << g.widths.back();
+        EXPECT_EQ(g.third, page.ColumnLeft(2)) << g.widths.back();
     }
 }
 

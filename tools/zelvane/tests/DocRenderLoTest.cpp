@@ -1411,10 +1411,12 @@ const char* const kColumnLines =
 // page-columns and page-columns-three: pages of two columns 0.5 in apart
 // and of three 0.3 in apart, their text running down one column and on at
 // the top of the next. Each column's lines lie where LibreOffice's do, and
-// the pages pass. page-columns-sections: a continuous section of two
+// the pages pass; so do those of page-columns-widths, three columns of
+// their own widths (lines as wide as each). page-columns-sections: a
+// continuous section of two
 // columns between paragraphs across the page, balanced; its page passes.
-// Before, the text ran down one column as wide as the page (26.6, 26.2 and
-// 18.8 mean, 82 %, 82 % and 87 % within 48).
+// Before, the text ran down one column as wide as the page (26.6, 26.2,
+// 26.6 and 18.8 mean, 82 %, 82 %, 82 % and 87 % within 48).
 TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1428,17 +1430,18 @@ TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
                                dir + "/page-columns.fodt", dir + "/page-columns-three.fodt",
-                               dir + "/page-columns-sections.fodt"});
+                               dir + "/page-columns-sections.fodt", dir + "/page-columns-widths.fodt"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     // The columns at 72 dpi, a pixel inside their edges: the text is 468
     // pixels wide from 72; two columns of 216 with 36 between, three of
-    // 141.6 with 21.6.
+    // 141.6 with 21.6, three of 141.6, 106.2 and 177 with 21.6.
     const struct
     {
         const char* name;
         std::vector<std::string> bands;
     } cases[] = {{"page-columns", {"73:287", "325:539"}},
-                 {"page-columns-three", {"73:213", "236:376", "399:539"}}};
+                 {"page-columns-three", {"73:213", "236:376", "399:539"}},
+                 {"page-columns-widths", {"73:213", "236:341", "364:539"}}};
     for (const auto& c : cases)
     {
         std::vector<std::string> args = {"-c", kColumnLines, dir + "/work/" + c.name + "-ours/page-1.png",
