@@ -99,28 +99,37 @@ std::vector<Rectangle<kViewSpace>> DocSubComponentView::boxViewRectsByPage(const
         first = paginator.FindPage(Point<kLayoutSpace>(box.left, box.top), false);
         last = paginator.FindPage(Point<kLayoutSpace>(box.left, box.bottom), true);
     }
-    if (!first || !last || last->pageIndex() <= first->pageIndex())
+    if (!first || !last || last->pageIndex() < first->pageIndex() ||
+        (last == first && first->columnAt(box.top, false) == first->columnAt(box.bottom, true)))
     {
         out.push_back(whole());
         return out;
     }
-    // Each page shows the part of the box within its band.
+    // Each page shows the part of the box within its band, each column
+    // the part within its own.
     for (int i = first->pageIndex(); i <= last->pageIndex(); ++i)
     {
         ZV_RichTextPaginator::PagePtr page = paginator.getPage(i);
         if (!page)
             continue;
-        const int top = std::max(box.top, page->layoutTop());
-        const int bottom = std::min(box.bottom, page->layoutTop() + page->contentHeight());
-        if (bottom <= top)
-            continue;
-        // Converted through this page: a band's ends belong to it.
-        const Rectangle<kPaginatedSpace> onPage(page->convertAbsToPaginated(Point<kLayoutSpace>(box.left, top)),
-                                                page->convertAbsToPaginated(Point<kLayoutSpace>(box.right, bottom)));
-        Rectangle<kViewSpace> r = m_transformation.convertTwipsToScreen(onPage);
-        if (inTable)
-            r = r.shift(m_tableOffset, 0);
-        out.push_back(r);
+        for (const std::pair<int, int>& band : page->columnBands())
+        {
+            const int columnTop = band.first;
+            const int columnBottom = band.second;
+            const int top = std::max(box.top, columnTop);
+            const int bottom =
+                std::min(std::min(box.bottom, columnBottom), page->layoutTop() + page->contentHeight());
+            if (bottom <= top)
+                continue;
+            // Converted through this page: a band's ends belong to it.
+            const Rectangle<kPaginatedSpace> onPage(
+                page->convertAbsToPaginated(Point<kLayoutSpace>(box.left, top)),
+                page->convertAbsToPaginated(Point<kLayoutSpace>(box.right, bottom), true));
+            Rectangle<kViewSpace> r = m_transformation.convertTwipsToScreen(onPage);
+            if (inTable)
+                r = r.shift(m_tableOffset, 0);
+            out.push_back(r);
+        }
     }
     if (out.empty())
         out.push_back(whole());

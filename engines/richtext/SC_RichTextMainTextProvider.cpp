@@ -1,5 +1,7 @@
 #include "engines/richtext/SC_RichTextMainTextProvider.h"
 
+#include <algorithm>
+
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
@@ -88,8 +90,20 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
                                           : ZV_PageProperties::kOther);
     page.pageLayout = ZV_PageLayout(static_cast<uint32_t>(p->getTopPositionOfHeader()),
                                     static_cast<uint32_t>(p->getBottomPositionOfFooter()), ZV_PageLayout::kAlignTop);
+    page.columnCount = int32_t(p->getNumberOfColumnsMinusOne()) + 1;
+    page.columnGap = p->getDistanceBetweenColumns();
     if (const WrdSectionProperties* word = p->getVeltrixObject())
     {
+        // Columns not evenly spaced: each one's width and the gap after it.
+        if (!p->getEvenlySpaced() && page.columnCount > 1 && page.columnCount <= 45)
+            for (int k = 0; k < page.columnCount; ++k)
+            {
+                page.columnWidths.push_back(static_cast<int32_t>(
+                    std::min<uint32_t>(word->getColumnWidthSpacing(static_cast<unsigned char>(k)), 0x7FFFFFFF)));
+                if (k + 1 < page.columnCount)
+                    page.columnGaps.push_back(static_cast<int32_t>(
+                        std::min<uint32_t>(word->getColumnGap(static_cast<unsigned char>(k)), 0x7FFFFFFF)));
+            }
         page.pageBorders.top = createZV_Border(word->getTopBorder());
         page.pageBorders.left = createZV_Border(word->getLeftBorder());
         page.pageBorders.bottom = createZV_Border(word->getBottomBorder());

@@ -79,6 +79,60 @@ Rectangle<kPageSpace> ZV_PageProperties::GetMainTextDrawAreaRectangle() const
                                  m_page.bottom - static_cast<int32_t>(bottomMargin));
 }
 
+int ZV_PageProperties::ColumnCount() const
+{
+    // Word keeps at most 45 columns.
+    if (columnCount <= 1 || columnCount > 45 || columnGap < 0)
+        return 1;
+    const int64_t width = GetMainTextDrawAreaRectangle().Width();
+    return width - int64_t(columnGap) * (columnCount - 1) >= columnCount ? columnCount : 1;
+}
+
+bool ZV_PageProperties::HasColumnWidths() const
+{
+    const int n = ColumnCount();
+    if (n == 1 || columnWidths.size() != size_t(n) || columnGaps.size() + 1 < size_t(n))
+        return false;
+    int64_t total = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        if (columnWidths[size_t(k)] <= 0 || (k + 1 < n && columnGaps[size_t(k)] < 0))
+            return false;
+        total += columnWidths[size_t(k)] + (k + 1 < n ? columnGaps[size_t(k)] : 0);
+    }
+    return total <= GetMainTextDrawAreaRectangle().Width();
+}
+
+int ZV_PageProperties::ColumnWidth() const
+{
+    const int n = ColumnCount();
+    const int width = GetMainTextDrawAreaRectangle().Width();
+    if (HasColumnWidths())
+        return *std::min_element(columnWidths.begin(), columnWidths.end());
+    return n == 1 ? width : static_cast<int>((int64_t(width) - int64_t(columnGap) * (n - 1)) / n);
+}
+
+int ZV_PageProperties::ColumnWidth(int k) const
+{
+    if (HasColumnWidths() && k >= 0 && k < ColumnCount())
+        return columnWidths[size_t(k)];
+    return ColumnWidth();
+}
+
+int ZV_PageProperties::ColumnLeft(int k) const
+{
+    const int n = ColumnCount();
+    if (n == 1 || k <= 0)
+        return 0;
+    k = std::min(k, n - 1);
+    if (!HasColumnWidths())
+        return static_cast<int>(int64_t(k) * (int64_t(ColumnWidth()) + columnGap));
+    int64_t left = 0;
+    for (int i = 0; i < k; ++i)
+        left += columnWidths[size_t(i)] + columnGaps[size_t(i)];
+    return static_cast<int>(left);
+}
+
 Rectangle<kPageSpace> ZV_PageProperties::GetHeaderTextDrawAreaRectangle() const
 {
     const int32_t top = m_page.top + static_cast<int32_t>(pageLayout.headerDistance);

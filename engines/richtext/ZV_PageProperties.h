@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Geometry.h"
@@ -85,6 +86,25 @@ public:
     // the margins or the page's edge, moved by each line's distance and half
     // its width.
     Rectangle<kPageSpace> GetPageBorderRectangle() const;
+
+    // The main text's columns: columnCount of equal width, columnGap apart,
+    // or of the widths given with the gap after each (as many as columns,
+    // within the main text's width). A count below 1, or columns that would
+    // leave no width, give one.
+    int32_t columnCount = 1;
+    int32_t columnGap = 0;
+    std::vector<int32_t> columnWidths;
+    std::vector<int32_t> columnGaps;
+    int ColumnCount() const;
+    // Whether the columns have the widths given.
+    bool HasColumnWidths() const;
+    // The width of each column (the narrowest, of given widths); the main
+    // text's width for one.
+    int ColumnWidth() const;
+    // The width of column k.
+    int ColumnWidth(int k) const;
+    // The left edge of column k from the main text's left.
+    int ColumnLeft(int k) const;
 
 private:
     Rectangle<kPageSpace> m_page;

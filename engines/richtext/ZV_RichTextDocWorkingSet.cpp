@@ -1,5 +1,7 @@
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
 
+#include "engines/richtext/ZV_SectionProperties.h"
+
 #include <algorithm>
 
 #include "engines/richtext/ZV_LayoutUtilsTree.h"
@@ -7,6 +9,7 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextTable.h"
+#include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
@@ -68,6 +71,21 @@ int ZV_RichTextDocWorkingSet::findLayoutStartingPos(int position) const
     return 0;
 }
 
+unsigned ZV_RichTextDocWorkingSet::paragraphWidth(int position) const
+{
+    // On pages a paragraph is as wide as a column of its section (a page
+    // may hold sections of other columns).
+    if (!m_paginator || !m_paginator->isOn() || !m_context ||
+        m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return m_layoutWidth;
+    ZV_SectionProperties section;
+    section.pageProperties.columnCount = 0;
+    m_context->adapter().GetSectionProperties(position, section);
+    if (section.pageProperties.columnCount == 0)
+        return m_layoutWidth;
+    return static_cast<unsigned>(std::max(0, section.pageProperties.ColumnWidth()));
+}
+
 ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int position, int y)
 {
     ++m_laidOutCount;
@@ -79,7 +97,7 @@ ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int po
     else if (!inTable)
     {
         ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(begin, this, 0, y));
-        paragraph->Layout(m_layoutWidth, false);
+        paragraph->Layout(paragraphWidth(begin), false);
         segment = paragraph;
     }
     else
@@ -250,8 +268,7 @@ ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextDocWorkingSet::LayoutPageMainText(con
     for (bool first = true; index <= page.pageIndex() && index < static_cast<int>(pages.size()); ++index)
     {
         const ZV_RichTextPage& current = *pages[static_cast<size_t>(index)];
-        const Rectangle<kPageSpace> main = current.pageProperties().GetMainTextDrawAreaRectangle();
-        setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
+        setLayoutSize(static_cast<unsigned>(std::max(0, current.pageProperties().ColumnWidth())),
                       static_cast<unsigned>(std::max(0, current.contentHeight())));
         if (first)
         {

@@ -36,6 +36,8 @@ public:
     // From the stored pixel size.
     void resetLayoutSize();
     unsigned layoutWidth() const { return m_layoutWidth; }
+    // The width the paragraph at position is laid out at.
+    unsigned paragraphWidth(int position) const;
     unsigned layoutHeight() const { return m_layoutHeight; }
 
     bool isInTable(int position) const;

@@ -108,6 +108,10 @@ bool ZV_RichTextLayout::startResume(int length, Resume& resume, int& p, int& y, 
     if (!m_editPending || m_laidOutLength < 0 || m_checkpoints.empty() || m_segmentSink ||
         m_paginator->hasLineSink() || !m_paginator->isOn())
         return false;
+    // Columns begun or balanced on a page are laid out whole again.
+    for (const ORX::Smart_ptr<ZV_RichTextPage>& page : m_oldPages)
+        if (page->hasColumnAreas())
+            return false;
     const int delta = length - m_laidOutLength;
     const int start = std::min(m_editStart, length);
     const int end = std::min(length, std::max(m_editEnd, start + std::max(delta, 0)));
@@ -272,45 +276,122 @@ void ZV_RichTextLayout::PaginateFast()
         // own: its page size and margins may differ from the last page's.
         if (!inSection && p > 0 && section.sectionBreak != ZV_SectionProperties::kContinuous)
             m_paginator->CloseLastPage();
+        const bool fresh = !inSection;
         inSection = false;
         const Rectangle<kPageSpace> main = section.pageProperties.GetMainTextDrawAreaRectangle();
-        m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
+        // Lines are as wide as a column of the section.
+        m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, section.pageProperties.ColumnWidth())),
                                     static_cast<unsigned>(std::max(0, main.Height())));
-        while (p < sectionEnd)
+        const int columns = section.pageProperties.ColumnCount();
+        ORX::Smart_ptr<ZV_RichTextPage> open = m_paginator->getLastPage();
+        if (fresh && p > 0 && open && !open->closed())
         {
-            if (resuming && p >= resume.end && joinLastLayout(resume, p, y, sectionStart))
-            {
-                joined = true;
-                break;
-            }
-            recordCheckpoint(p, y, sectionStart);
-            ++m_segmentsLaidOut;
-            const bool inTable = m_workingSet->isInTable(p);
-            if (inTable)
-            {
-                ORX::Smart_ptr<ZV_RichTextPage> last = m_paginator->getLastPage();
-                m_workingSet->pushTableOffset(p, last ? last->layoutTop() + last->contentHeight() : y);
-            }
-            ZV_RichTextLayoutSegment::Ptr segment = m_workingSet->LayoutParaOrTable(p, y);
-            if (segment && segment->length() > 0)
-            {
-                y = segment->y() + static_cast<int>(segment->height());
-                p = segment->GetAbsBegCharPos() + segment->length();
-                if (m_segmentSink)
-                    m_segmentSink(*segment);
-                segment->reset();
-                continue;
-            }
-            if (inTable)
-                y = paginateTableParagraphs(p, sectionEnd, y);
-            else
-                ++p;
+            // A continuous section of other columns on the open page: its
+            // own set of columns from where it begins.
+            const ZV_RichTextPage::ColumnArea last = open->columnAreas().back();
+            ZV_RichTextPage::ColumnArea wanted;
+            wanted.count = columns;
+            for (int k = 0; section.pageProperties.HasColumnWidths() && k < columns; ++k)
+                wanted.widths.push_back(section.pageProperties.ColumnWidth(k));
+            if (last.count != columns || (columns > 1 && last.gap != section.pageProperties.columnGap) ||
+                last.widths != wanted.widths)
+                y = open->beginColumns(y, section.pageProperties);
         }
+        // Columns followed on their page by a continuous section are
+        // balanced: as high as the least height that holds the section on
+        // that page (tried ahead, nothing told of it).
+        if (fresh && !resuming && columns > 1 && sectionEnd < length && open && !open->closed())
+        {
+            ZV_SectionProperties next;
+            adapter.GetSectionProperties(sectionEnd, next);
+            if (next.sectionBreak == ZV_SectionProperties::kContinuous)
+                balanceColumns(p, y, sectionStart, sectionEnd);
+        }
+        if (layOutSection(p, y, sectionStart, sectionEnd, resuming ? &resume : nullptr))
+            joined = true;
     }
     m_oldPages.clear();
     m_oldTableOffsets.clear();
     m_laidOutLength = length;
     m_paginated = 1;
+}
+
+bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume,
+                                      size_t pageLimit)
+{
+    while (p < sectionEnd && m_paginator->pageCount() <= pageLimit)
+    {
+        if (resume && p >= resume->end && joinLastLayout(*resume, p, y, sectionStart))
+            return true;
+        recordCheckpoint(p, y, sectionStart);
+        ++m_segmentsLaidOut;
+        const bool inTable = m_workingSet->isInTable(p);
+        if (inTable)
+        {
+            ORX::Smart_ptr<ZV_RichTextPage> last = m_paginator->getLastPage();
+            m_workingSet->pushTableOffset(p, last ? last->layoutTop() + last->contentHeight() : y);
+        }
+        ZV_RichTextLayoutSegment::Ptr segment = m_workingSet->LayoutParaOrTable(p, y);
+        if (segment && segment->length() > 0)
+        {
+            y = segment->y() + static_cast<int>(segment->height());
+            p = segment->GetAbsBegCharPos() + segment->length();
+            if (m_segmentSink)
+                m_segmentSink(*segment);
+            segment->reset();
+            continue;
+        }
+        if (inTable)
+            y = paginateTableParagraphs(p, sectionEnd, y);
+        else
+            ++p;
+    }
+    return false;
+}
+
+void ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int sectionEnd)
+{
+    ORX::Smart_ptr<ZV_RichTextPage> page = m_paginator->getLastPage();
+    if (!page)
+        return;
+    const ZV_RichTextPage::ColumnArea area = page->columnAreas().back();
+    if (area.count <= 1 || area.height <= 0)
+        return;
+    // Where the section ends with its columns height high; -1 when it does
+    // not end in them on this page.
+    auto trial = [&](int height) {
+        ZV_RichTextPaginator::Lookahead saved = m_paginator->beginLookahead();
+        SegmentSink sink = std::move(m_segmentSink);
+        m_segmentSink = SegmentSink();
+        const size_t checkpoints = m_checkpoints.size();
+        const std::vector<std::pair<int, int>> offsets = m_workingSet->tableOffsets();
+        page->setLastColumnsHeight(height);
+        int tp = p;
+        int ty = y;
+        // A trial ends once the section leaves the page.
+        layOutSection(tp, ty, sectionStart, sectionEnd, nullptr, saved.pages);
+        const bool fits = m_paginator->pageCount() == saved.pages && m_paginator->getLastPage() == page &&
+                          !page->closed() && ty <= area.from + area.count * height;
+        m_paginator->endLookahead(saved);
+        m_segmentSink = std::move(sink);
+        m_checkpoints.resize(checkpoints);
+        m_workingSet->setTableOffsets(offsets);
+        return fits ? ty : -1;
+    };
+    if (trial(area.height) < 0)
+        return;
+    int low = 1;
+    int high = area.height;
+    // Each step halves the range: about 20 for a page of 20 inches.
+    while (low < high)
+    {
+        const int mid = low + (high - low) / 2;
+        if (trial(mid) >= 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    page->setLastColumnsHeight(high);
 }
 
 void ZV_RichTextLayout::invalidate()

@@ -120,6 +120,14 @@ private:
     // A table when no table layout is installed: its paragraphs one below
     // the other at the full width. The y below it.
     int paginateTableParagraphs(int& position, int end, int y);
+    // Lays out the section's segments from p at y to its end, or until there
+    // are more pages than pageLimit; true when the layout joined the last
+    // one (resume, after an edit).
+    bool layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume,
+                       size_t pageLimit = static_cast<size_t>(-1));
+    // Makes the last page's last set of columns as high as holds the
+    // section from p on that page, when one does.
+    void balanceColumns(int p, int y, int sectionStart, int sectionEnd);
 
     ZV_RichTextPaginator* m_paginator;
     uint8_t m_paginated;

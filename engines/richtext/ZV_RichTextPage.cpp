@@ -28,7 +28,8 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_closed(other.m_closed), m_pageIndex(other.m_pageIndex), m_section(other.m_section),
       m_firstCharPos(other.m_firstCharPos), m_pageType(other.m_pageType), m_lastParagraphTop(other.m_lastParagraphTop),
       m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber),
-      m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo)
+      m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo), m_areas(other.m_areas),
+      m_ownHeight(other.m_ownHeight)
 {
 }
 
@@ -68,20 +69,175 @@ Rectangle<kPaginatedSpace> ZV_RichTextPage::GetPaginatedRectangle() const
 Rectangle<kPaginatedSpace> ZV_RichTextPage::GetTextRectangle() const
 {
     Rectangle<kPaginatedSpace> r = GetPaginatedRectangle();
-    return Rectangle<kPaginatedSpace>(r.left, r.top, r.right, m_paginatedTop + m_contentHeight);
+    return Rectangle<kPaginatedSpace>(r.left, r.top, r.right,
+                                      m_paginatedTop + std::min(m_contentHeight, GetMainTextDrawAreaHeight()));
+}
+
+namespace {
+
+// The columns' lefts and widths where they are given.
+void shapeColumns(ZV_RichTextPage::ColumnArea& a, const ZV_PageProperties& columns)
+{
+    a.lefts.clear();
+    a.widths.clear();
+    if (!columns.HasColumnWidths())
+        return;
+    for (int k = 0; k < a.count; ++k)
+    {
+        a.lefts.push_back(columns.ColumnLeft(k));
+        a.widths.push_back(columns.ColumnWidth(k));
+    }
+}
+
+} // namespace
+
+std::vector<ZV_RichTextPage::ColumnArea> ZV_RichTextPage::columnAreas() const
+{
+    ColumnArea own;
+    own.from = m_layoutTop;
+    own.count = m_properties.ColumnCount();
+    own.gap = m_properties.columnGap;
+    own.width = m_properties.ColumnWidth();
+    own.height = m_ownHeight >= 0 ? m_ownHeight : std::max(0, GetMainTextDrawAreaHeight());
+    shapeColumns(own, m_properties);
+    std::vector<ColumnArea> out(1, own);
+    out.insert(out.end(), m_areas.begin(), m_areas.end());
+    return out;
+}
+
+namespace {
+
+// The set holding layout y and the column in it (inclusive: a y on a
+// boundary goes with what ends there).
+void locate(const std::vector<ZV_RichTextPage::ColumnArea>& areas, int y, bool inclusive, size_t& area, int& column)
+{
+    area = 0;
+    for (size_t i = 1; i < areas.size(); ++i)
+        if (inclusive ? y > areas[i].from : y >= areas[i].from)
+            area = i;
+    const ZV_RichTextPage::ColumnArea& a = areas[area];
+    column = 0;
+    if (a.count <= 1 || a.height <= 0)
+        return;
+    int64_t d = int64_t(y) - a.from;
+    if (inclusive && d > 0)
+        --d;
+    column = d <= 0 ? 0 : static_cast<int>(std::min<int64_t>(d / a.height, a.count - 1));
+}
+
+int columnLeft(const ZV_RichTextPage::ColumnArea& a, int k)
+{
+    return a.left(k);
+}
+
+} // namespace
+
+int ZV_RichTextPage::layoutCapacity() const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    const ColumnArea& last = areas.back();
+    return static_cast<int>(
+        std::min<int64_t>(int64_t(last.from) - m_layoutTop + int64_t(last.count) * last.height, 0x3FFFFFFF));
+}
+
+int ZV_RichTextPage::columnAt(int y, bool inclusive) const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int column = 0;
+    locate(areas, y, inclusive, area, column);
+    for (size_t i = 0; i < area; ++i)
+        column += areas[i].count;
+    return column;
+}
+
+int ZV_RichTextPage::columnEnd(int y, bool inclusive) const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int column = 0;
+    locate(areas, y, inclusive, area, column);
+    // A set's last column runs to the page's foot when it is the page's last.
+    if (area + 1 == areas.size() || column + 1 < areas[area].count)
+        return static_cast<int>(std::min<int64_t>(int64_t(areas[area].from) + int64_t(column + 1) * areas[area].height,
+                                                  0x3FFFFFFF));
+    return areas[area + 1].from;
+}
+
+std::vector<std::pair<int, int>> ZV_RichTextPage::columnBands() const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    std::vector<std::pair<int, int>> out;
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (int k = 0; k < areas[i].count; ++k)
+        {
+            const int top = areas[i].from + k * areas[i].height;
+            const bool last = k + 1 == areas[i].count;
+            out.push_back(std::make_pair(top, !last ? top + areas[i].height
+                                              : i + 1 < areas.size() ? areas[i + 1].from
+                                                                     : m_layoutTop + layoutCapacity()));
+        }
+    return out;
+}
+
+int ZV_RichTextPage::columnWidthAt(int y) const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int k = 0;
+    locate(areas, y, false, area, k);
+    return areas[area].widthOf(k);
+}
+
+int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
+{
+    const int count = columns.ColumnCount();
+    const int gap = count > 1 ? columns.columnGap : 0;
+    const std::vector<ColumnArea> areas = columnAreas();
+    const ColumnArea& last = areas.back();
+    ColumnArea a;
+    a.count = count;
+    a.gap = gap;
+    // Below the last set: past all of its columns when it has several.
+    a.from = std::max(from, last.count > 1 ? last.from + last.count * last.height : from);
+    a.drop = last.drop + (last.count > 1 ? (last.count - 1) * last.height : 0);
+    const int main = std::max(0, GetMainTextDrawAreaHeight());
+    const int used = a.from - a.drop - m_layoutTop;
+    a.height = std::max(0, main - used);
+    // The columns' widths as the section's on this page's main text.
+    ZV_PageProperties shape = m_properties;
+    shape.columnCount = columns.columnCount;
+    shape.columnGap = columns.columnGap;
+    shape.columnWidths = columns.columnWidths;
+    shape.columnGaps = columns.columnGaps;
+    a.count = shape.ColumnCount();
+    a.width = shape.ColumnWidth();
+    shapeColumns(a, shape);
+    m_areas.push_back(a);
+    return a.from;
+}
+
+void ZV_RichTextPage::setLastColumnsHeight(int height)
+{
+    if (height <= 0)
+        return;
+    if (!m_areas.empty())
+        m_areas.back().height = std::min(height, m_areas.back().height);
+    else
+        m_ownHeight = std::min(height, std::max(0, GetMainTextDrawAreaHeight()));
 }
 
 void ZV_RichTextPage::AppendSegment(const ZV_RichTextLayoutSegment& segment)
 {
     const int h = segment.BottomRightAbsY() - m_layoutTop;
-    const int mainHeight = GetMainTextDrawAreaHeight();
-    if (h > m_contentHeight || h > mainHeight)
-        m_contentHeight = std::min(h, mainHeight);
+    const int capacity = layoutCapacity();
+    if (h > m_contentHeight || h > capacity)
+        m_contentHeight = std::min(h, capacity);
 }
 
 void ZV_RichTextPage::PadPage()
 {
-    m_contentHeight = GetMainTextDrawAreaHeight();
+    m_contentHeight = layoutCapacity();
 }
 
 void ZV_RichTextPage::SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int,
@@ -106,22 +262,44 @@ void ZV_RichTextPage::SetPageBegin(const ZV_RichTextLayoutSegment& segment, cons
 void ZV_RichTextPage::SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop)
 {
     const int e = (atTop ? segment.TopLeftAbsY() : segment.BottomRightAbsY()) - m_layoutTop;
-    if (e <= GetMainTextDrawAreaHeight() && e < m_contentHeight)
+    if (e <= layoutCapacity() && e < m_contentHeight)
         m_contentHeight = e;
 }
 
-Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayoutSpace>& p) const
+Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayoutSpace>& p, bool inclusive) const
 {
     const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
-    return Point<kPaginatedSpace>(p.x + main.left, p.y - m_layoutTop + m_paginatedTop + main.top);
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int k = 0;
+    locate(areas, p.y, inclusive, area, k);
+    const ColumnArea& a = areas[area];
+    return Point<kPaginatedSpace>(p.x + main.left + columnLeft(a, k),
+                                  p.y - a.drop - m_layoutTop - k * a.height + m_paginatedTop + main.top);
 }
 
 Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const
 {
     const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
-    const int dx = std::max(0, std::min(p.x - GetPaginatedRectangle().left - main.left, main.Width()));
+    const int x = p.x - GetPaginatedRectangle().left - main.left;
     const int dy = std::max(0, std::min(p.y - m_paginatedTop - main.top, main.Height()));
-    return Point<kLayoutSpace>(dx, dy + m_layoutTop);
+    // The set whose band holds y, then the column under x: a point in a gap
+    // goes to the nearer column.
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    for (size_t i = 1; i < areas.size(); ++i)
+        if (dy >= areas[i].from - areas[i].drop - m_layoutTop)
+            area = i;
+    const ColumnArea& a = areas[area];
+    int k = 0;
+    while (k + 1 < a.count && x >= (columnLeft(a, k) + a.widthOf(k) + columnLeft(a, k + 1)) / 2)
+        ++k;
+    const int dx = std::max(0, std::min(x - columnLeft(a, k), a.widthOf(k)));
+    // Within the column's height (the last column of the last set runs on).
+    int down = dy + a.drop + m_layoutTop + k * a.height;
+    if (a.count > 1 && area + 1 < areas.size())
+        down = std::min(down, a.from + (k + 1) * a.height - 1);
+    return Point<kLayoutSpace>(dx, down);
 }
 
 ZV_RichTextPage::State ZV_RichTextPage::state() const
@@ -135,6 +313,8 @@ ZV_RichTextPage::State ZV_RichTextPage::state() const
     s.closed = m_closed;
     s.footnoteRoom = m_footnoteRoom;
     s.footnotesUpTo = m_footnotesUpTo;
+    s.areas = m_areas;
+    s.ownHeight = m_ownHeight;
     return s;
 }
 
@@ -148,6 +328,8 @@ void ZV_RichTextPage::setState(const State& s)
     m_closed = s.closed;
     m_footnoteRoom = s.footnoteRoom;
     m_footnotesUpTo = s.footnotesUpTo;
+    m_areas = s.areas;
+    m_ownHeight = s.ownHeight;
 }
 
 void ZV_RichTextPage::SetPageNumber(int sectionBreak)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_PageProperties.h"
@@ -15,14 +16,45 @@ class ZV_RichTextPaginator;
 
 // One page of the paginated main text: a band of the continuous layout
 // column (from its layout top, as high as its content) placed at its
-// paginated top, with the page properties of its section.
+// paginated top, with the page properties of its section. A page of several
+// columns holds one column's height of the band per column, side by side:
+// column k shows the band from the columns' layout top + k heights. A
+// continuous section of other columns begins a new set of columns where it
+// begins on the page, below the last; a set balanced at its section's end
+// is as high as its tallest column.
 class ZV_RichTextPage : public ORX::RefCount
 {
 public:
     // What pagination changes on a page after making it: saved and put back
     // when a layout resumes after an edit.
+    // A set of columns: from its layout top on, count columns of a height,
+    // each width wide and gap apart; its paginated y is its layout y less
+    // drop (and less k heights in column k).
+    struct ColumnArea
+    {
+        int from = 0;
+        int count = 1;
+        int gap = 0;
+        int width = 0;
+        int height = 0;
+        int drop = 0;
+        // Each column's left edge and width (of columns of given widths).
+        std::vector<int> lefts, widths;
+        int left(int k) const { return k < int(lefts.size()) ? lefts[size_t(k)] : k * (width + gap); }
+        int widthOf(int k) const { return k < int(widths.size()) ? widths[size_t(k)] : width; }
+        bool operator==(const ColumnArea& o) const
+        {
+            return from == o.from && count == o.count && gap == o.gap && width == o.width && height == o.height &&
+                   drop == o.drop && lefts == o.lefts && widths == o.widths;
+        }
+    };
+
     struct State
     {
+        // The sets of columns after the page's own (its section's).
+        std::vector<ColumnArea> areas;
+        // The page's own columns' height when balanced; -1: the main text's.
+        int ownHeight = -1;
         int layoutTop = 0;
         int contentHeight = 0;
         int firstCharPos = 0;
@@ -33,7 +65,8 @@ public:
         int footnotesUpTo = 0;
         bool operator==(const State& o) const
         {
-            return layoutTop == o.layoutTop && contentHeight == o.contentHeight && firstCharPos == o.firstCharPos &&
+            return areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
+                   firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
                    closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo;
         }
@@ -74,7 +107,30 @@ public:
     void SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int, bool atSegment);
     void SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop);
 
-    Point<kPaginatedSpace> convertAbsToPaginated(const Point<kLayoutSpace>& p) const;
+    // The sets of columns: the page's own first, then those begun on it.
+    std::vector<ColumnArea> columnAreas() const;
+    // The layout height the page holds: one column's height per column.
+    int layoutCapacity() const;
+    // The column holding layout y (on the boundary of two: the one above
+    // when inclusive), counted over all sets, and the layout y where that
+    // column ends.
+    int columnAt(int y, bool inclusive) const;
+    int columnEnd(int y, bool inclusive) const;
+    // The layout bands of the columns, top and end, in order.
+    std::vector<std::pair<int, int>> columnBands() const;
+    // Begins a set of count columns gap apart at layout y from, below the
+    // columns so far (their tallest, when they are more than one: the
+    // layout y below which the flow goes on, from or later, is returned).
+    int beginColumns(int from, const ZV_PageProperties& columns);
+    // The width of the column a line at layout y goes in.
+    int columnWidthAt(int y) const;
+    // The last set's columns made height high (a balanced set).
+    void setLastColumnsHeight(int height);
+    bool hasColumnAreas() const { return !m_areas.empty() || m_ownHeight >= 0; }
+
+    // A y on the boundary of two columns goes to the one above when
+    // inclusive (the bottom of what ends there).
+    Point<kPaginatedSpace> convertAbsToPaginated(const Point<kLayoutSpace>& p, bool inclusive = false) const;
     Point<kLayoutSpace> convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const;
 
     // The previous page's number + 1 (1 for the first page), or the section's
@@ -128,6 +184,8 @@ private:
     uint32_t m_pageNumber;
     int m_footnoteRoom = 0;
     int m_footnotesUpTo = 0;
+    std::vector<ColumnArea> m_areas;
+    int m_ownHeight = -1;
 };
 
 } // namespace RTEngine

@@ -53,7 +53,7 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPage(const Point<kLayout
         return PagePtr();
     const ZV_RichTextPage& last = *m_pages.back();
     const int64_t y = p.y;
-    const int64_t mainEnd = int64_t(last.layoutTop()) + last.GetMainTextDrawAreaHeight();
+    const int64_t mainEnd = int64_t(last.layoutTop()) + last.layoutCapacity();
     if ((last.closed() && y > int64_t(last.layoutTop()) + last.contentHeight()) || y > mainEnd)
         return PagePtr();
     if (!inclusive && y == mainEnd)
@@ -255,11 +255,19 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 ++m_pushes;
                 return true;
             }
+            // A line across the foot of a column goes to the top of the next.
+            const int columnEnd = page->columnEnd(top, false);
+            if (top >= page->layoutTop() && bottom > columnEnd && top < columnEnd && mayPush)
+            {
+                shift = columnEnd - top;
+                ++m_pushes;
+                return true;
+            }
         }
         else
         {
             ZV_RichTextPage& last = *m_pages.back();
-            const int limit = last.layoutTop() + last.GetMainTextDrawAreaHeight();
+            const int limit = last.layoutTop() + last.layoutCapacity();
             if (top >= limit)
             {
                 page = CreateNewPage(line);
@@ -322,11 +330,13 @@ bool ZV_RichTextPaginator::PushToNextPage(const ZV_RichTextLine& line, int& shif
         return false;
     ZV_RichTextPage& last = *m_pages.back();
     const int top = line.TopLeftAbsY();
-    const int limit = last.layoutTop() + last.GetMainTextDrawAreaHeight();
-    if (top <= last.layoutTop() || line.BottomRightAbsY() > limit)
+    // To the next column, or the next page from the last column.
+    const int limit = last.columnEnd(top, false);
+    if (top <= last.layoutTop() || line.BottomRightAbsY() > limit || top == limit - last.GetMainTextDrawAreaHeight())
         return false;
     shift = limit - top;
-    last.PadPage();
+    if (limit >= last.layoutTop() + last.layoutCapacity())
+        last.PadPage();
     return true;
 }
 
@@ -337,6 +347,8 @@ ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
     if (!m_pages.empty())
     {
         const ZV_RichTextPage::State s = m_pages.back()->state();
+        saved.areas = s.areas;
+        saved.ownHeight = s.ownHeight;
         saved.layoutTop = s.layoutTop;
         saved.contentHeight = s.contentHeight;
         saved.firstCharPos = s.firstCharPos;
@@ -361,6 +373,8 @@ void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
     if (!m_pages.empty() && m_pages.size() == saved.pages)
     {
         ZV_RichTextPage::State s;
+        s.areas = saved.areas;
+        s.ownHeight = saved.ownHeight;
         s.layoutTop = saved.layoutTop;
         s.contentHeight = saved.contentHeight;
         s.firstCharPos = saved.firstCharPos;
@@ -382,7 +396,7 @@ int ZV_RichTextPaginator::RoomBelow(int bottom) const
     if (m_pages.empty() || m_pages.back()->closed())
         return -1;
     const ZV_RichTextPage& last = *m_pages.back();
-    return last.layoutTop() + last.GetMainTextDrawAreaHeight() - bottom;
+    return last.columnEnd(bottom, true) - bottom;
 }
 
 bool ZV_RichTextPaginator::IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const
@@ -390,7 +404,7 @@ bool ZV_RichTextPaginator::IsNewPageNeeded(const ZV_RichTextLayoutSegment& segme
     if (m_pages.empty() || m_pages.back()->closed())
         return true;
     const ZV_RichTextPage& last = *m_pages.back();
-    return last.GetMainTextDrawAreaHeight() < segment.BottomRightAbsY() - last.layoutTop();
+    return last.columnEnd(segment.TopLeftAbsY(), false) < segment.BottomRightAbsY();
 }
 
 bool ZV_RichTextPaginator::UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment)
@@ -398,7 +412,7 @@ bool ZV_RichTextPaginator::UpdatePageForSegHt(const ZV_RichTextLayoutSegment& se
     if (m_pages.empty())
         return false;
     ZV_RichTextPage& last = *m_pages.back();
-    if (segment.BottomRightAbsY() >= last.layoutTop() + last.GetMainTextDrawAreaHeight())
+    if (segment.BottomRightAbsY() >= last.layoutTop() + last.layoutCapacity())
         return false;
     last.AppendSegment(segment);
     return true;
@@ -474,7 +488,7 @@ Point<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Point<kLay
     if (!isOn())
         return Point<kPaginatedSpace>(p.x, p.y);
     PagePtr page = FindPage(p, true);
-    return page ? page->convertAbsToPaginated(p) : Point<kPaginatedSpace>();
+    return page ? page->convertAbsToPaginated(p, true) : Point<kPaginatedSpace>();
 }
 
 Rectangle<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Rectangle<kLayoutSpace>& r) const
@@ -489,8 +503,28 @@ Rectangle<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Rectan
         bottom = top;
     if (!top)
         return Rectangle<kPaginatedSpace>();
-    return Rectangle<kPaginatedSpace>(top->convertAbsToPaginated(r.TopLeft()),
-                                      bottom->convertAbsToPaginated(r.BottomRight()));
+    const Point<kPaginatedSpace> a = top->convertAbsToPaginated(r.TopLeft());
+    const Point<kPaginatedSpace> b = bottom->convertAbsToPaginated(r.BottomRight(), true);
+    if (top == bottom && top->columnAt(r.top, false) == top->columnAt(r.bottom, true))
+        return Rectangle<kPaginatedSpace>(a, b);
+    // A box across columns: what covers its parts, each column as wide as
+    // the box.
+    const int width = r.Width();
+    Rectangle<kPaginatedSpace> out(std::min(a.x, b.x - width), a.y, std::max(b.x, a.x + width), b.y);
+    if (top == bottom)
+    {
+        // The parts in each column between.
+        for (const std::pair<int, int>& band : top->columnBands())
+        {
+            const int from = std::max(r.top, band.first);
+            const int to = std::min(r.bottom, band.second);
+            if (to <= from)
+                continue;
+            out.top = std::min(out.top, top->convertAbsToPaginated(Point<kLayoutSpace>(r.left, from)).y);
+            out.bottom = std::max(out.bottom, top->convertAbsToPaginated(Point<kLayoutSpace>(r.left, to), true).y);
+        }
+    }
+    return out;
 }
 
 Point<kLayoutSpace> ZV_RichTextPaginator::convertToAbs(const Point<kPaginatedSpace>& p) const

@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_Color.h"
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_PageProperties.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "foundation/engine/Smart_ptr.h"
 
 namespace ORX {
@@ -100,6 +101,8 @@ public:
         size_t pages = 0;
         // The last page's state (as ZV_RichTextPage::State holds it).
         int layoutTop = 0, contentHeight = 0, firstCharPos = 0, lastParagraphTop = -1, lastParagraphPos = -1;
+        std::vector<ZV_RichTextPage::ColumnArea> areas;
+        int ownHeight = -1;
         uint8_t closed = 0;
         int footnoteRoom = 0, footnotesUpTo = 0;
         const ZV_RichTextLayoutSegment* pushedLine = nullptr;

@@ -229,7 +229,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     if (spaced && paginator.hasLastPage())
     {
         ZV_RichTextPaginator::PagePtr open = paginator.getLastPage();
-        const int limit = open->layoutTop() + open->GetMainTextDrawAreaHeight();
+        const int limit = open->layoutTop() + open->layoutCapacity();
         if (!open->closed() && line.TopLeftAbsY() - before >= limit)
         {
             line.setY(line.y() - before);
@@ -442,6 +442,22 @@ void ZV_RichTextParagraph::layOutCollapsed(unsigned width, int length, bool page
     m_height = 0;
 }
 
+int ZV_RichTextParagraph::columnAvailable(const ZV_RichTextLine& line, int available, unsigned width, int y) const
+{
+    if (!m_context->isPaginatorOn() || m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory ||
+        tableRow())
+        return available;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const ZV_RichTextPaginator::PagePtr open = paginator.hasLastPage() ? paginator.getLastPage() : nullptr;
+    if (!open || open->closed())
+        return available;
+    const int column = open->columnWidthAt(y == kLineTop ? line.TopLeftAbsY() : y);
+    // Columns of one width: the width the paragraph was laid out at.
+    if (column <= 0 || column == static_cast<int>(width))
+        return available;
+    return std::max(90, available + column - static_cast<int>(width));
+}
+
 unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
 {
     const int first = GetAbsBegCharPos();
@@ -556,6 +572,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     {
         ORX::Smart_ptr<ZV_RichTextLine> line;
         unsigned placed = 0;
+        int laidAt = available;
         if (offset == 0 && probed && probed->y() == static_cast<int>(m_height))
         {
             line = probed;
@@ -565,7 +582,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         else
         {
             line = ORX::Smart_ptr<ZV_RichTextLine>(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
-            placed = line->Layout(static_cast<unsigned>(available), length);
+            laidAt = columnAvailable(*line, available, width);
+            placed = line->Layout(static_cast<unsigned>(laidAt), length);
         }
         if (placed == 0)
             break;
@@ -578,8 +596,25 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
                                                  before == static_cast<int>(m_children.size()) - leadingBreak);
+            bool relaid = false;
             while (PaginateLine(*line, toNextPage))
+            {
                 toNextPage = false;
+                // Moved into a column of another width: laid out again at
+                // that width, where it now begins (once).
+                const int w = columnAvailable(*line, available, width);
+                if (!relaid && w != laidAt)
+                {
+                    relaid = true;
+                    ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+                    const unsigned n = again->Layout(static_cast<unsigned>(w), length);
+                    if (n > 0)
+                    {
+                        line = again;
+                        placed = n;
+                    }
+                }
+            }
             const ZV_RichTextPage* now = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
             if (now != pageOfLines)
             {

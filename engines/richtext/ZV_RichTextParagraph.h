@@ -24,6 +24,11 @@ public:
     // Places line on the pages; true when it was pushed (call again). With
     // toNextPage, a line that fits goes to the next page all the same.
     bool PaginateLine(ZV_RichTextLine& line, bool toNextPage = false);
+    // The room for a line at layout y (its top by default) on the pages:
+    // available, for the paragraph's width, changed by as much as the
+    // column there is wider or narrower.
+    static const int kLineTop = -0x40000000;
+    int columnAvailable(const ZV_RichTextLine& line, int available, unsigned width, int y = kLineTop) const;
     // Widow and orphan control: whether line, which fits on the page, goes
     // on to the next one so that neither the paragraph's first line nor its
     // last stands alone on a page. offset and placed are the line's start

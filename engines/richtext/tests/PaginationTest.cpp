@@ -404,6 +404,192 @@ TEST(ZV_RichTextPaginator, PageMainTextMatchesPagination)
     }
 }
 
+// Pages of two columns 1000 apart on the main text of 3000 by 1000: lines
+// of 5 characters (1000 twips), five to a column; the text runs down the
+// first column, on at the top of the second (2000 to the right), then to
+// the next page. Taps in a column find its text; a box across columns
+// covers both.
+TEST(ZV_RichTextPaginator, TwoColumnsOfAPage)
+{
+    ZV_PageProperties page = pageOf(1000);
+    page.columnCount = 2;
+    page.columnGap = 1000;
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph(std::string(25, 'a'));
+    for (int i = 0; i < 7; ++i)
+        builder.Paragraph("p" + std::to_string(i));
+    Paged paged(builder, {{0, page, 2}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(12u, paged.lines.size());
+    // Five letters a line, the last with the paragraph's mark.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(i < 4 ? 5 : 6, paged.lines[static_cast<size_t>(i)].length) << i;
+    ASSERT_EQ(2, p.page_count());
+    for (size_t i = 0; i < paged.lines.size(); ++i)
+    {
+        EXPECT_EQ(i < 10 ? 0 : 1, paged.lines[i].page) << i;
+        EXPECT_EQ(static_cast<int>(i) * 200, paged.lines[i].top) << i;
+    }
+    EXPECT_EQ(2000, p.getPage(1)->layoutTop());
+
+    struct Case
+    {
+        Point<kLayoutSpace> layout;
+        Point<kPaginatedSpace> paginated;
+    };
+    const Case cases[] = {
+        {{0, 0}, {500, 500}},
+        {{100, 1100}, {2600, 600}},
+        {{999, 1999}, {3499, 1499}},
+        // A column's foot: the column above (as the page above at a page's).
+        {{0, 1000}, {500, 1500}},
+        {{0, 2000}, {2500, 1500}},
+        {{100, 2100}, {600, 2600}},
+    };
+    for (const Case& c : cases)
+    {
+        const Point<kPaginatedSpace> paginated = p.convertToPaginated(c.layout);
+        EXPECT_TRUE(c.paginated == paginated) << c.layout.y << " -> " << paginated.x << "," << paginated.y;
+    }
+    const Case taps[] = {
+        {{100, 1100}, {2600, 600}},
+        {{100, 100}, {600, 600}},
+        // In the gap: the nearer column, at its edge.
+        {{1000, 200}, {1900, 700}},
+        {{0, 1200}, {2100, 700}},
+        {{100, 2100}, {600, 2600}},
+    };
+    for (const Case& c : taps)
+    {
+        const Point<kLayoutSpace> back = p.convertToAbs(c.paginated);
+        EXPECT_TRUE(c.layout == back) << c.paginated.x << "," << c.paginated.y << " <- " << back.x << "," << back.y;
+    }
+    // The top of a line at a column's top lies in that column.
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(2500, 500, 3500, 700) ==
+                p.convertToPaginated(Rectangle<kLayoutSpace>(0, 1000, 1000, 1200)));
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(500, 500, 3500, 1500) ==
+                p.convertToPaginated(Rectangle<kLayoutSpace>(0, 800, 1000, 1200)));
+
+    // What a tap in the second column finds: the first character of "p0"
+    // (after the 25 letters and their paragraph's mark), of "p1" below it.
+    paged.layout.LayoutPageMainText(*p.getPage(0), true);
+    EXPECT_EQ(26u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 600)));
+    EXPECT_EQ(29u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 800)));
+}
+
+// A line across the page, a continuous section of two columns 1000 apart
+// (a paragraph of five lines of 5 letters and one of one line), then a
+// continuous section across the page again: the columns begin below the
+// first line, are balanced at three lines each (600, the least height that
+// holds the six), and the last line follows below them.
+TEST(ZV_RichTextPaginator, ContinuousSectionsOfColumnsAreBalanced)
+{
+    ZV_PageProperties across = pageOf(1000);
+    ZV_PageProperties two = across;
+    two.columnCount = 2;
+    two.columnGap = 1000;
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("x").Paragraph(std::string(25, 'a')).Paragraph("b").Paragraph("c");
+    Paged paged(builder, {{2, across, 2}, {28, two, 0}, {0, across, 0}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(1, p.page_count());
+    ASSERT_EQ(8u, paged.lines.size());
+    // Where each line's top-left lies on the page.
+    const Point<kPaginatedSpace> expected[] = {{500, 500},  {500, 700},  {500, 900},  {500, 1100},
+                                               {2500, 700}, {2500, 900}, {2500, 1100}, {500, 1300}};
+    for (size_t i = 0; i < paged.lines.size(); ++i)
+    {
+        const Point<kPaginatedSpace> at = p.convertToPaginated(Rectangle<kLayoutSpace>(0, paged.lines[i].top, 10,
+                                                                                       paged.lines[i].top + 200))
+                                              .TopLeft();
+        EXPECT_TRUE(expected[i] == at) << i << ": " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(30, paged.lines[7].first);
+    // Taps: in the second column, below the columns.
+    EXPECT_TRUE(Point<kLayoutSpace>(100, 900) == p.convertToAbs(Point<kPaginatedSpace>(2600, 800)));
+    EXPECT_TRUE(Point<kLayoutSpace>(100, 1450) == p.convertToAbs(Point<kPaginatedSpace>(600, 1350)));
+    paged.layout.LayoutPageMainText(*p.getPage(0), true);
+    EXPECT_EQ(28u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 1150)));
+    EXPECT_EQ(30u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 1350)));
+}
+
+// Columns of their own widths, 1000 and 1600 with 400 between: five letters
+// to a line in the first, eight in the second; a line carried on into the
+// second is laid out again at its width.
+TEST(ZV_RichTextPaginator, ColumnsOfGivenWidths)
+{
+    ZV_PageProperties page = pageOf(1000);
+    page.columnCount = 2;
+    page.columnWidths = {1000, 1600};
+    page.columnGaps = {400};
+    Paged paged(zvwp::DocumentBuilder().Paragraph(std::string(41, 'a')), {{0, page, 2}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(1, p.page_count());
+    std::vector<int> lengths;
+    for (const PlacedLine& line : paged.lines)
+        lengths.push_back(line.length);
+    EXPECT_EQ((std::vector<int>{5, 5, 5, 5, 5, 8, 9}), lengths);
+    EXPECT_TRUE(Point<kPaginatedSpace>(1900, 600) == p.convertToPaginated(Point<kLayoutSpace>(0, 1100)));
+    // A tap in the gap goes to the nearer column; past the second's right
+    // edge, to its end.
+    EXPECT_TRUE(Point<kLayoutSpace>(1000, 100) == p.convertToAbs(Point<kPaginatedSpace>(1600, 600)));
+    EXPECT_TRUE(Point<kLayoutSpace>(0, 1100) == p.convertToAbs(Point<kPaginatedSpace>(1800, 600)));
+    EXPECT_TRUE(Point<kLayoutSpace>(1600, 1100) == p.convertToAbs(Point<kPaginatedSpace>(3600, 600)));
+}
+
+// A column count the main text has no room for, or out of range, lays the
+// text out in one column.
+TEST(ZV_PageProperties, ColumnsWithoutRoomAreOne)
+{
+    struct Case
+    {
+        int32_t count, gap;
+        int columns, width, second;
+    };
+    const Case cases[] = {
+        {2, 1000, 2, 1000, 2000}, {3, 0, 3, 1000, 1000}, {1, 500, 1, 3000, 0},  {0, 0, 1, 3000, 0},
+        {-4, 0, 1, 3000, 0},      {2, 3000, 1, 3000, 0}, {2, -10, 1, 3000, 0}, {46, 0, 1, 3000, 0},
+        {45, 0, 45, 66, 66},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.columnCount = c.count;
+        page.columnGap = c.gap;
+        EXPECT_EQ(c.columns, page.ColumnCount()) << c.count << " " << c.gap;
+        EXPECT_EQ(c.width, page.ColumnWidth()) << c.count << " " << c.gap;
+        EXPECT_EQ(c.second, page.ColumnLeft(1)) << c.count << " " << c.gap;
+    }
+    // Widths given: used when as many as the columns, each above 0, and
+    // within the main text (3000) with their gaps; else the columns are
+    // even (at the gap of 0 here).
+    struct Given
+    {
+        std::vector<int32_t> widths, gaps;
+        bool used;
+        int narrowest, second, third;
+    };
+    const Given given[] = {
+        {{500, 1000, 1200}, {100, 200}, true, 500, 600, 1800},
+        {{500, 1000, 1300}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 1000}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 0, 1200}, {100, 200}, false, 1000, 1000, 2000},
+        {{500, 1000, 1200}, {100}, false, 1000, 1000, 2000},
+        {{500, 1000, 1200}, {-100, 200}, false, 1000, 1000, 2000},
+    };
+    for (const Given& g : given)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.columnCount = 3;
+        page.columnWidths = g.widths;
+        page.columnGaps = g.gaps;
+        EXPECT_EQ(g.used, page.HasColumnWidths()) << g.widths.size() << " " << g.widths.back();
+        EXPECT_EQ(g.narrowest, page.ColumnWidth()) << g.widths.back();
+        EXPECT_EQ(g.second, page.ColumnLeft(1)) << g.widths.back();
+        EXPECT_EQ(g.third, page.ColumnLeft(2)) << g.widths.back();
+    }
+}
+
 // Damaged page set-ups and many breaks end with a bounded number of pages.
 TEST(ZV_RichTextPaginator, MalformedPageSetups)
 {

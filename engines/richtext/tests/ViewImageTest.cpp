@@ -122,16 +122,21 @@ namespace view_image_test {
 
 // Every position of a 40-paragraph document goes to a view point and back:
 // to itself, or to the start of its leaf where the leaf cannot tell its
-// characters apart at that point.
+// characters apart at that point; on pages of two columns too, where a
+// point in the second column finds its text, not the first column's.
 TEST(ViewImage, PointsAndPositionsRoundTrip)
 {
-    for (bool print : {false, true})
+    for (int columns : {0, 1, 2})
     {
+        const bool print = columns > 0;
         ImageViews env;
         zvwp::DocumentBuilder builder;
         for (int i = 0; i < 40; ++i)
             builder.Paragraph(std::to_string(i + 1) + ". " + kSentences[i % 3]);
-        ViewFixture f(builder, ViewRect(0, 0, 640, print ? 600 : 2400), env.mapper, env.fonts, imagePage());
+        ZV_PageProperties page = imagePage();
+        page.columnCount = columns;
+        page.columnGap = 720;
+        ViewFixture f(builder, ViewRect(0, 0, 640, print ? 600 : 2400), env.mapper, env.fonts, page);
         f.view->SetPrintLayoutMode(print);
         f.view->SetScaleFactor(print ? 2.0f : 1.0f);
         f.main().Update_ReformatAll();
@@ -149,10 +154,10 @@ TEST(ViewImage, PointsAndPositionsRoundTrip)
             if (back == p)
                 ++exact;
             else
-                EXPECT_EQ(leaf->GetAbsBegCharPos(), back) << "print " << print << " position " << p;
+                EXPECT_EQ(leaf->GetAbsBegCharPos(), back) << "columns " << columns << " position " << p;
         }
         // Nearly every position comes back exactly.
-        EXPECT_GT(exact, length * 95 / 100) << print;
+        EXPECT_GT(exact, length * 95 / 100) << columns;
     }
 }
 

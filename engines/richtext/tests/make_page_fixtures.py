@@ -137,6 +137,15 @@ page-keep-spaced.fodt  kept with the next, with space before and after that
                       overlapping spacing is not counted, all of it has room
                       on page 1 (keep-spacing); with two lines more above,
                       the headings and two of its lines (keep-spaced)
+page-columns.fodt     a page of two columns half an inch apart, its text
+                      running down the first column into the second
+page-columns-three.fodt  a page of three columns 0.3 in apart, its text
+                      running through two of them into the third
+page-columns-widths.fodt  a page of three columns of their own widths (4 :
+                      3 : 5 of the text's width less two gaps of 0.3 in)
+page-columns-sections.fodt  a paragraph across the page, a continuous
+                      section of two columns 0.5 in apart (LibreOffice
+                      balances them), then paragraphs across the page again
 """
 import base64
 import os
@@ -974,6 +983,40 @@ def keep_spacing(before):
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def columns(count, gap, paragraphs, widths=None):
+    # Given widths: each column's relative width holds its text and its
+    # share of the gaps beside it (half a gap each side), in twips; a gap for
+    # the columns as a whole would make them even.
+    shaped = ""
+    if widths:
+        half = "%.4fin" % (float(gap[:-2]) / 2)
+        shaped = "".join('<style:column style:rel-width="%d*" fo:start-indent="%s" fo:end-indent="%s"/>' %
+                         (w + (k > 0) * 216 + (k + 1 < count) * 216, half if k else "0in",
+                          half if k + 1 < count else "0in") for k, w in enumerate(widths))
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="%d"%s>%s</style:columns></style:page-layout-properties>
+ </style:page-layout>
+""" % (count, "" if widths else ' fo:column-gap="%s"' % gap, shaped)
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 30 + 5 * (i % 4)))
+                      for i in range(paragraphs))
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
+
+
+def column_sections():
+    auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
+  <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:section-properties></style:style>
+"""
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+    body = [para % (i, words(i, 40)) for i in range(2)]
+    body.append('<text:section text:style-name="S2" text:name="Columns">')
+    body += [para % (i, words(i, 30 + 5 * (i % 3))) for i in range(2, 9)]
+    body.append('</text:section>')
+    body += [para % (i, words(i, 40)) for i in range(9, 11)]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
@@ -993,7 +1036,10 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
             "page-cell-pictures": cell_pictures, "page-split-row": split_row,
-            "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26)}
+            "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26),
+            "page-columns": lambda: columns(2, "0.5in", 22), "page-columns-three": lambda: columns(3, "0.3in", 30),
+            "page-columns-sections": column_sections,
+            "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540))}
 
 
 def main():

@@ -1385,4 +1385,73 @@ TEST(DocRenderLo, KeptChainsNeedTheSpacingTheLayoutGives)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Ours against LibreOffice's text lines within each band of columns of the
+// page (arguments after the two pictures: "left:right" in pixels): "same"
+// when every band holds lines in both, as many, each bottom within 2
+// pixels of LibreOffice's. A line ends above two rows without ink (a row's
+// gap inside a line's glyphs does not end it).
+const char* const kColumnLines =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "pictures = [np.asarray(Image.open(p).convert('L')) < 160 for p in sys.argv[1:3]]\n"
+    "ok = True\n"
+    "for band in sys.argv[3:]:\n"
+    "    left, right = (int(v) for v in band.split(':'))\n"
+    "    out = []\n"
+    "    for a in pictures:\n"
+    "        rows = a[:, left:right].any(axis=1)\n"
+    "        ends = [y for y in range(1, len(rows) - 1) if rows[y - 1] and not rows[y] and not rows[y + 1]]\n"
+    "        out.append(ends)\n"
+    "    same = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
+    "    ok = ok and same\n"
+    "    print(band, out)\n"
+    "print('same' if ok else 'differ')\n";
+
+// page-columns and page-columns-three: pages of two columns 0.5 in apart
+// and of three 0.3 in apart, their text running down one column and on at
+// the top of the next. Each column's lines lie where LibreOffice's do, and
+// the pages pass; so do those of page-columns-widths, three columns of
+// their own widths (lines as wide as each). page-columns-sections: a
+// continuous section of two
+// columns between paragraphs across the page, balanced; its page passes.
+// Before, the text ran down one column as wide as the page (26.6, 26.2,
+// 26.6 and 18.8 mean, 82 %, 82 %, 82 % and 87 % within 48).
+TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-columns");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-columns.fodt", dir + "/page-columns-three.fodt",
+                               dir + "/page-columns-sections.fodt", dir + "/page-columns-widths.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // The columns at 72 dpi, a pixel inside their edges: the text is 468
+    // pixels wide from 72; two columns of 216 with 36 between, three of
+    // 141.6 with 21.6, three of 141.6, 106.2 and 177 with 21.6.
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> bands;
+    } cases[] = {{"page-columns", {"73:287", "325:539"}},
+                 {"page-columns-three", {"73:213", "236:376", "399:539"}},
+                 {"page-columns-widths", {"73:213", "236:341", "364:539"}}};
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = {"-c", kColumnLines, dir + "/work/" + c.name + "-ours/page-1.png",
+                                         dir + "/work/" + c.name + "-lo-fitted.png"};
+        args.insert(args.end(), c.bands.begin(), c.bands.end());
+        r = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << c.name << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
