@@ -545,6 +545,16 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         m_height = paragraphFormat->lineSpacing;
         m_ascent = static_cast<int>(paragraphFormat->lineSpacing) * 4 / 5;
     }
+    // A line lower than its at-least spacing is raised to it with the room
+    // above its text, as LibreOffice and Word set it: the baseline moves
+    // down by what is added (a 10-point line spaced at least 15 points sat
+    // 3.5 points high, the room below it).
+    else if (paragraphFormat->lineSpacingMethod == ZV_ParagraphFormat::kSpacingAtLeast && m_height > 0 &&
+             paragraphFormat->lineSpacing > m_height)
+    {
+        m_ascent += static_cast<int>(paragraphFormat->lineSpacing - m_height);
+        m_height = paragraphFormat->lineSpacing;
+    }
     close(width);
     return static_cast<unsigned>(offset);
 }
