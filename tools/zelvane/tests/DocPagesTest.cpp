@@ -253,6 +253,7 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-contextual");
@@ -302,6 +303,7 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-tablestyle");
@@ -367,6 +369,7 @@ TEST(DocPages, DocumentDefaultsSavedAsDocKeepTheirSpacing)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-defaults");

@@ -1,6 +1,8 @@
 """Line positions of a document as `zelvane doc-render --text` draws them and
-as LibreOffice's PDF of it holds them (pdftotext -bbox), per page, and the
-advances from each line to the next: what the layout checks compare."""
+as LibreOffice's PDF of it holds them, per page, and the advances from each
+line to the next: what the layout checks compare. Both are baselines: the
+bottoms of pdftotext's word boxes lie the font's depth below them, lower
+under larger text, so that lines of mixed sizes would seem misplaced."""
 import collections
 import os
 import re
@@ -16,20 +18,6 @@ def our_lines(zelvane, path, out_dir):
         if m and m.group(4).strip():
             pages[int(m.group(1))].add(int(m.group(3)))
     return [sorted(pages[n]) for n in sorted(pages)]
-
-
-def lo_lines(pdf, work):
-    html = os.path.join(work, os.path.basename(pdf) + ".html")
-    subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
-    pages = []
-    for page in open(html, encoding="utf-8").read().split("<page")[1:]:
-        bottoms = []
-        for m in re.finditer(r'<word [^>]*yMax="([\d.]+)">', page):
-            y = float(m.group(1))
-            if not any(abs(y - b) < 2 for b in bottoms):
-                bottoms.append(y)
-        pages.append(sorted(bottoms))
-    return pages
 
 
 def advances(pages):
