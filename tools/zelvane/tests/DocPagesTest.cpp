@@ -326,13 +326,14 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 }
 
 // Lines of 16 and 10 points in turn, a 10-point line holding a 16-point
-// word, a heading, and lines spaced exactly, at least and 1.5 and 2 lines, in
+// word, a heading, and lines spaced exactly, at least and 0.5 to 2 lines, in
 // .docx files python-docx makes (line_height_check.py), single spaced and
 // with python-docx's defaults. The advance from each line's baseline to the
 // next that doc-render draws is LibreOffice's within 1.5 points (the
 // baselines its PDF shows text on: the bottoms of its words' boxes lie lower
 // under larger text). A 10-point line spaced at least 15 points sat 3.5
-// points high, its added room below it.
+// points high, its added room below it; one at 0.5 lines after a 16-point
+// line 2.4 points high.
 TEST(DocPages, MixedSizesAndSpacingRulesMatchLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -352,7 +353,7 @@ TEST(DocPages, MixedSizesAndSpacingRulesMatchLibreOffice)
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("single.docx lines=24 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("single.docx lines=33 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("defaults.docx lines=12 advances=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -6,7 +6,10 @@ baselines its PDF shows text on), within 1.5 points.
 single.docx: paragraphs of 16 and 10 points in turn, single spaced with no
 space after, a 10-point line holding a 16-point word, a heading and body
 text; then lines spaced exactly 15 points, at least 15 points (a 10-point
-line sat 3.5 points high, the room put below it) and 1.5 and 2 lines.
+line sat 3.5 points high, the room put below it), 1.5 and 2 lines, and 0.8
+and 0.5 lines (a 10-point line at 0.5 after a 16-point one sat 2.4 points
+high, and the next 16-point line as much low), with a paragraph of two lines
+at 0.8.
 defaults.docx: the same sizes with python-docx's defaults (1.15 lines, 10
 points after).
 
@@ -56,9 +59,11 @@ def make(work):
             paragraph = sized(document, "%s %d" % (rule, size), size)
             paragraph.paragraph_format.line_spacing = Pt(15)
             paragraph.paragraph_format.line_spacing_rule = rule
-    for lines in (1.5, 2.0):
+    for lines in (1.5, 2.0, 0.8, 0.5):
         for size in (16, 10, 16):
             sized(document, "%s lines %d" % (lines, size), size).paragraph_format.line_spacing = lines
+    sized(document, "two lines at 0.8 " * 12, 10).paragraph_format.line_spacing = 0.8
+    sized(document, "the last line", 10)
     path = os.path.join(work, "single.docx")
     document.save(path)
     print(path)
