@@ -64,6 +64,14 @@ bool ZV_RichTextLine::addChild(const Ptr& leaf)
     return true;
 }
 
+unsigned ZV_RichTextLine::MultipleSpacingAmount(unsigned amount, int denominator)
+{
+    if (denominator <= 0)
+        return amount;
+    const unsigned single = static_cast<unsigned>(denominator);
+    return amount == 0 ? single : std::max(amount, single / 2);
+}
+
 bool ZV_RichTextLine::IsFirstLineInParagraph() const
 {
     return m_parent && m_parent->children().size() + static_cast<size_t>(m_waitingBefore) == 0;
@@ -544,6 +552,36 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
     {
         m_height = paragraphFormat->lineSpacing;
         m_ascent = static_cast<int>(paragraphFormat->lineSpacing) * 4 / 5;
+    }
+    // A line lower than its at-least spacing is raised to it with the room
+    // above its text, as LibreOffice and Word set it: the baseline moves
+    // down by what is added (a 10-point line spaced at least 15 points sat
+    // 3.5 points high, the room below it).
+    else if (paragraphFormat->lineSpacingMethod == ZV_ParagraphFormat::kSpacingAtLeast && m_height > 0 &&
+             paragraphFormat->lineSpacing > m_height)
+    {
+        m_ascent += static_cast<int>(paragraphFormat->lineSpacing - m_height);
+        m_height = paragraphFormat->lineSpacing;
+    }
+    // A line spaced at less than a single line is as low as its spacing
+    // makes it, as LibreOffice sets Word's lines: the first of a paragraph
+    // with its baseline four fifths of the way down, as exactly spaced
+    // lines, a later one with its text's depth kept below the baseline (the
+    // room taken from above it). A half-spaced 10-point line after a
+    // 16-point one sat 2.4 points high.
+    else if (paragraphFormat->lineSpacingMethod == ZV_ParagraphFormat::kSpacingMultiple && m_height > 0)
+    {
+        const int denominator = m_context->provider().MultipleSpacingDenominator();
+        const unsigned amount = MultipleSpacingAmount(paragraphFormat->lineSpacing, denominator);
+        if (denominator > 0 && amount < static_cast<unsigned>(denominator))
+        {
+            const unsigned shrunk = std::max(1u, m_height * amount / static_cast<unsigned>(denominator));
+            if (IsFirstLineInParagraph())
+                m_ascent = static_cast<int>(shrunk) * 4 / 5;
+            else
+                m_ascent -= static_cast<int>(m_height - shrunk);
+            m_height = shrunk;
+        }
     }
     close(width);
     return static_cast<unsigned>(offset);

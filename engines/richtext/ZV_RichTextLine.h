@@ -39,6 +39,11 @@ public:
     // The pen: where the next leaf goes.
     unsigned pen() const { return m_width; }
 
+    // The amount of a multiple line spacing as it is laid out, over the
+    // provider's denominator: none (0) is single spacing, and less than half
+    // a line is half a line, as Word and LibreOffice read it.
+    static unsigned MultipleSpacingAmount(unsigned amount, int denominator);
+
     static bool IsFormattingMark(unsigned short ch);
     void FillFormattingMarksPosVector(std::vector<int>& marks, int count) const;
     static int GetLeafRectangMaxLengh(const std::vector<int>& marks, int count, int offset);

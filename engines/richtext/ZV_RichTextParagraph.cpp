@@ -43,8 +43,13 @@ unsigned ZV_RichTextParagraph::spaceToNextLine(const ZV_RichTextLine& line) cons
         return std::max(h, amount);
     case ZV_ParagraphFormat::kSpacingMultiple:
     {
+        // A line spaced at less than a single line is already as low as
+        // its spacing makes it (ZV_RichTextLine::Layout).
         const int denominator = m_context->provider().MultipleSpacingDenominator();
-        return denominator > 0 ? h * amount / static_cast<unsigned>(denominator) : h;
+        const unsigned multiple = ZV_RichTextLine::MultipleSpacingAmount(amount, denominator);
+        return denominator > 0 && multiple > static_cast<unsigned>(denominator)
+                   ? h * multiple / static_cast<unsigned>(denominator)
+                   : h;
     }
     default:
         return h;

@@ -237,6 +237,65 @@ TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
     EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leadingIndent);
 }
 
+// Where a spaced line puts the room its text does not take: above the text
+// for exact and at-least spacing (the baseline moves down), below it for
+// multiple spacing, as LibreOffice sets Word's lines. A line spaced at less
+// than single is as low as its spacing: the first of a paragraph with its
+// baseline four fifths down, a later one with the room taken from above its
+// text; none is single, less than half is half. The test font's line is 200
+// twips, its baseline 160 down.
+TEST(ZV_RichTextLine, SpacingRoomAboveOrBelowTheText)
+{
+    struct Case
+    {
+        const char* name;
+        int rule;
+        int amount;
+        unsigned height; // of the line
+        int ascent;      // its baseline below its top
+        unsigned advance;
+    };
+    const Case cases[] = {
+        {"single", 0, 240, 200, 160, 200},
+        {"multiple 360", 3, 360, 200, 160, 300},
+        {"at least 300", 2, 300, 300, 260, 300},
+        {"at least 100", 2, 100, 200, 160, 200},
+        {"at least 200", 2, 200, 200, 160, 200},
+        {"exactly 300", 1, 300, 300, 240, 300},
+        {"multiple 120", 3, 120, 100, 80, 100},
+        {"multiple 60", 3, 60, 100, 80, 100},
+        {"multiple 0", 3, 0, 200, 160, 200},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("hello"));
+        l.setParagraph(0, [&](SC_ParagraphProperties& p) { p.SetLineSpacing(c.rule, c.amount); });
+        Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, 5000);
+        ASSERT_EQ(1u, p->children().size()) << c.name;
+        const ZV_RichTextLine* line = ZV_RichTextLayoutSegmentTypeCast(p->children()[0].get()).line;
+        EXPECT_EQ(c.height, line->height()) << c.name;
+        EXPECT_EQ(c.ascent, line->ascent()) << c.name;
+        EXPECT_EQ(c.advance, p->height()) << c.name;
+        // The text sits on the line's baseline.
+        const ZV_RichTextLeafRectangle* leaf =
+            ZV_RichTextLayoutSegmentTypeCast(line->children()[0].get()).lineRectangle;
+        ASSERT_NE(nullptr, leaf) << c.name;
+        EXPECT_EQ(c.ascent - 160, leaf->y()) << c.name;
+    }
+
+    // Two lines at half spacing: the second keeps the text's 40 twips below
+    // its baseline.
+    Layout l(zvwp::DocumentBuilder().Paragraph("hello world"));
+    l.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetLineSpacing(3, 120); });
+    Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, 1400);
+    ASSERT_EQ(2u, p->children().size());
+    const ZV_RichTextLine* second = ZV_RichTextLayoutSegmentTypeCast(p->children()[1].get()).line;
+    EXPECT_EQ(100, second->y());
+    EXPECT_EQ(100u, second->height());
+    EXPECT_EQ(60, second->ascent());
+    EXPECT_EQ(200u, p->height());
+}
+
 // Between two paragraphs stands the larger of the first's space after and
 // the second's space before, as LibreOffice lays out a Word document that
 // does not ask for the two to be added; with the document's option to add

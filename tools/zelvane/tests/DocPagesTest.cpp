@@ -253,6 +253,7 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-contextual");
@@ -302,6 +303,7 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-tablestyle");
@@ -323,6 +325,39 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Lines of 16 and 10 points in turn, a 10-point line holding a 16-point
+// word, a heading, and lines spaced exactly, at least and 0.5 to 2 lines, in
+// .docx files python-docx makes (line_height_check.py), single spaced and
+// with python-docx's defaults. The advance from each line's baseline to the
+// next that doc-render draws is LibreOffice's within 1.5 points (the
+// baselines its PDF shows text on: the bottoms of its words' boxes lie lower
+// under larger text). A 10-point line spaced at least 15 points sat 3.5
+// points high, its added room below it; one at 0.5 lines after a 16-point
+// line 2.4 points high.
+TEST(DocPages, MixedSizesAndSpacingRulesMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-lineheight");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/line_height_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    std::istringstream paths(made.out);
+    for (std::string path; std::getline(paths, path);)
+        args.push_back(path);
+    ASSERT_EQ(6u, args.size()) << made.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("single.docx lines=33 advances=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("defaults.docx lines=12 advances=same ")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A .docx's document defaults saved as a .doc (doc_defaults_check.py):
 // python-docx's own (10 points after, 1.15 lines, 11 points) and edited
 // ones (12 before, 3 after, 1.5 lines, 14-point Liberation Mono), over body
@@ -335,6 +370,7 @@ TEST(DocPages, DocumentDefaultsSavedAsDocKeepTheirSpacing)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-defaults");

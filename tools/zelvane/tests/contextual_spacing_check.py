@@ -2,7 +2,7 @@
 space between paragraphs of the same style"), against LibreOffice: makes
 .docx files with python-docx, LibreOffice saves each as a .doc too, and the
 advance from each line to the next that doc-render --text draws must be
-LibreOffice's (its PDF read back by pdftotext -bbox), within 1.5 points.
+LibreOffice's (the baselines of its PDF), within 1.5 points.
 
 The cases:
 - "list": bulleted and numbered items in python-docx's list styles, which
@@ -26,7 +26,7 @@ import docx
 from docx.oxml import OxmlElement
 from docx.shared import Pt
 
-from line_advances import advances, lo_lines, our_lines
+from line_advances import advances, lo_baselines, our_lines
 
 WORDS = "pack my box with five dozen liquor jugs while the quick brown fox jumps over a lazy dog".split()
 
@@ -81,7 +81,7 @@ def check_cases(zelvane, work):
         for kind in ("docx", "doc"):
             path = os.path.join(work, "%s.%s" % (name, kind))
             ours = advances(our_lines(zelvane, path, os.path.join(work, "%s-%s-pages" % (name, kind))))
-            theirs = advances(lo_lines(os.path.join(work, "lo", "%s.pdf" % name)
+            theirs = advances(lo_baselines(os.path.join(work, "lo", "%s.pdf" % name)
                                        if kind == "docx" else os.path.join(work, "lo-doc", "%s.pdf" % name), work))
             same = len(ours) == len(theirs) > 0 and all(abs(a - b) <= 1.5 for a, b in zip(ours, theirs))
             print("%s.%s lines=%d advances=%s ours=%s libreoffice=%s" %

@@ -29,7 +29,7 @@ import docx
 from docx.oxml.ns import qn
 from docx.shared import Pt
 
-from line_advances import advances, lo_lines, our_lines
+from line_advances import advances, lo_baselines, our_lines
 
 WORDS = "pack my box with five dozen liquor jugs while the quick brown fox jumps over a lazy dog".split()
 CASES = ("template", "edited")
@@ -87,8 +87,8 @@ def same(a, b):
 
 def check(zelvane, work):
     for case in CASES:
-        theirs = advances(lo_lines(os.path.join(work, "lo", case + ".pdf"), work))
-        lo_doc = advances(lo_lines(os.path.join(work, "lo", case + "-doc.pdf"), work))
+        theirs = advances(lo_baselines(os.path.join(work, "lo", case + ".pdf"), work))
+        lo_doc = advances(lo_baselines(os.path.join(work, "lo", case + "-doc.pdf"), work))
         ours = advances(our_lines(zelvane, os.path.join(work, case + ".docx"), os.path.join(work, case + "-pages")))
         ours_doc = advances(our_lines(zelvane, os.path.join(work, case + "-doc.doc"),
                                       os.path.join(work, case + "-doc-pages")))

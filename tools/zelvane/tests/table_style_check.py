@@ -2,8 +2,8 @@
 .docx with python-docx, whose "Table Grid" style asks its cells' paragraphs
 for no space after and single line spacing (the document's defaults give
 10 points after and 1.15 lines), and the advance from each line to the
-next that doc-render --text draws must be LibreOffice's (its PDF read back
-by pdftotext -bbox), within 1.5 points (cell lines stood 25 points apart
+next that doc-render --text draws must be LibreOffice's (the baselines of
+its PDF), within 1.5 points (cell lines stood 25 points apart
 against LibreOffice's 13).
 
 The table: three rows of one-word cells, a cell of two paragraphs, a cell
@@ -43,7 +43,7 @@ from docx.oxml.ns import qn
 from docx.shared import Pt
 from lxml import etree
 
-from line_advances import advances, lo_lines, our_lines
+from line_advances import advances, lo_baselines, our_lines
 
 STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -172,7 +172,7 @@ def first_cells(zelvane, work):
 
 
 def check(zelvane, work):
-    theirs = advances(lo_lines(os.path.join(work, "lo", "grid.pdf"), work))
+    theirs = advances(lo_baselines(os.path.join(work, "lo", "grid.pdf"), work))
     ours = advances(our_lines(zelvane, os.path.join(work, "grid.docx"), os.path.join(work, "grid-pages")))
     same = len(ours) == len(theirs) > 0 and all(abs(a - b) <= 1.5 for a, b in zip(ours, theirs))
     print("grid.docx lines=%d advances=%s ours=%s libreoffice=%s" %
