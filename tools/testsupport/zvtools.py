@@ -278,11 +278,53 @@ def _resolve(pipe):
         return None
 
 
-# Ends the process group argv[2] (the shared office) once process argv[1] (the test program) is gone, and
-# removes the pipe sockets argv[3:] the killed office leaves behind.
+# Whether process group `group` still holds an office started on `profile`: one of its processes has the
+# profile's UserInstallation argument. A group recorded in a pid file outlives nothing: once the office has
+# ended, the kernel may give its number to another program's process group (pids wrap at 32768 here, and a
+# busy machine wraps them in minutes), and a SIGKILL sent to the number would end that program instead.
+_GROUP_IS_OFFICE = """
+def _group_is_office(group, profile):
+    marker = b"\\0-env:UserInstallation=file://" + profile.encode() + b"\\0"
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                if int(f.read().rsplit(")", 1)[1].split()[2]) != group:
+                    continue
+            with open("/proc/%s/cmdline" % name, "rb") as f:
+                if marker in b"\\0" + f.read():
+                    return True
+        except (OSError, ValueError, IndexError):
+            continue
+    return False
+
+
+def _end_office_group(group, profile):
+    if group > 1 and _group_is_office(group, profile):
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except OSError:
+            pass
+"""
+exec(_GROUP_IS_OFFICE)
+
+
+def _recorded_group(pid_file):
+    """The process group a shared office's pid file records, or 0."""
+    try:
+        with open(pid_file) as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return 0
+
+
+# Ends the process group argv[2] (the shared office on profile argv[3]) once process argv[1] (the test
+# program) is gone, and removes the pipe sockets argv[4:] the killed office leaves behind.
 _WATCHER = """
 import os, signal, sys, time
-owner, group = int(sys.argv[1]), int(sys.argv[2])
+""" + _GROUP_IS_OFFICE + """
+owner, group, profile = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 while True:
     try:
         os.kill(owner, 0)
@@ -291,11 +333,8 @@ while True:
     except OSError:
         pass
     time.sleep(1)
-try:
-    os.killpg(group, signal.SIGKILL)
-except OSError:
-    pass
-for path in sys.argv[3:]:
+_end_office_group(group, profile)
+for path in sys.argv[4:]:
     try:
         os.unlink(path)
     except OSError:
@@ -377,16 +416,17 @@ def _make_initialised_profile(template, ready):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def _office_alive(pid_file):
-    """Whether the process group recorded in pid_file (a shared office) still runs."""
+def _office_alive(pid_file, profile):
+    """Whether the process group recorded in pid_file (a shared office on profile) still runs."""
+    group = _recorded_group(pid_file)
     try:
-        with open(pid_file) as f:
-            group = int(f.read().strip())
         with open("/proc/%d/stat" % group) as f:
             # The state follows the name in parentheses; an ended leader not yet waited for is a zombie.
-            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+            if f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X"):
+                return False
     except (OSError, ValueError, IndexError):
         return False
+    return _group_is_office(group, profile)
 
 
 def _shared_office(share):
@@ -404,7 +444,8 @@ def _shared_office(share):
     # silent and is started anew: a new bridge opened while the process's last one to the office was
     # being let go failed now and then, and the office was killed and started again.
     deadline = time.monotonic() + 20
-    while ctx is None and _office_alive(pid_file) and time.monotonic() < deadline:
+    profile = os.path.join(folder, "profile")
+    while ctx is None and _office_alive(pid_file, profile) and time.monotonic() < deadline:
         time.sleep(0.2)
         ctx = _resolve(pipe)
     if ctx is not None:
@@ -413,12 +454,7 @@ def _shared_office(share):
     os.makedirs(folder, mode=0o700, exist_ok=True)
     for attempt in (1, 2):
         # What a dead or silent office left behind goes first.
-        try:
-            with open(pid_file) as f:
-                os.killpg(int(f.read().strip()), signal.SIGKILL)
-        except (OSError, ValueError):
-            pass
-        profile = os.path.join(folder, "profile")
+        _end_office_group(_recorded_group(pid_file), profile)
         shutil.rmtree(profile, ignore_errors=True)
         _copy_initialised_profile(profile)
         # The office's own temporary files go inside the folder, which goes when the program ends.
@@ -438,7 +474,8 @@ def _shared_office(share):
             f.write("%d\n" % proc.pid)
         owner = os.environ.get("ZV_OFFICE_OWNER", "")
         if owner.isdigit():
-            subprocess.Popen([sys.executable, "-c", _WATCHER, owner, str(proc.pid)] + pipes, stdin=subprocess.DEVNULL,
+            subprocess.Popen([sys.executable, "-c", _WATCHER, owner, str(proc.pid), profile] + pipes,
+                             stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + OFFICE_START_SECONDS
         while proc.poll() is None and time.monotonic() < deadline:
@@ -447,7 +484,12 @@ def _shared_office(share):
                 _keep_open(ctx)
                 return ctx
             time.sleep(0.2)
-        _kill_group(proc)
+        if proc.poll() is None:
+            _kill_group(proc)
+        else:
+            # The leader has been waited for, so its number is free: only a group still holding the office
+            # is ended.
+            _end_office_group(proc.pid, profile)
         if attempt == 1:
             print("zvtools: the shared soffice did not answer; trying once more", file=sys.stderr)
     raise OfficeStartError("the shared soffice did not answer within %d s, twice" % OFFICE_START_SECONDS)
@@ -618,11 +660,7 @@ def _end_office_of_this_process(share):
     os.environ.pop("ZV_OFFICE_SHARE", None)
     os.environ.pop("ZV_OFFICE_OWNER", None)
     for folder in _office_folders(share):
-        try:
-            with open(os.path.join(folder, "pid")) as f:
-                os.killpg(int(f.read().strip()), signal.SIGKILL)
-        except (OSError, ValueError):
-            pass
+        _end_office_group(_recorded_group(os.path.join(folder, "pid")), os.path.join(folder, "profile"))
         try:
             with open(os.path.join(folder, "pipes")) as f:
                 for path in f.read().splitlines():

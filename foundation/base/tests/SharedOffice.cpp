@@ -20,6 +20,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "foundation/base/tests/OfficeGroup.h"
+
 namespace shared_office
 {
 
@@ -61,10 +63,11 @@ public:
 private:
     static void endOffice(const std::string& folder)
     {
-        // The office runs as the leader of a process group of its own.
+        // The office runs as the leader of a process group of its own; an
+        // office that ended earlier leaves a number that may be another's now.
         std::ifstream in(folder + "/pid");
         long group = 0;
-        if (in >> group && group > 1)
+        if (in >> group && zvtest::officeGroupRuns(group, folder + "/profile"))
             ::kill(static_cast<pid_t>(-group), SIGKILL);
         // A killed office leaves its pipe sockets in /tmp; zvtools.py listed them when it started it.
         std::ifstream pipes(folder + "/pipes");

@@ -2,13 +2,17 @@
 // time limit on commands, the office the checks of a program share, and the
 // picture comparer that stays running.
 #include "foundation/base/tests/ImageDiff.h"
+#include "foundation/base/tests/OfficeGroup.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_tools_test {
@@ -56,6 +60,72 @@ TEST(TestTools, CommandsReportTheirStatusAndAreStoppedAtTheLimit)
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "pwd > here"}, "", 10, dir), 0);
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "test \"$(cat here)\" = \"$PWD\""}, "", 10, dir), 0);
     zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A process group of its own running `sh -c "sleep 60; true" ARG0` (the
+// shell stays, so its command line keeps ARG0); its pid, which is the group.
+pid_t startGroup(const std::string& arg0)
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const std::string shell = "/bin/sh", flag = "-c", script = "sleep 60; true";
+    char* argv[] = {const_cast<char*>(shell.c_str()), const_cast<char*>(flag.c_str()),
+                    const_cast<char*>(script.c_str()), const_cast<char*>(arg0.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, shell.c_str(), nullptr, &attributes, argv, environ) != 0)
+        pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// Whether the group started by startGroup still runs: ended by SIGKILL or at
+// its end it is waited for and gone.
+bool stillRuns(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// An office's pid file keeps its group's number after the office has ended,
+// and the number may be another program's group by then: ending the shared
+// offices (at a program's end, by the watcher, before a new start) ends a
+// group only while it holds a process of that office's profile.
+TEST(TestTools, AGroupNumberLeftByAnEndedOfficeIsLeftAlone)
+{
+    const std::string share = zvtest::makeTempDir("zvtest-office-group");
+    ASSERT_FALSE(share.empty());
+    const std::string folder = share + "/office-test", profile = folder + "/profile";
+    std::filesystem::create_directories(folder);
+    const pid_t other = startGroup("another-program");
+    const pid_t office = startGroup("-env:UserInstallation=file://" + profile);
+    ASSERT_GT(other, 0);
+    ASSERT_GT(office, 0);
+    EXPECT_FALSE(zvtest::officeGroupRuns(other, profile));
+    EXPECT_TRUE(zvtest::officeGroupRuns(office, profile));
+    EXPECT_FALSE(zvtest::officeGroupRuns(office, profile + "2"));
+
+    const std::string zvtools = "import sys; sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport'); import zvtools; ";
+    const auto recordGroup = [&](pid_t group) { std::ofstream(folder + "/pid") << group << "\n"; };
+    // The watcher, its program gone (a pid past any the kernel gives), and
+    // the end of a script's own office, each with the other group recorded.
+    recordGroup(other);
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", zvtools + "exec(zvtools._WATCHER)", "999999999",
+                                     std::to_string(other), profile}));
+    EXPECT_TRUE(stillRuns(other));
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", zvtools + "zvtools._end_office_of_this_process('" + share + "')"}));
+    EXPECT_TRUE(stillRuns(other));
+    // The office's own group is ended.
+    std::filesystem::create_directories(folder);
+    recordGroup(office);
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", zvtools + "zvtools._end_office_of_this_process('" + share + "')"}));
+    int status = 0;
+    EXPECT_EQ(office, ::waitpid(office, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ::kill(-other, SIGKILL);
+    ::waitpid(other, &status, 0);
+    zvtest::runCommand({"rm", "-rf", share});
 }
 
 // Tests set variables such as FONTCONFIG_FILE for the programs they run; the
