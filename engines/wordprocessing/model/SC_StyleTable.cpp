@@ -127,6 +127,11 @@ uint32_t SC_StyleTable::CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cell
     return kCellKeyFlag | ((cellStyle & 0xFFFFu) << 15) | paragraphStyleIndex;
 }
 
+bool SC_StyleTable::GetCellFill(uint32_t cellStyle, WrdShading& fill) const
+{
+    return m_sheet->cellFill(tableStyleOf(cellStyle), partsOf(cellStyle), fill);
+}
+
 ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_CharacterProperties& properties,
                                                               uint32_t paragraphStyleIndex) const
 {

@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_Style.h"
@@ -20,6 +21,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "formats/word/WrdShading.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include <gtest/gtest.h>
@@ -722,8 +724,8 @@ uint32_t InsideParagraph(SC_Story& story, const std::string& wanted)
 // document's defaults and below the paragraph's style ("Quote": black,
 // italic), a character style ("Subtle Emphasis": grey) and the run's own
 // colour; text outside the table and in a table of a style that sets no run
-// properties ("Table Grid") keeps the automatic colour, and so does the text
-// of a style whose colour stands on a cell fill ("Dark List Accent 1").
+// properties ("Table Grid") keeps the automatic colour; "Dark List Accent 1"
+// gives its text white, drawn on the accent fill of its cells.
 TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -739,8 +741,6 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         "</w:tc></w:tr></w:tbl>";
     const std::string grid = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>" + Grid({"3000"}) +
                              "<w:tr><w:tc>" + p("grid") + "</w:tc></w:tr></w:tbl>";
-    // "Dark List Accent 1" sets white text on an accent fill of its cells,
-    // which are drawn without it: the text keeps its automatic colour.
     const std::string dark = "<w:tbl><w:tblPr><w:tblStyle w:val=\"DarkList-Accent1\"/></w:tblPr>" + Grid({"3000"}) +
                              "<w:tr><w:tc>" + p("dark") + "</w:tc></w:tr></w:tbl>";
     const std::string path = PackageWithBody(dir, "runs.docx",
@@ -755,7 +755,7 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         bool italic;
     } cases[] = {{"before", 0, false}, {"tinted", 0x365F91, false}, {"quoted", 0x000000, true},
                  {"subtle", 0x808080, true}, {"red", 0xFF0000, false}, {"between", 0, false},
-                 {"grid", 0, false},   {"dark", 0, false},    {"after", 0, false}};
+                 {"grid", 0, false},   {"dark", 0xFFFFFF, false}, {"after", 0, false}};
     for (const auto& c : cases)
     {
         const uint32_t at = InsideParagraph(story, c.text);
@@ -769,6 +769,53 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         SC_RunResolver::setCharDefaults(*document, *shown);
         EXPECT_EQ(c.color, shown->GetFontColor().HexValue()) << c.text;
         EXPECT_EQ(c.italic, shown->GetItalic() == kPropsOn) << c.text;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// The fill python-docx's table styles give their cells, as LibreOffice draws
+// them: the style's own (every cell of "Dark List"), its first row's over it
+// (black for "Dark List", the accent for "Light List"'s header) and none for
+// a style without fills ("Table Grid") or a body cell of "Light List".
+TEST(DocxTables, CellsTakeTheTableStyleFill)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablefill");
+    const auto table = [](const char* style, const char* first, const char* second) {
+        const auto cell = [](const char* text) { return "<w:tc><w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p></w:tc>"; };
+        return "<w:tbl><w:tblPr><w:tblStyle w:val=\"" + std::string(style) +
+               "\"/><w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+               "w:noHBand=\"1\" w:noVBand=\"1\"/></w:tblPr>" +
+               Grid({"3000"}) + "<w:tr>" + cell(first) + "</w:tr><w:tr>" + cell(second) + "</w:tr></w:tbl><w:p/>";
+    };
+    const std::string path = PackageWithBody(dir, "fills.docx",
+                                             table("DarkList-Accent1", "darkhead", "darkbody") +
+                                                 table("LightList-Accent1", "listhead", "listbody") +
+                                                 table("TableGrid", "gridhead", "gridbody"));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const SC_StyleTable* styles = document->GetStyleTable();
+    ASSERT_TRUE(styles);
+    const struct
+    {
+        const char* text;
+        bool filled;
+        uint32_t rgb;
+    } cases[] = {{"darkhead", true, 0x000000}, {"darkbody", true, 0x4F81BD}, {"listhead", true, 0x4F81BD},
+                 {"listbody", false, 0},       {"gridhead", false, 0},       {"gridbody", false, 0}};
+    for (const auto& c : cases)
+    {
+        const uint32_t at = InsideParagraph(story, c.text);
+        ASSERT_NE(0u, at) << c.text;
+        WrdShading fill;
+        const bool filled = styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(*document, 0, at), fill);
+        EXPECT_EQ(c.filled, filled) << c.text;
+        if (c.filled && filled)
+        {
+            const CsColour& shown = fill.getDominantColor();
+            EXPECT_EQ(c.rgb, (uint32_t(shown.red) << 16) | (uint32_t(shown.green) << 8) | shown.blue) << c.text;
+        }
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
