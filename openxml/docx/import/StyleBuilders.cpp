@@ -13,6 +13,7 @@
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableCellDescriptor.h"
+#include "formats/word/WrdTableProperties.h"
 #include "foundation/base/CsString.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
@@ -90,6 +91,26 @@ WrdStyle::CellFill ReadCellFill(const XmlNode& e)
         fill.shading = read.getVeltrixObject()->getShading();
     }
     return fill;
+}
+
+// How many rows and columns a band of a table style covers.
+void ReadBandSizes(const XmlNode& tblPr, WrdTableProperties& t)
+{
+    static const unsigned int rows = LocalNameCode("tblStyleRowBandSize"), columns = LocalNameCode("tblStyleColBandSize"),
+                              val = LocalNameCode("val");
+    for (const unsigned int name : {rows, columns})
+    {
+        const XmlNode* size = StyleChild(tblPr, name);
+        const ORX::zvstring* v = size ? WmlAttribute(*size, val) : nullptr;
+        int64_t n = 0;
+        if (!v || !DecimalValue(*v, n) || n <= 0)
+            continue;
+        const uint8_t held = static_cast<uint8_t>(n > 255 ? 255 : n);
+        if (name == rows)
+            t.setNumberOfRowsInRowBand(held);
+        else
+            t.setNumberOfColumnsInColumnBand(held);
+    }
 }
 
 // The paragraph and run properties of a table style's conditional parts
@@ -283,7 +304,10 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         {
             const ORX::Smart_ptr<SC_TableProperties> t = s->GetTableProperties();
             if (table)
+            {
                 ReadTableProperties(table->Children(), *t, &document);
+                ReadBandSizes(*table, *t->getVeltrixObject());
+            }
             if (row)
                 ReadRowProperties(row->Children(), *t);
         }

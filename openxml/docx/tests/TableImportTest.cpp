@@ -820,6 +820,105 @@ TEST(DocxTables, CellsTakeTheTableStyleFill)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The bands of a table's style, as its look asks for them: python-docx's
+// "Medium Shading 1 Accent 1" fills its odd row bands (the first row under
+// the header, then every other) and its odd column bands (under a first
+// column it marks, the second, fourth, ...); the header row keeps its own
+// fill over the bands. A style of bands of two rows and of bold and italic
+// band text (added to the package's styles) bands by two and gives its
+// odd bands' cells that text.
+TEST(DocxTables, CellsTakeTheTableStyleBands)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtableband");
+    // Rows of cells named row-column after the table's tag.
+    const auto table = [](const std::string& tag, const char* style, const char* look, int rows, int columns) {
+        std::string xml = "<w:tbl><w:tblPr><w:tblStyle w:val=\"" + std::string(style) + "\"/>" + look + "</w:tblPr>" +
+                          Grid(std::vector<const char*>(static_cast<size_t>(columns), "2000"));
+        for (int r = 0; r < rows; ++r)
+        {
+            xml += "<w:tr>";
+            for (int c = 0; c < columns; ++c)
+                xml += "<w:tc><w:p><w:r><w:t>" + tag + std::to_string(r) + std::to_string(c) + "</w:t></w:r></w:p></w:tc>";
+            xml += "</w:tr>";
+        }
+        return xml + "</w:tbl><w:p/>";
+    };
+    const char* rowBands = "<w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+                           "w:noHBand=\"0\" w:noVBand=\"1\"/>";
+    const char* columnBands = "<w:tblLook w:firstRow=\"0\" w:lastRow=\"0\" w:firstColumn=\"1\" w:lastColumn=\"0\" "
+                              "w:noHBand=\"1\" w:noVBand=\"0\"/>";
+    const char* noBands = "<w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+                          "w:noHBand=\"1\" w:noVBand=\"1\"/>";
+    const std::string path = PackageWithBody(dir, "bands.docx",
+                                             table("h", "MediumShading1-Accent1", rowBands, 5, 1) +
+                                                 table("v", "MediumShading1-Accent1", columnBands, 1, 5) +
+                                                 table("n", "MediumShading1-Accent1", noBands, 3, 1) +
+                                                 table("t", "BandsOfTwo", rowBands, 6, 1) +
+                                                 table("u", "BandsOfTwo", columnBands, 1, 4));
+    // The style of two-row bands, in the package's styles.
+    const std::string style =
+        "<w:style w:type=\"table\" w:styleId=\"BandsOfTwo\"><w:name w:val=\"Bands of two\"/>"
+        "<w:tblPr><w:tblStyleRowBandSize w:val=\"2\"/><w:tblStyleColBandSize w:val=\"1\"/></w:tblPr>"
+        "<w:tblStylePr w:type=\"band1Horz\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" "
+        "w:fill=\"00FF00\"/></w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"band2Horz\"><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"0000FF\"/>"
+        "</w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"band1Vert\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, os\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[1] + '.new', 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = src.read(i.filename)\n"
+                                     "    if i.filename == 'word/styles.xml':\n"
+                                     "        data = data.replace(b'</w:styles>', sys.argv[2].encode() + b'</w:styles>')\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n"
+                                     "os.replace(sys.argv[1] + '.new', sys.argv[1])\n",
+                                     path, style}));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const SC_StyleTable* styles = document->GetStyleTable();
+    ASSERT_TRUE(styles);
+    const uint32_t none = 0xFFFFFFFF, accent = 0x4F81BD, band = 0xD3DFEE, green = 0x00FF00, blue = 0x0000FF;
+    const struct
+    {
+        const char* text;
+        uint32_t fill;
+        bool bold, italic;
+    } cases[] = {{"h00", accent, true, false}, {"h10", band, false, false},  {"h20", none, false, false},
+                 {"h30", band, false, false},  {"h40", none, false, false},  {"v00", none, true, false},
+                 {"v01", band, false, false},  {"v02", none, false, false},  {"v03", band, false, false},
+                 {"v04", none, false, false},  {"n00", accent, true, false}, {"n10", none, false, false},
+                 {"n20", none, false, false},  {"t00", none, false, false},  {"t10", green, true, false},
+                 {"t20", green, true, false},  {"t30", blue, false, false},  {"t40", blue, false, false},
+                 {"t50", green, true, false},  {"u00", none, false, false},  {"u01", none, false, true},
+                 {"u02", none, false, false},  {"u03", none, false, true}};
+    for (const auto& c : cases)
+    {
+        const uint32_t at = InsideParagraph(story, c.text);
+        ASSERT_NE(0u, at) << c.text;
+        WrdShading fill;
+        uint32_t shown = none;
+        if (styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(*document, 0, at), fill))
+        {
+            const CsColour& colour = fill.getDominantColor();
+            shown = (uint32_t(colour.red) << 16) | (uint32_t(colour.green) << 8) | colour.blue;
+        }
+        EXPECT_EQ(c.fill, shown) << c.text;
+        ORX::Smart_ptr<SC_CharacterProperties> resolved;
+        uint32_t length = 0;
+        bool inserted = false, deleted = false;
+        SC_RunResolver::ResolveChars(*document, 0, at, resolved, length, inserted, deleted);
+        ASSERT_TRUE(resolved) << c.text;
+        EXPECT_EQ(c.bold, resolved->GetBold() == kPropsOn) << c.text;
+        EXPECT_EQ(c.italic, resolved->GetItalic() == kPropsOn) << c.text;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace table_import_test
 
 namespace table_import_test {
