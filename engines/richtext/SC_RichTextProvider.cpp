@@ -1674,6 +1674,24 @@ void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCel
                 props.shadingColor = ZV_Color(dominant.Red(), dominant.Green(), dominant.Blue(), dominant.Alpha());
             }
         }
+        else if (const SC_StyleTable* styles = m_document.GetStyleTable())
+        {
+            // A cell without a fill of its own takes its table style's: the
+            // style's own and those of the parts (header row, bands, ...)
+            // that hold for the cell.
+            WrdShading fill;
+            if (styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, cell->Anchor()), fill))
+            {
+                if (isShadingPattern(fill.pattern))
+                    props.shadingPattern = fill.pattern;
+                const CsColour& dominant = fill.getDominantColor();
+                if (fill.pattern != WrdShading::kNilPattern && dominant.alpha >= 128)
+                {
+                    props.hasShading = true;
+                    props.shadingColor = ZV_Color(dominant.red, dominant.green, dominant.blue, dominant.alpha);
+                }
+            }
+        }
         props.borders.top = cellBorder(d.GetBorder_Top());
         props.borders.right = cellBorder(d.GetBorder_Right());
         props.borders.bottom = cellBorder(d.GetBorder_Bottom());

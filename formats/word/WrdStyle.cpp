@@ -57,6 +57,8 @@ void WrdStyle::reset()
     m_pCharacter = m_pRevisionCharacter = nullptr;
     m_pTable = nullptr;
     m_pRevisionDate = nullptr;
+    for (CellFill& fill : cellFills)
+        fill = CellFill();
 }
 
 WrdStyle& WrdStyle::operator=(const WrdStyle& other)
@@ -109,6 +111,8 @@ WrdStyle& WrdStyle::operator=(const WrdStyle& other)
     locked = other.locked;
     fixedPartAsRead = other.fixedPartAsRead;
     tailAsRead = other.tailAsRead;
+    for (int32_t i = 0; i <= kTableParts; ++i)
+        cellFills[i] = other.cellFills[i];
     return *this;
 }
 

@@ -4,6 +4,7 @@
 // and table property sets it defines (with the previous definition of a
 // revised style) and, for table styles, the sets of its twelve table parts.
 #include "formats/word/WrdObject.h"
+#include "formats/word/WrdShading.h"
 #include "foundation/base/CsString.h"
 
 #include <cstdint>
@@ -103,6 +104,15 @@ public:
     // The bytes of that description after the last of its groups, as read
     // (a later format's additions); written back after the groups.
     std::vector<uint8_t> tailAsRead;
+    // The fill a table style gives its cells (a .docx style's w:tcPr/w:shd):
+    // index 0 its own, 1 + n its part n's. Read from a package to draw the
+    // cells; a .doc's style keeps no cell fill.
+    struct CellFill
+    {
+        bool set = false;
+        WrdShading shading;
+    };
+    CellFill cellFills[kTableParts + 1];
 
 private:
     WrdStyle(const WrdStyle&) = delete;

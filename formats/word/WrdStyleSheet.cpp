@@ -226,6 +226,21 @@ std::vector<const Set*> WrdStyleSheet::tableStyleSets(uint16_t tableStyle, uint1
     return sets;
 }
 
+bool WrdStyleSheet::cellFill(uint16_t tableStyle, uint16_t parts, WrdShading& fill) const
+{
+    const std::vector<const WrdShading*> sets = tableStyleSets<WrdShading>(
+        tableStyle, parts,
+        [](const WrdStyle& style) { return style.cellFills[0].set ? &style.cellFills[0].shading : nullptr; },
+        [](const WrdStyle& style, WrdStyle::TablePartEnums p) {
+            const WrdStyle::CellFill& f = style.cellFills[1 + p];
+            return f.set ? &f.shading : nullptr;
+        });
+    if (sets.empty())
+        return false;
+    fill = *sets.back();
+    return true;
+}
+
 void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const
 {
     resolve(run, paragraphStyle, WrdStyle::kNoStyle);

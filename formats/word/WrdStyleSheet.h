@@ -13,6 +13,7 @@
 class CsString;
 class WrdCharacterProperties;
 class WrdParagraphProperties;
+class WrdShading;
 class WrdStyle;
 class WrdTableProperties;
 
@@ -78,6 +79,10 @@ public:
     // style's chain lies over the defaults and under the paragraph style's,
     // as Word resolves a cell's paragraphs. kNoStyle (4095) gives resolve.
     void resolve(WrdParagraphProperties& paragraph, uint16_t tableStyle, uint16_t parts = 0) const;
+    // The fill a table style's chain gives a cell with the parts that hold for
+    // it (as for resolve): the last set of those the style's chain and parts
+    // give in Word's order; false where none gives one.
+    bool cellFill(uint16_t tableStyle, uint16_t parts, WrdShading& fill) const;
     // A table's: it keeps what it sets and takes the rest from its style's chain.
     void resolve(WrdTableProperties& table) const;
     // A .doc's sheet has no document defaults: a reader starts every style

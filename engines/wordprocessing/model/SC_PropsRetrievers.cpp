@@ -3,8 +3,13 @@
 #include "engines/wordprocessing/model/SC_RunLists.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableProperties.h"
 #include "foundation/base/CsException.h"
 
 #include <vector>
@@ -129,6 +134,41 @@ bool neighbourRow(SC_TableRowList& list, uint32_t at, bool before, size_t depth)
     return false;
 }
 
+// The rows of the same depth before the row that starts at anchor, back to
+// its table's first row.
+uint32_t rowsBefore(SC_TableRowList& list, uint32_t anchor, size_t depth)
+{
+    uint32_t count = 0;
+    for (uint32_t at = anchor; at > 0;)
+    {
+        std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+        list.GetAllRowsFromTextOffset(at - 1, rows);
+        uint32_t previous = at;
+        for (const ORX::Smart_ptr<SC_TableRow>& row : rows)
+            if (row && row->EndPos() == at && row->Anchor() < at && rowsAt(list, row->Anchor()) == depth)
+                previous = row->Anchor();
+        if (previous == at)
+            break;
+        at = previous;
+        ++count;
+    }
+    return count;
+}
+
+// How many rows or columns a band of the table's style covers: the style's
+// own count (a .docx style's tblStyleRowBandSize, tblStyleColBandSize), else 1.
+uint32_t bandSize(Scribent_DOM& document, uint32_t style, bool rows)
+{
+    const SC_StyleTable* styles = document.GetStyleTable();
+    const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+    if (!sheet || style >= sheet->getNumberOfStyles())
+        return 1;
+    const WrdTableProperties& t = sheet->getStyle(static_cast<uint16_t>(style)).getTableProps();
+    const uint32_t n = rows ? (t.isNumberOfRowsInRowBandOverridden() ? t.getNumberOfRowsInRowBand() : 0)
+                            : (t.isNumberOfColumnsInColumnBandOverridden() ? t.getNumberOfColumnsInColumnBand() : 0);
+    return n == 0 ? 1 : n;
+}
+
 } // namespace
 
 uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset)
@@ -151,7 +191,19 @@ uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t 
             cell |= kFirstRowPart;
         if ((look & SC_TableProperties::kLookLastRow) && !neighbourRow(list, innermost->EndPos(), false, depth))
             cell |= kLastRowPart;
-        if (look & (SC_TableProperties::kLookFirstColumn | SC_TableProperties::kLookLastColumn))
+        const uint32_t style = cell;
+        // A band counts the rows (columns) under the header row (first
+        // column) and leaves out the first and last rows (columns) the look
+        // marks; the first band is the odd one.
+        if (!(look & kLookNoRowBands) && !(cell & (kFirstRowPart | kLastRowPart)))
+        {
+            uint32_t index = rowsBefore(list, innermost->Anchor(), depth);
+            if ((look & SC_TableProperties::kLookFirstRow) && index > 0)
+                --index;
+            cell |= (index / bandSize(document, style, true)) % 2 == 0 ? kOddRowBandPart : kEvenRowBandPart;
+        }
+        const bool columnBands = !(look & kLookNoColumnBands);
+        if (columnBands || (look & (SC_TableProperties::kLookFirstColumn | SC_TableProperties::kLookLastColumn)))
         {
             // The innermost cell holding the offset: the one that starts last.
             std::vector<ORX::Smart_ptr<SC_TableCell>> cells;
@@ -164,6 +216,14 @@ uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t 
                 cell |= kFirstColumnPart;
             if (own && (look & SC_TableProperties::kLookLastColumn) && own->EndPos() == innermost->EndPos())
                 cell |= kLastColumnPart;
+            const ORX::Smart_ptr<SC_TableCellDescriptor> d = own ? own->GetTableCellDesc() : nullptr;
+            if (columnBands && d && !(cell & (kFirstColumnPart | kLastColumnPart)))
+            {
+                uint32_t index = d->GetCellIndexInRow();
+                if ((look & SC_TableProperties::kLookFirstColumn) && index > 0)
+                    --index;
+                cell |= (index / bandSize(document, style, false)) % 2 == 0 ? kOddColumnBandPart : kEvenColumnBandPart;
+            }
         }
         return cell;
     }

@@ -63,10 +63,14 @@ public:
     static uint32_t GetTableStyleIndexAt(Scribent_DOM& document, Story_t story, uint32_t offset);
     // The same with the conditional parts of that style that hold for the
     // cell at the offset, as its table's look asks for them: the style in
-    // the low 12 bits, then kFirstRowPart ... kLastColumnPart (4095 alone
-    // where GetTableStyleIndexAt gives 4095).
+    // the low 12 bits, then kFirstRowPart ... kLastColumnPart and the band
+    // of rows and of columns the cell lies in, where the look asks for
+    // bands (4095 alone where GetTableStyleIndexAt gives 4095).
     static constexpr uint32_t kFirstRowPart = 0x1000, kLastRowPart = 0x2000, kFirstColumnPart = 0x4000,
-                              kLastColumnPart = 0x8000;
+                              kLastColumnPart = 0x8000, kOddRowBandPart = 0x10000, kEvenRowBandPart = 0x20000,
+                              kOddColumnBandPart = 0x40000, kEvenColumnBandPart = 0x80000;
+    // The look's bits that turn the bands off.
+    static constexpr uint32_t kLookNoRowBands = 0x200, kLookNoColumnBands = 0x400;
     static uint32_t GetCellStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset);
 };
 

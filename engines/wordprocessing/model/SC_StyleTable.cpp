@@ -90,7 +90,7 @@ ORX::Smart_ptr<SC_TableProperties> SC_StyleTable::Resolve(const SC_TableProperti
 namespace {
 
 // A key with a table cell's style has its top bit set: the paragraph style in
-// the low 15 bits, the cell's style (GetCellStyleAt's) in the 16 above them.
+// the low 11 bits, the cell's style (GetCellStyleAt's, 20 bits) above them.
 const uint32_t kCellKeyFlag = 0x80000000u;
 
 // The table style of a cell's style, and the parts of it that hold for the
@@ -112,6 +112,10 @@ uint16_t partsOf(uint32_t cellStyle)
     parts |= lastRow ? 1u << WrdStyle::eLastRow : 0;
     parts |= firstColumn ? 1u << WrdStyle::eFirstColumn : 0;
     parts |= lastColumn ? 1u << WrdStyle::eLastColumn : 0;
+    parts |= cellStyle & SC_TablePropsRetriever::kOddRowBandPart ? 1u << WrdStyle::eOddRowBand : 0;
+    parts |= cellStyle & SC_TablePropsRetriever::kEvenRowBandPart ? 1u << WrdStyle::eEvenRowBand : 0;
+    parts |= cellStyle & SC_TablePropsRetriever::kOddColumnBandPart ? 1u << WrdStyle::eOddColumnBand : 0;
+    parts |= cellStyle & SC_TablePropsRetriever::kEvenColumnBandPart ? 1u << WrdStyle::eEvenColumnBand : 0;
     parts |= firstRow && firstColumn ? 1u << WrdStyle::eTopLeftCell : 0;
     parts |= firstRow && lastColumn ? 1u << WrdStyle::eTopRightCell : 0;
     parts |= lastRow && lastColumn ? 1u << WrdStyle::eBottomRightCell : 0;
@@ -122,9 +126,14 @@ uint16_t partsOf(uint32_t cellStyle)
 
 uint32_t SC_StyleTable::CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cellStyle)
 {
-    if ((cellStyle & 0x0FFFu) >= kNoTableStyle || paragraphStyleIndex > 0x7FFFu)
+    if ((cellStyle & 0x0FFFu) >= kNoTableStyle || paragraphStyleIndex > 0x7FFu)
         return paragraphStyleIndex;
-    return kCellKeyFlag | ((cellStyle & 0xFFFFu) << 15) | paragraphStyleIndex;
+    return kCellKeyFlag | ((cellStyle & 0xFFFFFu) << 11) | paragraphStyleIndex;
+}
+
+bool SC_StyleTable::GetCellFill(uint32_t cellStyle, WrdShading& fill) const
+{
+    return m_sheet->cellFill(tableStyleOf(cellStyle), partsOf(cellStyle), fill);
 }
 
 ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_CharacterProperties& properties,
@@ -134,10 +143,10 @@ ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_Character
     uint16_t tableStyle = WrdStyle::kNoStyle, parts = 0;
     if (paragraphStyleIndex & kCellKeyFlag)
     {
-        const uint32_t cell = (paragraphStyleIndex >> 15) & 0xFFFFu;
+        const uint32_t cell = (paragraphStyleIndex >> 11) & 0xFFFFFu;
         tableStyle = tableStyleOf(cell);
         parts = partsOf(cell);
-        paragraphStyleIndex &= 0x7FFFu;
+        paragraphStyleIndex &= 0x7FFu;
     }
     m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex), tableStyle, parts);
     // Revision marks are never taken from a style, and the sheet's resolution
@@ -153,7 +162,11 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_Paragraph
                                                               uint32_t tableStyleIndex) const
 {
     ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
-    m_sheet->resolve(*resolved->getVeltrixObject(), tableStyleOf(tableStyleIndex), partsOf(tableStyleIndex));
+    // The layout keeps one resolved set per paragraph and cell style without
+    // the bands (its cache key's room): the bands' paragraph properties are
+    // left out, as they are for every style python-docx and Word bring.
+    m_sheet->resolve(*resolved->getVeltrixObject(), tableStyleOf(tableStyleIndex),
+                     partsOf(tableStyleIndex & 0xFFFFu));
     // The sheet's resolution starts from the default style's set, whose style
     // indexes it keeps; the paragraph's own style is part of the result.
     const WrdParagraphProperties& own = *properties.getVeltrixObject();

@@ -5,6 +5,7 @@
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
 
+class WrdShading;
 class WrdStyleSheet;
 
 namespace ORX {
@@ -66,6 +67,9 @@ public:
     // paragraph style's own index): the character resolution's, and its
     // cache's key.
     static uint32_t CellStyleKey(uint32_t paragraphStyleIndex, uint32_t cellStyle);
+    // The fill the table style gives a cell of the cell's style (as
+    // GetCellStyleAt gives it); false where the style gives none.
+    bool GetCellFill(uint32_t cellStyle, WrdShading& fill) const;
     ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties,
                                                    uint32_t tableStyleIndex = kNoTableStyle) const;
     // As Resolve, then given the list level's indents where the list is set

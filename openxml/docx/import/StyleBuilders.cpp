@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdBuiltInStyles.h"
@@ -11,6 +12,8 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableCellDescriptor.h"
+#include "formats/word/WrdTableProperties.h"
 #include "foundation/base/CsString.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
@@ -70,31 +73,44 @@ void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlN
     }
 }
 
-// A table style's set (its own, or a conditional part's) whose cells have a
-// fill of their own (w:tcPr/w:shd): the cell fills of table styles are not
-// drawn, so the text colour meant to stand on that fill (the white of "Dark
-// List", of "Light List"'s header row) is left out rather than drawn on white.
-bool HasCellFill(const XmlNode& e)
+// The fill a table style's set (its own, or a conditional part's) gives its
+// cells (w:tcPr/w:shd), read as a cell's own shading is.
+WrdStyle::CellFill ReadCellFill(const XmlNode& e)
 {
-    static const unsigned int tcPr = LocalNameCode("tcPr"), shd = LocalNameCode("shd"), fill = LocalNameCode("fill"),
-                              val = LocalNameCode("val"), color = LocalNameCode("color");
+    static const unsigned int tcPr = LocalNameCode("tcPr");
+    WrdStyle::CellFill fill;
     const XmlNode* cell = StyleChild(e, tcPr);
-    const XmlNode* shading = cell ? StyleChild(*cell, shd) : nullptr;
-    if (!shading)
-        return false;
-    const ORX::zvstring* f = WmlAttribute(*shading, fill);
-    if (f && !f->empty() && !TextIs(*f, "auto"))
-        return true;
-    // A pattern other than clear draws its foreground colour.
-    const ORX::zvstring* v = WmlAttribute(*shading, val);
-    const ORX::zvstring* c = WmlAttribute(*shading, color);
-    return v && !TextIs(*v, "clear") && !TextIs(*v, "nil") && c && !c->empty() && !TextIs(*c, "auto");
+    if (!cell)
+        return fill;
+    SC_TableProperties row;
+    SC_TableCellDescriptor read(new WrdTableCellDescriptor(), 0, true);
+    ReadCellProperties(cell->Children(), 0, row, read);
+    if (read.IsShadingOverridden())
+    {
+        fill.set = true;
+        fill.shading = read.getVeltrixObject()->getShading();
+    }
+    return fill;
 }
 
-void DropTextColour(SC_CharacterProperties& run)
+// How many rows and columns a band of a table style covers.
+void ReadBandSizes(const XmlNode& tblPr, WrdTableProperties& t)
 {
-    run.getVeltrixObject()->clearColor();
-    run.getVeltrixObject()->clearColor97();
+    static const unsigned int rows = LocalNameCode("tblStyleRowBandSize"), columns = LocalNameCode("tblStyleColBandSize"),
+                              val = LocalNameCode("val");
+    for (const unsigned int name : {rows, columns})
+    {
+        const XmlNode* size = StyleChild(tblPr, name);
+        const ORX::zvstring* v = size ? WmlAttribute(*size, val) : nullptr;
+        int64_t n = 0;
+        if (!v || !DecimalValue(*v, n) || n <= 0)
+            continue;
+        const uint8_t held = static_cast<uint8_t>(n > 255 ? 255 : n);
+        if (name == rows)
+            t.setNumberOfRowsInRowBand(held);
+        else
+            t.setNumberOfColumnsInColumnBand(held);
+    }
 }
 
 // The paragraph and run properties of a table style's conditional parts
@@ -135,10 +151,9 @@ void ReadTableStyleParts(Scribent_DOM& document, const XmlNode& e, WrdStyle& sty
             {
                 SC_CharacterProperties read;
                 ReadRunProperties(document, r->Children(), read, nullptr);
-                if (HasCellFill(c.second))
-                    DropTextColour(read);
                 style.takeCharProps(k.part, read.getVeltrixObject()->clone());
             }
+            style.cellFills[1 + k.part] = ReadCellFill(c.second);
             break;
         }
     }
@@ -273,11 +288,12 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         if (const XmlNode* r = StyleChild(e, rPr))
         {
             ReadRunProperties(document, r->Children(), *s->GetCharacterProperties(), nullptr);
-            if (styleType == WrdStyle::eTableStyle && HasCellFill(e))
-                DropTextColour(*s->GetCharacterProperties());
         }
         if (styleType == WrdStyle::eTableStyle)
+        {
+            s->getVeltrixObject()->cellFills[0] = ReadCellFill(e);
             ReadTableStyleParts(document, e, *s->getVeltrixObject());
+        }
         // A table style's whole-table and row properties, read as a table's
         // are, into the style's own set: tables of the style resolve
         // against them (its cell properties and the conditional parts'
@@ -288,7 +304,10 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         {
             const ORX::Smart_ptr<SC_TableProperties> t = s->GetTableProperties();
             if (table)
+            {
                 ReadTableProperties(table->Children(), *t, &document);
+                ReadBandSizes(*table, *t->getVeltrixObject());
+            }
             if (row)
                 ReadRowProperties(row->Children(), *t);
         }

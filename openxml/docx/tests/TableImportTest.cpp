@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_Style.h"
@@ -20,6 +21,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "formats/word/WrdShading.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include <gtest/gtest.h>
@@ -722,8 +724,8 @@ uint32_t InsideParagraph(SC_Story& story, const std::string& wanted)
 // document's defaults and below the paragraph's style ("Quote": black,
 // italic), a character style ("Subtle Emphasis": grey) and the run's own
 // colour; text outside the table and in a table of a style that sets no run
-// properties ("Table Grid") keeps the automatic colour, and so does the text
-// of a style whose colour stands on a cell fill ("Dark List Accent 1").
+// properties ("Table Grid") keeps the automatic colour; "Dark List Accent 1"
+// gives its text white, drawn on the accent fill of its cells.
 TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -739,8 +741,6 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         "</w:tc></w:tr></w:tbl>";
     const std::string grid = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>" + Grid({"3000"}) +
                              "<w:tr><w:tc>" + p("grid") + "</w:tc></w:tr></w:tbl>";
-    // "Dark List Accent 1" sets white text on an accent fill of its cells,
-    // which are drawn without it: the text keeps its automatic colour.
     const std::string dark = "<w:tbl><w:tblPr><w:tblStyle w:val=\"DarkList-Accent1\"/></w:tblPr>" + Grid({"3000"}) +
                              "<w:tr><w:tc>" + p("dark") + "</w:tc></w:tr></w:tbl>";
     const std::string path = PackageWithBody(dir, "runs.docx",
@@ -755,7 +755,7 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         bool italic;
     } cases[] = {{"before", 0, false}, {"tinted", 0x365F91, false}, {"quoted", 0x000000, true},
                  {"subtle", 0x808080, true}, {"red", 0xFF0000, false}, {"between", 0, false},
-                 {"grid", 0, false},   {"dark", 0, false},    {"after", 0, false}};
+                 {"grid", 0, false},   {"dark", 0xFFFFFF, false}, {"after", 0, false}};
     for (const auto& c : cases)
     {
         const uint32_t at = InsideParagraph(story, c.text);
@@ -769,6 +769,152 @@ TEST(DocxTables, CellTextTakesTheTableStyleRunProperties)
         SC_RunResolver::setCharDefaults(*document, *shown);
         EXPECT_EQ(c.color, shown->GetFontColor().HexValue()) << c.text;
         EXPECT_EQ(c.italic, shown->GetItalic() == kPropsOn) << c.text;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// The fill python-docx's table styles give their cells, as LibreOffice draws
+// them: the style's own (every cell of "Dark List"), its first row's over it
+// (black for "Dark List", the accent for "Light List"'s header) and none for
+// a style without fills ("Table Grid") or a body cell of "Light List".
+TEST(DocxTables, CellsTakeTheTableStyleFill)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablefill");
+    const auto table = [](const char* style, const char* first, const char* second) {
+        const auto cell = [](const char* text) { return "<w:tc><w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p></w:tc>"; };
+        return "<w:tbl><w:tblPr><w:tblStyle w:val=\"" + std::string(style) +
+               "\"/><w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+               "w:noHBand=\"1\" w:noVBand=\"1\"/></w:tblPr>" +
+               Grid({"3000"}) + "<w:tr>" + cell(first) + "</w:tr><w:tr>" + cell(second) + "</w:tr></w:tbl><w:p/>";
+    };
+    const std::string path = PackageWithBody(dir, "fills.docx",
+                                             table("DarkList-Accent1", "darkhead", "darkbody") +
+                                                 table("LightList-Accent1", "listhead", "listbody") +
+                                                 table("TableGrid", "gridhead", "gridbody"));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const SC_StyleTable* styles = document->GetStyleTable();
+    ASSERT_TRUE(styles);
+    const struct
+    {
+        const char* text;
+        bool filled;
+        uint32_t rgb;
+    } cases[] = {{"darkhead", true, 0x000000}, {"darkbody", true, 0x4F81BD}, {"listhead", true, 0x4F81BD},
+                 {"listbody", false, 0},       {"gridhead", false, 0},       {"gridbody", false, 0}};
+    for (const auto& c : cases)
+    {
+        const uint32_t at = InsideParagraph(story, c.text);
+        ASSERT_NE(0u, at) << c.text;
+        WrdShading fill;
+        const bool filled = styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(*document, 0, at), fill);
+        EXPECT_EQ(c.filled, filled) << c.text;
+        if (c.filled && filled)
+        {
+            const CsColour& shown = fill.getDominantColor();
+            EXPECT_EQ(c.rgb, (uint32_t(shown.red) << 16) | (uint32_t(shown.green) << 8) | shown.blue) << c.text;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// The bands of a table's style, as its look asks for them: python-docx's
+// "Medium Shading 1 Accent 1" fills its odd row bands (the first row under
+// the header, then every other) and its odd column bands (under a first
+// column it marks, the second, fourth, ...); the header row keeps its own
+// fill over the bands. A style of bands of two rows and of bold and italic
+// band text (added to the package's styles) bands by two and gives its
+// odd bands' cells that text.
+TEST(DocxTables, CellsTakeTheTableStyleBands)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxtableband");
+    // Rows of cells named row-column after the table's tag.
+    const auto table = [](const std::string& tag, const char* style, const char* look, int rows, int columns) {
+        std::string xml = "<w:tbl><w:tblPr><w:tblStyle w:val=\"" + std::string(style) + "\"/>" + look + "</w:tblPr>" +
+                          Grid(std::vector<const char*>(static_cast<size_t>(columns), "2000"));
+        for (int r = 0; r < rows; ++r)
+        {
+            xml += "<w:tr>";
+            for (int c = 0; c < columns; ++c)
+                xml += "<w:tc><w:p><w:r><w:t>" + tag + std::to_string(r) + std::to_string(c) + "</w:t></w:r></w:p></w:tc>";
+            xml += "</w:tr>";
+        }
+        return xml + "</w:tbl><w:p/>";
+    };
+    const char* rowBands = "<w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+                           "w:noHBand=\"0\" w:noVBand=\"1\"/>";
+    const char* columnBands = "<w:tblLook w:firstRow=\"0\" w:lastRow=\"0\" w:firstColumn=\"1\" w:lastColumn=\"0\" "
+                              "w:noHBand=\"1\" w:noVBand=\"0\"/>";
+    const char* noBands = "<w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
+                          "w:noHBand=\"1\" w:noVBand=\"1\"/>";
+    const std::string path = PackageWithBody(dir, "bands.docx",
+                                             table("h", "MediumShading1-Accent1", rowBands, 5, 1) +
+                                                 table("v", "MediumShading1-Accent1", columnBands, 1, 5) +
+                                                 table("n", "MediumShading1-Accent1", noBands, 3, 1) +
+                                                 table("t", "BandsOfTwo", rowBands, 6, 1) +
+                                                 table("u", "BandsOfTwo", columnBands, 1, 4));
+    // The style of two-row bands, in the package's styles.
+    const std::string style =
+        "<w:style w:type=\"table\" w:styleId=\"BandsOfTwo\"><w:name w:val=\"Bands of two\"/>"
+        "<w:tblPr><w:tblStyleRowBandSize w:val=\"2\"/><w:tblStyleColBandSize w:val=\"1\"/></w:tblPr>"
+        "<w:tblStylePr w:type=\"band1Horz\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" "
+        "w:fill=\"00FF00\"/></w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"band2Horz\"><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"0000FF\"/>"
+        "</w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"band1Vert\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, os\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[1] + '.new', 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = src.read(i.filename)\n"
+                                     "    if i.filename == 'word/styles.xml':\n"
+                                     "        data = data.replace(b'</w:styles>', sys.argv[2].encode() + b'</w:styles>')\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n"
+                                     "os.replace(sys.argv[1] + '.new', sys.argv[1])\n",
+                                     path, style}));
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const SC_StyleTable* styles = document->GetStyleTable();
+    ASSERT_TRUE(styles);
+    const uint32_t none = 0xFFFFFFFF, accent = 0x4F81BD, band = 0xD3DFEE, green = 0x00FF00, blue = 0x0000FF;
+    const struct
+    {
+        const char* text;
+        uint32_t fill;
+        bool bold, italic;
+    } cases[] = {{"h00", accent, true, false}, {"h10", band, false, false},  {"h20", none, false, false},
+                 {"h30", band, false, false},  {"h40", none, false, false},  {"v00", none, true, false},
+                 {"v01", band, false, false},  {"v02", none, false, false},  {"v03", band, false, false},
+                 {"v04", none, false, false},  {"n00", accent, true, false}, {"n10", none, false, false},
+                 {"n20", none, false, false},  {"t00", none, false, false},  {"t10", green, true, false},
+                 {"t20", green, true, false},  {"t30", blue, false, false},  {"t40", blue, false, false},
+                 {"t50", green, true, false},  {"u00", none, false, false},  {"u01", none, false, true},
+                 {"u02", none, false, false},  {"u03", none, false, true}};
+    for (const auto& c : cases)
+    {
+        const uint32_t at = InsideParagraph(story, c.text);
+        ASSERT_NE(0u, at) << c.text;
+        WrdShading fill;
+        uint32_t shown = none;
+        if (styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(*document, 0, at), fill))
+        {
+            const CsColour& colour = fill.getDominantColor();
+            shown = (uint32_t(colour.red) << 16) | (uint32_t(colour.green) << 8) | colour.blue;
+        }
+        EXPECT_EQ(c.fill, shown) << c.text;
+        ORX::Smart_ptr<SC_CharacterProperties> resolved;
+        uint32_t length = 0;
+        bool inserted = false, deleted = false;
+        SC_RunResolver::ResolveChars(*document, 0, at, resolved, length, inserted, deleted);
+        ASSERT_TRUE(resolved) << c.text;
+        EXPECT_EQ(c.bold, resolved->GetBold() == kPropsOn) << c.text;
+        EXPECT_EQ(c.italic, resolved->GetItalic() == kPropsOn) << c.text;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

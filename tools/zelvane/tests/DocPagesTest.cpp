@@ -298,12 +298,17 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // LibreOffice's (they stood at the document's 11 points, 13 against 19).
 // The cells that "Light Grid Accent 1" and "Light List Accent 1" make bold
 // through their first and last rows and columns, as each table's look asks,
-// are those LibreOffice reads as bold (none were).
+// are those LibreOffice reads as bold (none were). The fills of python-docx's
+// "Light Shading", "Medium Shading 1", "Light List" and "Dark List" (header
+// rows, bands, every cell) are drawn where LibreOffice draws them (they
+// were all white).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
     ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
     ZV_REQUIRE_TOOL("python3-docx");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-tablestyle");
@@ -314,14 +319,15 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     std::istringstream paths(made.out);
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
-    ASSERT_EQ(7u, args.size()) << made.out;
+    ASSERT_EQ(8u, args.size()) << made.out;
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
-    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args.back()}, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6]}, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("cells.docx lines=4 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("parts.docx bold=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills.docx fills=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

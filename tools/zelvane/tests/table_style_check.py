@@ -24,12 +24,20 @@ asks for them: two with python-docx's look (first row and first column),
 one whose look asks for the last row and last column only. The cells whose
 text is bold must be those LibreOffice reads as bold (its flat ODF).
 
-usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx and
-parts.docx and prints their paths (LibreOffice then converts them to PDF
-into WORKDIR/lo, and parts.docx to flat ODF there too);
+A fourth, fills.docx, has tables of python-docx's "Light Shading Accent
+1", "Medium Shading 1 Accent 1", "Light List Accent 1" and "Dark List
+Accent 1" with python-docx's look (header row, first column, row bands),
+whose styles fill the header row, the bands or every cell: the colour
+doc-render draws just before each cell's text must be the one in
+LibreOffice's PDF there (each channel within 24; they were all white).
+
+usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx,
+parts.docx and fills.docx and prints their paths (LibreOffice then
+converts them to PDF into WORKDIR/lo, and parts.docx to flat ODF there too);
 table_style_check.py check ZELVANE WORKDIR prints one line per file:
 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]', and for
-parts.docx 'parts.docx bold=same|differ ours=[...] libreoffice=[...]'.
+parts.docx 'parts.docx bold=same|differ ours=[...] libreoffice=[...]', for
+fills.docx 'fills.docx fills=same|differ cells=N differing=[...]'.
 """
 import os
 import re
@@ -42,12 +50,14 @@ from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
 from docx.shared import Pt
 from lxml import etree
+from PIL import Image
 
 from line_advances import advances, lo_baselines, our_lines
 
 STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
 FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+FILLED = ("Light Shading Accent 1", "Medium Shading 1 Accent 1", "Light List Accent 1", "Dark List Accent 1")
 
 
 def make(work):
@@ -116,6 +126,19 @@ def make(work):
     document.save(path)
     print(path)
 
+    document = docx.Document()
+    for n, name in enumerate(FILLED):
+        document.add_paragraph("table %d" % n)
+        table = document.add_table(rows=4, cols=3)
+        table.style = document.styles[name]
+        for r, row in enumerate(table.rows):
+            for c, cell in enumerate(row.cells):
+                cell.text = "f%d%d%d" % (n, r, c)
+    document.add_paragraph("after the tables")
+    path = os.path.join(work, "fills.docx")
+    document.save(path)
+    print(path)
+
 
 def bold_cells(zelvane, work):
     """The texts of the cells drawn bold, as docx-open resolves them and as LibreOffice reads them."""
@@ -171,6 +194,37 @@ def first_cells(zelvane, work):
     return ours, theirs
 
 
+def cell_fills(zelvane, work):
+    """The colour 3 points before and 4 above each cell text's baseline, as doc-render draws the first page and as
+    LibreOffice's PDF shows it: {text: (ours, theirs)}."""
+    pages = os.path.join(work, "fills-pages")
+    out = subprocess.run([zelvane, "doc-render", os.path.join(work, "fills.docx"), pages, "--text"],
+                         capture_output=True, text=True, check=True).stdout
+    ours_at = {m.group(3): (int(m.group(1)), int(m.group(2)))
+               for m in re.finditer(r'^text 1 (-?\d+) (-?\d+) "(f\d+)"$', out, re.M)}
+    html = os.path.join(work, "fills.html")
+    pdf = os.path.join(work, "lo", "fills.pdf")
+    subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", pdf, html], check=True)
+    text = open(html, encoding="utf-8").read()
+    width = float(re.search(r'<page width="([\d.]+)"', text).group(1))
+    theirs_at = {m.group(3): (float(m.group(1)), float(m.group(2)))
+                 for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">(f\d+)</word>',
+                                      text)}
+    subprocess.run(["pdftoppm", "-f", "1", "-l", "1", "-r", "144", "-png", "-singlefile", pdf,
+                    os.path.join(work, "fills-lo")], check=True)
+    ours_page = Image.open(os.path.join(pages, "page-1.png")).convert("RGB")
+    theirs_page = Image.open(os.path.join(work, "fills-lo.png")).convert("RGB")
+    ours_scale, theirs_scale = ours_page.width / width, theirs_page.width / width
+
+    def sample(page, scale, x, y):
+        return page.getpixel((int((x - 3) * scale), int((y - 4) * scale)))
+
+    # LibreOffice's yMax is the text's foot, a descent below the baseline.
+    return {name: (sample(ours_page, ours_scale, *ours_at[name]),
+                   sample(theirs_page, theirs_scale, theirs_at[name][0], theirs_at[name][1] - 2))
+            for name in sorted(theirs_at) if name in ours_at}
+
+
 def check(zelvane, work):
     theirs = advances(lo_baselines(os.path.join(work, "lo", "grid.pdf"), work))
     ours = advances(our_lines(zelvane, os.path.join(work, "grid.docx"), os.path.join(work, "grid-pages")))
@@ -183,6 +237,13 @@ def check(zelvane, work):
           (len(ours) + 1, "same" if same else "differ", ours, theirs))
     ours, theirs = bold_cells(zelvane, work)
     print("parts.docx bold=%s ours=%s libreoffice=%s" % ("same" if ours == theirs else "differ", ours, theirs))
+    fills = cell_fills(zelvane, work)
+    differing = ["%s ours=#%02x%02x%02x libreoffice=#%02x%02x%02x" % ((name,) + a + b) for name, (a, b) in fills.items()
+                 if any(abs(x - y) > 24 for x, y in zip(a, b))]
+    print("fills.docx fills=%s cells=%d differing=%s" %
+          ("same" if len(fills) == 4 * 12 and not differing else "differ", len(fills), differing))
+    for name, (a, b) in fills.items():
+        print("  %s ours=#%02x%02x%02x libreoffice=#%02x%02x%02x" % ((name,) + a + b))
 
 
 def main():

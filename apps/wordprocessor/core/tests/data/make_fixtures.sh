@@ -9,3 +9,5 @@ for f in *.fodt; do
   soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . "$f" >/dev/null
   soffice -env:UserInstallation=file://$profile --headless --convert-to docx:"MS Word 2007 XML" --outdir . "$f" >/dev/null
 done
+# python-docx's table styles, as python-docx writes them.
+/usr/bin/python3 make_table_styles.py
