@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formats/officeart/EshRecord.h"
 
@@ -13,11 +14,18 @@ public:
     bool accept(EshVisitor& visitor) override;
     virtual bool hasUnreadBinaryData() const { return false; }
 
+    // Copies the header and the bytes after the fields.
     EshAtom& operator=(const EshAtom& other)
     {
         EshRecord::operator=(other);
+        m_rest = other.m_rest;
         return *this;
     }
+
+    // The bytes of the body after the fields its class reads (a later
+    // version's fields, padding), as read: written back after the fields, so
+    // that the record comes back whole.
+    std::vector<unsigned char> m_rest;
 
 protected:
     EshAtom(const EshAtom&) = default;

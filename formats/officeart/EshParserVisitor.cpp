@@ -198,12 +198,28 @@ void EshParserVisitor::beginRead(EshRecord& record)
     const uint64_t stated = statedEnd(record);
     const uint64_t end = streamEnd();
     m_end = stated < end ? stated : end;
+    if (EshAtom* atom = dynamic_cast<EshAtom*>(&record))
+        atom->m_rest.clear();
 }
 
 void EshParserVisitor::endRead(EshRecord& record)
 {
     const uint64_t expected = statedEnd(record);
-    if (m_stream->getPos() != expected || m_mismatch)
+    const uint64_t pos = m_stream->getPos();
+    // What an atom's fields leave of its body is kept to be written back
+    // after them; a body too short for its fields keeps nothing, and a
+    // property table keeps its whole body as read.
+    EshAtom* atom = dynamic_cast<EshAtom*>(&record);
+    if (atom && !m_mismatch && pos < m_end && !dynamic_cast<EshOpt*>(atom))
+    {
+        // m_end never lies past the stream's end, so the buffer is no larger
+        // than what is there.
+        atom->m_rest.resize(static_cast<size_t>(m_end - pos));
+        uint32_t n = static_cast<uint32_t>(atom->m_rest.size());
+        m_stream->read(atom->m_rest.data(), &n);
+        atom->m_rest.resize(n);
+    }
+    if (pos != expected || m_mismatch)
     {
         ChLog(s_lengthMessage, ChLogAreaDrawing, ChLogLevelError);
         seekTo(expected);
@@ -351,7 +367,10 @@ bool EshParserVisitor::visit(EshRectAtom& atom)
     }
     else
     {
+        // Any other length has no rectangle; its bytes are not kept either,
+        // since the writer gives the record one of the two lengths.
         atom.setBounds(0, 0, 0, 0);
+        m_mismatch = true;
     }
     endRead(atom);
     return true;
@@ -542,8 +561,7 @@ void EshParserVisitor::readEmbeddedBlip(EshBSE& entry)
     if (!blipStartsAt(pos, entryEnd))
     {
         // A container, an unknown type or a record longer than the entry:
-        // nothing is read; endRead logs and skips to the entry's end.
-        m_mismatch = true;
+        // nothing is read; endRead logs and keeps the bytes after the fields.
         return;
     }
     EshHeader header;
@@ -804,12 +822,22 @@ bool EshParserVisitor::visit(EshMetafileBlip& atom)
     if (readUid(atom.getUid()) && (!atom.getPrimary().hasSecondUid() || readUid(atom.getPrimary().getUid2())) &&
         readMetafileBlock(atom.getPrimary()) && bytesLeft() != 0)
     {
+        // Bytes after the picture too few for a second one are kept as they
+        // are, not taken for a second picture's start.
+        const uint64_t secondary = m_stream->getPos();
         uint16_t signature = 0;
+        bool whole = false;
         if (readWord(signature))
         {
             atom.setSecondarySignatureWord(signature);
-            if (!atom.getSecondary().hasSecondUid() || readUid(atom.getSecondary().getUid2()))
-                readMetafileBlock(atom.getSecondary());
+            whole = (!atom.getSecondary().hasSecondUid() || readUid(atom.getSecondary().getUid2())) &&
+                    readMetafileBlock(atom.getSecondary());
+        }
+        if (!whole)
+        {
+            atom.setSecondarySignatureWord(0xFFE);
+            m_mismatch = false;
+            seekTo(secondary);
         }
     }
     endRead(atom);

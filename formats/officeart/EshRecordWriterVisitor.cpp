@@ -73,9 +73,16 @@ bool EshRecordWriterVisitor::writeAtom(EshAtom& atom)
     EshHeader header = atom.getHeader();
     beginRecord(header);
     const bool handled = atom.accept(*this);
+    writeRest(atom);
     header.m_instance = atom.getInstance();
     endRecord(header);
     return handled;
+}
+
+void EshRecordWriterVisitor::writeRest(const EshAtom& atom)
+{
+    if (!atom.m_rest.empty())
+        writeBytes(atom.m_rest.data(), static_cast<uint32_t>(atom.m_rest.size()));
 }
 
 void EshRecordWriterVisitor::writeData(const OcBinaryData& data)

@@ -79,6 +79,9 @@ public:
     // the atom after its body is written, and the atom's own header (offset,
     // length) stays as it was. Returns what the body writer answered.
     bool writeAtom(EshAtom& atom);
+    // After an atom's fields: the bytes it kept after the fields it was read
+    // with.
+    void writeRest(const EshAtom& atom);
     // Writes the bytes of a binary block.
     void writeData(const OcBinaryData& data);
     // Writes n bytes; a stream that takes fewer throws CsException 1.

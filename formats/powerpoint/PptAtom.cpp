@@ -14,7 +14,6 @@ PptAtom& PptAtom::operator=(const PptAtom& other)
         return *this;
     m_hasId = other.m_hasId;
     m_id = other.m_id;
-    m_rest = other.m_rest;
     EshAtom::operator=(other);
     return *this;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "formats/officeart/EshAtom.h"
 #include "formats/powerpoint/PptReferenceable.h"
@@ -28,11 +27,6 @@ public:
     // Copies the persist id, the whole header and the bytes after the
     // fields; the object type stays.
     PptAtom& operator=(const PptAtom& other);
-
-    // The bytes of the body after the fields its class reads (a later
-    // version's fields, padding), as read: written back after the fields, so
-    // that the record comes back whole.
-    std::vector<unsigned char> m_rest;
 
 protected:
     PptAtom(const PptAtom&) = default;

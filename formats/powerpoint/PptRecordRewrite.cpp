@@ -53,6 +53,7 @@ std::vector<unsigned char> PptRecordRewrite::writeBody(EshRecord& record, const 
     {
         EshRecordWriterVisitor writer(&stream);
         record.accept(writer);
+        writer.writeRest(static_cast<EshAtom&>(record));
     }
     std::vector<unsigned char> out = stream.bytes();
     out.erase(out.begin(), out.begin() + EshHeader::Size);

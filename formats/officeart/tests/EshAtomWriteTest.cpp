@@ -11,6 +11,8 @@
 #include "formats/officeart/EshDeletedPspl.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshObjectFactory.h"
+#include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshQuickTimeData.h"
 #include "formats/officeart/EshRawAtom.h"
 #include "formats/officeart/EshRecordWriterVisitor.h"
@@ -25,9 +27,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 namespace esh_atom_write_test {
 
@@ -366,6 +374,69 @@ TEST(EshRecordWriterVisitor, EveryAtomOfTheSeedWritesBackItsBytes)
         }
         EXPECT_EQ(again, original);
     }
+}
+
+// Every atom class the factory makes, with a valid body (the seed's record of
+// its type, else the body the writer makes of an empty one) and 4 more bytes
+// after it (a later version's fields, padding): read and written again, the
+// record comes back whole. The bytes after the fields were stepped over on
+// read, so a save wrote the record without them, and a picture's were taken
+// for the start of a second picture and written back as one.
+TEST(EshRecordWriterVisitor, BytesAfterTheFieldsComeBack)
+{
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/fuzz/seeds/officeart_payload/every_atom", std::ios::binary);
+    const Bytes seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<EshContainer> top = parseAs<EshContainer>(seed);
+    ASSERT_NE(top, nullptr);
+    std::map<uint16_t, Bytes> seedRecords;
+    for (uint32_t i = 0; i < top->getNumChildren(); ++i)
+    {
+        const EshHeader& h = *top->getChildHeader(static_cast<int32_t>(i));
+        seedRecords.emplace(h.m_recordType,
+                            Bytes(seed.begin() + h.m_offset, seed.begin() + h.m_offset + 8 + h.m_dataLength));
+    }
+    const Bytes extra = {0xa5, 0x5a, 0x01, 0xfe};
+    const EshObjectFactory factory;
+    std::set<std::string> classes;
+    for (uint32_t type = 0xF000; type <= 0xF1FF; ++type)
+    {
+        std::unique_ptr<EshObject> made(factory.createObject(static_cast<uint16_t>(type), 0));
+        auto* atom = dynamic_cast<EshAtom*>(made.get());
+        // A rectangle's length names its form: any other length holds no
+        // rectangle and is written in one of the two forms.
+        if (!atom || dynamic_cast<EshRectAtom*>(atom) || EshObjectFactory::isClientObject(static_cast<uint16_t>(type)))
+            continue;
+        const std::string name = typeid(*atom).name();
+        classes.insert(name);
+        char typeText[8];
+        std::snprintf(typeText, sizeof typeText, "%04X", type);
+        SCOPED_TRACE(name + " 0x" + typeText);
+        EshHeader header = atom->getHeader();
+        header.m_recordType = static_cast<uint16_t>(type);
+        atom->setHeader(header);
+        Bytes record = seedRecords.count(static_cast<uint16_t>(type)) ? seedRecords[static_cast<uint16_t>(type)]
+                                                                        : written(*atom);
+        record.insert(record.end(), extra.begin(), extra.end());
+        CsLeWriteUnsignedLong(static_cast<uint32_t>(record.size() - 8), &record[4]);
+        std::unique_ptr<EshRecord> back = parseOne(record);
+        ASSERT_NE(back, nullptr);
+        Bytes again = written(static_cast<EshAtom&>(*back));
+        if (type == EshBSE::RecordType && again.size() >= 8 + 36)
+        {
+            // The delay offset becomes where the picture was written.
+            CsLeWriteUnsignedLong(CsLeReadUnsignedLong(&record[8 + 28]), &again[8 + 28]);
+        }
+        EXPECT_EQ(again, record);
+    }
+    // The drawing, blip store, rule, selection, colour list, QuickTime and
+    // picture classes were all among them.
+    for (const char* expected : {typeid(EshDgg).name(), typeid(EshDg).name(), typeid(EshBSE).name(),
+                                 typeid(EshConnectorRule).name(), typeid(EshAlignRule).name(),
+                                 typeid(EshArcRule).name(), typeid(EshCalloutRule).name(),
+                                 typeid(EshSelection).name(), typeid(EshColorMRU).name(),
+                                 typeid(EshSplitMenuColors).name(), typeid(EshDeletedPspl).name(),
+                                 typeid(EshQuickTimeData).name(), typeid(EshMetafileBlip).name()})
+        EXPECT_TRUE(classes.count(expected)) << expected;
 }
 
 }  // namespace esh_atom_write_test

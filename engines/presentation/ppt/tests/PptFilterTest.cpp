@@ -348,6 +348,63 @@ TEST(PptFilter, RareRecordsComeBackByteForByte)
     std::remove(saved.c_str());
 }
 
+// The first record of the type in bytes (a run of records), depth first,
+// header included; empty when there is none.
+std::string firstRecord(const std::string& bytes, uint16_t type)
+{
+    for (size_t p = 0; p + 8 <= bytes.size();)
+    {
+        uint16_t word, t;
+        uint32_t length;
+        std::memcpy(&word, &bytes[p], 2);
+        std::memcpy(&t, &bytes[p + 2], 2);
+        std::memcpy(&length, &bytes[p + 4], 4);
+        if (length > bytes.size() - p - 8)
+            break;
+        if (t == type)
+            return bytes.substr(p, 8 + length);
+        if ((word & 0xF) == 0xF)
+        {
+            const std::string inner = firstRecord(bytes.substr(p + 8, length), type);
+            if (!inner.empty())
+                return inner;
+        }
+        p += 8 + length;
+    }
+    return std::string();
+}
+
+// tails.ppt's drawing records (the drawing group's, slide 1's) and picture
+// entry end with 4 bytes after their fields: a save writes each back byte
+// for byte (the bytes were dropped, the records 4 bytes shorter).
+TEST(PptFilter, DrawingRecordsKeepTheBytesAfterTheirFields)
+{
+    const std::string source = ppttest::kPptData + "tails.ppt", saved = tempPath("tails.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(1u, ours.size());
+    const std::string tail("\xa5\x5a\x01\xfe", 4);
+    for (uint16_t type : {0xF006, 0xF007})
+    {
+        const std::string before = firstRecord(theirs.back(), type), after = firstRecord(ours[0], type);
+        ASSERT_GT(before.size(), 12u) << std::hex << type;
+        EXPECT_EQ(tail, before.substr(before.size() - 4)) << std::hex << type;
+        EXPECT_TRUE(before == after) << std::hex << type;
+    }
+    // Slide 1's drawing record: the first one after the document's.
+    const std::vector<std::string> slidesBefore = topLevelRecords(source, 1006), slidesAfter = topLevelRecords(saved, 1006);
+    ASSERT_FALSE(slidesBefore.empty());
+    ASSERT_FALSE(slidesAfter.empty());
+    const std::string before = firstRecord(slidesBefore.back(), 0xF008);
+    bool found = false;
+    for (const std::string& slide : slidesAfter)
+        found = found || firstRecord(slide, 0xF008) == before;
+    ASSERT_EQ(16u + 4u, before.size());
+    EXPECT_TRUE(found);
+    std::remove(saved.c_str());
+}
+
 // The numbering records of masterbullets.ppt's masters, and the two value
 // records kept beside them, come back byte for byte; a level whose
 // character mask says a run id word follows keeps that word, and the level

@@ -165,10 +165,11 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     const std::string dir = zvtest::makeTempDir("zvroundtriplo");
     // transcribed.ppt: its handout's text records, copied record by record,
     // leave LibreOffice's reading as it was; so do macstyles.ppt's Mac
-    // character styles written back, and rare.ppt's carried records.
+    // character styles written back, rare.ppt's carried records, and
+    // tails.ppt's drawing records with the bytes after their fields.
     for (const std::string& source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
                                      ppttest::kPptData + "transcribed.ppt", ppttest::kPptData + "macstyles.ppt",
-                                     ppttest::kPptData + "rare.ppt"})
+                                     ppttest::kPptData + "rare.ppt", ppttest::kPptData + "tails.ppt"})
     {
         SCOPED_TRACE(source);
         const std::string name = std::filesystem::path(source).filename().string();

@@ -66,6 +66,9 @@ one incremental save (a new copy of the document container, or of the
                      styles little-endian; its document ends with a
                      programmable tag "___PPT9" whose data holds a mail
                      envelope (make_mail_envelope.py's record)
+  tails.ppt          records.ppt whose drawing group's drawing record and
+                     picture entry, and slide 1's drawing record, each end
+                     with 4 bytes after their fields (a5 5a 01 fe)
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -399,6 +402,37 @@ def rare(base):
     return saved(base, ref, document)
 
 
+TAIL = b"\xa5\x5a\x01\xfe"
+
+
+def first_of(records, rtype):
+    """The first record of the type in the tree, depth first."""
+    for r in records:
+        if r[2] == rtype:
+            return r
+        if isinstance(r[3], list):
+            found = first_of(r[3], rtype)
+            if found is not None:
+                return found
+    return None
+
+
+def with_tail(records, rtype):
+    record = first_of(records, rtype)
+    record[3] = record[3] + TAIL
+
+
+def tails(base):
+    ref, document = document_of(base)
+    with_tail([document], 0xF006)
+    with_tail([document], 0xF007)
+    slide_ref, slide = slide_of(base, 0)
+    with_tail([slide], 0xF008)
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([document])),
+                                                                  (slide_ref, build([slide]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -408,7 +442,8 @@ def main():
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
              "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records),
-             "macstyles.ppt": mac_styles(text), "rare.ppt": rare(text)}
+             "macstyles.ppt": mac_styles(text), "rare.ppt": rare(text),
+             "tails.ppt": tails(records)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
