@@ -448,4 +448,26 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes numbered again on each page begin at 1 on the page, whatever
+// first number the file names: docinfo's (lower-case letters from 3,
+// restarting each page) are "a" in the text and at the foot, as LibreOffice
+// shows them; its endnote keeps its capital Roman numeral.
+TEST(DocPages, NotesRestartingEachPageBeginAtOne)
+{
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-restart");
+    for (const char* kind : {"doc", "docx"})
+    {
+        const HostResult r = runHost({"doc-render", kWordData + "docinfo." + kind, dir + "/" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        // The reference marks: drawn each on its own, raised, after their word.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("a footnote\"\ntext 1 \\d+ \\d+ \"a\"\n")))
+            << kind << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("an endnote\"\ntext 1 \\d+ \\d+ \"I\"\n")))
+            << kind << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(" \"a Footnote.\"\n")) << kind << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
