@@ -1251,6 +1251,7 @@ void SC_RichTextProvider::GetFootnotesIn(int begin, int end, std::vector<ZV_Foot
         ZV_Footnote note;
         note.position = static_cast<int>(run.Anchor() - start);
         note.text = *text;
+        note.raised = run.Data()->FootnoteNumberRaised();
         ZV_CharFormat format;
         GetCharRun(note.position, format);
         note.font = format.fontSpec;

@@ -430,6 +430,25 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
     }
+    // The number before a note's text: a .doc's on the text's line, a
+    // .docx's raised in a smaller size, each followed directly by the text
+    // as LibreOffice draws them (the text 5 and 2.9 points after the number
+    // begins, the .docx's number 4.5 points higher).
+    const struct
+    {
+        const char* kind;
+        const char* numbers;
+    } firsts[] = {
+        {"doc", "1 after=5 raised=0\n2 after=5 raised=0\n3 after=5 raised=0\n"},
+        {"docx", "1 after=3 raised=4\n2 after=3 raised=3\n3 after=3 raised=3\n"},
+    };
+    for (const auto& f : firsts)
+    {
+        const HostResult n = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), dir + "/notes." + f.kind,
+                                                    dir + "/numbers-" + f.kind});
+        ASSERT_EQ(0, n.status) << n.err;
+        EXPECT_EQ(f.numbers, n.out) << f.kind;
+    }
     // Notes of other kinds, both formats alike: a field's result shown and
     // its code not, a tab as a space, a break and a second paragraph on lines
     // of their own; a note with a mark of its own shows that mark; an endnote
@@ -465,7 +484,8 @@ TEST(DocPages, NotesRestartingEachPageBeginAtOne)
             << kind << r.out;
         EXPECT_TRUE(std::regex_search(r.out, std::regex("an endnote\"\ntext 1 \\d+ \\d+ \"I\"\n")))
             << kind << r.out;
-        EXPECT_NE(std::string::npos, r.out.find(" \"a Footnote.\"\n")) << kind << r.out;
+        // The note's number at the foot, its text after it.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\"a\"\ntext 1 \\d+ \\d+ \" Footnote.\"\n"))) << kind << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
