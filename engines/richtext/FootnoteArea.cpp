@@ -34,12 +34,22 @@ FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory&
     };
     out.lineHeight = std::max(1, twips(font->ExactLineHeight()));
     out.ascent = twips(font->ExactAscent());
-    out.shown = note.number;
+    out.number = note.number;
+    double numberPixels = 0;
     if (!note.number.empty())
-        out.shown.push_back(0x20);
-    out.shown += note.text;
+    {
+        ZV_FontSpec small = spec;
+        if (note.raised)
+            small.size = kFootnoteFontSize * kFootnoteRaisedSize / 100;
+        ORX::Smart_ptr<ZV_Font> numberFont = note.raised ? fonts.getFont(small) : font;
+        if (numberFont)
+            numberPixels = numberFont->ExactWidth(note.number.data(), static_cast<int>(note.number.size()));
+        out.numberWidth = twips(numberPixels);
+    }
+    out.shown = note.text;
     const std::basic_string<unsigned short>& s = out.shown;
-    const double room = std::max(1, width) / twipsPerPixel;
+    const double full = std::max(1, width) / twipsPerPixel;
+    double room = std::max(1.0, full - numberPixels);
     size_t begin = 0;
     while (begin < s.size() && out.lines.size() < kMaxNoteLines)
     {
@@ -68,6 +78,7 @@ FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory&
                 fit = at + static_cast<size_t>(std::max(1, std::min(n, static_cast<int>(end - at))));
             }
             out.lines.emplace_back(at, fit);
+            room = full;
             at = fit;
             while (at < end && s[at] == 0x20)
                 ++at;

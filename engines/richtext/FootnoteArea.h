@@ -1,7 +1,9 @@
 #pragma once
 // The footnotes at the foot of a page: each note whose reference stands in
 // the page's main text, below a short separator line, its number before its
-// text in a 10-point font of the reference's typeface. The page keeps their
+// text in a 10-point font of the reference's typeface (the number raised in
+// a smaller size where the document's notes show it so, followed by the
+// spaces the note begins with). The page keeps their
 // room at the foot of its main-text area; a note is placed whole on the
 // page of its reference (one too long for the page is cut off at the page's
 // bottom margin, never continued on the next page).
@@ -28,6 +30,8 @@ struct ZV_Footnote
     std::basic_string<unsigned short> text;
     // The reference's typeface at the notes' size.
     ZV_FontSpec font;
+    // Whether the number stands raised.
+    bool raised = false;
 };
 
 // The notes' font size, twips.
@@ -40,11 +44,18 @@ const int kFootnoteSeparatorRoom = kFootnoteSpaceAbove + kFootnoteSeparatorThick
 // The separator's length: a quarter of the main text's width.
 const int kFootnoteSeparatorShare = 4;
 
-// A note's lines as laid out in a width: the units of its number and text
-// ("number text" as one string) each line holds, and the line height and
-// ascent (twips).
+// A raised number's size and how far its baseline stands above the line's,
+// as a percentage of the notes' size: a superscript's.
+const int kFootnoteRaisedSize = 58;
+const int kFootnoteRaisedBy = 37;
+
+// A note's lines as laid out in a width: the units of its text each line
+// holds (the first line after the number, numberWidth twips wide), and the
+// line height and ascent (twips).
 struct FootnoteLines
 {
+    std::basic_string<unsigned short> number;
+    int numberWidth = 0;
     std::basic_string<unsigned short> shown;
     std::vector<std::pair<size_t, size_t>> lines;
     int lineHeight = 0;

@@ -736,18 +736,36 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
         ZV_CharFormat format;
         format.fontSpec.typeface = note.font.typeface;
         format.fontSpec.size = kFootnoteFontSize;
+        bool first = true;
         for (const std::pair<size_t, size_t>& piece : lines.lines)
         {
             if (y + lines.lineHeight > room.bottom)
                 break;
-            const Point<kViewSpace> at = m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y));
+            // The first line holds the number, then the text after it.
+            const int left = room.left + (first ? lines.numberWidth : 0);
+            const Point<kViewSpace> at = m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(left, y));
             const Point<kViewSpace> base =
-                m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y + lines.ascent));
+                m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(left, y + lines.ascent));
             const Point<kViewSpace> below = m_transformation.convertTwipsToScreen(
                 Point<kPaginatedSpace>(room.right, y + lines.lineHeight));
+            if (first && !lines.number.empty())
+            {
+                ZV_CharFormat number = format;
+                int raise = 0;
+                if (note.raised)
+                {
+                    number.fontSpec.size = kFootnoteFontSize * kFootnoteRaisedSize / 100;
+                    raise = kFootnoteFontSize * kFootnoteRaisedBy / 100;
+                }
+                const Point<kViewSpace> from =
+                    m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y + lines.ascent - raise));
+                device.DrawText(lines.number.data(), static_cast<unsigned>(lines.number.size()), false, number, from.x,
+                                at.x, from.y, below.y, below.y - at.y, true, false, false);
+            }
             if (piece.second > piece.first)
                 device.DrawText(lines.shown.data() + piece.first, static_cast<unsigned>(piece.second - piece.first),
                                 false, format, at.x, below.x, base.y, below.y, below.y - at.y, true, false, false);
+            first = false;
             y += lines.lineHeight;
         }
     }

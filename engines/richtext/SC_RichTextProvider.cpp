@@ -796,8 +796,16 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
                             std::max<uint32_t>(1, endnote ? word->getEndnoteStartNumber() : word->getFootnoteStartNumber());
                     if (endnote ? word->isEndnoteNumberingRestartOverridden()
                                 : word->isFootnoteNumberingRestartOverridden())
-                        numbering.restartsEachSection =
-                            (endnote ? word->getEndnoteNumberingRestart() : word->getFootnoteNumberingRestart()) == 1;
+                    {
+                        const int32_t restart =
+                            endnote ? word->getEndnoteNumberingRestart() : word->getFootnoteNumberingRestart();
+                        // Numbering restarted on each page restarts each
+                        // section (the pages are not known here) and
+                        // begins at 1, whatever first number is named.
+                        numbering.restartsEachSection = restart == 1 || restart == 2;
+                        if (restart == 2)
+                            numbering.start = 1;
+                    }
                 }
             }
             uint32_t& number = next[endnote ? 1 : 0];
@@ -1243,6 +1251,7 @@ void SC_RichTextProvider::GetFootnotesIn(int begin, int end, std::vector<ZV_Foot
         ZV_Footnote note;
         note.position = static_cast<int>(run.Anchor() - start);
         note.text = *text;
+        note.raised = run.Data()->FootnoteNumberRaised();
         ZV_CharFormat format;
         GetCharRun(note.position, format);
         note.font = format.fontSpec;

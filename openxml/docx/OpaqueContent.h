@@ -45,6 +45,7 @@ public:
     const ::ORX::zvstring& Id() const { return m_id; }
     int NumberedNote() const override { return m_numbered; }
     const std::basic_string<unsigned short>* FootnoteText() const override { return m_textRead ? &m_text : nullptr; }
+    bool FootnoteNumberRaised() const override { return true; }
     // The text of the footnote the reference stands for, as shown (set by
     // the load from the package's footnotes part).
     void SetFootnoteText(const std::basic_string<unsigned short>& text)

@@ -938,6 +938,9 @@ TEST(SC_RichTextMainTextProvider, NoteMarksNumbered)
         {"FF|FF", {0, 1, true}, {2, 1, false}, -1, -1, -1, "1 2 1 2"},
         {"FF|FF", {0, 1, false}, {2, 1, false}, -1, 10, 1, "1 2 10 11"},
         {"FF|FF", {0, 1, false}, {2, 1, false}, 3, -1, -1, "1 2 C D"},
+        // Restarting each page: from 1 in each section, the first number named ignored.
+        {"FF|FF", {0, 1, false}, {2, 1, false}, 4, 3, 2, "1 2 a b"},
+        {"FF|FF", {4, 1, false}, {2, 1, false}, -1, 5, 2, "a b a b"},
         {"FCF|CE", {0, 1, false}, {2, 1, false}, -1, -1, -1, "1 - 2 - i"},
     };
     for (const Case& c : cases)

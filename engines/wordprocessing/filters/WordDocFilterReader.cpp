@@ -122,10 +122,13 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     properties->setJustifiesLinesEndingInBreak(word->getCopts80(WrdDocumentProperties::eExpShRtn));
     properties->setShowsRevisions(word->fRMView);
     properties->setAddsParagraphSpacing(word->getCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing));
-    // Restarting on each page is taken as numbering on through the
-    // document: the numbers are given before the pages are known.
-    properties->setNoteNumbering(false, {word->nfcFtnRef, std::max<uint32_t>(1, word->nFtn), word->rncFtn == 1});
-    properties->setNoteNumbering(true, {word->nfcEdnRef, std::max<uint32_t>(1, word->nEdn), word->rncEdn == 1});
+    // Restarting on each page is taken as restarting each section (the
+    // numbers are given before the pages are known), from 1: only numbering
+    // that never restarts or restarts each section keeps a first number of
+    // its own, as LibreOffice shows it.
+    const auto first = [](uint32_t start, uint32_t restart) { return restart == 2 ? 1 : std::max<uint32_t>(1, start); };
+    properties->setNoteNumbering(false, {word->nfcFtnRef, first(word->nFtn, word->rncFtn), word->rncFtn != 0});
+    properties->setNoteNumbering(true, {word->nfcEdnRef, first(word->nEdn, word->rncEdn), word->rncEdn != 0});
 }
 
 void WordDocFilterReader::readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader)

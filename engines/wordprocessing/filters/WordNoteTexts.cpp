@@ -56,7 +56,8 @@ ORX::zvstring ownerName(const WrdStringTable& owners, int16_t index)
 
 // A footnote's text as the page's foot shows it: the characters of its
 // range without the auto-number mark it begins with (the foot draws the
-// number itself), field codes left out and their results kept, a paragraph
+// number itself; a space or tab after the mark stays between them), field
+// codes left out and their results kept, a paragraph
 // or line end (as stored or as the story keeps it) as 0x0D, a tab as a
 // space, other control characters left out.
 std::basic_string<unsigned short> shownNoteText(const SC_DocumentText& text, WordNoteTexts::Range range)
@@ -85,8 +86,6 @@ std::basic_string<unsigned short> shownNoteText(const SC_DocumentText& text, Wor
         else if (u >= 0x20)
             out.push_back(u);
     }
-    const size_t first = out.find_first_not_of(static_cast<unsigned short>(0x20));
-    out.erase(0, first == std::basic_string<unsigned short>::npos ? out.size() : first);
     if (out.empty() || out.back() != 0x0D)
         out.push_back(0x0D);
     return out;

@@ -262,6 +262,9 @@ public:
     // stands, as shown at the foot of the page: its paragraphs, each ended
     // by 0x0D. Null for other content and for a note whose text was not read.
     virtual const std::basic_string<unsigned short>* FootnoteText() const { return nullptr; }
+    // Whether the footnote's number stands raised before its text at the
+    // page's foot (as a .docx's does) rather than on the text's baseline.
+    virtual bool FootnoteNumberRaised() const { return false; }
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }

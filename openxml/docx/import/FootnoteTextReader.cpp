@@ -152,10 +152,9 @@ void ReadFootnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_
         const std::map<ORX::zvstring, Units>::const_iterator found = notes.find(data->Id());
         if (found == notes.end())
             continue;
-        // Spaces a paragraph begins with stand after the reference mark.
+        // Spaces (or a tab) the note begins with stand between its number
+        // and its text, as the note has them.
         Units text = found->second;
-        const size_t first = text.find_first_not_of(static_cast<unsigned short>(0x20));
-        text.erase(0, first == Units::npos ? text.size() : first);
         if (text.empty() || text.back() != 0x0D)
             text.push_back(0x0D);
         data->SetFootnoteText(text);

@@ -436,6 +436,25 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
     }
+    // The number before a note's text: a .doc's on the text's line, a
+    // .docx's raised in a smaller size, each followed directly by the text
+    // as LibreOffice draws them (the text 5 and 2.9 points after the number
+    // begins, the .docx's number 4.5 points higher).
+    const struct
+    {
+        const char* kind;
+        const char* numbers;
+    } firsts[] = {
+        {"doc", "1 after=5 raised=0\n2 after=5 raised=0\n3 after=5 raised=0\n"},
+        {"docx", "1 after=3 raised=4\n2 after=3 raised=3\n3 after=3 raised=3\n"},
+    };
+    for (const auto& f : firsts)
+    {
+        const HostResult n = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), dir + "/notes." + f.kind,
+                                                    dir + "/numbers-" + f.kind});
+        ASSERT_EQ(0, n.status) << n.err;
+        EXPECT_EQ(f.numbers, n.out) << f.kind;
+    }
     // Notes of other kinds, both formats alike: a field's result shown and
     // its code not, a tab as a space, a break and a second paragraph on lines
     // of their own; a note with a mark of its own shows that mark; an endnote
@@ -451,6 +470,29 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     ASSERT_EQ(0, saved.status) << saved.err;
     const HostResult same = runProgram(ZV_PYTHON, {script, "same-part", dir + "/notes.docx", dir + "/saved.docx"});
     EXPECT_EQ("word/footnotes.xml same\n", same.out) << same.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Footnotes numbered again on each page begin at 1 on the page, whatever
+// first number the file names: docinfo's (lower-case letters from 3,
+// restarting each page) are "a" in the text and at the foot, as LibreOffice
+// shows them; its endnote keeps its capital Roman numeral.
+TEST(DocPages, NotesRestartingEachPageBeginAtOne)
+{
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-restart");
+    for (const char* kind : {"doc", "docx"})
+    {
+        const HostResult r = runHost({"doc-render", kWordData + "docinfo." + kind, dir + "/" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        // The reference marks: drawn each on its own, raised, after their word.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("a footnote\"\ntext 1 \\d+ \\d+ \"a\"\n")))
+            << kind << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("an endnote\"\ntext 1 \\d+ \\d+ \"I\"\n")))
+            << kind << r.out;
+        // The note's number at the foot, its text after it.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\"a\"\ntext 1 \\d+ \\d+ \" Footnote.\"\n"))) << kind << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -13,7 +13,8 @@ usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt and
 WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own, an
 endnote) and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR
 prints the text of each line doc-render draws below the first page's top
-third; footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
+third; footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
+raised=DY' for each note number there (see numbers); footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
 .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line
 per file: 'NAME pages=N body=same|differ notes=same|differ ours=[...]
 libreoffice=[...]', each page as (main lines, [note line offsets from the
@@ -99,14 +100,42 @@ def make_kinds(work):
     print(path)
 
 
-def foot(zelvane, path, out_dir):
-    """The lines drawn on the first page below its top third."""
+def drawn(zelvane, path, out_dir):
+    """The first page's texts as doc-render draws them: [(x, baseline, text)]."""
     out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
                          check=True).stdout
+    texts = []
     for line in out.splitlines():
         m = re.match(r'text 1 (-?\d+) (-?\d+) "(.*)"$', line)
-        if m and int(m.group(2)) > 264:
-            print(m.group(3))
+        if m:
+            texts.append((int(m.group(1)), int(m.group(2)), m.group(3)))
+    return texts
+
+
+def foot(zelvane, path, out_dir):
+    """The lines drawn on the first page below its top third, a text drawn
+    further on the same line (a raised number's text) joined to it."""
+    lines = []
+    for x, y, t in drawn(zelvane, path, out_dir):
+        if y <= 264:
+            continue
+        if lines and x > lines[-1][0] and 0 <= y - lines[-1][1] <= 6:
+            lines[-1][2] += t
+        else:
+            lines.append([x, y, t])
+    for line in lines:
+        print(line[2])
+
+
+def numbers(zelvane, path, out_dir):
+    """Each note number drawn at the left of the page's foot (a text of
+    digits at the page's left edge of text, below its top third): how far the text after it begins from it
+    and how far its baseline stands above the text's, in points."""
+    texts = drawn(zelvane, path, out_dir)
+    left = min(x for x, _, _ in texts)
+    for (x, y, t), (x1, y1, t1) in zip(texts, texts[1:]):
+        if y > 264 and x == left and t.isdigit() and x1 > x and 0 <= y1 - y <= 6:
+            print("%s after=%d raised=%d" % (t, x1 - x, y1 - y))
 
 
 def is_note(words):
@@ -187,6 +216,8 @@ def main():
         make_kinds(os.path.abspath(sys.argv[2]))
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "numbers":
+        numbers(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "same-part":
         same_part(sys.argv[2], sys.argv[3])
     else:
