@@ -21,10 +21,10 @@ FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory&
                              const ZV_iTwipsPixelsMapper& mapper)
 {
     FootnoteLines out;
-    ZV_FontSpec spec;
-    spec.typeface = note.font.typeface;
-    spec.size = kFootnoteFontSize;
-    ORX::Smart_ptr<ZV_Font> font = fonts.getFont(spec);
+    ZV_FontSpec noteFace;
+    noteFace.typeface = note.font.typeface;
+    noteFace.size = kFootnoteFontSize;
+    ORX::Smart_ptr<ZV_Font> font = fonts.getFont(noteFace);
     if (!font)
         return out;
     const double twipsPerPixel = mapper.HorizontalPixelsToTwips(1000, false) / 1000.0;
@@ -38,7 +38,7 @@ FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory&
     double numberPixels = 0;
     if (!note.number.empty())
     {
-        ZV_FontSpec small = spec;
+        ZV_FontSpec small = noteFace;
         if (note.raised)
             small.size = kFootnoteFontSize * kFootnoteRaisedSize / 100;
         ORX::Smart_ptr<ZV_Font> numberFont = note.raised ? fonts.getFont(small) : font;
