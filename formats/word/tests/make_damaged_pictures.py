@@ -40,22 +40,9 @@ def first_picture(d):
 
 
 def point_first_picture(d, wd, offset):
-    """Every location operand (0x6A03) naming the first picture's data names
-    offset instead (runs of other characters may carry the same operand)."""
-    wanted = struct.pack("<I", first_picture(d))
-    changed = 0
-    for _, _, page in d.bins(12):
-        base = page * 512
-        chpx = bytes(wd[base:base + 512])
-        # The modifier lists follow the run bounds and offsets.
-        at = chpx.find(b"\x03\x6a", 5 * chpx[511] + 4)
-        while at >= 0:
-            if chpx[at + 2:at + 6] == wanted:
-                struct.pack_into("<I", wd, base + at + 2, offset)
-                changed += 1
-            at = chpx.find(b"\x03\x6a", at + 1)
-    assert changed, "no location operand names the first picture"
-
+    """Every location operand naming the first picture's data names offset
+    instead."""
+    runs.point_location(d, wd, first_picture(d), offset)
 
 def main():
     out = sys.argv[1]

@@ -68,6 +68,24 @@ def huge(d, streams, offset):
     wd[at + 3:at + 12] = b"\x46\x66" + struct.pack("<I", offset) + b"\x03\x24\x00"
 
 
+
+def point_location(d, wd, old, new):
+    """Every location operand (0x6A03) of the character runs naming old names
+    new instead (runs of other characters may carry the same operand)."""
+    wanted = struct.pack("<I", old)
+    changed = 0
+    for _, _, page in d.bins(12):
+        base = page * 512
+        chpx = bytes(wd[base:base + 512])
+        # The modifier lists follow the run bounds and offsets.
+        at = chpx.find(b"\x03\x6a", 5 * chpx[511] + 4)
+        while at >= 0:
+            if chpx[at + 2:at + 6] == wanted:
+                struct.pack_into("<I", wd, base + at + 2, new)
+                changed += 1
+            at = chpx.find(b"\x03\x6a", at + 1)
+    assert changed, "no location operand names the block at %d" % old
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)

@@ -14,7 +14,6 @@ characters too. manifest.txt has a line per variant: `NAME SOURCE`.
 fuzz/seeds/doc_engine_save/ holds copies of picture-wild.doc and form-past.doc.
 """
 import os
-import struct
 import sys
 
 import doc_walk
@@ -29,23 +28,6 @@ def first_block(d, kind):
     raise AssertionError("the fixture has a %s in the main text" % kind)
 
 
-def point(d, wd, old, new):
-    """Every location operand naming old names new instead."""
-    wanted = struct.pack("<I", old)
-    changed = 0
-    for _, _, page in d.bins(12):
-        base = page * 512
-        chpx = bytes(wd[base:base + 512])
-        # The modifier lists follow the run bounds and offsets.
-        at = chpx.find(b"\x03\x6a", 5 * chpx[511] + 4)
-        while at >= 0:
-            if chpx[at + 2:at + 6] == wanted:
-                struct.pack_into("<I", wd, base + at + 2, new)
-                changed += 1
-            at = chpx.find(b"\x03\x6a", at + 1)
-    assert changed, "no location operand names the block"
-
-
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -54,7 +36,7 @@ def main():
         for how in ("past", "wild"):
             d, s = runs.load(source)
             new = len(s["Data"]) + 100 if how == "past" else 0x7FFFFF00
-            point(d, s["WordDocument"], first_block(d, kind), new)
+            runs.point_location(d, s["WordDocument"], first_block(d, kind), new)
             runs.write(out, "%s-%s" % (name, how), s)
             lines.append("%s-%s %s\n" % (name, how, source))
     with open(os.path.join(out, "manifest.txt"), "w") as f:
