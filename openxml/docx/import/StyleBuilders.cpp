@@ -66,7 +66,7 @@ void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlN
         // The defaults state left justification outright, whatever they set.
         SC_ParagraphProperties read;
         read.SetJustification(0);
-        read.getVeltrixObject()->setWidowed(0);
+        read.getVeltrixObject()->setWidowed(1);
         if (const XmlNode* e = StyleChild(*d, pPr))
             ReadParagraphProperties(e->Children(), read);
         style.getResolvedParaPropsReference() = *read.getVeltrixObject();
@@ -170,13 +170,15 @@ struct PendingLinks
 
 void SetParagraphDefaults(Scribent_DOM& document)
 {
-    // Widow control is off unless the document's defaults, a style or the
-    // paragraph turns it on (a .doc paragraph has it on by default).
+    // Widow control is on unless the document's defaults, a style or the
+    // paragraph turns it off, as in a .doc: Word writes w:widowControl
+    // w:val="0" to turn it off, and LibreOffice keeps two lines together in a
+    // file that names it nowhere.
     if (SC_StyleTable* styles = document.GetStyleTable())
     {
         WrdStyle& style = styles->getVeltrixObject()->getDefaultStyleReference();
-        style.getPrimaryParaPropsReference().setWidowed(0);
-        style.getResolvedParaPropsReference().setWidowed(0);
+        style.getPrimaryParaPropsReference().setWidowed(1);
+        style.getResolvedParaPropsReference().setWidowed(1);
     }
 }
 

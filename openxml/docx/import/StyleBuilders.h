@@ -14,7 +14,7 @@ namespace SCEngine { class Scribent_DOM; }
 namespace ZavOFilter {
 
 // Sets the default style's paragraph properties where a .docx's defaults
-// differ from the engine's own (widow control off), before the styles part
+// need setting (widow control on, as Word and LibreOffice take it), before the styles part
 // is read, or in its place.
 void SetParagraphDefaults(SCEngine::Scribent_DOM& document);
 

@@ -547,8 +547,8 @@ TEST(DocxStyles, BuiltInStylesKeepTheirIdentifiersAndSlotsThroughADoc)
     EXPECT_EQ((std::vector<uint32_t>{0, 2, static_cast<uint32_t>(at["Mine"])}), paragraphStyles);
 }
 
-// Widow control is off in a .docx unless its defaults, a style or the
-// paragraph turn it on (a .doc paragraph has it on by default); keep with
+// Widow control is on in a .docx unless its defaults, a style or the
+// paragraph turn it off (as in a .doc); keep with
 // next and keep together come from the paragraph's properties.
 TEST(DocxStyles, WidowControlAndKeepsResolved)
 {
@@ -566,10 +566,12 @@ TEST(DocxStyles, WidowControlAndKeepsResolved)
         int widowed[3];
     };
     const Case cases[] = {
-        {"none.docx", "", {0, 0, 0}},
-        {"style.docx", style, {0, 1, 0}},
+        {"none.docx", "", {1, 1, 0}},
+        {"style.docx", style, {1, 1, 0}},
         {"defaults.docx", "<w:docDefaults><w:pPrDefault><w:pPr><w:widowControl/></w:pPr></w:pPrDefault>"
                           "</w:docDefaults>" + style, {1, 1, 0}},
+        {"defaults-off.docx", "<w:docDefaults><w:pPrDefault><w:pPr><w:widowControl w:val=\"0\"/></w:pPr>"
+                              "</w:pPrDefault></w:docDefaults>" + style, {0, 1, 0}},
     };
     for (const Case& c : cases)
     {

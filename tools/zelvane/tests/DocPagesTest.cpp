@@ -496,4 +496,63 @@ TEST(DocPages, NotesRestartingEachPageBeginAtOne)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A .docx that names widow control nowhere (python-docx's template names it
+// neither in its defaults nor in its styles) has it on, as Word and
+// LibreOffice take it: of a five-line paragraph with four lines in room at
+// the foot of page 1, three stay and two go on, so that no line stands alone
+// on page 2 (one did); with five in room all stay, with two in room two stay.
+TEST(DocPages, WidowControlIsOnWhereADocxNamesItNowhere)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-widows");
+    const char* make = "import docx, sys\n"
+                       "for n in (23, 24, 25):\n"
+                       "    d = docx.Document()\n"
+                       "    for i in range(n):\n"
+                       "        d.add_paragraph('line %d alpha bravo' % i)\n"
+                       "    d.add_paragraph(' '.join('word%d' % k for k in range(60)))\n"
+                       "    for i in range(5):\n"
+                       "        d.add_paragraph('after %d' % i)\n"
+                       "    d.save('%s/w%d.docx' % (sys.argv[1], n))\n";
+    HostResult r = runProgram(ZV_PYTHON, {"-c", make, dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
+    {
+        int before;
+        const char* page2; // the first of the long paragraph's words on page 2, or none
+    };
+    std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    for (int n : {23, 24, 25})
+        args.push_back(dir + "/w" + std::to_string(n) + ".docx");
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
+    for (const Case& c : {Case{23, ""}, Case{24, "word37"}, Case{25, "word25"}})
+    {
+        const std::string name = "w" + std::to_string(c.before);
+        // Ours: the page each line of the long paragraph stands on.
+        r = runProgram(hostProgram(), {"doc-pages", dir + "/" + name + ".docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::string ours;
+        int page = 0;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("page ", 0) == 0)
+                page = std::atoi(line.c_str() + 5);
+            std::smatch m;
+            if (page == 2 && ours.empty() && std::regex_search(line, m, std::regex("\"(word[0-9]+)")))
+                ours = m[1];
+        }
+        EXPECT_EQ(c.page2, ours) << name << "\n" << r.out;
+        HostResult lo = runProgram("/usr/bin/pdftotext", {"-f", "2", "-l", "2", dir + "/lo/" + name + ".pdf", "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        std::smatch m;
+        const std::string theirs = std::regex_search(lo.out, m, std::regex("word[0-9]+")) ? std::string(m[0]) : "";
+        EXPECT_EQ(c.page2, theirs) << name << "\n" << lo.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test
