@@ -152,6 +152,13 @@ FUNCTIONS = [
     ("OFFSET", "reference;rows;columns;[height];[width]", LOOKUP, "Gives the reference moved by the rows and columns given from the top-left cell of a reference, with the height and width given or those of the reference."),
     ("INDIRECT", "ref_text;[a1]", LOOKUP, "Gives the reference a text names, such as \"B2\", \"Sheet2!A1:C3\" or, when a1 is FALSE, \"R2C3\" and \"R[-1]C\"."),
     ("MATCH", "lookup_value;lookup_array;[match_type]", LOOKUP, "Gives the position of a value in a row or column: exactly with type 0, else the largest value not above it (type 1, ascending) or the smallest not below it (type -1, descending)."),
+    ("NA", "", INFO, "Gives the error #N/A, for a value that is not available."),
+    ("SIGN", "number", MATH, "Gives 1 for a positive number, -1 for a negative one and 0 for zero."),
+    ("SUBSTITUTE", "text;old_text;new_text;[instance]", TEXT, "Puts new text in place of each occurrence of the old text, or only of the occurrence given."),
+    ("CLEAN", "text", TEXT, "Removes the characters that cannot be printed (codes 0 to 31) from the text."),
+    ("MEDIAN", "number1;number2;...", STAT, "Gives the middle one of the numbers given, or the mean of the two middle ones."),
+    ("ROW", "[reference]", LOOKUP, "Gives the row number of a reference, or of the cell holding the formula."),
+    ("COLUMN", "[reference]", LOOKUP, "Gives the column number of a reference, or of the cell holding the formula."),
 ]
 
 

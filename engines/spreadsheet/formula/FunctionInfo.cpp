@@ -10,7 +10,7 @@ namespace ORX {
 namespace TB_Engine {
 
 // {function number, Excel code, argument types, minimum, maximum}.
-const FunctionInfo gFunctions[134] = {
+const FunctionInfo gFunctions[141] = {
     {0, 24, 0x9, 1, 1}, // ABS
     {1, 99, 0x9, 1, 1}, // ACOS
     {2, 233, 0x9, 1, 1}, // ACOSH
@@ -145,6 +145,13 @@ const FunctionInfo gFunctions[134] = {
     {133, 78, 0x9252, 3, 5}, // OFFSET
     {134, 148, 0x4a, 1, 2}, // INDIRECT
     {135, 64, 0x289, 2, 3}, // MATCH
+    {136, 10, 0x1, 0, 0}, // NA
+    {137, 26, 0x9, 1, 1}, // SIGN
+    {138, 120, 0x1249, 3, 4}, // SUBSTITUTE
+    {139, 162, 0x9, 1, 1}, // CLEAN
+    {140, 227, 0x11, 1, 30}, // MEDIAN
+    {141, 8, 0x11, 0, 1}, // ROW
+    {142, 9, 0x11, 0, 1}, // COLUMN
 };
 
 const FunctionInfo* FindFunctionInfoForTBCode(int code)
@@ -176,7 +183,7 @@ struct BuiltInName
 };
 
 // Every function of the BIFF8 function table by code, as files call them;
-// the engine calculates the 134 of gFunctions, the others keep the values
+// the engine calculates the 141 of gFunctions, the others keep the values
 // their files stored but are written with their own names.
 const BuiltInName kBuiltInNames[] = {
     {0, -1, "COUNT"},

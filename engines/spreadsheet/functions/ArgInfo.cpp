@@ -42,6 +42,10 @@ const Description kDescriptions[ArgInfoList::kDescriptorCount] = {
     {3, {{1, 1, 1, false}, {2, 1, 1, false}, {1, 1, 2, false}}},
     {1, {{2, 1, 30, false}}},
     {2, {{1, 1, 1, false}, {2, 1, 29, false}}},
+    // A reference that may be left out (ROW, COLUMN); three or four values
+    // (SUBSTITUTE).
+    {1, {{2, 1, 1, true}}},
+    {1, {{1, 3, 4, false}}},
 };
 
 const ArgInfo kEndMarker = {ArgInfo::kEnd, 0, 0, false};

@@ -39,7 +39,7 @@ class ArgInfoList
 public:
     enum ArgDescriptor : int
     {
-        kDescriptorCount = 20
+        kDescriptorCount = 22
     };
 
     explicit ArgInfoList(ArgDescriptor descriptor);
@@ -56,7 +56,7 @@ private:
 class ArgInfoListRegistry
 {
 public:
-    // Registers the descriptions 0 to 19.
+    // Registers the descriptions 0 to 21.
     ArgInfoListRegistry();
     ~ArgInfoListRegistry();
     ArgInfoListRegistry(const ArgInfoListRegistry&) = delete;

@@ -36,6 +36,7 @@ double absOf(double v) { return std::fabs(v); }
 double floorOf(double v) { return std::floor(v); }
 double asinOf(double v) { return std::asin(v); }
 double acosOf(double v) { return std::acos(v); }
+double signOf(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
 
 template <UnaryNumberFunction F, class Bounds = DefaultBoundsChecker>
 constexpr FunctionBody oneArg()
@@ -54,6 +55,9 @@ const BuiltInFunctionRow kTable[] = {
     {5, 18, &StatsFunctions::statsFunction<StatsFunctions::kAverage>}, // AVERAGE
     {6, 18, &StatsFunctions::min}, // MIN
     {7, 18, &StatsFunctions::max}, // MAX
+    {8, 20, RF::rowImpl}, // ROW
+    {9, 20, RF::columnImpl}, // COLUMN
+    {10, 0, IL::naImpl}, // NA
     {11, 19, &FinancialFunctions::npv}, // NPV
     {12, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDev>}, // STDEV
     {15, 1, oneArg<sinOf>()},
@@ -67,6 +71,7 @@ const BuiltInFunctionRow kTable[] = {
     {23, 1, oneArg<log10Of, BoundsGreaterThan<0>>()},
     {24, 1, oneArg<absOf>()},
     {25, 1, oneArg<floorOf>()},
+    {26, 1, oneArg<signOf>()},
     {27, 2, &MathFunctions::round}, // ROUND
     {28, 6, IL::lookupImpl}, // LOOKUP
     {29, 16, IL::indexImpl}, // INDEX
@@ -122,6 +127,7 @@ const BuiltInFunctionRow kTable[] = {
     {117, 2, TF::exactImpl}, // EXACT
     {118, 1, TF::trimImpl}, // TRIM
     {119, 4, TF::replaceImpl}, // REPLACE
+    {120, 21, TF::substituteImpl}, // SUBSTITUTE
     {121, 1, TF::CODEImpl}, // CODE
     {124, 6, TF::findImpl}, // FIND
     {126, 1, IL::isErrImpl}, // ISERR
@@ -136,6 +142,7 @@ const BuiltInFunctionRow kTable[] = {
     {143, 4, &FinancialFunctions::sydImpl}, // SYD
     {144, 10, &FinancialFunctions::ddbImpl}, // DDB
     {148, 5, RF::indirectImpl}, // INDIRECT
+    {162, 1, TF::cleanImpl}, // CLEAN
     {167, 11, &FinancialFunctions::ipmt}, // IPMT
     {168, 11, &FinancialFunctions::ppmt}, // PPMT
     {169, 18, &StatsFunctions::countA}, // COUNTA
@@ -151,6 +158,7 @@ const BuiltInFunctionRow kTable[] = {
     {219, 7, IL::addressImpl}, // ADDRESS
     {220, 6, &DateTimeFunctions::days360Impl}, // DAYS360
     {221, 0, &DateTimeFunctions::today}, // TODAY
+    {227, 18, &StatsFunctions::median}, // MEDIAN
     {228, 18, &MathFunctions::sumProduct}, // SUMPRODUCT
     {229, 1, &MathFunctions::sinhImpl}, // SINH
     {230, 1, &MathFunctions::coshImpl}, // COSH

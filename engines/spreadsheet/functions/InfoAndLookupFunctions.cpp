@@ -1137,6 +1137,11 @@ OperandToken* columnsImpl(ArgIterator args, const FormulaInfoProvider& provider)
     return rowsOrColumns(args, provider, false);
 }
 
+OperandToken* naImpl(ArgIterator, const FormulaInfoProvider&)
+{
+    return new tErr(kNA);
+}
+
 OperandToken* isNAImpl(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return new tBool(errorCodeOf(*classify(args, provider)) == kNA);

@@ -23,6 +23,7 @@ Body rowsImpl;
 Body columnsImpl;
 
 Body isNAImpl;
+Body naImpl;
 Body isErrorImpl;
 Body isErrImpl;
 Body isTextImpl;

@@ -454,6 +454,31 @@ OperandToken* indirectImpl(ArgIterator args, const FormulaInfoProvider& provider
     });
 }
 
+namespace {
+
+OperandToken* rowOrColumn(ArgIterator args, const FormulaInfoProvider& provider, bool row)
+{
+    if (args.size() == 0 || dynamic_cast<const tMissArg*>(&arg(args, 0)))
+        return new tNum(1.0 + (row ? provider.cell.row : provider.cell.col));
+    Block b;
+    int error = kValue;
+    if (!blockOf(arg(args, 0), provider.sheet, b, error))
+        return new tErr(error);
+    return new tNum(1.0 + (row ? b.top : b.left));
+}
+
+} // namespace
+
+OperandToken* rowImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return rowOrColumn(args, provider, true);
+}
+
+OperandToken* columnImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return rowOrColumn(args, provider, false);
+}
+
 } // namespace ReferenceFunctions
 } // namespace FormulaEvaluation
 } // namespace TB_Engine

@@ -16,6 +16,10 @@ typedef OperandToken* Body(ArgIterator args, const FormulaInfoProvider& provider
 Body offsetImpl;
 // INDIRECT(ref_text, [a1]).
 Body indirectImpl;
+// ROW(reference) and COLUMN(reference): the 1-based row or column of the
+// reference's top-left cell, or of the formula's own cell when left out.
+Body rowImpl;
+Body columnImpl;
 
 } // namespace ReferenceFunctions
 

@@ -343,6 +343,26 @@ OperandToken* StatsFunctions::small(ArgIterator args, const FormulaInfoProvider&
     return indexSortedRange(args, provider, false);
 }
 
+// MEDIAN: the middle of the numbers AVERAGE takes, or the mean of the two
+// middle ones; #NUM! where there are none.
+OperandToken* StatsFunctions::median(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    CollectingAccumulator collector(false, false, provider, false);
+    if (!collect(collector, args))
+        return collector.releaseError();
+    std::vector<double>& values = collector.values();
+    const size_t n = values.size();
+    if (n == 0)
+        return newNumError();
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    const double upper = *middle;
+    if (n % 2)
+        return new tNum(upper);
+    const double lower = *std::max_element(values.begin(), middle);
+    return numberOrError(lower / 2 + upper / 2);
+}
+
 OperandToken* StatsFunctions::calc(ArgIterator args, const FormulaInfoProvider& provider, StatsType type)
 {
     static const char identity = 0;

@@ -38,6 +38,7 @@ struct StatsFunctions
     static OperandToken* max(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* large(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* small(ArgIterator args, const FormulaInfoProvider& provider);
+    static OperandToken* median(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* rand(ArgIterator args, const FormulaInfoProvider& provider);
 
     // The moment statistics: collects the arguments (texts and truth values

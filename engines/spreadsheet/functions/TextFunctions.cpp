@@ -247,6 +247,74 @@ OperandToken* replaceImpl(ArgIterator args, const FormulaInfoProvider& provider)
     });
 }
 
+// SUBSTITUTE(text, old, new, [instance]): every occurrence of old in text
+// (compared unit by unit, with case) replaced by new, or only the instance-th
+// one; text unchanged for an empty old.
+OperandToken* substituteImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return catchingErrors([&]() -> OperandToken* {
+        const CsString text = argText(args, 0, provider);
+        const CsString old = argText(args, 1, provider);
+        const CsString replacement = argText(args, 2, provider);
+        int instance = 0;
+        if (args.size() >= 4)
+        {
+            instance = argInt(args, 3, provider);
+            if (instance < 1)
+                return valueError();
+        }
+        std::unique_ptr<CsString> out(new CsString);
+        if (old.m_ulCount == 0 || old.m_ulCount > text.m_ulCount)
+        {
+            out->append(text);
+            return new tStr(out.release());
+        }
+        int seen = 0;
+        uint32_t i = 0, copied = 0;
+        while (i + old.m_ulCount <= text.m_ulCount)
+        {
+            bool same = true;
+            for (uint32_t k = 0; same && k < old.m_ulCount; ++k)
+                same = text.m_pBuffer[i + k] == old.m_pBuffer[k];
+            if (!same)
+            {
+                ++i;
+                continue;
+            }
+            ++seen;
+            if (instance == 0 || seen == instance)
+            {
+                out->append(text.m_pBuffer + copied, i - copied);
+                out->append(replacement);
+                if (out->m_ulCount > kMaxTextLength)
+                    return valueError();
+                copied = i + old.m_ulCount;
+                if (instance != 0)
+                    break;
+            }
+            i += old.m_ulCount;
+        }
+        out->append(text.m_pBuffer + copied, text.m_ulCount - copied);
+        if (out->m_ulCount > kMaxTextLength)
+            return valueError();
+        return new tStr(out.release());
+    });
+}
+
+// CLEAN(text): text without the control characters 0 to 31.
+OperandToken* cleanImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return catchingErrors([&]() -> OperandToken* {
+        const CsString text = argText(args, 0, provider);
+        std::unique_ptr<CsString> out(new CsString);
+        out->reserve(text.m_ulCount);
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            if (text.m_pBuffer[i] >= 32)
+                out->append(text.m_pBuffer[i]);
+        return new tStr(out.release());
+    });
+}
+
 namespace {
 
 // The arguments FIND and SEARCH share: the pattern, the text and the

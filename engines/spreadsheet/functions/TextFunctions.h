@@ -19,6 +19,8 @@ Body LENImpl;
 Body reptImpl;
 Body exactImpl;
 Body replaceImpl;
+Body substituteImpl;
+Body cleanImpl;
 Body findImpl;
 Body searchImpl;
 Body textImpl;

@@ -31,7 +31,7 @@ public:
         EClipboard = 21,
         EArial = 48,
         ELastStringID = 50,
-        ELastFormulaFunction = 135,
+        ELastFormulaFunction = 142,
         ELastFormatID = 35,
         ELastCurrencyID = 4
     };

@@ -743,6 +743,24 @@ TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
     EXPECT_EQ("#REF! 10 #REF! ", values) << r.out;
 }
 
+// ROW and COLUMN read the place of their own cell or of a reference: a row
+// and a column inserted before them move both, and the values follow at
+// once (B3's 302 becomes C4's 403; C1's 5 + 40 becomes D2's 6 + 50).
+TEST(SheetEdit, RowAndColumnFollowInsertedRowsAndColumns)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(dir, "rows.txt",
+                                           "active B3\ntype =ROW()*100+COLUMN()\nactive C1\n"
+                                           "type =ROW(A5)+COLUMN(D1)*10\ncells B3\ncells C1\nactive A1\n"
+                                           "insert-rows before\nactive A1\ninsert-cols before\ncells C4\ncells D2\n");
+    const HostResult r = runHost({"sheet-edit", "new", "-", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string values;
+    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ("302 45 403 56 ", values) << r.out;
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer

@@ -111,17 +111,19 @@ TEST(Formula, BytesAroundTheInlineSizeCopyAndAssign)
 TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
 {
     unsigned count = 0;
-    for (int code = -1; code < 140; ++code)
+    for (int code = -1; code < 150; ++code)
         if (FindMatchingFunctionRecord<MatchTBFunctionCode>(code))
             ++count;
-    EXPECT_EQ(134u, count);
-    for (int missing : {90, 94, -1, 136})
+    EXPECT_EQ(141u, count);
+    for (int missing : {90, 94, -1, 143})
         EXPECT_EQ(22541, codeOf([&] { FindFunctionInfoForTBCode(missing); })) << missing;
     EXPECT_EQ(102, FindFunctionInfoForTBCode(121)->excelCode);
     EXPECT_EQ(345, FindFunctionInfoForTBCode(122)->excelCode);
     EXPECT_EQ(298, FindFunctionInfoForTBCode(132)->excelCode);
     EXPECT_EQ(78, FindFunctionInfoForTBCode(133)->excelCode);
     EXPECT_EQ(64, FindFunctionInfoForTBCode(135)->excelCode);
+    EXPECT_EQ(10, FindFunctionInfoForTBCode(136)->excelCode);
+    EXPECT_EQ(9, FindFunctionInfoForTBCode(142)->excelCode);
 
     struct Case
     {
@@ -139,7 +141,7 @@ TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
     }
 
     DefaultWorkbookStrings strings;
-    EXPECT_EQ(nullptr, convertExcelCodeToString(8, strings));
+    EXPECT_EQ(nullptr, convertExcelCodeToString(344, strings));
     std::unique_ptr<CsString> sum(convertExcelCodeToString(4, strings));
     ASSERT_NE(nullptr, sum);
     EXPECT_EQ("SUM", narrow(*sum));
@@ -198,8 +200,8 @@ TEST(Formula, WorkbookTableAndCellsWithFormulas)
 TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
 {
     FunctionRegistry registry;
-    // The 134 of the engine's table, MATCH among them.
-    EXPECT_EQ(134u, registry.size());
+    // The 141 of the engine's table, MATCH among them.
+    EXPECT_EQ(141u, registry.size());
     for (const FunctionInfo& r : gFunctions)
     {
         const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(r.excelCode));

@@ -118,10 +118,12 @@ TEST(FormulaText, BytesFromFilesAndWhatHasNoText)
         {"1A", "", "=#UNSUPPORTED"},
         {"1E 01 00 21 FF 00", "", "=#UNSUPPORTED"},
         {"03", "", "=#UNSUPPORTED"},
-        // Functions outside the engine's table by their own names: NA(),
-        // COUNTIF of fixed argument counts, a call of code 255 through a
-        // defined name (an extern name the link table lacks reads #REF!).
+        // Functions by their own names: NA() and COUNTIF of fixed argument
+        // counts, DOLLAR outside the engine's table, a call of code 255
+        // through a defined name (an extern name the link table lacks reads
+        // #REF!).
         {"41 0A 00", "", "=NA()"},
+        {"1E 01 00 22 01 0D 00", "", "=DOLLAR(1)"},
         {"25 00 00 02 00 00 C0 00 C0 17 01 00 31 41 5A 01", "", "=COUNTIF(A1:A3,\"1\")"},
         {"39 00 00 01 00 00 00 1E 02 00 42 02 FF 00", "", "=#REF!(2)"},
     };

@@ -44,6 +44,7 @@ TEST(ArgInfoList, EveryDescriptionAcceptsExactlyItsRange)
         {5, 1, 2, 2},   {6, 2, 3, 2},   {7, 2, 5, 2},   {8, 3, 5, 2},  {9, 3, 6, 2},
         {10, 4, 5, 2},  {11, 4, 6, 2},  {12, 1, 1, 2},  {13, 2, 2, 3}, {14, 1, 2, 3},
         {15, 2, 3, 3},  {16, 2, 4, 3},  {17, 3, 4, 4},  {18, 1, 30, 2}, {19, 2, 30, 3},
+        {20, 0, 1, 2},  {21, 3, 4, 2},
     };
     ArgInfoListRegistry registry;
     FormulaEvaluation::OperandToken* stack[32] = {};
@@ -61,7 +62,7 @@ TEST(ArgInfoList, EveryDescriptionAcceptsExactlyItsRange)
     }
     // Descriptor 0: no group, two end markers.
     EXPECT_TRUE(registry.find(descriptor(0))->groups()[0].isEnd());
-    EXPECT_EQ(nullptr, registry.find(descriptor(20)));
+    EXPECT_EQ(nullptr, registry.find(descriptor(22)));
     EXPECT_EQ(nullptr, registry.find(descriptor(-1)));
 }
 
@@ -75,18 +76,18 @@ TEST(ArgInfoList, RegisteringAPresentDescriptorKeepsTheFirst)
 }
 
 // The codes of the engine's own functions, MATCH and the conditional sums
-// and counts, products, lookups, roundings, text and reference functions
-// added to them.
+// and counts, products, lookups, roundings, text, reference and statistical
+// functions added to them.
 TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
 {
     size_t count = 0;
     const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
-    ASSERT_EQ(134u, count);
+    ASSERT_EQ(141u, count);
     std::set<int> codes;
     for (size_t i = 0; i < count; ++i)
     {
         EXPECT_GE(table[i].descriptor, 0);
-        EXPECT_LT(table[i].descriptor, 20);
+        EXPECT_LT(table[i].descriptor, 22);
         EXPECT_TRUE(codes.insert(table[i].code).second) << table[i].code;
         if (i > 0)
         {
@@ -94,7 +95,7 @@ TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
         }
     }
     // Codes the engine leaves unsupported.
-    for (int code : {8, 9, 10, 26, 120, 162, 227, 344})
+    for (int code : {13, 14, 344})
         EXPECT_EQ(0u, codes.count(code)) << code;
 }
 
@@ -119,7 +120,7 @@ TEST(BuiltInFunctionTable, RegistersTheRowsWithABody)
         EXPECT_EQ(list->getMaxArgs(), f->getMaxArgs());
     }
     EXPECT_EQ(withBody, registry.size());
-    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(120))->isSupported());
+    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(344))->isSupported());
 }
 
 // Check: the counts of every row equal xlrd's table of BIFF function codes,
@@ -174,9 +175,9 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);
     EXPECT_EQ(4, value.GetNumber());
-    // SUBSTITUTE (120) has no body: its call is refused, and the cell
+    // SUBTOTAL (344) has no body: its call is refused, and the cell
     // without a value shows #NAME?.
-    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 120, 0}, {});
+    Formula match({0x1E, 9, 0, 0x1E, 1, 0, 0x22, 2, 0x58, 1}, {});
     TCellData none;
     match.Evaluate(book.sheet(0), at, none);
     ASSERT_EQ(TCellData::EError, none.type);

@@ -1,5 +1,5 @@
 // SUMIF, COUNTIF, SUMPRODUCT, TEXT, SEARCH, CEILING, FLOOR, LOOKUP, SUMSQ,
-// EVEN and ODD: the calls of data/conditional_calls.tsv against the values
+// EVEN, ODD, NA, SIGN, SUBSTITUTE, CLEAN, MEDIAN, ROW and COLUMN: the calls of data/conditional_calls.tsv against the values
 // LibreOffice computed for them (Excel's where the two differ), and the
 // typing of the calls.
 #include <gtest/gtest.h>

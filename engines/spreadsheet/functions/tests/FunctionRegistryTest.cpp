@@ -49,19 +49,19 @@ TEST(FunctionRegistry, FindNeverFailsAndTheFirstRegistrationStays)
 {
     g_deaths = 0;
     {
-        // Codes 8 and 300 are no worksheet function of the table.
+        // Codes 13 and 300 are no worksheet function of the table.
         FunctionRegistry registry;
         const size_t before = registry.size();
-        const BuiltInFunction* none = registry.find(code(8));
+        const BuiltInFunction* none = registry.find(code(13));
         ASSERT_NE(nullptr, none);
         EXPECT_FALSE(none->isSupported());
         EXPECT_EQ(none, registry.find(code(300)));
-        registry.registerFunction(code(8), new Fixed(2));
-        registry.registerFunction(code(8), new Fixed(3));
+        registry.registerFunction(code(13), new Fixed(2));
+        registry.registerFunction(code(13), new Fixed(3));
         // The second object is not kept (and not leaked).
         EXPECT_EQ(1, g_deaths);
-        EXPECT_EQ(2, registry.find(code(8))->getMaxArgs());
-        EXPECT_TRUE(registry.find(code(8))->isSupported());
+        EXPECT_EQ(2, registry.find(code(13))->getMaxArgs());
+        EXPECT_TRUE(registry.find(code(13))->isSupported());
         EXPECT_EQ(before + 1, registry.size());
     }
     EXPECT_EQ(2, g_deaths);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The calls of SUMIF, COUNTIF, SUMPRODUCT, TEXT, SEARCH, CEILING, FLOOR,
-LOOKUP, SUMSQ, EVEN and ODD over a small workbook, against LibreOffice.
+LOOKUP, SUMSQ, EVEN, ODD, NA, SIGN, SUBSTITUTE, CLEAN, MEDIAN, ROW and COLUMN
+over a small workbook, against LibreOffice.
 
     /usr/bin/python3 conditional_calls.py make
 
@@ -121,6 +122,16 @@ CASES = [
     '=SUMSQ(1,2,3)', '=SUMSQ(A1:A10)', '=SUMSQ(E1:E5,"2")', '=SUMSQ(A8)', '=SUMSQ(Sheet2!A1:B3)',
     '=EVEN(1.5)', '=EVEN(3)', '=EVEN(-1)', '=EVEN(0)', '=EVEN(2)', '=EVEN("abc")',
     '=ODD(1.5)', '=ODD(0)', '=ODD(-2)', '=ODD(2)', '=ODD(-0.5)', '=ODD(TRUE())',
+    # NA, SIGN, SUBSTITUTE, CLEAN, MEDIAN, ROW and COLUMN.
+    '=NA()', '=IF(ISNA(NA()),1,0)', '=SIGN(-2.5)', '=SIGN(0)', '=SIGN(E1)', '=SIGN("abc")', '=SIGN(A8)',
+    '=SUBSTITUTE("banana","an","AN")', '=SUBSTITUTE("banana","an","",2)', '=SUBSTITUTE("banana","a","x",3)',
+    '=SUBSTITUTE("banana","a","x",4)', '=SUBSTITUTE("banana","","x")', '=SUBSTITUTE("banana","A","x")',
+    '=SUBSTITUTE(A9,"p","P")', '=SUBSTITUTE("aaa","aa","b")', '=SUBSTITUTE("abc","b","x",0)',
+    '=SUBSTITUTE(12345,3,"-")', '=SUBSTITUTE(A8,"a","b")', '=SUBSTITUTE(D3,C3,"")',
+    '=CLEAN("a"&CHAR(7)&"b"&CHAR(10)&"c")', '=CLEAN(A10)', '=CLEAN(123)',
+    '=MEDIAN(1,2,3,4)', '=MEDIAN(A1:A10)', '=MEDIAN(B1:B10)', '=MEDIAN(E1:E5,7)', '=MEDIAN(A4)', '=MEDIAN(A8)',
+    '=MEDIAN(Sheet2!A1:B3)', '=MEDIAN(3,"4",TRUE())', '=MEDIAN(F1:F4,H1:H3)',
+    '=ROW(B7)', '=COLUMN(D2:F9)', '=ROW(Sheet2!C5)', '=ROW(A3:A6)+COLUMN(C1)',
 ]
 
 # Where Excel's value differs from LibreOffice's: Excel's value, which the
@@ -145,6 +156,10 @@ EXCEL = {
     '=SUMSQ(E1:E5,"2")': ("n", "20.5625", "29.5625"),
     # An empty pattern is found at the start.
     '=SEARCH("","abc")': ("n", "1.0"),
+    # A text cell holds no number to take the middle of; texts and truth
+    # values typed into the call count as numbers.
+    '=MEDIAN(A4)': ("e", "#NUM!"),
+    '=MEDIAN(3,"4",TRUE())': ("n", "3.0"),
 }
 
 # The sheets of the workbook, by name.
