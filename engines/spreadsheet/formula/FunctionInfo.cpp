@@ -10,7 +10,7 @@ namespace ORX {
 namespace TB_Engine {
 
 // {function number, Excel code, argument types, minimum, maximum}.
-const FunctionInfo gFunctions[141] = {
+const FunctionInfo gFunctions[142] = {
     {0, 24, 0x9, 1, 1}, // ABS
     {1, 99, 0x9, 1, 1}, // ACOS
     {2, 233, 0x9, 1, 1}, // ACOSH
@@ -152,6 +152,7 @@ const FunctionInfo gFunctions[141] = {
     {140, 227, 0x11, 1, 30}, // MEDIAN
     {141, 8, 0x11, 0, 1}, // ROW
     {142, 9, 0x11, 0, 1}, // COLUMN
+    {143, 344, 0x89, 2, 30}, // SUBTOTAL
 };
 
 const FunctionInfo* FindFunctionInfoForTBCode(int code)
@@ -183,7 +184,7 @@ struct BuiltInName
 };
 
 // Every function of the BIFF8 function table by code, as files call them;
-// the engine calculates the 141 of gFunctions, the others keep the values
+// the engine calculates the 142 of gFunctions, the others keep the values
 // their files stored but are written with their own names.
 const BuiltInName kBuiltInNames[] = {
     {0, -1, "COUNT"},

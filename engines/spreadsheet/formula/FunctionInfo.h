@@ -13,7 +13,7 @@ class IWorkbookStrings;
 
 struct FunctionInfo
 {
-    uint16_t code;      // the engine's function number (0-142)
+    uint16_t code;      // the engine's function number (0-143)
     uint16_t excelCode; // the BIFF8 function index
     // Bits 0-2 the result class; from bit 3 three bits per argument.
     uint32_t argTypes;
@@ -21,9 +21,9 @@ struct FunctionInfo
     uint8_t maxArgs; // 30 for open argument lists
 };
 
-// The 141 records; the numbers 90 (EFFECT) and 94 (NOMINAL) have none.
-extern const FunctionInfo gFunctions[141];
-const unsigned kFunctionCount = 141;
+// The 142 records; the numbers 90 (EFFECT) and 94 (NOMINAL) have none.
+extern const FunctionInfo gFunctions[142];
+const unsigned kFunctionCount = 142;
 
 // Matches a record by the engine's function number.
 struct MatchTBFunctionCode
@@ -56,7 +56,7 @@ void ConvertTBFuncCodeToExcelFuncCode(int code, uint16_t& excelCode, int& argCou
 // it out (-1 where the token carries it); null for a code outside the table.
 const char* BuiltInFunctionName(int excelCode, int* fixedArgs = nullptr);
 // The application's name of the function of an Excel code (a new string the
-// caller owns), or null for a code outside the 141.
+// caller owns), or null for a code outside the 142.
 CsString* convertExcelCodeToString(int excelCode, const IWorkbookStrings& strings);
 
 } // namespace TB_Engine

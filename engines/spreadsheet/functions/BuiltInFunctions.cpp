@@ -181,6 +181,7 @@ const BuiltInFunctionRow kTable[] = {
     {337, 2, &MathFunctions::power}, // POWER
     {342, 1, &MathFunctions::radians}, // RADIANS
     {343, 1, &MathFunctions::degrees}, // DEGREES
+    {344, 19, &StatsFunctions::subtotal}, // SUBTOTAL
     {345, 6, &MathFunctions::sumIf}, // SUMIF
     {346, 2, &StatsFunctions::countIf}, // COUNTIF
     {347, 12, &StatsFunctions::countBlank}, // COUNTBLANK

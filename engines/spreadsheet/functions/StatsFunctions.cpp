@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/MathFunctions.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
@@ -361,6 +367,123 @@ OperandToken* StatsFunctions::median(ArgIterator args, const FormulaInfoProvider
         return new tNum(upper);
     const double lower = *std::max_element(values.begin(), middle);
     return numberOrError(lower / 2 + upper / 2);
+}
+
+namespace {
+
+const int kSubtotalCode = 344;
+
+// The cell's formula calls SUBTOTAL (its function code among the bytes
+// first, then the decoded calls).
+bool CallsSubtotal(const ISpreadSheet& sheet, const TCell& cell)
+{
+    if (!cell.HasFormula())
+        return false;
+    const CWorkbook& workbook = sheet.Workbook();
+    const Formula* formula = workbook.FormulaTable().GetL(cell.formulaIndex);
+    if (!formula)
+        return false;
+    const unsigned char* bytes = formula->TokenData();
+    bool maybe = false;
+    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
+        maybe = bytes[k - 1] == (kSubtotalCode & 0xFF) && bytes[k] == (kSubtotalCode >> 8);
+    if (!maybe)
+        return false;
+    class Finder : public IgnoringTokenVisitor
+    {
+    public:
+        using IgnoringTokenVisitor::visit;
+        void visit(const tFuncVar& token) override { found = found || token.code() == kSubtotalCode; }
+        bool found = false;
+    };
+    Finder finder;
+    try
+    {
+        formula->Accept(finder, workbook.Functions());
+    }
+    catch (const CsException&)
+    {
+        // A formula that cannot be decoded to its end: the calls met before.
+    }
+    return finder.found;
+}
+
+bool RowHidden(const ISpreadSheet& sheet, int row)
+{
+    const TRowColInfo* info = sheet.Rows().Find(row);
+    return info ? info->hidden : sheet.UndefinedRowsHidden();
+}
+
+} // namespace
+
+OperandToken* StatsFunctions::subtotal(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    typedef OperandToken* (*Aggregate)(ArgIterator, const FormulaInfoProvider&);
+    static const Aggregate kAggregates[] = {
+        &StatsFunctions::statsFunction<kAverage>, &StatsFunctions::count,  &StatsFunctions::countA,
+        &StatsFunctions::max,                     &StatsFunctions::min,    &MathFunctions::product,
+        &StatsFunctions::statsFunction<kStDev>,   &StatsFunctions::statsFunction<kStDevP>,
+        &MathFunctions::sum,                      &StatsFunctions::statsFunction<kVar>,
+        &StatsFunctions::statsFunction<kVarP>,
+    };
+    try
+    {
+        if (args.empty())
+            return new tErr(kErrValue);
+        int kind = static_cast<int>(
+            TB_FunctionUtil::IntPart(NumberVisitor::getResult(*args.begin()[0], provider, 0, kConvertAll)));
+        const bool skipHidden = kind > 100;
+        if (skipHidden)
+            kind -= 100;
+        if (kind < 1 || kind > 11)
+            return new tErr(kErrValue);
+        // The values of the cells taken, as the cells themselves give them.
+        std::vector<std::unique_ptr<OperandToken>> values;
+        const auto take = [&](const ISpreadSheet& sheet, const TCellRange& block) {
+            ForEachStoredCellIn(sheet, block, [&](const TCell& cell) {
+                if ((skipHidden && RowHidden(sheet, cell.Row())) || CallsSubtotal(sheet, cell))
+                    return;
+                if (OperandToken* v = TB_CellUtil::convertTCellDataToToken(cell.value, sheet, true))
+                    values.emplace_back(v);
+            });
+        };
+        const ISpreadSheet& own = provider.sheet;
+        for (ArgIterator::Position a = args.begin() + 1; a != args.end(); ++a)
+        {
+            const OperandToken& token = **a;
+            if (const tRef* r = dynamic_cast<const tRef*>(&token))
+                take(own, TCellRange(r->getRow(), r->getCol(), r->getRow(), r->getCol()));
+            else if (const tArea* area = dynamic_cast<const tArea*>(&token))
+                take(own, TCellRange(area->getTopLeftRow(), area->getTopLeftCol(), area->getBottomRightRow(),
+                                     area->getBottomRightCol()));
+            else if (dynamic_cast<const tRef3d*>(&token) || dynamic_cast<const tArea3d*>(&token))
+            {
+                const tArea3d block = dynamic_cast<const tRef3d*>(&token)
+                                          ? tArea3d(*static_cast<const tRef3d*>(&token), *static_cast<const tRef3d*>(&token))
+                                          : *static_cast<const tArea3d*>(&token);
+                if (!TB_CellUtil::LinkReferencesValidSheets(block.getExternalLinkRef(), own))
+                    return new tErr(kErrRef);
+                int first = 0, last = 0;
+                TB_CellUtil::CalcSheetIndicesFromLink(own, block.getExternalLinkRef(), first, last);
+                for (int s = first; s <= last && s >= 0; ++s)
+                    take(*own.Workbook().Sheet(s), TCellRange(block.getTopLeftRow(), block.getTopLeftCol(),
+                                                                 block.getBottomRightRow(), block.getBottomRightCol()));
+            }
+            else if (const tErr* e = dynamic_cast<const tErr*>(&token))
+                return new tErr(e->code());
+            else
+                return new tErr(kErrValue);
+        }
+        std::vector<OperandToken*> stack;
+        stack.reserve(values.size());
+        for (const std::unique_ptr<OperandToken>& v : values)
+            stack.push_back(v.get());
+        return kAggregates[kind - 1](ArgIterator(stack.data(), stack.data() + stack.size()), provider);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
 }
 
 OperandToken* StatsFunctions::calc(ArgIterator args, const FormulaInfoProvider& provider, StatsType type)

@@ -39,6 +39,11 @@ struct StatsFunctions
     static OperandToken* large(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* small(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* median(ArgIterator args, const FormulaInfoProvider& provider);
+    // SUBTOTAL(function, reference, ...): AVERAGE, COUNT, COUNTA, MAX, MIN,
+    // PRODUCT, STDEV, STDEVP, SUM, VAR or VARP (1 to 11) over the cells of
+    // the references but those whose formulas call SUBTOTAL themselves, and
+    // with 101 to 111 also but those in hidden rows.
+    static OperandToken* subtotal(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* rand(ArgIterator args, const FormulaInfoProvider& provider);
 
     // The moment statistics: collects the arguments (texts and truth values

@@ -35,7 +35,7 @@ const char* const kFunctionNames[] = {
     "PV", "RATE", "SLN", "SYD", "ISBLANK", "ISERR", "ISERROR", "ERROR.TYPE", "ISNA", "ISNONTEXT", "ISNUMBER",
     "ISREF", "ISTEXT", "ISLOGICAL", "N", "TYPE", "ADDRESS", "CHOOSE", "COLUMNS", "HLOOKUP", "INDEX", "ROWS",
     "VLOOKUP", "SUMIF", "COUNTIF", "SUMPRODUCT", "TEXT", "SEARCH", "CEILING", "FLOOR", "LOOKUP", "SUMSQ", "EVEN",
-    "ODD", "OFFSET", "INDIRECT", "MATCH", "NA", "SIGN", "SUBSTITUTE", "CLEAN", "MEDIAN", "ROW", "COLUMN",
+    "ODD", "OFFSET", "INDIRECT", "MATCH", "NA", "SIGN", "SUBSTITUTE", "CLEAN", "MEDIAN", "ROW", "COLUMN", "SUBTOTAL",
 };
 static_assert(sizeof kFunctionNames / sizeof kFunctionNames[0] == IWorkbookStrings::ELastFormulaFunction + 1,
               "one name per function");

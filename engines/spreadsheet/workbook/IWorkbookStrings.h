@@ -31,7 +31,7 @@ public:
         EClipboard = 21,
         EArial = 48,
         ELastStringID = 50,
-        ELastFormulaFunction = 142,
+        ELastFormulaFunction = 143,
         ELastFormatID = 35,
         ELastCurrencyID = 4
     };

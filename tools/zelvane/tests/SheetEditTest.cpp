@@ -761,6 +761,47 @@ TEST(SheetEdit, RowAndColumnFollowInsertedRowsAndColumns)
     EXPECT_EQ("302 45 403 56 ", values) << r.out;
 }
 
+// SUBTOTAL leaves out the cells of its references that are subtotals
+// themselves, and with 101 to 111 the hidden rows (row 3 here): in an
+// openpyxl workbook without stored values our values are LibreOffice's, and
+// they follow an edit of B1.
+TEST(SheetEdit, SubtotalsLeaveOutSubtotalsAndHiddenRows)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for i, v in enumerate([1, 2, 4, 8, 16], 1): ws.cell(i, 2, v)\n"
+        "ws.row_dimensions[3].hidden = True\n"
+        "ws['B6'] = '=SUBTOTAL(9,B1:B5)'\n"
+        "for cell, f in [('C1', '=SUBTOTAL(9,B1:B6)'), ('C2', '=SUBTOTAL(109,B1:B6)'),\n"
+        "                ('C3', '=SUBTOTAL(1,B1:B5)'), ('C4', '=SUBTOTAL(102,B1:B6)'), ('C5', '=SUM(B1:B6)'),\n"
+        "                ('C6', '=SUBTOTAL(9,B1:B5)+SUBTOTAL(4,B1:B2)')]: ws[cell] = f\n"
+        "wb.save(sys.argv[1])\n", dir + "/subtotals.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const auto values = [](const std::string& out) {
+        std::string v;
+        for (size_t at = out.find(" text \""); at != std::string::npos; at = out.find(" text \"", at + 1))
+            v += out.substr(at + 7, out.find('"', at + 7) - at - 7) + " ";
+        return v;
+    };
+    HostResult r = runHost({"sheet-edit", dir + "/subtotals.xlsx", "-", writeScript(dir, "read.txt", "cells C1:C6\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ("31 27 6.2 4 62 33 ", values(r.out)) << r.out;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "csv", "--outdir", dir + "/lo", dir + "/subtotals.xlsx"}, dir));
+    std::ifstream csv(dir + "/lo/subtotals.csv");
+    std::string lo, line;
+    while (std::getline(csv, line))
+        lo += line.substr(line.rfind(',') + 1) + " ";
+    EXPECT_EQ("31 27 6.2 4 62 33 ", lo);
+    r = runHost({"sheet-edit", dir + "/subtotals.xlsx", "-",
+                 writeScript(dir, "edit.txt", "active B1\ntype 3\ncells C1:C6\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ("33 29 6.6 4 66 36 ", values(r.out)) << r.out;
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer

@@ -193,7 +193,7 @@ TEST_F(SpreadsheetCore, WorkbookStringsTablesAndFailures)
     const std::function<void()> outside[] = {
         [&] { delete strings.CreateWorkbookString(-1); },    [&] { delete strings.CreateWorkbookString(51); },
         [&] { strings.AppendWorkbookString(51, appended); }, [&] { delete strings.CreateFunctionNameString(-1); },
-        [&] { delete strings.CreateFunctionNameString(143); }, [&] { delete strings.CreateContentFormatString(36); },
+        [&] { delete strings.CreateFunctionNameString(144); }, [&] { delete strings.CreateContentFormatString(36); },
         [&] { delete strings.CreateContentFormatString(-1); }, [&] { delete strings.CreateCurrencyString(5); },
         [&] { delete strings.CreateCurrencyString(-1); }};
     for (const auto& f : outside)

@@ -114,8 +114,8 @@ TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
     for (int code = -1; code < 150; ++code)
         if (FindMatchingFunctionRecord<MatchTBFunctionCode>(code))
             ++count;
-    EXPECT_EQ(141u, count);
-    for (int missing : {90, 94, -1, 143})
+    EXPECT_EQ(142u, count);
+    for (int missing : {90, 94, -1, 144})
         EXPECT_EQ(22541, codeOf([&] { FindFunctionInfoForTBCode(missing); })) << missing;
     EXPECT_EQ(102, FindFunctionInfoForTBCode(121)->excelCode);
     EXPECT_EQ(345, FindFunctionInfoForTBCode(122)->excelCode);
@@ -141,7 +141,7 @@ TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
     }
 
     DefaultWorkbookStrings strings;
-    EXPECT_EQ(nullptr, convertExcelCodeToString(344, strings));
+    EXPECT_EQ(nullptr, convertExcelCodeToString(13, strings));
     std::unique_ptr<CsString> sum(convertExcelCodeToString(4, strings));
     ASSERT_NE(nullptr, sum);
     EXPECT_EQ("SUM", narrow(*sum));
@@ -200,8 +200,8 @@ TEST(Formula, WorkbookTableAndCellsWithFormulas)
 TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
 {
     FunctionRegistry registry;
-    // The 141 of the engine's table, MATCH among them.
-    EXPECT_EQ(141u, registry.size());
+    // The 142 of the engine's table, MATCH among them.
+    EXPECT_EQ(142u, registry.size());
     for (const FunctionInfo& r : gFunctions)
     {
         const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(r.excelCode));

@@ -82,7 +82,7 @@ TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
 {
     size_t count = 0;
     const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
-    ASSERT_EQ(141u, count);
+    ASSERT_EQ(142u, count);
     std::set<int> codes;
     for (size_t i = 0; i < count; ++i)
     {
@@ -95,7 +95,7 @@ TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
         }
     }
     // Codes the engine leaves unsupported.
-    for (int code : {13, 14, 344})
+    for (int code : {13, 14, 226})
         EXPECT_EQ(0u, codes.count(code)) << code;
 }
 
@@ -120,7 +120,7 @@ TEST(BuiltInFunctionTable, RegistersTheRowsWithABody)
         EXPECT_EQ(list->getMaxArgs(), f->getMaxArgs());
     }
     EXPECT_EQ(withBody, registry.size());
-    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(344))->isSupported());
+    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(13))->isSupported());
 }
 
 // Check: the counts of every row equal xlrd's table of BIFF function codes,
@@ -175,9 +175,9 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);
     EXPECT_EQ(4, value.GetNumber());
-    // SUBTOTAL (344) has no body: its call is refused, and the cell
-    // without a value shows #NAME?.
-    Formula match({0x1E, 9, 0, 0x1E, 1, 0, 0x22, 2, 0x58, 1}, {});
+    // DOLLAR (13) has no body: its call is refused, and the cell without a
+    // value shows #NAME?.
+    Formula match({0x1E, 9, 0, 0x1E, 1, 0, 0x22, 2, 0x0D, 0}, {});
     TCellData none;
     match.Evaluate(book.sheet(0), at, none);
     ASSERT_EQ(TCellData::EError, none.type);

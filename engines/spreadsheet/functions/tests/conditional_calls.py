@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The calls of SUMIF, COUNTIF, SUMPRODUCT, TEXT, SEARCH, CEILING, FLOOR,
-LOOKUP, SUMSQ, EVEN, ODD, NA, SIGN, SUBSTITUTE, CLEAN, MEDIAN, ROW and COLUMN
-over a small workbook, against LibreOffice.
+LOOKUP, SUMSQ, EVEN, ODD, NA, SIGN, SUBSTITUTE, CLEAN, MEDIAN, ROW, COLUMN and
+SUBTOTAL over a small workbook, against LibreOffice.
 
     /usr/bin/python3 conditional_calls.py make
 
@@ -132,6 +132,12 @@ CASES = [
     '=MEDIAN(1,2,3,4)', '=MEDIAN(A1:A10)', '=MEDIAN(B1:B10)', '=MEDIAN(E1:E5,7)', '=MEDIAN(A4)', '=MEDIAN(A8)',
     '=MEDIAN(Sheet2!A1:B3)', '=MEDIAN(3,"4",TRUE())', '=MEDIAN(F1:F4,H1:H3)',
     '=ROW(B7)', '=COLUMN(D2:F9)', '=ROW(Sheet2!C5)', '=ROW(A3:A6)+COLUMN(C1)',
+    # SUBTOTAL (no subtotal among its cells and no hidden row here).
+    '=SUBTOTAL(1,B1:B10)', '=SUBTOTAL(2,A1:A10)', '=SUBTOTAL(3,A1:A10)', '=SUBTOTAL(4,E1:E5)',
+    '=SUBTOTAL(5,E1:E5)', '=SUBTOTAL(6,F1:F4)', '=SUBTOTAL(7,B1:B10)', '=SUBTOTAL(8,B1:B10)',
+    '=SUBTOTAL(9,B1:B10,Sheet2!A1:B3)', '=SUBTOTAL(10,B1:B10)', '=SUBTOTAL(11,B1:B10)', '=SUBTOTAL(109,B1:B10)',
+    '=SUBTOTAL(12,B1:B10)', '=SUBTOTAL(0,B1:B10)', '=SUBTOTAL(9,A1:A10)', '=SUBTOTAL(9.7,B1:B3)',
+    '=SUBTOTAL(103,A1:J1)', '=SUBTOTAL(9,B1,B3,B5)',
 ]
 
 # Where Excel's value differs from LibreOffice's: Excel's value, which the
@@ -160,6 +166,8 @@ EXCEL = {
     # values typed into the call count as numbers.
     '=MEDIAN(A4)': ("e", "#NUM!"),
     '=MEDIAN(3,"4",TRUE())': ("n", "3.0"),
+    # A truth value in a cell is no number to COUNT.
+    '=SUBTOTAL(2,A1:A10)': ("n", "3.0"),
 }
 
 # The sheets of the workbook, by name.

@@ -146,11 +146,11 @@ TEST(DependencyGraph, TableReadByManyFormulas)
 TEST(Recalculation, RefusedCallsKeepTheCellsValue)
 {
     Calc c;
-    const std::vector<unsigned char> lookup = {0x1E, 1, 0, 0x1E, 1, 0, 0x42, 2, 0x58, 1}; // SUBTOTAL(1,1)
+    const std::vector<unsigned char> lookup = {0x1E, 1, 0, 0x1E, 1, 0, 0x42, 2, 0x0D, 0}; // DOLLAR(1,1)
     setNames(c.book(), {lookup});
     std::vector<unsigned char> plusTwo = lookup;
     plusTwo.insert(plusTwo.end(), {0x1E, 2, 0, 0x03});
-    c.paste("A1", plusTwo);                                // SUBTOTAL(1,1)+2
+    c.paste("A1", plusTwo);                                // DOLLAR(1,1)+2
     c.paste("A2", {0x23, 1, 0, 0, 0, 0x1E, 1, 0, 0x03}); // name 1 + 1
     c.paste("A3", {0x1E, 5, 0, 0x1E, 1, 0, 0x03});       // 5+1
     c.paste("A4", {0x24, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x03}); // A1+1

@@ -68,7 +68,7 @@ TEST(WorkbookStrings, DefaultTexts)
         EXPECT_EQ(c.text, take(strings.CreateWorkbookString(c.id))) << c.id;
     const Case functions[] = {{0, "ABS"}, {28, "SUM"}, {52, "COUNT"}, {62, "VARA"}, {90, "EFFECT"},
                               {106, "ERROR.TYPE"}, {121, "VLOOKUP"}, {122, "SUMIF"},
-                              {132, "ODD"}, {133, "OFFSET"}, {135, "MATCH"}, {136, "NA"}, {142, "COLUMN"}, {143, ""}};
+                              {132, "ODD"}, {133, "OFFSET"}, {135, "MATCH"}, {136, "NA"}, {142, "COLUMN"}, {143, "SUBTOTAL"}, {144, ""}};
     for (const Case& c : functions)
         EXPECT_EQ(c.text, take(strings.CreateFunctionNameString(c.id))) << c.id;
     const Case formats[] = {{0, "General"}, {5, "\"$\"#,##0_);(\"$\"#,##0)"}, {13, "# ?\?/??"}, {14, "m/d/yyyy"},
