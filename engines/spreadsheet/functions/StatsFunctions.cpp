@@ -12,10 +12,7 @@
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
-#include "engines/spreadsheet/formula/ControlTokens.h"
-#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
-#include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/functions/Criteria.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/functions/MathFunctions.h"
@@ -373,41 +370,6 @@ namespace {
 
 const int kSubtotalCode = 344;
 
-// The cell's formula calls SUBTOTAL (its function code among the bytes
-// first, then the decoded calls).
-bool CallsSubtotal(const ISpreadSheet& sheet, const TCell& cell)
-{
-    if (!cell.HasFormula())
-        return false;
-    const CWorkbook& workbook = sheet.Workbook();
-    const Formula* formula = workbook.FormulaTable().GetL(cell.formulaIndex);
-    if (!formula)
-        return false;
-    const unsigned char* bytes = formula->TokenData();
-    bool maybe = false;
-    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
-        maybe = bytes[k - 1] == (kSubtotalCode & 0xFF) && bytes[k] == (kSubtotalCode >> 8);
-    if (!maybe)
-        return false;
-    class Finder : public IgnoringTokenVisitor
-    {
-    public:
-        using IgnoringTokenVisitor::visit;
-        void visit(const tFuncVar& token) override { found = found || token.code() == kSubtotalCode; }
-        bool found = false;
-    };
-    Finder finder;
-    try
-    {
-        formula->Accept(finder, workbook.Functions());
-    }
-    catch (const CsException&)
-    {
-        // A formula that cannot be decoded to its end: the calls met before.
-    }
-    return finder.found;
-}
-
 bool RowHidden(const ISpreadSheet& sheet, int row)
 {
     const TRowColInfo* info = sheet.Rows().Find(row);
@@ -441,7 +403,7 @@ OperandToken* StatsFunctions::subtotal(ArgIterator args, const FormulaInfoProvid
         std::vector<std::unique_ptr<OperandToken>> values;
         const auto take = [&](const ISpreadSheet& sheet, const TCellRange& block) {
             ForEachStoredCellIn(sheet, block, [&](const TCell& cell) {
-                if ((skipHidden && RowHidden(sheet, cell.Row())) || CallsSubtotal(sheet, cell))
+                if ((skipHidden && RowHidden(sheet, cell.Row())) || FormulaCallsFunction(sheet, cell, &kSubtotalCode, 1))
                     return;
                 if (OperandToken* v = TB_CellUtil::convertTCellDataToToken(cell.value, sheet, true))
                     values.emplace_back(v);

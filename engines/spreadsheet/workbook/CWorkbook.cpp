@@ -1,4 +1,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
 
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -267,6 +270,52 @@ bool CellHasFormula(const ISpreadSheet& sheet, int row, int col)
 bool CellHasFormula(const TCellRefEx& ref)
 {
     return ref.sheet && CellHasFormula(*ref.sheet, ref.row, ref.col);
+}
+
+bool FormulaCallsFunction(const ISpreadSheet& sheet, const TCell& cell, const int* codes, size_t count)
+{
+    if (cell.formulaIndex < 0)
+        return false;
+    const CWorkbook& workbook = sheet.Workbook();
+    const TFormulaTable& formulas = workbook.FormulaTable();
+    const Formula* formula = cell.formulaIndex < formulas.Count() ? formulas.GetL(cell.formulaIndex) : nullptr;
+    if (!formula)
+        return false;
+    // Most formulas call none: no code's two bytes among the formula's
+    // settles it without decoding them.
+    const unsigned char* bytes = formula->TokenData();
+    bool maybe = false;
+    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
+        for (size_t c = 0; c < count && !maybe; ++c)
+            maybe = bytes[k - 1] == (codes[c] & 0xFF) && bytes[k] == ((codes[c] >> 8) & 0xFF);
+    if (!maybe)
+        return false;
+    class Finder : public FormulaEvaluation::IgnoringTokenVisitor
+    {
+    public:
+        Finder(const int* codes, size_t count) : m_codes(codes), m_count(count) {}
+        using IgnoringTokenVisitor::visit;
+        void visit(const FormulaEvaluation::tFuncVar& token) override
+        {
+            for (size_t c = 0; c < m_count; ++c)
+                found = found || token.code() == m_codes[c];
+        }
+        bool found = false;
+
+    private:
+        const int* m_codes;
+        size_t m_count;
+    };
+    Finder finder(codes, count);
+    try
+    {
+        formula->Accept(finder, workbook.Functions());
+    }
+    catch (const CsException&)
+    {
+        // A formula that cannot be decoded to its end: the calls met before.
+    }
+    return finder.found;
 }
 
 } // namespace TB_Engine

@@ -188,5 +188,11 @@ struct TCellRefEx;
 bool CellHasFormula(const ISpreadSheet& sheet, int row, int col);
 bool CellHasFormula(const TCellRefEx& ref);
 
+class TCell;
+// The formula of a stored cell of the sheet calls a function of one of the
+// codes with a count of arguments (a tFuncVar): the codes' bytes somewhere
+// in the formula first, then its decoded calls up to where decoding stops.
+bool FormulaCallsFunction(const ISpreadSheet& sheet, const TCell& cell, const int* codes, size_t count);
+
 } // namespace TB_Engine
 } // namespace ORX

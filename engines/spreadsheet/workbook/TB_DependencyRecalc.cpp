@@ -541,43 +541,13 @@ const int kVolatileRounds = 8;
 
 bool TB_DependencyRecalcEngine::CallsVolatileFunction(const TCellRefEx& cell)
 {
-    // Finds a call of OFFSET or INDIRECT (each takes a count, so a tFuncVar).
-    class Finder : public FormulaEvaluation::IgnoringTokenVisitor
-    {
-    public:
-        using IgnoringTokenVisitor::visit;
-        void visit(const FormulaEvaluation::tFuncVar& token) override
-        {
-            found = found || token.code() == 78 || token.code() == 148;
-        }
-        bool found = false;
-    };
+    // OFFSET and INDIRECT (each takes a count, so a tFuncVar).
+    static const int kVolatileCodes[] = {78, 148};
     if (!CellHasFormula(cell))
         return false;
     TCell record(cell.row, cell.col);
     cell.sheet->GetCellCopy(record);
-    const CWorkbook& workbook = cell.sheet->Workbook();
-    const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
-    if (!formula)
-        return false;
-    // Most formulas call neither: a call's code (0x4E 0x00 or 0x94 0x00)
-    // nowhere among the bytes settles it without decoding them.
-    const unsigned char* bytes = formula->TokenData();
-    bool maybe = false;
-    for (unsigned k = 1; k < formula->TokenByteLen() && !maybe; ++k)
-        maybe = bytes[k] == 0 && (bytes[k - 1] == 0x4E || bytes[k - 1] == 0x94);
-    if (!maybe)
-        return false;
-    Finder finder;
-    try
-    {
-        formula->Accept(finder, workbook.Functions());
-    }
-    catch (const CsException&)
-    {
-        // A formula that cannot be decoded to its end: the calls met before.
-    }
-    return finder.found;
+    return FormulaCallsFunction(*cell.sheet, record, kVolatileCodes, 2);
 }
 
 const std::vector<TCellRefEx>& TB_DependencyRecalcEngine::VolatileFormulas() const

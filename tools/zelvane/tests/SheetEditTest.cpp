@@ -28,6 +28,16 @@ std::string writeScript(const std::string& dir, const std::string& name, const s
     return path;
 }
 
+// The shown texts of the cells a `cells` command lists, each followed by a
+// space.
+std::string cellTexts(const std::string& out)
+{
+    std::string values;
+    for (size_t at = out.find(" text \""); at != std::string::npos; at = out.find(" text \"", at + 1))
+        values += out.substr(at + 7, out.find('"', at + 7) - at - 7) + " ";
+    return values;
+}
+
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -692,10 +702,7 @@ TEST(SheetEdit, TypedUnionsArraysAndErrorsSaveAndReadBack)
     {
         const HostResult r = runHost({"sheet-edit", "new", out, script});
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string values;
-        for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
-            values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
-        EXPECT_EQ("343 1.5 #N/A TRUE #DIV/0! 4 ", values) << out;
+        EXPECT_EQ("343 1.5 #N/A TRUE #DIV/0! 4 ", cellTexts(r.out)) << out;
     }
     const HostResult read =
         runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", xls, xlsx});
@@ -737,10 +744,7 @@ TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
                                            "sheet rename 1 Facts\ncells A1:A3\n");
     const HostResult r = runHost({"sheet-edit", "new", "-", script});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string values;
-    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
-        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
-    EXPECT_EQ("#REF! 10 #REF! ", values) << r.out;
+    EXPECT_EQ("#REF! 10 #REF! ", cellTexts(r.out)) << r.out;
 }
 
 // ROW and COLUMN read the place of their own cell or of a reference: a row
@@ -755,10 +759,7 @@ TEST(SheetEdit, RowAndColumnFollowInsertedRowsAndColumns)
                                            "insert-rows before\nactive A1\ninsert-cols before\ncells C4\ncells D2\n");
     const HostResult r = runHost({"sheet-edit", "new", "-", script});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string values;
-    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
-        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
-    EXPECT_EQ("302 45 403 56 ", values) << r.out;
+    EXPECT_EQ("302 45 403 56 ", cellTexts(r.out)) << r.out;
 }
 
 // SUBTOTAL leaves out the cells of its references that are subtotals
@@ -781,15 +782,9 @@ TEST(SheetEdit, SubtotalsLeaveOutSubtotalsAndHiddenRows)
         "                ('C6', '=SUBTOTAL(9,B1:B5)+SUBTOTAL(4,B1:B2)')]: ws[cell] = f\n"
         "wb.save(sys.argv[1])\n", dir + "/subtotals.xlsx"});
     ASSERT_EQ(0, made.status) << made.err;
-    const auto values = [](const std::string& out) {
-        std::string v;
-        for (size_t at = out.find(" text \""); at != std::string::npos; at = out.find(" text \"", at + 1))
-            v += out.substr(at + 7, out.find('"', at + 7) - at - 7) + " ";
-        return v;
-    };
     HostResult r = runHost({"sheet-edit", dir + "/subtotals.xlsx", "-", writeScript(dir, "read.txt", "cells C1:C6\n")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ("31 27 6.2 4 62 33 ", values(r.out)) << r.out;
+    EXPECT_EQ("31 27 6.2 4 62 33 ", cellTexts(r.out)) << r.out;
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "csv", "--outdir", dir + "/lo", dir + "/subtotals.xlsx"}, dir));
     std::ifstream csv(dir + "/lo/subtotals.csv");
     std::string lo, line;
@@ -799,7 +794,7 @@ TEST(SheetEdit, SubtotalsLeaveOutSubtotalsAndHiddenRows)
     r = runHost({"sheet-edit", dir + "/subtotals.xlsx", "-",
                  writeScript(dir, "edit.txt", "active B1\ntype 3\ncells C1:C6\n")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ("33 29 6.6 4 66 36 ", values(r.out)) << r.out;
+    EXPECT_EQ("33 29 6.6 4 66 36 ", cellTexts(r.out)) << r.out;
 }
 
 // What the sheet part keeps as read names the sheets as they are after a
