@@ -220,8 +220,12 @@ bool DocumentView::DrawPage(ZV_iDevice& device, int index, bool layoutIt)
     DrawPageBorder(device, *page, true);
     // The header and footer lie below the main text: their shapes and
     // pictures, wherever on the page they are placed, never hide it.
-    DrawHeader(device, *page);
-    DrawFooter(device, *page);
+    // The endnotes' page has no header or footer.
+    if (!page->isEndnotesPage())
+    {
+        DrawHeader(device, *page);
+        DrawFooter(device, *page);
+    }
     main.DrawPageMainText(device, *page, layoutIt);
     DrawPageBorder(device, *page, false);
     return true;

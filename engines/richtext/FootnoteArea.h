@@ -32,6 +32,9 @@ struct ZV_Footnote
     ZV_FontSpec font;
     // Whether the number stands raised.
     bool raised = false;
+    // Whether the note is an endnote (at a page's foot after its footnotes,
+    // or on the endnotes' own page).
+    bool endnote = false;
 };
 
 // The notes' font size, twips.
@@ -41,6 +44,8 @@ const int kFootnoteSpaceAbove = 57;
 const int kFootnoteSeparatorThickness = 10;
 const int kFootnoteSpaceBelow = 57;
 const int kFootnoteSeparatorRoom = kFootnoteSpaceAbove + kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
+// The margins of the endnotes' page, all round: 2 cm.
+const uint32_t kEndnotePageMargin = 1134;
 // The separator's length: a quarter of the main text's width.
 const int kFootnoteSeparatorShare = 4;
 

@@ -690,6 +690,11 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     const Rectangle<kPageSpace> main = page.pageProperties().GetMainTextDrawAreaRectangle();
     const Rectangle<kPaginatedSpace> area(text.left + main.left, text.top + main.top, text.left + main.right,
                                           text.top + main.bottom);
+    if (page.isEndnotesPage())
+    {
+        DrawPageEndnotes(device, page, area);
+        return;
+    }
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
@@ -733,42 +738,75 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
     for (const ZV_Footnote& note : notes)
     {
         const FootnoteLines lines = LayOutFootnote(note, main.Width(), *context->fontFactory(), *context->mapper());
-        ZV_CharFormat format;
-        format.fontSpec.typeface = note.font.typeface;
-        format.fontSpec.size = kFootnoteFontSize;
-        bool first = true;
-        for (const std::pair<size_t, size_t>& piece : lines.lines)
-        {
-            if (y + lines.lineHeight > room.bottom)
-                break;
-            // The first line holds the number, then the text after it.
-            const int left = room.left + (first ? lines.numberWidth : 0);
-            const Point<kViewSpace> at = m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(left, y));
-            const Point<kViewSpace> base =
-                m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(left, y + lines.ascent));
-            const Point<kViewSpace> below = m_transformation.convertTwipsToScreen(
-                Point<kPaginatedSpace>(room.right, y + lines.lineHeight));
-            if (first && !lines.number.empty())
-            {
-                ZV_CharFormat number = format;
-                int raise = 0;
-                if (note.raised)
-                {
-                    number.fontSpec.size = kFootnoteFontSize * kFootnoteRaisedSize / 100;
-                    raise = kFootnoteFontSize * kFootnoteRaisedBy / 100;
-                }
-                const Point<kViewSpace> from =
-                    m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(room.left, y + lines.ascent - raise));
-                device.DrawText(lines.number.data(), static_cast<unsigned>(lines.number.size()), false, number, from.x,
-                                at.x, from.y, below.y, below.y - at.y, true, false, false);
-            }
-            if (piece.second > piece.first)
-                device.DrawText(lines.shown.data() + piece.first, static_cast<unsigned>(piece.second - piece.first),
-                                false, format, at.x, below.x, base.y, below.y, below.y - at.y, true, false, false);
-            first = false;
-            y += lines.lineHeight;
-        }
+        y = DrawNoteLines(device, note, lines, 0, room.left, room.right, y, room.bottom);
     }
+}
+
+void MainTextView::DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                    const Rectangle<kPaginatedSpace>& main)
+{
+    const ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (!context || !context->fontFactory() || !context->mapper())
+        return;
+    const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(main).commonRectangle(view_rect());
+    if (shown.Width() == 0 || shown.Height() == 0)
+        return;
+    std::vector<ZV_Footnote> notes;
+    m_provider.GetEndnotes(notes);
+    // From the note and line the page begins with, down to its bottom
+    // margin: the next page goes on from the first line left out.
+    int y = main.top;
+    for (size_t i = static_cast<size_t>(std::max(0, page.endnotesNote())); i < notes.size() && y < main.bottom; ++i)
+    {
+        const FootnoteLines lines =
+            LayOutFootnote(notes[i], main.Width(), *context->fontFactory(), *context->mapper());
+        const size_t from = static_cast<int>(i) == page.endnotesNote() ? static_cast<size_t>(page.endnotesLine()) : 0;
+        const int next = DrawNoteLines(device, notes[i], lines, from, main.left, main.right, y, main.bottom);
+        if (next - y < lines.lineHeight * static_cast<int>(lines.lines.size() - std::min(from, lines.lines.size())))
+            break;
+        y = next;
+    }
+}
+
+int MainTextView::DrawNoteLines(ZV_iDevice& device, const ZV_Footnote& note, const FootnoteLines& lines,
+                                size_t from, int left, int right, int y, int bottom)
+{
+    ZV_CharFormat format;
+    format.fontSpec.typeface = note.font.typeface;
+    format.fontSpec.size = kFootnoteFontSize;
+    for (size_t k = from; k < lines.lines.size(); ++k)
+    {
+        const std::pair<size_t, size_t>& piece = lines.lines[k];
+        const bool first = k == 0;
+        if (y + lines.lineHeight > bottom)
+            break;
+        // The first line holds the number, then the text after it.
+        const int textLeft = left + (first ? lines.numberWidth : 0);
+        const Point<kViewSpace> at = m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(textLeft, y));
+        const Point<kViewSpace> base =
+            m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(textLeft, y + lines.ascent));
+        const Point<kViewSpace> below =
+            m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(right, y + lines.lineHeight));
+        if (first && !lines.number.empty())
+        {
+            ZV_CharFormat number = format;
+            int raise = 0;
+            if (note.raised)
+            {
+                number.fontSpec.size = kFootnoteFontSize * kFootnoteRaisedSize / 100;
+                raise = kFootnoteFontSize * kFootnoteRaisedBy / 100;
+            }
+            const Point<kViewSpace> numberAt =
+                m_transformation.convertTwipsToScreen(Point<kPaginatedSpace>(left, y + lines.ascent - raise));
+            device.DrawText(lines.number.data(), static_cast<unsigned>(lines.number.size()), false, number, numberAt.x,
+                            at.x, numberAt.y, below.y, below.y - at.y, true, false, false);
+        }
+        if (piece.second > piece.first)
+            device.DrawText(lines.shown.data() + piece.first, static_cast<unsigned>(piece.second - piece.first), false,
+                            format, at.x, below.x, base.y, below.y, below.y - at.y, true, false, false);
+        y += lines.lineHeight;
+    }
+    return y;
 }
 
 

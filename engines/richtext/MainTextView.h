@@ -9,6 +9,8 @@ namespace ORX {
 namespace RTEngine {
 
 class ZV_RichTextPage;
+struct FootnoteLines;
+struct ZV_Footnote;
 
 // The view of the main text. In continuous layout it keeps the paragraphs
 // around the visible band laid out and grows or trims them as the view
@@ -108,6 +110,15 @@ public:
     // room the page keeps for them at the foot of its main-text area main.
     void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main,
                            int end);
+    // The endnotes an endnotes page holds, from the top of its main-text
+    // area main down.
+    void DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main);
+    // A note's lines from line from on (its number before the first), the
+    // first at y between left and right, down to bottom (a line that does
+    // not fit above it and those after it are left out); gives the y below
+    // the last line drawn.
+    int DrawNoteLines(ZV_iDevice& device, const ZV_Footnote& note, const FootnoteLines& lines, size_t from, int left,
+                      int right, int y, int bottom);
 
     int pendingScrollTarget() const { return m_pendingTarget; }
     void setPendingScrollTarget(int pos) { m_pendingTarget = pos; }

@@ -1228,6 +1228,20 @@ void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) 
 
 void SC_RichTextProvider::GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const
 {
+    const size_t first = notes.size();
+    notesIn(begin, end, false, notes);
+    // A page's footnotes stand above its endnotes.
+    std::stable_partition(notes.begin() + static_cast<std::ptrdiff_t>(first), notes.end(),
+                          [](const ZV_Footnote& note) { return !note.endnote; });
+}
+
+void SC_RichTextProvider::GetEndnotes(std::vector<ZV_Footnote>& notes) const
+{
+    notesIn(0, GetDocumentLength(), true, notes);
+}
+
+void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<ZV_Footnote>& notes) const
+{
     uint32_t start = 0;
     const uint32_t length = GetText(start);
     const uint32_t from = static_cast<uint32_t>(std::max(0, begin));
@@ -1245,13 +1259,16 @@ void SC_RichTextProvider::GetFootnotesIn(int begin, int end, std::vector<ZV_Foot
             continue;
         if (run.Anchor() - start >= to)
             break;
-        const std::basic_string<unsigned short>* text = run.Data() ? run.Data()->FootnoteText() : nullptr;
+        const SC_OpaqueData* data = run.Data();
+        const std::basic_string<unsigned short>* text =
+            !data ? nullptr : ownPage ? data->EndnoteText() : data->FootnoteText();
         if (!text || run.NumChars() != 1)
             continue;
         ZV_Footnote note;
         note.position = static_cast<int>(run.Anchor() - start);
         note.text = *text;
-        note.raised = run.Data()->FootnoteNumberRaised();
+        note.raised = data->FootnoteNumberRaised();
+        note.endnote = ownPage || data->NoteIsEndnote();
         ZV_CharFormat format;
         GetCharRun(note.position, format);
         note.font = format.fontSpec;

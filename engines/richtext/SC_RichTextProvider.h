@@ -56,6 +56,7 @@ public:
     void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const override;
     void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const override;
     void GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const override;
+    void GetEndnotes(std::vector<ZV_Footnote>& notes) const override;
     ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
     int GetCharRun(int pos, ZV_CharFormat& format) const override;
     int GetParagraphLength(int pos) const override;
@@ -121,6 +122,10 @@ private:
     // The mark of the numbered note whose reference is at offset into the
     // format (ZV_CharFormat::mark); false when no such note is there.
     bool noteMarkAt(uint32_t offset, ZV_CharFormat& format) const;
+    // The notes referenced at positions begin to end (end left out) in
+    // position order: those shown at their page's foot, or (ownPage) the
+    // endnotes shown on a page after the text.
+    void notesIn(int begin, int end, bool ownPage, std::vector<ZV_Footnote>& notes) const;
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;

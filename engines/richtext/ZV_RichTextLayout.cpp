@@ -310,6 +310,7 @@ void ZV_RichTextLayout::PaginateFast()
         if (layOutSection(p, y, sectionStart, sectionEnd, resuming ? &resume : nullptr))
             joined = true;
     }
+    m_paginator->PlaceEndnotePages(*m_context);
     m_oldPages.clear();
     m_oldTableOffsets.clear();
     m_laidOutLength = length;

@@ -165,6 +165,17 @@ public:
         m_lastParagraphTop = top;
     }
     uint32_t pageNumber() const { return m_pageNumber; }
+    // A page of endnotes after the main text (it holds no main text): the
+    // note (an index into the provider's GetEndnotes) and that note's line
+    // it begins with; -1 on a page of main text.
+    bool isEndnotesPage() const { return m_endnotesNote >= 0; }
+    int endnotesNote() const { return m_endnotesNote; }
+    int endnotesLine() const { return m_endnotesLine; }
+    void setEndnotesFrom(int note, int line)
+    {
+        m_endnotesNote = note;
+        m_endnotesLine = line;
+    }
     State state() const;
     void setState(const State& state);
 
@@ -186,6 +197,8 @@ private:
     int m_footnotesUpTo = 0;
     std::vector<ColumnArea> m_areas;
     int m_ownHeight = -1;
+    int m_endnotesNote = -1;
+    int m_endnotesLine = 0;
 };
 
 } // namespace RTEngine

@@ -441,6 +441,59 @@ void ZV_RichTextPaginator::CloseLastPage()
         m_pages.back()->setClosed(true);
 }
 
+void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& context)
+{
+    while (!m_pages.empty() && m_pages.back()->isEndnotesPage())
+        m_pages.pop_back();
+    if (m_pages.empty() || !context.fontFactory() || !context.mapper())
+        return;
+    std::vector<ZV_Footnote> notes;
+    context.provider().GetEndnotes(notes);
+    if (notes.empty())
+        return;
+    const ZV_RichTextPage& last = *m_pages.back();
+    ZV_PageProperties properties = last.pageProperties();
+    // The endnotes' page: the last page's size with margins of 2 cm all
+    // round, no header or footer and one column, as LibreOffice gives a
+    // .docx's endnotes.
+    properties.topMargin = properties.bottomMargin = properties.leftMargin = properties.rightMargin = kEndnotePageMargin;
+    properties.pageLayout.headerDistance = properties.pageLayout.footerDistance = 0;
+    properties.columnCount = 1;
+    properties.columnWidths.clear();
+    properties.columnGaps.clear();
+    properties.pageBorders = ZV_BorderSet();
+    properties.AdjustMarginsForMainText();
+    const Rectangle<kPageSpace> main = properties.GetMainTextDrawAreaRectangle();
+    const int layoutTop = last.layoutTop() + last.contentHeight();
+    const int length = m_adapter.GetDocumentLength();
+    int used = 0;
+    PagePtr page;
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const FootnoteLines lines = LayOutFootnote(notes[i], main.Width(), *context.fontFactory(), *context.mapper());
+        for (size_t k = 0; k < lines.lines.size(); ++k)
+        {
+            // A new page where the line does not fit below the last (a
+            // page holds one line at least).
+            if (!page || (used > 0 && used + lines.lineHeight > main.Height()))
+            {
+                const ZV_RichTextPage& before = *m_pages.back();
+                page = PagePtr(new ZV_RichTextPage(this, std::max(0, length), before.paginatedTop() +
+                                                 before.GetPaginatedRectangle().Height(),
+                                           layoutTop, before.section()));
+                page->pageProperties() = properties;
+                page->setHeaderFooterPageType(1);
+                page->SetPageNumber();
+                page->setClosed(true);
+                page->setEndnotesFrom(static_cast<int>(i), static_cast<int>(k));
+                m_pages.push_back(page);
+                used = 0;
+            }
+            used += lines.lineHeight;
+        }
+    }
+}
+
 void ZV_RichTextPaginator::save_pages()
 {
     m_savedPages = m_pages;

@@ -13,6 +13,7 @@ namespace ORX {
 namespace RTEngine {
 
 class ZV_DomAdapter;
+class ZV_RichTextLayoutContext;
 class ZV_RichTextLayoutSegment;
 class ZV_RichTextLine;
 class ZV_RichTextPage;
@@ -120,6 +121,10 @@ public:
     bool WillBeFirstInPage(const ZV_RichTextLayoutSegment& line, int height) const;
     void start_paragraph(int position);
     virtual void CloseLastPage();
+    // After the main text's last page: the pages of the endnotes the
+    // context's provider shows on pages of their own (as many as their lines
+    // fill), in place of those made before; none without such notes.
+    void PlaceEndnotePages(const ZV_RichTextLayoutContext& context);
     void save_pages();
     void restore_pages(int count, int contentHeight);
     void restore_pages();

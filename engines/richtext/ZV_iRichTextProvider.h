@@ -60,6 +60,9 @@ public:
     // position order, whose text the document holds (none for a provider
     // of other text).
     virtual void GetFootnotesIn(int, int, std::vector<ZV_Footnote>&) const {}
+    // The endnotes of the whole text that stand on a page of their own
+    // after it, in position order (none for a provider of other text).
+    virtual void GetEndnotes(std::vector<ZV_Footnote>&) const {}
     // Those of them anchored at positions begin to end (end left out).
     virtual void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
     {

@@ -44,14 +44,22 @@ public:
         : ZavoXMLNodeData(node), m_id(id), m_numbered(numbered) {}
     const ::ORX::zvstring& Id() const { return m_id; }
     int NumberedNote() const override { return m_numbered; }
-    const std::basic_string<unsigned short>* FootnoteText() const override { return m_textRead ? &m_text : nullptr; }
+    const std::basic_string<unsigned short>* FootnoteText() const override
+    {
+        return m_textRead && !m_endnote ? &m_text : nullptr;
+    }
+    const std::basic_string<unsigned short>* EndnoteText() const override
+    {
+        return m_textRead && m_endnote ? &m_text : nullptr;
+    }
     bool FootnoteNumberRaised() const override { return true; }
-    // The text of the footnote the reference stands for, as shown (set by
-    // the load from the package's footnotes part).
-    void SetFootnoteText(const std::basic_string<unsigned short>& text)
+    // The text of the footnote or endnote the reference stands for, as
+    // shown (set by the load from the package's footnotes or endnotes part).
+    void SetNoteText(const std::basic_string<unsigned short>& text, bool endnote)
     {
         m_text = text;
         m_textRead = true;
+        m_endnote = endnote;
     }
 
 private:
@@ -59,6 +67,7 @@ private:
     int m_numbered;
     std::basic_string<unsigned short> m_text;
     bool m_textRead = false;
+    bool m_endnote = false;
 };
 
 // A builder of interface I (through its do-nothing variant) that has its

@@ -99,6 +99,9 @@ const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.the
 const wchar_t kFootnotesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes";
 const wchar_t kStrictFootnotesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/footnotes";
 const wchar_t kFootnotesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml";
+const wchar_t kEndnotesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes";
+const wchar_t kStrictEndnotesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/endnotes";
+const wchar_t kEndnotesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml";
 const wchar_t kFontTableType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml";
 
 // Root builders that record the part's root element whole into a node
@@ -810,9 +813,12 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
         AppendEmptyParagraph(story);
         record->finalParagraphAdded = true;
     }
-    // The footnotes' texts, for the pages to show below their references.
+    // The footnotes' texts, for the pages to show below their references,
+    // and the endnotes', for the page after the text.
     readCarriedPart(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType),
                     ORX::ZavOFilter::ReadFootnoteTexts);
+    readCarriedPart(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType),
+                    ORX::ZavOFilter::ReadEndnoteTexts);
     readHeadersAndFooters(reading.hiddenText);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +

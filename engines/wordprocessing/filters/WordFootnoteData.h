@@ -47,11 +47,14 @@ public:
     // A footnote or endnote numbered automatically (its reference is the
     // auto-number character); one with a mark of its own is its text.
     int NumberedNote() const override;
+    // A footnote's or endnote's text: both stand at the foot of their
+    // reference's page, the endnotes after the page's footnotes.
     const std::basic_string<unsigned short>* FootnoteText() const override
     {
-        return m_type == eFootnoteNote && m_textRead ? &m_text : nullptr;
+        return m_type != eCommentNote && m_textRead ? &m_text : nullptr;
     }
-    // The footnote's text as shown (see FootnoteText), set by the load.
+    bool NoteIsEndnote() const override { return m_type == eEndnoteNote; }
+    // The note's text as shown (see FootnoteText), set by the load.
     void SetFootnoteText(const std::basic_string<unsigned short>& text)
     {
         m_text = text;

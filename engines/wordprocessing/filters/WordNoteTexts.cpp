@@ -91,8 +91,9 @@ std::basic_string<unsigned short> shownNoteText(const SC_DocumentText& text, Wor
     return out;
 }
 
-// Gives each footnote reference of the main text its note's text.
-void setShownFootnotes(Scribent_DOM& document, const WordNoteTexts::Story& story)
+// Gives each footnote (or endnote) reference of the main text its note's
+// text.
+void setShownNotes(Scribent_DOM& document, const WordNoteTexts::Story& story, WordFootnoteData::NoteType type)
 {
     if (!story.document)
         return;
@@ -102,7 +103,7 @@ void setShownFootnotes(Scribent_DOM& document, const WordNoteTexts::Story& story
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
         WordFootnoteData* data =
             run.DataTypeId() == eOpaqueDocNote ? static_cast<WordFootnoteData*>(run.Data()) : nullptr;
-        if (!data || data->Type() != WordFootnoteData::eFootnoteNote || data->sourceIndex >= story.notes.size())
+        if (!data || data->Type() != type || data->sourceIndex >= story.notes.size())
             continue;
         data->SetFootnoteText(shownNoteText(text, story.notes[data->sourceIndex]));
     }
@@ -198,7 +199,8 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
     }
     if (!any)
         return;
-    setShownFootnotes(document, texts->stories[WordNoteTexts::eFootnotes]);
+    setShownNotes(document, texts->stories[WordNoteTexts::eFootnotes], WordFootnoteData::eFootnoteNote);
+    setShownNotes(document, texts->stories[WordNoteTexts::eEndnotes], WordFootnoteData::eEndnoteNote);
     std::unique_ptr<WrdDocumentProperties> properties(
         makeWrdObject<WrdDocumentProperties>(&factory, eWrdDocumentProperties));
     try

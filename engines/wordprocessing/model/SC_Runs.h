@@ -265,6 +265,14 @@ public:
     // Whether the footnote's number stands raised before its text at the
     // page's foot (as a .docx's does) rather than on the text's baseline.
     virtual bool FootnoteNumberRaised() const { return false; }
+    // Whether the note FootnoteText gives is an endnote: a .doc's endnotes
+    // stand at the foot of their reference's page, after its footnotes.
+    virtual bool NoteIsEndnote() const { return false; }
+    // The text of the endnote whose reference stands where the data's run
+    // stands, shown on a page of the notes' own after the main text (as
+    // FootnoteText gives a footnote's). Null for other content and for a
+    // note whose text was not read.
+    virtual const std::basic_string<unsigned short>* EndnoteText() const { return nullptr; }
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }

@@ -29,18 +29,19 @@ bool IsWordprocessingMl(const XmlName& name)
     return name.GetNamespace() == transitional || name.GetNamespace() == strict;
 }
 
-// Streams through the part: the text of each w:footnote (a child of the
-// root) that is a note, by its w:id.
+// Streams through the part: the text of each note element (w:footnote or
+// w:endnote, as named, a child of the root) that is a note, by its w:id.
 class FootnoteTextReader : public OfficeOpenXML::ParsingState
 {
 public:
-    explicit FootnoteTextReader(std::map<ORX::zvstring, Units>& notes) : ParsingState(nullptr, nullptr), m_notes(notes)
+    FootnoteTextReader(std::map<ORX::zvstring, Units>& notes, const char* element)
+        : ParsingState(nullptr, nullptr), m_notes(notes), m_element(LocalNameCode(element))
     {
     }
     void Initialize(const XmlName&, const AttributeList&) override {}
     void StartElement(const XmlName& name, const AttributeList& attributes) override
     {
-        static const unsigned int footnote = LocalNameCode("footnote"), id = LocalNameCode("id"),
+        static const unsigned int id = LocalNameCode("id"),
                                   type = LocalNameCode("type"), t = LocalNameCode("t"), tab = LocalNameCode("tab"),
                                   br = LocalNameCode("br"), cr = LocalNameCode("cr"),
                                   hyphen = LocalNameCode("noBreakHyphen"), fldChar = LocalNameCode("fldChar"),
@@ -50,7 +51,7 @@ public:
         if (!IsWordprocessingMl(name))
             return;
         const unsigned int local = name.GetLocalName();
-        if (m_depth == 2 && local == footnote)
+        if (m_depth == 2 && local == m_element)
         {
             m_note = nullptr;
             ORX::zvstring key;
@@ -123,6 +124,7 @@ public:
 
 private:
     std::map<ORX::zvstring, Units>& m_notes;
+    const unsigned int m_element;
     Units* m_note = nullptr;
     uint32_t m_depth = 0;
     // The depth of the deletion being passed over (0: none).
@@ -132,19 +134,21 @@ private:
     std::vector<bool> m_fieldCode;
 };
 
-} // namespace
-
-void ReadFootnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document)
+// Reads the notes of the part (w:footnote or w:endnote elements) and gives
+// each main-text reference of the kind its note's text.
+void ReadNoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document, bool endnotes)
 {
     std::unique_ptr<ORX::minizip::ZipInputStream> owned(stream);
     std::map<ORX::zvstring, Units> notes;
-    OfficeOpenXML::ReadXmlPart(owned.release(), new FootnoteTextReader(notes));
+    OfficeOpenXML::ReadXmlPart(owned.release(), new FootnoteTextReader(notes, endnotes ? "endnote" : "footnote"));
     if (notes.empty())
         return;
+    const ORX_DATATYPE kind =
+        endnotes ? SCEngine::eOpaqueDocxEndnoteReference : SCEngine::eOpaqueDocxFootnoteReference;
     for (const SCEngine::SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
     {
         const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(*base);
-        if (run.DataTypeId() != SCEngine::eOpaqueDocxFootnoteReference || !run.Data())
+        if (run.DataTypeId() != kind || !run.Data())
             continue;
         ZavoReferenceData* data = dynamic_cast<ZavoReferenceData*>(run.Data());
         if (!data)
@@ -157,8 +161,20 @@ void ReadFootnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_
         Units text = found->second;
         if (text.empty() || text.back() != 0x0D)
             text.push_back(0x0D);
-        data->SetFootnoteText(text);
+        data->SetNoteText(text, endnotes);
     }
+}
+
+} // namespace
+
+void ReadFootnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document)
+{
+    ReadNoteTexts(stream, document, false);
+}
+
+void ReadEndnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document)
+{
+    ReadNoteTexts(stream, document, true);
 }
 
 } } // namespace ORX::ZavOFilter

@@ -1,8 +1,8 @@
 #pragma once
-// The footnotes part of the .docx import (w:footnotes), read for showing
-// only: each note's text by its id, given to the main text's references of
-// that id so that a page shows the notes it references. The part itself is
-// carried on save as it was read.
+// The footnotes and endnotes parts of the .docx import (w:footnotes,
+// w:endnotes), read for showing only: each note's text by its id, given to
+// the main text's references of that id so that the pages show the notes
+// referenced. The parts themselves are carried on save as they were read.
 namespace ORX {
 namespace minizip { class ZipInputStream; }
 namespace SCEngine { class Scribent_DOM; }
@@ -17,6 +17,9 @@ namespace ZavOFilter {
 // a part that is not well-formed (no reference gets a text then). Takes the
 // stream.
 void ReadFootnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document);
+// The same for the endnotes part (w:endnotes): each w:endnote's text given
+// to the main story's endnote references of its id.
+void ReadEndnoteTexts(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& document);
 
 } // namespace ZavOFilter
 } // namespace ORX

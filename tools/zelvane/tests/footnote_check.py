@@ -31,6 +31,8 @@ WORDS = "pack my box with five dozen liquor jugs while the quick brown fox jumps
 NOTE = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike".split()
 # Paragraph index: words of its note.
 NOTES = {1: 6, 3: 40, 4: 10, 9: 12, 14: 70}
+ENDNOTE = "oscar papa quebec romeo sierra tango uniform victor whiskey xray yankee zulu".split()
+ENDNOTES = {2: 8, 9: 28, 12: 48}
 
 
 def text(n, start, words=WORDS):
@@ -49,7 +51,12 @@ def make(work):
                     % (n, n, text(NOTES[p], p, NOTE)))
             t = " ".join(words[:30]) + note + " " + " ".join(words[30:])
         body.append('<text:p text:style-name="Standard">%s</text:p>' % t)
-    path = os.path.join(work, "notes.fodt")
+    write_document(os.path.join(work, "notes.fodt"), body)
+
+
+def write_document(path, body):
+    """A flat text document of US Letter pages, 12-point paragraphs of the
+    body's XML and 10-point notes."""
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -65,6 +72,8 @@ def make(work):
  fo:margin-bottom="0.2cm"/><style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/></style:style>
 <style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
 <style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
+<style:style style:name="Endnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
 </office:styles>
 <office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
  fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
@@ -75,6 +84,27 @@ def make(work):
 </office:text></office:body></office:document>
 ''')
     print(path)
+
+
+def note(kind, n, words):
+    return ('<text:note text:id="%s%d" text:note-class="%s"><text:note-citation>%d</text:note-citation>'
+            '<text:note-body><text:p text:style-name="%s">%s</text:p></text:note-body></text:note>'
+            % (kind[:3], n, kind, n, kind.capitalize(), words))
+
+
+def make_endnotes(work):
+    """Two pages of text referencing three endnotes (of one, two and three
+    lines) and, on its last page, a footnote."""
+    body = []
+    for p in range(14):
+        words = text(90, p).split(" ")
+        if p in ENDNOTES:
+            n = sorted(ENDNOTES).index(p) + 1
+            words[29] += note("endnote", n, text(ENDNOTES[p], p, ENDNOTE))
+        if p == 11:
+            words[29] += note("footnote", 1, text(12, p, NOTE))
+        body.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
+    write_document(os.path.join(work, "endnotes.fodt"), body)
 
 
 def make_kinds(work):
@@ -139,12 +169,18 @@ def numbers(zelvane, path, out_dir):
 
 
 def is_note(words):
-    return any(w in NOTE for w in words)
+    return any(w in NOTE or w in ENDNOTE for w in words)
+
+
+def is_mark(word):
+    """A note's number drawn on its own: digits or lower roman numerals."""
+    return re.fullmatch(r"[0-9]+|[ivxlc]+", word) is not None
 
 
 def shape(lines):
     """(main lines, note line offsets from the last main line) per page, from
-    each page's [(y, words)]."""
+    each page's [(baseline, words)]; on a page of notes alone (endnotes) the
+    offsets are from the page's top."""
     pages = []
     for page in lines:
         body = [y for y, words in page if not is_note(words)]
@@ -155,16 +191,20 @@ def shape(lines):
 
 
 def lo_pages(pdf, work):
-    html = os.path.join(work, os.path.basename(os.path.dirname(pdf)) + ".html")
+    html = os.path.join(work, os.path.basename(os.path.dirname(pdf)) + "-" + os.path.basename(pdf) + ".html")
     subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
     pages = []
     for page in open(html, encoding="utf-8").read().split("<page")[1:]:
         lines = []
         for m in re.finditer(r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>', page):
-            top, y, word = float(m.group(1)), float(m.group(2)), m.group(3)
+            top, bottom, word = float(m.group(1)), float(m.group(2)), m.group(3)
             # A raised reference mark is smaller than any line's text.
-            if y - top < 10 or word.isdigit():
+            if bottom - top < 10 or word.isdigit():
                 continue
+            # pdftotext's box is 1.3 times the font's size high, from its
+            # ascent (0.891 of the size in the Liberation faces) above the
+            # baseline: the baseline, as doc-render gives a line's y.
+            y = round(top + 0.891 * (bottom - top) / 1.3, 1)
             for line in lines:
                 if abs(line[0] - y) < 2:
                     line[1].append(word)
@@ -184,25 +224,25 @@ def our_pages(zelvane, path, out_dir):
         if not m:
             continue
         words = m.group(4).split()
-        if not words or all(w.isdigit() for w in words):
+        if not words or all(is_mark(w) for w in words):
             continue
         page = pages.setdefault(int(m.group(1)), {})
         page.setdefault(int(m.group(3)), []).extend(words)
     return [sorted(pages[n].items()) for n in sorted(pages)]
 
 
-def check(zelvane, work):
+def check(zelvane, work, stem="notes"):
     for kind in ("doc", "docx"):
-        path = os.path.join(work, "notes." + kind)
-        ours = shape(our_pages(zelvane, path, os.path.join(work, kind + "-pages")))
-        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, "notes.pdf"), work))
+        path = os.path.join(work, stem + "." + kind)
+        ours = shape(our_pages(zelvane, path, os.path.join(work, stem + "-" + kind + "-pages")))
+        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, stem + ".pdf"), work))
         body = len(ours) == len(theirs) and all(a[0] == b[0] for a, b in zip(ours, theirs))
         notes = len(ours) == len(theirs) and any(b[1] for b in theirs) and all(
             len(a[1]) == len(b[1]) and (not a[1] or abs(a[1][0] - b[1][0]) <= 2) and
             all(abs((x1 - x0) - (y1 - y0)) <= 1 for x0, x1, y0, y1 in zip(a[1], a[1][1:], b[1], b[1][1:]))
             for a, b in zip(ours, theirs))
-        print("notes.%s pages=%d body=%s notes=%s ours=%s libreoffice=%s" %
-              (kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
+        print("%s.%s pages=%d body=%s notes=%s ours=%s libreoffice=%s" %
+              (stem, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
 
 
 def same_part(source, saved, member="word/footnotes.xml"):
@@ -213,6 +253,7 @@ def same_part(source, saved, member="word/footnotes.xml"):
 def main():
     if sys.argv[1] == "make":
         make(os.path.abspath(sys.argv[2]))
+        make_endnotes(os.path.abspath(sys.argv[2]))
         make_kinds(os.path.abspath(sys.argv[2]))
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
@@ -220,6 +261,8 @@ def main():
         numbers(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "same-part":
         same_part(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "endnotes":
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endnotes")
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]))
 
