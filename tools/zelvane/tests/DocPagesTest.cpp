@@ -457,19 +457,87 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     }
     // Notes of other kinds, both formats alike: a field's result shown and
     // its code not, a tab as a space, a break and a second paragraph on lines
-    // of their own; a note with a mark of its own shows that mark; an endnote
-    // stays off the page's foot.
+    // of their own; a note with a mark of its own shows that mark; the
+    // endnote stands below the footnotes in a .doc and off the page's foot
+    // in a .docx, as LibreOffice shows them.
     for (const char* kind : {"doc", "docx"})
     {
         const HostResult f = runProgram(ZV_PYTHON, {script, "foot", hostProgram(), dir + "/kinds." + kind,
                                                     dir + "/kinds-" + kind});
         ASSERT_EQ(0, f.status) << f.err;
-        EXPECT_EQ("1 First note\non page 1.\nIts second paragraph.\n* Marked note.\n", f.out) << kind;
+        EXPECT_EQ(std::string("1 First note\non page 1.\nIts second paragraph.\n* Marked note.\n") +
+                      (kind == std::string("doc") ? "i Endnote.\n" : ""),
+                  f.out)
+            << kind;
     }
     const HostResult saved = runHost({"docx-save", dir + "/notes.docx", dir + "/saved.docx"});
     ASSERT_EQ(0, saved.status) << saved.err;
     const HostResult same = runProgram(ZV_PYTHON, {script, "same-part", dir + "/notes.docx", dir + "/saved.docx"});
     EXPECT_EQ("word/footnotes.xml same\n", same.out) << same.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Endnotes where LibreOffice draws them (footnote_check.py endnotes): a
+// .doc's at the foot of their reference's page below its footnotes, a
+// .docx's on a page of their own after the text (margins of 2 cm, no
+// separator), each page with as many main and note lines as LibreOffice's
+// PDF and the note lines as far down (within 2 points, 1 between lines); the
+// endnotes were not drawn at all. Their numbers follow the document's
+// endnote numbering (capital letters here), a mark of its own kept; the
+// .docx's endnotes part, read for showing, is saved as it was read.
+TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-endnotes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/endnotes.fodt",
+                                             dir + "/endletters.fodt"},
+                                            dir))
+            << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
+                                             dir + "/endnotes." + kind},
+                                            dir))
+            << kind;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {script, "endnotes", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" body=same notes=same ")) << line;
+    }
+    const struct
+    {
+        const char* kind;
+        const char* page;
+    } letters[] = {{"doc", "1"}, {"docx", "2"}};
+    for (const auto& l : letters)
+    {
+        const HostResult text = runHost({"doc-render", dir + "/endletters." + l.kind, dir + "/letters-" + l.kind, "--text"});
+        ASSERT_EQ(0, text.status) << text.err;
+        EXPECT_TRUE(std::regex_search(text.out, std::regex("\"First\"\ntext 1 \\d+ \\d+ \"A\"\n.*\" second\"\n"
+                                                           "text 1 \\d+ \\d+ \"B\"\n.*\" third\"\n"
+                                                           "text 1 \\d+ \\d+ \"\u2020\"\n")))
+            << l.kind << text.out;
+        const std::string at = std::string("text ") + l.page + " \\d+ \\d+ ";
+        EXPECT_TRUE(std::regex_search(text.out, std::regex(at + "\"A\"\n" + at + "\"First endnote.\"\n" + at +
+                                                           "\"B\"\n" + at + "\"Second endnote.\"\n" + at +
+                                                           "\"\u2020Marked endnote.\"\n")))
+            << l.kind << text.out;
+    }
+    const HostResult saved = runHost({"docx-save", dir + "/endnotes.docx", dir + "/saved.docx"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult same =
+        runProgram(ZV_PYTHON, {script, "same-part", dir + "/endnotes.docx", dir + "/saved.docx", "word/endnotes.xml"});
+    EXPECT_EQ("word/endnotes.xml same\n", same.out) << same.err;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -4,22 +4,29 @@ one of several lines, one longer still near a page's end); LibreOffice saves
 it as .doc and .docx and converts both to PDF. Per page, doc-render --text
 must draw as many lines of main text as LibreOffice's PDF holds (pdftotext
 -bbox) and as many note lines, the notes below the main text as far from its
-last line (within 2 points) and from each other (within 1 point).
+last line (within 2 points) and from each other (within 1 point). Endnotes
+alike: a document of two pages referencing three endnotes and a footnote.
 
 The main text's words and the notes' never meet, so a line is told a note's
-by its words; the reference marks (digits, raised) are left out.
+by its words; the reference marks (digits or roman numerals, raised) are
+left out.
 
-usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt and
-WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own, an
-endnote) and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR
-prints the text of each line doc-render draws below the first page's top
-third; footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
-raised=DY' for each note number there (see numbers); footnote_check.py check ZELVANE WORKDIR (with WORKDIR/notes.doc,
-.docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line
-per file: 'NAME pages=N body=same|differ notes=same|differ ours=[...]
-libreoffice=[...]', each page as (main lines, [note line offsets from the
-last main line]); footnote_check.py same-part SOURCE SAVED prints
-'word/footnotes.xml same|differs' for the two packages' members.
+usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
+WORKDIR/endnotes.fodt, WORKDIR/endletters.fodt (endnotes numbered A, B and
+one with a mark of its own) and WORKDIR/kinds.fodt (notes of other kinds: a
+field, a mark of its own, an endnote) and prints their paths;
+footnote_check.py foot ZELVANE FILE OUTDIR prints the text of each line
+doc-render draws below the first page's top third; footnote_check.py numbers
+ZELVANE FILE OUTDIR prints 'N after=DX raised=DY' for each note number there
+(see numbers); footnote_check.py check ZELVANE WORKDIR (with
+WORKDIR/notes.doc, .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx)
+prints one line per file: 'NAME pages=N body=same|differ notes=same|differ
+ours=[...] libreoffice=[...]', each page as (main lines, [note line offsets
+from the last main line, or from the top of a page of notes alone]);
+footnote_check.py endnotes ZELVANE WORKDIR does the same for endnotes.doc
+and .docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+same|differs' for the two packages' members (word/footnotes.xml unless
+named).
 """
 import os
 import re
@@ -54,9 +61,10 @@ def make(work):
     write_document(os.path.join(work, "notes.fodt"), body)
 
 
-def write_document(path, body):
+def write_document(path, body, styles=""):
     """A flat text document of US Letter pages, 12-point paragraphs of the
-    body's XML and 10-point notes."""
+    body's XML and 10-point notes; styles: more of the document's styles
+    (its notes' numbering)."""
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -74,7 +82,7 @@ def write_document(path, body):
 <style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
 <style:style style:name="Endnote" style:family="paragraph" style:parent-style-name="Standard">
 <style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
-</office:styles>
+''' + styles + '''</office:styles>
 <office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
  fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
  fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
@@ -105,6 +113,14 @@ def make_endnotes(work):
             words[29] += note("footnote", 1, text(12, p, NOTE))
         body.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
     write_document(os.path.join(work, "endnotes.fodt"), body)
+    # Endnotes numbered in capital letters, one with a mark of its own.
+    marked = ('<text:note text:id="edn3" text:note-class="endnote"><text:note-citation text:label="%s">%s'
+              '</text:note-citation><text:note-body><text:p text:style-name="Endnote">Marked endnote.</text:p>'
+              '</text:note-body></text:note>' % ("\u2020", "\u2020"))
+    write_document(os.path.join(work, "endletters.fodt"),
+                   ['<text:p text:style-name="Standard">First%s second%s third%s.</text:p>' %
+                    (note("endnote", 1, "First endnote."), note("endnote", 2, "Second endnote."), marked)],
+                   '<text:notes-configuration text:note-class="endnote" style:num-format="A" text:start-value="0"/>')
 
 
 def make_kinds(work):
@@ -260,7 +276,7 @@ def main():
     elif sys.argv[1] == "numbers":
         numbers(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "same-part":
-        same_part(sys.argv[2], sys.argv[3])
+        same_part(*sys.argv[2:5])
     elif sys.argv[1] == "endnotes":
         check(sys.argv[2], os.path.abspath(sys.argv[3]), "endnotes")
     else:
