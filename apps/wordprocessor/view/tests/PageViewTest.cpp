@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "openxml/docx/DocxLoad.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/controls/PfBars.h"
 #include "platform/runtime/PfClock.h"
@@ -154,6 +155,50 @@ TEST_F(WpPageView, FootnotesStandAtThePagesFoot)
     EXPECT_GT(inked(0, 100), 0);
     EXPECT_EQ(0, inked(100, 250));
     EXPECT_GT(inked(250, 290), 0);
+}
+
+// A LibreOffice-made .docx with an endnote: the preview shows it on a page
+// of its own after the text (it was not drawn, and there was no such
+// page), its first line at the top margin; the page of text keeps only its
+// footnote at its foot.
+TEST_F(WpPageView, EndnotesStandOnAPageAfterTheText)
+{
+    FILE* file = std::fopen(ZV_SOURCE_DIR "/formats/word/tests/data/docinfo.docx", "rb");
+    ASSERT_TRUE(file);
+    int status = 0;
+    dom = ORX::ZavOFilter::DocxLoad(file, ORX::zvstring(), status);
+    std::fclose(file);
+    ASSERT_TRUE(dom);
+    adapter.reset(new ORX::RTEngine::SC_DomAdapter(*dom));
+    pf::Ref<PageView> view = pf::View::create<PageView>(pg::Rect{0, 0, 300, 900});
+    view->createRTEAdapter(*adapter, fonts);
+    const ORX::RTEngine::ZV_RichTextPaginator& paginator = view->adapter()->documentView().paginator();
+    ASSERT_EQ(2, paginator.page_count());
+    EXPECT_FALSE(paginator.getPage(0)->isEndnotesPage());
+    EXPECT_TRUE(paginator.getPage(1)->isEndnotesPage());
+    std::unique_ptr<pg::Context> drawn = draw(*view, 300, 900);
+    if (const char* keep = std::getenv("ZV_KEEP_PICTURES"))
+        drawn->savePng(std::string(keep) + "/page-view-endnote.png");
+    // Dark pixels by band of rows, inside the pages' width. The pages stand
+    // in rows 3 to 297 and 300 to 595: the first with its text at the top
+    // and its footnote at its foot, the second with the endnote at its top
+    // margin and nothing below.
+    const auto inked = [&](int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 50; x < 240; ++x)
+            {
+                const uint32_t p = drawn->pixel(x, y);
+                if ((p & 0xFF) < 140 && ((p >> 8) & 0xFF) < 140 && ((p >> 16) & 0xFF) < 140)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(inked(10, 40), 0);
+    EXPECT_EQ(0, inked(40, 260));
+    EXPECT_GT(inked(260, 290), 0);
+    EXPECT_GT(inked(310, 330), 0);
+    EXPECT_EQ(0, inked(330, 590));
 }
 
 TEST_F(WpPageView, BusyLockDrawsNothing)
