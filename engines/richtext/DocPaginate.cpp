@@ -256,6 +256,7 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
         out.number = ORX::ToUtf8(number.m_pBuffer, number.m_ulCount);
         out.type = page->headerFooterPageType();
         out.section = page->section();
+        out.endnotes = page->isEndnotesPage();
         for (; next < placed.size() && placed[next].first == page.get(); ++next)
             out.lines.push_back(placed[next].second);
     }
@@ -271,7 +272,7 @@ std::string DocPaginateListing(const DocPaginateResult& result, bool continuous)
         if (!continuous)
             out += "page " + std::to_string(index++) + " first=" + std::to_string(page.first) +
                    " number=" + page.number + " type=" + std::to_string(page.type) +
-                   " section=" + std::to_string(page.section) + "\n";
+                   " section=" + std::to_string(page.section) + (page.endnotes ? " endnotes" : "") + "\n";
         for (const DocPaginateLine& line : page.lines)
         {
             out += "  " + std::to_string(line.first) + " " + std::to_string(line.length) + " \"";

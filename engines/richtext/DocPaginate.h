@@ -33,6 +33,8 @@ struct DocPaginatePage
     int type;
     unsigned section;
     std::vector<DocPaginateLine> lines;
+    // A page of endnotes after the text: it holds no lines.
+    bool endnotes = false;
 };
 
 // A visible table cell of the print layout, or (repeat) a cell of a header

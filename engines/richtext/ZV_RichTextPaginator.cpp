@@ -482,7 +482,6 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
                                                  before.GetPaginatedRectangle().Height(),
                                            layoutTop, before.section()));
                 page->pageProperties() = properties;
-                page->setHeaderFooterPageType(1);
                 page->SetPageNumber();
                 page->setClosed(true);
                 page->setEndnotesFrom(static_cast<int>(i), static_cast<int>(k));
