@@ -478,9 +478,8 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
             if (!page || (used > 0 && used + lines.lineHeight > main.Height()))
             {
                 const ZV_RichTextPage& before = *m_pages.back();
-                page = PagePtr(new ZV_RichTextPage(this, std::max(0, length), before.paginatedTop() +
-                                                 before.GetPaginatedRectangle().Height(),
-                                           layoutTop, before.section()));
+                const int top = before.paginatedTop() + before.GetPaginatedRectangle().Height();
+                page = PagePtr(new ZV_RichTextPage(this, std::max(0, length), top, layoutTop, before.section()));
                 page->pageProperties() = properties;
                 page->SetPageNumber();
                 page->setClosed(true);

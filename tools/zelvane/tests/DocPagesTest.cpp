@@ -479,7 +479,7 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
 
 // Endnotes where LibreOffice draws them (footnote_check.py endnotes): a
 // .doc's at the foot of their reference's page below its footnotes, a
-// .docx's on a page of their own after the text (margins of 2 cm, no
+// .docx's on pages of their own after the text (margins of 2 cm, no
 // separator), each page with as many main and note lines as LibreOffice's
 // PDF and the note lines as far down (within 2 points, 1 between lines); the
 // endnotes were not drawn at all. Their numbers follow the document's
@@ -497,17 +497,20 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
     for (const char* kind : {"doc", "docx"})
     {
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/endnotes.fodt",
-                                             dir + "/endletters.fodt"},
+                                             dir + "/endpages.fodt", dir + "/endletters.fodt"},
                                             dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/endnotes." + kind},
+                                             dir + "/endnotes." + kind, dir + "/endpages." + kind},
                                             dir))
             << kind;
     }
     const HostResult r = runProgram(ZV_PYTHON, {script, "endnotes", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 "})
+    // A .docx's endnotes filling five pages go on from one page to the next
+    // where LibreOffice's do (a .doc's too long for their page's foot are cut
+    // there, as footnotes are).
+    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

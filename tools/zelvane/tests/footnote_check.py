@@ -12,8 +12,8 @@ by its words; the reference marks (digits or roman numerals, raised) are
 left out.
 
 usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
-WORKDIR/endnotes.fodt, WORKDIR/endletters.fodt (endnotes numbered A, B and
-one with a mark of its own) and WORKDIR/kinds.fodt (notes of other kinds: a
+WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
+WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its own) and WORKDIR/kinds.fodt (notes of other kinds: a
 field, a mark of its own, an endnote) and prints their paths;
 footnote_check.py foot ZELVANE FILE OUTDIR prints the text of each line
 doc-render draws below the first page's top third; footnote_check.py numbers
@@ -24,7 +24,7 @@ prints one line per file: 'NAME pages=N body=same|differ notes=same|differ
 ours=[...] libreoffice=[...]', each page as (main lines, [note line offsets
 from the last main line, or from the top of a page of notes alone]);
 footnote_check.py endnotes ZELVANE WORKDIR does the same for endnotes.doc
-and .docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+and .docx, then endpages.doc and .docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -113,6 +113,15 @@ def make_endnotes(work):
             words[29] += note("footnote", 1, text(12, p, NOTE))
         body.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
     write_document(os.path.join(work, "endnotes.fodt"), body)
+    # Twelve endnotes of 400 words each: five pages of them after a .docx's
+    # text, a note going on from one page to the next.
+    long_notes = []
+    for p in range(3):
+        words = text(90, p).split(" ")
+        for n in range(4):
+            words[10 + 20 * n] += note("endnote", p * 4 + n + 1, text(400, p * 4 + n, ENDNOTE))
+        long_notes.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
+    write_document(os.path.join(work, "endpages.fodt"), long_notes)
     # Endnotes numbered in capital letters, one with a mark of its own.
     marked = ('<text:note text:id="edn3" text:note-class="endnote"><text:note-citation text:label="%s">%s'
               '</text:note-citation><text:note-body><text:p text:style-name="Endnote">Marked endnote.</text:p>'
@@ -279,6 +288,7 @@ def main():
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "endnotes":
         check(sys.argv[2], os.path.abspath(sys.argv[3]), "endnotes")
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endpages")
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]))
 
