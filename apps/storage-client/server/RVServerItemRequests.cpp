@@ -438,6 +438,8 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
         if (auto attributes = ZVFileAttributes::fileAttributesWithPath(m_path))
             attributes->setFileUTI(m_item->fileUTI());
     setResponse(pf::make<RVURLResponse>(RVLocalRepository::fileURLOfPath(m_path)));
+    // Whoever hears of the success may let this request go.
+    const pf::Ref<pf::Object> keep = shared_from_this();
     notifyDelegateThatRequestSucceeded();
     releasePartialLock();
 }
