@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,13 @@ bool isLockedKind(const std::string& name)
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_F)
+        removeStalePartFileAt(AT_FDCWD, path);
+    return 0;
+}
 
 } // namespace
 
@@ -98,6 +106,12 @@ unsigned removeStalePartFiles(const std::string& folder)
     ::closedir(dir);
     ::close(dirFd);
     return removed;
+}
+
+void removeStalePartFilesInTree(const std::string& folder)
+{
+    if (!folder.empty())
+        ::nftw(folder.c_str(), removeStaleEntry, 16, FTW_PHYS);
 }
 
 } // namespace part_files

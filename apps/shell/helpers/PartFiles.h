@@ -40,5 +40,7 @@ bool removeStalePartFileAt(int folderFd, const std::string& name);
 // writer holds; never a file of another name, a link or a folder. The
 // number removed.
 unsigned removeStalePartFiles(const std::string& folder);
+// The same through the folder's whole tree, links never followed.
+void removeStalePartFilesInTree(const std::string& folder);
 
 } // namespace part_files
