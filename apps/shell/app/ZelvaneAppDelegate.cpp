@@ -14,6 +14,7 @@
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
 #include "apps/shell/custody/CacheManager.h"
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/ZelvaneApplication.h"
@@ -293,8 +294,10 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Applicatio
 {
     // The documents the application saves are dated by its clock.
     ORX::SetFileTimeNowSource([] { return pf::Clock::current().wallDate(); });
-    // 1. A temporary folder of the previous run goes.
+    // 1. A temporary folder of the previous run goes, and so do the part
+    // files of downloads and copies a killed run left among the documents.
     InterestingDirectories::cleanTemporaryFolder();
+    part_files::removeStalePartFilesInTree(InterestingDirectories::systemDocumentsPath());
     ShellLog::line("launch: temporary folder cleaned");
     // 2. Black opaque status bar.
     app.setStatusBarStyle(pf::Application::StatusBarStyle::BlackOpaque);

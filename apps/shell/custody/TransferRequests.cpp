@@ -3,6 +3,7 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/custody/DocumentWarden.h"
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
@@ -47,9 +48,9 @@ std::string transferPlainFileName(const RVRepositoryItem& item)
 }
 
 // The name a download is written under until it is complete: beside its
-// destination, so that one rename puts it in place, and beginning with a dot,
-// so that the folder's listing and searches leave the part file out.
-std::string hiddenPartName(const std::string& name) { return "." + name; }
+// destination, so that one rename puts it in place, and a part file's name,
+// so that the folder's listing, searches and the Wi-Fi server leave it out.
+std::string hiddenPartName(const std::string& name) { return part_files::kDownloadPrefix + name; }
 
 std::string transferLastComponent(const std::string& path)
 {
@@ -352,15 +353,29 @@ bool CopyRemoteItemToLocalDirectoryRequest::preparePaths(ZVError& error)
         error = ZVLockErrorExtension::invalidFileNameError(m_item->displayName());
         return false;
     }
-    const std::string temp = createTempFilePathFromName(hiddenPartName(name), folder);
-    // An empty file reserves the temporary name.
-    const int fd = temp.empty() ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // What a download killed midway left here goes first.
+    part_files::removeStalePartFiles(folder);
+    // An empty file, held while the download runs, reserves the temporary
+    // name.
+    std::string temp;
+    int fd = -1;
+    int code = ENAMETOOLONG;
+    for (int tries = 0; tries < 8 && fd < 0; ++tries)
+    {
+        temp = createTempFilePathFromName(hiddenPartName(name), folder);
+        if (temp.empty())
+            break;
+        fd = part_files::createLockedPartFile(temp, O_WRONLY, 0644);
+        code = fd < 0 ? errno : 0;
+        if (fd < 0 && code != EEXIST)
+            break;
+    }
     if (fd < 0)
     {
-        error = transferPosixError(temp.empty() ? ENAMETOOLONG : errno);
+        error = transferPosixError(code);
         return false;
     }
-    ::close(fd);
+    m_partFd = fd;
     m_tempFilePath = temp;
     m_destinationPath = folder + "/" + name;
     return true;
@@ -387,10 +402,20 @@ void CopyRemoteItemToLocalDirectoryRequest::start()
     m_inner = m_item->repository()->requestDownloadItem(m_item, m_tempFilePath, weakSelf(), nullptr);
 }
 
+CopyRemoteItemToLocalDirectoryRequest::~CopyRemoteItemToLocalDirectoryRequest() { releasePartFile(); }
+
 void CopyRemoteItemToLocalDirectoryRequest::removeTempFile()
 {
     if (!m_tempFilePath.empty())
         ::unlink(m_tempFilePath.c_str());
+    releasePartFile();
+}
+
+void CopyRemoteItemToLocalDirectoryRequest::releasePartFile()
+{
+    if (m_partFd >= 0)
+        ::close(m_partFd);
+    m_partFd = -1;
 }
 
 void CopyRemoteItemToLocalDirectoryRequest::failWith(const ZVError& error)
@@ -421,6 +446,7 @@ void CopyRemoteItemToLocalDirectoryRequest::innerCompleted(RVRequest&)
         failWith(transferPosixError(code));
         return;
     }
+    releasePartFile();
     pf::Ref<RVRepositoryItem> placed =
         transferLocalItemAt(m_destination->repository(), transferJoinURI(m_destination->itemURI(), transferLastComponent(target)));
     if (!placed)
@@ -466,6 +492,8 @@ bool CopyRemoteItemReplacingLocalItemRequest::preparePaths(ZVError& error)
         error = ZVLockErrorExtension::invalidFileNameError(m_item->displayName());
         return false;
     }
+    if (!folder.empty())
+        part_files::removeStalePartFiles(folder);
     const std::string temp = createTempFilePathFromName(hiddenPartName(name), folder);
     if (folder.empty() || temp.empty())
     {

@@ -128,6 +128,7 @@ public:
     CopyRemoteItemToLocalDirectoryRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                           pf::Ref<RVRepositoryItem> remoteItem,
                                           pf::Ref<RVRepositoryItem> localDirectory);
+    ~CopyRemoteItemToLocalDirectoryRequest() override;
     void start() override;
     const std::string& destinationPath() const { return m_destinationPath; }
     const std::string& tempFilePath() const { return m_tempFilePath; }
@@ -141,10 +142,13 @@ protected:
     void innerCancelled() override;
     void innerAborted() override;
     void removeTempFile();
+    // Lets go of the reserved part file (its writer's lock).
+    void releasePartFile();
     // Fails the request with the error, the temporary file removed.
     void failWith(const ZVError& error);
     std::string m_destinationPath;
     std::string m_tempFilePath;
+    int m_partFd = -1;
 };
 
 // Download in place of a local item: the old file stays until the download

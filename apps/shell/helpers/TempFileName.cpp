@@ -65,6 +65,10 @@ std::string createTempFilePathFromName(const std::string& name, const std::strin
             std::string candidate = prefix + base + ".";
             for (unsigned char r : random)
                 candidate += letters[r % 62];
+            // The whole name is tried, extension included: one that fits
+            // only without it would fail when the file is made.
+            if (!extension.empty())
+                candidate += "." + extension;
             struct stat st;
             if (::lstat(candidate.c_str(), &st) == 0)
                 continue;
@@ -75,7 +79,7 @@ std::string createTempFilePathFromName(const std::string& name, const std::strin
             }
             if (errno != ENOENT)
                 return std::string();
-            return extension.empty() ? candidate : candidate + "." + extension;
+            return candidate;
         }
         if (!tooLong || base.empty())
             return std::string();

@@ -18,8 +18,10 @@
 #include <cstring>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -229,13 +231,25 @@ TEST(TempFileName, UniqueAndTemporaryNames)
     EXPECT_EQ(".xlsx", temp.substr(temp.size() - 5));
     struct stat st;
     EXPECT_NE(0, ::stat(temp.c_str(), &st)); // not created
-    // A 300-character name loses 8 characters of its base at a time until it fits.
-    const std::string longName = std::string(300, 'n') + ".doc";
-    const std::string fitted = createTempFilePathFromName(longName, dir);
-    ASSERT_FALSE(fitted.empty());
-    const std::string leaf = fitted.substr(dir.size() + 1);
-    EXPECT_LE(leaf.size(), 255u + 4);
-    EXPECT_EQ(0u, (300 - (leaf.size() - 7 - 4)) % 8) << leaf.size();
+    // A name too long loses 8 characters of its base at a time until it
+    // fits, its extension included: the file can be made.
+    for (size_t length : {300u, 303u})
+    {
+        const std::string longName = std::string(length, 'n') + ".doc";
+        const std::string fitted = createTempFilePathFromName(longName, dir);
+        ASSERT_FALSE(fitted.empty()) << length;
+        const std::string leaf = fitted.substr(dir.size() + 1);
+        EXPECT_LE(leaf.size(), 255u) << length;
+        EXPECT_EQ(0u, (length - (leaf.size() - 7 - 4)) % 8) << leaf.size();
+        EXPECT_EQ(".doc", leaf.substr(leaf.size() - 4));
+        const int fd = ::open(fitted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << length << ": " << std::strerror(errno);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            ::unlink(fitted.c_str());
+        }
+    }
     EXPECT_EQ("", createTempFilePathFromName("x", dir + "/Notes")); // a file, not a folder
 
     const auto compare = [](int a, int b) { return a < b ? -1 : a > b ? 1 : 0; };

@@ -2,6 +2,7 @@
 #include "apps/storage-client/model/RVLocalSearchRequest.h"
 #include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "foundation/engine/FileHelpers.h"
 #include "platform/foundation/PlatformString.h"
@@ -330,8 +331,8 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// Copies a file into the folder under the name: a new file beside it
-// (".zv-<uuid>", made exclusively), every write checked, synced, stamped
+// Copies a file into the folder under the name: a new part file beside it
+// (".zv-copy-<uuid>", made exclusively and held), every write checked, synced, stamped
 // with the type, then renamed over the name. The old file stays whole
 // until that rename; on failure the new file goes. A link of that name is
 // followed to the file it names, which is replaced, and stays a link; a
@@ -381,13 +382,16 @@ bool copyFileInto(int folderFd, const std::string& name, const std::string& sour
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    const std::string temp = ".zv-" + zvplatform::utf::Utf16ToUtf8(zvplatform::PlatformString::uuid().units());
-    LocalFd out(::openat(folderFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    const std::string temp =
+        part_files::kCopyPrefix + zvplatform::utf::Utf16ToUtf8(zvplatform::PlatformString::uuid().units());
+    LocalFd out(part_files::createLockedPartFileAt(folderFd, temp, O_WRONLY, 0666));
     if (!out)
     {
         err = errno;
         return false;
     }
+    // The writer's lock lasts until the file is renamed into place.
+    LocalFd lock(::dup(out.get()));
     auto fail = [&](int code) {
         err = code;
         out.reset();

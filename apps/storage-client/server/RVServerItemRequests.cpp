@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
@@ -276,12 +277,17 @@ bool RVServerDownloadItemRequest::createPartialFile()
     static const char hex[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 16; ++attempt)
     {
-        std::string name = folder + "/.zv-";
+        std::string name = folder + "/" + part_files::kDownloadPrefix;
         for (int i = 0; i < 16; ++i)
             name += hex[random() & 15];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = part_files::createLockedPartFile(name, O_WRONLY, 0600);
         if (fd >= 0)
         {
+            // The writer's lock outlives the written descriptor, closed
+            // when the body is complete: it is held until the file is
+            // renamed into place and whoever hears of the success has moved
+            // it on.
+            m_lockFd = ::dup(fd);
             m_fd = fd;
             m_partialPath = name;
             return true;
@@ -304,6 +310,14 @@ void RVServerDownloadItemRequest::removePartialFile()
     if (!m_partialPath.empty())
         ::unlink(m_partialPath.c_str());
     m_partialPath.clear();
+    releasePartialLock();
+}
+
+void RVServerDownloadItemRequest::releasePartialLock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 bool RVServerDownloadItemRequest::restartPartialFile()
@@ -424,7 +438,10 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
         if (auto attributes = ZVFileAttributes::fileAttributesWithPath(m_path))
             attributes->setFileUTI(m_item->fileUTI());
     setResponse(pf::make<RVURLResponse>(RVLocalRepository::fileURLOfPath(m_path)));
+    // Whoever hears of the success may let this request go.
+    const pf::Ref<pf::Object> keep = shared_from_this();
     notifyDelegateThatRequestSucceeded();
+    releasePartialLock();
 }
 
 void RVServerDownloadItemRequest::handleResponseWithServerError(pf::UrlConnection* connection)

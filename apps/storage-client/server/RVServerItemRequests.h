@@ -104,8 +104,9 @@ public:
     void handleSuccessfulConnection(pf::UrlConnection* connection) override;
 };
 
-// Downloads a file. The body goes into a new file ".zv-<random>" beside the
-// destination (created exclusively, mode 0600), every write checked; a
+// Downloads a file. The body goes into a new part file ".zv-download-<random>"
+// beside the destination (created exclusively, mode 0600, its writer's lock
+// held until the file is in place), every write checked; a
 // complete download is renamed over the destination, so the file that was
 // there stays as it was until then. Failure, cancelling and an expired
 // session (which downloads again after the sign-in) remove only the
@@ -138,6 +139,7 @@ public:
 private:
     bool createPartialFile();
     void removePartialFile();
+    void releasePartialLock();
     bool restartPartialFile();
     ZVError serviceErrorFromPartialFile();
     // Fewer bytes came than the item holds, and nothing showed the body whole.
@@ -146,6 +148,7 @@ private:
     std::string m_path;
     std::string m_partialPath;
     int m_fd = -1;
+    int m_lockFd = -1;
     uint64_t m_bytes = 0;
     ZVError m_openError;
     ZVError m_writeError;

@@ -1,5 +1,6 @@
 // The item requests against the stand-in serving a folder per account, the
 // folder checked afterwards by Python (os.walk, cmp).
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/storage-client/server/RVServerItemRequests.h"
 #include "apps/storage-client/server/StrongURLEncoding.h"
@@ -8,6 +9,10 @@
 #include "platform/network/PfJson.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace explorer_request_test {
 
@@ -298,6 +303,62 @@ TEST(RVServerItemRequests, DownloadsBesideTheDestination)
     e.server->requestDownloadItem(e.address, e.item("/a.txt"), local + "/missing/a.txt", done, nullptr);
     EXPECT_EQ("failed 2 \"No such file or directory\" \"-\";", e.finish(done));
     EXPECT_EQ("f a.txt 8\nf big.bin 5242880\n", tree(local));
+}
+
+// The body goes into a part file of the application's naming, held by its
+// writer's lock from the first byte until whoever hears of the success has
+// had the file, so that a clean-up of leftovers never takes it; then it is
+// let go.
+TEST(RVServerItemRequests, DownloadsHoldTheirPartFileUntilHeardOf)
+{
+    Explorer e;
+    const std::string big = e.folder.root + "/acct/big.bin";
+    run("/usr/bin/python3 -c \"open('" + big + "','wb').write(bytes(range(256))*4096)\"");
+    const std::string local = e.folder.root + "/local";
+    ClientFolder::write(local + "/keep", "");
+    auto item = pf::make<RVRemoteRepositoryItem>(
+        &e.account, pf::Json::parse("{\"uri\":\"/big.bin\",\"parent\":\"/\",\"size\":1048576,\"name\":\"big.bin\"}"));
+    // Whether a lock of the file's writer is held: a second lock is refused.
+    const auto held = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::string("none");
+        const bool refused = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return std::string(refused ? "held" : "free");
+    };
+    struct Watch : RVRequestDelegate
+    {
+        std::function<std::string(const std::string&)> held;
+        pf::Ref<ServerLog> done;
+        std::string path, seen;
+        bool responds(const char*) const override { return true; }
+        void requestProgressed(RVRequest& r, float, const pf::Ref<pf::Object>&) override
+        {
+            const std::string partial = static_cast<RVServerDownloadItemRequest&>(r).partialFilePath();
+            const std::string name = partial.substr(partial.rfind('/') + 1);
+            if (seen.empty())
+                seen = std::string(part_files::isPartFileName(name) ? "part " : name + " ") + held(partial) + ";";
+        }
+        void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>& i) override
+        {
+            seen += "completed " + held(path) + ";";
+            done->requestCompleted(r, i);
+        }
+        void requestFailed(RVRequest& r, const ZVError& error, const pf::Ref<pf::Object>& i) override
+        {
+            done->requestFailed(r, error, i);
+        }
+    };
+    auto watch = pf::make<Watch>();
+    watch->held = held;
+    watch->done = pf::make<ServerLog>();
+    watch->path = local + "/big.bin";
+    auto r = e.server->requestDownloadItem(e.address, item, watch->path, watch, nullptr);
+    EXPECT_EQ("completed;", e.finish(watch->done));
+    EXPECT_EQ("part held;completed held;", watch->seen);
+    EXPECT_EQ("free", held(watch->path));
+    EXPECT_EQ("f big.bin 1048576\nf keep 0\n", tree(local));
 }
 
 TEST(RVServerItemRequests, AnInterruptedDownloadKeepsTheOldFile)

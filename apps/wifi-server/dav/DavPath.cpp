@@ -1,5 +1,7 @@
 #include "apps/wifi-server/dav/DavPath.h"
 
+#include "apps/shell/helpers/PartFiles.h"
+
 #include "platform/foundation/PlatformString.h"
 
 #include <cctype>
@@ -136,7 +138,7 @@ bool DavPath::isPrivateParent(const std::vector<std::string>& names)
 
 bool DavPath::isHiddenName(const std::string& name)
 {
-    return name.compare(0, 11, ".zv-upload-") == 0;
+    return part_files::isPartFileName(name);
 }
 
 DavFdRef DavPath::openParent(const std::string& root, const std::vector<std::string>& names)

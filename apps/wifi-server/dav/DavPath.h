@@ -49,7 +49,9 @@ public:
     // "Zelvane" at the root, in any letter case: the private folder's parent,
     // a folder or nothing.
     static bool isPrivateParent(const std::vector<std::string>& names);
-    // A name that is never an item (upload files in progress).
+    // A name that is never an item: the application's part files (uploads,
+    // downloads and copies in progress), never listed, and answered for as
+    // for nothing.
     static bool isHiddenName(const std::string& name);
     // Opens the folder of the last name: from the root, each folder with
     // O_NOFOLLOW. None when a component is missing, not a folder or a link.

@@ -1359,7 +1359,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
             else if (fileName.find('/') != std::string::npos)
                 refuse(sent, "The name is a path through folders, not a file name.");
             else if (DavPath::isHiddenName(fileName))
-                refuse(sent, "Names that begin with .zv-upload- are kept for uploads in progress.");
+                refuse(sent,
+                       "Names that begin with .zv-upload-, .zv-download- or .zv-copy- are kept for files in progress.");
             else if (!plainName(fileName))
                 refuse(sent, "This is not a file name.");
             else if (fileName.size() > kMaxNameBytes)

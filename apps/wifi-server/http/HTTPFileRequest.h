@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/wifi-server/http/HTTPRequest.h"
 
 // Writes a body into the request's upload file. Every write is checked: a
@@ -83,7 +84,7 @@ private:
 class HTTPFileRequest : public HTTPRequest
 {
 public:
-    static constexpr const char* kUploadPrefix = ".zv-upload-";
+    static constexpr const char* kUploadPrefix = part_files::kUploadPrefix;
 
     using HTTPRequest::HTTPRequest;
     ~HTTPFileRequest() override;

@@ -1,5 +1,7 @@
 #include "apps/wifi-server/http/HTTPServer.h"
 
+#include "apps/shell/helpers/PartFiles.h"
+
 #include "apps/wifi-server/http/HTTPFileRequest.h"
 #include "apps/wifi-server/http/HTTPResponse.h"
 #include "platform/network/PfListeningSocket.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
 
 #include <ftw.h>
 #include <netinet/in.h>
@@ -68,8 +72,12 @@ std::string peerAddressKey(const std::vector<uint8_t>& address)
 
 int removeUploadEntry(const char* path, const struct stat*, int type, struct FTW* ftw)
 {
-    if (type == FTW_F && strncmp(path + ftw->base, HTTPFileRequest::kUploadPrefix, strlen(HTTPFileRequest::kUploadPrefix)) == 0)
+    if (type != FTW_F)
+        return 0;
+    if (strncmp(path + ftw->base, HTTPFileRequest::kUploadPrefix, strlen(HTTPFileRequest::kUploadPrefix)) == 0)
         ::unlink(path);
+    else
+        part_files::removeStalePartFileAt(AT_FDCWD, path);
     return 0;
 }
 

@@ -65,7 +65,8 @@ public:
 // address for the second bound); it is closed at once when there is none.
 // Uploads above
 // maxUploadBytes are refused with 413. At start it removes the upload files
-// (".zv-upload-*") a previous run left in the published folder.
+// (".zv-upload-*") a previous run left in the published folder, and the
+// download and copy part files no writer holds any more.
 class HTTPServer : public TCPServerDelegate, public HTTPServerConnectionDelegate
 {
 public:

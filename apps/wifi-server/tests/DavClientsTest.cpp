@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -166,6 +167,78 @@ TEST(DavClients, CurlDigestRangesBasicLargePutAndCustodyLock)
     ASSERT_EQ(run({"-T", dir + "/r.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "t.bin"}, dir + "/code"), 0);
     EXPECT_EQ(WifiFolder::read(dir + "/code"), "423");
     EXPECT_EQ(WifiFolder::read(f.docs("/t.bin")), thousand);
+}
+
+// Downloads, copies and uploads in progress lie beside a user's own dot
+// files: curl's PROPFIND and the folder's page list only the user's, and a
+// part file is answered for as for nothing (a PUT of its name is refused,
+// whether it is there or not), and a folder's copy leaves it behind.
+TEST(DavClients, CurlSeesNoPartFilesButTheUsersDotFiles)
+{
+    NEED_TOOL("curl");
+    DavFixture f;
+    const std::string url = baseUrl(f);
+    const std::string dir = f.folder.root;
+    const std::vector<std::string> parts = {".zv-download-report.Ab12Cd.doc", ".zv-download-0123456789abcdef",
+                                            ".zv-copy-6f1c2a", ".zv-upload-1"};
+    const std::vector<std::string> users = {".notes.txt", ".report.Ab12Cd.doc", ".zv-downloads.txt", "report.doc"};
+    mkdir(f.docs("/Sub").c_str(), 0700);
+    for (const std::string& name : parts)
+        WifiFolder::write(f.docs("/Sub/" + name), "partial");
+    for (const std::string& name : users)
+        WifiFolder::write(f.docs("/Sub/" + name), "user's");
+    const std::vector<std::string> curl = {"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret"};
+    // The status of a request, its body in dir/body.
+    auto status = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = curl;
+        all.insert(all.end(), {"-o", dir + "/body", "-w", "%{http_code}"});
+        all.insert(all.end(), args.begin(), args.end());
+        runServing(all, dir + "/code");
+        return WifiFolder::read(dir + "/code");
+    };
+    // The answer's items, sorted.
+    auto hrefs = [&]() {
+        std::vector<std::string> found;
+        const std::string xml = WifiFolder::read(dir + "/body");
+        const std::regex href("<D:href>([^<]*)</D:href>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), href); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].str());
+        std::sort(found.begin(), found.end());
+        std::string out;
+        for (const std::string& h : found)
+            out += h + " ";
+        return out;
+    };
+    const std::string listed = "/Sub/ /Sub/.notes.txt /Sub/.report.Ab12Cd.doc /Sub/.zv-downloads.txt /Sub/report.doc ";
+    ASSERT_EQ("207", status({"-X", "PROPFIND", "-H", "Depth: 1", url + "Sub/"}));
+    EXPECT_EQ(listed, hrefs());
+    ASSERT_EQ("200", status({url + "Sub/"}));
+    const std::string page = WifiFolder::read(dir + "/body");
+    EXPECT_NE(page.find("<ul id=\"filelist\">"), std::string::npos) << page;
+    for (const std::string& name : users)
+        EXPECT_NE(page.find(name), std::string::npos) << name;
+    EXPECT_EQ(page.find(".zv-download-"), std::string::npos) << page;
+    EXPECT_EQ(page.find(".zv-copy-"), std::string::npos) << page;
+    EXPECT_EQ(page.find(".zv-upload-"), std::string::npos) << page;
+
+    for (const std::string& name : parts) {
+        const std::string at = url + "Sub/" + name;
+        EXPECT_EQ("404", status({at})) << name;
+        EXPECT_EQ("404", status({"-I", at})) << name;
+        EXPECT_EQ("404", status({"-X", "PROPFIND", "-H", "Depth: 0", at})) << name;
+        EXPECT_EQ("404", status({"-X", "DELETE", at})) << name;
+        EXPECT_EQ("404", status({"-X", "MOVE", "-H", "Destination: " + url + "moved", at})) << name;
+        EXPECT_EQ("404", status({"-X", "COPY", "-H", "Destination: " + url + "copied", at})) << name;
+        EXPECT_EQ("403", status({"-T", dir + "/code", at})) << name;
+        EXPECT_EQ("partial", WifiFolder::read(f.docs("/Sub/" + name))) << name;
+    }
+    // A user's dot file is an item like any other.
+    EXPECT_EQ("200", status({url + "Sub/.report.Ab12Cd.doc"}));
+    EXPECT_EQ("user's", WifiFolder::read(dir + "/body"));
+    ASSERT_EQ("201", status({"-X", "COPY", "-H", "Destination: " + url + "Copy/", url + "Sub/"}));
+    EXPECT_EQ(".notes.txt .report.Ab12Cd.doc .zv-downloads.txt report.doc ", davNames(f.docs("/Copy")));
+    EXPECT_EQ("404", status({url + "moved"}));
+    EXPECT_EQ("404", status({url + "copied"}));
 }
 
 TEST(DavClients, PythonFormUrllibAndHtmlParser)

@@ -210,7 +210,7 @@ TEST(DavConditions, UploadFormSaysWhichFilesItRefusedAndWhy)
          400,
          {"<b>a/b</b>: " + path, "<b>.</b>: This is not a file name.",
           "<b>z" + replacement + "z</b>: The name holds a character that file names cannot hold.",
-          "<b>.zv-upload-x</b>: Names that begin with .zv-upload- are kept for uploads in progress.",
+          "<b>.zv-upload-x</b>: Names that begin with .zv-upload-, .zv-download- or .zv-copy- are kept for files in progress.",
           "<b>..</b>: This is not a file name."},
          "good.txt "},
         {{"one.txt"}, 2, 200, {"<b>f</b>: The form sent no name for this file."}, "good.txt one.txt "},

@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+
 extern char** environ;
 
 namespace {
@@ -306,13 +308,23 @@ TEST(WifiServer, ConnectionWithoutPeerAddressIsServedAndStaleUploadsGo)
     ServerFixture f;
     WifiFolder::write(f.folder.root + "/uploads/.zv-upload-stale", "old");
     WifiFolder::write(f.folder.root + "/uploads/keep.doc", "doc");
+    // Download and copy part files go when no writer holds them; a held one
+    // is in flight, and a user's dot file is not ours.
+    WifiFolder::write(f.folder.root + "/uploads/.zv-download-stale.Ab12Cd.doc", "old");
+    WifiFolder::write(f.folder.root + "/.zv-copy-stale", "old");
+    WifiFolder::write(f.folder.root + "/uploads/.zv-downloads", "user's");
+    const std::string held = f.folder.root + "/uploads/.zv-download-held";
+    const int holder = part_files::createLockedPartFile(held, O_WRONLY, 0600);
+    ASSERT_GE(holder, 0);
     ZVError error;
     ASSERT_TRUE(f.server.start(&error));
     EXPECT_EQ(f.folder.listing().find(".zv-upload"), std::string::npos);
-    std::string uploads;
+    EXPECT_EQ(f.folder.listing().find(".zv-copy"), std::string::npos);
+    std::set<std::string> uploads;
     for (const auto& e : std::filesystem::directory_iterator(f.folder.root + "/uploads"))
-        uploads += e.path().filename().string();
-    EXPECT_EQ(uploads, "keep.doc");
+        uploads.insert(e.path().filename().string());
+    EXPECT_EQ(uploads, (std::set<std::string>{".zv-download-held", ".zv-downloads", "keep.doc"}));
+    ::close(holder);
 
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);

@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace app_run_test {
 
@@ -124,6 +129,34 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
                                         app.home + "/Documents/" + name});
         EXPECT_EQ(same.status, 0) << name << same.out;
     }
+}
+
+// The part files a killed download or copy left among the documents go at
+// the launch; a user's own dot files, and a part file its writer (another
+// process) still holds, stay.
+TEST(AppRun, LaunchRemovesThePartFilesThatNoWriterHolds)
+{
+    AppRun app;
+    const std::string docs = app.home + "/Documents";
+    const std::vector<std::string> stale = {"/.zv-download-report.Ab12Cd.doc", "/Sub/.zv-download-0123456789abcdef",
+                                            "/Sub/Deeper/.zv-copy-6f1c2a"};
+    const std::vector<std::string> kept = {"/.notes", "/Sub/.report.Ab12Cd.doc", "/Sub/.zv-downloads.txt",
+                                           "/Sub/.zv-download-held"};
+    std::filesystem::create_directories(docs + "/Sub/Deeper");
+    for (const std::string& name : stale)
+        writeFile(docs + name, "partial");
+    for (const std::string& name : kept)
+        writeFile(docs + name, "kept");
+    const int held = ::open((docs + "/Sub/.zv-download-held").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\n");
+    ::close(held);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(docs + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ("kept", readFile(docs + name)) << name;
 }
 
 TEST(AppRun, SamplesNeverReplaceAFileAndTheTemporaryFolderIsCleaned)

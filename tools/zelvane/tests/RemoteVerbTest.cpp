@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -339,8 +341,46 @@ TEST(RemoteVerb, PreviewsThroughTheQueue)
     EXPECT_EQ("zelvane: remote: bad size 0x5 (WxH, 1 to 4096 each)\n", r.err);
 }
 
+// The sanitizer settings this test runs with, less the one the program
+// must choose for itself (a run by hand has none), while it lives.
+class WithoutTlsSetting
+{
+public:
+    WithoutTlsSetting()
+    {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        if (!given)
+            return;
+        m_saved = given;
+        std::string rest;
+        size_t start = 0;
+        while (start <= m_saved.size())
+        {
+            const size_t end = std::min(m_saved.find(':', start), m_saved.size());
+            const std::string option = m_saved.substr(start, end - start);
+            if (!option.empty() && option.compare(0, 22, "intercept_tls_get_addr") != 0)
+                rest += (rest.empty() ? "" : ":") + option;
+            start = end + 1;
+        }
+        m_had = true;
+        ::setenv("ASAN_OPTIONS", rest.c_str(), 1);
+    }
+    ~WithoutTlsSetting()
+    {
+        if (m_had)
+            ::setenv("ASAN_OPTIONS", m_saved.c_str(), 1);
+    }
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
+
 TEST(RemoteVerb, PutsReplacesSearchesAndShares)
 {
+    // The program runs as it does by hand: nothing comes from the settings
+    // the tests are given.
+    const WithoutTlsSetting byHand;
     const std::string dir = zvtest::makeTempDir("remoteverbput");
     std::filesystem::create_directories(dir + "/acct/docs");
     std::filesystem::create_directories(dir + "/shares");

@@ -8,6 +8,7 @@
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/custody/CopyFilesCustodian.h"
 #include "apps/shell/custody/TransferRequests.h"
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "foundation/base/ChLog.h"
@@ -21,6 +22,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +217,10 @@ TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFil
     running->start();
     ASSERT_TRUE(std::filesystem::exists(running->tempFilePath()));
     EXPECT_EQ(docs, std::filesystem::path(running->tempFilePath()).parent_path().string());
+    // Named as the application's part files are, which the Wi-Fi server
+    // never lists.
+    const std::string intoPart = std::filesystem::path(running->tempFilePath()).filename().string();
+    EXPECT_TRUE(part_files::isPartFileName(intoPart)) << intoPart;
     EXPECT_EQ("report-1.doc report.doc ", listedNames());
     running->cancel();
     auto runningOver = pf::make<CopyRemoteItemReplacingLocalItemRequest>(
@@ -217,7 +228,7 @@ TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFil
     runningOver->start();
     const std::filesystem::path overPart(runningOver->tempFilePath());
     EXPECT_EQ(docs, overPart.parent_path().string());
-    EXPECT_EQ('.', overPart.filename().string().at(0)) << overPart;
+    EXPECT_TRUE(part_files::isPartFileName(overPart.filename().string())) << overPart;
     runningOver->cancel();
     settle();
     EXPECT_EQ("report-1.doc report.doc ", names(docs));
@@ -255,6 +266,104 @@ TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFil
     EXPECT_EQ("completed /report.doc;", reports->log);
     EXPECT_EQ("new report", ShellHome::read(docs + "/report.doc"));
     EXPECT_EQ("report-1.doc report.doc ", names(docs));
+}
+
+// A download killed midway leaves its part file; the next download into
+// that folder removes it, and every other part file no writer holds, but
+// never one a writer still holds (a download in flight here, or another
+// process), nor a user's own dot file, a folder or a link.
+TEST_F(CopyFilesTest, DownloadsRemoveOnlyThePartFilesThatNoWriterHolds)
+{
+    ShellHome::write(served + "/report.doc", "new report");
+    ShellHome::write(served + "/other.doc", "other");
+    ShellHome::write(docs + "/sub/report.doc", "old report");
+    ShellHome::write(docs + "/target.txt", "linked");
+    const std::vector<std::string> stale = {".zv-download-report.Ab12Cd.doc", ".zv-download-0123456789abcdef",
+                                            ".zv-copy-6f1c2a"};
+    const std::vector<std::string> kept = {".report.Ab12Cd.doc", ".notes", ".zv-downloads.txt", "report.doc",
+                                           ".zv-download-folder", ".zv-download-link"};
+    for (const std::string& folder : {docs, docs + "/sub"})
+    {
+        for (const std::string& name : stale)
+            ShellHome::write(folder + "/" + name, "partial");
+        for (const std::string& name : {".report.Ab12Cd.doc", ".notes", ".zv-downloads.txt", "report.doc"})
+            if (!std::filesystem::exists(folder + "/" + name))
+                ShellHome::write(folder + "/" + name, "user's");
+        std::filesystem::create_directory(folder + "/.zv-download-folder");
+        std::filesystem::create_symlink(docs + "/target.txt", folder + "/.zv-download-link");
+    }
+    // The names expected in a folder, as names() gives them.
+    const auto expected = [](std::vector<std::string> list) {
+        std::sort(list.begin(), list.end());
+        std::string out;
+        for (const auto& n : list)
+            out += n + " ";
+        return out;
+    };
+    const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.end(), kept.begin(), kept.end());
+        return more;
+    };
+
+    // Another process writing a part file, as a download does (created
+    // exclusively and locked), ended by a kill once downloads have begun.
+    const std::string another = docs + "/.zv-download-another.Xy98Zw.doc";
+    const char* const anotherPath = another.c_str();
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t writer = ::fork();
+    if (writer == 0)
+    {
+        const int fd = ::open(anotherPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const char said = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(writer, 0);
+    char said = 0;
+    const bool heard = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (!heard || said != 'y')
+        ::kill(writer, SIGKILL);
+    ASSERT_TRUE(heard && said == 'y');
+
+    remote.setDelay(5);
+    auto first = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/report.doc"),
+                                                                 at(local, "/"));
+    first->start();
+    const std::string firstPart = std::filesystem::path(first->tempFilePath()).filename().string();
+    EXPECT_EQ(expected(with({".zv-download-another.Xy98Zw.doc", firstPart, "sub", "target.txt"})), names(docs));
+    // Over an item: the item's own folder is cleaned.
+    auto over = pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr,
+                                                                  at(remote, "/report.doc"), at(local, "/sub/report.doc"));
+    over->start();
+    EXPECT_EQ(expected(kept), names(docs + "/sub"));
+    // The first download's part file is held: it stays.
+    auto second = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr,
+                                                                  at(remote, "/other.doc"), at(local, "/"));
+    second->start();
+    const std::string secondPart = std::filesystem::path(second->tempFilePath()).filename().string();
+    EXPECT_EQ(expected(with({".zv-download-another.Xy98Zw.doc", firstPart, secondPart, "sub", "target.txt"})),
+              names(docs));
+
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(writer, ::waitpid(writer, &status, 0));
+    settle();
+    EXPECT_EQ("completed /report-1.doc;completed /sub/report.doc;completed /other.doc;", reports->log);
+    // The killed writer's file is left until a download begins here.
+    EXPECT_TRUE(std::filesystem::exists(another));
+    remote.setDelay(0);
+    pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/report.doc"),
+                                                    at(local, "/"))
+        ->start();
+    turn();
+    EXPECT_EQ(expected(with({"other.doc", "report-1.doc", "report-2.doc", "sub", "target.txt"})), names(docs));
+    EXPECT_EQ("user's", ShellHome::read(docs + "/.report.Ab12Cd.doc"));
+    EXPECT_EQ("linked", ShellHome::read(docs + "/target.txt"));
+    EXPECT_EQ("new report", ShellHome::read(docs + "/sub/report.doc"));
 }
 
 TEST_F(CopyFilesTest, LockedFilesFailOnTheNextTurnAndStayUntouched)

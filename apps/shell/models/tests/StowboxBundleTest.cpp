@@ -162,7 +162,7 @@ TEST(StowboxBundle, HoldsTheNamedResources)
         u"The form sent no name for this file.",
         u"The name holds a character that file names cannot hold.",
         u"The name is a path through folders, not a file name.",
-        u"Names that begin with .zv-upload- are kept for uploads in progress.",
+        u"Names that begin with .zv-upload-, .zv-download- or .zv-copy- are kept for files in progress.",
         u"This is not a file name.",
         u"The file could not be stored in this folder.",
         u"The name was too long for this folder, so it was stored as",

@@ -1,0 +1,117 @@
+#include "apps/shell/helpers/PartFiles.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace part_files {
+
+namespace {
+
+bool startsWith(const std::string& name, const char* prefix)
+{
+    return name.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The kinds whose writers hold the lock, so that an unheld file is a
+// leftover.
+bool isLockedKind(const std::string& name)
+{
+    return startsWith(name, kDownloadPrefix) || startsWith(name, kCopyPrefix);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_F)
+        removeStalePartFileAt(AT_FDCWD, path);
+    return 0;
+}
+
+} // namespace
+
+bool isPartFileName(const std::string& name)
+{
+    return startsWith(name, kUploadPrefix) || isLockedKind(name);
+}
+
+int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mode_t mode)
+{
+    const int fd = ::openat(folderFd, name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    // Made exclusively, so no other writer has it; a clean-up that opened it
+    // between the open and the lock may have removed it, which the check
+    // after the lock shows.
+    struct stat mine, there;
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0 ||
+        ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(mine, there))
+    {
+        const int code = errno ? errno : EEXIST;
+        ::close(fd);
+        errno = code == ENOENT ? EEXIST : code;
+        return -1;
+    }
+    return fd;
+}
+
+int createLockedPartFile(const std::string& path, int flags, mode_t mode)
+{
+    return createLockedPartFileAt(AT_FDCWD, path, flags, mode);
+}
+
+bool removeStalePartFileAt(int folderFd, const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    if (!isLockedKind(slash == std::string::npos ? name : name.substr(slash + 1)))
+        return false;
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held, there;
+    // A writer holds its file: that one is in flight. A file taken here goes
+    // only while its name still names it.
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         sameFile(held, there) && ::unlinkat(folderFd, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+unsigned removeStalePartFiles(const std::string& folder)
+{
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir)
+    {
+        if (listFd >= 0)
+            ::close(listFd);
+        ::close(dirFd);
+        return 0;
+    }
+    unsigned removed = 0;
+    while (struct dirent* entry = ::readdir(dir))
+        if (removeStalePartFileAt(dirFd, entry->d_name))
+            ++removed;
+    ::closedir(dir);
+    ::close(dirFd);
+    return removed;
+}
+
+void removeStalePartFilesInTree(const std::string& folder)
+{
+    if (!folder.empty())
+        ::nftw(folder.c_str(), removeStaleEntry, 16, FTW_PHYS);
+}
+
+} // namespace part_files

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include <sys/types.h>
+
+// The application's own part files: what a download, an upload through the
+// Wi-Fi server or a copy writes beside its destination until it is
+// complete, then renames into place. Their names begin with ".zv-" and
+// their kind ("upload-", "download-", "copy-"); no listing shows them and
+// the Wi-Fi server answers for them as for nothing.
+//
+// A download or copy holds an exclusive flock on its part file for as long
+// as the file bears its part name. The kernel lets the lock go when the
+// process ends, so a download or copy part file that nobody holds is a
+// leftover of a writer that died, and can go. Upload files are left to the
+// Wi-Fi server's own clean-up at its start.
+namespace part_files {
+
+inline constexpr const char* kUploadPrefix = ".zv-upload-";
+inline constexpr const char* kDownloadPrefix = ".zv-download-";
+inline constexpr const char* kCopyPrefix = ".zv-copy-";
+
+// Whether the file name (one component) is one of the application's part
+// files.
+bool isPartFileName(const std::string& name);
+
+// Creates the part file at the path (which bears a part name) exclusively,
+// without following a link, with the mode, and takes its writer's lock: the
+// descriptor, or -1 with errno set. The lock lasts while this descriptor
+// (or a duplicate of it) stays open.
+int createLockedPartFile(const std::string& path, int flags, mode_t mode);
+// The same in the folder open as folderFd, by name.
+int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mode_t mode);
+
+// Removes the file (a name in the folder open as folderFd, or a path) when it
+// is a download or copy part file that no writer holds: whether it went.
+bool removeStalePartFileAt(int folderFd, const std::string& name);
+
+// Removes the download and copy part files directly in the folder that no
+// writer holds; never a file of another name, a link or a folder. The
+// number removed.
+unsigned removeStalePartFiles(const std::string& folder);
+// The same through the folder's whole tree, links never followed.
+void removeStalePartFilesInTree(const std::string& folder);
+
+} // namespace part_files
