@@ -19,7 +19,11 @@
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
@@ -46,6 +50,8 @@
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdShading.h"
+#include "formats/word/WrdTableCellDescriptor.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
@@ -220,11 +226,80 @@ std::vector<unsigned char> RowPlaces(Scribent_DOM& document, Story_t story)
     return places;
 }
 
+// The fill the table style gives each cell of the row that ends at the
+// paragraph, by the cell's index in its row (a .doc's style keeps no cell
+// fill: the cells carry it as their own shading, as Word and LibreOffice
+// write it); unset where the style gives none.
+std::vector<WrdStyle::CellFill> StyleFillsOfRow(Scribent_DOM& document, Story_t story, const SC_Paragraph& end)
+{
+    std::vector<WrdStyle::CellFill> fills;
+    const SC_StyleTable* styles = document.GetStyleTable();
+    if (!styles || end.NumChars() == 0)
+        return fills;
+    SC_Story& text = document.GetStory(story);
+    // The innermost row the paragraph ends: its run ends with the row's
+    // mark or just before it.
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    text.TableRowList().GetAllRowsFromTextOffset(end.Anchor() > 0 ? end.Anchor() - 1 : 0, rows);
+    const SC_TableRow* row = nullptr;
+    for (const Smart_ptr<SC_TableRow>& r : rows)
+        if (r && (r->EndPos() == end.EndPos() || r->EndPos() == end.Anchor()) && (!row || r->Anchor() > row->Anchor()))
+            row = r.get();
+    if (!row)
+        return fills;
+    // Its cells one after the other: at each place the outermost cell that
+    // lies inside the row (a nested table's cells lie inside it).
+    for (uint32_t at = row->Anchor(); at < row->EndPos();)
+    {
+        std::vector<Smart_ptr<SC_TableCell>> cells;
+        text.TableCellList().GetAllCellsFromTextOffset(at, cells);
+        const SC_TableCell* cell = nullptr;
+        for (const Smart_ptr<SC_TableCell>& c : cells)
+            if (c && c->Anchor() >= row->Anchor() && c->EndPos() <= row->EndPos() && c->EndPos() > at &&
+                (!cell || c->Anchor() < cell->Anchor()))
+                cell = c.get();
+        if (!cell)
+        {
+            // A mark between cells (the row before's, as a package's rows
+            // start).
+            ++at;
+            continue;
+        }
+        const Smart_ptr<SC_TableCellDescriptor> d = cell->GetTableCellDesc();
+        WrdShading fill;
+        // The cell's own end mark stands in no nested table.
+        if (d && styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(document, story, cell->EndPos() - 1), fill))
+        {
+            const size_t i = d->GetCellIndexInRow();
+            if (fills.size() <= i)
+                fills.resize(i + 1);
+            fills[i].set = true;
+            fills[i].shading = fill;
+        }
+        at = cell->EndPos();
+    }
+    return fills;
+}
+
 // A copy of the row's set with its borders in its cells (the table style's
-// where the row has none of its own), for the row's place in its table.
-WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProperties& row, bool firstRow, bool lastRow)
+// where the row has none of its own), for the row's place in its table, and
+// the style's fills in the cells without a shading of their own.
+WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProperties& row, bool firstRow, bool lastRow,
+                                    const std::vector<WrdStyle::CellFill>& fills)
 {
     std::unique_ptr<WrdTableProperties> out(row.getVeltrixObject()->clone());
+    if (!out->isShadingOverridden())
+    {
+        const int16_t count = out->getNumberOfCells();
+        const size_t cells = std::min<size_t>(count < 0 ? 0 : static_cast<size_t>(count),
+                                              out->getTableCellDescriptors().m_count);
+        for (size_t i = 0; i < fills.size() && i < cells; ++i)
+        {
+            WrdTableCellDescriptor& cell = out->getTableCellDescriptorReference(static_cast<uint16_t>(i));
+            if (fills[i].set && !cell.isShadingOverridden())
+                cell.getShadingReference() = fills[i].shading;
+        }
+    }
     // The table style's borders where the row sets none of its own.
     const SC_StyleTable* styles = document.GetStyleTable();
     Smart_ptr<SC_TableProperties> resolved;
@@ -333,7 +408,8 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
         std::unique_ptr<WrdTableProperties> cells;
         if (table && (place & kRowEnd) && !table->isTableBordersGiven() && paragraph.EndPos() < length)
         {
-            cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0));
+            cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0,
+                                        StyleFillsOfRow(document, story, paragraph)));
             table = cells.get();
         }
         // A cell paragraph keeps what its table's style gives it where the
