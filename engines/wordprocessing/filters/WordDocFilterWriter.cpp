@@ -115,26 +115,38 @@ public:
 
     void add(const SC_AttributeRun& run)
     {
-        WrdCharacterTextRun next(WordDocFilterWriter::TextTypeOf(m_story), run.Anchor(),
-                                 wordSet(SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run)),
-                                 wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run)), false);
-        next.length = run.NumChars();
-        const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
-        if (m_held && m_pending.cp + m_pending.length == next.cp && specialOverText(text, m_pending) &&
-            specialOverText(text, next) && sameSet(m_pending.characterProperties, next.characterProperties) &&
-            sameSet(m_pending.characterRevisionProperties, next.characterRevisionProperties))
+        SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
+        WrdCharacterProperties* own = wordSet(stored);
+        WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        // The run piece by piece of each paragraph it covers, where the
+        // table style of a cell it lies in gives its text anything.
+        std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
+        bool taken = false;
+        const uint32_t end = run.Anchor() + run.NumChars();
+        SC_ParagraphList& paragraphs = m_document.GetStory(m_story).ParagraphList();
+        for (uint32_t at = run.Anchor(); stored && at < end;)
         {
-            m_pending.length += next.length;
+            const Smart_ptr<SC_Paragraph> paragraph = paragraphs.GetParagraphFromTextOffset(at);
+            const uint32_t next = paragraph && paragraph->EndPos() > at ? std::min(end, paragraph->EndPos()) : end;
+            std::unique_ptr<WrdCharacterProperties> set;
+            if (paragraph)
+                set = withTableStyle(*stored, *paragraph, at);
+            taken = taken || set;
+            pieces.emplace_back(next - at, std::move(set));
+            at = next;
+        }
+        if (!taken)
+        {
+            addPiece(run.Anchor(), run.NumChars(), own, nullptr, tracked);
             return;
         }
-        flush();
-        // The sets are the document's own: the pending run points at them.
-        m_pending.textType = next.textType;
-        m_pending.cp = next.cp;
-        m_pending.length = next.length;
-        m_pending.characterProperties = next.characterProperties;
-        m_pending.characterRevisionProperties = next.characterRevisionProperties;
-        m_held = true;
+        uint32_t at = run.Anchor();
+        for (auto& piece : pieces)
+        {
+            WrdCharacterProperties* set = piece.second ? piece.second.get() : own;
+            addPiece(at, piece.first, set, std::move(piece.second), tracked);
+            at += piece.first;
+        }
     }
 
     void flush()
@@ -145,10 +157,81 @@ public:
     }
 
 private:
+    // A copy of the run's set holding what the table style of the cell at the
+    // offset gives its text beyond the paragraph's own styles, where the
+    // run does not set it: a .doc reader (LibreOffice) takes nothing from a
+    // table style's text, which a package's (the white on a style's header
+    // fill) needs. Null outside a table of such a style, or where it gives
+    // nothing; a style read from a .doc is left to the reader, as read.
+    std::unique_ptr<WrdCharacterProperties> withTableStyle(const SC_CharacterProperties& run,
+                                                           const SC_Paragraph& paragraph, uint32_t offset) const
+    {
+        const SC_StyleTable* styles = m_document.GetStyleTable();
+        const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+        const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(m_document, m_story, paragraph);
+        if (!sheet || !stored || !stored->IsInTable() || !run.getVeltrixObject())
+            return nullptr;
+        try
+        {
+            const uint32_t cell = SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, offset);
+            const uint32_t table = cell & 0x0FFFu;
+            if (table >= SC_StyleTable::kNoTableStyle || table >= sheet->getNumberOfStyles() ||
+                !sheet->getStyle(static_cast<uint16_t>(table)).fixedPartAsRead.empty())
+                return nullptr;
+            const uint32_t paragraphStyle = stored->GetBaseStyleIndex();
+            const uint32_t key = SC_StyleTable::CellStyleKey(paragraphStyle, cell);
+            if (key == paragraphStyle)
+                return nullptr;
+            const Smart_ptr<SC_CharacterProperties> inTable = styles->Resolve(run, key);
+            const Smart_ptr<SC_CharacterProperties> outside = styles->Resolve(run, paragraphStyle);
+            if (!inTable || !outside || !inTable->getVeltrixObject() || !outside->getVeltrixObject())
+                return nullptr;
+            std::unique_ptr<WrdCharacterProperties> given(inTable->getVeltrixObject()->clone());
+            given->clearSettingsEqualTo(*outside->getVeltrixObject());
+            if (!given->isAnythingOverridden())
+                return nullptr;
+            std::unique_ptr<WrdCharacterProperties> out(run.getVeltrixObject()->clone());
+            out->applyBaseProperties(*given);
+            return out;
+        }
+        catch (const CsException&)
+        {
+            // A style the sheet cannot resolve gives nothing.
+            return nullptr;
+        }
+    }
+
+    // set is owned (made for the piece) or the document's own.
+    void addPiece(uint32_t cp, uint32_t length, WrdCharacterProperties* set, std::unique_ptr<WrdCharacterProperties> made,
+                  WrdCharacterProperties* tracked)
+    {
+        WrdCharacterTextRun next(WordDocFilterWriter::TextTypeOf(m_story), cp, set, tracked, false);
+        next.length = length;
+        const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
+        if (m_held && m_pending.cp + m_pending.length == next.cp && specialOverText(text, m_pending) &&
+            specialOverText(text, next) && sameSet(m_pending.characterProperties, next.characterProperties) &&
+            sameSet(m_pending.characterRevisionProperties, next.characterRevisionProperties))
+        {
+            m_pending.length += next.length;
+            return;
+        }
+        flush();
+        // The sets are the document's own or made for the run: the pending
+        // run points at them.
+        m_pending.textType = next.textType;
+        m_pending.cp = next.cp;
+        m_pending.length = next.length;
+        m_pending.characterProperties = next.characterProperties;
+        m_pending.characterRevisionProperties = next.characterRevisionProperties;
+        m_made = std::move(made);
+        m_held = true;
+    }
+
     Scribent_DOM& m_document;
     WrdWriter& m_writer;
     Story_t m_story;
     WrdCharacterTextRun m_pending;
+    std::unique_ptr<WrdCharacterProperties> m_made;
     bool m_held = false;
 };
 

@@ -303,7 +303,9 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // rows, bands, every cell) are drawn where LibreOffice draws them (they
 // were all white). Saved as a .doc, whose style keeps no cell fill, the
 // same tables show those fills in LibreOffice and in doc-render (the cells
-// were white, and doc-render drew the styles' white text on them). A style's
+// were white, and doc-render drew the styles' white text on them), and
+// LibreOffice, which takes nothing from a .doc's table style for text, reads
+// the styles' text colours and bold from the cells' text (it read none). A style's
 // column bands count a grid column a row leaves out (w:gridBefore) as a
 // cell, as LibreOffice does (the cells after it took the other band's
 // fill), and its row bands' paragraph properties reach their cells (centred
@@ -326,11 +328,17 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
     ASSERT_EQ(9u, args.size()) << made.out;
-    const HostResult saved = runProgram(hostProgram(), {"doc-save", args[7], dir + "/fills-saved.doc"});
-    ASSERT_EQ(0, saved.status) << saved.err;
+    for (const char* name : {"fills", "parts"})
+    {
+        const HostResult saved =
+            runProgram(hostProgram(), {"doc-save", dir + "/" + name + ".docx", dir + "/" + name + "-saved.doc"});
+        ASSERT_EQ(0, saved.status) << saved.err;
+    }
     args.push_back(dir + "/fills-saved.doc");
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
-    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6]}, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6], args[7],
+                                         dir + "/fills-saved.doc", dir + "/parts-saved.doc"},
+                                        dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
@@ -339,6 +347,9 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     EXPECT_NE(std::string::npos, r.out.find("fills.docx fills=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc libreoffice=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc ours=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc color=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc font-weight=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("parts-saved.doc font-weight=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands.docx fills=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands.docx places=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});

@@ -35,7 +35,11 @@ The same fills.docx saved as a .doc (fills-saved.doc, by doc-save): a .doc's
 style keeps no cell fill, so the cells carry their style's fills as their
 own shading: LibreOffice's PDF of it must show the colours its PDF of the
 .docx shows, and so must doc-render's page of it (the .doc's cells were
-white, and doc-render drew the style's white text on them).
+white, and doc-render drew the style's white text on them). LibreOffice
+takes nothing from a .doc's table style for its text: the cells' text is
+written with what the style gives it, so that LibreOffice reads the text
+colours of fills-saved.doc and the bold of parts-saved.doc (parts.docx
+saved as .doc) as it reads them from the .docx files.
 
 A fifth, bands.docx, has a table style of its own that fills odd and even
 column bands and gives odd row bands centred paragraphs, even ones 12
@@ -49,14 +53,17 @@ start where LibreOffice's does and lines advance as LibreOffice's, within
 
 usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx,
 parts.docx, fills.docx and bands.docx and prints their paths (the caller
-saves fills.docx as WORKDIR/fills-saved.doc; LibreOffice then converts them
-to PDF into WORKDIR/lo, and parts.docx to flat ODF there too);
+saves fills.docx and parts.docx as WORKDIR/fills-saved.doc and
+parts-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
+parts.docx, fills.docx and the two .doc files to flat ODF there too);
 table_style_check.py check ZELVANE WORKDIR prints one line per file:
 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]', and for
 parts.docx 'parts.docx bold=same|differ ours=[...] libreoffice=[...]', for
 fills.docx 'fills.docx fills=same|differ cells=N differing=[...]', for the
 .doc 'fills-saved.doc libreoffice=same|differ cells=N differing=[...]' and
-'fills-saved.doc ours=same|differ cells=N differing=[...]', for bands.docx
+'fills-saved.doc ours=same|differ cells=N differing=[...]',
+'fills-saved.doc color=...', 'fills-saved.doc font-weight=...' and
+'parts-saved.doc font-weight=same|differ cells=N differing=[...]', for bands.docx
 'bands.docx fills=same|differ cells=N differing=[...]' and
 'bands.docx places=same|differ ours=[...] libreoffice=[...]'.
 """
@@ -239,33 +246,39 @@ def bold_cells(zelvane, work):
             if " b=1 " in line:
                 ours.append(text)
             text = None
-    fodt = etree.parse(os.path.join(work, "lo", "parts.fodt"))
+    return ours, [text for text, value in lo_text(os.path.join(work, "lo", "parts.fodt"), r"t\d+$", "font-weight")
+                  if value == "bold"]
+
+
+def lo_text(fodt_path, pattern, name):
+    """[(text, value)] of the paragraphs of LibreOffice's flat ODF whose text matches pattern: the fo: text property
+    name as their paragraph and text styles (and the styles those are based on) give it, None where none does."""
+    fodt = etree.parse(fodt_path)
     styles = {}
     for style in fodt.iter("{%s}style" % STYLE):
         properties = style.find("{%s}text-properties" % STYLE)
         styles[(style.get("{%s}family" % STYLE), style.get("{%s}name" % STYLE))] = (
             style.get("{%s}parent-style-name" % STYLE),
-            properties.get("{%s}font-weight" % FO) if properties is not None else None)
+            properties.get("{%s}%s" % (FO, name)) if properties is not None else None)
 
-    def weight(family, name):
-        while name:
-            parent, value = styles.get((family, name), (None, None))
+    def value_of(family, style):
+        while style:
+            parent, value = styles.get((family, style), (None, None))
             if value:
                 return value
-            name = parent
+            style = parent
         return None
 
-    theirs = []
+    out = []
     for paragraph in fodt.iter("{%s}p" % TEXT):
         content = "".join(paragraph.itertext())
-        if not re.match(r"t\d+$", content):
+        if not re.match(pattern, content):
             continue
-        value = weight("paragraph", paragraph.get("{%s}style-name" % TEXT))
+        value = value_of("paragraph", paragraph.get("{%s}style-name" % TEXT))
         for span in paragraph.iter("{%s}span" % TEXT):
-            value = weight("text", span.get("{%s}style-name" % TEXT)) or value
-        if value == "bold":
-            theirs.append(content)
-    return ours, theirs
+            value = value_of("text", span.get("{%s}style-name" % TEXT)) or value
+        out.append((content, value))
+    return out
 
 
 def first_cells(zelvane, work):
@@ -385,6 +398,14 @@ def check(zelvane, work):
         both, differing = compare_colours(colours, theirs)
         print("fills-saved.doc %s=%s cells=%d differing=%s" %
               (who, "same" if len(both) == 4 * 12 and not differing else "differ", len(both), differing))
+    # The text LibreOffice reads from the .doc: the colours and the bold of the styles' text, as from the .docx.
+    for name, source, prop in (("fills-saved.doc", "fills", "color"), ("fills-saved.doc", "fills", "font-weight"),
+                               ("parts-saved.doc", "parts", "font-weight")):
+        theirs = lo_text(os.path.join(work, "lo", source + ".fodt"), r"[ft]\d+$", prop)
+        ours = lo_text(os.path.join(work, "lo", os.path.splitext(name)[0] + ".fodt"), r"[ft]\d+$", prop)
+        differing = ["%s %s libreoffice's .docx %s" % (a[0], a[1], b[1]) for a, b in zip(ours, theirs) if a != b]
+        print("%s %s=%s cells=%d differing=%s" % (name, prop, "same" if len(ours) == len(theirs) > 0 and not differing
+                                                  else "differ", len(ours), differing))
     fills, differing = cell_fills(zelvane, work, "bands.docx", r"c\d+")
     print("bands.docx fills=%s cells=%d differing=%s" %
           ("same" if len(fills) == 13 and not differing else "differ", len(fills), differing))
