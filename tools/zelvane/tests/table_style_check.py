@@ -203,32 +203,28 @@ def make_bands(path):
             part.append(cell)
         style.element.append(part)
 
-    def look(table, rows, columns):
-        kept = table._tbl.tblPr.find(qn("w:tblLook"))
+    def banded(tag, rows, columns, row_bands, column_bands):
+        """A table of the style, cells named tag, row, column, with the look's bands of rows and of columns."""
+        document.add_paragraph({"c": "columns", "r": "rows"}[tag])
+        table = document.add_table(rows=rows, cols=columns)
+        table.style = style
+        look = table._tbl.tblPr.find(qn("w:tblLook"))
         for name, value in (("firstRow", "0"), ("firstColumn", "0"), ("lastRow", "0"), ("lastColumn", "0"),
-                            ("noHBand", "0" if rows else "1"), ("noVBand", "0" if columns else "1")):
-            kept.set(qn("w:" + name), value)
-        kept.set(qn("w:val"), "%04X" % ((0 if rows else 0x200) | (0 if columns else 0x400)))
+                            ("noHBand", "0" if row_bands else "1"), ("noVBand", "0" if column_bands else "1")):
+            look.set(qn("w:" + name), value)
+        look.set(qn("w:val"), "%04X" % ((0 if row_bands else 0x200) | (0 if column_bands else 0x400)))
+        for r, row in enumerate(table.rows):
+            for c, cell in enumerate(row.cells):
+                cell.text = "%s%d%d" % (tag, r, c)
+        return table
 
-    document.add_paragraph("columns")
-    table = document.add_table(rows=3, cols=5)
-    table.style = style
-    look(table, False, True)
-    for r, row in enumerate(table.rows):
-        for c, cell in enumerate(row.cells):
-            cell.text = "c%d%d" % (r, c)
+    table = banded("c", 3, 5, False, True)
     merged = table.cell(1, 0).merge(table.cell(1, 1))
     merged._tc.remove(merged.paragraphs[-1]._p)
     row = table.rows[2]._tr
     row.remove(row.findall(qn("w:tc"))[0])
     row.get_or_add_trPr().insert(0, element("w:gridBefore", val="1"))
-    document.add_paragraph("rows")
-    table = document.add_table(rows=4, cols=2)
-    table.style = style
-    look(table, True, False)
-    for r, row in enumerate(table.rows):
-        for c, cell in enumerate(row.cells):
-            cell.text = "r%d%d" % (r, c)
+    banded("r", 4, 2, True, False)
     document.add_paragraph("after the tables")
     document.save(path)
 
