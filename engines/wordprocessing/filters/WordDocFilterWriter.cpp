@@ -309,6 +309,52 @@ std::vector<unsigned char> RowPlaces(Scribent_DOM& document, Story_t story)
     return places;
 }
 
+// A package's table style (read from no .doc) of the cell the offset lies
+// in, GetCellStyleAt's, or 4095 (none; a style read from a .doc).
+uint32_t PackageTableStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+{
+    const SC_StyleTable* styles = document.GetStyleTable();
+    const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+    const uint32_t cell = SC_TablePropsRetriever::GetCellStyleAt(document, story, offset);
+    const uint32_t table = cell & 0x0FFFu;
+    if (!sheet || table >= SC_StyleTable::kNoTableStyle || table >= sheet->getNumberOfStyles() ||
+        !sheet->getStyle(static_cast<uint16_t>(table)).fixedPartAsRead.empty())
+        return SC_StyleTable::kNoTableStyle;
+    return cell;
+}
+
+// The settings a cell paragraph's table style (and the parts of it that hold
+// for the cell) gives it beyond what it resolves to outside the table: null
+// where there are none or the style is not a package's.
+std::unique_ptr<WrdParagraphProperties> TableStyleParagraphSettings(Scribent_DOM& document, Story_t story,
+                                                                    const SC_Paragraph& paragraph)
+{
+    const SC_StyleTable* styles = document.GetStyleTable();
+    const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
+    if (!styles || !stored)
+        return nullptr;
+    try
+    {
+        const uint32_t cell = PackageTableStyleAt(document, story, paragraph.Anchor());
+        if (cell == SC_StyleTable::kNoTableStyle)
+            return nullptr;
+        const Smart_ptr<SC_ParagraphProperties> inTable = styles->Resolve(*stored, cell);
+        const Smart_ptr<SC_ParagraphProperties> outside = styles->Resolve(*stored, SC_StyleTable::kNoTableStyle);
+        if (!inTable || !outside || !inTable->getVeltrixObject() || !outside->getVeltrixObject())
+            return nullptr;
+        std::unique_ptr<WrdParagraphProperties> given(inTable->getVeltrixObject()->clone());
+        given->clearSettingsEqualTo(*outside->getVeltrixObject());
+        if (!given->isAnythingOverridden())
+            return nullptr;
+        return given;
+    }
+    catch (const CsException&)
+    {
+        // A style the sheet cannot resolve gives nothing.
+        return nullptr;
+    }
+}
+
 // The fill the table style gives each cell of the row that ends at the
 // paragraph, by the cell's index in its row (a .doc's style keeps no cell
 // fill: the cells carry it as their own shading, as Word and LibreOffice
@@ -509,6 +555,23 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
                 withTable.reset(own->clone());
                 withTable->applyBaseProperties(settings);
                 own = withTable.get();
+            }
+        }
+        // And what a package's table style gives it (its parts' too: a
+        // band's alignment), which a .doc reader such as LibreOffice takes
+        // from no table style.
+        if (own && own->getParagraphInTable())
+        {
+            std::unique_ptr<WrdParagraphProperties> given =
+                TableStyleParagraphSettings(document, story, paragraph);
+            if (given)
+            {
+                if (!withTable)
+                {
+                    withTable.reset(own->clone());
+                    own = withTable.get();
+                }
+                withTable->applyBaseProperties(*given);
             }
         }
         WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(), own,

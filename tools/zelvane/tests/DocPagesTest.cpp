@@ -305,7 +305,8 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // same tables show those fills in LibreOffice and in doc-render (the cells
 // were white, and doc-render drew the styles' white text on them), and
 // LibreOffice, which takes nothing from a .doc's table style for text, reads
-// the styles' text colours and bold from the cells' text (it read none). A style's
+// the styles' text colours and bold from the cells' text (it read none),
+// and its bands' paragraph settings from the paragraphs'. A style's
 // column bands count a grid column a row leaves out (w:gridBefore) as a
 // cell, as LibreOffice does (the cells after it took the other band's
 // fill), and its row bands' paragraph properties reach their cells (centred
@@ -328,13 +329,14 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
     ASSERT_EQ(9u, args.size()) << made.out;
-    for (const char* name : {"fills", "parts"})
+    for (const char* name : {"fills", "parts", "bands"})
     {
         const HostResult saved =
             runProgram(hostProgram(), {"doc-save", dir + "/" + name + ".docx", dir + "/" + name + "-saved.doc"});
         ASSERT_EQ(0, saved.status) << saved.err;
     }
     args.push_back(dir + "/fills-saved.doc");
+    args.push_back(dir + "/bands-saved.doc");
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6], args[7],
                                          dir + "/fills-saved.doc", dir + "/parts-saved.doc"},
@@ -352,6 +354,7 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     EXPECT_NE(std::string::npos, r.out.find("parts-saved.doc font-weight=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands.docx fills=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands.docx places=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("bands-saved.doc places=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -39,7 +39,10 @@ white, and doc-render drew the style's white text on them). LibreOffice
 takes nothing from a .doc's table style for its text: the cells' text is
 written with what the style gives it, so that LibreOffice reads the text
 colours of fills-saved.doc and the bold of parts-saved.doc (parts.docx
-saved as .doc) as it reads them from the .docx files.
+saved as .doc) as it reads them from the .docx files, and it centres the
+odd row bands' text of bands-saved.doc (bands.docx saved as .doc) and sets
+the even ones lower as it does the .docx's, from the paragraphs' own
+settings.
 
 A fifth, bands.docx, has a table style of its own that fills odd and even
 column bands and gives odd row bands centred paragraphs, even ones 12
@@ -53,8 +56,8 @@ start where LibreOffice's does and lines advance as LibreOffice's, within
 
 usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx,
 parts.docx, fills.docx and bands.docx and prints their paths (the caller
-saves fills.docx and parts.docx as WORKDIR/fills-saved.doc and
-parts-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
+saves fills.docx, parts.docx and bands.docx as WORKDIR/fills-saved.doc,
+parts-saved.doc and bands-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
 parts.docx, fills.docx and the two .doc files to flat ODF there too);
 table_style_check.py check ZELVANE WORKDIR prints one line per file:
 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]', and for
@@ -65,7 +68,9 @@ fills.docx 'fills.docx fills=same|differ cells=N differing=[...]', for the
 'fills-saved.doc color=...', 'fills-saved.doc font-weight=...' and
 'parts-saved.doc font-weight=same|differ cells=N differing=[...]', for bands.docx
 'bands.docx fills=same|differ cells=N differing=[...]' and
-'bands.docx places=same|differ ours=[...] libreoffice=[...]'.
+'bands.docx places=same|differ ours=[...] libreoffice=[...]', and
+'bands-saved.doc places=same|differ ours=[...] libreoffice=[...]' (ours: the
+.doc in LibreOffice).
 """
 import os
 import re
@@ -407,6 +412,15 @@ def check(zelvane, work):
           ("same" if len(fills) == 13 and not differing else "differ", len(fills), differing))
     same, ours, theirs = band_places(zelvane, work)
     print("bands.docx places=%s ours=%s libreoffice=%s" % ("same" if same else "differ", ours, theirs))
+    # The .doc in LibreOffice, against the .docx: the odd bands' centred text where it stands, the rows' advances
+    # (the even bands' space before).
+    places = []
+    for name in ("bands-saved", "bands"):
+        words = lo_words(work, os.path.join(work, "lo", name + ".pdf"), r"r\d\d")
+        places.append([round(words.get(n, (-99, 0, 0))[0], 1) for n in ("r00", "r01", "r20", "r21")] +
+                      advances([[words.get("r%d0" % r, (0, 0, 0))[1] for r in range(4)]]))
+    same = len(places[0]) == len(places[1]) and all(abs(a - b) <= 1.5 for a, b in zip(*places))
+    print("bands-saved.doc places=%s ours=%s libreoffice=%s" % ("same" if same else "differ", places[0], places[1]))
 
 
 def main():
