@@ -1139,6 +1139,26 @@ void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, ui
     bullet.fontSpec.Initialize(&bullet.fontName, height, 0, 0, 0);
 }
 
+namespace {
+
+// A cell's style (GetCellStyleAt's, a table style below 4095) as a number
+// below 4095 * 36: a row holds a band only outside the first and last rows,
+// a column only outside the first and last columns, so each of the two takes
+// one of six states (none, first, last, both, odd band, even band).
+uint32_t CellStyleOrdinal(uint32_t cellStyle)
+{
+    typedef SC_TablePropsRetriever R;
+    const auto state = [cellStyle](uint32_t first, uint32_t last, uint32_t odd, uint32_t even) -> uint32_t {
+        const uint32_t ends = ((cellStyle & first) ? 1u : 0u) | ((cellStyle & last) ? 2u : 0u);
+        return ends ? ends : (cellStyle & odd) ? 4u : (cellStyle & even) ? 5u : 0u;
+    };
+    return (cellStyle & 0x0FFFu) * 36 +
+           state(R::kFirstRowPart, R::kLastRowPart, R::kOddRowBandPart, R::kEvenRowBandPart) * 6 +
+           state(R::kFirstColumnPart, R::kLastColumnPart, R::kOddColumnBandPart, R::kEvenColumnBandPart);
+}
+
+} // namespace
+
 uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
 {
     uint32_t offset = 0;
@@ -1154,14 +1174,15 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         const uintptr_t stored =
             reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
         // The same stored set inside a table of a style resolves otherwise:
-        // the cell's style (the table style below 4095 and the parts that
-        // hold, 16 bits) goes into the key's top 17 bits, which no address
-        // uses.
+        // the cell's style (the table style below 4095, the parts and bands
+        // that hold) goes into the bits no address of a set uses, the top 17
+        // and the lowest (a set is aligned to its pointers).
         const uint32_t tableStyle =
             SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, paragraph->Anchor());
         if (stored == 0 || (tableStyle & 0x0FFFu) >= 4095)
             return stored;
-        return stored ^ (static_cast<uintptr_t>((tableStyle & 0xFFFFu) + 1) << (sizeof(uintptr_t) * 8 - 17));
+        const uintptr_t cell = CellStyleOrdinal(tableStyle) + 1;
+        return stored ^ ((cell >> 1) << (sizeof(uintptr_t) * 8 - 17)) ^ (cell & 1u);
     }
     catch (const CsException&)
     {

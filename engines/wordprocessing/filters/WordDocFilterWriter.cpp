@@ -19,7 +19,11 @@
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
@@ -46,6 +50,8 @@
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdShading.h"
+#include "formats/word/WrdTableCellDescriptor.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
@@ -109,26 +115,38 @@ public:
 
     void add(const SC_AttributeRun& run)
     {
-        WrdCharacterTextRun next(WordDocFilterWriter::TextTypeOf(m_story), run.Anchor(),
-                                 wordSet(SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run)),
-                                 wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run)), false);
-        next.length = run.NumChars();
-        const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
-        if (m_held && m_pending.cp + m_pending.length == next.cp && specialOverText(text, m_pending) &&
-            specialOverText(text, next) && sameSet(m_pending.characterProperties, next.characterProperties) &&
-            sameSet(m_pending.characterRevisionProperties, next.characterRevisionProperties))
+        SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
+        WrdCharacterProperties* own = wordSet(stored);
+        WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        // The run piece by piece of each paragraph it covers, where the
+        // table style of a cell it lies in gives its text anything.
+        std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
+        bool taken = false;
+        const uint32_t end = run.Anchor() + run.NumChars();
+        SC_ParagraphList& paragraphs = m_document.GetStory(m_story).ParagraphList();
+        for (uint32_t at = run.Anchor(); stored && at < end;)
         {
-            m_pending.length += next.length;
+            const Smart_ptr<SC_Paragraph> paragraph = paragraphs.GetParagraphFromTextOffset(at);
+            const uint32_t next = paragraph && paragraph->EndPos() > at ? std::min(end, paragraph->EndPos()) : end;
+            std::unique_ptr<WrdCharacterProperties> set;
+            if (paragraph)
+                set = withTableStyle(*stored, *paragraph, at);
+            taken = taken || set;
+            pieces.emplace_back(next - at, std::move(set));
+            at = next;
+        }
+        if (!taken)
+        {
+            addPiece(run.Anchor(), run.NumChars(), own, nullptr, tracked);
             return;
         }
-        flush();
-        // The sets are the document's own: the pending run points at them.
-        m_pending.textType = next.textType;
-        m_pending.cp = next.cp;
-        m_pending.length = next.length;
-        m_pending.characterProperties = next.characterProperties;
-        m_pending.characterRevisionProperties = next.characterRevisionProperties;
-        m_held = true;
+        uint32_t at = run.Anchor();
+        for (auto& piece : pieces)
+        {
+            WrdCharacterProperties* set = piece.second ? piece.second.get() : own;
+            addPiece(at, piece.first, set, std::move(piece.second), tracked);
+            at += piece.first;
+        }
     }
 
     void flush()
@@ -139,10 +157,81 @@ public:
     }
 
 private:
+    // A copy of the run's set holding what the table style of the cell at the
+    // offset gives its text beyond the paragraph's own styles, where the
+    // run does not set it: a .doc reader (LibreOffice) takes nothing from a
+    // table style's text, which a package's (the white on a style's header
+    // fill) needs. Null outside a table of such a style, or where it gives
+    // nothing; a style read from a .doc is left to the reader, as read.
+    std::unique_ptr<WrdCharacterProperties> withTableStyle(const SC_CharacterProperties& run,
+                                                           const SC_Paragraph& paragraph, uint32_t offset) const
+    {
+        const SC_StyleTable* styles = m_document.GetStyleTable();
+        const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+        const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(m_document, m_story, paragraph);
+        if (!sheet || !stored || !stored->IsInTable() || !run.getVeltrixObject())
+            return nullptr;
+        try
+        {
+            const uint32_t cell = SC_TablePropsRetriever::GetCellStyleAt(m_document, m_story, offset);
+            const uint32_t table = cell & 0x0FFFu;
+            if (table >= SC_StyleTable::kNoTableStyle || table >= sheet->getNumberOfStyles() ||
+                !sheet->getStyle(static_cast<uint16_t>(table)).fixedPartAsRead.empty())
+                return nullptr;
+            const uint32_t paragraphStyle = stored->GetBaseStyleIndex();
+            const uint32_t key = SC_StyleTable::CellStyleKey(paragraphStyle, cell);
+            if (key == paragraphStyle)
+                return nullptr;
+            const Smart_ptr<SC_CharacterProperties> inTable = styles->Resolve(run, key);
+            const Smart_ptr<SC_CharacterProperties> outside = styles->Resolve(run, paragraphStyle);
+            if (!inTable || !outside || !inTable->getVeltrixObject() || !outside->getVeltrixObject())
+                return nullptr;
+            std::unique_ptr<WrdCharacterProperties> given(inTable->getVeltrixObject()->clone());
+            given->clearSettingsEqualTo(*outside->getVeltrixObject());
+            if (!given->isAnythingOverridden())
+                return nullptr;
+            std::unique_ptr<WrdCharacterProperties> out(run.getVeltrixObject()->clone());
+            out->applyBaseProperties(*given);
+            return out;
+        }
+        catch (const CsException&)
+        {
+            // A style the sheet cannot resolve gives nothing.
+            return nullptr;
+        }
+    }
+
+    // set is owned (made for the piece) or the document's own.
+    void addPiece(uint32_t cp, uint32_t length, WrdCharacterProperties* set, std::unique_ptr<WrdCharacterProperties> made,
+                  WrdCharacterProperties* tracked)
+    {
+        WrdCharacterTextRun next(WordDocFilterWriter::TextTypeOf(m_story), cp, set, tracked, false);
+        next.length = length;
+        const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
+        if (m_held && m_pending.cp + m_pending.length == next.cp && specialOverText(text, m_pending) &&
+            specialOverText(text, next) && sameSet(m_pending.characterProperties, next.characterProperties) &&
+            sameSet(m_pending.characterRevisionProperties, next.characterRevisionProperties))
+        {
+            m_pending.length += next.length;
+            return;
+        }
+        flush();
+        // The sets are the document's own or made for the run: the pending
+        // run points at them.
+        m_pending.textType = next.textType;
+        m_pending.cp = next.cp;
+        m_pending.length = next.length;
+        m_pending.characterProperties = next.characterProperties;
+        m_pending.characterRevisionProperties = next.characterRevisionProperties;
+        m_made = std::move(made);
+        m_held = true;
+    }
+
     Scribent_DOM& m_document;
     WrdWriter& m_writer;
     Story_t m_story;
     WrdCharacterTextRun m_pending;
+    std::unique_ptr<WrdCharacterProperties> m_made;
     bool m_held = false;
 };
 
@@ -220,11 +309,126 @@ std::vector<unsigned char> RowPlaces(Scribent_DOM& document, Story_t story)
     return places;
 }
 
+// A package's table style (read from no .doc) of the cell the offset lies
+// in, GetCellStyleAt's, or 4095 (none; a style read from a .doc).
+uint32_t PackageTableStyleAt(Scribent_DOM& document, Story_t story, uint32_t offset)
+{
+    const SC_StyleTable* styles = document.GetStyleTable();
+    const WrdStyleSheet* sheet = styles ? styles->getVeltrixObject() : nullptr;
+    const uint32_t cell = SC_TablePropsRetriever::GetCellStyleAt(document, story, offset);
+    const uint32_t table = cell & 0x0FFFu;
+    if (!sheet || table >= SC_StyleTable::kNoTableStyle || table >= sheet->getNumberOfStyles() ||
+        !sheet->getStyle(static_cast<uint16_t>(table)).fixedPartAsRead.empty())
+        return SC_StyleTable::kNoTableStyle;
+    return cell;
+}
+
+// The settings a cell paragraph's table style (and the parts of it that hold
+// for the cell) gives it beyond what it resolves to outside the table: null
+// where there are none or the style is not a package's.
+std::unique_ptr<WrdParagraphProperties> TableStyleParagraphSettings(Scribent_DOM& document, Story_t story,
+                                                                    const SC_Paragraph& paragraph)
+{
+    const SC_StyleTable* styles = document.GetStyleTable();
+    const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
+    if (!styles || !stored)
+        return nullptr;
+    try
+    {
+        const uint32_t cell = PackageTableStyleAt(document, story, paragraph.Anchor());
+        if (cell == SC_StyleTable::kNoTableStyle)
+            return nullptr;
+        const Smart_ptr<SC_ParagraphProperties> inTable = styles->Resolve(*stored, cell);
+        const Smart_ptr<SC_ParagraphProperties> outside = styles->Resolve(*stored, SC_StyleTable::kNoTableStyle);
+        if (!inTable || !outside || !inTable->getVeltrixObject() || !outside->getVeltrixObject())
+            return nullptr;
+        std::unique_ptr<WrdParagraphProperties> given(inTable->getVeltrixObject()->clone());
+        given->clearSettingsEqualTo(*outside->getVeltrixObject());
+        if (!given->isAnythingOverridden())
+            return nullptr;
+        return given;
+    }
+    catch (const CsException&)
+    {
+        // A style the sheet cannot resolve gives nothing.
+        return nullptr;
+    }
+}
+
+// The fill the table style gives each cell of the row that ends at the
+// paragraph, by the cell's index in its row (a .doc's style keeps no cell
+// fill: the cells carry it as their own shading, as Word and LibreOffice
+// write it); unset where the style gives none.
+std::vector<WrdStyle::CellFill> StyleFillsOfRow(Scribent_DOM& document, Story_t story, const SC_Paragraph& end)
+{
+    std::vector<WrdStyle::CellFill> fills;
+    const SC_StyleTable* styles = document.GetStyleTable();
+    if (!styles || end.NumChars() == 0)
+        return fills;
+    SC_Story& text = document.GetStory(story);
+    // The innermost row the paragraph ends: its run ends with the row's
+    // mark or just before it.
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    text.TableRowList().GetAllRowsFromTextOffset(end.Anchor() > 0 ? end.Anchor() - 1 : 0, rows);
+    const SC_TableRow* row = nullptr;
+    for (const Smart_ptr<SC_TableRow>& r : rows)
+        if (r && (r->EndPos() == end.EndPos() || r->EndPos() == end.Anchor()) && (!row || r->Anchor() > row->Anchor()))
+            row = r.get();
+    if (!row)
+        return fills;
+    // Its cells one after the other: at each place the outermost cell that
+    // lies inside the row (a nested table's cells lie inside it).
+    for (uint32_t at = row->Anchor(); at < row->EndPos();)
+    {
+        std::vector<Smart_ptr<SC_TableCell>> cells;
+        text.TableCellList().GetAllCellsFromTextOffset(at, cells);
+        const SC_TableCell* cell = nullptr;
+        for (const Smart_ptr<SC_TableCell>& c : cells)
+            if (c && c->Anchor() >= row->Anchor() && c->EndPos() <= row->EndPos() && c->EndPos() > at &&
+                (!cell || c->Anchor() < cell->Anchor()))
+                cell = c.get();
+        if (!cell)
+        {
+            // A mark between cells (the row before's, as a package's rows
+            // start).
+            ++at;
+            continue;
+        }
+        const Smart_ptr<SC_TableCellDescriptor> d = cell->GetTableCellDesc();
+        WrdShading fill;
+        // The cell's own end mark stands in no nested table.
+        if (d && styles->GetCellFill(SC_TablePropsRetriever::GetCellStyleAt(document, story, cell->EndPos() - 1), fill))
+        {
+            const size_t i = d->GetCellIndexInRow();
+            if (fills.size() <= i)
+                fills.resize(i + 1);
+            fills[i].set = true;
+            fills[i].shading = fill;
+        }
+        at = cell->EndPos();
+    }
+    return fills;
+}
+
 // A copy of the row's set with its borders in its cells (the table style's
-// where the row has none of its own), for the row's place in its table.
-WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProperties& row, bool firstRow, bool lastRow)
+// where the row has none of its own), for the row's place in its table, and
+// the style's fills in the cells without a shading of their own.
+WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProperties& row, bool firstRow, bool lastRow,
+                                    const std::vector<WrdStyle::CellFill>& fills)
 {
     std::unique_ptr<WrdTableProperties> out(row.getVeltrixObject()->clone());
+    if (!out->isShadingOverridden())
+    {
+        const int16_t count = out->getNumberOfCells();
+        const size_t cells = std::min<size_t>(count < 0 ? 0 : static_cast<size_t>(count),
+                                              out->getTableCellDescriptors().m_count);
+        for (size_t i = 0; i < fills.size() && i < cells; ++i)
+        {
+            WrdTableCellDescriptor& cell = out->getTableCellDescriptorReference(static_cast<uint16_t>(i));
+            if (fills[i].set && !cell.isShadingOverridden())
+                cell.getShadingReference() = fills[i].shading;
+        }
+    }
     // The table style's borders where the row sets none of its own.
     const SC_StyleTable* styles = document.GetStyleTable();
     Smart_ptr<SC_TableProperties> resolved;
@@ -333,7 +537,8 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
         std::unique_ptr<WrdTableProperties> cells;
         if (table && (place & kRowEnd) && !table->isTableBordersGiven() && paragraph.EndPos() < length)
         {
-            cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0));
+            cells.reset(WithCellBorders(document, *row, (place & kFirstRow) != 0, (place & kLastRow) != 0,
+                                        StyleFillsOfRow(document, story, paragraph)));
             table = cells.get();
         }
         // A cell paragraph keeps what its table's style gives it where the
@@ -350,6 +555,23 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
                 withTable.reset(own->clone());
                 withTable->applyBaseProperties(settings);
                 own = withTable.get();
+            }
+        }
+        // And what a package's table style gives it (its parts' too: a
+        // band's alignment), which a .doc reader such as LibreOffice takes
+        // from no table style.
+        if (own && own->getParagraphInTable())
+        {
+            std::unique_ptr<WrdParagraphProperties> given =
+                TableStyleParagraphSettings(document, story, paragraph);
+            if (given)
+            {
+                if (!withTable)
+                {
+                    withTable.reset(own->clone());
+                    own = withTable.get();
+                }
+                withTable->applyBaseProperties(*given);
             }
         }
         WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(), own,

@@ -219,7 +219,11 @@ uint32_t SC_TablePropsRetriever::GetCellStyleAt(Scribent_DOM& document, Story_t 
             const ORX::Smart_ptr<SC_TableCellDescriptor> d = own ? own->GetTableCellDesc() : nullptr;
             if (columnBands && d && !(cell & (kFirstColumnPart | kLastColumnPart)))
             {
-                uint32_t index = d->GetCellIndexInRow();
+                // The grid columns a row leaves out before its first cell
+                // (w:gridBefore) count as cells of their own, as LibreOffice
+                // lays them out; a cell spanning columns counts once.
+                const uint64_t index64 = uint64_t(d->GetCellIndexInRow()) + table->getGridBefore();
+                uint32_t index = static_cast<uint32_t>(index64 > 0xFFFFFFu ? 0xFFFFFFu : index64);
                 if ((look & SC_TableProperties::kLookFirstColumn) && index > 0)
                     --index;
                 cell |= (index / bandSize(document, style, false)) % 2 == 0 ? kOddColumnBandPart : kEvenColumnBandPart;

@@ -162,11 +162,7 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_Paragraph
                                                               uint32_t tableStyleIndex) const
 {
     ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
-    // The layout keeps one resolved set per paragraph and cell style without
-    // the bands (its cache key's room): the bands' paragraph properties are
-    // left out, as they are for every style python-docx and Word bring.
-    m_sheet->resolve(*resolved->getVeltrixObject(), tableStyleOf(tableStyleIndex),
-                     partsOf(tableStyleIndex & 0xFFFFu));
+    m_sheet->resolve(*resolved->getVeltrixObject(), tableStyleOf(tableStyleIndex), partsOf(tableStyleIndex));
     // The sheet's resolution starts from the default style's set, whose style
     // indexes it keeps; the paragraph's own style is part of the result.
     const WrdParagraphProperties& own = *properties.getVeltrixObject();

@@ -850,20 +850,33 @@ TEST(DocxTables, CellsTakeTheTableStyleBands)
                               "w:noHBand=\"1\" w:noVBand=\"0\"/>";
     const char* noBands = "<w:tblLook w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" "
                           "w:noHBand=\"1\" w:noVBand=\"1\"/>";
+    // Column bands over a row that leaves out its first grid column and a
+    // row whose first cell spans two: the column left out counts as a cell,
+    // the spanning cell once (as LibreOffice lays them out).
+    const auto cell = [](const std::string& text, const char* properties) {
+        return "<w:tc>" + std::string(properties) + "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+    };
+    const std::string grid =
+        "<w:tbl><w:tblPr><w:tblStyle w:val=\"BandsOfTwo\"/><w:tblLook w:firstRow=\"0\" w:lastRow=\"0\" "
+        "w:firstColumn=\"0\" w:lastColumn=\"0\" w:noHBand=\"1\" w:noVBand=\"0\"/></w:tblPr>" +
+        Grid({"2000", "2000", "2000", "2000"}) + "<w:tr><w:trPr><w:gridBefore w:val=\"1\"/></w:trPr>" +
+        cell("g01", "") + cell("g02", "") + cell("g03", "") + "</w:tr><w:tr>" +
+        cell("g10", "<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>") + cell("g12", "") + cell("g13", "") +
+        "</w:tr></w:tbl><w:p/>";
     const std::string path = PackageWithBody(dir, "bands.docx",
                                              table("h", "MediumShading1-Accent1", rowBands, 5, 1) +
                                                  table("v", "MediumShading1-Accent1", columnBands, 1, 5) +
                                                  table("n", "MediumShading1-Accent1", noBands, 3, 1) +
                                                  table("t", "BandsOfTwo", rowBands, 6, 1) +
-                                                 table("u", "BandsOfTwo", columnBands, 1, 4));
+                                                 table("u", "BandsOfTwo", columnBands, 1, 4) + grid);
     // The style of two-row bands, in the package's styles.
     const std::string style =
         "<w:style w:type=\"table\" w:styleId=\"BandsOfTwo\"><w:name w:val=\"Bands of two\"/>"
         "<w:tblPr><w:tblStyleRowBandSize w:val=\"2\"/><w:tblStyleColBandSize w:val=\"1\"/></w:tblPr>"
         "<w:tblStylePr w:type=\"band1Horz\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" "
         "w:fill=\"00FF00\"/></w:tcPr></w:tblStylePr>"
-        "<w:tblStylePr w:type=\"band2Horz\"><w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"0000FF\"/>"
-        "</w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"band2Horz\"><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:tcPr><w:shd "
+        "w:val=\"clear\" w:color=\"auto\" w:fill=\"0000FF\"/></w:tcPr></w:tblStylePr>"
         "<w:tblStylePr w:type=\"band1Vert\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
                                      "import sys, zipfile, os\n"
@@ -883,19 +896,27 @@ TEST(DocxTables, CellsTakeTheTableStyleBands)
     const SC_StyleTable* styles = document->GetStyleTable();
     ASSERT_TRUE(styles);
     const uint32_t none = 0xFFFFFFFF, accent = 0x4F81BD, band = 0xD3DFEE, green = 0x00FF00, blue = 0x0000FF;
+    // centred: the even row band's paragraphs of "Bands of two".
     const struct
     {
         const char* text;
         uint32_t fill;
-        bool bold, italic;
-    } cases[] = {{"h00", accent, true, false}, {"h10", band, false, false},  {"h20", none, false, false},
-                 {"h30", band, false, false},  {"h40", none, false, false},  {"v00", none, true, false},
-                 {"v01", band, false, false},  {"v02", none, false, false},  {"v03", band, false, false},
-                 {"v04", none, false, false},  {"n00", accent, true, false}, {"n10", none, false, false},
-                 {"n20", none, false, false},  {"t00", none, false, false},  {"t10", green, true, false},
-                 {"t20", green, true, false},  {"t30", blue, false, false},  {"t40", blue, false, false},
-                 {"t50", green, true, false},  {"u00", none, false, false},  {"u01", none, false, true},
-                 {"u02", none, false, false},  {"u03", none, false, true}};
+        bool bold, italic, centred;
+    } cases[] = {{"h00", accent, true, false, false}, {"h10", band, false, false, false},
+                 {"h20", none, false, false, false},  {"h30", band, false, false, false},
+                 {"h40", none, false, false, false},  {"v00", none, true, false, false},
+                 {"v01", band, false, false, false},  {"v02", none, false, false, false},
+                 {"v03", band, false, false, false},  {"v04", none, false, false, false},
+                 {"n00", accent, true, false, false}, {"n10", none, false, false, false},
+                 {"n20", none, false, false, false},  {"t00", none, false, false, false},
+                 {"t10", green, true, false, false},  {"t20", green, true, false, false},
+                 {"t30", blue, false, false, true},   {"t40", blue, false, false, true},
+                 {"t50", green, true, false, false},  {"u00", none, false, false, false},
+                 {"u01", none, false, true, false},   {"u02", none, false, false, false},
+                 {"u03", none, false, true, false},   {"g01", none, false, false, false},
+                 {"g02", none, false, true, false},   {"g03", none, false, false, false},
+                 {"g10", none, false, true, false},   {"g12", none, false, false, false},
+                 {"g13", none, false, true, false}};
     for (const auto& c : cases)
     {
         const uint32_t at = InsideParagraph(story, c.text);
@@ -915,6 +936,12 @@ TEST(DocxTables, CellsTakeTheTableStyleBands)
         ASSERT_TRUE(resolved) << c.text;
         EXPECT_EQ(c.bold, resolved->GetBold() == kPropsOn) << c.text;
         EXPECT_EQ(c.italic, resolved->GetItalic() == kPropsOn) << c.text;
+        const ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(at);
+        ASSERT_TRUE(paragraph) << c.text;
+        const ORX::Smart_ptr<SC_ParagraphProperties> layout = styles->Resolve(
+            *SC_ParaPropsRetriever::GetProperties(*document, 0, *paragraph),
+            SC_TablePropsRetriever::GetCellStyleAt(*document, 0, at));
+        EXPECT_EQ(c.centred ? 1u : 0u, layout->GetJustification()) << c.text;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

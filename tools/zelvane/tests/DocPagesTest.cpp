@@ -301,7 +301,16 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // are those LibreOffice reads as bold (none were). The fills of python-docx's
 // "Light Shading", "Medium Shading 1", "Light List" and "Dark List" (header
 // rows, bands, every cell) are drawn where LibreOffice draws them (they
-// were all white).
+// were all white). Saved as a .doc, whose style keeps no cell fill, the
+// same tables show those fills in LibreOffice and in doc-render (the cells
+// were white, and doc-render drew the styles' white text on them), and
+// LibreOffice, which takes nothing from a .doc's table style for text, reads
+// the styles' text colours and bold from the cells' text (it read none),
+// and its bands' paragraph settings from the paragraphs'. A style's
+// column bands count a grid column a row leaves out (w:gridBefore) as a
+// cell, as LibreOffice does (the cells after it took the other band's
+// fill), and its row bands' paragraph properties reach their cells (centred
+// and indented text started at the cell's left edge).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -319,15 +328,33 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     std::istringstream paths(made.out);
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
-    ASSERT_EQ(8u, args.size()) << made.out;
+    ASSERT_EQ(9u, args.size()) << made.out;
+    for (const char* name : {"fills", "parts", "bands"})
+    {
+        const HostResult saved =
+            runProgram(hostProgram(), {"doc-save", dir + "/" + name + ".docx", dir + "/" + name + "-saved.doc"});
+        ASSERT_EQ(0, saved.status) << saved.err;
+    }
+    args.push_back(dir + "/fills-saved.doc");
+    args.push_back(dir + "/bands-saved.doc");
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
-    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6]}, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6], args[7],
+                                         dir + "/fills-saved.doc", dir + "/parts-saved.doc"},
+                                        dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("grid.docx lines=11 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("cells.docx lines=4 advances=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("parts.docx bold=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("fills.docx fills=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc libreoffice=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc ours=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc color=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fills-saved.doc font-weight=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("parts-saved.doc font-weight=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("bands.docx fills=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("bands.docx places=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("bands-saved.doc places=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -31,13 +31,46 @@ whose styles fill the header row, the bands or every cell: the colour
 doc-render draws just before each cell's text must be the one in
 LibreOffice's PDF there (each channel within 24; they were all white).
 
+The same fills.docx saved as a .doc (fills-saved.doc, by doc-save): a .doc's
+style keeps no cell fill, so the cells carry their style's fills as their
+own shading: LibreOffice's PDF of it must show the colours its PDF of the
+.docx shows, and so must doc-render's page of it (the .doc's cells were
+white, and doc-render drew the style's white text on them). LibreOffice
+takes nothing from a .doc's table style for its text: the cells' text is
+written with what the style gives it, so that LibreOffice reads the text
+colours of fills-saved.doc and the bold of parts-saved.doc (parts.docx
+saved as .doc) as it reads them from the .docx files, and it centres the
+odd row bands' text of bands-saved.doc (bands.docx saved as .doc) and sets
+the even ones lower as it does the .docx's, from the paragraphs' own
+settings.
+
+A fifth, bands.docx, has a table style of its own that fills odd and even
+column bands and gives odd row bands centred paragraphs, even ones 12
+points before and an indent of half an inch: a table of column bands whose
+second row has a cell over two grid columns and whose third leaves out its
+first grid column (w:gridBefore), and a table of row bands. The colour
+before each cell's text must be LibreOffice's (the grid column left out
+counts as a cell, a spanning cell once), and each row-band cell's text must
+start where LibreOffice's does and lines advance as LibreOffice's, within
+1.5 points.
+
 usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx,
-parts.docx and fills.docx and prints their paths (LibreOffice then
-converts them to PDF into WORKDIR/lo, and parts.docx to flat ODF there too);
+parts.docx, fills.docx and bands.docx and prints their paths (the caller
+saves fills.docx, parts.docx and bands.docx as WORKDIR/fills-saved.doc,
+parts-saved.doc and bands-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
+parts.docx, fills.docx and the two .doc files to flat ODF there too);
 table_style_check.py check ZELVANE WORKDIR prints one line per file:
 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]', and for
 parts.docx 'parts.docx bold=same|differ ours=[...] libreoffice=[...]', for
-fills.docx 'fills.docx fills=same|differ cells=N differing=[...]'.
+fills.docx 'fills.docx fills=same|differ cells=N differing=[...]', for the
+.doc 'fills-saved.doc libreoffice=same|differ cells=N differing=[...]' and
+'fills-saved.doc ours=same|differ cells=N differing=[...]',
+'fills-saved.doc color=...', 'fills-saved.doc font-weight=...' and
+'parts-saved.doc font-weight=same|differ cells=N differing=[...]', for bands.docx
+'bands.docx fills=same|differ cells=N differing=[...]' and
+'bands.docx places=same|differ ours=[...] libreoffice=[...]', and
+'bands-saved.doc places=same|differ ours=[...] libreoffice=[...]' (ours: the
+.doc in LibreOffice).
 """
 import os
 import re
@@ -139,6 +172,67 @@ def make(work):
     document.save(path)
     print(path)
 
+    path = os.path.join(work, "bands.docx")
+    make_bands(path)
+    print(path)
+
+
+def element(tag, **attributes):
+    made = OxmlElement(tag)
+    for name, value in attributes.items():
+        made.set(qn("w:" + name), value)
+    return made
+
+
+def make_bands(path):
+    document = docx.Document()
+    style = document.styles.add_style("Banded", WD_STYLE_TYPE.TABLE)
+    table = element("w:tblPr")
+    table.append(element("w:tblStyleRowBandSize", val="1"))
+    table.append(element("w:tblStyleColBandSize", val="1"))
+    style.element.append(table)
+    centred = element("w:pPr")
+    centred.append(element("w:jc", val="center"))
+    spaced = element("w:pPr")
+    spaced.append(element("w:spacing", before="240"))
+    spaced.append(element("w:ind", left="720"))
+    for kind, fill, paragraph in (("band1Vert", "F4B183", None), ("band2Vert", "9DC3E6", None),
+                                  ("band1Horz", None, centred), ("band2Horz", None, spaced)):
+        part = element("w:tblStylePr", type=kind)
+        if paragraph is not None:
+            part.append(paragraph)
+        part.append(element("w:tblPr"))
+        if fill:
+            cell = element("w:tcPr")
+            cell.append(element("w:shd", val="clear", color="auto", fill=fill))
+            part.append(cell)
+        style.element.append(part)
+
+    def banded(tag, rows, columns, row_bands, column_bands):
+        """A table of the style, cells named tag, row, column, with the look's bands of rows and of columns."""
+        document.add_paragraph({"c": "columns", "r": "rows"}[tag])
+        table = document.add_table(rows=rows, cols=columns)
+        table.style = style
+        look = table._tbl.tblPr.find(qn("w:tblLook"))
+        for name, value in (("firstRow", "0"), ("firstColumn", "0"), ("lastRow", "0"), ("lastColumn", "0"),
+                            ("noHBand", "0" if row_bands else "1"), ("noVBand", "0" if column_bands else "1")):
+            look.set(qn("w:" + name), value)
+        look.set(qn("w:val"), "%04X" % ((0 if row_bands else 0x200) | (0 if column_bands else 0x400)))
+        for r, row in enumerate(table.rows):
+            for c, cell in enumerate(row.cells):
+                cell.text = "%s%d%d" % (tag, r, c)
+        return table
+
+    table = banded("c", 3, 5, False, True)
+    merged = table.cell(1, 0).merge(table.cell(1, 1))
+    merged._tc.remove(merged.paragraphs[-1]._p)
+    row = table.rows[2]._tr
+    row.remove(row.findall(qn("w:tc"))[0])
+    row.get_or_add_trPr().insert(0, element("w:gridBefore", val="1"))
+    banded("r", 4, 2, True, False)
+    document.add_paragraph("after the tables")
+    document.save(path)
+
 
 def bold_cells(zelvane, work):
     """The texts of the cells drawn bold, as docx-open resolves them and as LibreOffice reads them."""
@@ -153,33 +247,39 @@ def bold_cells(zelvane, work):
             if " b=1 " in line:
                 ours.append(text)
             text = None
-    fodt = etree.parse(os.path.join(work, "lo", "parts.fodt"))
+    return ours, [text for text, value in lo_text(os.path.join(work, "lo", "parts.fodt"), r"t\d+$", "font-weight")
+                  if value == "bold"]
+
+
+def lo_text(fodt_path, pattern, name):
+    """[(text, value)] of the paragraphs of LibreOffice's flat ODF whose text matches pattern: the fo: text property
+    name as their paragraph and text styles (and the styles those are based on) give it, None where none does."""
+    fodt = etree.parse(fodt_path)
     styles = {}
     for style in fodt.iter("{%s}style" % STYLE):
         properties = style.find("{%s}text-properties" % STYLE)
         styles[(style.get("{%s}family" % STYLE), style.get("{%s}name" % STYLE))] = (
             style.get("{%s}parent-style-name" % STYLE),
-            properties.get("{%s}font-weight" % FO) if properties is not None else None)
+            properties.get("{%s}%s" % (FO, name)) if properties is not None else None)
 
-    def weight(family, name):
-        while name:
-            parent, value = styles.get((family, name), (None, None))
+    def value_of(family, style):
+        while style:
+            parent, value = styles.get((family, style), (None, None))
             if value:
                 return value
-            name = parent
+            style = parent
         return None
 
-    theirs = []
+    out = []
     for paragraph in fodt.iter("{%s}p" % TEXT):
         content = "".join(paragraph.itertext())
-        if not re.match(r"t\d+$", content):
+        if not re.match(pattern, content):
             continue
-        value = weight("paragraph", paragraph.get("{%s}style-name" % TEXT))
+        value = value_of("paragraph", paragraph.get("{%s}style-name" % TEXT))
         for span in paragraph.iter("{%s}span" % TEXT):
-            value = weight("text", span.get("{%s}style-name" % TEXT)) or value
-        if value == "bold":
-            theirs.append(content)
-    return ours, theirs
+            value = value_of("text", span.get("{%s}style-name" % TEXT)) or value
+        out.append((content, value))
+    return out
 
 
 def first_cells(zelvane, work):
@@ -194,35 +294,80 @@ def first_cells(zelvane, work):
     return ours, theirs
 
 
-def cell_fills(zelvane, work):
-    """The colour 3 points before and 4 above each cell text's baseline, as doc-render draws the first page and as
-    LibreOffice's PDF shows it: {text: (ours, theirs)}."""
-    pages = os.path.join(work, "fills-pages")
-    out = subprocess.run([zelvane, "doc-render", os.path.join(work, "fills.docx"), pages, "--text"],
-                         capture_output=True, text=True, check=True).stdout
-    ours_at = {m.group(3): (int(m.group(1)), int(m.group(2)))
-               for m in re.finditer(r'^text 1 (-?\d+) (-?\d+) "(f\d+)"$', out, re.M)}
-    html = os.path.join(work, "fills.html")
-    pdf = os.path.join(work, "lo", "fills.pdf")
+def lo_words(work, pdf, pattern, end=False):
+    """{text: (xMin, yMax, page width)} of the words of the first page of LibreOffice's PDF matching pattern
+    (end: xMax for xMin)."""
+    html = os.path.join(work, os.path.basename(pdf) + ".words.html")
     subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", pdf, html], check=True)
     text = open(html, encoding="utf-8").read()
     width = float(re.search(r'<page width="([\d.]+)"', text).group(1))
-    theirs_at = {m.group(3): (float(m.group(1)), float(m.group(2)))
-                 for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">(f\d+)</word>',
-                                      text)}
-    subprocess.run(["pdftoppm", "-f", "1", "-l", "1", "-r", "144", "-png", "-singlefile", pdf,
-                    os.path.join(work, "fills-lo")], check=True)
-    ours_page = Image.open(os.path.join(pages, "page-1.png")).convert("RGB")
-    theirs_page = Image.open(os.path.join(work, "fills-lo.png")).convert("RGB")
-    ours_scale, theirs_scale = ours_page.width / width, theirs_page.width / width
+    words = re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(%s)</word>' % pattern,
+                        text)
+    return {m.group(4): (float(m.group(2 if end else 1)), float(m.group(3)), width) for m in words}
 
-    def sample(page, scale, x, y):
-        return page.getpixel((int((x - 3) * scale), int((y - 4) * scale)))
 
+def our_words(zelvane, path, pages, pattern):
+    """{text: (x, baseline)} of the words doc-render --text draws on the first page."""
+    out = subprocess.run([zelvane, "doc-render", path, pages, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    return {m.group(3): (int(m.group(1)), int(m.group(2)))
+            for m in re.finditer(r'^text 1 (-?\d+) (-?\d+) "(%s)"$' % pattern, out, re.M)}
+
+
+def lo_colours(work, pdf, pattern, end=False):
+    """The colour 3 points before (end: after) and 4 above each matching word's baseline in LibreOffice's PDF."""
+    words = lo_words(work, pdf, pattern, end)
+    step = 3 if end else -3
+    stem = os.path.join(work, os.path.basename(pdf) + ".page")
+    subprocess.run(["pdftoppm", "-f", "1", "-l", "1", "-r", "144", "-png", "-singlefile", pdf, stem], check=True)
+    page = Image.open(stem + ".png").convert("RGB")
     # LibreOffice's yMax is the text's foot, a descent below the baseline.
-    return {name: (sample(ours_page, ours_scale, *ours_at[name]),
-                   sample(theirs_page, theirs_scale, theirs_at[name][0], theirs_at[name][1] - 2))
-            for name in sorted(theirs_at) if name in ours_at}
+    return {name: page.getpixel((int((x + step) * page.width / width), int((y - 2 - 4) * page.width / width)))
+            for name, (x, y, width) in words.items()}
+
+
+def our_colours(zelvane, work, path, pattern, width):
+    """The same as doc-render draws the first page of path (width: the page's in points)."""
+    pages = os.path.join(work, os.path.basename(path) + "-pages")
+    words = our_words(zelvane, path, pages, pattern)
+    page = Image.open(os.path.join(pages, "page-1.png")).convert("RGB")
+    scale = page.width / width
+    return {name: page.getpixel((int((x - 3) * scale), int((y - 4) * scale))) for name, (x, y) in words.items()}
+
+
+def compare_colours(ours, theirs):
+    """{text: (ours, theirs)} for the texts both have, and the differing ones (a channel off by more than 24)."""
+    both = {name: (ours[name], theirs[name]) for name in sorted(theirs) if name in ours}
+    differing = ["%s ours=#%02x%02x%02x libreoffice=#%02x%02x%02x" % ((name,) + a + b) for name, (a, b) in both.items()
+                 if any(abs(x - y) > 24 for x, y in zip(a, b))]
+    return both, differing
+
+
+def page_width(work, pdf, pattern):
+    return next(iter(lo_words(work, pdf, pattern).values()))[2]
+
+
+def cell_fills(zelvane, work, name, pattern):
+    """The colours before each cell's text, as doc-render draws the first page and as LibreOffice's PDF shows it:
+    ({text: (ours, theirs)}, differing)."""
+    pdf = os.path.join(work, "lo", os.path.splitext(name)[0] + ".pdf")
+    return compare_colours(our_colours(zelvane, work, os.path.join(work, name), pattern, page_width(work, pdf, pattern)),
+                           lo_colours(work, pdf, pattern))
+
+
+def band_places(zelvane, work):
+    """Where each row-band cell's text starts, and the advances from row to row, as doc-render draws them and in
+    LibreOffice's PDF: (same, ours, theirs)."""
+    theirs = lo_words(work, os.path.join(work, "lo", "bands.pdf"), r"r\d\d")
+    ours = our_words(zelvane, os.path.join(work, "bands.docx"), os.path.join(work, "bands-places"), r"r\d\d")
+    names = sorted(theirs)
+    ours_x = [ours.get(n, (-99, 0))[0] for n in names]
+    theirs_x = [round(theirs[n][0], 1) for n in names]
+    rows = sorted({n[1] for n in names})
+    ours_y = advances([[ours.get("r%s0" % r, (0, 0))[1] for r in rows]])
+    theirs_y = advances([[theirs["r%s0" % r][1] for r in rows]])
+    same = len(names) == 8 and all(abs(a - b) <= 1.5 for a, b in zip(ours_x + ours_y, theirs_x + theirs_y))
+    return same, ours_x + ours_y, theirs_x + theirs_y
 
 
 def check(zelvane, work):
@@ -237,13 +382,45 @@ def check(zelvane, work):
           (len(ours) + 1, "same" if same else "differ", ours, theirs))
     ours, theirs = bold_cells(zelvane, work)
     print("parts.docx bold=%s ours=%s libreoffice=%s" % ("same" if ours == theirs else "differ", ours, theirs))
-    fills = cell_fills(zelvane, work)
-    differing = ["%s ours=#%02x%02x%02x libreoffice=#%02x%02x%02x" % ((name,) + a + b) for name, (a, b) in fills.items()
-                 if any(abs(x - y) > 24 for x, y in zip(a, b))]
+    fills, differing = cell_fills(zelvane, work, "fills.docx", r"f\d+")
     print("fills.docx fills=%s cells=%d differing=%s" %
           ("same" if len(fills) == 4 * 12 and not differing else "differ", len(fills), differing))
     for name, (a, b) in fills.items():
         print("  %s ours=#%02x%02x%02x libreoffice=#%02x%02x%02x" % ((name,) + a + b))
+    # The .doc: LibreOffice's page of it, and ours, against LibreOffice's page of the .docx (LibreOffice sets a
+    # .doc's cell text at the cell's edge: its colours are taken after the words).
+    docx_pdf = os.path.join(work, "lo", "fills.pdf")
+    saved = os.path.join(work, "fills-saved.doc")
+    for who, colours, theirs in (
+            ("libreoffice", lo_colours(work, os.path.join(work, "lo", "fills-saved.pdf"), r"f\d+", True),
+             lo_colours(work, docx_pdf, r"f\d+", True)),
+            ("ours", our_colours(zelvane, work, saved, r"f\d+", page_width(work, docx_pdf, r"f\d+")),
+             lo_colours(work, docx_pdf, r"f\d+"))):
+        both, differing = compare_colours(colours, theirs)
+        print("fills-saved.doc %s=%s cells=%d differing=%s" %
+              (who, "same" if len(both) == 4 * 12 and not differing else "differ", len(both), differing))
+    # The text LibreOffice reads from the .doc: the colours and the bold of the styles' text, as from the .docx.
+    for name, source, prop in (("fills-saved.doc", "fills", "color"), ("fills-saved.doc", "fills", "font-weight"),
+                               ("parts-saved.doc", "parts", "font-weight")):
+        theirs = lo_text(os.path.join(work, "lo", source + ".fodt"), r"[ft]\d+$", prop)
+        ours = lo_text(os.path.join(work, "lo", os.path.splitext(name)[0] + ".fodt"), r"[ft]\d+$", prop)
+        differing = ["%s %s libreoffice's .docx %s" % (a[0], a[1], b[1]) for a, b in zip(ours, theirs) if a != b]
+        print("%s %s=%s cells=%d differing=%s" % (name, prop, "same" if len(ours) == len(theirs) > 0 and not differing
+                                                  else "differ", len(ours), differing))
+    fills, differing = cell_fills(zelvane, work, "bands.docx", r"c\d+")
+    print("bands.docx fills=%s cells=%d differing=%s" %
+          ("same" if len(fills) == 13 and not differing else "differ", len(fills), differing))
+    same, ours, theirs = band_places(zelvane, work)
+    print("bands.docx places=%s ours=%s libreoffice=%s" % ("same" if same else "differ", ours, theirs))
+    # The .doc in LibreOffice, against the .docx: the odd bands' centred text where it stands, the rows' advances
+    # (the even bands' space before).
+    places = []
+    for name in ("bands-saved", "bands"):
+        words = lo_words(work, os.path.join(work, "lo", name + ".pdf"), r"r\d\d")
+        places.append([round(words.get(n, (-99, 0, 0))[0], 1) for n in ("r00", "r01", "r20", "r21")] +
+                      advances([[words.get("r%d0" % r, (0, 0, 0))[1] for r in range(4)]]))
+    same = len(places[0]) == len(places[1]) and all(abs(a - b) <= 1.5 for a, b in zip(*places))
+    print("bands-saved.doc places=%s ours=%s libreoffice=%s" % ("same" if same else "differ", places[0], places[1]))
 
 
 def main():
