@@ -67,6 +67,10 @@ public:
     // pixel right of and below their points, until turned off (the thin
     // lines of slide tables, as LibreOffice draws them).
     virtual void ShiftThinLines(bool on) { (void)on; }
+    // Fills of level and upright outlines have their corners on whole
+    // pixels, until turned off, so that neighbouring fills leave no seam
+    // (the cells of slide tables, which LibreOffice draws sharp).
+    virtual void SnapFillEdges(bool on) { (void)on; }
 
     // Arcs in the box l, t, r, b from the radial through (xs, ys) to the one
     // through (xe, ye), in the context's arc direction.

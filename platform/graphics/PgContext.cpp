@@ -411,6 +411,61 @@ void Context::setCentresThinStrokes(bool on)
     m_states.back().centreThin = on;
 }
 
+void Context::setSnapsFillEdges(bool on)
+{
+    m_states.back().snapFill = on;
+}
+
+void Context::fillKeepingPath()
+{
+    if (!m_states.back().snapFill)
+    {
+        cairo_fill_preserve(m_cr);
+        return;
+    }
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_path_t* path = cairo_copy_path(m_cr);
+    bool square = path && path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0;
+    // Level and upright lines only: the last point each line starts from.
+    double x = 0, y = 0;
+    for (int i = 0; square && i < path->num_data; i += path->data[i].header.length)
+    {
+        const cairo_path_data_t* d = &path->data[i];
+        if (d->header.type == CAIRO_PATH_CURVE_TO)
+            square = false;
+        else if (d->header.type == CAIRO_PATH_LINE_TO)
+        {
+            const double dx = d[1].point.x - x, dy = d[1].point.y - y;
+            square = std::fabs(dx) < 1e-6 || std::fabs(dy) < 1e-6;
+        }
+        if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO)
+            x = d[1].point.x, y = d[1].point.y;
+    }
+    if (square)
+    {
+        const auto corner = [](double v) { return std::floor(v + 0.5); };
+        cairo_new_path(m_cr);
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+        {
+            const cairo_path_data_t* d = &path->data[i];
+            if (d->header.type == CAIRO_PATH_MOVE_TO)
+                cairo_move_to(m_cr, corner(d[1].point.x), corner(d[1].point.y));
+            else if (d->header.type == CAIRO_PATH_LINE_TO)
+                cairo_line_to(m_cr, corner(d[1].point.x), corner(d[1].point.y));
+            else if (d->header.type == CAIRO_PATH_CLOSE_PATH)
+                cairo_close_path(m_cr);
+        }
+        cairo_fill(m_cr);
+        cairo_append_path(m_cr, path);
+    }
+    else
+        cairo_fill_preserve(m_cr);
+    if (path)
+        cairo_path_destroy(path);
+    cairo_restore(m_cr);
+}
+
 void Context::strokeCurrentPath()
 {
     const State& state = m_states.back();
@@ -973,10 +1028,9 @@ void Context::drawPath(DrawMode mode)
     {
         cairo_set_fill_rule(m_cr, eo ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         applyFill();
-        if (stroke)
-            cairo_fill_preserve(m_cr);
-        else
-            cairo_fill(m_cr);
+        fillKeepingPath();
+        if (!stroke)
+            cairo_new_path(m_cr);
     }
     if (stroke)
         strokeCurrentPath();

@@ -130,6 +130,12 @@ public:
     // of a fainter one over two. Part of the saved state; off at first;
     // snapping to whole pixels wins over it.
     void setCentresThinStrokes(bool on);
+    // Fills of paths made only of level and upright lines have their points
+    // moved to the nearest pixel corner, so that two such fills meeting on
+    // one edge share its pixels whole instead of both smoothing them into a
+    // light seam (the cells of slide tables, which LibreOffice draws sharp).
+    // Strokes keep the path as given. Part of the saved state; off at first.
+    void setSnapsFillEdges(bool on);
     // A global alpha (0..1, part of the saved state) that multiplies fills,
     // strokes, images, text, linear and radial gradients and the
     // transparency layers ended under it.
@@ -232,12 +238,16 @@ private:
         bool snapThin = false;
         bool shiftThin = false;
         bool centreThin = false;
+        bool snapFill = false;
         double layerAlpha = 1;
     };
     friend class Pattern;
     Context() = default;
     void applyFill();
     void applyStroke();
+    // Fills the current path, its points on pixel corners when fills snap
+    // and it is made of level and upright lines; keeps the path.
+    void fillKeepingPath();
     // Strokes the current path, snapped when the state asks for it.
     void strokeCurrentPath();
     // Drawing with a shadow or a mask goes through a group: begin pushes it

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -107,9 +109,11 @@ public:
 
     // Text editing. While it lasts the shape's text ends with U+000B (the
     // caret's place after the last character, whose format text typed at the
-    // end takes) and its number fields are plain characters; the character
+    // end takes) and its number fields show as their digits; the character
     // operations change the shape at once without undo steps, and finishing
     // records everything as one step (nothing when the text did not change).
+    // A number field whose digits the editing left whole is a field again
+    // when it finishes, at the place the text around it moved it to.
     void StartTextEditing();
     void FinishTextEditing();
     bool IsTextEditing() const { return m_editing; }
@@ -185,6 +189,10 @@ private:
     std::unique_ptr<PZEngine::ZV_PPT_RichText> copyText() const;
     // The copy made the shape's text at once, the text marked changed.
     void applyInPlace(PZEngine::ZV_PPT_RichText& text);
+    // Moves the number fields shown as digits while editing by an edit that
+    // replaced count units at position by inserted ones; a field whose
+    // digits the edit touched is left as the text it now is.
+    void followEdit(uint32_t position, uint32_t count, uint32_t inserted);
     // Runs a change of the shape's text and anchor; on a failure both are
     // put back, the failure logged and false answered.
     template <class F>
@@ -201,6 +209,9 @@ private:
     float m_startRotation;
     PzTextRange m_selectedRange;
     std::unique_ptr<PZEngine::ZV_PPT_RichText> m_preEditText;
+    // The number fields shown as digits while editing: where their digits
+    // start and how many there are.
+    std::vector<std::pair<uint32_t, uint32_t>> m_shownFields;
     ObjectOrNothing<int32_t> m_startTextAnchor;
 };
 

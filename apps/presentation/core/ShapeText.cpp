@@ -63,7 +63,7 @@ void PrezmoShapeController::StartTextEditing()
     before->CreateDefaultParaAndCharRuns();
     m_preEditText = std::move(before);
     working->InsertChar(working->GetLength(), kEndMarker, nullptr);
-    working->ResolveAndRemoveNumFields();
+    m_shownFields = working->ResolveAndRemoveNumFields();
     working->ApplyRichText(m_shape);
     m_startTextAnchor = textable->GetTextAnchor();
     m_editing = true;
@@ -84,6 +84,30 @@ void PrezmoShapeController::FinishTextEditing()
         const uint32_t length = edited->GetLength();
         if (length > 0 && edited->GetSymbol(length - 1) == kEndMarker)
             edited->Remove(length - 1, length);
+        // The number fields whose digits are still whole go back to their
+        // placeholder, the field at its new place.
+        std::vector<int> fields;
+        std::vector<PZEngine::UrlInfoT> links;
+        edited->GetFields(fields, links);
+        uint32_t shift = 0;
+        for (const std::pair<uint32_t, uint32_t>& shown : m_shownFields)
+        {
+            const uint32_t at = shown.first - shift;
+            if (uint64_t(at) + shown.second > edited->GetLength())
+                continue;
+            bool digits = true;
+            for (uint32_t i = at; i < at + shown.second; ++i)
+                digits = digits && edited->GetSymbol(i) >= '0' && edited->GetSymbol(i) <= '9';
+            if (!digits)
+                continue;
+            edited->Remove(at + 1, at + shown.second);
+            edited->ReplaceSymbol(at, '*');
+            fields.push_back(int(at));
+            shift += shown.second - 1;
+        }
+        m_shownFields.clear();
+        std::sort(fields.begin(), fields.end());
+        edited->InsertSlideNumberFields(fields, edited->GetSlideNumber(), 0);
         const ObjectOrNothing<int32_t> anchor = textable->GetTextAnchor();
         // The shape as before editing, so that the step's undo brings back
         // exactly that text (its fields included) and anchor.
@@ -115,6 +139,7 @@ void PrezmoShapeController::InsertChar(uint32_t position, uint16_t character, co
         return;
     text->InsertChar(position, character, run);
     applyInPlace(*text);
+    followEdit(position, 0, 1);
 }
 
 void PrezmoShapeController::InsertText(const PzTextRange& range, const std::u16string& string)
@@ -136,6 +161,7 @@ void PrezmoShapeController::InsertText(const PzTextRange& range, const std::u16s
         text->InsertChar(uint32_t(range.location) + uint32_t(i), unit, i == 0 ? run.get() : nullptr);
     }
     applyInPlace(*text);
+    followEdit(uint32_t(range.location), 0, uint32_t(string.size()));
 }
 
 void PrezmoShapeController::RemoveChars(const PzTextRange& range)
@@ -162,7 +188,10 @@ void PrezmoShapeController::RemoveChars(const PzTextRange& range)
     else if (at)
         text->Remove(at - 1, at);
     if (text->GetLength() != before)
+    {
         applyInPlace(*text);
+        followEdit(count ? at : at - 1, before - text->GetLength(), 0);
+    }
 }
 
 void PrezmoShapeController::InsertPptRichText(uint32_t position, const PZEngine::ZV_PPT_RichText* insert)
@@ -170,8 +199,31 @@ void PrezmoShapeController::InsertPptRichText(uint32_t position, const PZEngine:
     std::unique_ptr<PZEngine::ZV_PPT_RichText> text = copyText();
     if (!text || !insert)
         return;
+    const uint32_t before = text->GetLength();
     text->InsertString(position, *insert);
     applyInPlace(*text);
+    followEdit(position, 0, text->GetLength() - before);
+}
+
+void PrezmoShapeController::followEdit(uint32_t position, uint32_t count, uint32_t inserted)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> kept;
+    const uint64_t end = uint64_t(position) + count;
+    for (std::pair<uint32_t, uint32_t> shown : m_shownFields)
+    {
+        const uint64_t first = shown.first, last = first + shown.second;
+        if (end <= first)
+        {
+            // Wholly after the edit (text typed just before the digits
+            // stays out of the field).
+            shown.first = uint32_t(first - count + inserted);
+            kept.push_back(shown);
+        }
+        else if (position >= last)
+            kept.push_back(shown);
+        // Else the edit removed or split some of the digits: they are text.
+    }
+    m_shownFields.swap(kept);
 }
 
 int PrezmoShapeController::GetTextLength() const

@@ -197,13 +197,20 @@ bool PptEshRenderer::renderShape(EshShape& shape, const EshChildrenIteratorCreat
         return false;
     // A table's thin borders are drawn where LibreOffice draws them: a
     // pixel wide and half a pixel right and down, not a third of a pixel
-    // blurred over two.
+    // blurred over two; its cells' fills sharp on whole pixels, so that two
+    // cells meeting leave no light seam between them.
     const bool table = currentTableText() && getDriver();
     if (table)
+    {
         getDriver()->ShiftThinLines(true);
+        getDriver()->SnapFillEdges(true);
+    }
     const bool drawn = EshRenderer::render(shape, children);
     if (table)
+    {
         getDriver()->ShiftThinLines(false);
+        getDriver()->SnapFillEdges(false);
+    }
     return drawn ? result : false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engines/presentation/text/PZ_RichText.h"
@@ -122,8 +123,10 @@ public:
     void MergeCharPropertyByInd(PptCharProperty& out, uint32_t index);
     void MergeParaPropertyByInd(PptParaProperty& out, uint32_t index);
     // Puts the slide number's digits in place of each slide-number field
-    // (its '*' placeholder removed) and forgets the fields.
-    void ResolveAndRemoveNumFields();
+    // (its '*' placeholder removed) and forgets the fields; answers where
+    // the digits of each field whose placeholder went now stand (first
+    // position, count), so that they can become the field again.
+    std::vector<std::pair<uint32_t, uint32_t>> ResolveAndRemoveNumFields();
     // The first and last position of the word or paragraph at pos; -1 and
     // -1 when there is none.
     void GetWordPosFromCharPos(int pos, int& start, int& end) const;

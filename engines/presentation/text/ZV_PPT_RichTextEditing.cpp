@@ -224,8 +224,9 @@ void ZV_PPT_RichText::MergeParaPropertyByInd(PptParaProperty& out, uint32_t inde
         out.apply(run->m_properties);
 }
 
-void ZV_PPT_RichText::ResolveAndRemoveNumFields()
+std::vector<std::pair<uint32_t, uint32_t>> ZV_PPT_RichText::ResolveAndRemoveNumFields()
 {
+    std::vector<std::pair<uint32_t, uint32_t>> shown;
     char digits[16];
     const int count = std::snprintf(digits, sizeof digits, "%d", m_slideNumber);
     int64_t shift = 0;
@@ -243,9 +244,12 @@ void ZV_PPT_RichText::ResolveAndRemoveNumFields()
         }
         for (int i = count - 1; i >= 0; --i)
             InsertChar(p, static_cast<uint16_t>(digits[i]), nullptr);
+        if (removed && count > 0)
+            shown.emplace_back(p, static_cast<uint32_t>(count));
         shift += count - (removed ? 1 : 0);
     }
     m_slideNumbers.clear();
+    return shown;
 }
 
 void ZV_PPT_RichText::GetWordPosFromCharPos(int pos, int& start, int& end) const

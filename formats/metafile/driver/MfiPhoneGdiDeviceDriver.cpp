@@ -464,6 +464,9 @@ void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiDeviceContext& dc, const MfG
         m_context->setFillColor(rgba(b->m_backgroundFill ? dc.m_bkColour : b->getColor()));
         break;
     }
+    // Within the caller's save and restore, as the pens' setting.
+    if (m_fillEdgesSnapped)
+        m_context->setSnapsFillEdges(true);
 }
 
 void MfiPhoneGdiDeviceDriver::ApplyClipRegion(MfGdiDeviceContext& dc)
@@ -1563,6 +1566,11 @@ void MfiPhoneGdiDeviceDriver::FaceHeightFlowLines()
 void MfiPhoneGdiDeviceDriver::ShiftThinLines(bool on)
 {
     m_thinLinesShifted = on;
+}
+
+void MfiPhoneGdiDeviceDriver::SnapFillEdges(bool on)
+{
+    m_fillEdgesSnapped = on;
 }
 
 void MfiPhoneGdiDeviceDriver::EndFlow()

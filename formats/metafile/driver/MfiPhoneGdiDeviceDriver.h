@@ -67,6 +67,7 @@ public:
     void UnwrappedFlow() override;
     void FaceHeightFlowLines() override;
     void ShiftThinLines(bool on) override;
+    void SnapFillEdges(bool on) override;
     // Cosmetic pens (width 0 or 1) drawn lines of this many target pixels
     // instead of one (a picture played smaller than its own pixels).
     void SetThinnestLine(double pixels) { m_thinnestLine = pixels; }
@@ -246,6 +247,7 @@ private:
     CsRect<double> m_viewBox;
     bool m_emitted;
     bool m_thinLinesShifted = false;
+    bool m_fillEdgesSnapped = false;
     // The width of a one-unit (cosmetic) pen's line in target pixels.
     double m_thinnestLine = 1.0;
     std::unique_ptr<iPhoneTextFlow> m_flow;

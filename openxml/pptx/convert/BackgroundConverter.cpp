@@ -117,15 +117,15 @@ boost::shared_ptr<PptBackgroundInfoProviderImpl> GetPageBackground(const PZX_Com
         background->Merge(ownBackground(*parent), false);
     if (!background->GetFillInfoProviderImpl())
     {
-        // No page sets a background: the page is bg1 as the standard mapping
-        // has it, the theme's first light colour, whatever mapping the page
-        // applies. A slide whose mapping turns bg1 dark draws its text light
-        // on a light page then, as LibreOffice shows such a file; a page
-        // that sets a bg1 background of its own still takes the mapping.
+        // No page sets a background: the page is plain white, whatever the
+        // theme's light colours and whatever mapping the page applies, as
+        // LibreOffice shows such a file (a slide whose mapping turns bg1
+        // dark draws its text light on white then); a page that sets a bg1
+        // background of its own still takes the theme through the mapping.
         const boost::shared_ptr<PZX_SlideBackground> fallback = PZX_CommonSlide::GetDefBg();
-        PZX_SchemeColor* light = new PZX_SchemeColor;
-        light->val = PZX_SchemeColor::lt1;
-        static_cast<PZX_SolidFillProperty&>(*fallback->bgPr->fill).SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(light));
+        PZX_RgbColorHex* white = new PZX_RgbColorHex;
+        white->val = 0xFFFFFF;
+        static_cast<PZX_SolidFillProperty&>(*fallback->bgPr->fill).SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(white));
         background->Merge(PptBackgroundInfoProviderImpl(fallback.get(), formatSchemeOf(page)), false);
     }
     background->SetColorMap(colours.first);

@@ -263,6 +263,59 @@ TEST(PgContext, ThinStrokesShiftHalfAPixel)
     EXPECT_EQ(c->pixel(6, 8), 0u);
 }
 
+// Two fills meeting on an edge inside a pixel column (x = 10.4) leave a
+// light seam there when smoothed; with fill edges snapped the column is
+// wholly one of them and each fill keeps its colour. A turned rectangle is
+// filled as it is; the path stays for the stroke that follows.
+TEST(PgContext, SnappedFillEdgesLeaveNoSeam)
+{
+    const auto draw = [](bool snap) {
+        std::unique_ptr<Context> c = Context::createBitmap(40, 16);
+        c->setSnapsFillEdges(snap);
+        c->setFillColor(kRed);
+        c->fillRect({2.2, 2, 8.2, 12});
+        c->fillRect({10.4, 2, 8.3, 12});
+        return c;
+    };
+    std::unique_ptr<Context> smoothed = draw(false), snapped = draw(true);
+    // Smoothed, the shared column is 0.6 and then 0.4 covered: the page
+    // shows through a quarter of it.
+    EXPECT_NEAR(194, int(smoothed->pixel(10, 8) >> 24), 4);
+    EXPECT_EQ(snapped->pixel(10, 8), 0xFFFF0000u);
+    // The outer edges go to the nearest pixel corner: 2.2 to 2, 18.7 to 19.
+    EXPECT_EQ(snapped->pixel(2, 8), 0xFFFF0000u);
+    EXPECT_EQ(snapped->pixel(18, 8), 0xFFFF0000u);
+    EXPECT_EQ(snapped->pixel(1, 8), 0u);
+    EXPECT_EQ(snapped->pixel(19, 8), 0u);
+
+    std::unique_ptr<Context> c = Context::createBitmap(40, 16);
+    c->setSnapsFillEdges(true);
+    c->setFillColor(kRed);
+    c->setStrokeColor(kBlue);
+    c->setLineWidth(1);
+    c->addRect({10.5, 4.5, 6, 6});
+    c->drawPath(DrawMode::FillStroke);
+    // The fill snapped to 11..17 (x) under a stroke drawn through 10.5.
+    EXPECT_EQ(c->pixel(11, 7), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(10, 7), 0xFF0000FFu);
+    c->save();
+    c->translateCTM(30, 8);
+    c->concatCTM(Affine{std::cos(0.5), std::sin(0.5), -std::sin(0.5), std::cos(0.5), 0, 0});
+    c->setFillColor(kGreen);
+    c->fillRect({-2.3, -2.3, 4.6, 4.6});
+    c->restore();
+    // Turned, its edges are smoothed: some pixel near a corner is partly
+    // covered.
+    bool partial = false;
+    for (int y = 3; y < 14; ++y)
+        for (int x = 25; x < 36; ++x)
+        {
+            const uint32_t a = c->pixel(x, y) >> 24;
+            partial = partial || (a > 0 && a < 255);
+        }
+    EXPECT_TRUE(partial);
+}
+
 TEST(PgContext, ThinStrokesCentredKeepTheirShade)
 {
     // Centred, a line 0.5 wide at x = 10 (between two pixel columns) is

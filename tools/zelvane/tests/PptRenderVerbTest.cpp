@@ -12,8 +12,13 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/tests/TestTools.h"
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/graphics/PgImage.h"
 
 namespace ppt_render_verb_test {
 
@@ -101,6 +106,37 @@ TEST(PptRenderVerb, EverySlideBecomesOnePictureOfTheAskedWidth)
         EXPECT_EQ((std::pair<uint32_t, uint32_t>(480, 270)), pngSize(out + name)) << name;
     }
     EXPECT_FALSE(fileExists(out + "/text/slide-013.png"));
+}
+
+// A table of filled cells without borders (LibreOffice's .ppt of
+// tablefills.fodp: blue and orange cells meeting on edges inside pixels)
+// draws each cell sharp on whole pixels, so the picture holds the page's
+// white and the two fills only: smoothed edges left a light seam wherever
+// two cells met (LibreOffice's PDF of the file shows none).
+TEST(PptRenderVerb, FilledTableCellsMeetWithoutSeams)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-render-cells");
+    const HostResult r = runHost({"ppt-render", ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/tablefills.ppt",
+                                  out, "--width", "960"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::ifstream in(out + "/slide-001.png", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string png = bytes.str();
+    pg::ImageRef picture = pg::Image::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    ASSERT_TRUE(picture);
+    std::set<uint32_t> colours;
+    int blended = 0;
+    // The last column, which the page covers only in part, is left out.
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x + 1 < picture->width(); ++x)
+        {
+            const uint32_t p = picture->pixel(x, y);
+            colours.insert(p);
+            blended += p != 0xFFFFFFFF && p != 0xFF1F4E79 && p != 0xFFC05000;
+        }
+    EXPECT_EQ(0, blended);
+    EXPECT_EQ(3u, colours.size());
 }
 
 TEST(PptRenderVerb, BadInputEndsWithOneLine)

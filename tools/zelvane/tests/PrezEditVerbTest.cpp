@@ -356,6 +356,31 @@ TEST_F(PrezEditClipboard, CopyCutAndPasteThroughTheBoard)
     EXPECT_EQ("zelvane: " + script + ":3: the clipboard is empty\n", refused.err);
 }
 
+// A slide-number field in a text edited through the controller stays a
+// field: moved to the second slide, the saved file shows 2 there, in our
+// reading and LibreOffice's.
+TEST(PrezEditVerb, EditedSlideNumberFieldsStayFields)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditfield");
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    writeText(script, "shape 0\nedit-start\nselect 0 0\ntype New \nselect 20 0\nbackspace\n"
+                      "edit-finish\nreorder 1 end\n");
+    const HostResult edited =
+        runHost({"prez-edit", ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt", out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\n2\t0\t4\tNew Sans text, page{#}, date 12/14/26")) << text.out;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    EXPECT_NE(std::string::npos, shown.out.find("New Sans text, page2, date 12/14/26")) << shown.out;
+}
+
 TEST(PrezEditVerb, SavesOverItsInput)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditover");

@@ -175,6 +175,59 @@ TEST(ShapeText, NumberFieldsComeBackAfterAnUnchangedEditing)
     EXPECT_FALSE(loaded.controller->IsDirty());
 }
 
+// A slide-number field shown as its digits while editing is a field again
+// when the editing ends, moved with the text typed and deleted before it;
+// an edit of its digits leaves them as text.
+TEST(ShapeText, NumberFieldsFollowTheEditedText)
+{
+    // "Sans text, page *, date ...": the field at 16, slide 1's digit while
+    // editing.
+    const struct
+    {
+        const char* what;
+        int at, count;
+        const char16_t* typed; // null: the range removed
+        const char16_t* start;
+        std::vector<int> fields;
+    } rows[] = {
+        {"typed at the start", 0, 0, u"New ", u"New Sans text, page *, date", {20}},
+        {"typed just after the digits", 17, 0, u"x", u"Sans text, page *x, date", {16}},
+        {"typed just before the digits", 16, 0, u"#", u"Sans text, page #*, date", {17}},
+        {"the character before deleted", 16, 0, nullptr, u"Sans text, page*, date", {15}},
+        {"a word before removed", 5, 6, nullptr, u"Sans page *, date", {10}},
+        {"its digits deleted", 17, 0, nullptr, u"Sans text, page , date", {}},
+        {"its digits replaced", 15, 3, u"Z", u"Sans text, pageZ date", {}},
+        {"typed after it", 24, 0, u"d", u"Sans text, page *, date d1", {16}},
+    };
+    for (const auto& row : rows)
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        shape.StartTextEditing();
+        ASSERT_EQ(u"Sans text, page 1, date", shape.CopyText(0, 23));
+        if (row.typed)
+            shape.InsertText(PzTextRange{row.at, row.count}, row.typed);
+        else
+            shape.RemoveChars(PzTextRange{row.at, row.count});
+        shape.FinishTextEditing();
+        const std::u16string start(row.start);
+        EXPECT_EQ(start, shape.CopyText(0, int(start.size()))) << row.what;
+        std::vector<int> fields;
+        std::vector<PZEngine::UrlInfoT> links;
+        shape.GetRichText()->GetFields(fields, links);
+        EXPECT_EQ(row.fields, fields) << row.what;
+        // The editing is one step; undone, the field is back where it was.
+        EXPECT_EQ(1u, steps(loaded)) << row.what;
+        PZEngine::PZ_Object& box = shape.GetShape();
+        ASSERT_TRUE(loaded.controller->Undo());
+        std::unique_ptr<PZEngine::ZV_PPT_RichText> undone(
+            PZEngine::ZV_PPT_RichText::GetRichText(loaded.presentation(), loaded.slide(0), box));
+        undone->GetFields(fields, links);
+        EXPECT_EQ(std::vector<int>{16}, fields) << row.what;
+    }
+}
+
 // Typing and deleting in a text moves its links with the words they are on,
 // and a link whose words are deleted goes, before and after the editing ends.
 TEST(ShapeText, LinksFollowTheTypedText)

@@ -6,7 +6,8 @@ For each script NAME.apprun of the apprun folder beside this file, runs
 "# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
 tests/data, the document controller's tests/data, the .ppt reader's
-tests/data/reader or the kit's document tests/data; a line "# fifo: NAME"
+tests/data/reader, the kit's document tests/data or the presentation
+engine's .ppt and renderer tests/data; a line "# fifo: NAME"
 makes a named pipe Documents/NAME that no program writes into), and
 requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
@@ -84,7 +85,9 @@ import zvtools  # noqa: E402
 
 DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data"),
         os.path.join(HERE, "..", "..", "..", "..", "formats", "powerpoint", "tests", "data", "reader"),
-        os.path.join(HERE, "..", "..", "..", "kit", "document", "tests", "data")]
+        os.path.join(HERE, "..", "..", "..", "kit", "document", "tests", "data"),
+        os.path.join(HERE, "..", "..", "..", "..", "engines", "presentation", "ppt", "tests", "data"),
+        os.path.join(HERE, "..", "..", "..", "..", "engines", "presentation", "renderer", "tests", "data")]
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # The autosave copies' names end in a random part.

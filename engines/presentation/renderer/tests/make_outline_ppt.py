@@ -5,7 +5,7 @@ profile that keeps the page preview out of the summary information:
 
     /usr/bin/python3 engines/presentation/renderer/tests/make_outline_ppt.py [NAME ...]
 
-NAME (default outline) names tests/data/NAME.fodp; bullets, shapes, textframes, render and autogrow are
+NAME (default outline) names tests/data/NAME.fodp; bullets, shapes, textframes, render, autogrow and tablefills are
 the other fixtures made this way.
 
 outline.fodp: four slides with title and outline placeholders (outline

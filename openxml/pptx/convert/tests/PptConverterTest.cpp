@@ -405,10 +405,11 @@ std::string BackgroundOf(const PZEngine::PZ_SlideBase& page)
     return text;
 }
 
-// The theme colours of Office's default theme: lt1 white, dk1 black.
-void SetThemeColours(PZX_SlideMaster& master)
+// The theme colours of Office's default theme: lt1 white, dk1 black unless
+// given.
+void SetThemeColours(PZX_SlideMaster& master, uint32_t light = 0xFFFFFF, uint32_t dark = 0x000000)
 {
-    const uint32_t rgb[12] = {0xFFFFFF, 0xE7E6E6, 0x000000, 0x44546A, 0x4472C4, 0xED7D31,
+    const uint32_t rgb[12] = {light,    0xE7E6E6, dark,     0x44546A, 0x4472C4, 0xED7D31,
                               0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x0563C1, 0x954F72};
     for (int i = 0; i < 12; ++i)
     {
@@ -535,6 +536,35 @@ TEST(PptConverter, PagesWithoutABackgroundStayLightUnderADarkMap)
         EXPECT_EQ(rows[i].scheme, SchemeOf(slide)) << rows[i].what;
         EXPECT_EQ(rows[i].background, BackgroundOf(slide)) << rows[i].what;
     }
+    for (uint32_t m = 0; m < presentation->MasterSlideCount(); ++m)
+        EXPECT_EQ("0 FFFFFF", BackgroundOf(*presentation->MasterSlide(m))) << "master " << m;
+}
+
+// A theme whose first light colour is not white leaves a page that nothing
+// gives a background white all the same, under the usual mapping and under
+// a dark one (LibreOffice shows all such slides white); a background the
+// slide sets itself takes the theme's colour through its map.
+TEST(PptConverter, PagesWithoutABackgroundAreWhiteWhateverTheTheme)
+{
+    Model model({2}, {0, 1, 1, 1});
+    PZX_SlideMaster& master = *model.presentation.slideMasters.GetContainer()[0];
+    SetThemeColours(master, 0xFFD8A0, 0x203040);
+    model.layouts[1]->SetColorMap(DarkMap());
+    std::vector<boost::shared_ptr<PZX_Slide>>& slides = model.presentation.slides.GetContainer();
+    slides[2]->SetColorMap(DarkMap());
+    slides[3]->bg = SolidBackground(SchemeColour(PZX_SchemeColor::bg1));
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    Convert(model.presentation, *presentation);
+
+    const char* rows[][2] = {
+        {"mapping as usual", "0 FFFFFF"},
+        {"on the dark layout", "0 FFFFFF"},
+        {"mapping dark itself", "0 FFFFFF"},
+        {"its own bg1 background on the dark layout", "0 203040"},
+    };
+    ASSERT_EQ(4u, presentation->SlideCount());
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(rows[i][1], BackgroundOf(*presentation->Slide(i))) << rows[i][0];
     for (uint32_t m = 0; m < presentation->MasterSlideCount(); ++m)
         EXPECT_EQ("0 FFFFFF", BackgroundOf(*presentation->MasterSlide(m))) << "master " << m;
 }
