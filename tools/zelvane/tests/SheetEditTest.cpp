@@ -730,6 +730,77 @@ TEST(SheetEdit, TypedUnionsArraysAndErrorsSaveAndReadBack)
               read.out);
 }
 
+// Unions of references on different sheets typed into cells are calculated
+// by the functions that take references, saved as .xls and .xlsx (xlrd reads
+// the tokens, openpyxl the text), calculated again when the saved file is
+// read and a part is edited, and LibreOffice's own recalculation gives the
+// same values. They gave #VALUE!.
+TEST(SheetEdit, UnionsAcrossSheetsSaveAndRecalculate)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(
+        dir, "unions.txt",
+        "sheet add Two\nsheet add Three\nsheet activate 1\nactive A1\ntype 1\nsheet activate 2\nactive A1\n"
+        "type 1000\nsheet activate 0\nactive A2\ntype 7\nactive E1\ntype =SUM((Two!A1,Three!A1))\n"
+        "active E2\ntype =COUNT((Two!A1,Three!A1:B1,A2))\nactive E3\ntype =AVERAGE((Two!A1,Three!A1))\n"
+        "active E4\ntype =MAX((Two!A1,Three!A1),A2)\nactive E5\ntype =MIN((Three!A1,Two!A1))\ncells E1:E5\n");
+    const std::string edit =
+        writeScript(dir, "edit.txt", "sheet activate 2\nactive A1\ntype 10\nsheet activate 0\ncells E1:E5\n");
+    const auto values = [](const std::string& out) {
+        std::string shown;
+        for (size_t at = out.find(" text \""); at != std::string::npos; at = out.find(" text \"", at + 1))
+            shown += out.substr(at + 7, out.find('"', at + 7) - at - 7) + " ";
+        return shown;
+    };
+    const std::string xls = dir + "/unions.xls", xlsx = dir + "/unions.xlsx";
+    for (const std::string& out : {xls, xlsx})
+    {
+        const HostResult r = runHost({"sheet-edit", "new", out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ("1001 3 500.5 1000 1 ", values(r.out)) << out;
+        const HostResult again = runHost({"sheet-edit", out, "-", edit});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ("11 3 5.5 10 1 ", values(again.out)) << out;
+    }
+
+    // The .xls tokens as xlrd reads them (it cannot decompile a relative
+    // cell inside a union, its own fault: LibreOffice reads E2 below).
+    const HostResult cells = runHost({"xls-cells", xls});
+    ASSERT_EQ(cells.status, 0) << cells.err;
+    std::string tokens = xls + "\n";
+    std::istringstream lines(cells.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("0\t", 0) == 0 && line.find(" =") != std::string::npos)
+            tokens += line.substr(line.find(" =") + 2) + "\n";
+    const std::string listed = writeScript(dir, "tokens.txt", tokens);
+    const HostResult decompiled = runProgram(
+        ZV_PYTHON, {ZV_SOURCE_DIR "/engines/spreadsheet/formula/tests/check_decompile.py", listed});
+    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    EXPECT_EQ("SUM(Two!A1:A1,Three!A1:A1)\nERROR\nAVERAGE(Two!A1:A1,Three!A1:A1)\n"
+              "MAX(Two!A1:A1,Three!A1:A1,A2)\nMIN(Three!A1:A1,Two!A1:A1)\n",
+              decompiled.out);
+
+    const HostResult read =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", xls, xlsx});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string lo = "E1 =SUM(($Two.A1~$Three.A1)) = 1001\n"
+                           "E2 =COUNT(($Two.A1~$Three.A1:B1~A2)) = 3\n"
+                           "E3 =AVERAGE(($Two.A1~$Three.A1)) = 500.5\n"
+                           "E4 =MAX(($Two.A1~$Three.A1);A2) = 1000\n"
+                           "E5 =MIN(($Three.A1~$Two.A1)) = 1\n";
+    EXPECT_EQ("== unions.xls\n" + lo + "== unions.xlsx\n" + lo +
+                  "E1 openpyxl =SUM((Two!A1,Three!A1))\n"
+                  "E2 openpyxl =COUNT((Two!A1,Three!A1:B1,A2))\n"
+                  "E3 openpyxl =AVERAGE((Two!A1,Three!A1))\n"
+                  "E4 openpyxl =MAX((Two!A1,Three!A1),A2)\n"
+                  "E5 openpyxl =MIN((Three!A1,Two!A1))\n",
+              read.out);
+}
+
 // A sheet's rename reaches the texts given to INDIRECT at once, in the
 // editor as in the saved file: the old name no longer resolves (#REF!), the
 // new one does, and what reads them follows. They once kept the old sheet's
