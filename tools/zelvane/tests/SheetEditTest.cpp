@@ -801,6 +801,66 @@ TEST(SheetEdit, UnionsAcrossSheetsSaveAndRecalculate)
               read.out);
 }
 
+// Sheets named like a cell, an R1C1 reference, a truth value or a number are
+// quoted in the formula text of cells and defined names (they were written
+// bare, which Excel reads as references); a span of such sheets as Excel
+// writes it ('First:Last'!) is read, and so is a bare name typed before "!".
+// openpyxl reads the texts; LibreOffice the values, but not a quoted span,
+// its own limit (it gives #NAME? for every quoted span in an .xlsx).
+TEST(SheetEdit, SheetNamesLikeReferencesAreQuotedInXlsxFormulas)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/names-in.xlsx", out = dir + "/names.xlsx";
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys, openpyxl\n"
+                    "from openpyxl.workbook.defined_name import DefinedName\n"
+                    "wb = openpyxl.Workbook()\n"
+                    "ws = wb.active\n"
+                    "ws.title = 'Main'\n"
+                    "for name, value in [('A1', 1), ('R1C1', 20), ('TRUE', 300), ('2024', 4000)]:\n"
+                    "    wb.create_sheet(name)['B2'] = value\n"
+                    "ws['A1'] = \"='A1'!B2+'2024'!B2\"\n"
+                    "ws['A2'] = \"=SUM('A1:TRUE'!B2)\"\n"
+                    "ws['A3'] = '=Total*2'\n"
+                    "wb.defined_names.append(DefinedName('Total', attr_text=\"'R1C1'!$B$2\"))\n"
+                    "wb.save(sys.argv[1])\n",
+                    in});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string script = writeScript(dir, "names.txt", "active A4\ntype =TRUE!B2+A1!B2\ncells A1:A4\n");
+    const HostResult r = runHost({"sheet-edit", in, out, script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string values;
+    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ("4001 321 40 301 ", values);
+
+    const HostResult texts = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys, openpyxl\n"
+                    "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                    "for row in wb['Main'].iter_rows():\n"
+                    "    for cell in row:\n"
+                    "        print(cell.coordinate, cell.value)\n"
+                    "print('Total', wb.defined_names['Total'].attr_text)\n",
+                    out});
+    ASSERT_EQ(texts.status, 0) << texts.err;
+    EXPECT_EQ("A1 ='A1'!B2+'2024'!B2\nA2 =SUM('A1:TRUE'!B2:B2)\nA3 =Total*2\nA4 ='TRUE'!B2+'A1'!B2\n"
+              "Total 'R1C1'!$B$2\n",
+              texts.out);
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", out});
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ("== names.xlsx\n"
+              "A1 =$A1.B2+$'2024'.B2 = 4001\n"
+              "A2 =SUM('a1:true'!b2:b2) = #NAME?\n"
+              "A3 =Total*2 = 40\n"
+              "A4 =$TRUE.B2+$A1.B2 = 301\n",
+              lo.out.substr(0, lo.out.find("A1 openpyxl")));
+}
+
 // A sheet's rename reaches the texts given to INDIRECT at once, in the
 // editor as in the saved file: the old name no longer resolves (#REF!), the
 // new one does, and what reads them follows. They once kept the old sheet's
