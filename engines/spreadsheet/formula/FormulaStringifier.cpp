@@ -242,8 +242,16 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
             appendWorkbookString(text, provider, 7);
             return;
         }
-        std::unique_ptr<CsString> escaped(
-            CXlFormulaTokenizer::EscapeSheetNameForFormula(name, CXlFormulaTokenizer::SheetNameNeedsQuotes(name)));
+        // The book's brackets need no quotes; the sheet after them is
+        // quoted by the rule of the book's own sheets.
+        uint32_t sheetStart = name.m_ulCount;
+        while (sheetStart > 0 && name.m_pBuffer[sheetStart - 1] != ']')
+            --sheetStart;
+        CsString sheetPart;
+        sheetPart.append(name.m_pBuffer + sheetStart, name.m_ulCount - sheetStart);
+        std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name) ||
+                      CXlFormulaTokenizer::SheetNameNeedsQuotes(sheetPart)));
         text.append(*escaped);
         text.append(static_cast<unsigned short>('!'));
         return;
