@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
@@ -1593,27 +1594,14 @@ bool nameChar(char16_t c)
 }
 
 // A sheet's name as formula text: bare when it reads as a name and not as
-// a reference or a truth value, else in single quotes.
+// a reference or a truth value, else in single quotes (the rule the
+// formula text of cells is written by).
 std::u16string sheetNameText(const std::u16string& name)
 {
-    bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '.';
+    CsString asText;
     for (char16_t c : name)
-        bare = bare && nameChar(c) && c <= 0x7F;
-    if (bare)
-    {
-        size_t letters = 0;
-        while (letters < name.size() && ((name[letters] >= 'A' && name[letters] <= 'Z') ||
-                                         (name[letters] >= 'a' && name[letters] <= 'z')))
-            ++letters;
-        size_t digits = letters;
-        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
-            ++digits;
-        const bool cell = letters > 0 && letters <= 3 && digits > letters && digits == name.size();
-        const bool r1c1 = (name[0] == 'R' || name[0] == 'r' || name[0] == 'C' || name[0] == 'c') &&
-                          name.find_first_not_of(u"RrCc0123456789") == std::u16string::npos;
-        bare = !cell && !r1c1 && !sameSheetName(name, u"TRUE") && !sameSheetName(name, u"FALSE");
-    }
-    if (bare)
+        asText.append(static_cast<unsigned short>(c));
+    if (!ORX::TB_Engine::CXlFormulaTokenizer::SheetNameNeedsQuotes(asText))
         return name;
     std::u16string quoted(1, '\'');
     for (char16_t c : name)

@@ -6,6 +6,7 @@
 #include "foundation/base/CsString.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxRecords.h"
 
 #include <cmath>
@@ -280,7 +281,12 @@ class NumFmtReader : public iCT_NumFmt_Builder
 public:
     NumFmtReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices) {}
     void set_numFmtId_Attribute(unsigned int value) override { m_id = value; }
-    void set_formatCode_Attribute(const zvstring& value) override { m_code = value; }
+    // Format codes and font names are escaped strings ("_xHHHH_").
+    void set_formatCode_Attribute(const zvstring& value) override
+    {
+        m_code = value;
+        ORX::XlsXFilter::UnescapeXstring(m_code);
+    }
     void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
         // A format the workbook already has by that id keeps its own code.
@@ -329,7 +335,7 @@ public:
     void Set_name_Leaf(const zvstring& value) override
     {
         std::unique_ptr<CsString> name(new CsString);
-        name->append(value.data(), static_cast<unsigned int>(value.size()));
+        ORX::XlsXFilter::AppendUnescapedXstring(*name, value);
         m_font.nameIndex = m_workbook.FontNameTable().AddL(name.release());
         m_named = true;
     }

@@ -13,6 +13,7 @@
 #include "openxml/spreadsheetml/SmlChoice.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxValues.h"
@@ -168,6 +169,7 @@ public:
         const CsString& code = format.GetOriginalFormatCode();
         if (code.m_pBuffer)
             m_code.assign(code.m_pBuffer, code.m_ulCount);
+        EscapeXstring(m_code);
     }
     ObjectOrNothing<unsigned int> Get_numFmtId_Attribute() override { return Some(m_id); }
     ObjectOrNothing<zvstring> Get_formatCode_Attribute() override { return Some(m_code); }
@@ -225,6 +227,7 @@ public:
             if (const CsString* name = names.GetL(font.nameIndex))
                 if (name->m_pBuffer)
                     m_name.assign(name->m_pBuffer, name->m_ulCount);
+        EscapeXstring(m_name);
         uint32_t code = font.styleFlags & 7u;
         if (code == 3 || code == 4 || code == 7)
         {

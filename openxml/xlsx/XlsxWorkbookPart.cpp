@@ -14,6 +14,7 @@
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
+#include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxValues.h"
@@ -172,7 +173,13 @@ class SheetBuilder : public iCT_Sheet_Builder
 {
 public:
     explicit SheetBuilder(std::list<SheetInfo>& sheets) : m_sheets(sheets) {}
-    void set_name_Attribute(const zvstring& value) override { m_info.name = value; }
+    // A sheet's name is an escaped string: "_xHHHH_" stands for a unit
+    // XML cannot carry, as LibreOffice reads it.
+    void set_name_Attribute(const zvstring& value) override
+    {
+        m_info.name = value;
+        ORX::XlsXFilter::UnescapeXstring(m_info.name);
+    }
     void set_sheetId_Attribute(unsigned int value) override { m_info.sheetId = value; }
     void set_state_Attribute(ST_SheetState::Values value) override { m_info.state = static_cast<uint32_t>(value); }
     void set_r_id_Attribute(const zvstring& value) override { m_info.relationshipId = value; }
@@ -375,7 +382,9 @@ public:
     ORX::ObjectOrNothing<zvstring> Get_name_Attribute() override
     {
         ORX::ObjectOrNothing<zvstring> v;
-        v.set(m_info.name);
+        zvstring name = m_info.name;
+        ORX::XlsXFilter::EscapeXstring(name);
+        v.set(name);
         return v;
     }
     ORX::ObjectOrNothing<unsigned int> Get_sheetId_Attribute() override

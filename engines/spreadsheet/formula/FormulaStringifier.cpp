@@ -242,8 +242,16 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
             appendWorkbookString(text, provider, 7);
             return;
         }
+        // The book's brackets need no quotes; the sheet after them is
+        // quoted by the rule of the book's own sheets.
+        uint32_t sheetStart = name.m_ulCount;
+        while (sheetStart > 0 && name.m_pBuffer[sheetStart - 1] != ']')
+            --sheetStart;
+        CsString sheetPart;
+        sheetPart.append(name.m_pBuffer + sheetStart, name.m_ulCount - sheetStart);
         std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
-            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name)));
+            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name) ||
+                      CXlFormulaTokenizer::SheetNameNeedsQuotes(sheetPart)));
         text.append(*escaped);
         text.append(static_cast<unsigned short>('!'));
         return;
@@ -256,16 +264,30 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
     int first = 0, last = 0;
     TB_CellUtil::CalcSheetIndicesFromLink(sheet, link, first, last);
     const CWorkbook& workbook = sheet.Workbook();
-    for (int index : {first, last})
+    const CsString& firstName = workbook.Sheet(first)->Name();
+    const CsString& lastName = workbook.Sheet(last)->Name();
+    if (first == last || (!CXlFormulaTokenizer::SheetNameNeedsQuotes(firstName) &&
+                          !CXlFormulaTokenizer::SheetNameNeedsQuotes(lastName)))
     {
-        const CsString& name = workbook.Sheet(index)->Name();
-        std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
-            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name)));
+        for (const CsString* name : {&firstName, &lastName})
+        {
+            std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+                *name, CXlFormulaTokenizer::SheetNameNeedsQuotes(*name)));
+            text.append(*escaped);
+            if (first == last)
+                break;
+            if (name == &firstName)
+                text.append(static_cast<unsigned short>(':'));
+        }
+    }
+    else
+    {
+        // A span of sheets is quoted as one: 'First:Last'!.
+        CsString span(firstName);
+        span.append(static_cast<unsigned short>(':'));
+        span.append(lastName);
+        std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(span, true));
         text.append(*escaped);
-        if (first == last)
-            break;
-        if (index == first)
-            text.append(static_cast<unsigned short>(':'));
     }
     text.append(static_cast<unsigned short>('!'));
 }

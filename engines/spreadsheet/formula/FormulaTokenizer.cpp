@@ -17,6 +17,19 @@ namespace TB_Engine {
 
 namespace {
 
+// The workbook's sheet the text names, case folded; null for none.
+ISpreadSheet* sheetNamed(const CWorkbook& workbook, const unsigned short* text, uint32_t count)
+{
+    CWorkbook& book = const_cast<CWorkbook&>(workbook);
+    for (int i = 0; i < book.SheetCount(); ++i)
+    {
+        const CsString& name = book.Sheet(i)->Name();
+        if (count && CompareStringsFolded(text, count, name.m_pBuffer, name.m_ulCount) == 0)
+            return book.Sheet(i);
+    }
+    return nullptr;
+}
+
 const unsigned kMaxStringLiteral = 255;
 
 bool isOperator(unsigned short c)
@@ -210,6 +223,8 @@ void CXlFormulaTokenizer::ConstructL(ISpreadSheet* sheet)
 void CXlFormulaTokenizer::SetFormula(const unsigned short* text)
 {
     m_lex.reset(new Lex(text && text[0] ? text + 1 : nullptr));
+    m_pendingFirst = m_pendingLast = nullptr;
+    m_pendingColon = false;
 }
 
 bool CXlFormulaTokenizer::isTerminator(unsigned short c) const
@@ -431,8 +446,51 @@ int CXlFormulaTokenizer::GetToken(TToken& token, CsString& text)
     return code;
 }
 
+// Two sheets in one pair of quotes ('First:Last'!A1): the first sheet, with
+// the last kept for the tokens that follow (":" and the last sheet); null
+// when the text is no such pair or "!" does not follow it.
+ISpreadSheet* CXlFormulaTokenizer::QuotedSheetSpan(const CsString& marked, unsigned position)
+{
+    const CsString& all = m_lex->Text();
+    const uint32_t end = position + marked.m_ulCount;
+    if (marked.m_ulCount < 2 || marked.m_pBuffer[0] != '\'' || end >= all.m_ulCount || all.m_pBuffer[end] != '!')
+        return nullptr;
+    CsString inside;
+    for (uint32_t i = 1; i + 1 < marked.m_ulCount; ++i)
+    {
+        inside.append(marked.m_pBuffer[i]);
+        if (marked.m_pBuffer[i] == '\'' && marked.m_pBuffer[i + 1] == '\'')
+            ++i;
+    }
+    const CWorkbook& workbook = m_sheet->Workbook();
+    for (uint32_t colon = 0; colon < inside.m_ulCount; ++colon)
+    {
+        if (inside.m_pBuffer[colon] != ':')
+            continue;
+        ISpreadSheet* first = sheetNamed(workbook, inside.m_pBuffer, colon);
+        ISpreadSheet* last = sheetNamed(workbook, inside.m_pBuffer + colon + 1, inside.m_ulCount - colon - 1);
+        if (first && last)
+        {
+            m_pendingFirst = first;
+            return last;
+        }
+    }
+    return nullptr;
+}
+
 int CXlFormulaTokenizer::GetToken(TToken& token)
 {
+    if (m_pendingColon)
+    {
+        m_pendingColon = false;
+        return ':';
+    }
+    if (m_pendingLast)
+    {
+        token.sheet = m_pendingLast;
+        m_pendingLast = nullptr;
+        return SHEET;
+    }
     if (!m_lex || m_lex->Eos())
         return EEnd;
     Lex& lex = *m_lex;
@@ -527,11 +585,28 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
                 const unsigned short follow = p + after < lex.Text().m_ulCount ? lex.Text().m_pBuffer[p + after] : 0;
                 if (follow != '!' && follow != ':')
                     continue;
+                // A bare name that reads as a cell starts a range there
+                // ("A1:B2"), unless a sheet's name and "!" follow the ":"
+                // (a span of sheets as earlier files wrote it).
+                if (form == &name && follow == ':' && GetCellRefToken(name).row >= 0 &&
+                    !sheetNamed(m_sheet->Workbook(), marked.m_pBuffer + after + 1,
+                                marked.m_ulCount - after - 2))
+                    continue;
                 lex.UnGetToPosition(p);
                 lex.Inc(after);
                 token.sheet = candidate;
                 return SHEET;
             }
+        }
+        if (ISpreadSheet* last = QuotedSheetSpan(marked, p))
+        {
+            lex.UnGetToPosition(p);
+            lex.Inc(marked.m_ulCount);
+            token.sheet = m_pendingFirst;
+            m_pendingFirst = nullptr;
+            m_pendingLast = last;
+            m_pendingColon = true;
+            return SHEET;
         }
     }
     lex.UnGetToPosition(p);
@@ -701,6 +776,61 @@ bool CXlFormulaTokenizer::DoesSheetNameRequireEscaping(const CsString& name)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool asciiLetter(unsigned short c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool sameAsciiFolded(const CsString& text, const char* word)
+{
+    uint32_t i = 0;
+    for (; word[i]; ++i)
+    {
+        unsigned short c = i < text.m_ulCount ? text.m_pBuffer[i] : 0;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned short>(c - 32);
+        if (c != static_cast<unsigned char>(word[i]))
+            return false;
+    }
+    return i == text.m_ulCount;
+}
+
+} // namespace
+
+bool CXlFormulaTokenizer::SheetNameNeedsQuotes(const CsString& name)
+{
+    const uint32_t n = name.m_ulCount;
+    if (n == 0 || IsDigit(name.m_pBuffer[0]) || name.m_pBuffer[0] == '.')
+        return true;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = name.m_pBuffer[i];
+        // Letters, marks and digits of other scripts read as a name too.
+        if (c < 0x80 ? !asciiLetter(c) && !isAsciiDigit(c) && c != '_' && c != '.'
+                     : (c >= 0xD800 && c <= 0xDFFF) || !IsAlphaNum(c))
+            return true;
+    }
+    // Letters then digits read as an A1 cell ("A1", "AB12").
+    uint32_t letters = 0;
+    while (letters < n && asciiLetter(name.m_pBuffer[letters]))
+        ++letters;
+    uint32_t digits = letters;
+    while (digits < n && isAsciiDigit(name.m_pBuffer[digits]))
+        ++digits;
+    if (letters > 0 && letters <= 3 && digits > letters && digits == n)
+        return true;
+    // R and C with their numbers read as an R1C1 reference ("R1C1", "RC", "C3").
+    bool r1c1 = true;
+    for (uint32_t i = 0; i < n && r1c1; ++i)
+    {
+        const unsigned short c = name.m_pBuffer[i];
+        r1c1 = c == 'R' || c == 'r' || c == 'C' || c == 'c' || isAsciiDigit(c);
+    }
+    return r1c1 || sameAsciiFolded(name, "TRUE") || sameAsciiFolded(name, "FALSE");
 }
 
 CsString* CXlFormulaTokenizer::EscapeSheetNameForFormula(const CsString& name, bool force)

@@ -106,6 +106,11 @@ public:
     // two letters up to IV, optional '$' markers, a row of 1-65,536.
     static TToken::TCellRefWithFlags GetCellRefToken(const CsString& text);
     static bool DoesSheetNameRequireEscaping(const CsString& name);
+    // The name must be quoted in formula text: it holds a character other
+    // than a letter, a digit, '_' or '.', starts with a digit or '.', or
+    // reads as an A1 or R1C1 reference or a truth value. Wider than the
+    // characters above, which the bare names of earlier files were written by.
+    static bool SheetNameNeedsQuotes(const CsString& name);
     // A new string: the name in single quotes (inner quotes doubled) when
     // force or the name needs it, else a copy.
     static CsString* EscapeSheetNameForFormula(const CsString& name, bool force);
@@ -117,6 +122,7 @@ public:
 
 private:
     bool MarkPossibleWorksheetToken(CsString& marked);
+    ISpreadSheet* QuotedSheetSpan(const CsString& marked, unsigned position);
     bool GetNumber(double& value);
     // An error literal (#N/A, #DIV/0!, ...) at the position, as the
     // workbook writes it, ignoring case: its error kind, the position moved
@@ -136,6 +142,10 @@ private:
     std::unique_ptr<CsString> m_true;
     std::unique_ptr<CsString> m_false;
     std::vector<TArrayConstant> m_arrays;
+    // The rest of a quoted sheet span: ":" then its last sheet.
+    ISpreadSheet* m_pendingFirst = nullptr;
+    ISpreadSheet* m_pendingLast = nullptr;
+    bool m_pendingColon = false;
 };
 
 // The code in token bytes of an error kind (TCellData::ErrorKind).

@@ -329,12 +329,11 @@ ReferenceBinaryOpFunctor* ReferenceBinaryOpFunctor::create(int opType, const For
 
 // ---- union
 
+// The parts of a list may lie on different sheets: each keeps its own, and
+// what reads the list reads every part where it is.
 void RefListUnionVisitor::unite(const tRefList& right)
 {
-    if (ReferenceToken3d::referenceSameSheets(m_left, right))
-        m_result.reset(new tRefList(m_left, right));
-    else
-        m_result.reset(new tErr(kErrValue));
+    m_result.reset(new tRefList(m_left, right));
 }
 
 void RefListUnionVisitor::visit(const tMissArg&) { m_result.reset(new tErr(kErrValue)); }

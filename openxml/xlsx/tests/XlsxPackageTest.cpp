@@ -1612,6 +1612,105 @@ TEST(XlsxSave, ControlCharactersGoThroughAsEscapes)
     check(*back.workbook, "saved");
 }
 
+// A sheet's name, a number format's code and a font's name are escaped
+// strings too: a control character there goes through as its "_xHHHH_"
+// escape (it was written as U+FFFD), a text that looks like an escape keeps
+// its underscore escaped, and the saved package reads back unit for unit.
+// LibreOffice reads each escape as its character; openpyxl leaves every
+// escape outside cell texts as it stands.
+TEST(XlsxSave, ControlCharactersInNamesAndFormatsAsEscapes)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + type + "styles+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + type + "worksheet+xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"S_x0004_s_x005F_x0041_\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/styles.xml",
+         "<styleSheet xmlns=\"" + main + "\"><numFmts count=\"1\">"
+         "<numFmt numFmtId=\"164\" formatCode=\"&quot;a_x0006_b&quot;0\"/></numFmts>"
+         "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+         "<font><sz val=\"11\"/><name val=\"F_x0007_f\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"1\"><border/></borders>"
+         "<cellStyleXfs count=\"1\"><xf/></cellStyleXfs><cellXfs count=\"2\"><xf/>"
+         "<xf numFmtId=\"164\" fontId=\"1\" applyNumberFormat=\"1\" applyFont=\"1\"/></cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">"
+                                     "<c r=\"A1\" s=\"1\"><v>5</v></c></row></sheetData></worksheet>"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlsxnames");
+    const std::string source = dir + "/source.xlsx";
+    {
+        FILE* f = std::fopen(source.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end()))) << p.first;
+        EXPECT_TRUE(zip.closeZipFile2());
+        ASSERT_EQ(0, std::fclose(f));
+    }
+    const auto has = [](const auto& table, const std::u16string& text) {
+        for (int i = 0; i < table.Count(); ++i)
+        {
+            const CsString* s = table.GetL(i);
+            if (s && std::u16string(s->m_pBuffer, s->m_pBuffer + s->m_ulCount) == text)
+                return true;
+        }
+        return false;
+    };
+    const auto check = [&](CWorkbook& workbook, const char* when) {
+        EXPECT_EQ(std::string("S\x04s_x0041_"), SheetName(workbook, 0)) << when;
+        EXPECT_TRUE(has(workbook.FontNameTable(), u"F\u0007f")) << when;
+        bool format = false;
+        for (int i = 0; i < workbook.FormatTable().Count(); ++i)
+        {
+            const CsString& code = workbook.FormatTable().GetL(i)->GetOriginalFormatCode();
+            format = format || std::u16string(code.m_pBuffer, code.m_pBuffer + code.m_ulCount) == u"\"a\u0006b\"0";
+        }
+        EXPECT_TRUE(format) << when;
+    };
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(source, *book.workbook));
+    check(*book.workbook, "loaded");
+
+    const std::string out = dir + "/saved.xlsx";
+    SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+    Zip zip(out);
+    const std::string workbookPart = zip.text("xl/workbook.xml"), styles = zip.text("xl/styles.xml");
+    EXPECT_NE(std::string::npos, workbookPart.find("name=\"S_x0004_s_x005F_x0041_\"")) << workbookPart;
+    EXPECT_NE(std::string::npos, styles.find("formatCode=\"&quot;a_x0006_b&quot;0\"")) << styles;
+    EXPECT_NE(std::string::npos, styles.find("<name val=\"F_x0007_f\">")) << styles;
+    for (const std::string* part : {&workbookPart, &styles})
+        EXPECT_EQ(std::string::npos, part->find("\xEF\xBF\xBD")) << *part;
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    check(*back.workbook, "saved");
+
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string read = dir + "/read.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/lo_escaped_names.py", out}, read));
+    EXPECT_EQ((std::vector<std::string>{"office sheet 'S\\x04s_x0041_'", "office format '\"a\\x06b\"0'",
+                                        "office font 'F\\x07f'", "openpyxl sheet 'S_x0004_s_x005F_x0041_'",
+                                        "openpyxl format '\"a_x0006_b\"0'", "openpyxl font 'F_x0007_f'"}),
+              Lines(read));
+}
+
 // A prefix that kept elements name only in values (a choice's Requires,
 // mc:Ignorable, mc:MustUnderstand, mc:ProcessContent) and that the sheet's
 // root alone declares stays declared on the saved root; one nothing names

@@ -730,6 +730,137 @@ TEST(SheetEdit, TypedUnionsArraysAndErrorsSaveAndReadBack)
               read.out);
 }
 
+// Unions of references on different sheets typed into cells are calculated
+// by the functions that take references, saved as .xls and .xlsx (xlrd reads
+// the tokens, openpyxl the text), calculated again when the saved file is
+// read and a part is edited, and LibreOffice's own recalculation gives the
+// same values. They gave #VALUE!.
+TEST(SheetEdit, UnionsAcrossSheetsSaveAndRecalculate)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(
+        dir, "unions.txt",
+        "sheet add Two\nsheet add Three\nsheet activate 1\nactive A1\ntype 1\nsheet activate 2\nactive A1\n"
+        "type 1000\nsheet activate 0\nactive A2\ntype 7\nactive E1\ntype =SUM((Two!A1,Three!A1))\n"
+        "active E2\ntype =COUNT((Two!A1,Three!A1:B1,A2))\nactive E3\ntype =AVERAGE((Two!A1,Three!A1))\n"
+        "active E4\ntype =MAX((Two!A1,Three!A1),A2)\nactive E5\ntype =MIN((Three!A1,Two!A1))\ncells E1:E5\n");
+    const std::string edit =
+        writeScript(dir, "edit.txt", "sheet activate 2\nactive A1\ntype 10\nsheet activate 0\ncells E1:E5\n");
+    const auto values = [](const std::string& out) {
+        std::string shown;
+        for (size_t at = out.find(" text \""); at != std::string::npos; at = out.find(" text \"", at + 1))
+            shown += out.substr(at + 7, out.find('"', at + 7) - at - 7) + " ";
+        return shown;
+    };
+    const std::string xls = dir + "/unions.xls", xlsx = dir + "/unions.xlsx";
+    for (const std::string& out : {xls, xlsx})
+    {
+        const HostResult r = runHost({"sheet-edit", "new", out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ("1001 3 500.5 1000 1 ", values(r.out)) << out;
+        const HostResult again = runHost({"sheet-edit", out, "-", edit});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ("11 3 5.5 10 1 ", values(again.out)) << out;
+    }
+
+    // The .xls tokens as xlrd reads them (it cannot decompile a relative
+    // cell inside a union, its own fault: LibreOffice reads E2 below).
+    const HostResult cells = runHost({"xls-cells", xls});
+    ASSERT_EQ(cells.status, 0) << cells.err;
+    std::string tokens = xls + "\n";
+    std::istringstream lines(cells.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("0\t", 0) == 0 && line.find(" =") != std::string::npos)
+            tokens += line.substr(line.find(" =") + 2) + "\n";
+    const std::string listed = writeScript(dir, "tokens.txt", tokens);
+    const HostResult decompiled = runProgram(
+        ZV_PYTHON, {ZV_SOURCE_DIR "/engines/spreadsheet/formula/tests/check_decompile.py", listed});
+    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    EXPECT_EQ("SUM(Two!A1:A1,Three!A1:A1)\nERROR\nAVERAGE(Two!A1:A1,Three!A1:A1)\n"
+              "MAX(Two!A1:A1,Three!A1:A1,A2)\nMIN(Three!A1:A1,Two!A1:A1)\n",
+              decompiled.out);
+
+    const HostResult read =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", xls, xlsx});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string lo = "E1 =SUM(($Two.A1~$Three.A1)) = 1001\n"
+                           "E2 =COUNT(($Two.A1~$Three.A1:B1~A2)) = 3\n"
+                           "E3 =AVERAGE(($Two.A1~$Three.A1)) = 500.5\n"
+                           "E4 =MAX(($Two.A1~$Three.A1);A2) = 1000\n"
+                           "E5 =MIN(($Three.A1~$Two.A1)) = 1\n";
+    EXPECT_EQ("== unions.xls\n" + lo + "== unions.xlsx\n" + lo +
+                  "E1 openpyxl =SUM((Two!A1,Three!A1))\n"
+                  "E2 openpyxl =COUNT((Two!A1,Three!A1:B1,A2))\n"
+                  "E3 openpyxl =AVERAGE((Two!A1,Three!A1))\n"
+                  "E4 openpyxl =MAX((Two!A1,Three!A1),A2)\n"
+                  "E5 openpyxl =MIN((Three!A1,Two!A1))\n",
+              read.out);
+}
+
+// Sheets named like a cell, an R1C1 reference, a truth value or a number are
+// quoted in the formula text of cells and defined names (they were written
+// bare, which Excel reads as references); a span of such sheets as Excel
+// writes it ('First:Last'!) is read, and so is a bare name typed before "!".
+// openpyxl reads the texts; LibreOffice the values, but not a quoted span,
+// its own limit (it gives #NAME? for every quoted span in an .xlsx).
+TEST(SheetEdit, SheetNamesLikeReferencesAreQuotedInXlsxFormulas)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/names-in.xlsx", out = dir + "/names.xlsx";
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys, openpyxl\n"
+                    "from openpyxl.workbook.defined_name import DefinedName\n"
+                    "wb = openpyxl.Workbook()\n"
+                    "ws = wb.active\n"
+                    "ws.title = 'Main'\n"
+                    "for name, value in [('A1', 1), ('R1C1', 20), ('TRUE', 300), ('2024', 4000)]:\n"
+                    "    wb.create_sheet(name)['B2'] = value\n"
+                    "ws['A1'] = \"='A1'!B2+'2024'!B2\"\n"
+                    "ws['A2'] = \"=SUM('A1:TRUE'!B2)\"\n"
+                    "ws['A3'] = '=Total*2'\n"
+                    "wb.defined_names.append(DefinedName('Total', attr_text=\"'R1C1'!$B$2\"))\n"
+                    "wb.save(sys.argv[1])\n",
+                    in});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string script = writeScript(dir, "names.txt", "active A4\ntype =TRUE!B2+A1!B2\ncells A1:A4\n");
+    const HostResult r = runHost({"sheet-edit", in, out, script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string values;
+    for (size_t at = r.out.find(" text \""); at != std::string::npos; at = r.out.find(" text \"", at + 1))
+        values += r.out.substr(at + 7, r.out.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ("4001 321 40 301 ", values);
+
+    const HostResult texts = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys, openpyxl\n"
+                    "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                    "for row in wb['Main'].iter_rows():\n"
+                    "    for cell in row:\n"
+                    "        print(cell.coordinate, cell.value)\n"
+                    "print('Total', wb.defined_names['Total'].attr_text)\n",
+                    out});
+    ASSERT_EQ(texts.status, 0) << texts.err;
+    EXPECT_EQ("A1 ='A1'!B2+'2024'!B2\nA2 =SUM('A1:TRUE'!B2:B2)\nA3 =Total*2\nA4 ='TRUE'!B2+'A1'!B2\n"
+              "Total 'R1C1'!$B$2\n",
+              texts.out);
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", out});
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ("== names.xlsx\n"
+              "A1 =$A1.B2+$'2024'.B2 = 4001\n"
+              "A2 =SUM('a1:true'!b2:b2) = #NAME?\n"
+              "A3 =Total*2 = 40\n"
+              "A4 =$TRUE.B2+$A1.B2 = 301\n",
+              lo.out.substr(0, lo.out.find("A1 openpyxl")));
+}
+
 // A sheet's rename reaches the texts given to INDIRECT at once, in the
 // editor as in the saved file: the old name no longer resolves (#REF!), the
 // new one does, and what reads them follows. They once kept the old sheet's

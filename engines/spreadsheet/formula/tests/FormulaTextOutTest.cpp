@@ -99,6 +99,60 @@ TEST(FormulaText, TypedFormulasReadBack)
     }
 }
 
+// A sheet whose name reads as a reference, a truth value or a number, or
+// holds a character the grammar gives a meaning, is written in quotes, a
+// span of sheets in one pair; the text reads back to the same bytes. The
+// bare forms earlier files hold read too, and a range typed beside a sheet
+// named like its first cell stays a range.
+TEST(FormulaText, SheetNamesQuotedWhereTheGrammarNeedsIt)
+{
+    zvformula::Book book({"Sheet1", "A1", "R1C1", "AB12", "TRUE", "2024", "My.Data", "Plain", "Q'1",
+                          "Donn\xE9" "es", "Two\xA0Words", "RC", "ABCD1"});
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"='A1'!B2", "='A1'!B2"},
+        {"=A1!B2", "='A1'!B2"},
+        {"=R1C1!B2+'AB12'!C3", "='R1C1'!B2+'AB12'!C3"},
+        {"=true!B2", "='TRUE'!B2"},
+        {"='2024'!A1", "='2024'!A1"},
+        {"=My.Data!A1+Plain!A1+ABCD1!A1", "=My.Data!A1+Plain!A1+ABCD1!A1"},
+        {"='Q''1'!A1", "='Q''1'!A1"},
+        // Letters of any script read as a name, a no-break space does not
+        // (both shown here as "?").
+        {"=Donn\xE9" "es!A1", "=Donn?es!A1"},
+        {"='Two\xA0Words'!A1", "='Two?Words'!A1"},
+        {"=RC!A1", "='RC'!A1"},
+        {"=SUM(A1:B2)+A1!C3", "=SUM(A1:B2)+'A1'!C3"},
+        {"=SUM('A1:TRUE'!B2:C3)", "=SUM('A1:TRUE'!B2:C3)"},
+        {"=SUM(A1:TRUE!B2)", "=SUM('A1:TRUE'!B2:B2)"},
+        // The sheets in their order in the workbook.
+        {"=SUM('Plain':'2024'!B2)", "=SUM('2024:Plain'!B2:B2)"},
+        {"=SUM(Plain:ABCD1!B2)", "=SUM(Plain:ABCD1!B2:B2)"},
+        {"=SUM('A1'!B2:'TRUE'!C3)", "=SUM('A1'!B2:'TRUE'!C3)"},
+    };
+    for (const Case& c : cases)
+    {
+        Formula f;
+        EXPECT_EQ(0, codeOf([&] { f.InitializeFromText(zvformula::text(c.typed), book.sheet(0)); })) << c.typed;
+        const std::string shown = textOf(book, f);
+        EXPECT_EQ(c.shown, shown) << c.typed;
+        std::unique_ptr<CsString> full(f.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0)));
+        Formula back;
+        EXPECT_EQ(0, codeOf([&] { back.InitializeFromText(*full, book.sheet(0)); })) << shown;
+        EXPECT_EQ(f.TokenBytes(), back.TokenBytes()) << c.typed;
+    }
+    // The span's text ends where its sheets do: a quote around one sheet
+    // and an unknown name inside the pair are refused.
+    for (const char* bad : {"='A1:Nowhere'!B2", "='A1:'!B2", "=':A1'!B2"})
+    {
+        Formula f;
+        EXPECT_NE(0, codeOf([&] { f.InitializeFromText(zvformula::text(bad), book.sheet(0)); })) << bad;
+    }
+}
+
 TEST(FormulaText, BytesFromFilesAndWhatHasNoText)
 {
     zvformula::Book book({"Sheet1"});

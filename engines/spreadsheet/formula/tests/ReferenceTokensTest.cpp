@@ -296,7 +296,9 @@ TEST(ReferenceOperators, RangeIntersectionAndUnion)
         {intersect.get(), &sheet2Area, &b2, "#NULL!"},
         {intersect.get(), &sheet1Cell, &sheet1Cell, "D4!" + std::to_string(s1)},
         {unite.get(), &a1, &a1c3, "A1!" + std::to_string(s1) + ",A1:C3!" + std::to_string(s1)},
-        {unite.get(), &sheet1Area, &sheet2Area, "#VALUE!"},
+        // Parts on different sheets keep their own.
+        {unite.get(), &sheet1Area, &sheet2Area, "A1:B2!" + std::to_string(s1) + ",A1:B2!" + std::to_string(s2)},
+        {unite.get(), &b2, &sheet2Area, "B2!" + std::to_string(s1) + ",A1:B2!" + std::to_string(s2)},
         {unite.get(), &number, &a1, "#VALUE!"},
         {unite.get(), &a1, &number, "#VALUE!"},
         {unite.get(), &div0, &a1, "#DIV/0!"},

@@ -293,6 +293,43 @@ TEST(Recalculation, TypedUnionsFollowEveryPart)
     EXPECT_EQ("1115 2240 #" + std::to_string(TCellData::ENA), c.show("C1") + " " + c.show("D1") + " " + c.show("E1"));
 }
 
+// A union may join references on different sheets, the formula's own among
+// them: every function that takes references reads each part on its sheet
+// (LibreOffice gives the same values), and an edit of any part reaches it.
+TEST(Recalculation, UnionsAcrossSheetsReadEachPartOnItsSheet)
+{
+    Calc c;
+    c.type("Sheet2!A1", "1");
+    c.type("Sheet3!A1", "1000");
+    c.type("Sheet3!B1", "text");
+    c.type("A2", "7");
+    const struct
+    {
+        const char* cell;
+        const char* formula;
+        const char* before;
+        const char* after; // Sheet3!A1 then 10
+    } cases[] = {
+        {"B1", "=SUM((Sheet2!A1,Sheet3!A1))", "1001", "11"},
+        {"B2", "=SUM((Sheet2!A1,Sheet3!A1:B1,A2))", "1008", "18"},
+        {"B3", "=COUNT((Sheet2!A1,Sheet3!A1:B1))", "2", "2"},
+        {"B4", "=COUNTA((Sheet2!A1,Sheet3!A1:B1))", "3", "3"},
+        {"B5", "=AVERAGE((Sheet2!A1,Sheet3!A1))", "500.5", "5.5"},
+        {"B6", "=MIN((Sheet3!A1,Sheet2!A1))", "1", "1"},
+        {"B7", "=MAX((A2,Sheet3!A1,Sheet2!A1))", "1000", "10"},
+        {"B8", "=PRODUCT((Sheet2!A1,Sheet3!A1,A2))", "7000", "70"},
+        {"B9", "=INDEX((Sheet2!A1,Sheet3!A1:B1),1,1,2)", "1000", "10"},
+        {"B10", "=SUM((Sheet2!A1,Sheet3!A1),A2)", "1008", "18"},
+    };
+    for (const auto& t : cases)
+        c.type(t.cell, t.formula);
+    for (const auto& t : cases)
+        EXPECT_EQ(t.before, c.show(t.cell)) << t.formula;
+    c.type("Sheet3!A1", "10");
+    for (const auto& t : cases)
+        EXPECT_EQ(t.after, c.show(t.cell)) << t.formula;
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
