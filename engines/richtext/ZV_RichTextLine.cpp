@@ -176,9 +176,15 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
             const unsigned short mark = text[from + afterBreak - 1];
             if (mark == 0x2029 && static_cast<int64_t>(from + afterBreak) < maximum)
                 continue;
-            if (!inTable || mark != 0x0C)
+            if (!inTable || (mark != 0x0C && mark != 0x0E))
             {
                 count = from + afterBreak;
+                // The mark of a paragraph that a column break ends stays on
+                // the break's line: the next paragraph begins the next
+                // column, as LibreOffice lays it out.
+                if (mark == 0x0E && int64_t(count) + 1 == maximum && count < text.size() &&
+                    endsParagraphOrCell(text[count]))
+                    ++count;
                 ended = true;
                 break;
             }

@@ -164,6 +164,16 @@ int ZV_RichTextPage::columnEnd(int y, bool inclusive) const
     return areas[area + 1].from;
 }
 
+int ZV_RichTextPage::columnTop(int y) const
+{
+    const std::vector<ColumnArea> areas = columnAreas();
+    size_t area = 0;
+    int column = 0;
+    locate(areas, y, false, area, column);
+    return static_cast<int>(std::min<int64_t>(int64_t(areas[area].from) + int64_t(column) * areas[area].height,
+                                              0x3FFFFFFF));
+}
+
 std::vector<std::pair<int, int>> ZV_RichTextPage::columnBands() const
 {
     const std::vector<ColumnArea> areas = columnAreas();

@@ -116,6 +116,8 @@ public:
     // column ends.
     int columnAt(int y, bool inclusive) const;
     int columnEnd(int y, bool inclusive) const;
+    // The layout y where the column holding layout y begins.
+    int columnTop(int y) const;
     // The layout bands of the columns, top and end, in order.
     std::vector<std::pair<int, int>> columnBands() const;
     // Begins a set of count columns gap apart at layout y from, below the

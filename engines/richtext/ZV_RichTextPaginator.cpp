@@ -209,6 +209,21 @@ int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_Ric
     return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
 }
 
+namespace {
+
+// Whether the text from begin to end (exclusive) ends with a column break,
+// or with one and the mark of the paragraph it ends.
+bool columnBreakBefore(const ZV_RichTextLine& line, int begin, int end)
+{
+    if (end <= begin || end <= 0)
+        return false;
+    const unsigned short last = line.GetCharAtAbsPos(end - 1);
+    return last == 0x0E ||
+           ((last == 0x2029 || last == 0x0D) && end - 2 >= begin && line.GetCharAtAbsPos(end - 2) == 0x0E);
+}
+
+} // namespace
+
 bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
 {
     shift = 0;
@@ -254,6 +269,20 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                     m_pages[static_cast<size_t>(page->pageIndex() - 1)]->PadPage();
                 ++m_pushes;
                 return true;
+            }
+            // The text after a column break begins the next column (a break
+            // in the page's last column closed the page).
+            if (top >= page->layoutTop() && mayPush && followsColumnBreak(line))
+            {
+                const int end = page->columnEnd(top, false);
+                if (top > page->columnTop(top) && top < end)
+                {
+                    shift = end - top;
+                    if (end >= page->layoutTop() + page->layoutCapacity())
+                        page->PadPage();
+                    ++m_pushes;
+                    return true;
+                }
             }
             // A line across the foot of a column goes to the top of the next.
             const int columnEnd = page->columnEnd(top, false);
@@ -308,7 +337,8 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     // end falling back onto the page before and drawn on neither). The page
     // break that begins a paragraph (taking no room) stands at its own top.
     if (!onNewPage && line.IsFirstLineInParagraph() && !line.IsInTable())
-        page->startParagraph(first, line.hidden() && line.length() == 1 && line.GetCharAtAbsPos(first) == 0x0C
+        page->startParagraph(first, line.hidden() && line.length() == 1 &&
+                                            (line.GetCharAtAbsPos(first) == 0x0C || line.GetCharAtAbsPos(first) == 0x0E)
                                         ? line.TopLeftAbsY()
                                         : line.TopLeftAbsY() - line.y());
     page->AppendSegment(line);
@@ -316,11 +346,22 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C && !line.IsInTable() &&
         m_adapter.GetSectionNumber(first + length - 1) == m_adapter.GetSectionNumber(first + length))
         page->setClosed(true);
+    // A column break in the page's last column (its only one, on a page of
+    // one column) ends the page, as LibreOffice lays out Word's files.
+    if (length > 0 && columnBreakBefore(line, first, first + length) && !line.IsInTable() &&
+        page->columnEnd(top, false) >= page->layoutTop() + page->layoutCapacity())
+        page->setClosed(true);
     if (onNewPage)
         m_pages.push_back(page);
     if (m_lineSink)
         m_lineSink(line, *page);
     return false;
+}
+
+bool ZV_RichTextPaginator::followsColumnBreak(const ZV_RichTextLine& line) const
+{
+    const int first = line.GetAbsBegCharPos();
+    return !line.IsInTable() && columnBreakBefore(line, 0, first) && !line.context()->provider().IsParaInTable(first - 1);
 }
 
 bool ZV_RichTextPaginator::PushToNextPage(const ZV_RichTextLine& line, int& shift)

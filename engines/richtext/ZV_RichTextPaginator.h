@@ -146,6 +146,9 @@ public:
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
 
 private:
+    // Whether the line's text comes straight after a column break (outside
+    // tables).
+    bool followsColumnBreak(const ZV_RichTextLine& line) const;
     // The room the footnotes referenced in the line and not yet counted on
     // the page need at its foot (the separator's too for the page's first).
     int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const;

@@ -506,15 +506,16 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         format->leadingIndent = savedLeading;
         return static_cast<unsigned>(length);
     }
-    // A page break that begins the paragraph breaks before it, as Word and
-    // LibreOffice lay it out: the break takes no room at the foot of the
-    // page it ends, and the paragraph's text begins the next page with its
-    // space before. A section's break (a section begins after it) is left to
-    // the paginator.
+    // A page or column break that begins the paragraph breaks before it, as
+    // Word and LibreOffice lay it out: the break takes no room at the foot
+    // of the page or column it ends, and the paragraph's text begins the
+    // next one with its space before. A section's break (a section begins
+    // after it) is left to the paginator.
     int leadingBreak = 0;
+    const unsigned short opening = length > 1 ? provider.GetCharAtPos(first) : 0;
     if (!firstLineOnly && paged && !format->inTable && length > 1 &&
         !(format->pageBreakBeforeOverridden && format->pageBreakBefore) &&
-        m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && provider.GetCharAtPos(first) == 0x0C &&
+        m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && (opening == 0x0C || opening == 0x0E) &&
         !provider.IsParaInTable(first) && m_context->adapter().GetSectionNumber(first) == m_context->adapter().GetSectionNumber(first + 1) &&
         m_context->paginator().hasLastPage() && !m_context->paginator().getLastPage()->closed())
     {

@@ -14,7 +14,8 @@ namespace {
 // a hard line break (and, when tabs is set, a tab).
 inline unsigned breaksIn(__m128i x, bool tabs)
 {
-    __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(x, _mm_set1_epi16(0x000C)),
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, _mm_set1_epi16(0x000C)),
+                                            _mm_cmpeq_epi16(x, _mm_set1_epi16(0x000E))),
                                _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFFFE))),
                                                _mm_set1_epi16(0x2028)));
     if (tabs)
@@ -43,7 +44,7 @@ uint32_t firstBreak(const unsigned short* text, uint32_t count, bool tabs)
 
 bool ZV_SpCharUtil::IsHardLineBreak(unsigned short ch)
 {
-    return ch == 0x000C || ch == 0x2028 || ch == 0x2029;
+    return ch == 0x000C || ch == 0x000E || ch == 0x2028 || ch == 0x2029;
 }
 
 bool ZV_SpCharUtil::IsPageBreak(unsigned short ch)

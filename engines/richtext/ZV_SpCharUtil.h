@@ -9,13 +9,15 @@ namespace RTEngine {
 class ZV_SpCharUtil
 {
 public:
-    // U+000C page break, U+2028 line separator, U+2029 paragraph separator.
+    // U+000C page break, U+000E column break, U+2028 line separator, U+2029
+    // paragraph separator.
     static bool IsHardLineBreak(unsigned short ch);
     static bool IsPageBreak(unsigned short ch);
     // Finds the first hard line break of text[0, count); on success position
     // is the index just after it. Position is left alone when there is none.
     static bool IsHardLineBreakerPresent(const unsigned short* text, uint32_t count, uint32_t& position);
-    // Finds the first tab, page break, U+2028 or U+2029 of text[0, count).
+    // Finds the first tab, page or column break, U+2028 or U+2029 of
+    // text[0, count).
     static bool GetFirstSpecialCharPresent(const unsigned short* text, uint32_t count, uint32_t& index);
     // The number of leading units of text[0, count) below U+0100.
     static uint32_t CountBelow0100(const unsigned short* text, uint32_t count);

@@ -477,6 +477,47 @@ TEST(ZV_RichTextPaginator, TwoColumnsOfAPage)
     EXPECT_EQ(29u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 800)));
 }
 
+// Column breaks (U+000E) on pages of two columns 1000 apart and of one
+// column, five lines of 200 to a column: the text after a break begins the
+// next column, or the next page from the last column (from the only one on
+// a page of one), whether the break stands inside a paragraph, begins it
+// (as a .docx's w:br of type column does) or ends it. Each row: the
+// paragraphs, then every line as "page:first:top" (a page begins at the
+// layout top of its first line).
+TEST(ZV_RichTextPaginator, TextAfterAColumnBreakBeginsTheNextColumn)
+{
+    struct Case
+    {
+        const char* name;
+        int columns;
+        std::vector<std::string> paragraphs;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"inside a paragraph", 2, {"p0", "aa\x0E" "bb"}, "0:0:0 0:3:200 0:6:1000"},
+        {"beginning a paragraph", 2, {"p0", "\x0E" "bb"}, "0:0:0 0:3:200 0:4:1000"},
+        {"ending a paragraph", 2, {"p0", "aa\x0E", "bb"}, "0:0:0 0:3:200 0:7:1000"},
+        {"in the last column", 2, {"p0", "\x0E" "bb", "c\x0E" "dd"}, "0:0:0 0:3:200 0:4:1000 0:7:1200 1:9:1400"},
+        {"two breaks running", 2, {"p0", "\x0E\x0E" "bb"}, "0:0:0 0:3:200 0:4:1000 1:5:1200"},
+        {"on a page of one column", 1, {"p0", "aa\x0E" "bb"}, "0:0:0 0:3:200 1:6:400"},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.columnCount = c.columns;
+        page.columnGap = 1000;
+        zvwp::DocumentBuilder builder;
+        for (const std::string& text : c.paragraphs)
+            builder.Paragraph(text);
+        Paged paged(builder, {{0, page, 2}});
+        std::string got;
+        for (const PlacedLine& line : paged.lines)
+            got += (got.empty() ? "" : " ") + std::to_string(line.page) + ":" + std::to_string(line.first) + ":" +
+                   std::to_string(line.top);
+        EXPECT_EQ(c.lines, got) << c.name;
+    }
+}
+
 // A line across the page, a continuous section of two columns 1000 apart
 // (a paragraph of five lines of 5 letters and one of one line), then a
 // continuous section across the page again: the columns begin below the

@@ -146,6 +146,9 @@ page-columns-widths.fodt  a page of three columns of their own widths (4 :
 page-columns-sections.fodt  a paragraph across the page, a continuous
                       section of two columns 0.5 in apart (LibreOffice
                       balances them), then paragraphs across the page again
+page-column-breaks.fodt  a page of two columns whose paragraphs 3 and 6
+                      begin with a column break: 3 at the top of the second
+                      column, 6 (a break in the last column) on page 2
 """
 import base64
 import os
@@ -1004,6 +1007,20 @@ def columns(count, gap, paragraphs, widths=None):
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
 
 
+def column_breaks():
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="CB" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:break-before="column"/></style:style>
+"""
+    body = "\n".join('<text:p text:style-name="%s">%d %s.</text:p>' %
+                     ("CB" if i in (3, 6) else "Standard", i, words(i, 30 + 5 * (i % 4))) for i in range(9))
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
+
+
 def column_sections():
     auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:section-properties></style:style>
@@ -1038,7 +1055,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-cell-pictures": cell_pictures, "page-split-row": split_row,
             "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26),
             "page-columns": lambda: columns(2, "0.5in", 22), "page-columns-three": lambda: columns(3, "0.3in", 30),
-            "page-columns-sections": column_sections,
+            "page-columns-sections": column_sections, "page-column-breaks": column_breaks,
             "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540))}
 
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1450,6 +1451,63 @@ TEST(DocRenderLo, TextRunsInTheColumnsOfAPage)
         r = runProgram(ZV_PYTHON, args);
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << c.name << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// page-column-breaks, as LibreOffice's .doc (where the break takes the
+// place of the mark of the paragraph before) and .docx (a w:br of type
+// column beginning the paragraph): paragraphs 3 and 6 begin with a column
+// break. Paragraph 3 begins the second column and 6, after a break in the
+// last column, page 2, as in LibreOffice's PDF: page 1's lines lie where
+// LibreOffice's do in each column, and the page passes. Before, the breaks
+// were drawn as spaces and the text ran on through them (paragraphs 3 to 5
+// at the foot of the first column, 6 in the second).
+TEST(DocRenderLo, TextAfterAColumnBreakBeginsTheNextColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-breaks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-column-breaks.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string work = dir + "/work-" + kind;
+        const std::string source =
+            kind == "doc" ? dir + "/page-column-breaks.fodt" : dir + "/docx/page-column-breaks.docx";
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, source});
+        EXPECT_EQ(0, r.status) << kind << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/page-column-breaks-ours/page-1.png",
+                                   work + "/page-column-breaks-lo-fitted.png", "73:287", "325:539"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+        // Each paragraph's first line: 0 to 2 down the first column, 3 to 5
+        // down the second (at 324), 6 at the top of page 2.
+        const std::string drawn = kind == "doc" ? work + "/doc/page-column-breaks.doc" : source;
+        r = runHost({"doc-render", drawn, work + "/pages", "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::string firsts;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream fields(line);
+            std::string word, page, left, baseline, text;
+            fields >> word >> page >> left >> baseline >> text;
+            if (word == "text" && text.size() == 2 && text[0] == '"' && std::isdigit(static_cast<unsigned char>(text[1])))
+                firsts += (firsts.empty() ? "" : " ") + text.substr(1) + "@" + page + ":" + left;
+        }
+        EXPECT_EQ("0@1:72 1@1:72 2@1:72 3@1:324 4@1:324 5@1:324 6@2:72 7@2:72 8@2:72", firsts) << kind << ": " << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
