@@ -708,7 +708,35 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     SegmentDrawVisitor visitor(device, *this, isPrintLayout(), visible, false);
     m_layout->DrawFast(visitor);
     DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
+    DrawColumnLines(device, page, area);
     DrawPageFootnotes(device, page, area, end);
+}
+
+void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                   const Rectangle<kPaginatedSpace>& main)
+{
+    // Half a point wide, at least a pixel.
+    const int width = 10;
+    for (const ZV_RichTextPage::ColumnArea& a : page.columnAreas())
+    {
+        if (!a.lines || a.count <= 1 || a.height <= 0)
+            continue;
+        const int64_t top = int64_t(main.top) + a.from - a.drop - page.layoutTop();
+        const int64_t bottom = std::min<int64_t>(top + a.height, main.bottom);
+        if (bottom <= top || top < main.top)
+            continue;
+        for (int k = 0; k + 1 < a.count; ++k)
+        {
+            const int64_t middle = int64_t(main.left) + (int64_t(a.left(k)) + a.widthOf(k) + a.left(k + 1)) / 2;
+            const Rectangle<kPaginatedSpace> line(static_cast<int>(middle - width / 2), static_cast<int>(top),
+                                                  static_cast<int>(middle - width / 2 + width),
+                                                  static_cast<int>(bottom));
+            Rectangle<kViewSpace> drawn = m_transformation.convertTwipsToScreen(line);
+            if (drawn.Width() < 1)
+                drawn = Rectangle<kViewSpace>(drawn.left, drawn.top, drawn.left + 1, drawn.bottom);
+            device.DrawShade(drawn, ZV_Color(0, 0, 0));
+        }
+    }
 }
 
 void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page,

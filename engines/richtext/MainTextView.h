@@ -119,6 +119,11 @@ public:
     // the last line drawn.
     int DrawNoteLines(ZV_iDevice& device, const ZV_Footnote& note, const FootnoteLines& lines, size_t from, int left,
                       int right, int y, int bottom);
+    // The lines between the columns of the page's sets that ask for them,
+    // down the middle of each gap, as high as the set (the main text's
+    // height, or a balanced set's), as LibreOffice draws them; main is the
+    // page's main-text area.
+    void DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main);
 
     int pendingScrollTarget() const { return m_pendingTarget; }
     void setPendingScrollTarget(int pos) { m_pendingTarget = pos; }

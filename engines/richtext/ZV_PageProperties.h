@@ -95,6 +95,8 @@ public:
     int32_t columnGap = 0;
     std::vector<int32_t> columnWidths;
     std::vector<int32_t> columnGaps;
+    // A line drawn down the middle of each gap between columns.
+    bool columnLines = false;
     int ColumnCount() const;
     // Whether the columns have the widths given.
     bool HasColumnWidths() const;

@@ -99,6 +99,7 @@ std::vector<ZV_RichTextPage::ColumnArea> ZV_RichTextPage::columnAreas() const
     own.gap = m_properties.columnGap;
     own.width = m_properties.ColumnWidth();
     own.height = m_ownHeight >= 0 ? m_ownHeight : std::max(0, GetMainTextDrawAreaHeight());
+    own.lines = m_properties.columnLines;
     shapeColumns(own, m_properties);
     std::vector<ColumnArea> out(1, own);
     out.insert(out.end(), m_areas.begin(), m_areas.end());
@@ -222,6 +223,7 @@ int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
     shape.columnGaps = columns.columnGaps;
     a.count = shape.ColumnCount();
     a.width = shape.ColumnWidth();
+    a.lines = columns.columnLines;
     shapeColumns(a, shape);
     m_areas.push_back(a);
     return a.from;

@@ -38,6 +38,8 @@ public:
         int width = 0;
         int height = 0;
         int drop = 0;
+        // Whether a line stands down the middle of each gap.
+        bool lines = false;
         // Each column's left edge and width (of columns of given widths).
         std::vector<int> lefts, widths;
         int left(int k) const { return k < int(lefts.size()) ? lefts[size_t(k)] : k * (width + gap); }
@@ -45,7 +47,7 @@ public:
         bool operator==(const ColumnArea& o) const
         {
             return from == o.from && count == o.count && gap == o.gap && width == o.width && height == o.height &&
-                   drop == o.drop && lefts == o.lefts && widths == o.widths;
+                   drop == o.drop && lines == o.lines && lefts == o.lefts && widths == o.widths;
         }
     };
 

@@ -146,6 +146,10 @@ page-columns-widths.fodt  a page of three columns of their own widths (4 :
 page-columns-sections.fodt  a paragraph across the page, a continuous
                       section of two columns 0.5 in apart (LibreOffice
                       balances them), then paragraphs across the page again
+page-column-lines.fodt  a page of two columns with a line between them, the
+                      second column holding a paragraph and a half
+page-column-lines-sections.fodt  page-columns-sections with a line between
+                      its section's columns
 page-column-breaks.fodt  a page of two columns whose paragraphs 3 and 6
                       begin with a column break: 3 at the top of the second
                       column, 6 (a break in the last column) on page 2
@@ -986,7 +990,11 @@ def keep_spacing(before):
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
-def columns(count, gap, paragraphs, widths=None):
+# A line down the middle of each gap between columns.
+SEPARATOR = '<style:column-sep style:width="0.01in" style:color="#000000" style:height="100%"/>'
+
+
+def columns(count, gap, paragraphs, widths=None, lines=False):
     # Given widths: each column's relative width holds its text and its
     # share of the gaps beside it (half a gap each side), in twips; a gap for
     # the columns as a whole would make them even.
@@ -999,9 +1007,9 @@ def columns(count, gap, paragraphs, widths=None):
     auto = """ <style:page-layout style:name="pm1">
   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
    fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
-   <style:columns fo:column-count="%d"%s>%s</style:columns></style:page-layout-properties>
+   <style:columns fo:column-count="%d"%s>%s%s</style:columns></style:page-layout-properties>
  </style:page-layout>
-""" % (count, "" if widths else ' fo:column-gap="%s"' % gap, shaped)
+""" % (count, "" if widths else ' fo:column-gap="%s"' % gap, SEPARATOR if lines else "", shaped)
     body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 30 + 5 * (i % 4)))
                       for i in range(paragraphs))
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
@@ -1021,10 +1029,10 @@ def column_breaks():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
 
 
-def column_sections():
+def column_sections(lines=False):
     auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
-  <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:section-properties></style:style>
-"""
+  <style:columns fo:column-count="2" fo:column-gap="0.5in">%s</style:columns></style:section-properties></style:style>
+""" % (SEPARATOR if lines else "")
     para = '<text:p text:style-name="Standard">%d %s.</text:p>'
     body = [para % (i, words(i, 40)) for i in range(2)]
     body.append('<text:section text:style-name="S2" text:name="Columns">')
@@ -1056,6 +1064,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26),
             "page-columns": lambda: columns(2, "0.5in", 22), "page-columns-three": lambda: columns(3, "0.3in", 30),
             "page-columns-sections": column_sections, "page-column-breaks": column_breaks,
+            "page-column-lines": lambda: columns(2, "0.5in", 8, lines=True),
+            "page-column-lines-sections": lambda: column_sections(lines=True),
             "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540))}
 
 

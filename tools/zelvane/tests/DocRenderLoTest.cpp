@@ -1512,4 +1512,75 @@ TEST(DocRenderLo, TextAfterAColumnBreakBeginsTheNextColumn)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The vertical line in the columns LEFT:RIGHT of each picture: the x where
+// most of the band's dark pixels lie and the rows of its longest run there.
+const char* const kGapLine =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "left, right = (int(v) for v in sys.argv[3].split(':'))\n"
+    "found = []\n"
+    "for path in sys.argv[1:3]:\n"
+    "    a = np.asarray(Image.open(path).convert('L'))[:, left:right] < 160\n"
+    "    x = int(a.sum(axis=0).argmax())\n"
+    "    best, start = (0, 0), None\n"
+    "    for y, dark in enumerate(list(a[:, x]) + [False]):\n"
+    "        if dark and start is None:\n"
+    "            start = y\n"
+    "        elif not dark and start is not None:\n"
+    "            best = max(best, (start, y), key=lambda r: r[1] - r[0])\n"
+    "            start = None\n"
+    "    found.append((left + x, best[0], best[1]))\n"
+    "ours, lo = found\n"
+    "same = lo[2] - lo[1] > 100 and abs(ours[0] - lo[0]) <= 1 and all(abs(p - q) <= 3 for p, q in zip(ours[1:], lo[1:]))\n"
+    "print(ours, lo, 'same' if same else 'differ')\n";
+
+// page-column-lines: a page of two columns with a line between them (a
+// .doc's section asks for it, a .docx's w:cols w:sep), the second column
+// holding a paragraph and a half; page-column-lines-sections: a balanced
+// continuous section of two columns with the line. The line stands down
+// the middle of the gap (x 306 at 72 dpi), from the columns' top to the
+// main text's foot (1 in to 10 in) on the page of columns, however short
+// its second column, and as high as the balanced columns in the section,
+// as LibreOffice draws it; the pages pass. Before, no line was drawn. (The
+// .docx of the section is left out: its section's mark takes a line there
+// that LibreOffice drops.)
+TEST(DocRenderLo, LinesBetweenColumns)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-lines");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-column-lines.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
+    {
+        std::string work, source, name;
+    };
+    const Case cases[] = {{"doc", dir + "/page-column-lines.fodt", "page-column-lines"},
+                          {"doc", dir + "/page-column-lines-sections.fodt", "page-column-lines-sections"},
+                          {"docx", dir + "/docx/page-column-lines.docx", "page-column-lines"}};
+    for (const Case& c : cases)
+    {
+        const std::string work = dir + "/work-" + c.work;
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, c.source});
+        EXPECT_EQ(0, r.status) << c.work << " " << c.name << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kGapLine, work + "/" + c.name + "-ours/page-1.png",
+                                   work + "/" + c.name + "-lo-fitted.png", "289:323"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << c.work << " " << c.name << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
