@@ -297,15 +297,15 @@ void ZV_RichTextLayout::PaginateFast()
                 last.widths != wanted.widths)
                 y = open->beginColumns(y, section.pageProperties);
         }
-        // Columns followed on their page by a continuous section are
-        // balanced: as high as the least height that holds the section on
-        // that page (tried ahead, nothing told of it).
-        if (fresh && !resuming && columns > 1 && sectionEnd < length && open && !open->closed())
+        // Columns followed by a continuous section are balanced on the page
+        // where their section ends: as high as the least height that holds
+        // the section there (tried ahead, nothing told of it).
+        if (fresh && !resuming && columns > 1 && sectionEnd < length)
         {
             ZV_SectionProperties next;
             adapter.GetSectionProperties(sectionEnd, next);
             if (next.sectionBreak == ZV_SectionProperties::kContinuous)
-                balanceColumns(p, y, sectionStart, sectionEnd);
+                layOutBalancedSection(p, y, sectionStart, sectionEnd);
         }
         if (layOutSection(p, y, sectionStart, sectionEnd, resuming ? &resume : nullptr))
             joined = true;
@@ -350,14 +350,38 @@ bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sect
     return false;
 }
 
-void ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int sectionEnd)
+void ZV_RichTextLayout::layOutBalancedSection(int& p, int& y, int sectionStart, int sectionEnd)
+{
+    ORX::Smart_ptr<ZV_RichTextPage> open = m_paginator->getLastPage();
+    if (open && !open->closed() && balanceColumns(p, y, sectionStart, sectionEnd))
+        return;
+    // Page by page: once the section begins a page, the rest of it is tried
+    // there.
+    while (p < sectionEnd)
+    {
+        const size_t pages = m_paginator->pageCount();
+        layOutSection(p, y, sectionStart, sectionEnd, nullptr, pages);
+        if (p >= sectionEnd || m_paginator->pageCount() <= pages)
+            return;
+        open = m_paginator->getLastPage();
+        if (open && !open->closed() && balanceColumns(p, y, sectionStart, sectionEnd))
+            return;
+    }
+}
+
+bool ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int sectionEnd)
 {
     ORX::Smart_ptr<ZV_RichTextPage> page = m_paginator->getLastPage();
     if (!page)
-        return;
+        return false;
     const ZV_RichTextPage::ColumnArea area = page->columnAreas().back();
     if (area.count <= 1 || area.height <= 0)
-        return;
+        return false;
+    // What the set holds already (the part of a paragraph begun on the page
+    // before) stands at the top of its first column: no lower height.
+    const int held = std::max(0, y - area.from);
+    if (held > area.height)
+        return false;
     // Where the section ends with its columns height high; -1 when it does
     // not end in them on this page.
     auto trial = [&](int height) {
@@ -380,8 +404,8 @@ void ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
         return fits ? ty : -1;
     };
     if (trial(area.height) < 0)
-        return;
-    int low = 1;
+        return false;
+    int low = std::max(1, held);
     int high = area.height;
     // Each step halves the range: about 20 for a page of 20 inches.
     while (low < high)
@@ -393,6 +417,7 @@ void ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
             low = mid + 1;
     }
     page->setLastColumnsHeight(high);
+    return true;
 }
 
 void ZV_RichTextLayout::invalidate()

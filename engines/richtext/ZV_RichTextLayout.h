@@ -126,8 +126,11 @@ private:
     bool layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume,
                        size_t pageLimit = static_cast<size_t>(-1));
     // Makes the last page's last set of columns as high as holds the
-    // section from p on that page, when one does.
-    void balanceColumns(int p, int y, int sectionStart, int sectionEnd);
+    // section from p on that page, when one does (true then).
+    bool balanceColumns(int p, int y, int sectionStart, int sectionEnd);
+    // Lays out the section from p at y, balancing its columns on the page
+    // where it ends: the pages before fill column by column.
+    void layOutBalancedSection(int& p, int& y, int sectionStart, int sectionEnd);
 
     ZV_RichTextPaginator* m_paginator;
     uint8_t m_paginated;

@@ -130,6 +130,13 @@ public:
     int columnWidthAt(int y) const;
     // The last set's columns made height high (a balanced set).
     void setLastColumnsHeight(int height);
+    // The sets of columns begun on other and its own columns' balanced
+    // height.
+    void takeColumnsOf(const ZV_RichTextPage& other)
+    {
+        m_areas = other.m_areas;
+        m_ownHeight = other.m_ownHeight;
+    }
     bool hasColumnAreas() const { return !m_areas.empty() || m_ownHeight >= 0; }
 
     // A y on the boundary of two columns goes to the one above when

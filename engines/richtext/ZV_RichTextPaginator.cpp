@@ -169,6 +169,12 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichT
         paginatedTop = last.paginatedTop() + last.GetPaginatedRectangle().Height();
     }
     PagePtr page = makePage(line, paginatedTop, layoutTop);
+    // A page laid out again (to draw it) that the pass before it reached
+    // keeps the columns its section balanced and began on it.
+    const size_t index = m_pages.size();
+    if (m_replaying && index < m_savedPages.size() && m_savedPages[index]->layoutTop() == layoutTop &&
+        m_savedPages[index]->firstCharPos() == page->firstCharPos())
+        page->takeColumnsOf(*m_savedPages[index]);
     ZV_SectionProperties section;
     m_adapter.GetSectionProperties(line.GetAbsBegCharPos(), section);
     page->SetPageNumber(section.sectionBreak);
@@ -536,6 +542,7 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
 void ZV_RichTextPaginator::save_pages()
 {
     m_savedPages = m_pages;
+    m_replaying = true;
 }
 
 void ZV_RichTextPaginator::restore_pages(int count, int contentHeight)
@@ -558,6 +565,7 @@ void ZV_RichTextPaginator::restore_pages(int count, int contentHeight)
 void ZV_RichTextPaginator::restore_pages()
 {
     m_pages = m_savedPages;
+    m_replaying = false;
     m_pushedLine = nullptr;
 }
 

@@ -159,6 +159,9 @@ private:
 
     std::vector<PagePtr> m_pages;
     std::vector<PagePtr> m_savedPages;
+    // While pages are laid out again from the saved ones (save_pages to
+    // restore_pages()).
+    bool m_replaying = false;
     const ZV_DomAdapter& m_adapter;
     uint8_t m_printLayout;
     const HeaderFooterHeights* m_view;

@@ -150,6 +150,10 @@ page-column-lines.fodt  a page of two columns with a line between them, the
                       second column holding a paragraph and a half
 page-column-lines-sections.fodt  page-columns-sections with a line between
                       its section's columns
+page-columns-section-pages.fodt  two paragraphs across the page, a
+                      continuous section of two columns over three pages
+                      (LibreOffice balances them on the last), then two
+                      paragraphs across the page again
 page-column-breaks.fodt  a page of two columns whose paragraphs 3 and 6
                       begin with a column break: 3 at the top of the second
                       column, 6 (a break in the last column) on page 2
@@ -1029,6 +1033,21 @@ def column_breaks():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
 
 
+def column_section_pages():
+    # Paragraphs 2 to 39 in a continuous section of two columns over three
+    # pages, 0, 1, 40 and 41 across the page.
+    auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
+  <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:section-properties></style:style>
+"""
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+    body = [para % (i, words(i, 40)) for i in range(2)]
+    body.append('<text:section text:style-name="S2" text:name="Columns">')
+    body += [para % (i, words(i, 30 + 5 * (i % 3))) for i in range(2, 40)]
+    body.append('</text:section>')
+    body += [para % (i, words(i, 40)) for i in range(40, 42)]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 def column_sections(lines=False):
     auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
   <style:columns fo:column-count="2" fo:column-gap="0.5in">%s</style:columns></style:section-properties></style:style>
@@ -1066,6 +1085,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-columns-sections": column_sections, "page-column-breaks": column_breaks,
             "page-column-lines": lambda: columns(2, "0.5in", 8, lines=True),
             "page-column-lines-sections": lambda: column_sections(lines=True),
+            "page-columns-section-pages": column_section_pages,
             "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540))}
 
 

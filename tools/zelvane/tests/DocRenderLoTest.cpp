@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1579,6 +1580,78 @@ TEST(DocRenderLo, LinesBetweenColumns)
                                    work + "/" + c.name + "-lo-fitted.png", "289:323"});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << c.work << " " << c.name << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Each paragraph's number in a PDF (a word of digits alone): "N@PAGE:X:TOP"
+// (x and the top of its box at 72 dpi), one a line.
+const char* const kNumberedWords =
+    "import re, subprocess, sys\n"
+    "out = subprocess.run(['pdftotext', '-bbox', sys.argv[1], '-'], capture_output=True, text=True,\n"
+    "                     check=True).stdout\n"
+    "for page, body in enumerate(out.split('<page ')[1:], 1):\n"
+    "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([0-9]+)<', body):\n"
+    "        print('%s@%d:%d:%d' % (word, page, round(float(x)), round(float(y))))\n";
+
+// page-columns-section-pages, as LibreOffice's .doc: a continuous section
+// of two columns over three pages between paragraphs across the page. The
+// pages before its last fill column by column and its last page is
+// balanced, the paragraphs after it below (on page 3), as LibreOffice lays
+// it out: each paragraph's first line stands on LibreOffice's page in its
+// column, the ones in the section at its height (LibreOffice's box top 10
+// pixels above our baseline, within 3; it leaves about 8 more below the
+// balanced columns). Before, page 3 was filled column by column (paragraph
+// 35 at the foot of the first) and 40 and 41 went to a page 4.
+TEST(DocRenderLo, ASectionOfColumnsIsBalancedOnItsLastPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-section-pages");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string work = dir + "/work";
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), work, dir + "/page-columns-section-pages.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/page-columns-section-pages.pdf"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::map<int, std::vector<int>> theirs;
+    {
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int n = 0, page = 0, x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                theirs[n] = {page, x, y};
+        }
+    }
+    r = runHost({"doc-render", work + "/doc/page-columns-section-pages.doc", dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::map<int, std::vector<int>> ours;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0, n = 0;
+        char after = 0;
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+            !ours.count(n))
+            ours[n] = {page, x, y};
+    }
+    ASSERT_EQ(42u, theirs.size()) << r.out;
+    for (int n = 0; n < 42; ++n)
+    {
+        ASSERT_TRUE(ours.count(n)) << n << ": " << r.out;
+        const std::vector<int>& a = ours[n];
+        const std::vector<int>& b = theirs[n];
+        EXPECT_EQ(b[0], a[0]) << "paragraph " << n << " page";
+        EXPECT_NEAR(b[1], a[1], 1) << "paragraph " << n << " left";
+        if (n < 40)
+            EXPECT_NEAR(b[2] + 10, a[2], 3) << "paragraph " << n << " on page " << a[0];
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
