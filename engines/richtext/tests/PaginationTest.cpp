@@ -554,6 +554,42 @@ TEST(ZV_RichTextPaginator, ContinuousSectionsOfColumnsAreBalanced)
     EXPECT_EQ(30u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 1350)));
 }
 
+// A line across the page, then a continuous section of two columns over
+// two pages (two paragraphs of five lines of 5 letters, two of one line),
+// then a line across again: page 1 fills its columns below the first line
+// (three lines and four: the first paragraph keeps two lines together at
+// the first column's foot), page 2 holds the rest balanced, the second
+// paragraph's three last lines in its first column and "b" and "c" in its
+// second, and "d" follows below them on page 2.
+TEST(ZV_RichTextPaginator, ASectionOfColumnsOverPagesIsBalancedOnItsLast)
+{
+    ZV_PageProperties across = pageOf(1000);
+    ZV_PageProperties two = across;
+    two.columnCount = 2;
+    two.columnGap = 1000;
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("x").Paragraph(std::string(25, 'a')).Paragraph(std::string(25, 'a')).Paragraph("b");
+    builder.Paragraph("c").Paragraph("d");
+    Paged paged(builder, {{2, across, 2}, {56, two, 0}, {0, across, 0}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    ASSERT_EQ(2, p.page_count());
+    ASSERT_EQ(14u, paged.lines.size());
+    const Point<kPaginatedSpace> expected[] = {
+        {500, 500},  {500, 700},   {500, 900},   {500, 1100},  {2500, 700},  {2500, 900},  {2500, 1100},
+        {2500, 1300}, {500, 2500}, {500, 2700}, {500, 2900}, {2500, 2500}, {2500, 2700}, {500, 3100}};
+    for (size_t i = 0; i < paged.lines.size(); ++i)
+    {
+        const Point<kPaginatedSpace> at = p.convertToPaginated(Rectangle<kLayoutSpace>(0, paged.lines[i].top, 10,
+                                                                                       paged.lines[i].top + 200))
+                                              .TopLeft();
+        EXPECT_TRUE(expected[i] == at) << i << ": " << at.x << "," << at.y;
+    }
+    // Laid out again to draw page 2 (from the paragraph begun on page 1),
+    // "d" is there below the columns: a tap on it finds it.
+    paged.layout.LayoutPageMainText(*p.getPage(1), true);
+    EXPECT_EQ(58u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 3150)));
+}
+
 // Columns of their own widths, 1000 and 1600 with 400 between: five letters
 // to a line in the first, eight in the second; a line carried on into the
 // second is laid out again at its width.
