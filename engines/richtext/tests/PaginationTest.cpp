@@ -560,7 +560,7 @@ TEST(ZV_RichTextPaginator, ContinuousSectionsOfColumnsAreBalanced)
 // (three lines and four: the first paragraph keeps two lines together at
 // the first column's foot), page 2 holds the rest balanced, the second
 // paragraph's three last lines in its first column and "b" and "c" in its
-// second, and "d" follows below them on page 2.
+// second, and the d's follow below them on page 2, on one line.
 TEST(ZV_RichTextPaginator, ASectionOfColumnsOverPagesIsBalancedOnItsLast)
 {
     ZV_PageProperties across = pageOf(1000);
@@ -569,7 +569,7 @@ TEST(ZV_RichTextPaginator, ASectionOfColumnsOverPagesIsBalancedOnItsLast)
     two.columnGap = 1000;
     zvwp::DocumentBuilder builder;
     builder.Paragraph("x").Paragraph(std::string(25, 'a')).Paragraph(std::string(25, 'a')).Paragraph("b");
-    builder.Paragraph("c").Paragraph("d");
+    builder.Paragraph("c").Paragraph(std::string(12, 'd'));
     Paged paged(builder, {{2, across, 2}, {56, two, 0}, {0, across, 0}});
     ZV_RichTextPaginator& p = paged.paginator;
     ASSERT_EQ(2, p.page_count());
@@ -585,9 +585,11 @@ TEST(ZV_RichTextPaginator, ASectionOfColumnsOverPagesIsBalancedOnItsLast)
         EXPECT_TRUE(expected[i] == at) << i << ": " << at.x << "," << at.y;
     }
     // Laid out again to draw page 2 (from the paragraph begun on page 1),
-    // "d" is there below the columns: a tap on it finds it.
+    // the d's are there on one line below the columns: a tap past the
+    // columns' gap finds the eleventh (on a column's width, the first
+    // line's end).
     paged.layout.LayoutPageMainText(*p.getPage(1), true);
-    EXPECT_EQ(58u, paged.layout.getCharPos(Point<kPaginatedSpace>(550, 3150)));
+    EXPECT_EQ(68u, paged.layout.getCharPos(Point<kPaginatedSpace>(2550, 3150)));
 }
 
 // Columns of their own widths, 1000 and 1600 with 400 between: five letters
