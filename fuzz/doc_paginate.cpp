@@ -2,7 +2,9 @@
 // paginated with the platform fonts (print layout, then continuous layout at
 // half scale), every page and line walked. A line outside the text, a
 // character on no line or on two, or a page without lines is a finding.
-// Seeds: fixtures of formats/word/tests/data.
+// Seeds: fixtures of formats/word/tests/data, and LibreOffice's .doc of
+// make_page_fixtures.py's pages of columns (a column break, a section over
+// pages, a balanced section with a line between its columns).
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
