@@ -55,8 +55,12 @@ std::u16string FileTransferStatusBarController::statusText()
         return screens::text(u"File Transfers are disabled");
     if (NetworkAvailability::status() != NetworkAvailability::ReachableViaWiFi)
         return screens::text(u"Wi-Fi Network Not Connected");
-    return shell_text::utf16("http://" + NetworkAvailability::localWifiAddress() + ":" +
-                             std::to_string(HTTPWebDavServerReceptionist::kServerPort));
+    // The port the server listens on, as the settings screen names it: a
+    // server given another port than the usual one is reached there.
+    const int port = HTTPWebDavServerReceptionist::exists()
+                         ? HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().serverPort()
+                         : HTTPWebDavServerReceptionist::kServerPort;
+    return shell_text::utf16("http://" + NetworkAvailability::localWifiAddress() + ":" + std::to_string(port));
 }
 
 void FileTransferStatusBarController::updateStatus()

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -65,8 +66,25 @@ struct ScreensRun
                 continue;
             log += line + "\n";
         }
-        // The harness's Wi-Fi server listens on a free port: its number reads PORT.
-        log = std::regex_replace(log, std::regex("wifi server: start, port [0-9]+"), "wifi server: start, port PORT");
+        // The harness's Wi-Fi server listens on a free port: its number reads
+        // PORT. The status bar's address reads PORT only where it names a port
+        // the server started on, so that any other number shows.
+        std::set<std::string> ports;
+        const std::regex startLine("wifi server: start, port ([0-9]+)");
+        for (std::sregex_iterator it(log.begin(), log.end(), startLine), end; it != end; ++it)
+            ports.insert((*it)[1].str());
+        const std::regex barAddress("(status bar [^\n]*\"http://[0-9.]+:)([0-9]+)\"");
+        std::string named;
+        std::string::const_iterator from = log.begin();
+        for (std::sregex_iterator it(log.begin(), log.end(), barAddress), end; it != end; ++it)
+        {
+            const std::smatch& m = *it;
+            named.append(from, m[0].first);
+            named += m[1].str() + (ports.count(m[2].str()) ? std::string("PORT") : m[2].str()) + "\"";
+            from = m[0].second;
+        }
+        named.append(from, log.cend());
+        log = std::regex_replace(named, startLine, "wifi server: start, port PORT");
         log = std::regex_replace(log, std::regex("(footer \"[^\"\n]*http://[0-9.]+):[0-9]+"), "$1:PORT");
         return r;
     }
@@ -150,7 +168,7 @@ TEST(AppRunScreens, HomeAndTransferScreens)
              "  done enabled\n",
              "    \"Password\" = (secure, set)\ntransfer settings: table stretched to 416\n"
              "dismiss FileTransferSettingsController\ntoolbar: shown\n",
-             "  status bar visible at 0,342 320x30 \"http://192.0.2.7:4242\"\n  sources at 0,0 320x342\n",
+             "  status bar visible at 0,342 320x30 \"http://192.0.2.7:PORT\"\n  sources at 0,0 320x342\n",
              "  FileTransfers_AuthenticationEnabled = YES\n  FileTransfers_Enabled = YES\n",
              "&show=wifi#transfer_files_to_and_from_device\n",
          })
@@ -351,7 +369,7 @@ TEST(AppRunScreens, AddressIsTheInterfaces)
                                  "launch\nscreen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(app.log, m, std::regex("status bar visible at [^\"]*\"http://([0-9.]+):4242\"")))
+    ASSERT_TRUE(std::regex_search(app.log, m, std::regex("status bar visible at [^\"]*\"http://([0-9.]+):PORT\"")))
         << app.log;
     const std::string address = m[1];
     EXPECT_NE(address, "127.0.0.1");
@@ -388,7 +406,7 @@ TEST(AppRunScreens, AddressOnAWiredNetwork)
                                  "launch\ntick 1\nscreen\ntoolbar 1\ntick 1\nscreen\n",
                                  network);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    for (const char* want : {"  status bar visible at 0,342 320x30 \"http://198.51.100.7:4242\"\n",
+    for (const char* want : {"  status bar visible at 0,342 320x30 \"http://198.51.100.7:PORT\"\n",
                              "    footer \"You may connect to this device at:| http://198.51.100.7:PORT|"})
         EXPECT_NE(app.log.find(want), std::string::npos) << want << "\n---\n" << app.log;
 }
@@ -407,7 +425,7 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
                                  "nav-button right\ntick 1\nscreen\nnav-button right\ntick 1\nscreen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string shown = "  toolbar shown: _ 0 _ 1 _ 2 _ 3 _\n"
-                              "  status bar visible at 0,342 320x30 \"http://192.0.2.9:4242\"\n"
+                              "  status bar visible at 0,342 320x30 \"http://192.0.2.9:PORT\"\n"
                               "  sources at 0,0 320x342\n"
                               "  right button \"Edit\"\n"
                               "  section 0 LocalRepository\n"
@@ -428,7 +446,7 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
                            "home: status bar hidden\n"
                            "screen WelcomeScreenViewController \"Zelvane Office\"\n"
                            "  toolbar hidden: _ 0 _ 1 _ 2 _ 3 _\n"
-                           "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:4242\"\n"
+                           "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:PORT\"\n"
                            "  sources at 0,0 320x416, editing\n"
                            "  right button \"Done\"\n"
                            "  section 0 AccountManagement\n"

@@ -2,6 +2,7 @@
 // texts, the size picker's choices and starting rows, the status bar's text
 // and its layout (the label shrinking when the text is too wide, the icon
 // and the label centred as one group in whole points).
+#include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/custody/CacheManager.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 TEST(HomeScreens, DiskSpaceTexts)
 {
@@ -97,7 +99,12 @@ TEST(HomeScreens, StatusTextFollowsTransfersAndNetwork)
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, "192.0.2.7");
     EXPECT_EQ(FileTransferStatusBarController::statusText(), u"File Transfers are disabled");
     server.setTransfersEnabled(true);
-    EXPECT_EQ(FileTransferStatusBarController::statusText(), u"http://192.0.2.7:4242");
+    // The address is the one the server listens on (here a port the system
+    // chose), as the settings screen names it, not the usual 4242.
+    ASSERT_TRUE(server.isRunning());
+    const std::u16string port = shell_text::utf16(std::to_string(server.serverPort()));
+    ASSERT_NE(port, u"4242");
+    EXPECT_EQ(FileTransferStatusBarController::statusText(), u"http://192.0.2.7:" + port);
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaNetwork);
     EXPECT_EQ(FileTransferStatusBarController::statusText(), u"Wi-Fi Network Not Connected");
     // The bar follows the server and the network as they change.
@@ -107,7 +114,7 @@ TEST(HomeScreens, StatusTextFollowsTransfersAndNetwork)
     FileTransferStatusBar& bar = *controller->statusBar();
     EXPECT_EQ(bar.statusLabel().text(), u"Wi-Fi Network Not Connected");
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, "192.0.2.8");
-    EXPECT_EQ(bar.statusLabel().text(), u"http://192.0.2.8:4242");
+    EXPECT_EQ(bar.statusLabel().text(), u"http://192.0.2.8:" + port);
     server.setTransfersEnabled(false);
     EXPECT_EQ(bar.statusLabel().text(), u"File Transfers are disabled");
     NetworkAvailability::clearOverride();
