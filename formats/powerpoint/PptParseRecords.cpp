@@ -113,7 +113,10 @@ bool PptParserVisitor::visit(PptSlidePersistAtom& r)
     beginRead(r);
     uint32_t flags;
     if (get(r.m_persistId) && get(flags))
+    {
         r.m_collapse = bit(flags, 1);
+        r.m_otherFlags = flags & ~2u;
+    }
     (void)(get(r.m_textCount) && get(r.m_slideId));
     skipKnown(r, 4);
     endRead(r);

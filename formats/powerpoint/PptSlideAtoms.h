@@ -80,6 +80,9 @@ public:
     int32_t m_textCount;
     int32_t m_slideId;
     bool m_collapse;
+    // The flag bits other than the collapse bit (such as the one telling a
+    // slide holds more than its outline text), written back as read.
+    uint32_t m_otherFlags = 0;
 };
 
 // A slide layout with the ids of its placeholders (type 1015).

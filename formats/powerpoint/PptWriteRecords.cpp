@@ -122,7 +122,7 @@ bool PptBinaryWriterVisitor::visit(PptSSlideLayoutAtom& r)
 bool PptBinaryWriterVisitor::visit(PptSlidePersistAtom& r)
 {
     put(r.m_persistId);
-    put(static_cast<uint32_t>(r.m_collapse ? 2u : 0u));
+    put(static_cast<uint32_t>((r.m_otherFlags & ~2u) | (r.m_collapse ? 2u : 0u)));
     put(r.m_textCount);
     put(r.m_slideId);
     zeros(r, 4);

@@ -676,7 +676,6 @@ TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
             {"PptDocumentAtom", {16}},     // server zoom 1/2
             {"PptSlideAtom", {22}},        // the two bytes after the flags
             {"PptNotesAtom", {4}},         // notes flags 7
-            {"PptSlidePersistAtom", {4}},  // flags: only bit 1 is kept
             {"PptFontEntityAtom", {12}},   // bytes after the name
             {"PptUserEditAtom", {26}},     // the two bytes after the last view
             {"PptOEPlaceholderAtom", {7}}, // the padding byte
