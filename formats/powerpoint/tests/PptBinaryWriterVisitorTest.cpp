@@ -14,6 +14,7 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
@@ -720,3 +721,43 @@ TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
 }
 
 }  // namespace ppt_binary_writer_visitor_test
+
+namespace ppt_binary_writer_visitor_test {
+
+// A slide's client anchor comes back in the form its length gave, with the
+// bytes after it: 12 and 20 bytes held no rectangle and were written as 8
+// zeros. A short one edited past 16 bits is written long rather than cut;
+// one made new keeps the 8-byte form.
+TEST(PptBinaryWriterVisitor, ClientAnchorsComeBackInTheFormTheyWereRead)
+{
+    const struct
+    {
+        std::string body;
+        CsRect<int32_t> bounds;
+    } cases[] = {
+            {"c800" "6400" "2c01" "ffff", CsRect<int32_t>(100, 200, 300, -1)},
+            {"64000000" "c8000000" "2c010000" "ffffffff", CsRect<int32_t>(100, 200, 300, -1)},
+            {"c800" "6400" "2c01" "ffff" "a55a01fe", CsRect<int32_t>(100, 200, 300, -1)},
+            {"64000000" "c8000000" "2c010000" "ffffffff" "a55a01fe", CsRect<int32_t>(100, 200, 300, -1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        EshHeader header;
+        header.m_recordType = PptEshClientAnchor::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        auto& anchor = dynamic_cast<PptEshClientAnchor&>(*read);
+        EXPECT_EQ(anchor.getBounds(), c.bounds);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(anchor)), c.body);
+        if (c.body.size() == 16)
+        {
+            anchor.setBounds(100, 200, 70000, -1);
+            EXPECT_EQ(hex(PptRecordRewrite::writeBody(anchor)), "64000000" "c8000000" "70110100" "ffffffff");
+        }
+    }
+    PptEshClientAnchor made;
+    made.setBounds(100, 200, 300, -1);
+    EXPECT_EQ(hex(PptRecordRewrite::writeBody(made)), "c800" "6400" "2c01" "ffff");
+}
+
+} // namespace ppt_binary_writer_visitor_test

@@ -292,6 +292,15 @@ TEST(PptRecordsVerb, RewriteGivesEveryBodyBackButTheNormalForms)
     EXPECT_EQ(ours.out.rfind("0 0x03E8 0 15 ", 0), 0u);
     EXPECT_EQ(ours.out.find(" grown"), std::string::npos);
     EXPECT_EQ(ours.out.find(" shrunk"), std::string::npos);
+
+    // Client anchors of 12 and 20 bytes come back whole (they were written
+    // as 8 zero bytes).
+    const HostResult anchors =
+            runHost({"ppt-records", ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/anchors.ppt", "--rewrite"});
+    ASSERT_EQ(anchors.status, 0) << anchors.err;
+    EXPECT_NE(anchors.out.find(" 0xF010 0 0 12 PptEshClientAnchor same\n"), std::string::npos) << anchors.out;
+    EXPECT_NE(anchors.out.find(" 0xF010 0 0 20 PptEshClientAnchor same\n"), std::string::npos) << anchors.out;
+    EXPECT_EQ(anchors.out.find(" shrunk"), std::string::npos);
 }
 
 }  // namespace ppt_records_test

@@ -405,6 +405,64 @@ TEST(PptFilter, DrawingRecordsKeepTheBytesAfterTheirFields)
     std::remove(saved.c_str());
 }
 
+std::string hexOf(const std::string& bytes)
+{
+    std::string out;
+    char two[3];
+    for (unsigned char c : bytes)
+    {
+        std::snprintf(two, sizeof two, "%02x", c);
+        out += two;
+    }
+    return out;
+}
+
+// Every record of the two types in bytes (a run of records), depth first,
+// header included, concatenated.
+std::string recordsOf(const std::string& bytes, uint16_t first, uint16_t second)
+{
+    std::string out;
+    for (size_t p = 0; p + 8 <= bytes.size();)
+    {
+        uint16_t word, t;
+        uint32_t length;
+        std::memcpy(&word, &bytes[p], 2);
+        std::memcpy(&t, &bytes[p + 2], 2);
+        std::memcpy(&length, &bytes[p + 4], 4);
+        if (length > bytes.size() - p - 8)
+            break;
+        if (t == first || t == second)
+            out += bytes.substr(p, 8 + length);
+        else if ((word & 0xF) == 0xF)
+            out += recordsOf(bytes.substr(p + 8, length), first, second);
+        p += 8 + length;
+    }
+    return out;
+}
+
+// anchors.ppt's anchors come back byte for byte: slide 1's child anchors
+// in the 8-byte form (saved in the 16-byte one) and its 12-byte client
+// anchor, slide 2's 20-byte client anchor (both saved as 8 zero bytes).
+TEST(PptFilter, AnchorsComeBackInTheFormTheyWereRead)
+{
+    const std::string source = ppttest::kPptData + "anchors.ppt", saved = tempPath("anchors.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> before = topLevelRecords(source, 1006), after = topLevelRecords(saved, 1006);
+    ASSERT_EQ(2u, before.size());
+    ASSERT_EQ(2u, after.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::string theirs = recordsOf(before[i], 0xF00F, 0xF010), ours = recordsOf(after[i], 0xF00F, 0xF010);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(hexOf(theirs), hexOf(ours));
+    }
+    EXPECT_NE(std::string::npos, before[0].find(std::string("\x0f\xf0\x08\x00\x00\x00", 6)));
+    EXPECT_NE(std::string::npos, before[0].find(std::string("\x10\xf0\x0c\x00\x00\x00", 6)));
+    EXPECT_NE(std::string::npos, before[1].find(std::string("\x10\xf0\x14\x00\x00\x00", 6)));
+    std::remove(saved.c_str());
+}
+
 // The numbering records of masterbullets.ppt's masters, and the two value
 // records kept beside them, come back byte for byte; a level whose
 // character mask says a run id word follows keeps that word, and the level
