@@ -177,6 +177,9 @@ struct OutsideSaves
         std::string variant, verb, out, intact, err;
         int status;
         bool picture;
+        // Only the picture's declared size runs past the end of "Data": its
+        // records lie whole inside and it is kept.
+        bool kept;
     };
     std::string dir;
     std::vector<Save> saves;
@@ -199,6 +202,7 @@ OutsideSaves saveOutside()
             s.variant = variant;
             s.verb = verb;
             s.picture = variant.compare(0, 7, "picture") == 0;
+            s.kept = variant.compare(0, 12, "picture-size") == 0;
             const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
             s.out = stem + ".doc";
             s.intact = stem + "-intact.doc";
@@ -220,20 +224,37 @@ OutsideSaves saveOutside()
 } // namespace
 
 // A picture or form field whose data block the source does not hold (past
-// the end of "Data", at a wild offset) no longer makes the save fail: the
-// block is left out with one line naming it, its character stays in the
-// text as a plain one (no location into the new "Data"), and the text,
-// every other picture, the drawing and every other form-field block come
-// back as the same save of the intact source gives them.
+// the end of "Data", at a wild offset, a picture whose blip entry runs past
+// it) no longer makes the save fail: the block is left out with one line
+// naming it, its character stays in the text as a plain one (no location
+// into the new "Data"), and the text, every other picture, the drawing and
+// every other form-field block come back as the same save of the intact
+// source gives them. A picture whose declared size alone runs past the end
+// (by 1, 4 or 1000 bytes), its own records whole inside, is kept as
+// LibreOffice keeps it: the save is the intact source's, stream for stream
+// (it was left out as the others).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const OutsideSaves r = saveOutside();
-    ASSERT_EQ(12u, r.saves.size());
+    ASSERT_EQ(24u, r.saves.size());
     for (const OutsideSaves::Save& s : r.saves)
     {
         SCOPED_TRACE(s.variant + " " + s.verb);
         ASSERT_EQ(0, s.status) << s.err;
+        if (s.kept)
+        {
+            EXPECT_EQ("", s.err);
+            EXPECT_EQ("same\n", python({"-c",
+                                         "import sys, olefile\n"
+                                         "a, b = olefile.OleFileIO(sys.argv[1]), olefile.OleFileIO(sys.argv[2])\n"
+                                         "names = sorted('/'.join(n) for n in a.listdir())\n"
+                                         "same = names == sorted('/'.join(n) for n in b.listdir()) and all(\n"
+                                         "    a.openstream(n).read() == b.openstream(n).read() for n in names)\n"
+                                         "print('same' if same else 'differ')\n",
+                                         s.intact, s.out}));
+            continue;
+        }
         EXPECT_EQ("zelvane: " + s.out + ": left out of the save: " +
                       (s.picture ? "a picture" : "a form field's data") +
                       " in the main text (the source's data stream does not hold its block whole)\n",
@@ -266,7 +287,8 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 }
 
 // LibreOffice reads each save as it reads the damaged source itself: the
-// same paragraphs, fields, form-field data and pictures.
+// same paragraphs, fields, form-field data and pictures (the pictures kept
+// whose declared size alone runs past the end of "Data" among them).
 TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -303,6 +325,12 @@ TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
         std::string expected = read[r.dir + "/" + s.variant + ".doc"];
         if (s.verb == "doc-edit")
             expected = "AB" + expected;
+        // LibreOffice shows picture-cut's picture from what its cut blip
+        // entry holds, which the save leaves out with its warning: it reads
+        // the save as the same save of picture-past (the same picture left
+        // out).
+        if (s.variant == "picture-cut")
+            expected = read[r.dir + "/picture-past-" + s.verb.substr(4) + ".doc"];
         EXPECT_EQ(expected, read[s.out]);
         EXPECT_NE(std::string::npos, read[s.out].find(s.picture ? "media " : " 3 form fields")) << read[s.out];
     }
