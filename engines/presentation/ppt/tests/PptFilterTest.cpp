@@ -319,6 +319,27 @@ TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
     std::remove(saved.c_str());
 }
 
+// macrest.ppt's Mac character styles come back byte for byte with the bytes
+// after their styles that are no style: 4 after the default style, an entry
+// asking for a block the master list does not hold, 3 bytes after the list's
+// style (they were dropped).
+TEST(PptFilter, MacStyleBytesThatAreNoStyleComeBack)
+{
+    const std::string source = ppttest::kPptData + "macrest.ppt", saved = tempPath("macrest.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(1u, ours.size());
+    for (uint16_t type : {0x101C, 0x101A, 0x1019})
+    {
+        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
+                                       after = childRecords(ours[0], 1010, type);
+        ASSERT_EQ(1u, before.size()) << std::hex << type;
+        EXPECT_TRUE(before == after) << std::hex << type;
+    }
+    std::remove(saved.c_str());
+}
+
 // rare.ppt's records that the reader only carries come back byte for byte:
 // an integer array of four values (saved with two), Mac styles whose masks
 // set other bits and whose ATSU blocks are little-endian (saved with the

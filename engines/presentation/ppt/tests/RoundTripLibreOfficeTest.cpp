@@ -166,12 +166,13 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     // transcribed.ppt: its handout's text records, copied record by record,
     // leave LibreOffice's reading as it was; so do macstyles.ppt's Mac
     // character styles written back, rare.ppt's carried records, and
-    // tails.ppt's drawing records with the bytes after their fields, and
-    // anchors.ppt's anchors kept in the forms they had.
+    // tails.ppt's drawing records with the bytes after their fields,
+    // anchors.ppt's anchors kept in the forms they had, and macrest.ppt's
+    // Mac styles with the bytes after them that are no style.
     for (const std::string& source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
                                      ppttest::kPptData + "transcribed.ppt", ppttest::kPptData + "macstyles.ppt",
                                      ppttest::kPptData + "rare.ppt", ppttest::kPptData + "tails.ppt",
-                                     ppttest::kPptData + "anchors.ppt"})
+                                     ppttest::kPptData + "anchors.ppt", ppttest::kPptData + "macrest.ppt"})
     {
         SCOPED_TRACE(source);
         const std::string name = std::filesystem::path(source).filename().string();

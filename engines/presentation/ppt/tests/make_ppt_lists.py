@@ -69,6 +69,12 @@ one incremental save (a new copy of the document container, or of the
   tails.ppt          records.ppt whose drawing group's drawing record and
                      picture entry, and slide 1's drawing record, each end
                      with 4 bytes after their fields (a5 5a 01 fe)
+  macrest.ppt        text.ppt whose environment ends with Mac character
+                     styles followed by bytes that are no style: a default
+                     style (a value and macstyles.ppt's ATSU block) and 4
+                     bytes (a5 5a 01 fe); a master list (master value 3) of
+                     that style and an entry whose mask asks for an ATSU
+                     block of 1000 bytes; a list of that style and 3 bytes
   anchors.ppt        factory.ppt whose slide 1 holds its group's four child
                      anchors in the 8-byte form (top, left, right, bottom as
                      16-bit values) and its first client anchor as 12 bytes
@@ -439,6 +445,17 @@ def tails(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def mac_rest(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    block = atsu_block()
+    style = struct.pack("<III", 0x18000000, 7, len(block)) + block
+    environment[3] += [atom(0x101C, style + TAIL),
+                       atom(0x101A, struct.pack("<H", 3) + style + struct.pack("<II", 0x08000000, 1000)),
+                       atom(0x1019, style + b"\x01\x02\x03")]
+    return saved(base, ref, document)
+
+
 def all_of(records, rtype, found=None):
     """Every record of the type in the tree, depth first."""
     found = [] if found is None else found
@@ -479,7 +496,8 @@ def main():
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
              "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records),
              "macstyles.ppt": mac_styles(text), "rare.ppt": rare(text),
-             "tails.ppt": tails(records), "anchors.ppt": anchors(factory)}
+             "tails.ppt": tails(records), "anchors.ppt": anchors(factory),
+             "macrest.ppt": mac_rest(text)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
