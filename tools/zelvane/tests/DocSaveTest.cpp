@@ -286,6 +286,62 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
     zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
+// A group's child anchors in the 8-byte form (short-anchors.doc, made by
+// make_short_anchors.py from LibreOffice's shapes.doc) come back in that form
+// through every verb that saves a .doc (they came back as 16 bytes), and
+// LibreOffice's own 16-byte ones stay 16 bytes.
+TEST(DocSaveVerb, ChildAnchorsKeepTheFormTheyWereRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_short_anchors.py", dir});
+    const std::string edit = dir + "/edit.txt";
+    writeFile(edit, "insert 0 \"AB\"\n");
+    for (const std::string& source : {dir + "/short-anchors.doc", kWordData + "shapes.doc"})
+        for (const std::string verb : {"doc-save", "doc-roundtrip", "doc-edit"})
+        {
+            SCOPED_TRACE(source + " " + verb);
+            const std::string out = dir + "/out-" + verb + ".doc";
+            std::vector<std::string> args = {verb, source, out};
+            if (verb == "doc-edit")
+                args.insert(args.end(), {"--script", edit});
+            const HostResult saved = runHost(args);
+            ASSERT_EQ(0, saved.status) << saved.err;
+            const std::string theirs = python({kWordTests + "make_short_anchors.py", "--anchors", source});
+            ASSERT_EQ(2, std::count(theirs.begin(), theirs.end(), '\n')) << theirs;
+            EXPECT_EQ(theirs, python({kWordTests + "make_short_anchors.py", "--anchors", out}));
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// LibreOffice places the shapes of short-anchors.doc's round trip as it
+// places the source's.
+TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_short_anchors.py", dir});
+    const std::string source = dir + "/short-anchors.doc", saved = dir + "/saved.doc";
+    const HostResult trip = runHost({"doc-roundtrip", source, saved});
+    ASSERT_EQ(0, trip.status) << trip.err;
+    const std::vector<std::string> odt = zvtest::convertAllWithLibreOffice({source, saved}, "odt", dir + "/lo");
+    std::vector<std::string> placed;
+    for (const std::string& path : odt)
+    {
+        ASSERT_FALSE(path.empty()) << "see " << dir << "/lo/soffice.log";
+        placed.push_back(python({"-c",
+                                 "import re, sys, zipfile\n"
+                                 "c = zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+                                 "for s in re.findall(r'<draw:custom-shape[^>]*>', c):\n"
+                                 "    print(*re.findall(r'svg:(?:x|y|width|height)=\"[^\"]*\"', s))\n",
+                                 path}));
+    }
+    EXPECT_EQ(2, std::count(placed[0].begin(), placed[0].end(), '\n')) << placed[0];
+    EXPECT_EQ(placed[0], placed[1]);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // LibreOffice reads each save as it reads the damaged source itself: the
 // same paragraphs, fields, form-field data and pictures (the pictures kept
 // whose declared size alone runs past the end of "Data" among them).
