@@ -301,43 +301,29 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
 // The Mac character styles of the environment come back byte for byte, each
 // ATSU style list with its style that sets nothing in its place (it was
 // dropped, and the records shrank by its 16 bytes), the list record with its
-// character style of a mask of 0 (it ended the list there).
+// character style of a mask of 0 (it ended the list there). So do
+// macrest.ppt's with the bytes after their styles that are no style: 4
+// after the default style, an entry asking for a block the master list does
+// not hold, 3 bytes after the list's style (they were dropped).
 TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
 {
-    const std::string source = ppttest::kPptData + "macstyles.ppt", saved = tempPath("macstyles.ppt");
-    ASSERT_EQ(0, roundTrip(source, saved));
-    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
-    ASSERT_FALSE(theirs.empty());
-    ASSERT_EQ(1u, ours.size());
-    for (uint16_t type : {0x101C, 0x101A, 0x1019})
+    for (const char* name : {"macstyles.ppt", "macrest.ppt"})
     {
-        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
-                                       after = childRecords(ours[0], 1010, type);
-        ASSERT_EQ(1u, before.size()) << std::hex << type;
-        EXPECT_TRUE(before == after) << std::hex << type;
+        SCOPED_TRACE(name);
+        const std::string source = ppttest::kPptData + name, saved = tempPath(name);
+        ASSERT_EQ(0, roundTrip(source, saved));
+        const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+        ASSERT_FALSE(theirs.empty());
+        ASSERT_EQ(1u, ours.size());
+        for (uint16_t type : {0x101C, 0x101A, 0x1019})
+        {
+            const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
+                                           after = childRecords(ours[0], 1010, type);
+            ASSERT_EQ(1u, before.size()) << std::hex << type;
+            EXPECT_TRUE(before == after) << std::hex << type;
+        }
+        std::remove(saved.c_str());
     }
-    std::remove(saved.c_str());
-}
-
-// macrest.ppt's Mac character styles come back byte for byte with the bytes
-// after their styles that are no style: 4 after the default style, an entry
-// asking for a block the master list does not hold, 3 bytes after the list's
-// style (they were dropped).
-TEST(PptFilter, MacStyleBytesThatAreNoStyleComeBack)
-{
-    const std::string source = ppttest::kPptData + "macrest.ppt", saved = tempPath("macrest.ppt");
-    ASSERT_EQ(0, roundTrip(source, saved));
-    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
-    ASSERT_FALSE(theirs.empty());
-    ASSERT_EQ(1u, ours.size());
-    for (uint16_t type : {0x101C, 0x101A, 0x1019})
-    {
-        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
-                                       after = childRecords(ours[0], 1010, type);
-        ASSERT_EQ(1u, before.size()) << std::hex << type;
-        EXPECT_TRUE(before == after) << std::hex << type;
-    }
-    std::remove(saved.c_str());
 }
 
 // rare.ppt's records that the reader only carries come back byte for byte:
@@ -426,18 +412,6 @@ TEST(PptFilter, DrawingRecordsKeepTheBytesAfterTheirFields)
     std::remove(saved.c_str());
 }
 
-std::string hexOf(const std::string& bytes)
-{
-    std::string out;
-    char two[3];
-    for (unsigned char c : bytes)
-    {
-        std::snprintf(two, sizeof two, "%02x", c);
-        out += two;
-    }
-    return out;
-}
-
 // Every record of the two types in bytes (a run of records), depth first,
 // header included, concatenated.
 std::string recordsOf(const std::string& bytes, uint16_t first, uint16_t second)
@@ -476,7 +450,7 @@ TEST(PptFilter, AnchorsComeBackInTheFormTheyWereRead)
         SCOPED_TRACE(i);
         const std::string theirs = recordsOf(before[i], 0xF00F, 0xF010), ours = recordsOf(after[i], 0xF00F, 0xF010);
         ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(hexOf(theirs), hexOf(ours));
+        EXPECT_TRUE(theirs == ours);
     }
     EXPECT_NE(std::string::npos, before[0].find(std::string("\x0f\xf0\x08\x00\x00\x00", 6)));
     EXPECT_NE(std::string::npos, before[0].find(std::string("\x10\xf0\x0c\x00\x00\x00", 6)));
