@@ -464,6 +464,7 @@ void EshBinaryReader::readObject(EshShape& shape)
             EshChildAnchor anchor;
             readRecordData(anchor, child);
             data.getBounds() = anchor.getBounds();
+            data.setChildAnchorForm(anchor.getReadForm());
             break;
         }
         case kClientAnchor: readClientAnchor(shape, child); break;
@@ -496,6 +497,7 @@ void EshBinaryReader::readObject(EshGroup& group)
             EshChildAnchor anchor;
             readRecordData(anchor, child);
             data.getBounds() = anchor.getBounds();
+            data.setChildAnchorForm(anchor.getReadForm());
             break;
         }
         case kClientAnchor: readClientAnchor(group, child); break;

@@ -169,6 +169,7 @@ void EshBinaryWriter::writeAnchor(EshContentBase& object)
     {
         EshChildAnchor anchor;
         anchor.setBounds(data.getBounds());
+        anchor.setReadForm(data.getChildAnchorForm());
         writeAtom(anchor);
     }
     else

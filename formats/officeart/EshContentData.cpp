@@ -3,7 +3,8 @@
 EshContentData::EshContentData() : m_primary(EshOpt::PrimaryType), m_tertiary(EshOpt::TertiaryType) {}
 
 EshContentData::EshContentData(const EshContentData& other)
-    : m_primary(other.m_primary), m_tertiary(other.m_tertiary), m_sp(other.m_sp), m_bounds(other.m_bounds)
+    : m_primary(other.m_primary), m_tertiary(other.m_tertiary), m_sp(other.m_sp), m_bounds(other.m_bounds),
+      m_childAnchorForm(other.m_childAnchorForm)
 {
 }
 
@@ -15,6 +16,7 @@ EshContentData& EshContentData::operator=(const EshContentData& other)
         m_tertiary = other.m_tertiary;
         m_sp = other.m_sp;
         m_bounds = other.m_bounds;
+        m_childAnchorForm = other.m_childAnchorForm;
     }
     return *this;
 }

@@ -2,19 +2,21 @@
 #include <cstdint>
 
 #include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshSp.h"
 #include "foundation/geometry/CsRect.h"
 
 // The meaningful records of one shape-like container, held by value: the
 // primary property table (0xF00B), the tertiary property table (0xF122), the
-// shape record and the bounds (for a child shape, its child anchor).
+// shape record and the bounds (for a child shape, its child anchor, with the
+// form that anchor was read in so that it is written in it again).
 class EshContentData
 {
 public:
     EshContentData();
     EshContentData(const EshContentData& other);
 
-    // Assigns both tables, the shape record and the bounds.
+    // Assigns both tables, the shape record and the bounds with their form.
     EshContentData& operator=(const EshContentData& other);
     // Merges the other's primary table into this primary table and its
     // tertiary table into this tertiary table; entries held here win. The
@@ -29,10 +31,13 @@ public:
     const EshSp& getSp() const { return m_sp; }
     CsRect<int32_t>& getBounds() { return m_bounds; }
     const CsRect<int32_t>& getBounds() const { return m_bounds; }
+    EshRectForm getChildAnchorForm() const { return m_childAnchorForm; }
+    void setChildAnchorForm(EshRectForm form) { m_childAnchorForm = form; }
 
 private:
     EshOpt m_primary;
     EshOpt m_tertiary;
     EshSp m_sp;
     CsRect<int32_t> m_bounds;
+    EshRectForm m_childAnchorForm = EshRectForm::Unread;
 };

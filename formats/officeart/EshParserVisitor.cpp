@@ -348,7 +348,13 @@ bool EshParserVisitor::visit(EshDgg& atom)
 bool EshParserVisitor::visit(EshRectAtom& atom)
 {
     beginRead(atom);
-    const int32_t length = atom.getDataLength();
+    int32_t length = atom.getDataLength();
+    // A client anchor of another length still holds the form its length
+    // reaches (a 12-byte one the short, a 20-byte one the long); what
+    // follows is kept after it.
+    if (atom.getType() == EshRectAtom::ClientAnchorType && length > 8)
+        length = length >= 16 ? 16 : 8;
+    atom.setReadForm(EshRectForm::Unread);
     if (length == 8 && bytesLeft() >= 8)
     {
         const int16_t top = m_stream->readLEshort();
@@ -356,6 +362,7 @@ bool EshParserVisitor::visit(EshRectAtom& atom)
         const int16_t right = m_stream->readLEshort();
         const int16_t bottom = m_stream->readLEshort();
         atom.setBounds(left, top, right, bottom);
+        atom.setReadForm(EshRectForm::Short);
     }
     else if (length == 16 && bytesLeft() >= 16)
     {
@@ -364,6 +371,7 @@ bool EshParserVisitor::visit(EshRectAtom& atom)
         const int32_t right = m_stream->readLElong();
         const int32_t bottom = m_stream->readLElong();
         atom.setBounds(left, top, right, bottom);
+        atom.setReadForm(EshRectForm::Long);
     }
     else
     {

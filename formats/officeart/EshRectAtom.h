@@ -6,10 +6,21 @@
 
 // A record holding one rectangle (left, top, right, bottom). Body, long form
 // (16 bytes): left, top, right, bottom as signed 32-bit values; short form
-// (8 bytes): top, left, right, bottom as signed 16-bit values. The short form
-// is written only for a client anchor (0xF010) that was never read from or
-// written to a stream (header offset 0); reading takes the form from the data
-// length and gives all zeros for any other length.
+// (8 bytes): top, left, right, bottom as signed 16-bit values. Reading takes
+// the form from the data length and gives all zeros for any other length,
+// except that a client anchor of another length takes the longest form its
+// body holds and keeps the bytes after it. A rectangle read in one form is
+// written in it again (the short form only while the values fit 16 bits), so
+// that a file comes back as it was; one never read gets the short form only
+// when it is a client anchor (0xF010) never written to a stream either
+// (header offset 0), the long form otherwise.
+enum class EshRectForm : uint8_t
+{
+    Unread,
+    Short,
+    Long
+};
+
 class EshRectAtom : public EshAtom
 {
 public:
@@ -27,11 +38,16 @@ public:
     }
     void setBounds(const CsRect<int32_t>& bounds) { m_bounds = bounds; }
 
+    // The form the rectangle was read in (Unread for one made new).
+    EshRectForm getReadForm() const { return m_readForm; }
+    void setReadForm(EshRectForm form) { m_readForm = form; }
+
     // Whether the writer uses the 8-byte form.
-    bool writesShortForm() const { return getType() == ClientAnchorType && getOffset() == 0; }
+    bool writesShortForm() const;
 
 private:
     CsRect<int32_t> m_bounds;
+    EshRectForm m_readForm = EshRectForm::Unread;
 };
 
 // The group shape record: the group's coordinate space. Visited as a

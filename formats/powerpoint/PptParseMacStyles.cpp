@@ -169,6 +169,15 @@ uint32_t PptParserVisitor::parse(PptBPTMacCharStyle& style, uint32_t at, uint32_
     return used;
 }
 
+void PptParserVisitor::keepNoStyleBytes(PptAtom& r, uint64_t at)
+{
+    // A failed read past the body's end left the stream where it stopped;
+    // the bytes from the entry's start to the body's end are all there.
+    m_short = false;
+    if (at < m_end && seekInBody(at))
+        r.m_rest = getRest();
+}
+
 bool PptParserVisitor::visit(PptBPTMacCharStyleAtom& r, uint32_t start)
 {
     beginRead(r);
@@ -176,22 +185,26 @@ bool PptParserVisitor::visit(PptBPTMacCharStyleAtom& r, uint32_t start)
         skipKnown(r, start);
     const int32_t declared = r.getDataLength();
     const uint32_t length = declared > 0 ? static_cast<uint32_t>(declared) : 0u;
-    bool any = false;
     while (static_cast<uint64_t>(length) >= static_cast<uint64_t>(start) + 4 && !m_short)
     {
+        const uint64_t entry = position();
         PptBPTMacCharStyle& style = r.addNewStyle();
         const uint32_t used = parse(style, start, length);
         if (used == 0)
         {
             r.removeStyle(style);
-            endRead(r);
+            // An entry whose mask or block asks for more than the list
+            // holds is no style: its bytes come back after the styles.
+            keepNoStyleBytes(r, entry);
             return true;
         }
-        any = true;
         start += used;
     }
-    if (!any)
+    // Fewer bytes than a mask after the last style: kept after the styles.
+    if (m_short)
         endRead(r);
+    else
+        keepNoStyleBytes(r, position());
     return true;
 }
 
@@ -210,5 +223,8 @@ bool PptParserVisitor::visit(PptBPTMacDefaultCharStyleAtom& r)
     const int32_t declared = r.getDataLength();
     if (parse(r.m_style, 0, declared > 0 ? static_cast<uint32_t>(declared) : 0u) == 0)
         endRead(r);
+    else if (!m_short)
+        // The record holds one style: what follows it is kept after it.
+        keepNoStyleBytes(r, position());
     return true;
 }

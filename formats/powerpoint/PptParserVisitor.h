@@ -248,6 +248,9 @@ private:
     }
     // The bytes left of the body, as far as the stream holds them.
     std::vector<unsigned char> getRest();
+    // Keeps the bytes of the atom's body from at to its end as its rest:
+    // bytes after a Mac style list's styles that are no style.
+    void keepNoStyleBytes(PptAtom& r, uint64_t at);
     // Steps over at most the bytes left of the body.
     void skipKnown(EshRecord& record, uint32_t n);
     void skipUnknown(EshRecord& record, uint32_t n);

@@ -618,15 +618,19 @@ bool PptBinaryWriterVisitor::visit(PptReviewAtom& r)
 
 bool PptBinaryWriterVisitor::visit(PptEshClientAnchor& r)
 {
-    // The slide rectangle in the width it was read: 16 bytes as left, top,
-    // right, bottom; otherwise 8 bytes as top, left, right, bottom.
+    // The slide rectangle in the form it was read, with the bytes its
+    // record held after it; one never read keeps the width its length
+    // gives: 16 bytes as left, top, right, bottom, otherwise 8 bytes as top,
+    // left, right, bottom.
     const CsRect<int32_t>& b = r.getBounds();
-    if (r.getDataLength() == 16)
+    const bool longForm = r.getReadForm() == EshRectForm::Unread ? r.getDataLength() == 16 : !r.writesShortForm();
+    if (longForm)
         for (int i = 0; i < 4; ++i)
             put(b[i]);
     else
         for (int i : {1, 0, 2, 3})
             put(static_cast<int16_t>(b[i]));
+    putBytes(r.m_rest);
     return true;
 }
 

@@ -56,11 +56,20 @@ void WrdBinaryReader::read(WrdPictureProperties& properties)
     if (offset > 0x7FFFFFFFu)
         throw CsException(2001);
     m_pParser->parse(properties, static_cast<int32_t>(offset));
-    // The whole block must lie inside "Data" and hold its header.
+    // The whole block must lie inside "Data" and hold its header. A block
+    // whose declared size alone runs past the end is read as far as its own
+    // records go, when they lie whole inside.
     const uint32_t dataSize = sizeOf(m_pParser->getDataStream());
     if (properties.headerSize < static_cast<int16_t>(WrdPictureProperties::kHeaderSize) ||
-        properties.dataSize < properties.headerSize || uint64_t(offset) + uint32_t(properties.dataSize) > dataSize)
+        properties.dataSize < properties.headerSize)
         throw CsException(2001);
+    if (uint64_t(offset) + uint32_t(properties.dataSize) > dataSize) {
+        const uint32_t whole = m_pParser->wholePictureSize(offset);
+        if (whole == 0 || whole > 0x7FFFFFFFu)
+            throw CsException(2001);
+        properties.dataSize = static_cast<int32_t>(whole);
+        m_pParser->getDataStream()->seek(static_cast<int32_t>(offset + WrdPictureProperties::kHeaderSize), STG_START);
+    }
     m_pictureOffset = static_cast<int32_t>(offset);
     m_pictureDataStart = m_pictureOffset + properties.headerSize;
     m_pictureDataLeft = properties.dataSize - properties.headerSize;

@@ -361,20 +361,28 @@ void WrdOptimizedBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjec
 
 bool WrdOptimizedBinaryWriter::sourceBlockReadable(int32_t key, bool picture)
 {
+    return sourceBlockSize(key, picture) != 0;
+}
+
+uint32_t WrdOptimizedBinaryWriter::sourceBlockSize(int32_t key, bool picture)
+{
     SsrwOOStream* from = m_pParser ? m_pParser->getDataStream() : nullptr;
     if (!from || key < 0 || static_cast<uint32_t>(key) > m_sourceDataSize)
-        return false;
+        return 0;
     const uint32_t room = m_sourceDataSize - static_cast<uint32_t>(key);
     if (room < (picture ? 68u : 4u))
-        return false;
+        return 0;
     from->seek(key, STG_START);
     const uint32_t size = from->readLEdword();
-    if (size < 4 || size > room)
-        return false;
-    if (!picture)
-        return true;
-    const uint16_t header = from->readLEword();
-    return header >= 68 && size >= header;
+    if (size >= 4 && size <= room) {
+        if (!picture)
+            return size;
+        const uint16_t header = from->readLEword();
+        return header >= 68 && size >= header ? size : 0;
+    }
+    // A picture whose declared size alone runs past the end keeps the bytes
+    // its own records take.
+    return picture && size > room ? m_pParser->wholePictureSize(static_cast<uint32_t>(key)) : 0;
 }
 
 void WrdOptimizedBinaryWriter::leaveOutDataLink(WrdCharacterTextRun& run, int32_t key, const char* what)
@@ -389,23 +397,32 @@ void WrdOptimizedBinaryWriter::leaveOutDataLink(WrdCharacterTextRun& run, int32_
                             " (the source's data stream does not hold its block whole)");
 }
 
-uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key)
+uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key, bool picture)
 {
     auto known = copies.find(static_cast<uint32_t>(key));
     if (known != copies.end())
         return known->second;
     // The character of a block that cannot be copied is written as a plain
     // one with its run (see leaveOutDataLink).
-    if (!sourceBlockReadable(key, false))
+    uint32_t size = sourceBlockSize(key, false);
+    if (size == 0 && picture)
+        size = sourceBlockSize(key, true);
+    if (size == 0)
         return kNotCopied;
     SsrwOOStream* from = m_pParser->getDataStream();
     from->seek(key, STG_START);
-    const uint32_t size = from->readLEdword();
+    const uint32_t declared = from->readLEdword();
     from->seek(key, STG_START);
     SsrwOOStream& to = data();
     to.seek(0, STG_END);
     const uint32_t at = to.getPos();
     copyStream(to, *from, size);
+    // A picture cut to its own records declares the size it now has.
+    if (declared != size) {
+        to.seek(static_cast<int32_t>(at), STG_START);
+        to.writeLEdword(size);
+        to.seek(0, STG_END);
+    }
     copies[static_cast<uint32_t>(key)] = at;
     return at;
 }
@@ -446,13 +463,13 @@ void WrdOptimizedBinaryWriter::copyFormFields(bool mainPictures)
                 text.text.m_length = 1;
                 m_reader.read(text);
                 if (text.text.m_length != 0 && text.text.getCharacter(0) == 0x0001) {
-                    copyDataBlock(m_pictureCopies, keyProperties(run).getOffsetToPictureData());
+                    copyDataBlock(m_pictureCopies, keyProperties(run).getOffsetToPictureData(), true);
                     run.cp = next;
                 } else {
                     run.cp += 1;
                 }
             } else if (run.isFormFieldData() && !mainPictures) {
-                copyDataBlock(m_formFieldCopies, keyProperties(run).getOffsetToPictureData());
+                copyDataBlock(m_formFieldCopies, keyProperties(run).getOffsetToPictureData(), false);
                 run.cp = next;
             } else {
                 run.cp = next;

@@ -94,11 +94,16 @@ private:
     bool sourceTableEntry(uint16_t index, WrdFileInformationBlock::FCLCB& entry);
     void copyStorageNamed(const unsigned short* name);
     // Copies the data block at the source offset once; returns its new offset.
-    // A block the source does not hold whole is not copied (kNotCopied).
-    uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key);
+    // A block the source does not hold whole is not copied (kNotCopied); a
+    // picture whose declared size alone runs past the end is copied as far
+    // as its own records go, declaring that size.
+    uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key, bool picture);
     // Whether the source's "Data" holds the whole block at the offset: a
     // picture with its header, else a block led by its size.
     bool sourceBlockReadable(int32_t key, bool picture);
+    // The size of that block, 0 when it is not whole; for a picture whose
+    // declared size alone runs past the end, the size its own records take.
+    uint32_t sourceBlockSize(int32_t key, bool picture);
     // A special character whose block the source does not hold whole and
     // that got no block in the new file: it is written as a plain character
     // (no location into the new "Data"), and the save says so once.

@@ -150,6 +150,12 @@ public:
     // no "Data" stream or the header does not lie inside it. The stream is
     // left after the header.
     void parse(WrdPictureProperties& properties, int32_t offset);
+    // The size of the picture block at an offset of "Data" that the stream
+    // holds whole: its declared size when that lies inside the stream; when
+    // only the declared size runs past the end, the bytes a shape picture's
+    // own records take (header, file name, shape container, then the blip
+    // entries and blips after it) when those lie whole inside; else 0.
+    uint32_t wholePictureSize(uint32_t offset);
     // One 26-byte FSPA at the table stream's position (2001 when it does not
     // fit), and the FSPAs of a story's table (the CPs are not read here).
     void parse(WrdFileShapeAddress& address);

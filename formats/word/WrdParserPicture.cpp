@@ -4,6 +4,7 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPictureProperties.h"
+#include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
@@ -31,6 +32,55 @@ void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
     unsigned char header[WrdPictureProperties::kHeaderSize];
     readExactly(*m_pData, header, sizeof header);
     properties.parseHeader(header, sizeof header);
+}
+
+uint32_t WrdParser::wholePictureSize(uint32_t offset)
+{
+    if (!m_pData)
+        return 0;
+    const uint32_t size = streamSize(m_pData);
+    if (offset > size || size - offset < WrdPictureProperties::kHeaderSize)
+        return 0;
+    unsigned char bytes[8];
+    m_pData->seek(static_cast<int32_t>(offset), STG_START);
+    readExactly(*m_pData, bytes, sizeof bytes);
+    const uint32_t declared = CsLeReadUnsignedLong(bytes);
+    const uint32_t headerSize = CsLeReadUnsignedShort(bytes + 4);
+    const uint16_t mappingMode = CsLeReadUnsignedShort(bytes + 6);
+    if (headerSize < WrdPictureProperties::kHeaderSize || declared < headerSize)
+        return 0;
+    if (declared <= size - offset)
+        return declared;
+    // Only a shape picture (0x64; 0x66 with a file name first) tells by its
+    // records where its own bytes end; those of any other kind are the
+    // declared size.
+    if (mappingMode != 0x64 && mappingMode != 0x66)
+        return 0;
+    uint64_t at = uint64_t(offset) + headerSize;
+    if (mappingMode == 0x66) {
+        if (at >= size)
+            return 0;
+        m_pData->seek(static_cast<int32_t>(at), STG_START);
+        at += 1 + m_pData->readByte();
+    }
+    // Each step moves on by at least a record header.
+    bool shape = false;
+    while (at + 8 <= size) {
+        m_pData->seek(static_cast<int32_t>(at), STG_START);
+        readExactly(*m_pData, bytes, sizeof bytes);
+        const uint16_t type = CsLeReadUnsignedShort(bytes + 2);
+        const uint32_t length = CsLeReadUnsignedLong(bytes + 4);
+        const bool expected = shape ? type == 0xF007 || (type >= 0xF018 && type <= 0xF117)
+                                    : type == 0xF004 && (bytes[0] & 0x0F) == 0x0F;
+        if (!expected)
+            break;
+        // A record cut by the stream's end: the picture is not whole.
+        if (length > size - at - 8)
+            return 0;
+        at += 8 + uint64_t(length);
+        shape = true;
+    }
+    return shape ? static_cast<uint32_t>(at - offset) : 0;
 }
 
 void WrdParser::parse(WrdFileShapeAddress& address)

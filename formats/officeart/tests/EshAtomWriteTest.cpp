@@ -440,3 +440,66 @@ TEST(EshRecordWriterVisitor, BytesAfterTheFieldsComeBack)
 }
 
 }  // namespace esh_atom_write_test
+
+namespace esh_atom_write_test {
+
+// A rectangle read from a file is written in the form it had: a file read
+// and saved unchanged comes back byte for byte (a short anchor came back as
+// 16 bytes, since only one never read kept the short form). A client anchor
+// of 12 or 20 bytes keeps the form its length reaches and the bytes after it
+// (it held no rectangle and was written as zeros). A short one whose values
+// an edit took past 16 bits is written long rather than cut.
+TEST(EshRecordWriterVisitor, RectanglesComeBackInTheFormTheyWereRead)
+{
+    const Bytes tail = {0xa5, 0x5a, 0x01, 0xfe};
+    const Bytes shortBody = ByteBuilder().u16(200).u16(100).u16(300).u16(0xFFFF).b;
+    const Bytes longBody = words({100, 200, 300, 0xFFFFFFFFu});
+    const struct
+    {
+        const char* name;
+        uint16_t type;
+        Bytes body;
+        CsRect<int32_t> bounds;
+    } cases[] = {
+        {"short client anchor", 0xF010, shortBody, CsRect<int32_t>(100, 200, 300, -1)},
+        {"long client anchor", 0xF010, longBody, CsRect<int32_t>(100, 200, 300, -1)},
+        {"short child anchor", 0xF00F, shortBody, CsRect<int32_t>(100, 200, 300, -1)},
+        {"long child anchor", 0xF00F, longBody, CsRect<int32_t>(100, 200, 300, -1)},
+        {"short group rectangle", 0xF009, shortBody, CsRect<int32_t>(100, 200, 300, -1)},
+        {"12-byte client anchor", 0xF010, ByteBuilder().bytes(shortBody).bytes(tail).b,
+         CsRect<int32_t>(100, 200, 300, -1)},
+        {"20-byte client anchor", 0xF010, ByteBuilder().bytes(longBody).bytes(tail).b,
+         CsRect<int32_t>(100, 200, 300, -1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Some bytes before the record, so that it is read at an offset.
+        const Bytes stream = ByteBuilder().fill(8, 0).bytes(ByteBuilder().record(0, 0, c.type, c.body).b).b;
+        void* buffer = const_cast<unsigned char*>(stream.data());
+        SsrwOOMemStream in(&buffer, static_cast<uint32_t>(stream.size()));
+        EshObjectFactory factory(true);
+        EshParserVisitor parser(&in, factory);
+        EshHeader header;
+        parser.visit(header, 8);
+        EshRectAtom atom(header);
+        atom.accept(parser);
+        EXPECT_EQ(atom.getBounds(), c.bounds);
+        EXPECT_EQ(written(atom), ByteBuilder().record(0, 0, c.type, c.body).b);
+    }
+
+    // An edit past 16 bits: the long form, the values whole.
+    const Bytes stream = ByteBuilder().record(0, 0, 0xF00F, shortBody).b;
+    void* buffer = const_cast<unsigned char*>(stream.data());
+    SsrwOOMemStream in(&buffer, static_cast<uint32_t>(stream.size()));
+    EshObjectFactory factory(true);
+    EshParserVisitor parser(&in, factory);
+    EshHeader header;
+    parser.visit(header, 0);
+    EshChildAnchor anchor(header);
+    anchor.accept(parser);
+    anchor.setBounds(100, 200, 70000, -1);
+    EXPECT_EQ(written(anchor), ByteBuilder().record(0, 0, 0xF00F, words({100, 200, 70000, 0xFFFFFFFFu})).b);
+}
+
+} // namespace esh_atom_write_test

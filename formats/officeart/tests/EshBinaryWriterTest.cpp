@@ -315,3 +315,64 @@ TEST(EshBinaryWriter, DrawingReadAndWrittenBackReadsTheSame)
 }
 
 }  // namespace esh_binary_writer_test
+
+namespace esh_binary_writer_test {
+
+// A shape's and a group's child anchors are written in the form they were
+// read (the drawings of .doc and .ppt files alike): a short one came back as
+// 16 bytes, since the writer made every child anchor anew in the long form.
+// One made new keeps the long form.
+TEST(EshBinaryWriter, ChildAnchorsKeepTheFormTheyWereRead)
+{
+    const Bytes shortAnchor = rec(0, 0, 0xF00F, ByteBuilder().u16(20).u16(10).u16(30).u16(40).b);
+    const Bytes longAnchor = childAnchor(10, 20, 30, 40);
+    for (const Bytes& anchor : {shortAnchor, longAnchor})
+    {
+        SCOPED_TRACE(anchor.size());
+        for (bool group : {false, true})
+        {
+            // A nested group is the first shape of a group container below
+            // the drawing's top group.
+            const Bytes groupShape =
+                    box(0xF004, {spgr(0, 0, 10, 10), sp(1029, kGroupBit | kChildBit | kAnchorBit, 0), anchor});
+            const Bytes source = group ? box(0xF002, {box(0xF003, {box(0xF003, {groupShape})})})
+                                       : box(0xF004, {sp(1030, kChildBit | kAnchorBit, 3), anchor});
+            void* buffer = const_cast<unsigned char*>(source.data());
+            SsrwOOMemStream in(&buffer, static_cast<uint32_t>(source.size()));
+            EshBinaryReader r;
+            r.start(&in);
+            GrowingStream s;
+            HookWriter w;
+            w.start(&s);
+            w.child = true;
+            if (group)
+            {
+                EshGroup read;
+                r.read(read);
+                EXPECT_EQ(read.getContentData().getBounds(), CsRect<int32_t>(10, 20, 30, 40));
+                w.write(read);
+            }
+            else
+            {
+                EshShape read;
+                r.read(read);
+                EXPECT_EQ(read.getContentData().getBounds(), CsRect<int32_t>(10, 20, 30, 40));
+                w.write(read);
+            }
+            // A group's container stays open for its children.
+            const std::string bytes(s.m_bytes.begin(), s.m_bytes.end());
+            EXPECT_NE(std::string::npos, bytes.find(std::string(anchor.begin(), anchor.end())));
+        }
+    }
+    GrowingStream s;
+    HookWriter w;
+    w.start(&s);
+    w.child = true;
+    EshShape made;
+    made.getContentData().getBounds() = CsRect<int32_t>(10, 20, 30, 40);
+    w.write(made);
+    const std::string bytes(s.m_bytes.begin(), s.m_bytes.end());
+    EXPECT_NE(std::string::npos, bytes.find(std::string(longAnchor.begin(), longAnchor.end())));
+}
+
+} // namespace esh_binary_writer_test

@@ -14,6 +14,7 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
@@ -610,9 +611,8 @@ TEST(PptBinaryWriterVisitor, IntegerArraysComeBackWhole)
 // in their place.
 TEST(PptBinaryWriterVisitor, BytesAfterTheFieldsComeBack)
 {
-    // The Mac styles take any bytes after a style as the next style.
-    const std::set<std::string> styleLists = {"PptBPTMacCharStyleAtom", "PptBPTMacMasterCharStyleAtom",
-                                              "PptBPTMacDefaultCharStyleAtom"};
+    // The Mac style lists among them: the 4 bytes ask for a value that
+    // does not follow, so they are no style.
     const Bytes extra = {0xa5, 0x5a, 0x01, 0xfe};
     std::set<std::string> seen;
     for (uint32_t type = 0; type < 0x10000; ++type)
@@ -624,7 +624,7 @@ TEST(PptBinaryWriterVisitor, BytesAfterTheFieldsComeBack)
         if (!record || record->hasUnreadBinaryData() || type == PptPersistPtrIncrAtom::RecordType)
             continue;
         const std::string name = PptObjectFactory::className(*made);
-        if (styleLists.count(name) || !seen.insert(name).second)
+        if (!seen.insert(name).second)
             continue;
         ppttest::fillFields(*made);
         EshHeader header = record->getHeader();
@@ -719,3 +719,79 @@ TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
 }
 
 }  // namespace ppt_binary_writer_visitor_test
+
+namespace ppt_binary_writer_visitor_test {
+
+// A slide's client anchor comes back in the form its length gave, with the
+// bytes after it: 12 and 20 bytes held no rectangle and were written as 8
+// zeros. A short one edited past 16 bits is written long rather than cut;
+// one made new keeps the 8-byte form.
+TEST(PptBinaryWriterVisitor, ClientAnchorsComeBackInTheFormTheyWereRead)
+{
+    const struct
+    {
+        std::string body;
+        CsRect<int32_t> bounds;
+    } cases[] = {
+            {"c800" "6400" "2c01" "ffff", CsRect<int32_t>(100, 200, 300, -1)},
+            {"64000000" "c8000000" "2c010000" "ffffffff", CsRect<int32_t>(100, 200, 300, -1)},
+            {"c800" "6400" "2c01" "ffff" "a55a01fe", CsRect<int32_t>(100, 200, 300, -1)},
+            {"64000000" "c8000000" "2c010000" "ffffffff" "a55a01fe", CsRect<int32_t>(100, 200, 300, -1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        EshHeader header;
+        header.m_recordType = PptEshClientAnchor::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        auto& anchor = dynamic_cast<PptEshClientAnchor&>(*read);
+        EXPECT_EQ(anchor.getBounds(), c.bounds);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(anchor)), c.body);
+        if (c.body.size() == 16)
+        {
+            anchor.setBounds(100, 200, 70000, -1);
+            EXPECT_EQ(hex(PptRecordRewrite::writeBody(anchor)), "64000000" "c8000000" "70110100" "ffffffff");
+        }
+    }
+    PptEshClientAnchor made;
+    made.setBounds(100, 200, 300, -1);
+    EXPECT_EQ(hex(PptRecordRewrite::writeBody(made)), "c800" "6400" "2c01" "ffff");
+}
+
+} // namespace ppt_binary_writer_visitor_test
+
+namespace ppt_binary_writer_visitor_test {
+
+// Bytes after a Mac style list's styles that cannot be a style (fewer than a
+// mask, a value or block the list does not hold) come back after the styles;
+// they were dropped. The default style keeps what follows its one style.
+TEST(PptBinaryWriterVisitor, MacStyleListsKeepTheBytesThatAreNoStyle)
+{
+    const std::string style = "00000010" "07000000"; // a value of 7 only
+    const struct
+    {
+        uint16_t type;
+        std::string body;
+        uint32_t styles;
+    } cases[] = {
+            {PptBPTMacCharStyleAtom::RecordType, style + "010203", 1},
+            {PptBPTMacCharStyleAtom::RecordType, style + "00000008" "e8030000", 1},
+            {PptBPTMacCharStyleAtom::RecordType, style + "00000010" "0500", 1},
+            {PptBPTMacCharStyleAtom::RecordType, style + style + "01", 2},
+            {PptBPTMacCharStyleAtom::RecordType, "010203", 0},
+            {PptBPTMacMasterCharStyleAtom::RecordType, "0300" + style + "00000008" "e8030000", 1},
+            {PptBPTMacDefaultCharStyleAtom::RecordType, style + "a55a01fe", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        EshHeader header;
+        header.m_recordType = c.type;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        if (auto* list = dynamic_cast<PptBPTMacCharStyleAtom*>(read.get()))
+            EXPECT_EQ(list->getStyleCount(), c.styles);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*read))), c.body);
+    }
+}
+
+} // namespace ppt_binary_writer_visitor_test

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the fuzz seeds of the ppt_records and ppt_rewrite targets: the
 "PowerPoint Document" streams of the LibreOffice .ppt fixtures (and of
-macstyles.ppt and rare.ppt, two of them with records added), and a stream
+macstyles.ppt, rare.ppt, anchors.ppt and macrest.ppt, four of them with
+records added or changed), and a stream
 of one mail envelope record (make_mail_envelope.py's), into
 fuzz/seeds/ppt_records/ and fuzz/seeds/ppt_rewrite/.
 
@@ -16,7 +17,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."
 SOURCES = ["formats/powerpoint/tests/data/records.ppt", "formats/officeart/tests/data/groups.ppt",
            "formats/powerpoint/tests/data/factory.ppt", "formats/powerpoint/tests/data/animations.ppt",
            "formats/powerpoint/tests/data/text.ppt", "engines/presentation/ppt/tests/data/macstyles.ppt",
-           "engines/presentation/ppt/tests/data/rare.ppt"]
+           "engines/presentation/ppt/tests/data/rare.ppt", "engines/presentation/ppt/tests/data/anchors.ppt",
+           "engines/presentation/ppt/tests/data/macrest.ppt"]
 sys.path.insert(0, os.path.join(ROOT, "formats", "word", "tests"))
 from make_mail_envelope import envelope  # noqa: E402
 

@@ -14,7 +14,9 @@ entry's blip; then DggInfo part by part (the drawing group, and after each
 label byte a drawing of the main text or the headers): the top-level record,
 the sorted shape ids and the blip store entries with their blips in
 "WordDocument"; then the FSPA tables of the main and header stories; last
-the SHA-256 of the picture bytes of every blip, pictures first.
+the SHA-256 of the picture bytes of every blip, pictures first. A shape
+picture whose declared size alone runs past the end of "Data" is listed with
+the size its own records take.
 """
 import hashlib
 import struct
@@ -108,6 +110,22 @@ def part(lines, b, o, delay):
     return o + 8 + ln
 
 
+def own_end(data, pos):
+    """Where a shape picture's own records end when its declared size runs
+    past the end of "Data": its shape container, then the blip store entries
+    and blips after it, each whole inside (None when one is cut)."""
+    first = True
+    while len(data) - pos >= 8:
+        rt, ver, inst, ln = header(data, pos)
+        if (rt != 0xF004 or ver != 15) if first else not (rt == 0xF007 or 0xF018 <= rt <= 0xF117):
+            break
+        if pos + 8 + ln > len(data):
+            return None
+        pos += 8 + ln
+        first = False
+    return None if first else pos
+
+
 def pictures(d, lines):
     data = d.data
     for line in doc_walk.pictures(d):
@@ -123,9 +141,16 @@ def pictures(d, lines):
             n = data[pos]
             name = '"%s"' % "".join(chr(c) for c in data[pos + 1:pos + 1 + n])
             pos += 1 + n
+        size = i32(p, 0)
+        if offset + lcb > len(data) and mm in (100, 102):
+            # Read as far as its own records go (LibreOffice shows it).
+            end = own_end(data, pos)
+            if end is None:
+                raise ValueError("picture at %d cut by the end of Data" % offset)
+            size = lcb = end - offset
         line = ("picture %s %s offset %d size %d mode %d goal %dx%d scale %d,%d crop %d,%d,%d,%d "
                 "borders %s %s %s %s name %s"
-                % (story, cp, offset, i32(p, 0), mm, u16(p, 28), u16(p, 30), u16(p, 32), u16(p, 34),
+                % (story, cp, offset, size, mm, u16(p, 28), u16(p, 30), u16(p, 32), u16(p, 34),
                    i16(p, 36), i16(p, 38), i16(p, 40), i16(p, 42), brc80(p, 46), brc80(p, 50), brc80(p, 54),
                    brc80(p, 58), name))
         end = offset + lcb

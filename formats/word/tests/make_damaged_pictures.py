@@ -6,7 +6,8 @@ checks, one change each:
 
 Damaged (reading every picture, the drawing and the anchors must end with the code):
 picture-offset-past   the first picture character's data offset lies past "Data"        2001
-datasize-past         the first picture's lcb runs past "Data"                           2001
+datasize-cut          the first picture's lcb runs 1 byte past "Data", and so does the   2001
+                      blip entry after its shape container
 header-size-10        the first picture's cbHeader is 10                                 2001
 name-past-data        mapping mode 102 with a 100-byte name in 50 bytes of data         2001
 dgginfo-past-table    DggInfo runs one byte past the table stream                        2001
@@ -18,6 +19,8 @@ mode-0                the first picture's mapping mode is 0 (form-field data)
 name-5                the first picture moves to the end of "Data" with mapping mode 102
                       and the 5-character name "abcde" before its OfficeArt data
 after-shape           the first picture's data ends right after its shape container
+datasize-past         the first picture's lcb runs 1 byte past "Data" (its records lie
+                      whole inside: it is read as far as they go)
 dgg-empty             DggInfo has length 0
 label-7               the label byte after the drawing group is 7
 
@@ -57,9 +60,17 @@ def main():
     d, s, t = variant("picture-offset-past", 2001)
     point_first_picture(d, s["WordDocument"], len(s["Data"]) + 100)
 
-    d, s, t = variant("datasize-past", 2001)
+    d, s, t = variant("datasize-past", 0)
     at = first_picture(d)
     struct.pack_into("<I", s["Data"], at, len(s["Data"]) - at + 1)
+
+    d, s, t = variant("datasize-cut", 2001)
+    at = first_picture(d)
+    data = s["Data"]
+    struct.pack_into("<I", data, at, len(data) - at + 1)
+    entry = at + 68 + 8 + struct.unpack_from("<I", data, at + 68 + 4)[0]
+    assert struct.unpack_from("<H", data, entry + 2)[0] == 0xF007
+    struct.pack_into("<I", data, entry + 4, len(data) - entry - 8 + 1)
 
     d, s, t = variant("header-size-10", 2001)
     struct.pack_into("<H", s["Data"], first_picture(d) + 4, 10)

@@ -168,8 +168,10 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
     // A form-field data block whose size runs far past the "Data" stream,
-    // and a picture data block (of a footnote) likewise: each is left out of
-    // the copy, with one line naming it, and the copy is made.
+    // and a picture data block (of a footnote) whose size and shape
+    // container do likewise: each is left out of the copy, with one line
+    // naming it, and the copy is made. (A picture whose records lie whole
+    // inside is kept, however far its size runs.)
     static const char grow[] = "import olefile, struct, shutil, sys\n"
                                "shutil.copy(sys.argv[1], sys.argv[2]); at = int(sys.argv[3])\n"
                                "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
@@ -182,7 +184,10 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     if (zvtest::haveTool("python3-olefile") || zvtest::underCi()) {
         ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc", "0"}).status);
         ASSERT_EQ(0,
-                  runProgram(ZV_PYTHON, {"-c", grow, kData + "pictures.doc", dir + "/picture.doc", "648"}).status);
+                  runProgram(ZV_PYTHON, {"-c", grow, kData + "pictures.doc", dir + "/grown.doc", "648"}).status);
+        // The shape container's length, after the 68-byte header and the
+        // record's first 4 bytes.
+        ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, dir + "/grown.doc", dir + "/picture.doc", "720"}).status);
         const struct
         {
             const char* name;
@@ -196,7 +201,8 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
                           " (the source's data stream does not hold its block whole)\n",
                       r.err);
         }
-        listing = "block.doc\ncut.doc\nkept.doc\npicture.doc\nplain.doc\nsaved-block.doc\nsaved-picture.doc\n";
+        listing = "block.doc\ncut.doc\ngrown.doc\nkept.doc\npicture.doc\nplain.doc\nsaved-block.doc\n"
+                  "saved-picture.doc\n";
     }
     for (const std::string& in : bad) {
         SCOPED_TRACE(in);

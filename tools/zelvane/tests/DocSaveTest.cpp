@@ -177,6 +177,9 @@ struct OutsideSaves
         std::string variant, verb, out, intact, err;
         int status;
         bool picture;
+        // Only the picture's declared size runs past the end of "Data": its
+        // records lie whole inside and it is kept.
+        bool kept;
     };
     std::string dir;
     std::vector<Save> saves;
@@ -199,6 +202,7 @@ OutsideSaves saveOutside()
             s.variant = variant;
             s.verb = verb;
             s.picture = variant.compare(0, 7, "picture") == 0;
+            s.kept = variant.compare(0, 12, "picture-size") == 0;
             const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
             s.out = stem + ".doc";
             s.intact = stem + "-intact.doc";
@@ -220,20 +224,37 @@ OutsideSaves saveOutside()
 } // namespace
 
 // A picture or form field whose data block the source does not hold (past
-// the end of "Data", at a wild offset) no longer makes the save fail: the
-// block is left out with one line naming it, its character stays in the
-// text as a plain one (no location into the new "Data"), and the text,
-// every other picture, the drawing and every other form-field block come
-// back as the same save of the intact source gives them.
+// the end of "Data", at a wild offset, a picture whose blip entry runs past
+// it) no longer makes the save fail: the block is left out with one line
+// naming it, its character stays in the text as a plain one (no location
+// into the new "Data"), and the text, every other picture, the drawing and
+// every other form-field block come back as the same save of the intact
+// source gives them. A picture whose declared size alone runs past the end
+// (by 1, 4 or 1000 bytes), its own records whole inside, is kept as
+// LibreOffice keeps it: the save is the intact source's, stream for stream
+// (it was left out as the others).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const OutsideSaves r = saveOutside();
-    ASSERT_EQ(12u, r.saves.size());
+    ASSERT_EQ(24u, r.saves.size());
     for (const OutsideSaves::Save& s : r.saves)
     {
         SCOPED_TRACE(s.variant + " " + s.verb);
         ASSERT_EQ(0, s.status) << s.err;
+        if (s.kept)
+        {
+            EXPECT_EQ("", s.err);
+            EXPECT_EQ("same\n", python({"-c",
+                                         "import sys, olefile\n"
+                                         "a, b = olefile.OleFileIO(sys.argv[1]), olefile.OleFileIO(sys.argv[2])\n"
+                                         "names = sorted('/'.join(n) for n in a.listdir())\n"
+                                         "same = names == sorted('/'.join(n) for n in b.listdir()) and all(\n"
+                                         "    a.openstream(n).read() == b.openstream(n).read() for n in names)\n"
+                                         "print('same' if same else 'differ')\n",
+                                         s.intact, s.out}));
+            continue;
+        }
         EXPECT_EQ("zelvane: " + s.out + ": left out of the save: " +
                       (s.picture ? "a picture" : "a form field's data") +
                       " in the main text (the source's data stream does not hold its block whole)\n",
@@ -265,8 +286,65 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
     zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
+// A group's child anchors in the 8-byte form (short-anchors.doc, made by
+// make_short_anchors.py from LibreOffice's shapes.doc) come back in that form
+// through every verb that saves a .doc (they came back as 16 bytes), and
+// LibreOffice's own 16-byte ones stay 16 bytes.
+TEST(DocSaveVerb, ChildAnchorsKeepTheFormTheyWereRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_short_anchors.py", dir});
+    const std::string edit = dir + "/edit.txt";
+    writeFile(edit, "insert 0 \"AB\"\n");
+    for (const std::string& source : {dir + "/short-anchors.doc", kWordData + "shapes.doc"})
+        for (const std::string verb : {"doc-save", "doc-roundtrip", "doc-edit"})
+        {
+            SCOPED_TRACE(source + " " + verb);
+            const std::string out = dir + "/out-" + verb + ".doc";
+            std::vector<std::string> args = {verb, source, out};
+            if (verb == "doc-edit")
+                args.insert(args.end(), {"--script", edit});
+            const HostResult saved = runHost(args);
+            ASSERT_EQ(0, saved.status) << saved.err;
+            const std::string theirs = python({kWordTests + "make_short_anchors.py", "--anchors", source});
+            ASSERT_EQ(2, std::count(theirs.begin(), theirs.end(), '\n')) << theirs;
+            EXPECT_EQ(theirs, python({kWordTests + "make_short_anchors.py", "--anchors", out}));
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// LibreOffice places the shapes of short-anchors.doc's round trip as it
+// places the source's.
+TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_short_anchors.py", dir});
+    const std::string source = dir + "/short-anchors.doc", saved = dir + "/saved.doc";
+    const HostResult trip = runHost({"doc-roundtrip", source, saved});
+    ASSERT_EQ(0, trip.status) << trip.err;
+    const std::vector<std::string> odt = zvtest::convertAllWithLibreOffice({source, saved}, "odt", dir + "/lo");
+    std::vector<std::string> placed;
+    for (const std::string& path : odt)
+    {
+        ASSERT_FALSE(path.empty()) << "see " << dir << "/lo/soffice.log";
+        placed.push_back(python({"-c",
+                                 "import re, sys, zipfile\n"
+                                 "c = zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+                                 "for s in re.findall(r'<draw:custom-shape[^>]*>', c):\n"
+                                 "    print(*re.findall(r'svg:(?:x|y|width|height)=\"[^\"]*\"', s))\n",
+                                 path}));
+    }
+    EXPECT_EQ(2, std::count(placed[0].begin(), placed[0].end(), '\n')) << placed[0];
+    EXPECT_EQ(placed[0], placed[1]);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // LibreOffice reads each save as it reads the damaged source itself: the
-// same paragraphs, fields, form-field data and pictures.
+// same paragraphs, fields, form-field data and pictures (the pictures kept
+// whose declared size alone runs past the end of "Data" among them).
 TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -303,6 +381,12 @@ TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
         std::string expected = read[r.dir + "/" + s.variant + ".doc"];
         if (s.verb == "doc-edit")
             expected = "AB" + expected;
+        // LibreOffice shows picture-cut's picture from what its cut blip
+        // entry holds, which the save leaves out with its warning: it reads
+        // the save as the same save of picture-past (the same picture left
+        // out).
+        if (s.variant == "picture-cut")
+            expected = read[r.dir + "/picture-past-" + s.verb.substr(4) + ".doc"];
         EXPECT_EQ(expected, read[s.out]);
         EXPECT_NE(std::string::npos, read[s.out].find(s.picture ? "media " : " 3 form fields")) << read[s.out];
     }

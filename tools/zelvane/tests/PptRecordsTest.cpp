@@ -292,6 +292,25 @@ TEST(PptRecordsVerb, RewriteGivesEveryBodyBackButTheNormalForms)
     EXPECT_EQ(ours.out.rfind("0 0x03E8 0 15 ", 0), 0u);
     EXPECT_EQ(ours.out.find(" grown"), std::string::npos);
     EXPECT_EQ(ours.out.find(" shrunk"), std::string::npos);
+
+    // Client anchors of 12 and 20 bytes come back whole (they were written
+    // as 8 zero bytes).
+    const HostResult anchors =
+            runHost({"ppt-records", ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/anchors.ppt", "--rewrite"});
+    ASSERT_EQ(anchors.status, 0) << anchors.err;
+    EXPECT_NE(anchors.out.find(" 0xF010 0 0 12 PptEshClientAnchor same\n"), std::string::npos) << anchors.out;
+    EXPECT_NE(anchors.out.find(" 0xF010 0 0 20 PptEshClientAnchor same\n"), std::string::npos) << anchors.out;
+    EXPECT_EQ(anchors.out.find(" shrunk"), std::string::npos);
+
+    // Bytes after Mac styles that are no style come back (they were
+    // dropped).
+    const HostResult mac =
+            runHost({"ppt-records", ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/macrest.ppt", "--rewrite"});
+    ASSERT_EQ(mac.status, 0) << mac.err;
+    for (const char* line : {" 0x101C 0 0 132 PptBPTMacDefaultCharStyleAtom same\n",
+                             " 0x101A 0 0 138 PptBPTMacMasterCharStyleAtom same\n",
+                             " 0x1019 0 0 131 PptBPTMacCharStyleAtom same\n"})
+        EXPECT_NE(mac.out.find(line), std::string::npos) << line;
 }
 
 }  // namespace ppt_records_test

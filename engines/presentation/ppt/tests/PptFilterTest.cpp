@@ -301,22 +301,29 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
 // The Mac character styles of the environment come back byte for byte, each
 // ATSU style list with its style that sets nothing in its place (it was
 // dropped, and the records shrank by its 16 bytes), the list record with its
-// character style of a mask of 0 (it ended the list there).
+// character style of a mask of 0 (it ended the list there). So do
+// macrest.ppt's with the bytes after their styles that are no style: 4
+// after the default style, an entry asking for a block the master list does
+// not hold, 3 bytes after the list's style (they were dropped).
 TEST(PptFilter, MacCharacterStylesComeBackByteForByte)
 {
-    const std::string source = ppttest::kPptData + "macstyles.ppt", saved = tempPath("macstyles.ppt");
-    ASSERT_EQ(0, roundTrip(source, saved));
-    const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
-    ASSERT_FALSE(theirs.empty());
-    ASSERT_EQ(1u, ours.size());
-    for (uint16_t type : {0x101C, 0x101A, 0x1019})
+    for (const char* name : {"macstyles.ppt", "macrest.ppt"})
     {
-        const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
-                                       after = childRecords(ours[0], 1010, type);
-        ASSERT_EQ(1u, before.size()) << std::hex << type;
-        EXPECT_TRUE(before == after) << std::hex << type;
+        SCOPED_TRACE(name);
+        const std::string source = ppttest::kPptData + name, saved = tempPath(name);
+        ASSERT_EQ(0, roundTrip(source, saved));
+        const std::vector<std::string> theirs = topLevelRecords(source, 1000), ours = topLevelRecords(saved, 1000);
+        ASSERT_FALSE(theirs.empty());
+        ASSERT_EQ(1u, ours.size());
+        for (uint16_t type : {0x101C, 0x101A, 0x1019})
+        {
+            const std::vector<std::string> before = childRecords(theirs.back(), 1010, type),
+                                           after = childRecords(ours[0], 1010, type);
+            ASSERT_EQ(1u, before.size()) << std::hex << type;
+            EXPECT_TRUE(before == after) << std::hex << type;
+        }
+        std::remove(saved.c_str());
     }
-    std::remove(saved.c_str());
 }
 
 // rare.ppt's records that the reader only carries come back byte for byte:
@@ -402,6 +409,52 @@ TEST(PptFilter, DrawingRecordsKeepTheBytesAfterTheirFields)
         found = found || firstRecord(slide, 0xF008) == before;
     ASSERT_EQ(16u + 4u, before.size());
     EXPECT_TRUE(found);
+    std::remove(saved.c_str());
+}
+
+// Every record of the two types in bytes (a run of records), depth first,
+// header included, concatenated.
+std::string recordsOf(const std::string& bytes, uint16_t first, uint16_t second)
+{
+    std::string out;
+    for (size_t p = 0; p + 8 <= bytes.size();)
+    {
+        uint16_t word, t;
+        uint32_t length;
+        std::memcpy(&word, &bytes[p], 2);
+        std::memcpy(&t, &bytes[p + 2], 2);
+        std::memcpy(&length, &bytes[p + 4], 4);
+        if (length > bytes.size() - p - 8)
+            break;
+        if (t == first || t == second)
+            out += bytes.substr(p, 8 + length);
+        else if ((word & 0xF) == 0xF)
+            out += recordsOf(bytes.substr(p + 8, length), first, second);
+        p += 8 + length;
+    }
+    return out;
+}
+
+// anchors.ppt's anchors come back byte for byte: slide 1's child anchors
+// in the 8-byte form (saved in the 16-byte one) and its 12-byte client
+// anchor, slide 2's 20-byte client anchor (both saved as 8 zero bytes).
+TEST(PptFilter, AnchorsComeBackInTheFormTheyWereRead)
+{
+    const std::string source = ppttest::kPptData + "anchors.ppt", saved = tempPath("anchors.ppt");
+    ASSERT_EQ(0, roundTrip(source, saved));
+    const std::vector<std::string> before = topLevelRecords(source, 1006), after = topLevelRecords(saved, 1006);
+    ASSERT_EQ(2u, before.size());
+    ASSERT_EQ(2u, after.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::string theirs = recordsOf(before[i], 0xF00F, 0xF010), ours = recordsOf(after[i], 0xF00F, 0xF010);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_TRUE(theirs == ours);
+    }
+    EXPECT_NE(std::string::npos, before[0].find(std::string("\x0f\xf0\x08\x00\x00\x00", 6)));
+    EXPECT_NE(std::string::npos, before[0].find(std::string("\x10\xf0\x0c\x00\x00\x00", 6)));
+    EXPECT_NE(std::string::npos, before[1].find(std::string("\x10\xf0\x14\x00\x00\x00", 6)));
     std::remove(saved.c_str());
 }
 

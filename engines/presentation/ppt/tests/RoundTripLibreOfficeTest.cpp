@@ -166,10 +166,13 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
     // transcribed.ppt: its handout's text records, copied record by record,
     // leave LibreOffice's reading as it was; so do macstyles.ppt's Mac
     // character styles written back, rare.ppt's carried records, and
-    // tails.ppt's drawing records with the bytes after their fields.
+    // tails.ppt's drawing records with the bytes after their fields,
+    // anchors.ppt's anchors kept in the forms they had, and macrest.ppt's
+    // Mac styles with the bytes after them that are no style.
     for (const std::string& source : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "big.ppt",
                                      ppttest::kPptData + "transcribed.ppt", ppttest::kPptData + "macstyles.ppt",
-                                     ppttest::kPptData + "rare.ppt", ppttest::kPptData + "tails.ppt"})
+                                     ppttest::kPptData + "rare.ppt", ppttest::kPptData + "tails.ppt",
+                                     ppttest::kPptData + "anchors.ppt", ppttest::kPptData + "macrest.ppt"})
     {
         SCOPED_TRACE(source);
         const std::string name = std::filesystem::path(source).filename().string();
@@ -181,7 +184,9 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         ASSERT_EQ(0, ours.status) << ours.out;
         EXPECT_EQ(theirs.out, ours.out);
 
-        if (name != std::string("factory.ppt"))
+        // anchors.ppt: its anchors in the forms their lengths gave place its
+        // shapes as the source's.
+        if (name != std::string("factory.ppt") && name != std::string("anchors.ppt"))
             continue;
         const std::string before = dir + "/before", after = dir + "/after";
         for (const std::string& d : {before, after})

@@ -69,6 +69,18 @@ one incremental save (a new copy of the document container, or of the
   tails.ppt          records.ppt whose drawing group's drawing record and
                      picture entry, and slide 1's drawing record, each end
                      with 4 bytes after their fields (a5 5a 01 fe)
+  macrest.ppt        text.ppt whose environment ends with Mac character
+                     styles followed by bytes that are no style: a default
+                     style (a value and macstyles.ppt's ATSU block) and 4
+                     bytes (a5 5a 01 fe); a master list (master value 3) of
+                     that style and an entry whose mask asks for an ATSU
+                     block of 1000 bytes; a list of that style and 3 bytes
+  anchors.ppt        factory.ppt whose slide 1 holds its group's four child
+                     anchors in the 8-byte form (top, left, right, bottom as
+                     16-bit values) and its first client anchor as 12 bytes
+                     (the 8-byte form, then a5 5a 01 fe); slide 2's client
+                     anchor is 20 bytes (the 16-byte form of left, top,
+                     right, bottom as 32-bit values, then a5 5a 01 fe)
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -433,9 +445,50 @@ def tails(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def mac_rest(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    block = atsu_block()
+    style = struct.pack("<III", 0x18000000, 7, len(block)) + block
+    environment[3] += [atom(0x101C, style + TAIL),
+                       atom(0x101A, struct.pack("<H", 3) + style + struct.pack("<II", 0x08000000, 1000)),
+                       atom(0x1019, style + b"\x01\x02\x03")]
+    return saved(base, ref, document)
+
+
+def all_of(records, rtype, found=None):
+    """Every record of the type in the tree, depth first."""
+    found = [] if found is None else found
+    for r in records:
+        if r[2] == rtype:
+            found.append(r)
+        if isinstance(r[3], list):
+            all_of(r[3], rtype, found)
+    return found
+
+
+def anchors(base):
+    changed = []
+    ref, slide = slide_of(base, 0)
+    for child in all_of([slide], 0xF00F):
+        left, top, right, bottom = struct.unpack("<4i", child[3])
+        child[3] = struct.pack("<4h", top, left, right, bottom)
+    client = all_of([slide], 0xF010)[0]
+    client[3] = client[3] + TAIL
+    changed.append((ref, slide))
+    ref, slide = slide_of(base, 1)
+    client = all_of([slide], 0xF010)[0]
+    top, left, right, bottom = struct.unpack("<4h", client[3])
+    client[3] = struct.pack("<4i", left, top, right, bottom) + TAIL
+    changed.append((ref, slide))
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(r, build([s])) for r, s in changed])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
+    factory = read_streams(os.path.join(SOURCE, "factory.ppt"))
     files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
              "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
              "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
@@ -443,7 +496,8 @@ def main():
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
              "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records),
              "macstyles.ppt": mac_styles(text), "rare.ppt": rare(text),
-             "tails.ppt": tails(records)}
+             "tails.ppt": tails(records), "anchors.ppt": anchors(factory),
+             "macrest.ppt": mac_rest(text)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
