@@ -129,6 +129,14 @@ public:
 
     // The part of logical space the picture occupies.
     virtual void SetViewBox(MfGdiDeviceContext& dc, double l, double t, double r, double b) = 0;
+    // The part of logical space the whole picture shows, each axis scaled
+    // on its own: a page drawn onto a picture whose sides are rounded to
+    // whole pixels reaches all four of its edges. SetViewBox keeps the
+    // aspect and leaves the longer side short by up to a pixel.
+    virtual void SetFilledViewBox(MfGdiDeviceContext& dc, double l, double t, double r, double b)
+    {
+        SetViewBox(dc, l, t, r, b);
+    }
     // The picture is complete.
     virtual void Done(MfGdiDeviceContext& dc) = 0;
     virtual void ReleaseDC(MfGdiDeviceContext& dc) = 0;

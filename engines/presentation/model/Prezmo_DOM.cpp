@@ -68,7 +68,11 @@ void Prezmo_DOM::setFrame(MfGdiDeviceContext& dc, MfGdiIDeviceDriver& driver)
 {
     const int32_t w = m_presentation.SlideWidth();
     const int32_t h = m_presentation.SlideHeight();
-    driver.SetViewBox(dc, 0.0, 0.0, double(w), double(h));
+    // The slide fills the picture on both axes: a picture's sides are whole
+    // pixels, so its aspect is the slide's only to within a pixel, and a
+    // scale kept equal on both left a part of the last pixel column (or
+    // row) uncovered.
+    driver.SetFilledViewBox(dc, 0.0, 0.0, double(w), double(h));
     m_renderer->SetFrame(CsRect<int32_t>(0, 0, w, h));
 }
 

@@ -1180,6 +1180,17 @@ void MfiPhoneGdiDeviceDriver::SetViewBox(MfGdiDeviceContext& dc, double x1, doub
         sx = sx * sy > 0 ? sy : -sy;
     else
         sy = sx * sy > 0 ? sx : -sx;
+    setScreenBox(dc, x1, y1, x2, y2, sx, sy);
+}
+
+void MfiPhoneGdiDeviceDriver::SetFilledViewBox(MfGdiDeviceContext& dc, double x1, double y1, double x2, double y2)
+{
+    setScreenBox(dc, x1, y1, x2, y2, m_size[0] / (x2 - x1), m_size[1] / (y2 - y1));
+}
+
+void MfiPhoneGdiDeviceDriver::setScreenBox(MfGdiDeviceContext& dc, double x1, double y1, double x2, double y2,
+                                           double sx, double sy)
+{
     m_viewBox = CsRect<double>(x1, y1, x2, y2);
     // A view box without extent gives no usable scale: the transform stays.
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(-x1 * sx) || !std::isfinite(-y1 * sy))

@@ -125,6 +125,7 @@ public:
                 int32_t sy, int32_t sw, int32_t sh, const MfGdiRasterBitmap& mask, int32_t mx, int32_t my,
                 const CsMatrix2D<double>& m, uint32_t bk) override;
     void SetViewBox(MfGdiDeviceContext& dc, double l, double t, double r, double b) override;
+    void SetFilledViewBox(MfGdiDeviceContext& dc, double l, double t, double r, double b) override;
     void Done(MfGdiDeviceContext&) override { m_emitted = false; }
     void ReleaseDC(MfGdiDeviceContext&) override {}
     void GradientRect(MfGdiDeviceContext&, const CsPoint<int32_t>&, const CsPoint<int32_t>&, const CsColour&,
@@ -228,6 +229,8 @@ private:
     void ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys,
                    int32_t xe, int32_t ye, bool throughCentre);
     void ApplyClipRegion(MfGdiDeviceContext& dc);
+    // The view box (x1, y1)-(x2, y2) at the scales sx and sy onto the size.
+    void setScreenBox(MfGdiDeviceContext& dc, double x1, double y1, double x2, double y2, double sx, double sy);
     void DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points, bool closed);
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;
     // The image of the part (sx, sy, sw, sh) of the bitmap; null when none.
