@@ -127,9 +127,8 @@ TEST(PptRenderVerb, FilledTableCellsMeetWithoutSeams)
     ASSERT_TRUE(picture);
     std::set<uint32_t> colours;
     int blended = 0;
-    // The last column, which the page covers only in part, is left out.
     for (int y = 0; y < picture->height(); ++y)
-        for (int x = 0; x + 1 < picture->width(); ++x)
+        for (int x = 0; x < picture->width(); ++x)
         {
             const uint32_t p = picture->pixel(x, y);
             colours.insert(p);
@@ -137,6 +136,57 @@ TEST(PptRenderVerb, FilledTableCellsMeetWithoutSeams)
         }
     EXPECT_EQ(0, blended);
     EXPECT_EQ(3u, colours.size());
+}
+
+// The slide's background covers the whole picture, whatever its width: every
+// pixel of the four edges is opaque, for slides of 16:9 and 4:3, .ppt and
+// .pptx. One scale kept for both axes, taken from the rounded height, left
+// the last column partly uncovered (alpha 87 for bullets.ppt at 960, 37 at
+// 1001, 227 for outline.ppt).
+TEST(PptRenderVerb, TheSlideCoversEveryEdgeOfItsPicture)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-render-edges");
+    const std::string renderer = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
+    const std::string decks = ZV_SOURCE_DIR "/openxml/presentationml/tests/data/";
+    const struct
+    {
+        std::string file;
+        uint32_t height960;
+    } files[] = {{renderer + "bullets.ppt", 540},
+                 {renderer + "outline.ppt", 720},
+                 {decks + "deck-16x9.pptx", 540},
+                 {decks + "deck-4x3.pptx", 720}};
+    int run = 0;
+    for (const auto& f : files)
+        for (int width : {400, 960, 1001, 1279})
+        {
+            const std::string dir = out + "/" + std::to_string(run++);
+            const HostResult r = runHost({"ppt-render", f.file, dir, "--width", std::to_string(width)});
+            ASSERT_EQ(0, r.status) << f.file << " " << width << ": " << r.err;
+            std::ifstream in(dir + "/slide-001.png", std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            const std::string png = bytes.str();
+            pg::ImageRef picture =
+                pg::Image::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+            ASSERT_TRUE(picture) << f.file << " " << width;
+            ASSERT_EQ(width, picture->width());
+            if (width == 960)
+                EXPECT_EQ(int(f.height960), picture->height()) << f.file;
+            const int w = picture->width(), h = picture->height();
+            int seeThrough = 0;
+            uint32_t first = 0xFF;
+            auto check = [&](int x, int y) {
+                const uint32_t alpha = picture->pixel(x, y) >> 24;
+                if (alpha != 0xFF && seeThrough++ == 0)
+                    first = alpha;
+            };
+            for (int x = 0; x < w; ++x)
+                check(x, 0), check(x, h - 1);
+            for (int y = 0; y < h; ++y)
+                check(0, y), check(w - 1, y);
+            EXPECT_EQ(0, seeThrough) << f.file << " " << width << ": first alpha " << first;
+        }
 }
 
 TEST(PptRenderVerb, BadInputEndsWithOneLine)
