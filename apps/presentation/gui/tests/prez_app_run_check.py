@@ -21,6 +21,9 @@ requires:
     ppt-render of slide N of Documents/FILE (FILE may start with ../) as the
     script left it;
   - for each line "# same: A B", the pictures A and B to be equal;
+  - for each line "# edges: SNAP RRGGBB", every pixel of the four edges of
+    the picture SNAP (a slide whose background reaches them) to be RRGGBB
+    exactly: the slide covers its whole area, its last column and row too;
   - for a line "# ppt-titles: FILE T1|T2|...", `zelvane ppt-text` of
     Documents/FILE to give those first texts of its slides, in that order
     (one per slide: the engine reads the slides in the order the file keeps);
@@ -105,6 +108,21 @@ def fixture(name):
 def same(imgdiff, a, b):
     run = zvtools.imgdiff(imgdiff, ["--exact", a, b])
     return run.returncode == 0, (run.stdout + run.stderr).strip()
+
+
+def check_edges(shot, colour, failures, name):
+    from PIL import Image
+    picture = Image.open(shot).convert("RGB")
+    w, h = picture.size
+    want = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+    edge = [(x, 0) for x in range(w)] + [(x, h - 1) for x in range(w)] + \
+        [(0, y) for y in range(h)] + [(w - 1, y) for y in range(h)]
+    off = [(p, picture.getpixel(p)) for p in edge if picture.getpixel(p) != want]
+    if off:
+        failures.append("%s: %d edge pixels of %s are not %s, first %s: %s" %
+                        (name, len(off), os.path.basename(shot), colour, off[0][0], off[0][1]))
+    else:
+        print("%s: every edge pixel of %s is %s" % (name, os.path.basename(shot), colour))
 
 
 def check_rendered(zelvane, imgdiff, shot, path, slide, work, failures, name, saved=False):
@@ -640,6 +658,9 @@ def main():
                     a, b, dev, ext = line[len("# laser-probe: "):].split()
                     check_laser(os.path.join(out, a + ".png"), os.path.join(out, b + ".png"), lines, dev, ext,
                                 failures, name)
+                elif line.startswith("# edges: "):
+                    snap, colour = line[len("# edges: "):].split()
+                    check_edges(os.path.join(out, snap + ".png"), colour, failures, name)
                 elif line.startswith("# same: "):
                     a, b = line[len("# same: "):].split()
                     ok, text = same(args.imgdiff, os.path.join(out, a + ".png"), os.path.join(out, b + ".png"))
