@@ -11,12 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "engines/richtext/HeaderFooterView.h"
+#include "engines/richtext/SC_RichTextProvider.h"
 #include "engines/richtext/ZV_Formats.h"
 
 namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
 namespace RTEngine {
 
 class ZV_FontFactory;
+class ZV_RichTextLayoutContext;
 class ZV_iTwipsPixelsMapper;
 
 // A footnote whose reference stands in the text.
@@ -35,6 +41,60 @@ struct ZV_Footnote
     // Whether the note is an endnote (at a page's foot after its footnotes,
     // or on the endnotes' own page).
     bool endnote = false;
+    // The note's own paragraphs, where the document keeps them: positions
+    // start to end of story of document, the note's mark at mark (none: at
+    // end or after). Without a document the note is drawn from text.
+    ORX::SCEngine::Scribent_DOM* document = nullptr;
+    int story = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t mark = 0xFFFFFFFFu;
+    bool formatted() const { return document && end > start; }
+};
+
+// A note's own paragraphs as the rich-text layout sees them: the window of
+// its story, the note's mark drawn as its number.
+class FootnoteTextProvider : public SC_RichTextProvider
+{
+public:
+    explicit FootnoteTextProvider(const ZV_Footnote& note);
+    int GetCharRun(int pos, ZV_CharFormat& format) const override;
+    // Notes inside a note are not drawn at the page's foot.
+    void GetFootnotesIn(int, int, std::vector<ZV_Footnote>&) const override {}
+
+protected:
+    uint32_t GetText(uint32_t& start) const override;
+
+private:
+    uint32_t m_start;
+    uint32_t m_length;
+    // The mark's position in the window (none: m_length or more).
+    uint32_t m_mark;
+    std::basic_string<unsigned short> m_number;
+    bool m_raised;
+};
+
+// The height (twips) the note takes at the page's foot in width twips: its
+// paragraphs laid out as the document's are, from the main text's layout
+// context (a note without its paragraphs: its lines of text at 10 points).
+int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+// Draws one note's paragraphs, laid out as the document's other paragraphs
+// are, at the page's foot.
+class FootnoteTextView : public HeaderFooterView
+{
+public:
+    FootnoteTextView(DocumentView& owner, ZV_DomAdapter& adapter, FootnoteTextProvider& provider,
+                     ZV_RichTextPaginator& paginator, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                     const ORX::Smart_ptr<ZV_FontFactory>& fonts, int width);
+    void LayoutPageHeaderFooter() override;
+    bool DrawPage(ZV_iDevice&, unsigned) override { return false; }
+    // Draws the note into area (page space, its top where the note begins)
+    // of page, with the transformation of the page.
+    void DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area);
+
+private:
+    int m_width;
 };
 
 // The notes' font size, twips.

@@ -709,7 +709,7 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     m_layout->DrawFast(visitor);
     DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
     DrawColumnLines(device, page, area);
-    DrawPageFootnotes(device, page, area, end);
+    DrawPageFootnotes(device, page, outer, area, end);
 }
 
 void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& page,
@@ -739,7 +739,7 @@ void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& pa
     }
 }
 
-void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page,
+void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                                      const Rectangle<kPaginatedSpace>& main, int end)
 {
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
@@ -763,8 +763,24 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
         drawn = Rectangle<kViewSpace>(drawn.left, drawn.top, drawn.right, drawn.top + 1);
     device.DrawShade(drawn, ZV_Color(0, 0, 0));
     y += kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
+    const Rectangle<kPaginatedSpace> text = page.GetTextRectangle();
     for (const ZV_Footnote& note : notes)
     {
+        if (note.formatted())
+        {
+            // The note's own paragraphs, laid out as the main text's are.
+            if (y >= room.bottom)
+                break;
+            FootnoteTextProvider provider(note);
+            FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
+                                  context->fontFactory(), main.Width());
+            view.transformation() = outer;
+            view.DrawNote(device, page,
+                          Rectangle<kPageSpace>(room.left - text.left, y - text.top, room.right - text.left,
+                                                room.bottom - text.top));
+            y += view.FormattedDocumentHeight();
+            continue;
+        }
         const FootnoteLines lines = LayOutFootnote(note, main.Width(), *context->fontFactory(), *context->mapper());
         y = DrawNoteLines(device, note, lines, 0, room.left, room.right, y, room.bottom);
     }

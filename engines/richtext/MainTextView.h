@@ -107,9 +107,10 @@ public:
     // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
     // The footnotes referenced on the page (its characters up to end) in the
-    // room the page keeps for them at the foot of its main-text area main.
-    void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main,
-                           int end);
+    // room the page keeps for them at the foot of its main-text area main;
+    // outer: the transformation of the page (page space).
+    void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                           const Rectangle<kPaginatedSpace>& main, int end);
     // The endnotes an endnotes page holds, from the top of its main-text
     // area main down.
     void DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main);

@@ -1290,6 +1290,15 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
         note.text = *text;
         note.raised = data->FootnoteNumberRaised();
         note.endnote = ownPage || data->NoteIsEndnote();
+        const SC_NoteTextRange range = data->FootnoteTextRange();
+        if (range.document && range.end > range.start)
+        {
+            note.document = range.document;
+            note.story = range.story;
+            note.start = range.start;
+            note.end = range.end;
+            note.mark = range.mark;
+        }
         ZV_CharFormat format;
         GetCharRun(note.position, format);
         note.font = format.fontSpec;

@@ -211,7 +211,7 @@ int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_Ric
     const int width = page.pageProperties().GetMainTextDrawAreaRectangle().Width();
     int64_t room = page.footnoteRoom() == 0 ? kFootnoteSeparatorRoom : 0;
     for (const ZV_Footnote& note : notes)
-        room += LayOutFootnote(note, width, *context->fontFactory(), *context->mapper()).height();
+        room += FootnoteHeight(note, width, *context);
     return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
 }
 

@@ -178,15 +178,17 @@ def foot(zelvane, path, out_dir):
             lines[-1][2] += t
         else:
             lines.append([x, y, t])
+    # A tab is drawn as the room it takes: each run of blanks counts as one
+    # space.
     for line in lines:
-        print(line[2])
+        print(" ".join(line[2].split()))
 
 
 def numbers(zelvane, path, out_dir):
     """Each note number drawn at the left of the page's foot (a text of
     digits at the page's left edge of text, below its top third): how far the text after it begins from it
     and how far its baseline stands above the text's, in points."""
-    texts = drawn(zelvane, path, out_dir)
+    texts = [d for d in drawn(zelvane, path, out_dir) if d[2].strip()]
     left = min(x for x, _, _ in texts)
     for (x, y, t), (x1, y1, t1) in zip(texts, texts[1:]):
         if y > 264 and x == left and t.isdigit() and x1 > x and 0 <= y1 - y <= 6:
