@@ -155,6 +155,106 @@ def make_kinds(work):
     print(path)
 
 
+# The formatted notes' words; those whose left edge LibreOffice's PDF
+# decides (each begins a run of its own formatting or a line; "1" and "2"
+# the notes' numbers) and those whose line's place it decides.
+STYLED = "alpha bravo charlie delta echo tail foxtrot golf india juliet kilo".split()
+STYLED_X = ["1", "bravo", "charlie", "delta", "echo", "2", "india", "juliet"]
+STYLED_Y = ["echo", "foxtrot", "india"]
+
+
+def make_styled(work):
+    """Notes whose own formatting decides where their words stand: bold,
+    italic, 14-point and underlined red runs in one line, a centred
+    paragraph, a right-aligned paragraph with space above it holding a run
+    in another face."""
+    path = os.path.join(work, "styled.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+<style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'"/></office:font-face-decls>
+<office:styles>
+<style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
+ fo:margin-bottom="0.2cm"/><style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/></style:style>
+<style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
+</office:styles>
+<office:automatic-styles>
+<style:style style:name="P1" style:family="paragraph" style:parent-style-name="Footnote">
+<style:paragraph-properties fo:text-align="center"/></style:style>
+<style:style style:name="P2" style:family="paragraph" style:parent-style-name="Footnote">
+<style:paragraph-properties fo:text-align="end" fo:margin-top="0.3cm"/></style:style>
+<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+<style:style style:name="T2" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+<style:style style:name="T3" style:family="text"><style:text-properties fo:font-size="14pt"/></style:style>
+<style:style style:name="T4" style:family="text"><style:text-properties fo:color="#c00000"
+ style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/>
+</style:style>
+<style:style style:name="T5" style:family="text"><style:text-properties style:font-name="Liberation Sans"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
+ fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
+ fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="Standard">The first reference<text:note text:id="s1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p text:style-name="Footnote">alpha <text:span text:style-name="T1">bravo bravo bravo </text:span><text:span text:style-name="T2">charlie charlie </text:span><text:span text:style-name="T3">delta delta </text:span><text:span text:style-name="T4">echo</text:span> tail</text:p></text:note-body></text:note> and the second<text:note text:id="s2" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p text:style-name="P1">foxtrot golf</text:p><text:p text:style-name="P2">india <text:span text:style-name="T5">juliet juliet</text:span> kilo</text:p></text:note-body></text:note> stand here.</text:p>
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
+def styled(zelvane, path, pdf, out_dir):
+    """For the formatted notes: 'WORD dx=D' for each word of STYLED_X, how
+    far ours begins from LibreOffice's, and 'WORD dy=D' for each of
+    STYLED_Y, how far its line stands below bravo's in ours less in
+    LibreOffice's (our baseline against the bottom of its word box, words of
+    one size), points; 'WORD missing' where either has none."""
+    ours_x, ours_y = {}, {}
+    for x, y, t in drawn(zelvane, path, out_dir):
+        words = t.split()
+        if y < 300 or not words:
+            continue
+        if words[0].isdigit():
+            ours_x[words[0]] = x
+        elif not t[0].isspace() and words[0] not in ours_x:
+            ours_x[words[0]] = x
+        for w in words:
+            ours_y.setdefault(w, y)
+    html = os.path.join(out_dir, "styled.html")
+    subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
+    theirs_x, theirs_y = {}, {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>',
+                         open(html, encoding="utf-8").read()):
+        x, y, word = float(m.group(1)), float(m.group(2)), m.group(3)
+        if y < 300:
+            continue
+        # A .doc's number stands on the line, its text straight after it.
+        glued = re.match(r"^(\d)(\D+)$", word)
+        if glued:
+            theirs_x[glued.group(1)] = x
+            theirs_y.setdefault(glued.group(2), y)
+        elif word.isdigit():
+            theirs_x[word] = x
+        else:
+            theirs_x.setdefault(word, x)
+            theirs_y.setdefault(word, y)
+    for word in STYLED_X:
+        if word in ours_x and word in theirs_x:
+            print("%s dx=%.1f" % (word, ours_x[word] - theirs_x[word]))
+        else:
+            print("%s missing" % word)
+    for word in STYLED_Y:
+        if all(word in d and "bravo" in d for d in (ours_y, theirs_y)):
+            print("%s dy=%.1f" % (word, (ours_y[word] - ours_y["bravo"]) - (theirs_y[word] - theirs_y["bravo"])))
+        else:
+            print("%s missing" % word)
+
+
 def drawn(zelvane, path, out_dir):
     """The first page's texts as doc-render draws them: [(x, baseline, text)]."""
     out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
@@ -282,10 +382,13 @@ def main():
         make(os.path.abspath(sys.argv[2]))
         make_endnotes(os.path.abspath(sys.argv[2]))
         make_kinds(os.path.abspath(sys.argv[2]))
+        make_styled(os.path.abspath(sys.argv[2]))
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "numbers":
         numbers(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "styled":
+        styled(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     elif sys.argv[1] == "same-part":
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "endnotes":
