@@ -197,11 +197,26 @@ int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line)
 int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const
 {
     const ZV_RichTextLayoutContext* context = line.context().get();
-    if (!context || context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
-        !context->mapper())
+    if (!context)
         return 0;
     const int first = line.GetAbsBegCharPos();
-    const int end = first + line.length();
+    return FootnoteRoomFor(*context, first, first + line.length(), page);
+}
+
+int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const
+{
+    if (m_pages.empty() || m_pages.back()->closed())
+        return 0;
+    return FootnoteRoomFor(context, begin, end, *m_pages.back());
+}
+
+int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, int first, int end,
+                                          const ZV_RichTextPage& page) const
+{
+    const ZV_RichTextLayoutContext* context = &main;
+    if (context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
+        !context->mapper())
+        return 0;
     // A line laid out again on its page (after an edit, or to draw it) has
     // its notes counted already.
     std::vector<ZV_Footnote> notes;

@@ -15,6 +15,7 @@ namespace RTEngine {
 class ZV_DomAdapter;
 class ZV_RichTextLayoutContext;
 class ZV_RichTextLayoutSegment;
+class ZV_RichTextLayoutContext;
 class ZV_RichTextLine;
 class ZV_RichTextPage;
 class ZV_Transformation;
@@ -144,6 +145,10 @@ public:
     // Told of every line as it is placed on its page (for listings).
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
+    // The room the footnotes referenced at main-text positions begin to end
+    // would take at the foot of the open last page besides those it holds
+    // (0 without an open page): what lines laid out ahead need below them.
+    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const;
 
 private:
     // Whether the line's text comes straight after a column break (outside
@@ -152,6 +157,9 @@ private:
     // The room the footnotes referenced in the line and not yet counted on
     // the page need at its foot (the separator's too for the page's first).
     int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const;
+    // The same for positions first to end, laid out from context.
+    int FootnoteRoomFor(const ZV_RichTextLayoutContext& context, int first, int end,
+                        const ZV_RichTextPage& page) const;
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;

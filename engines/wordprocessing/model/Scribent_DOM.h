@@ -63,7 +63,7 @@ public:
     // The notes' own paragraphs as a load read them for showing (a .docx's
     // footnotes), story kNotesStory: no save writes it, nothing edits it.
     SC_Story& NotesStory() { return m_notes; }
-    static const Story_t kNotesStory = 2;
+    static const Story_t kNotesStory = 3;
     SC_SectionList& SectionList() { return m_sections; }
     ORX::PropertyTable<SC_SectionProperties>& SectionPropertyTable() { return m_sectionProperties; }
     const ORX::PropertyTable<SC_SectionProperties>& SectionPropertyTable() const { return m_sectionProperties; }

@@ -448,16 +448,21 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     const std::string fodt = dir + "/notes.fodt";
     for (const char* kind : {"doc", "docx"})
     {
-        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt"}, dir))
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt", dir + "/widow.fodt"}, dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/notes." + kind},
+                                             dir + "/notes." + kind, dir + "/widow." + kind},
                                             dir))
             << kind;
     }
-    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    // widow: the page has room for a paragraph's first two lines but not
+    // for the second with its note; LibreOffice moves the paragraph on
+    // whole rather than leave its first line alone (ours left it: the
+    // look-ahead of the lines to come counted no notes).
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow"});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"notes.doc ", "notes.docx "})
+    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

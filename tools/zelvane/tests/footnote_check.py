@@ -13,18 +13,23 @@ left out.
 
 usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
 WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
-WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its own) and WORKDIR/kinds.fodt (notes of other kinds: a
-field, a mark of its own, an endnote) and prints their paths;
-footnote_check.py foot ZELVANE FILE OUTDIR prints the text of each line
-doc-render draws below the first page's top third; footnote_check.py numbers
-ZELVANE FILE OUTDIR prints 'N after=DX raised=DY' for each note number there
-(see numbers); footnote_check.py check ZELVANE WORKDIR (with
-WORKDIR/notes.doc, .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx)
-prints one line per file: 'NAME pages=N body=same|differ notes=same|differ
-ours=[...] libreoffice=[...]', each page as (main lines, [note line offsets
-from the last main line, or from the top of a page of notes alone]);
-footnote_check.py endnotes ZELVANE WORKDIR does the same for endnotes.doc
-and .docx, then endpages.doc and .docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its
+own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
+an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
+WORKDIR/widow.fodt (a paragraph whose second line's note moves it on) and
+prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
+text of each line doc-render draws below the first page's top third;
+footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
+raised=DY' for each note number there (see numbers); footnote_check.py
+styled ZELVANE FILE PDF OUTDIR prints how far the formatted notes' words
+stand from LibreOffice's (see styled); footnote_check.py check ZELVANE
+WORKDIR [NAME...] (with WORKDIR/NAME.doc, .docx, default notes, and their
+PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line per file: 'NAME.KIND
+pages=N body=same|differ notes=same|differ ours=[...] libreoffice=[...]',
+each page as (main lines, [note line offsets from the last main line, or
+from the top of a page of notes alone]); footnote_check.py endnotes ZELVANE
+WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
+.docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -130,6 +135,47 @@ def make_endnotes(work):
                    ['<text:p text:style-name="Standard">First%s second%s third%s.</text:p>' %
                     (note("endnote", 1, "First endnote."), note("endnote", 2, "Second endnote."), marked)],
                    '<text:notes-configuration text:note-class="endnote" style:num-format="A" text:start-value="0"/>')
+
+
+def make_widow(work):
+    """44 one-line paragraphs, then a paragraph of four lines whose second
+    references a note: the page has room for two more lines but not for the
+    second with its note, so LibreOffice moves the whole paragraph on rather
+    than leave its first line alone."""
+    fill = "".join('<text:p text:style-name="Standard">filler line number %d</text:p>\n' % i for i in range(44))
+    words = (" ".join(WORDS) + " ") * 4
+    words = words.split()
+    note = ('<text:note text:id="w1" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
+            '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
+            % " ".join(NOTE[:4]))
+    body = '<text:p text:style-name="Standard">%s%s %s</text:p>' % (" ".join(words[:20]), note, " ".join(words[20:60]))
+    path = os.path.join(work, "widow.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+</office:font-face-decls>
+<office:styles>
+<style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
+ fo:margin-bottom="0cm" fo:widows="2" fo:orphans="2"/><style:text-properties style:font-name="Liberation Serif"
+ fo:font-size="12pt"/></style:style>
+<style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:text-properties fo:font-size="10pt"/></style:style>
+</office:styles>
+<office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
+ fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
+ fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+''' + fill + body + '''
+</office:text></office:body></office:document>
+''')
+    print(path)
 
 
 def make_kinds(work):
@@ -358,18 +404,18 @@ def our_pages(zelvane, path, out_dir):
     return [sorted(pages[n].items()) for n in sorted(pages)]
 
 
-def check(zelvane, work, stem="notes"):
-    for kind in ("doc", "docx"):
-        path = os.path.join(work, stem + "." + kind)
-        ours = shape(our_pages(zelvane, path, os.path.join(work, stem + "-" + kind + "-pages")))
-        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, stem + ".pdf"), work))
+def check(zelvane, work, names=("notes",)):
+    for name, kind in ((n, k) for n in names for k in ("doc", "docx")):
+        path = os.path.join(work, name + "." + kind)
+        ours = shape(our_pages(zelvane, path, os.path.join(work, name + "-" + kind + "-pages")))
+        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, name + ".pdf"), work))
         body = len(ours) == len(theirs) and all(a[0] == b[0] for a, b in zip(ours, theirs))
         notes = len(ours) == len(theirs) and any(b[1] for b in theirs) and all(
             len(a[1]) == len(b[1]) and (not a[1] or abs(a[1][0] - b[1][0]) <= 2) and
             all(abs((x1 - x0) - (y1 - y0)) <= 1 for x0, x1, y0, y1 in zip(a[1], a[1][1:], b[1], b[1][1:]))
             for a, b in zip(ours, theirs))
         print("%s.%s pages=%d body=%s notes=%s ours=%s libreoffice=%s" %
-              (stem, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
+              (name, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
 
 
 def same_part(source, saved, member="word/footnotes.xml"):
@@ -383,6 +429,7 @@ def main():
         make_endnotes(os.path.abspath(sys.argv[2]))
         make_kinds(os.path.abspath(sys.argv[2]))
         make_styled(os.path.abspath(sys.argv[2]))
+        make_widow(os.path.abspath(sys.argv[2]))
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "numbers":
@@ -392,10 +439,9 @@ def main():
     elif sys.argv[1] == "same-part":
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "endnotes":
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endnotes")
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endpages")
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages"))
     else:
-        check(sys.argv[2], os.path.abspath(sys.argv[3]))
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4:] or ("notes",))
 
 
 if __name__ == "__main__":
