@@ -7,6 +7,8 @@
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
 #include "engines/richtext/transformation_guard.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -165,6 +167,71 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
     return std::max(0, static_cast<int>(laid.layout.workingSet().height()));
 }
 
+std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    std::vector<int> bottoms;
+    if (!main.fontFactory() || !main.mapper())
+        return bottoms;
+    if (!note.formatted())
+    {
+        const FootnoteLines lines = LayOutFootnote(note, width, *main.fontFactory(), *main.mapper());
+        for (size_t i = 1; i <= lines.lines.size(); ++i)
+            bottoms.push_back(static_cast<int>(std::min<int64_t>(int64_t(lines.lineHeight) * int64_t(i), 0x3FFFFFFF)));
+        return bottoms;
+    }
+    NoteLayout laid(note, main);
+    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
+    const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    // Every line's bottom, those of table cells' too, in the order they
+    // stand.
+    std::vector<const ZV_RichTextLayoutSegment*> open(1, &laid.layout.workingSet());
+    while (!open.empty())
+    {
+        const ZV_RichTextLayoutSegment* segment = open.back();
+        open.pop_back();
+        if (segment != &laid.layout.workingSet() &&
+            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment)).get<ZV_RichTextLine>())
+        {
+            bottoms.push_back(std::min(height, segment->AbsBoundingBox().bottom));
+            continue;
+        }
+        for (auto it = segment->children().rbegin(); it != segment->children().rend(); ++it)
+            open.push_back(it->get());
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    if (bottoms.empty() || bottoms.back() < height)
+        bottoms.push_back(height);
+    return bottoms;
+}
+
+FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
+                         const ZV_RichTextLayoutContext& main)
+{
+    FootnoteCut cut;
+    int64_t left = std::max(0, room);
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, main);
+        const int from = i == 0 ? std::max(0, skip) : 0;
+        const int height = bottoms.empty() ? 0 : bottoms.back();
+        if (height - from <= left)
+        {
+            left -= std::max(0, height - from);
+            continue;
+        }
+        cut.index = static_cast<int>(i);
+        cut.shown = from;
+        for (const int bottom : bottoms)
+            if (bottom > from && bottom - from <= left)
+                cut.shown = bottom;
+        left -= cut.shown - from;
+        break;
+    }
+    cut.used = static_cast<int>(std::max<int64_t>(0, room) - left);
+    return cut;
+}
+
 FootnoteTextView::FootnoteTextView(DocumentView& owner, ZV_DomAdapter& adapter, FootnoteTextProvider& provider,
                                    ZV_RichTextPaginator& paginator,
                                    const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
@@ -178,10 +245,12 @@ void FootnoteTextView::LayoutPageHeaderFooter()
     m_layout->workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(m_width));
 }
 
-void FootnoteTextView::DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area)
+void FootnoteTextView::DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                                int skip)
 {
-    LayoutPageHeaderFooter();
-    DrawHeaderFooterText(device, page, area);
+    if (m_layout->workingSet().children().empty())
+        LayoutPageHeaderFooter();
+    DrawHeaderFooterText(device, page, area, skip);
 }
 
 } // namespace RTEngine

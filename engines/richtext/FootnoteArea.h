@@ -1,12 +1,14 @@
 #pragma once
 // The footnotes at the foot of a page: each note whose reference stands in
-// the page's main text, below a short separator line, its number before its
-// text in a 10-point font of the reference's typeface (the number raised in
-// a smaller size where the document's notes show it so, followed by the
-// spaces the note begins with). The page keeps their
-// room at the foot of its main-text area; a note is placed whole on the
-// page of its reference (one too long for the page is cut off at the page's
-// bottom margin, never continued on the next page).
+// the page's main text, below a short separator line, its paragraphs laid
+// out and drawn as the document's other paragraphs are, its own mark drawn
+// as its number (a note whose paragraphs the document does not keep: its
+// text in a 10-point font of the reference's typeface, the number raised in
+// a smaller size where the document's notes show it so). The page keeps
+// their room at the foot of its main-text area; a note stands on the page of
+// its reference, whole where it fits on a page, else from there on: the
+// lines the page has no room for continue at the next page's foot, before
+// that page's own notes.
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +81,24 @@ private:
 // context (a note without its paragraphs: its lines of text at 10 points).
 int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
 
+// The bottoms of the note's lines, twips below its top, in order (the last
+// is its whole height), laid out as FootnoteHeight lays it out.
+std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+// Where notes standing one under the other in room twips stop: the first
+// note not shown whole (index -1: all are) and how far into its layout the
+// page shows it (twips, at one of its line bottoms; skip or less: nothing of
+// it). The first note's first skip twips were shown on earlier pages.
+struct FootnoteCut
+{
+    int index = -1;
+    int shown = 0;
+    // The height of what the room shows of the notes, twips.
+    int used = 0;
+};
+FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
+                         const ZV_RichTextLayoutContext& main);
+
 // Draws one note's paragraphs, laid out as the document's other paragraphs
 // are, at the page's foot.
 class FootnoteTextView : public HeaderFooterView
@@ -89,9 +109,10 @@ public:
                      const ORX::Smart_ptr<ZV_FontFactory>& fonts, int width);
     void LayoutPageHeaderFooter() override;
     bool DrawPage(ZV_iDevice&, unsigned) override { return false; }
-    // Draws the note into area (page space, its top where the note begins)
-    // of page, with the transformation of the page.
-    void DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area);
+    // Draws the note's layout from skip twips on into area (page space, its
+    // top where that part begins) of page, with the transformation of the
+    // page; lines outside the area are left out.
+    void DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area, int skip);
 
 private:
     int m_width;

@@ -71,7 +71,7 @@ Rectangle<kViewSpace> HeaderFooterView::convertToView(const Rectangle<kLayoutSpa
 }
 
 void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page,
-                                            const Rectangle<kPageSpace>& area)
+                                            const Rectangle<kPageSpace>& area, int skip)
 {
     m_pageIndex = page.pageIndex();
     const ZV_Transformation outer = m_transformation;
@@ -80,7 +80,7 @@ void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTex
     const ZV_RichTextLayoutContext& context = *m_layout->context();
     // Layout point (0, 0) falls on the area's top-left corner.
     m_transformation.screenOffsetX += context.HorizontalTwipsToPixels(area.left, false);
-    m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top, false);
+    m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top - skip, false);
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
     // The part's anchored pictures come with it on every page that shows it.

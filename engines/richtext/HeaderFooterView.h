@@ -31,8 +31,11 @@ public:
 
     // The width of the main-text area of the view's section (twips).
     int GetWrapWidth() const;
-    // Draws the whole layout into area (page space) of page.
-    void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area);
+    // Draws the whole layout into area (page space) of page; from skip
+    // twips of the layout on at the area's top, what lies outside the area
+    // left out.
+    void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                              int skip = 0);
 
     unsigned sectionNumber() const { return m_sectionNumber; }
     int pageIndex() const { return m_pageIndex; }

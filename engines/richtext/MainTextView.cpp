@@ -745,17 +745,23 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
     if (page.footnoteRoom() <= 0 || !context || !context->fontFactory() || !context->mapper())
         return;
-    std::vector<ZV_Footnote> notes;
-    m_provider.GetFootnotesIn(page.firstCharPos(), end, notes);
+    // A note an earlier page began comes first, from where that page ended
+    // it; the last the room holds only in part ends at one of its lines.
+    const std::vector<ZV_Footnote> notes = ZV_RichTextPaginator::PageFootnotes(page, end, *context);
     if (notes.empty())
         return;
+    const FootnoteCut cut = CutFootnotes(notes, page.continuedFrom(), page.footnoteRoom() - kFootnoteSeparatorRoom,
+                                         main.Width(), *context);
     // The notes stand from the top of their room down; the lines of one
     // that does not fit above the bottom margin are left out from there.
     const Rectangle<kPaginatedSpace> room(main.left, main.bottom - page.footnoteRoom(), main.right, main.bottom);
     const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(room).commonRectangle(view_rect());
     if (shown.Width() == 0 || shown.Height() == 0)
         return;
-    int y = room.top + kFootnoteSpaceAbove;
+    // Notes that go on to the next page end at the page's foot, what their
+    // lines leave of the room above them and their separator.
+    int y = room.top + kFootnoteSpaceAbove +
+            (cut.index >= 0 ? std::max(0, page.footnoteRoom() - kFootnoteSeparatorRoom - cut.used) : 0);
     const Rectangle<kPaginatedSpace> line(room.left, y, room.left + main.Width() / kFootnoteSeparatorShare,
                                           y + kFootnoteSeparatorThickness);
     Rectangle<kViewSpace> drawn = m_transformation.convertTwipsToScreen(line);
@@ -764,25 +770,40 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
     device.DrawShade(drawn, ZV_Color(0, 0, 0));
     y += kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
     const Rectangle<kPaginatedSpace> text = page.GetTextRectangle();
-    for (const ZV_Footnote& note : notes)
+    for (size_t index = 0; index < notes.size(); ++index)
     {
+        const ZV_Footnote& note = notes[index];
+        if (cut.index >= 0 && index > static_cast<size_t>(cut.index))
+            break;
+        // The part of the note's layout this page shows.
+        const int skip = index == 0 ? std::max(0, page.continuedFrom()) : 0;
+        const int upTo = cut.index == static_cast<int>(index) ? cut.shown : 0x3FFFFFFF;
         if (note.formatted())
         {
             // The note's own paragraphs, laid out as the main text's are.
-            if (y >= room.bottom)
+            if (y >= room.bottom || upTo <= skip)
                 break;
             FootnoteTextProvider provider(note);
             FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
                                   context->fontFactory(), main.Width());
             view.transformation() = outer;
+            view.LayoutPageHeaderFooter();
+            const int shown = std::min(view.FormattedDocumentHeight(), upTo) - skip;
             view.DrawNote(device, page,
                           Rectangle<kPageSpace>(room.left - text.left, y - text.top, room.right - text.left,
-                                                room.bottom - text.top));
-            y += view.FormattedDocumentHeight();
+                                                std::min(room.bottom, y + std::max(0, shown)) - text.top),
+                          skip);
+            y += std::max(0, std::min(view.FormattedDocumentHeight(), upTo) - skip);
             continue;
         }
         const FootnoteLines lines = LayOutFootnote(note, main.Width(), *context->fontFactory(), *context->mapper());
-        y = DrawNoteLines(device, note, lines, 0, room.left, room.right, y, room.bottom);
+        if (lines.lineHeight <= 0)
+            continue;
+        // Whole lines: those skip holds were drawn on an earlier page, those
+        // below upTo go on to the next.
+        const int from = skip / lines.lineHeight;
+        const int bottom = std::min<int64_t>(room.bottom, int64_t(y) + int64_t(upTo / lines.lineHeight - from) * lines.lineHeight);
+        y = DrawNoteLines(device, note, lines, static_cast<size_t>(from), room.left, room.right, y, bottom);
     }
 }
 

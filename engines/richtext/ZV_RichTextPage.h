@@ -98,6 +98,17 @@ public:
     // Adds room for footnotes referenced before upTo, never so much that
     // the used height of main text no longer fits above it.
     void addFootnoteRoom(int room, int used, int upTo);
+    // A note that an earlier page began and this one continues: its
+    // reference's position (-1: none) and how much of its layout (twips)
+    // the earlier pages showed; the notes after it up to footnotesUpTo
+    // follow it here.
+    int continuedNote() const { return m_continuedNote; }
+    int continuedFrom() const { return m_continuedFrom; }
+    void continueNote(int position, int from)
+    {
+        m_continuedNote = position;
+        m_continuedFrom = from;
+    }
     // The page in paginated space.
     Rectangle<kPaginatedSpace> GetPaginatedRectangle() const;
     // The page with its bottom at paginated top + content height.
@@ -206,6 +217,8 @@ private:
     uint32_t m_pageNumber;
     int m_footnoteRoom = 0;
     int m_footnotesUpTo = 0;
+    int m_continuedNote = -1;
+    int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;
     int m_ownHeight = -1;
     int m_endnotesNote = -1;

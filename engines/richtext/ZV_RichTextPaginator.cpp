@@ -179,6 +179,8 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichT
     m_adapter.GetSectionProperties(line.GetAbsBegCharPos(), section);
     page->SetPageNumber(section.sectionBreak);
     fitHeaderAndFooter(*page);
+    if (!m_pages.empty() && line.context())
+        continueFootnotes(*m_pages.back(), *page, *line.context());
     return page;
 }
 
@@ -194,13 +196,48 @@ int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line)
     return page->GetMainTextDrawAreaHeight();
 }
 
-int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const
+std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPage& page, int end,
+                                                              const ZV_RichTextLayoutContext& context)
+{
+    std::vector<ZV_Footnote> notes;
+    const int from = page.continuedNote() >= 0 ? page.continuedNote() : page.firstCharPos();
+    if (context.storyKind() == ZV_RichTextLayoutContext::kMainTextStory && end > from)
+        context.provider().GetFootnotesIn(from, end, notes);
+    return notes;
+}
+
+void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
+                                             const ZV_RichTextLayoutContext& context) const
+{
+    if (previous.footnoteRoom() <= kFootnoteSeparatorRoom || !context.fontFactory() || !context.mapper())
+        return;
+    // The notes the page before holds, and where its room ends them.
+    const std::vector<ZV_Footnote> notes = PageFootnotes(previous, previous.footnotesUpTo(), context);
+    const int width = previous.pageProperties().GetMainTextDrawAreaRectangle().Width();
+    const FootnoteCut cut = CutFootnotes(notes, previous.continuedFrom(),
+                                         previous.footnoteRoom() - kFootnoteSeparatorRoom, width, context);
+    // A page that showed nothing of the note it continues (a line of it
+    // taller than the room) passes it on no further.
+    if (cut.index < 0 || (cut.index == 0 && previous.continuedNote() >= 0 && cut.shown <= previous.continuedFrom()))
+        return;
+    // The rest stands at this page's foot first, below a separator.
+    int64_t rest = kFootnoteSeparatorRoom;
+    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
+        rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) - (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
+    }
+    page.continueNote(notes[static_cast<size_t>(cut.index)].position, cut.shown);
+    page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
+}
+
+int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine) const
 {
     const ZV_RichTextLayoutContext* context = line.context().get();
     if (!context)
         return 0;
     const int first = line.GetAbsBegCharPos();
-    return FootnoteRoomFor(*context, first, first + line.length(), page);
+    return FootnoteRoomFor(*context, first, first + line.length(), page, firstLine);
 }
 
 int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const
@@ -211,7 +248,7 @@ int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& cont
 }
 
 int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, int first, int end,
-                                          const ZV_RichTextPage& page) const
+                                          const ZV_RichTextPage& page, int* firstLine) const
 {
     const ZV_RichTextLayoutContext* context = &main;
     if (context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
@@ -225,6 +262,11 @@ int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, 
         return 0;
     const int width = page.pageProperties().GetMainTextDrawAreaRectangle().Width();
     int64_t room = page.footnoteRoom() == 0 ? kFootnoteSeparatorRoom : 0;
+    if (firstLine)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes.front(), width, *context);
+        *firstLine = static_cast<int>(room) + (bottoms.empty() ? 0 : bottoms.front());
+    }
     for (const ZV_Footnote& note : notes)
         room += FootnoteHeight(note, width, *context);
     return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
@@ -337,11 +379,16 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     // The line's footnotes go at the foot of its page: a line that would
     // then reach into them goes to the next page with its notes, unless it
     // is the page's first.
-    if (const int notes = FootnoteRoom(line, *page))
+    int firstNoteLine = 0;
+    if (const int notes = FootnoteRoom(line, *page, &firstNoteLine))
     {
+        // Notes too long for any page stay with their reference, continued
+        // on the next page, when their first line fits below it.
         const int limit = page->layoutTop() + page->GetMainTextDrawAreaHeight();
+        const int full = page->pageProperties().GetMainTextDrawAreaRectangle().Height();
+        const bool split = int64_t(notes) + (bottom - top) > full && bottom <= limit - firstNoteLine;
         if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > page->layoutTop() &&
-            top < limit)
+            top < limit && !split)
         {
             shift = limit - top;
             page->PadPage();

@@ -449,20 +449,26 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     for (const char* kind : {"doc", "docx"})
     {
         ASSERT_EQ(0, zvtest::runLibreOffice(
-                         {"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt", dir + "/widow.fodt"}, dir))
+                         {"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt", dir + "/widow.fodt",
+                          dir + "/long.fodt"},
+                         dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/notes." + kind, dir + "/widow." + kind},
+                                             dir + "/notes." + kind, dir + "/widow." + kind, dir + "/long." + kind},
                                             dir))
             << kind;
     }
     // widow: the page has room for a paragraph's first two lines but not
     // for the second with its note; LibreOffice moves the paragraph on
     // whole rather than leave its first line alone (ours left it: the
-    // look-ahead of the lines to come counted no notes).
-    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow"});
+    // look-ahead of the lines to come counted no notes). long: a note longer
+    // than a page stays with its reference, its first 40 lines at that
+    // page's foot and the other 37 at the next page's, below its 14 lines,
+    // as LibreOffice shows it (ours moved the reference on and cut the note
+    // at the bottom margin, 11 lines on the first page).
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow", "long"});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx "})
+    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx ", "long.doc ", "long.docx "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

@@ -16,7 +16,8 @@ WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
 WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its
 own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
 an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
-WORKDIR/widow.fodt (a paragraph whose second line's note moves it on) and
+WORKDIR/widow.fodt (a paragraph whose second line's note moves it on),
+WORKDIR/long.fodt (a note longer than a page) and
 prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
 text of each line doc-render draws below the first page's top third;
 footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
@@ -51,19 +52,22 @@ def text(n, start, words=WORDS):
     return " ".join(words[(start + k) % len(words)] for k in range(n))
 
 
-def make(work):
+def make(work, notes=None, name="notes"):
+    """The flat file WORK/NAME.fodt: 22 paragraphs, those of notes (by
+    default NOTES) referencing a note of as many words."""
+    notes = NOTES if notes is None else notes
     body = []
     for p in range(22):
         t = text(90, p)
-        if p in NOTES:
-            n = sorted(NOTES).index(p) + 1
+        if p in notes:
+            n = sorted(notes).index(p) + 1
             words = t.split(" ")
             note = ('<text:note text:id="ftn%d" text:note-class="footnote"><text:note-citation>%d</text:note-citation>'
                     '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
-                    % (n, n, text(NOTES[p], p, NOTE)))
+                    % (n, n, text(notes[p], p, NOTE)))
             t = " ".join(words[:30]) + note + " " + " ".join(words[30:])
         body.append('<text:p text:style-name="Standard">%s</text:p>' % t)
-    write_document(os.path.join(work, "notes.fodt"), body)
+    write_document(os.path.join(work, name + ".fodt"), body)
 
 
 def write_document(path, body, styles=""):
@@ -430,6 +434,9 @@ def main():
         make_kinds(os.path.abspath(sys.argv[2]))
         make_styled(os.path.abspath(sys.argv[2]))
         make_widow(os.path.abspath(sys.argv[2]))
+        # A note longer than a page: its first lines at the foot of its
+        # reference's page, the rest at the next page's.
+        make(os.path.abspath(sys.argv[2]), {2: 1500}, "long")
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "numbers":
