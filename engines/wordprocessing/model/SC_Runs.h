@@ -20,7 +20,8 @@ class Scribent_DOM;
 // Where a footnote's own paragraphs lie, with their formatting: a range of a
 // story of a document (the note's paragraph marks included), and the
 // position in it of the note's own mark drawn as its number (none: the
-// range's end).
+// range's end). The document is the reference's own (another story of it)
+// or one the data keeps alive, its story 0.
 struct SC_NoteTextRange
 {
     Scribent_DOM* document = nullptr;
