@@ -200,9 +200,19 @@ std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPa
                                                               const ZV_RichTextLayoutContext& context)
 {
     std::vector<ZV_Footnote> notes;
-    const int from = page.continuedNote() >= 0 ? page.continuedNote() : page.firstCharPos();
-    if (context.storyKind() == ZV_RichTextLayoutContext::kMainTextStory && end > from)
-        context.provider().GetFootnotesIn(from, end, notes);
+    if (context.storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return notes;
+    // The notes carried from the page before, in their order there (its
+    // footnotes above its endnotes), then the page's own.
+    const std::vector<int>& carried = page.carriedNotes();
+    for (const int position : carried)
+        context.provider().GetFootnotesIn(position, position + 1, notes);
+    std::vector<ZV_Footnote> own;
+    if (end > page.firstCharPos())
+        context.provider().GetFootnotesIn(page.firstCharPos(), end, own);
+    for (ZV_Footnote& note : own)
+        if (std::find(carried.begin(), carried.end(), note.position) == carried.end())
+            notes.push_back(std::move(note));
     return notes;
 }
 
@@ -227,7 +237,10 @@ void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV
         const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
         rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) - (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
     }
-    page.continueNote(notes[static_cast<size_t>(cut.index)].position, cut.shown);
+    std::vector<int> carried;
+    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+        carried.push_back(notes[i].position);
+    page.continueNote(carried, cut.shown);
     page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
 }
 
@@ -579,12 +592,16 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
     PagePtr page;
     for (size_t i = 0; i < notes.size(); ++i)
     {
-        const FootnoteLines lines = LayOutFootnote(notes[i], main.Width(), *context.fontFactory(), *context.mapper());
-        for (size_t k = 0; k < lines.lines.size(); ++k)
+        // The note laid out as it is drawn: its own paragraphs where it has
+        // them, line by line.
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], main.Width(), context);
+        int above = 0;
+        for (const int bottom : bottoms)
         {
+            const int height = std::max(0, bottom - above);
             // A new page where the line does not fit below the last (a
             // page holds one line at least).
-            if (!page || (used > 0 && used + lines.lineHeight > main.Height()))
+            if (!page || (used > 0 && used + height > main.Height()))
             {
                 const ZV_RichTextPage& before = *m_pages.back();
                 const int top = before.paginatedTop() + before.GetPaginatedRectangle().Height();
@@ -592,11 +609,12 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
                 page->pageProperties() = properties;
                 page->SetPageNumber();
                 page->setClosed(true);
-                page->setEndnotesFrom(static_cast<int>(i), static_cast<int>(k));
+                page->setEndnotesFrom(static_cast<int>(i), above);
                 m_pages.push_back(page);
                 used = 0;
             }
-            used += lines.lineHeight;
+            used += height;
+            above = std::max(above, bottom);
         }
     }
 }

@@ -823,7 +823,10 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
                     ORX::ZavOFilter::ReadFootnoteTexts);
     readCarriedPart(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType),
                     ORX::ZavOFilter::ReadEndnoteTexts);
-    readFootnoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType));
+    // Their paragraphs, one after the other in the notes story, for the
+    // pages to lay out with their own formatting.
+    readNoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType), false);
+    readNoteStory(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType), true);
     readHeadersAndFooters(reading.hiddenText);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
@@ -883,6 +886,8 @@ private:
     bool m_note = true;
 };
 
+// The root of a notes part (w:footnotes, or w:endnotes through the E
+// variants) and its note children, each a CT_FtnEdn_Builder.
 class CT_Footnotes_Builder : public ZavO::WML::iCT_Footnotes_Builder
 {
 public:
@@ -892,6 +897,25 @@ public:
     {
     }
     ZavO::WML::iCT_FtnEdn_Builder* GetfootnoteBuilder() override
+    {
+        return new CT_FtnEdn_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+class CT_Endnotes_Builder : public ZavO::WML::iCT_Endnotes_Builder
+{
+public:
+    CT_Endnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                        NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_FtnEdn_Builder* GetendnoteBuilder() override
     {
         return new CT_FtnEdn_Builder(m_parameter, m_reading, m_notes);
     }
@@ -921,9 +945,43 @@ private:
     NoteStoryRanges& m_notes;
 };
 
+class endnotes_Builder : public ZavO::WML::iendnotes_Builder
+{
+public:
+    endnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                     NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_Endnotes_Builder* GetendnotesBuilder() override
+    {
+        return new CT_Endnotes_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+// Forgets every note reference's paragraphs (the notes story was emptied).
+void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
+{
+    using namespace ORX::SCEngine;
+    for (const SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if ((run.DataTypeId() != eOpaqueDocxFootnoteReference && run.DataTypeId() != eOpaqueDocxEndnoteReference) ||
+            !run.Data())
+            continue;
+        if (ZavO::WML::ZavoReferenceData* data = dynamic_cast<ZavO::WML::ZavoReferenceData*>(run.Data()))
+            data->SetFootnoteTextRange(SC_NoteTextRange());
+    }
+}
+
 } // namespace
 
-void ZavoArchive::readFootnoteStory(const zvstring& part)
+void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
 {
     using namespace ORX::SCEngine;
     if (part.empty())
@@ -942,26 +1000,40 @@ void ZavoArchive::readFootnoteStory(const zvstring& part)
         ORX::ZavOFilter::ParagraphReading reading;
         reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(story);
         reading.ranges->relationships = &own;
-        std::unique_ptr<ZavO::WML::footnotes_State> state(new ZavO::WML::footnotes_State(nullptr, nullptr));
-        state->SetBuilder(new footnotes_Builder(parameter, reading, notes));
-        ReadXmlPart(stream, state.release());
+        if (endnotes)
+        {
+            std::unique_ptr<ZavO::WML::endnotes_State> state(new ZavO::WML::endnotes_State(nullptr, nullptr));
+            state->SetBuilder(new endnotes_Builder(parameter, reading, notes));
+            ReadXmlPart(stream, state.release());
+        }
+        else
+        {
+            std::unique_ptr<ZavO::WML::footnotes_State> state(new ZavO::WML::footnotes_State(nullptr, nullptr));
+            state->SetBuilder(new footnotes_Builder(parameter, reading, notes));
+            ReadXmlPart(stream, state.release());
+        }
         reading.ranges->Finish();
     }
     catch (const CsException&)
     {
         // The notes are then shown from their text alone (the part is
-        // carried on save as read).
+        // carried on save as read): the endnotes' failure empties the story
+        // the footnotes were read into too.
         story.Reset();
+        ForgetNoteStoryRanges(m_document);
         return;
     }
     if (notes.empty())
         return;
-    static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef");
+    static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef"),
+                              endnoteRef = ORX::ZavOFilter::LocalNameCode("endnoteRef");
+    const unsigned int ownMark = endnotes ? endnoteRef : footnoteRef;
+    const ORX_DATATYPE kind = endnotes ? eOpaqueDocxEndnoteReference : eOpaqueDocxFootnoteReference;
     for (const SC_BaseRunList::RunPtr& base : m_document.MainTextStory().OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
         ZavO::WML::ZavoReferenceData* data =
-            run.DataTypeId() == eOpaqueDocxFootnoteReference && run.Data()
+            run.DataTypeId() == kind && run.Data()
                 ? dynamic_cast<ZavO::WML::ZavoReferenceData*>(run.Data())
                 : nullptr;
         if (!data)
@@ -979,14 +1051,15 @@ void ZavoArchive::readFootnoteStory(const zvstring& part)
         range.story = Scribent_DOM::kNotesStory;
         range.start = found->second.first;
         range.end = found->second.second;
-        // The note's own mark (w:footnoteRef) is drawn as its number.
+        // The note's own mark (w:footnoteRef, w:endnoteRef) is drawn as its
+        // number.
         for (const SC_BaseRunList::RunPtr& kept : story.OpaqueList())
         {
             const SC_OpaqueRun& mark = static_cast<const SC_OpaqueRun&>(*kept);
             if (mark.Anchor() < range.start || mark.Anchor() >= range.end || mark.NumChars() != 1)
                 continue;
             const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(mark);
-            if (element && element->element.first.GetLocalName() == footnoteRef &&
+            if (element && element->element.first.GetLocalName() == ownMark &&
                 ORX::ZavOFilter::IsWml(element->element.first))
             {
                 range.mark = mark.Anchor();

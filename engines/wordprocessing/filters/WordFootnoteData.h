@@ -64,11 +64,11 @@ public:
     SC_NoteTextRange FootnoteTextRange() const override
     {
         SC_NoteTextRange range = m_range;
-        range.document = m_type == eFootnoteNote ? m_noteDocument.get() : nullptr;
+        range.document = m_type != eCommentNote ? m_noteDocument.get() : nullptr;
         return range;
     }
-    // The footnote's paragraphs in the note story the load read (kept with
-    // the reference): range of document's main text.
+    // The footnote's or endnote's paragraphs in the note story the load
+    // read (kept with the reference): range of document's main text.
     void SetFootnoteTextRange(const std::shared_ptr<Scribent_DOM>& document, const SC_NoteTextRange& range)
     {
         m_noteDocument = document;
