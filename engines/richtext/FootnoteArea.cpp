@@ -250,7 +250,7 @@ void FootnoteTextView::DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page,
 {
     if (m_layout->workingSet().children().empty())
         LayoutPageHeaderFooter();
-    DrawHeaderFooterText(device, page, area, skip);
+    DrawHeaderFooterText(device, page, area, skip, true);
 }
 
 } // namespace RTEngine

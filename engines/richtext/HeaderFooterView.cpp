@@ -71,12 +71,14 @@ Rectangle<kViewSpace> HeaderFooterView::convertToView(const Rectangle<kLayoutSpa
 }
 
 void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page,
-                                            const Rectangle<kPageSpace>& area, int skip)
+                                            const Rectangle<kPageSpace>& area, int skip, bool whole)
 {
     m_pageIndex = page.pageIndex();
     const ZV_Transformation outer = m_transformation;
     transformation_guard guard(m_transformation);
-    const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
+    Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
+    if (whole && visible.Height() > 2)
+        visible = Rectangle<kViewSpace>(visible.left, visible.top + 1, visible.right, visible.bottom - 1);
     const ZV_RichTextLayoutContext& context = *m_layout->context();
     // Layout point (0, 0) falls on the area's top-left corner.
     m_transformation.screenOffsetX += context.HorizontalTwipsToPixels(area.left, false);

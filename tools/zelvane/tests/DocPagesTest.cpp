@@ -623,7 +623,7 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
         const std::string at = std::string("text ") + l.page + " \\d+ \\d+ ";
         EXPECT_TRUE(std::regex_search(text.out, std::regex(at + "\"A\"\n" + at + "\"First endnote.\"\n" + at +
                                                            "\"B\"\n" + at + "\"Second endnote.\"\n" + at +
-                                                           "\"\u2020Marked endnote.\"\n")))
+                                                           "\"\u2020\"\n" + at + "\"Marked endnote.\"\n")))
             << l.kind << text.out;
     }
     const HostResult saved = runHost({"docx-save", dir + "/endnotes.docx", dir + "/saved.docx"});
