@@ -334,6 +334,11 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     else
     {
         page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), bottom), true);
+        // A line no taller than nothing where a closed page ends and the open
+        // last page begins belongs to the last page, after the text there:
+        // found on the page before, its text was drawn on neither.
+        if (page && page != m_pages.back() && page->closed() && top >= m_pages.back()->layoutTop())
+            page = m_pages.back();
         if (page)
         {
             if (top < page->layoutTop() && mayPush)
