@@ -4,7 +4,14 @@
 #include <cmath>
 
 #include "engines/richtext/ZV_Font.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
+#include "engines/richtext/transformation_guard.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
 
 namespace ORX {
 namespace RTEngine {
@@ -86,6 +93,164 @@ FootnoteLines LayOutFootnote(const ZV_Footnote& note, int width, ZV_FontFactory&
         begin = end + 1;
     }
     return out;
+}
+
+FootnoteTextProvider::FootnoteTextProvider(const ZV_Footnote& note)
+    : SC_RichTextProvider(*note.document, note.story), m_start(note.start),
+      m_length(note.end > note.start ? note.end - note.start : 0),
+      m_mark(note.mark >= note.start && note.mark < note.end ? note.mark - note.start : 0xFFFFFFFFu),
+      m_number(note.number), m_raised(note.raised)
+{
+    // A window past the story's end reads as no text.
+    if (uint64_t(m_start) + m_length > Document().GetStory(Story()).GetDocText().GetNumChars())
+        m_length = 0;
+}
+
+uint32_t FootnoteTextProvider::GetText(uint32_t& start) const
+{
+    start = m_start;
+    return m_length;
+}
+
+int FootnoteTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
+{
+    int length = SC_RichTextProvider::GetCharRun(pos, format);
+    if (m_mark >= m_length || pos < 0)
+        return length;
+    const uint32_t at = static_cast<uint32_t>(pos);
+    if (at == m_mark)
+    {
+        // The mark in its own formatting, showing the reference's number.
+        format.markLength = static_cast<uint8_t>(std::min<size_t>(m_number.size(), ZV_CharFormat::kMarkUnits));
+        std::copy(m_number.begin(), m_number.begin() + format.markLength, format.mark);
+        format.hidden = format.markLength == 0;
+        // A number the document's notes show raised (a .docx's, as
+        // LibreOffice draws it whatever its run says) is a superscript's.
+        if (m_raised && format.raise == 0)
+        {
+            const int32_t full = static_cast<int32_t>(format.fontSpec.size);
+            format.fontSpec.style.SetPrintPosition(static_cast<FontPrintPosition>(1));
+            format.fontSpec.size = static_cast<uint32_t>(std::max(1, full * kFootnoteRaisedSize / 100));
+            format.raise = full * kFootnoteRaisedBy / 100;
+        }
+        return 1;
+    }
+    if (at < m_mark && length > 0 && uint64_t(at) + static_cast<uint32_t>(length) > m_mark)
+        length = static_cast<int>(m_mark - at);
+    return length;
+}
+
+namespace {
+
+// The rich-text layout of a note's paragraphs, width twips wide.
+struct NoteLayout
+{
+    NoteLayout(const ZV_Footnote& note, const ZV_RichTextLayoutContext& main)
+        : provider(note), layout(main.adapter(), provider, main.paginator(), main.mapper(), main.fontFactory(),
+                                 ZV_RichTextLayoutContext::kHeaderFooterStory)
+    {
+    }
+    FootnoteTextProvider provider;
+    ZV_RichTextLayout layout;
+};
+
+} // namespace
+
+int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    if (!main.fontFactory() || !main.mapper())
+        return 0;
+    if (!note.formatted())
+        return LayOutFootnote(note, width, *main.fontFactory(), *main.mapper()).height();
+    NoteLayout laid(note, main);
+    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
+    return std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+}
+
+std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    std::vector<int> bottoms;
+    if (!main.fontFactory() || !main.mapper())
+        return bottoms;
+    if (!note.formatted())
+    {
+        const FootnoteLines lines = LayOutFootnote(note, width, *main.fontFactory(), *main.mapper());
+        for (size_t i = 1; i <= lines.lines.size(); ++i)
+            bottoms.push_back(static_cast<int>(std::min<int64_t>(int64_t(lines.lineHeight) * int64_t(i), 0x3FFFFFFF)));
+        return bottoms;
+    }
+    NoteLayout laid(note, main);
+    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
+    const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    // Every line's bottom, those of table cells' too, in the order they
+    // stand.
+    std::vector<const ZV_RichTextLayoutSegment*> open(1, &laid.layout.workingSet());
+    while (!open.empty())
+    {
+        const ZV_RichTextLayoutSegment* segment = open.back();
+        open.pop_back();
+        if (segment != &laid.layout.workingSet() &&
+            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment)).get<ZV_RichTextLine>())
+        {
+            bottoms.push_back(std::min(height, segment->AbsBoundingBox().bottom));
+            continue;
+        }
+        for (auto it = segment->children().rbegin(); it != segment->children().rend(); ++it)
+            open.push_back(it->get());
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    if (bottoms.empty() || bottoms.back() < height)
+        bottoms.push_back(height);
+    return bottoms;
+}
+
+FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
+                         const ZV_RichTextLayoutContext& main)
+{
+    FootnoteCut cut;
+    int64_t left = std::max(0, room);
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, main);
+        const int from = i == 0 ? std::max(0, skip) : 0;
+        const int height = bottoms.empty() ? 0 : bottoms.back();
+        if (height - from <= left)
+        {
+            left -= std::max(0, height - from);
+            continue;
+        }
+        cut.index = static_cast<int>(i);
+        cut.shown = from;
+        for (const int bottom : bottoms)
+            if (bottom > from && bottom - from <= left)
+                cut.shown = bottom;
+        left -= cut.shown - from;
+        break;
+    }
+    cut.used = static_cast<int>(std::max<int64_t>(0, room) - left);
+    return cut;
+}
+
+FootnoteTextView::FootnoteTextView(DocumentView& owner, ZV_DomAdapter& adapter, FootnoteTextProvider& provider,
+                                   ZV_RichTextPaginator& paginator,
+                                   const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                                   const ORX::Smart_ptr<ZV_FontFactory>& fonts, int width)
+    : HeaderFooterView(owner, adapter, provider, paginator, mapper, fonts, 0), m_width(std::max(1, width))
+{
+}
+
+void FootnoteTextView::LayoutPageHeaderFooter()
+{
+    m_layout->workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(m_width));
+}
+
+void FootnoteTextView::DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                                int skip)
+{
+    if (m_layout->workingSet().children().empty())
+        LayoutPageHeaderFooter();
+    DrawHeaderFooterText(device, page, area, skip, true);
 }
 
 } // namespace RTEngine

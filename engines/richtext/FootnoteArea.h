@@ -1,22 +1,30 @@
 #pragma once
 // The footnotes at the foot of a page: each note whose reference stands in
-// the page's main text, below a short separator line, its number before its
-// text in a 10-point font of the reference's typeface (the number raised in
-// a smaller size where the document's notes show it so, followed by the
-// spaces the note begins with). The page keeps their
-// room at the foot of its main-text area; a note is placed whole on the
-// page of its reference (one too long for the page is cut off at the page's
-// bottom margin, never continued on the next page).
+// the page's main text, below a short separator line, its paragraphs laid
+// out and drawn as the document's other paragraphs are, its own mark drawn
+// as its number (a note whose paragraphs the document does not keep: its
+// text in a 10-point font of the reference's typeface, the number raised in
+// a smaller size where the document's notes show it so). The page keeps
+// their room at the foot of its main-text area; a note stands on the page of
+// its reference, whole where it fits on a page, else from there on: the
+// lines the page has no room for continue at the next page's foot, before
+// that page's own notes.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engines/richtext/HeaderFooterView.h"
+#include "engines/richtext/SC_RichTextProvider.h"
 #include "engines/richtext/ZV_Formats.h"
 
 namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
 namespace RTEngine {
 
 class ZV_FontFactory;
+class ZV_RichTextLayoutContext;
 class ZV_iTwipsPixelsMapper;
 
 // A footnote whose reference stands in the text.
@@ -35,6 +43,79 @@ struct ZV_Footnote
     // Whether the note is an endnote (at a page's foot after its footnotes,
     // or on the endnotes' own page).
     bool endnote = false;
+    // The note's own paragraphs, where the document keeps them: positions
+    // start to end of story of document, the note's mark at mark (none: at
+    // end or after). Without a document the note is drawn from text.
+    ORX::SCEngine::Scribent_DOM* document = nullptr;
+    int story = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t mark = 0xFFFFFFFFu;
+    bool formatted() const { return document && end > start; }
+};
+
+// A note's own paragraphs as the rich-text layout sees them: the window of
+// its story, the note's mark drawn as its number.
+class FootnoteTextProvider : public SC_RichTextProvider
+{
+public:
+    explicit FootnoteTextProvider(const ZV_Footnote& note);
+    int GetCharRun(int pos, ZV_CharFormat& format) const override;
+    // Notes inside a note are not drawn at the page's foot.
+    void GetFootnotesIn(int, int, std::vector<ZV_Footnote>&) const override {}
+
+protected:
+    uint32_t GetText(uint32_t& start) const override;
+
+private:
+    uint32_t m_start;
+    uint32_t m_length;
+    // The mark's position in the window (none: m_length or more).
+    uint32_t m_mark;
+    std::basic_string<unsigned short> m_number;
+    bool m_raised;
+};
+
+// The height (twips) the note takes at the page's foot in width twips: its
+// paragraphs laid out as the document's are, from the main text's layout
+// context (a note without its paragraphs: its lines of text at 10 points).
+int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+// The bottoms of the note's lines, twips below its top, in order (the last
+// is its whole height), laid out as FootnoteHeight lays it out.
+std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+// Where notes standing one under the other in room twips stop: the first
+// note not shown whole (index -1: all are) and how far into its layout the
+// page shows it (twips, at one of its line bottoms; skip or less: nothing of
+// it). The first note's first skip twips were shown on earlier pages.
+struct FootnoteCut
+{
+    int index = -1;
+    int shown = 0;
+    // The height of what the room shows of the notes, twips.
+    int used = 0;
+};
+FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
+                         const ZV_RichTextLayoutContext& main);
+
+// Draws one note's paragraphs, laid out as the document's other paragraphs
+// are, at the page's foot.
+class FootnoteTextView : public HeaderFooterView
+{
+public:
+    FootnoteTextView(DocumentView& owner, ZV_DomAdapter& adapter, FootnoteTextProvider& provider,
+                     ZV_RichTextPaginator& paginator, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                     const ORX::Smart_ptr<ZV_FontFactory>& fonts, int width);
+    void LayoutPageHeaderFooter() override;
+    bool DrawPage(ZV_iDevice&, unsigned) override { return false; }
+    // Draws the note's layout from skip twips on into area (page space, its
+    // top where that part begins) of page, with the transformation of the
+    // page; lines outside the area are left out.
+    void DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area, int skip);
+
+private:
+    int m_width;
 };
 
 // The notes' font size, twips.

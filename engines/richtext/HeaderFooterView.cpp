@@ -71,16 +71,18 @@ Rectangle<kViewSpace> HeaderFooterView::convertToView(const Rectangle<kLayoutSpa
 }
 
 void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page,
-                                            const Rectangle<kPageSpace>& area)
+                                            const Rectangle<kPageSpace>& area, int skip, bool whole)
 {
     m_pageIndex = page.pageIndex();
     const ZV_Transformation outer = m_transformation;
     transformation_guard guard(m_transformation);
-    const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
+    Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
+    if (whole && visible.Height() > 2)
+        visible = Rectangle<kViewSpace>(visible.left, visible.top + 1, visible.right, visible.bottom - 1);
     const ZV_RichTextLayoutContext& context = *m_layout->context();
     // Layout point (0, 0) falls on the area's top-left corner.
     m_transformation.screenOffsetX += context.HorizontalTwipsToPixels(area.left, false);
-    m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top, false);
+    m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top - skip, false);
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
     // The part's anchored pictures come with it on every page that shows it.

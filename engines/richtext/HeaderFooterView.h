@@ -31,8 +31,13 @@ public:
 
     // The width of the main-text area of the view's section (twips).
     int GetWrapWidth() const;
-    // Draws the whole layout into area (page space) of page.
-    void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area);
+    // Draws the whole layout into area (page space) of page; from skip
+    // twips of the layout on at the area's top, what lies outside the area
+    // left out. whole: area holds whole lines only (a part of a note cut at
+    // its line bottoms), so that a line beside it that only touches it once
+    // rounded to pixels is left out too.
+    void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                              int skip = 0, bool whole = false);
 
     unsigned sectionNumber() const { return m_sectionNumber; }
     int pageIndex() const { return m_pageIndex; }

@@ -692,7 +692,7 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
                                           text.top + main.bottom);
     if (page.isEndnotesPage())
     {
-        DrawPageEndnotes(device, page, area);
+        DrawPageEndnotes(device, page, outer, area);
         return;
     }
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
@@ -709,7 +709,7 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     m_layout->DrawFast(visitor);
     DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
     DrawColumnLines(device, page, area);
-    DrawPageFootnotes(device, page, area, end);
+    DrawPageFootnotes(device, page, outer, area, end);
 }
 
 void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& page,
@@ -739,23 +739,29 @@ void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& pa
     }
 }
 
-void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page,
+void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                                      const Rectangle<kPaginatedSpace>& main, int end)
 {
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
     if (page.footnoteRoom() <= 0 || !context || !context->fontFactory() || !context->mapper())
         return;
-    std::vector<ZV_Footnote> notes;
-    m_provider.GetFootnotesIn(page.firstCharPos(), end, notes);
+    // A note an earlier page began comes first, from where that page ended
+    // it; the last the room holds only in part ends at one of its lines.
+    const std::vector<ZV_Footnote> notes = ZV_RichTextPaginator::PageFootnotes(page, end, *context);
     if (notes.empty())
         return;
+    const FootnoteCut cut = CutFootnotes(notes, page.continuedFrom(), page.footnoteRoom() - kFootnoteSeparatorRoom,
+                                         main.Width(), *context);
     // The notes stand from the top of their room down; the lines of one
     // that does not fit above the bottom margin are left out from there.
     const Rectangle<kPaginatedSpace> room(main.left, main.bottom - page.footnoteRoom(), main.right, main.bottom);
     const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(room).commonRectangle(view_rect());
     if (shown.Width() == 0 || shown.Height() == 0)
         return;
-    int y = room.top + kFootnoteSpaceAbove;
+    // Notes that go on to the next page end at the page's foot, what their
+    // lines leave of the room above them and their separator.
+    int y = room.top + kFootnoteSpaceAbove +
+            (cut.index >= 0 ? std::max(0, page.footnoteRoom() - kFootnoteSeparatorRoom - cut.used) : 0);
     const Rectangle<kPaginatedSpace> line(room.left, y, room.left + main.Width() / kFootnoteSeparatorShare,
                                           y + kFootnoteSeparatorThickness);
     Rectangle<kViewSpace> drawn = m_transformation.convertTwipsToScreen(line);
@@ -763,14 +769,20 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
         drawn = Rectangle<kViewSpace>(drawn.left, drawn.top, drawn.right, drawn.top + 1);
     device.DrawShade(drawn, ZV_Color(0, 0, 0));
     y += kFootnoteSeparatorThickness + kFootnoteSpaceBelow;
-    for (const ZV_Footnote& note : notes)
+    for (size_t index = 0; index < notes.size(); ++index)
     {
-        const FootnoteLines lines = LayOutFootnote(note, main.Width(), *context->fontFactory(), *context->mapper());
-        y = DrawNoteLines(device, note, lines, 0, room.left, room.right, y, room.bottom);
+        if (cut.index >= 0 && index > static_cast<size_t>(cut.index))
+            break;
+        // The part of the note's layout this page shows.
+        const int skip = index == 0 ? std::max(0, page.continuedFrom()) : 0;
+        const int upTo = cut.index == static_cast<int>(index) ? cut.shown : 0x3FFFFFFF;
+        if (y >= room.bottom || upTo <= skip)
+            break;
+        y = DrawNote(device, page, outer, notes[index], skip, upTo, room.left, room.right, y, room.bottom);
     }
 }
 
-void MainTextView::DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page,
+void MainTextView::DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                                     const Rectangle<kPaginatedSpace>& main)
 {
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
@@ -779,30 +791,63 @@ void MainTextView::DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& p
     const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(main).commonRectangle(view_rect());
     if (shown.Width() == 0 || shown.Height() == 0)
         return;
-    std::vector<ZV_Footnote> notes;
-    m_provider.GetEndnotes(notes);
-    // From the note and line the page begins with, down to its bottom
-    // margin: the next page goes on from the first line left out.
+    std::vector<ZV_Footnote> all;
+    m_provider.GetEndnotes(all);
+    const size_t first = static_cast<size_t>(std::max(0, page.endnotesNote()));
+    if (first >= all.size())
+        return;
+    // From the note and the part of it the page begins with, down to its
+    // bottom margin, cut where the pages were: the next page goes on from
+    // the first line left out.
+    const std::vector<ZV_Footnote> notes(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    const FootnoteCut cut = CutFootnotes(notes, page.endnotesFrom(), main.Height(), main.Width(), *context);
     int y = main.top;
-    for (size_t i = static_cast<size_t>(std::max(0, page.endnotesNote())); i < notes.size() && y < main.bottom; ++i)
+    for (size_t index = 0; index < notes.size(); ++index)
     {
-        const FootnoteLines lines =
-            LayOutFootnote(notes[i], main.Width(), *context->fontFactory(), *context->mapper());
-        const size_t from = static_cast<int>(i) == page.endnotesNote() ? static_cast<size_t>(page.endnotesLine()) : 0;
-        const int next = DrawNoteLines(device, notes[i], lines, from, main.left, main.right, y, main.bottom);
-        if (next - y < lines.lineHeight * static_cast<int>(lines.lines.size() - std::min(from, lines.lines.size())))
+        if (cut.index >= 0 && index > static_cast<size_t>(cut.index))
             break;
-        y = next;
+        const int skip = index == 0 ? page.endnotesFrom() : 0;
+        const int upTo = cut.index == static_cast<int>(index) ? cut.shown : 0x3FFFFFFF;
+        if (y >= main.bottom || upTo <= skip)
+            break;
+        y = DrawNote(device, page, outer, notes[index], skip, upTo, main.left, main.right, y, main.bottom);
     }
 }
 
-int MainTextView::DrawNoteLines(ZV_iDevice& device, const ZV_Footnote& note, const FootnoteLines& lines,
-                                size_t from, int left, int right, int y, int bottom)
+int MainTextView::DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                           const ZV_Footnote& note, int skip, int upTo, int left, int right, int y, int bottom)
 {
+    const ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (!context || !context->fontFactory() || !context->mapper() || right <= left)
+        return y;
+    if (note.formatted())
+    {
+        // The note's own paragraphs, laid out as the main text's are.
+        const Rectangle<kPaginatedSpace> text = page.GetTextRectangle();
+        FootnoteTextProvider provider(note);
+        FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
+                              context->fontFactory(), right - left);
+        view.transformation() = outer;
+        view.LayoutPageHeaderFooter();
+        const int shown = std::max(0, std::min(view.FormattedDocumentHeight(), upTo) - skip);
+        view.DrawNote(device, page,
+                      Rectangle<kPageSpace>(left - text.left, y - text.top, right - text.left,
+                                            std::min(bottom, y + shown) - text.top),
+                      skip);
+        return y + shown;
+    }
+    // A note without its paragraphs: its text's lines at 10 points, the
+    // number before the first; whole lines, those skip holds drawn on an
+    // earlier page, those below upTo going on to the next.
+    const FootnoteLines lines = LayOutFootnote(note, right - left, *context->fontFactory(), *context->mapper());
+    if (lines.lineHeight <= 0)
+        return y;
     ZV_CharFormat format;
     format.fontSpec.typeface = note.font.typeface;
     format.fontSpec.size = kFootnoteFontSize;
-    for (size_t k = from; k < lines.lines.size(); ++k)
+    const size_t from = static_cast<size_t>(std::max(0, skip) / lines.lineHeight);
+    const size_t to = std::min(lines.lines.size(), static_cast<size_t>(std::max(0, upTo) / lines.lineHeight));
+    for (size_t k = from; k < to; ++k)
     {
         const std::pair<size_t, size_t>& piece = lines.lines[k];
         const bool first = k == 0;

@@ -107,18 +107,21 @@ public:
     // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
     // The footnotes referenced on the page (its characters up to end) in the
-    // room the page keeps for them at the foot of its main-text area main.
-    void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main,
-                           int end);
+    // room the page keeps for them at the foot of its main-text area main;
+    // outer: the transformation of the page (page space).
+    void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                           const Rectangle<kPaginatedSpace>& main, int end);
     // The endnotes an endnotes page holds, from the top of its main-text
-    // area main down.
-    void DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main);
-    // A note's lines from line from on (its number before the first), the
-    // first at y between left and right, down to bottom (a line that does
-    // not fit above it and those after it are left out); gives the y below
-    // the last line drawn.
-    int DrawNoteLines(ZV_iDevice& device, const ZV_Footnote& note, const FootnoteLines& lines, size_t from, int left,
-                      int right, int y, int bottom);
+    // area main down; outer: the transformation of the page (page space).
+    void DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                          const Rectangle<kPaginatedSpace>& main);
+    // One note (a footnote or an endnote) from skip twips into its layout
+    // to upTo, its top at y between left and right, down to bottom (lines
+    // that do not fit above it are left out); its own paragraphs laid out as
+    // the main text's where it has them, else its text's lines; gives the y
+    // below what was drawn.
+    int DrawNote(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                 const ZV_Footnote& note, int skip, int upTo, int left, int right, int y, int bottom);
     // The lines between the columns of the page's sets that ask for them,
     // down the middle of each gap, as high as the set (the main text's
     // height, or a balanced set's), as LibreOffice draws them; main is the

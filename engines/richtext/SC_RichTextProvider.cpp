@@ -1290,6 +1290,20 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
         note.text = *text;
         note.raised = data->FootnoteNumberRaised();
         note.endnote = ownPage || data->NoteIsEndnote();
+        // The note's paragraphs: in a story of this document, or in the
+        // main story of a document of their own that the reference keeps
+        // (a reference copied into another document draws its note's text
+        // alone).
+        const SC_NoteTextRange range = data->FootnoteTextRange();
+        if (range.document && range.end > range.start &&
+            (range.document == &m_document ? range.story != m_story : range.story == 0))
+        {
+            note.document = range.document;
+            note.story = range.story;
+            note.start = range.start;
+            note.end = range.end;
+            note.mark = range.mark;
+        }
         ZV_CharFormat format;
         GetCharRun(note.position, format);
         note.font = format.fontSpec;

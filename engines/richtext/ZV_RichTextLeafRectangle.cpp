@@ -382,6 +382,11 @@ int ZV_RichTextTabRectangle::tabWidth(int& leader) const
     const int start = owner ? owner->GetAbsBegCharPos() : GetAbsBegCharPos();
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(start);
     const int stop = format->getNextTabStop(static_cast<int16_t>(std::min(x, 32767)));
+    // A hanging indent (the paragraph's leading indent, past the pen on its
+    // first line) is a stop before any later one, as in both formats.
+    const int hanging = format->leadingIndent;
+    if (hanging > x && (stop < 0 || hanging < stop))
+        return hanging - x;
     if (stop >= 0)
     {
         const std::vector<int16_t>& stops = format->tabStops;

@@ -28,8 +28,9 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_closed(other.m_closed), m_pageIndex(other.m_pageIndex), m_section(other.m_section),
       m_firstCharPos(other.m_firstCharPos), m_pageType(other.m_pageType), m_lastParagraphTop(other.m_lastParagraphTop),
       m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber),
-      m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo), m_areas(other.m_areas),
-      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesLine(other.m_endnotesLine)
+      m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo),
+      m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
+      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom)
 {
 }
 

@@ -98,6 +98,20 @@ public:
     // Adds room for footnotes referenced before upTo, never so much that
     // the used height of main text no longer fits above it.
     void addFootnoteRoom(int room, int used, int upTo);
+    // A note that an earlier page began and this one continues: its
+    // reference's position (-1: none) and how much of its layout (twips)
+    // the earlier pages showed. carried: the references' positions of the
+    // notes that stand here before the page's own, in order: that note
+    // first, then those the page before had no room for (footnotes and
+    // endnotes in the order they stood there).
+    int continuedNote() const { return m_carried.empty() ? -1 : m_carried.front(); }
+    int continuedFrom() const { return m_continuedFrom; }
+    const std::vector<int>& carriedNotes() const { return m_carried; }
+    void continueNote(const std::vector<int>& carried, int from)
+    {
+        m_carried = carried;
+        m_continuedFrom = from;
+    }
     // The page in paginated space.
     Rectangle<kPaginatedSpace> GetPaginatedRectangle() const;
     // The page with its bottom at paginated top + content height.
@@ -177,15 +191,16 @@ public:
     }
     uint32_t pageNumber() const { return m_pageNumber; }
     // A page of endnotes after the main text (it holds no main text): the
-    // note (an index into the provider's GetEndnotes) and that note's line
-    // it begins with; -1 on a page of main text.
+    // note (an index into the provider's GetEndnotes) it begins with and how
+    // far into that note's layout (twips, at one of its line bottoms: what
+    // the pages before showed); -1 on a page of main text.
     bool isEndnotesPage() const { return m_endnotesNote >= 0; }
     int endnotesNote() const { return m_endnotesNote; }
-    int endnotesLine() const { return m_endnotesLine; }
-    void setEndnotesFrom(int note, int line)
+    int endnotesFrom() const { return m_endnotesFrom; }
+    void setEndnotesFrom(int note, int from)
     {
         m_endnotesNote = note;
-        m_endnotesLine = line;
+        m_endnotesFrom = from;
     }
     State state() const;
     void setState(const State& state);
@@ -206,10 +221,12 @@ private:
     uint32_t m_pageNumber;
     int m_footnoteRoom = 0;
     int m_footnotesUpTo = 0;
+    std::vector<int> m_carried;
+    int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;
     int m_ownHeight = -1;
     int m_endnotesNote = -1;
-    int m_endnotesLine = 0;
+    int m_endnotesFrom = 0;
 };
 
 } // namespace RTEngine

@@ -179,6 +179,8 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichT
     m_adapter.GetSectionProperties(line.GetAbsBegCharPos(), section);
     page->SetPageNumber(section.sectionBreak);
     fitHeaderAndFooter(*page);
+    if (!m_pages.empty() && line.context())
+        continueFootnotes(*m_pages.back(), *page, *line.context());
     return page;
 }
 
@@ -194,14 +196,77 @@ int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line)
     return page->GetMainTextDrawAreaHeight();
 }
 
-int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const
+std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPage& page, int end,
+                                                              const ZV_RichTextLayoutContext& context)
+{
+    std::vector<ZV_Footnote> notes;
+    if (context.storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return notes;
+    // The notes carried from the page before, in their order there (its
+    // footnotes above its endnotes), then the page's own.
+    const std::vector<int>& carried = page.carriedNotes();
+    for (const int position : carried)
+        context.provider().GetFootnotesIn(position, position + 1, notes);
+    std::vector<ZV_Footnote> own;
+    if (end > page.firstCharPos())
+        context.provider().GetFootnotesIn(page.firstCharPos(), end, own);
+    for (ZV_Footnote& note : own)
+        if (std::find(carried.begin(), carried.end(), note.position) == carried.end())
+            notes.push_back(std::move(note));
+    return notes;
+}
+
+void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
+                                             const ZV_RichTextLayoutContext& context) const
+{
+    if (previous.footnoteRoom() <= kFootnoteSeparatorRoom || !context.fontFactory() || !context.mapper())
+        return;
+    // The notes the page before holds, and where its room ends them.
+    const std::vector<ZV_Footnote> notes = PageFootnotes(previous, previous.footnotesUpTo(), context);
+    const int width = previous.pageProperties().GetMainTextDrawAreaRectangle().Width();
+    const FootnoteCut cut = CutFootnotes(notes, previous.continuedFrom(),
+                                         previous.footnoteRoom() - kFootnoteSeparatorRoom, width, context);
+    // A page that showed nothing of the note it continues (a line of it
+    // taller than the room) passes it on no further.
+    if (cut.index < 0 || (cut.index == 0 && previous.continuedNote() >= 0 && cut.shown <= previous.continuedFrom()))
+        return;
+    // The rest stands at this page's foot first, below a separator.
+    int64_t rest = kFootnoteSeparatorRoom;
+    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
+        rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) - (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
+    }
+    std::vector<int> carried;
+    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+        carried.push_back(notes[i].position);
+    page.continueNote(carried, cut.shown);
+    page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
+}
+
+int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine) const
 {
     const ZV_RichTextLayoutContext* context = line.context().get();
-    if (!context || context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
-        !context->mapper())
+    if (!context)
         return 0;
     const int first = line.GetAbsBegCharPos();
-    const int end = first + line.length();
+    return FootnoteRoomFor(*context, first, first + line.length(), page, firstLine);
+}
+
+int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const
+{
+    if (m_pages.empty() || m_pages.back()->closed())
+        return 0;
+    return FootnoteRoomFor(context, begin, end, *m_pages.back());
+}
+
+int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, int first, int end,
+                                          const ZV_RichTextPage& page, int* firstLine) const
+{
+    const ZV_RichTextLayoutContext* context = &main;
+    if (context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
+        !context->mapper())
+        return 0;
     // A line laid out again on its page (after an edit, or to draw it) has
     // its notes counted already.
     std::vector<ZV_Footnote> notes;
@@ -210,8 +275,13 @@ int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_Ric
         return 0;
     const int width = page.pageProperties().GetMainTextDrawAreaRectangle().Width();
     int64_t room = page.footnoteRoom() == 0 ? kFootnoteSeparatorRoom : 0;
+    if (firstLine)
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes.front(), width, *context);
+        *firstLine = static_cast<int>(room) + (bottoms.empty() ? 0 : bottoms.front());
+    }
     for (const ZV_Footnote& note : notes)
-        room += LayOutFootnote(note, width, *context->fontFactory(), *context->mapper()).height();
+        room += FootnoteHeight(note, width, *context);
     return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
 }
 
@@ -264,6 +334,11 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     else
     {
         page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), bottom), true);
+        // A line no taller than nothing where a closed page ends and the open
+        // last page begins belongs to the last page, after the text there:
+        // found on the page before, its text was drawn on neither.
+        if (page && page != m_pages.back() && page->closed() && top >= m_pages.back()->layoutTop())
+            page = m_pages.back();
         if (page)
         {
             if (top < page->layoutTop() && mayPush)
@@ -322,11 +397,16 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     // The line's footnotes go at the foot of its page: a line that would
     // then reach into them goes to the next page with its notes, unless it
     // is the page's first.
-    if (const int notes = FootnoteRoom(line, *page))
+    int firstNoteLine = 0;
+    if (const int notes = FootnoteRoom(line, *page, &firstNoteLine))
     {
+        // Notes too long for any page stay with their reference, continued
+        // on the next page, when their first line fits below it.
         const int limit = page->layoutTop() + page->GetMainTextDrawAreaHeight();
+        const int full = page->pageProperties().GetMainTextDrawAreaRectangle().Height();
+        const bool split = int64_t(notes) + (bottom - top) > full && bottom <= limit - firstNoteLine;
         if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > page->layoutTop() &&
-            top < limit)
+            top < limit && !split)
         {
             shift = limit - top;
             page->PadPage();
@@ -517,12 +597,16 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
     PagePtr page;
     for (size_t i = 0; i < notes.size(); ++i)
     {
-        const FootnoteLines lines = LayOutFootnote(notes[i], main.Width(), *context.fontFactory(), *context.mapper());
-        for (size_t k = 0; k < lines.lines.size(); ++k)
+        // The note laid out as it is drawn: its own paragraphs where it has
+        // them, line by line.
+        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], main.Width(), context);
+        int above = 0;
+        for (const int bottom : bottoms)
         {
+            const int height = std::max(0, bottom - above);
             // A new page where the line does not fit below the last (a
             // page holds one line at least).
-            if (!page || (used > 0 && used + lines.lineHeight > main.Height()))
+            if (!page || (used > 0 && used + height > main.Height()))
             {
                 const ZV_RichTextPage& before = *m_pages.back();
                 const int top = before.paginatedTop() + before.GetPaginatedRectangle().Height();
@@ -530,11 +614,12 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
                 page->pageProperties() = properties;
                 page->SetPageNumber();
                 page->setClosed(true);
-                page->setEndnotesFrom(static_cast<int>(i), static_cast<int>(k));
+                page->setEndnotesFrom(static_cast<int>(i), above);
                 m_pages.push_back(page);
                 used = 0;
             }
-            used += lines.lineHeight;
+            used += height;
+            above = std::max(above, bottom);
         }
     }
 }

@@ -15,6 +15,8 @@ namespace RTEngine {
 class ZV_DomAdapter;
 class ZV_RichTextLayoutContext;
 class ZV_RichTextLayoutSegment;
+class ZV_RichTextLayoutContext;
+struct ZV_Footnote;
 class ZV_RichTextLine;
 class ZV_RichTextPage;
 class ZV_Transformation;
@@ -144,6 +146,15 @@ public:
     // Told of every line as it is placed on its page (for listings).
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
+    // The room the footnotes referenced at main-text positions begin to end
+    // would take at the foot of the open last page besides those it holds
+    // (0 without an open page): what lines laid out ahead need below them.
+    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const;
+    // The notes at page's foot, in order: the one it continues from an
+    // earlier page (see ZV_RichTextPage::continuedNote) and those after it,
+    // then those its text references before end.
+    static std::vector<ZV_Footnote> PageFootnotes(const ZV_RichTextPage& page, int end,
+                                                  const ZV_RichTextLayoutContext& context);
 
 private:
     // Whether the line's text comes straight after a column break (outside
@@ -151,7 +162,16 @@ private:
     bool followsColumnBreak(const ZV_RichTextLine& line) const;
     // The room the footnotes referenced in the line and not yet counted on
     // the page need at its foot (the separator's too for the page's first).
-    int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page) const;
+    // firstLine (when given) gets what the first of them needs for its
+    // first line (the separator's room included).
+    int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine = nullptr) const;
+    // The same for positions first to end, laid out from context.
+    int FootnoteRoomFor(const ZV_RichTextLayoutContext& context, int first, int end, const ZV_RichTextPage& page,
+                        int* firstLine = nullptr) const;
+    // A new page after previous: the notes previous could not show whole
+    // continue at its foot.
+    void continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
+                           const ZV_RichTextLayoutContext& context) const;
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
@@ -76,6 +77,9 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
         at += static_cast<int>(n);
     }
     ahead.ends = at >= m_length;
+    if (ahead.lines > 0)
+        ahead.notes = m_context->paginator().FootnoteRoomAhead(*m_context, GetAbsBegCharPos() + next,
+                                                               GetAbsBegCharPos() + at);
     return ahead;
 }
 
@@ -193,12 +197,22 @@ bool ZV_RichTextParagraph::keepsLinesTogether(const ZV_RichTextLine& line, int o
         return true;
     if (!format->widowControl || next >= length)
         return false;
+    // A line fits below with the notes it references at the page's foot:
+    // where the rest of the paragraph references any, the next line is laid
+    // out ahead to learn which.
+    std::vector<ZV_Footnote> notes;
     if (room >= step)
+        m_context->provider().GetFootnotesIn(GetAbsBegCharPos() + next, GetAbsBegCharPos() + length, notes);
+    const int nextNotes = notes.empty() ? 0 : layOutAhead(line, next, width, 1).notes;
+    if (room >= step + nextNotes)
     {
         // The next line fits too: only a first line whose paragraph ends at
         // the third line, which does not fit, moves on (two lines here and
         // one there would leave the last alone).
-        return before == 0 && startedHere && room < 2 * step && !layOutAhead(line, next, width, 1).ends &&
+        if (before != 0 || !startedHere)
+            return false;
+        const int twoNotes = notes.empty() || room >= 2 * step + nextNotes ? 0 : layOutAhead(line, next, width, 2).notes;
+        return room < 2 * step + twoNotes && !layOutAhead(line, next, width, 1).ends &&
                layOutAhead(line, next, width, 2).ends;
     }
     // This is the page's last line of the paragraph: its first line alone,

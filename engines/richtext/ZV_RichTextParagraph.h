@@ -69,6 +69,9 @@ private:
         int lines = 0;
         int height = 0;
         bool ends = false;
+        // The room the notes the lines reference would add at the page's
+        // foot.
+        int notes = 0;
     };
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
     // Whether every character of [first, first + length) is hidden by its

@@ -61,6 +61,10 @@ public:
         m_textRead = true;
         m_endnote = endnote;
     }
+    ::ORX::SCEngine::SC_NoteTextRange FootnoteTextRange() const override { return m_range; }
+    // Where the note's paragraphs lie in the document's notes story (set by
+    // the load).
+    void SetFootnoteTextRange(const ::ORX::SCEngine::SC_NoteTextRange& range) { m_range = range; }
 
 private:
     ::ORX::zvstring m_id;
@@ -68,6 +72,7 @@ private:
     std::basic_string<unsigned short> m_text;
     bool m_textRead = false;
     bool m_endnote = false;
+    ::ORX::SCEngine::SC_NoteTextRange m_range;
 };
 
 // A builder of interface I (through its do-nothing variant) that has its

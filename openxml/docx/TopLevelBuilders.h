@@ -120,13 +120,15 @@ private:
     std::vector<Replay> m_replays;
 };
 
-// The content of a header or footer part (w:hdr, w:ftr): blocks as the
-// body's, read by the body's builders into the story of the parameter (the
-// headers and footers story).
-class CT_HdrFtr_Builder : public iCT_HdrFtr_Builder
+// Content of blocks as the body's (interface I: a header or footer part's,
+// w:hdr and w:ftr, or a note's, w:footnote), read by the body's builders
+// into the story of the parameter.
+template <class I>
+class BlockContent_Builder : public I
 {
 public:
-    CT_HdrFtr_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+    BlockContent_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
+                         ::ORX::ZavOFilter::ParagraphReading& reading)
         : m_body(parameter, reading) {}
 
     iCT_CustomXmlBlock_Builder* GetcustomXmlBuilder() override { return m_body.GetcustomXmlBuilder(); }
@@ -188,6 +190,9 @@ public:
 private:
     CT_Body_Builder m_body;
 };
+
+// A header's or footer's content, into the headers and footers story.
+typedef BlockContent_Builder<iCT_HdrFtr_Builder> CT_HdrFtr_Builder;
 
 // The root builders of a header part and a footer part.
 class hdr_Builder : public ihdr_Builder

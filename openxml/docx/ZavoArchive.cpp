@@ -22,6 +22,7 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
@@ -57,6 +58,9 @@
 #include "openxml/wordprocessingml/WmlWriters.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
 #include <exception>
 #include <memory>
 #include <string>
@@ -819,6 +823,10 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
                     ORX::ZavOFilter::ReadFootnoteTexts);
     readCarriedPart(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType),
                     ORX::ZavOFilter::ReadEndnoteTexts);
+    // Their paragraphs, one after the other in the notes story, for the
+    // pages to lay out with their own formatting.
+    readNoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType), false);
+    readNoteStory(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType), true);
     readHeadersAndFooters(reading.hiddenText);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
@@ -837,6 +845,229 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
         piece.signature = ORX::ZavOFilter::CoverSignature(headers, start, length);
     }
     divisor.increment(n == 0 ? 10000u : n);
+}
+
+namespace {
+
+// Each footnote's paragraphs by its id: where they begin and end in the
+// notes story.
+typedef std::map<int, std::pair<uint32_t, uint32_t>> NoteStoryRanges;
+
+// A w:footnote: its blocks read into the notes story, its range recorded
+// when it is a note (no type, or "normal"; separators are left out).
+class CT_FtnEdn_Builder : public ZavO::WML::BlockContent_Builder<ZavO::WML::iCT_FtnEdn_Builder>
+{
+public:
+    CT_FtnEdn_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                      NoteStoryRanges& notes)
+        : BlockContent_Builder(parameter, reading), m_story(*parameter.story), m_notes(notes),
+          m_start(parameter.story->GetDocText().GetNumChars())
+    {
+    }
+    void set_type_Attribute(const zvstring& value) override { m_note = value == zvstring(L"normal"); }
+    void set_id_Attribute(int value) override
+    {
+        m_id = value;
+        m_hasId = true;
+    }
+    void FinishChildren(const XmlName&) override
+    {
+        const uint32_t end = m_story.GetDocText().GetNumChars();
+        if (m_note && m_hasId && end > m_start)
+            m_notes[m_id] = std::make_pair(m_start, end);
+    }
+
+private:
+    ORX::SCEngine::SC_Story& m_story;
+    NoteStoryRanges& m_notes;
+    uint32_t m_start;
+    int m_id = 0;
+    bool m_hasId = false;
+    bool m_note = true;
+};
+
+// The root of a notes part (w:footnotes, or w:endnotes through the E
+// variants) and its note children, each a CT_FtnEdn_Builder.
+class CT_Footnotes_Builder : public ZavO::WML::iCT_Footnotes_Builder
+{
+public:
+    CT_Footnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                         NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_FtnEdn_Builder* GetfootnoteBuilder() override
+    {
+        return new CT_FtnEdn_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+class CT_Endnotes_Builder : public ZavO::WML::iCT_Endnotes_Builder
+{
+public:
+    CT_Endnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                        NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_FtnEdn_Builder* GetendnoteBuilder() override
+    {
+        return new CT_FtnEdn_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+class footnotes_Builder : public ZavO::WML::ifootnotes_Builder
+{
+public:
+    footnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                      NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_Footnotes_Builder* GetfootnotesBuilder() override
+    {
+        return new CT_Footnotes_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+class endnotes_Builder : public ZavO::WML::iendnotes_Builder
+{
+public:
+    endnotes_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                     NoteStoryRanges& notes)
+        : m_parameter(parameter), m_reading(reading), m_notes(notes)
+    {
+    }
+    ZavO::WML::iCT_Endnotes_Builder* GetendnotesBuilder() override
+    {
+        return new CT_Endnotes_Builder(m_parameter, m_reading, m_notes);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    NoteStoryRanges& m_notes;
+};
+
+// Forgets every note reference's paragraphs (the notes story was emptied).
+void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
+{
+    using namespace ORX::SCEngine;
+    for (const SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if ((run.DataTypeId() != eOpaqueDocxFootnoteReference && run.DataTypeId() != eOpaqueDocxEndnoteReference) ||
+            !run.Data())
+            continue;
+        if (ZavO::WML::ZavoReferenceData* data = dynamic_cast<ZavO::WML::ZavoReferenceData*>(run.Data()))
+            data->SetFootnoteTextRange(SC_NoteTextRange());
+    }
+}
+
+} // namespace
+
+void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
+{
+    using namespace ORX::SCEngine;
+    if (part.empty())
+        return;
+    SC_Story& story = m_document.NotesStory();
+    MsoxRelationshipList own;
+    NoteStoryRanges notes;
+    try
+    {
+        ReadRelsFile(RelationshipsPartOf(part), own);
+        ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+        if (!stream)
+            return;
+        ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, nullptr};
+        ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+        ORX::ZavOFilter::ParagraphReading reading;
+        reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(story);
+        reading.ranges->relationships = &own;
+        if (endnotes)
+        {
+            std::unique_ptr<ZavO::WML::endnotes_State> state(new ZavO::WML::endnotes_State(nullptr, nullptr));
+            state->SetBuilder(new endnotes_Builder(parameter, reading, notes));
+            ReadXmlPart(stream, state.release());
+        }
+        else
+        {
+            std::unique_ptr<ZavO::WML::footnotes_State> state(new ZavO::WML::footnotes_State(nullptr, nullptr));
+            state->SetBuilder(new footnotes_Builder(parameter, reading, notes));
+            ReadXmlPart(stream, state.release());
+        }
+        reading.ranges->Finish();
+    }
+    catch (const CsException&)
+    {
+        // The notes are then shown from their text alone (the part is
+        // carried on save as read): the endnotes' failure empties the story
+        // the footnotes were read into too.
+        story.Reset();
+        ForgetNoteStoryRanges(m_document);
+        return;
+    }
+    if (notes.empty())
+        return;
+    static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef"),
+                              endnoteRef = ORX::ZavOFilter::LocalNameCode("endnoteRef");
+    const unsigned int ownMark = endnotes ? endnoteRef : footnoteRef;
+    const ORX_DATATYPE kind = endnotes ? eOpaqueDocxEndnoteReference : eOpaqueDocxFootnoteReference;
+    for (const SC_BaseRunList::RunPtr& base : m_document.MainTextStory().OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        ZavO::WML::ZavoReferenceData* data =
+            run.DataTypeId() == kind && run.Data()
+                ? dynamic_cast<ZavO::WML::ZavoReferenceData*>(run.Data())
+                : nullptr;
+        if (!data)
+            continue;
+        const std::string id = ToUtf8(data->Id());
+        char* after = nullptr;
+        const long number = std::strtol(id.c_str(), &after, 10);
+        if (id.empty() || *after || number < INT32_MIN || number > INT32_MAX)
+            continue;
+        const NoteStoryRanges::const_iterator found = notes.find(static_cast<int>(number));
+        if (found == notes.end())
+            continue;
+        SC_NoteTextRange range;
+        range.document = &m_document;
+        range.story = Scribent_DOM::kNotesStory;
+        range.start = found->second.first;
+        range.end = found->second.second;
+        // The note's own mark (w:footnoteRef, w:endnoteRef) is drawn as its
+        // number.
+        for (const SC_BaseRunList::RunPtr& kept : story.OpaqueList())
+        {
+            const SC_OpaqueRun& mark = static_cast<const SC_OpaqueRun&>(*kept);
+            if (mark.Anchor() < range.start || mark.Anchor() >= range.end || mark.NumChars() != 1)
+                continue;
+            const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(mark);
+            if (element && element->element.first.GetLocalName() == ownMark &&
+                ORX::ZavOFilter::IsWml(element->element.first))
+            {
+                range.mark = mark.Anchor();
+                break;
+            }
+        }
+        data->SetFootnoteTextRange(range);
+    }
 }
 
 void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)

@@ -148,6 +148,10 @@ private:
     // empty. A reference to a part that cannot be found gives a warning and
     // an empty piece. Nothing when no section names one. The count of
     // elements holding text not shown grows by the parts'.
+    // The footnotes' (or endnotes') own paragraphs of part appended to the
+    // document's notes story, each reference of the kind told where its
+    // note's lie (none of either kind when the part cannot be read).
+    void readNoteStory(const zvstring& part, bool endnotes);
     void readHeadersAndFooters(uint32_t& hiddenText);
     // The pieces of every section read into the story (their starts, six a
     // section, appended to starts); read tells whether a part was read.

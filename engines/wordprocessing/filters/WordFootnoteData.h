@@ -6,6 +6,7 @@
 // story whose data keeps the Word record, so that the save writes the record
 // back at the run's current position.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engines/wordprocessing/model/SC_Runs.h"
@@ -60,6 +61,21 @@ public:
         m_text = text;
         m_textRead = true;
     }
+    SC_NoteTextRange FootnoteTextRange() const override
+    {
+        SC_NoteTextRange range = m_range;
+        range.document = m_type != eCommentNote ? m_noteDocument.get() : nullptr;
+        return range;
+    }
+    // The footnote's or endnote's paragraphs in the note story the load
+    // read (kept with the reference): range of document's main text.
+    void SetFootnoteTextRange(const std::shared_ptr<Scribent_DOM>& document, const SC_NoteTextRange& range)
+    {
+        m_noteDocument = document;
+        m_range = range;
+        m_range.document = nullptr;
+        m_range.story = 0;
+    }
     // The note's or comment's index in the source's table of its kind.
     uint32_t sourceIndex = 0;
 
@@ -68,6 +84,8 @@ private:
     NoteType m_type = eFootnoteNote;
     std::basic_string<unsigned short> m_text;
     bool m_textRead = false;
+    std::shared_ptr<Scribent_DOM> m_noteDocument;
+    SC_NoteTextRange m_range;
 };
 
 // The range a comment marks (data type 3).

@@ -105,7 +105,18 @@ void setShownNotes(Scribent_DOM& document, const WordNoteTexts::Story& story, Wo
             run.DataTypeId() == eOpaqueDocNote ? static_cast<WordFootnoteData*>(run.Data()) : nullptr;
         if (!data || data->Type() != type || data->sourceIndex >= story.notes.size())
             continue;
-        data->SetFootnoteText(shownNoteText(text, story.notes[data->sourceIndex]));
+        const WordNoteTexts::Range range = story.notes[data->sourceIndex];
+        data->SetFootnoteText(shownNoteText(text, range));
+        if (range.end <= range.start || range.end > text.GetNumChars())
+            continue;
+        // The note's paragraphs as stored, its auto-number character (where
+        // it begins with one) drawn as its number.
+        SC_NoteTextRange shown;
+        shown.start = range.start;
+        shown.end = range.end;
+        if (text.GetChar(range.start) == 0x02)
+            shown.mark = range.start;
+        data->SetFootnoteTextRange(story.document, shown);
     }
 }
 

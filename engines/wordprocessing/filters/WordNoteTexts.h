@@ -50,7 +50,7 @@ public:
     struct Story
     {
         // Null when the file has no note of the kind.
-        std::unique_ptr<Scribent_DOM> document;
+        std::shared_ptr<Scribent_DOM> document;
         // Each note's text in the story (its paragraph mark included), by
         // index in the file's table; empty ranges for notes whose text lies
         // outside the story.

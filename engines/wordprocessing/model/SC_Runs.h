@@ -15,6 +15,21 @@ namespace SCEngine {
 
 struct SC_ListItemData;
 class SC_TableCellDescriptor;
+class Scribent_DOM;
+
+// Where a footnote's own paragraphs lie, with their formatting: a range of a
+// story of a document (the note's paragraph marks included), and the
+// position in it of the note's own mark drawn as its number (none: the
+// range's end). The document is the reference's own (another story of it)
+// or one the data keeps alive, its story 0.
+struct SC_NoteTextRange
+{
+    Scribent_DOM* document = nullptr;
+    int32_t story = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t mark = 0xFFFFFFFFu;
+};
 
 // A shift shared by consecutive runs of a long run list (SC_BaseRunList):
 // each of those runs stores its anchor less the delta, so that the list
@@ -262,6 +277,9 @@ public:
     // stands, as shown at the foot of the page: its paragraphs, each ended
     // by 0x0D. Null for other content and for a note whose text was not read.
     virtual const std::basic_string<unsigned short>* FootnoteText() const { return nullptr; }
+    // The same footnote's paragraphs as the document holds them (no
+    // document: none kept).
+    virtual SC_NoteTextRange FootnoteTextRange() const { return SC_NoteTextRange(); }
     // Whether the footnote's number stands raised before its text at the
     // page's foot (as a .docx's does) rather than on the text's baseline.
     virtual bool FootnoteNumberRaised() const { return false; }

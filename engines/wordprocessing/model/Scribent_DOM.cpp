@@ -25,7 +25,8 @@ const uint32_t kUndoDepth = 15;
 } // namespace
 
 Scribent_DOM::Scribent_DOM(SC_StyleNames* names, bool rightToLeft)
-    : m_mainText(*this, eMainText, rightToLeft), m_headersAndFooters(*this, rightToLeft), m_monitor(*this, kUndoDepth),
+    : m_mainText(*this, eMainText, rightToLeft), m_headersAndFooters(*this, rightToLeft),
+      m_notes(*this, eFootnoteText, rightToLeft), m_monitor(*this, kUndoDepth),
       m_momentoFactory(nullptr), m_styleNames(names), m_rightToLeft(rightToLeft), m_transactions(*this)
 {
 }
@@ -42,6 +43,8 @@ SC_Story& Scribent_DOM::GetStory(Story_t story)
 {
     if (story == 1)
         return m_headersAndFooters;
+    if (story == kNotesStory)
+        return m_notes;
     return m_mainText;
 }
 
@@ -49,6 +52,8 @@ const SC_Story& Scribent_DOM::GetStory(Story_t story) const
 {
     if (story == 1)
         return m_headersAndFooters;
+    if (story == kNotesStory)
+        return m_notes;
     return m_mainText;
 }
 
@@ -94,6 +99,7 @@ void Scribent_DOM::SetStyleTable(const ORX::Smart_ptr<SC_StyleTable>& styles)
     // not be shown against the new ones.
     m_mainText.CharacterPropertiesTable().ClearResolvedCache();
     m_headersAndFooters.CharacterPropertiesTable().ClearResolvedCache();
+    m_notes.CharacterPropertiesTable().ClearResolvedCache();
 }
 
 void Scribent_DOM::UpdatePictureAccessor(SC_PictureAccessor* accessor)
@@ -238,6 +244,7 @@ void Scribent_DOM::clearObjects()
     SetStyleTable(ORX::Smart_ptr<SC_StyleTable>());
     m_mainText.Reset();
     m_headersAndFooters.Reset();
+    m_notes.Reset();
     m_monitor.Reset();
 }
 
@@ -268,6 +275,7 @@ void Scribent_DOM::Reset()
 {
     m_mainText.Reset();
     m_headersAndFooters.Reset();
+    m_notes.Reset();
     clearObjects();
     m_filterData.reset();
     m_revisionAuthors.clear();

@@ -60,6 +60,10 @@ public:
     const SC_Story& GetStory(Story_t story) const;
     SC_Story& MainTextStory() { return m_mainText; }
     SC_HeadersAndFootersStory& HeadersAndFootersStory() { return m_headersAndFooters; }
+    // The notes' own paragraphs as a load read them for showing (a .docx's
+    // footnotes), story kNotesStory: no save writes it, nothing edits it.
+    SC_Story& NotesStory() { return m_notes; }
+    static const Story_t kNotesStory = 3;
     SC_SectionList& SectionList() { return m_sections; }
     ORX::PropertyTable<SC_SectionProperties>& SectionPropertyTable() { return m_sectionProperties; }
     const ORX::PropertyTable<SC_SectionProperties>& SectionPropertyTable() const { return m_sectionProperties; }
@@ -157,6 +161,7 @@ private:
 
     SC_Story m_mainText;
     SC_HeadersAndFootersStory m_headersAndFooters;
+    SC_Story m_notes;
     SC_ListData m_listData;
     ORX::Smart_ptr<SC_DocProperties> m_docProperties;
     ORX::Smart_ptr<SC_FontTable> m_fonts;

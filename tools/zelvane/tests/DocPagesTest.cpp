@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -447,16 +448,27 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     const std::string fodt = dir + "/notes.fodt";
     for (const char* kind : {"doc", "docx"})
     {
-        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt"}, dir))
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt", dir + "/widow.fodt",
+                          dir + "/long.fodt"},
+                         dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/notes." + kind},
+                                             dir + "/notes." + kind, dir + "/widow." + kind, dir + "/long." + kind},
                                             dir))
             << kind;
     }
-    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    // widow: the page has room for a paragraph's first two lines but not
+    // for the second with its note; LibreOffice moves the paragraph on
+    // whole rather than leave its first line alone (ours left it: the
+    // look-ahead of the lines to come counted no notes). long: a note longer
+    // than a page stays with its reference, its first 40 lines at that
+    // page's foot and the other 37 at the next page's, below its 14 lines,
+    // as LibreOffice shows it (ours moved the reference on and cut the note
+    // at the bottom margin, 11 lines on the first page).
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow", "long"});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"notes.doc ", "notes.docx "})
+    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx ", "long.doc ", "long.docx "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;
@@ -480,19 +492,35 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
         const HostResult n = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), dir + "/notes." + f.kind,
                                                     dir + "/numbers-" + f.kind});
         ASSERT_EQ(0, n.status) << n.err;
-        EXPECT_EQ(f.numbers, n.out) << f.kind;
+        // Within a pixel of LibreOffice's (a raise of 4.5 points rounds to 3
+        // or 4 by where the line falls).
+        const std::regex number("(\\S+) after=(\\d+) raised=(\\d+)\n");
+        std::vector<std::smatch> ours, theirs;
+        const std::string expected = f.numbers;
+        for (std::sregex_iterator it(n.out.begin(), n.out.end(), number), end; it != end; ++it)
+            ours.push_back(*it);
+        for (std::sregex_iterator it(expected.begin(), expected.end(), number), end; it != end; ++it)
+            theirs.push_back(*it);
+        ASSERT_EQ(theirs.size(), ours.size()) << f.kind << n.out;
+        for (size_t i = 0; i < ours.size(); ++i)
+        {
+            EXPECT_EQ(theirs[i][1].str(), ours[i][1].str()) << f.kind << n.out;
+            EXPECT_EQ(theirs[i][2].str(), ours[i][2].str()) << f.kind << n.out;
+            EXPECT_NEAR(std::stoi(theirs[i][3].str()), std::stoi(ours[i][3].str()), 1) << f.kind << n.out;
+        }
     }
     // Notes of other kinds, both formats alike: a field's result shown and
-    // its code not, a tab as a space, a break and a second paragraph on lines
-    // of their own; a note with a mark of its own shows that mark; the
-    // endnote stands below the footnotes in a .doc and off the page's foot
-    // in a .docx, as LibreOffice shows them.
+    // its code not, a tab laid out as a tab (the one after "First" reaches
+    // a default stop right after the word, as in LibreOffice's PDF), a break
+    // and a second paragraph on lines of their own; a note with a mark of its
+    // own shows that mark; the endnote stands below the footnotes in a .doc
+    // and off the page's foot in a .docx, as LibreOffice shows them.
     for (const char* kind : {"doc", "docx"})
     {
         const HostResult f = runProgram(ZV_PYTHON, {script, "foot", hostProgram(), dir + "/kinds." + kind,
                                                     dir + "/kinds-" + kind});
         ASSERT_EQ(0, f.status) << f.err;
-        EXPECT_EQ(std::string("1 First note\non page 1.\nIts second paragraph.\n* Marked note.\n") +
+        EXPECT_EQ(std::string("1 Firstnote\non page 1.\nIts second paragraph.\n* Marked note.\n") +
                       (kind == std::string("doc") ? "i Endnote.\n" : ""),
                   f.out)
             << kind;
@@ -501,6 +529,41 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     ASSERT_EQ(0, saved.status) << saved.err;
     const HostResult same = runProgram(ZV_PYTHON, {script, "same-part", dir + "/notes.docx", dir + "/saved.docx"});
     EXPECT_EQ("word/footnotes.xml same\n", same.out) << same.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A note's own formatting decides where its words stand, as the main
+// text's does: bold, italic, 14-point and underlined red runs on one line, a
+// centred paragraph, a right-aligned one with space above holding a run in
+// another face, through LibreOffice to .doc and .docx. Each word that begins
+// a run or a line begins within 1.5 points of LibreOffice's PDF, each line
+// within 1.5 points of its height (the notes were drawn as plain 10-point
+// text, left-aligned: the centred line 209 points off, the right-aligned
+// one 384).
+TEST(DocPages, FootnotesKeepTheirOwnFormatting)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-styled");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* kind : {"doc", "docx"})
+    {
+        const std::string out = dir + "/" + kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", out, dir + "/styled.fodt"}, dir))
+            << kind;
+        const std::string file = out + "/styled." + kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", out, file}, dir)) << kind;
+        const HostResult r = runProgram(ZV_PYTHON, {script, "styled", hostProgram(), file, out + "/styled.pdf", out});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::regex placed("(\\S+) d[xy]=(-?[\\d.]+)\n");
+        int lines = 0;
+        for (std::sregex_iterator it(r.out.begin(), r.out.end(), placed), end; it != end; ++it, ++lines)
+            EXPECT_LE(std::fabs(std::stod((*it)[2].str())), 1.5) << kind << " " << (*it)[1].str() << "\n" << r.out;
+        EXPECT_EQ(11, lines) << kind << "\n" << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
@@ -560,7 +623,7 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
         const std::string at = std::string("text ") + l.page + " \\d+ \\d+ ";
         EXPECT_TRUE(std::regex_search(text.out, std::regex(at + "\"A\"\n" + at + "\"First endnote.\"\n" + at +
                                                            "\"B\"\n" + at + "\"Second endnote.\"\n" + at +
-                                                           "\"\u2020Marked endnote.\"\n")))
+                                                           "\"\u2020\"\n" + at + "\"Marked endnote.\"\n")))
             << l.kind << text.out;
     }
     const HostResult saved = runHost({"docx-save", dir + "/endnotes.docx", dir + "/saved.docx"});
@@ -588,8 +651,14 @@ TEST(DocPages, NotesRestartingEachPageBeginAtOne)
             << kind << r.out;
         EXPECT_TRUE(std::regex_search(r.out, std::regex("an endnote\"\ntext 1 \\d+ \\d+ \"I\"\n")))
             << kind << r.out;
-        // The note's number at the foot, its text after it.
-        EXPECT_TRUE(std::regex_search(r.out, std::regex("\"a\"\ntext 1 \\d+ \\d+ \" Footnote.\"\n"))) << kind << r.out;
+        // The note's number at the foot, its text after it at the
+        // paragraph's hanging indent (a tab there), 17 points from where the
+        // number begins as in LibreOffice's PDF (it was 5: the indent unread).
+        std::smatch foot;
+        ASSERT_TRUE(std::regex_search(
+            r.out, foot, std::regex("text 1 (\\d+) \\d+ \"a\"\n(text 1 \\d+ \\d+ \" *\"\n)?text 1 (\\d+) \\d+ \" *Footnote.\"\n")))
+            << kind << r.out;
+        EXPECT_NEAR(17, std::stoi(foot[3].str()) - std::stoi(foot[1].str()), 1) << kind << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -13,18 +13,24 @@ left out.
 
 usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
 WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
-WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its own) and WORKDIR/kinds.fodt (notes of other kinds: a
-field, a mark of its own, an endnote) and prints their paths;
-footnote_check.py foot ZELVANE FILE OUTDIR prints the text of each line
-doc-render draws below the first page's top third; footnote_check.py numbers
-ZELVANE FILE OUTDIR prints 'N after=DX raised=DY' for each note number there
-(see numbers); footnote_check.py check ZELVANE WORKDIR (with
-WORKDIR/notes.doc, .docx and their PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx)
-prints one line per file: 'NAME pages=N body=same|differ notes=same|differ
-ours=[...] libreoffice=[...]', each page as (main lines, [note line offsets
-from the last main line, or from the top of a page of notes alone]);
-footnote_check.py endnotes ZELVANE WORKDIR does the same for endnotes.doc
-and .docx, then endpages.doc and .docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its
+own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
+an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
+WORKDIR/widow.fodt (a paragraph whose second line's note moves it on),
+WORKDIR/long.fodt (a note longer than a page) and
+prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
+text of each line doc-render draws below the first page's top third;
+footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
+raised=DY' for each note number there (see numbers); footnote_check.py
+styled ZELVANE FILE PDF OUTDIR prints how far the formatted notes' words
+stand from LibreOffice's (see styled); footnote_check.py check ZELVANE
+WORKDIR [NAME...] (with WORKDIR/NAME.doc, .docx, default notes, and their
+PDFs in WORKDIR/lo-doc, WORKDIR/lo-docx) prints one line per file: 'NAME.KIND
+pages=N body=same|differ notes=same|differ ours=[...] libreoffice=[...]',
+each page as (main lines, [note line offsets from the last main line, or
+from the top of a page of notes alone]); footnote_check.py endnotes ZELVANE
+WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
+.docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -46,19 +52,22 @@ def text(n, start, words=WORDS):
     return " ".join(words[(start + k) % len(words)] for k in range(n))
 
 
-def make(work):
+def make(work, notes=None, name="notes"):
+    """The flat file WORK/NAME.fodt: 22 paragraphs, those of notes (by
+    default NOTES) referencing a note of as many words."""
+    notes = NOTES if notes is None else notes
     body = []
     for p in range(22):
         t = text(90, p)
-        if p in NOTES:
-            n = sorted(NOTES).index(p) + 1
+        if p in notes:
+            n = sorted(notes).index(p) + 1
             words = t.split(" ")
             note = ('<text:note text:id="ftn%d" text:note-class="footnote"><text:note-citation>%d</text:note-citation>'
                     '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
-                    % (n, n, text(NOTES[p], p, NOTE)))
+                    % (n, n, text(notes[p], p, NOTE)))
             t = " ".join(words[:30]) + note + " " + " ".join(words[30:])
         body.append('<text:p text:style-name="Standard">%s</text:p>' % t)
-    write_document(os.path.join(work, "notes.fodt"), body)
+    write_document(os.path.join(work, name + ".fodt"), body)
 
 
 def write_document(path, body, styles=""):
@@ -132,6 +141,47 @@ def make_endnotes(work):
                    '<text:notes-configuration text:note-class="endnote" style:num-format="A" text:start-value="0"/>')
 
 
+def make_widow(work):
+    """44 one-line paragraphs, then a paragraph of four lines whose second
+    references a note: the page has room for two more lines but not for the
+    second with its note, so LibreOffice moves the whole paragraph on rather
+    than leave its first line alone."""
+    fill = "".join('<text:p text:style-name="Standard">filler line number %d</text:p>\n' % i for i in range(44))
+    words = (" ".join(WORDS) + " ") * 4
+    words = words.split()
+    note = ('<text:note text:id="w1" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
+            '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
+            % " ".join(NOTE[:4]))
+    body = '<text:p text:style-name="Standard">%s%s %s</text:p>' % (" ".join(words[:20]), note, " ".join(words[20:60]))
+    path = os.path.join(work, "widow.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+</office:font-face-decls>
+<office:styles>
+<style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
+ fo:margin-bottom="0cm" fo:widows="2" fo:orphans="2"/><style:text-properties style:font-name="Liberation Serif"
+ fo:font-size="12pt"/></style:style>
+<style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:text-properties fo:font-size="10pt"/></style:style>
+</office:styles>
+<office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
+ fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
+ fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+''' + fill + body + '''
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
 def make_kinds(work):
     """A note of two paragraphs holding a tab, a line break and a page-number
     field; a note with a mark of its own; an endnote (not at the page's
@@ -153,6 +203,106 @@ def make_kinds(work):
 </office:text></office:body></office:document>
 ''')
     print(path)
+
+
+# The formatted notes' words; those whose left edge LibreOffice's PDF
+# decides (each begins a run of its own formatting or a line; "1" and "2"
+# the notes' numbers) and those whose line's place it decides.
+STYLED = "alpha bravo charlie delta echo tail foxtrot golf india juliet kilo".split()
+STYLED_X = ["1", "bravo", "charlie", "delta", "echo", "2", "india", "juliet"]
+STYLED_Y = ["echo", "foxtrot", "india"]
+
+
+def make_styled(work):
+    """Notes whose own formatting decides where their words stand: bold,
+    italic, 14-point and underlined red runs in one line, a centred
+    paragraph, a right-aligned paragraph with space above it holding a run
+    in another face."""
+    path = os.path.join(work, "styled.fodt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+<style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'"/></office:font-face-decls>
+<office:styles>
+<style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
+ fo:margin-bottom="0.2cm"/><style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/></style:style>
+<style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
+<style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
+</office:styles>
+<office:automatic-styles>
+<style:style style:name="P1" style:family="paragraph" style:parent-style-name="Footnote">
+<style:paragraph-properties fo:text-align="center"/></style:style>
+<style:style style:name="P2" style:family="paragraph" style:parent-style-name="Footnote">
+<style:paragraph-properties fo:text-align="end" fo:margin-top="0.3cm"/></style:style>
+<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+<style:style style:name="T2" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+<style:style style:name="T3" style:family="text"><style:text-properties fo:font-size="14pt"/></style:style>
+<style:style style:name="T4" style:family="text"><style:text-properties fo:color="#c00000"
+ style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/>
+</style:style>
+<style:style style:name="T5" style:family="text"><style:text-properties style:font-name="Liberation Sans"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
+ fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
+ fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="Standard">The first reference<text:note text:id="s1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p text:style-name="Footnote">alpha <text:span text:style-name="T1">bravo bravo bravo </text:span><text:span text:style-name="T2">charlie charlie </text:span><text:span text:style-name="T3">delta delta </text:span><text:span text:style-name="T4">echo</text:span> tail</text:p></text:note-body></text:note> and the second<text:note text:id="s2" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p text:style-name="P1">foxtrot golf</text:p><text:p text:style-name="P2">india <text:span text:style-name="T5">juliet juliet</text:span> kilo</text:p></text:note-body></text:note> stand here.</text:p>
+</office:text></office:body></office:document>
+''')
+    print(path)
+
+
+def styled(zelvane, path, pdf, out_dir):
+    """For the formatted notes: 'WORD dx=D' for each word of STYLED_X, how
+    far ours begins from LibreOffice's, and 'WORD dy=D' for each of
+    STYLED_Y, how far its line stands below bravo's in ours less in
+    LibreOffice's (our baseline against the bottom of its word box, words of
+    one size), points; 'WORD missing' where either has none."""
+    ours_x, ours_y = {}, {}
+    for x, y, t in drawn(zelvane, path, out_dir):
+        words = t.split()
+        if y < 300 or not words:
+            continue
+        if words[0].isdigit():
+            ours_x[words[0]] = x
+        elif not t[0].isspace() and words[0] not in ours_x:
+            ours_x[words[0]] = x
+        for w in words:
+            ours_y.setdefault(w, y)
+    html = os.path.join(out_dir, "styled.html")
+    subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
+    theirs_x, theirs_y = {}, {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>',
+                         open(html, encoding="utf-8").read()):
+        x, y, word = float(m.group(1)), float(m.group(2)), m.group(3)
+        if y < 300:
+            continue
+        # A .doc's number stands on the line, its text straight after it.
+        glued = re.match(r"^(\d)(\D+)$", word)
+        if glued:
+            theirs_x[glued.group(1)] = x
+            theirs_y.setdefault(glued.group(2), y)
+        elif word.isdigit():
+            theirs_x[word] = x
+        else:
+            theirs_x.setdefault(word, x)
+            theirs_y.setdefault(word, y)
+    for word in STYLED_X:
+        if word in ours_x and word in theirs_x:
+            print("%s dx=%.1f" % (word, ours_x[word] - theirs_x[word]))
+        else:
+            print("%s missing" % word)
+    for word in STYLED_Y:
+        if all(word in d and "bravo" in d for d in (ours_y, theirs_y)):
+            print("%s dy=%.1f" % (word, (ours_y[word] - ours_y["bravo"]) - (theirs_y[word] - theirs_y["bravo"])))
+        else:
+            print("%s missing" % word)
 
 
 def drawn(zelvane, path, out_dir):
@@ -178,15 +328,17 @@ def foot(zelvane, path, out_dir):
             lines[-1][2] += t
         else:
             lines.append([x, y, t])
+    # A tab is drawn as the room it takes: each run of blanks counts as one
+    # space.
     for line in lines:
-        print(line[2])
+        print(" ".join(line[2].split()))
 
 
 def numbers(zelvane, path, out_dir):
     """Each note number drawn at the left of the page's foot (a text of
     digits at the page's left edge of text, below its top third): how far the text after it begins from it
     and how far its baseline stands above the text's, in points."""
-    texts = drawn(zelvane, path, out_dir)
+    texts = [d for d in drawn(zelvane, path, out_dir) if d[2].strip()]
     left = min(x for x, _, _ in texts)
     for (x, y, t), (x1, y1, t1) in zip(texts, texts[1:]):
         if y > 264 and x == left and t.isdigit() and x1 > x and 0 <= y1 - y <= 6:
@@ -256,18 +408,18 @@ def our_pages(zelvane, path, out_dir):
     return [sorted(pages[n].items()) for n in sorted(pages)]
 
 
-def check(zelvane, work, stem="notes"):
-    for kind in ("doc", "docx"):
-        path = os.path.join(work, stem + "." + kind)
-        ours = shape(our_pages(zelvane, path, os.path.join(work, stem + "-" + kind + "-pages")))
-        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, stem + ".pdf"), work))
+def check(zelvane, work, names=("notes",)):
+    for name, kind in ((n, k) for n in names for k in ("doc", "docx")):
+        path = os.path.join(work, name + "." + kind)
+        ours = shape(our_pages(zelvane, path, os.path.join(work, name + "-" + kind + "-pages")))
+        theirs = shape(lo_pages(os.path.join(work, "lo-" + kind, name + ".pdf"), work))
         body = len(ours) == len(theirs) and all(a[0] == b[0] for a, b in zip(ours, theirs))
         notes = len(ours) == len(theirs) and any(b[1] for b in theirs) and all(
             len(a[1]) == len(b[1]) and (not a[1] or abs(a[1][0] - b[1][0]) <= 2) and
             all(abs((x1 - x0) - (y1 - y0)) <= 1 for x0, x1, y0, y1 in zip(a[1], a[1][1:], b[1], b[1][1:]))
             for a, b in zip(ours, theirs))
         print("%s.%s pages=%d body=%s notes=%s ours=%s libreoffice=%s" %
-              (stem, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
+              (name, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
 
 
 def same_part(source, saved, member="word/footnotes.xml"):
@@ -280,17 +432,23 @@ def main():
         make(os.path.abspath(sys.argv[2]))
         make_endnotes(os.path.abspath(sys.argv[2]))
         make_kinds(os.path.abspath(sys.argv[2]))
+        make_styled(os.path.abspath(sys.argv[2]))
+        make_widow(os.path.abspath(sys.argv[2]))
+        # A note longer than a page: its first lines at the foot of its
+        # reference's page, the rest at the next page's.
+        make(os.path.abspath(sys.argv[2]), {2: 1500}, "long")
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "numbers":
         numbers(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "styled":
+        styled(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     elif sys.argv[1] == "same-part":
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "endnotes":
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endnotes")
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), "endpages")
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages"))
     else:
-        check(sys.argv[2], os.path.abspath(sys.argv[3]))
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4:] or ("notes",))
 
 
 if __name__ == "__main__":

@@ -79,8 +79,10 @@ TEST(Scribent_DOM, ConstructedEmptyThenBlankDocument)
         EXPECT_EQ(nullptr, doc.pictureAccessor());
         EXPECT_EQ(0, doc.MainTextStory().TextType());
         EXPECT_EQ(2, doc.HeadersAndFootersStory().TextType());
-        for (Story_t s : {0, 1, 2, -1})
-            EXPECT_EQ(s == 1 ? static_cast<SC_Story*>(&doc.HeadersAndFootersStory()) : &doc.MainTextStory(),
+        for (Story_t s : {0, 1, 2, 3, -1})
+            EXPECT_EQ(s == 1   ? static_cast<SC_Story*>(&doc.HeadersAndFootersStory())
+                      : s == 3 ? &doc.NotesStory()
+                               : &doc.MainTextStory(),
                       &doc.GetStory(s))
                 << s;
 
