@@ -50,9 +50,14 @@ void SharedStringIndices::End(bool read)
 
 bool SharedStringIndices::Find(uint32_t position, uint32_t& index) const
 {
+    // The end is looked at before the count: End comes after the part's
+    // last Add, so a count read after an end seen is the part's whole count.
+    // Read the other way round, the part could be read to its end between
+    // the two looks, and an entry added meanwhile would seem not there.
+    const bool ended = m_ended.load(std::memory_order_acquire);
     if (position >= m_count.load(std::memory_order_acquire))
     {
-        if (m_ended.load(std::memory_order_acquire))
+        if (ended)
             return false;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_waiting.fetch_add(1);
