@@ -119,4 +119,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    calls.zvtools.run_main(main)

@@ -36,4 +36,4 @@ def main():
                 print("%s chart %s" % (sheet.Name, " ".join(areas) or "none"))
 
 
-main()
+zvtools.run_main(main)

@@ -50,4 +50,4 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-main()
+zvtools.run_main(main)

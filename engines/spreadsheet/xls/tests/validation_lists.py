@@ -28,4 +28,4 @@ def main():
                         print("%s!%s%d %s" % (sheet.Name, "ABCDE"[col], row + 1, rule.getFormula1()))
 
 
-main()
+zvtools.run_main(main)
