@@ -263,6 +263,9 @@ struct LineItem
 {
     WebRun run;
     std::optional<Color> highlight;
+    // Where the highlight begins: the word's left, or the end of the word
+    // before it in the same highlight (the blank between them is covered).
+    double highlightFrom = 0;
     pg::ImageRef picture;
     double ascent = 0, descent = 0;
 };
@@ -333,7 +336,10 @@ void HtmlFlow::endLine(bool evenEmpty)
         {
             i.run.rect.y = baseline - i.ascent;
             if (i.highlight)
-                m_page.fills.push_back(WebFill{i.run.rect, *i.highlight});
+            {
+                const pg::Rect& r = i.run.rect;
+                m_page.fills.push_back(WebFill{pg::Rect{i.highlightFrom, r.y, r.x + r.w - i.highlightFrom, r.h}, *i.highlight});
+            }
             m_page.runs.push_back(std::move(i.run));
         }
     }
@@ -366,9 +372,13 @@ void HtmlFlow::word(const std::u16string& w, const Look& look, bool isWord)
     if (!m_line.empty() && m_x + space + width > m_right && m_x > m_left)
         endLine();
     const bool joined = !m_space && !m_line.empty() && m_line.back().run.word && !m_line.back().picture;
+    const double before = m_x;
     if (m_space && !m_line.empty())
         m_x += space;
     LineItem item;
+    const bool sameHighlight = look.highlight && !m_line.empty() && !m_line.back().picture && m_line.back().highlight &&
+                               *m_line.back().highlight == *look.highlight;
+    item.highlightFrom = sameHighlight ? before : m_x;
     item.run.text = w;
     item.run.font = font;
     item.run.color = look.color;

@@ -187,6 +187,20 @@ TEST(PfWebView, HtmlColoursTextBackgroundsAndTableFrames)
         const pg::Rect& r = one.runs[0].rect;
         EXPECT_EQ(small->snapshot()->pixel(int(r.x + r.w) - 1, int(r.y + 2)), f.behind) << f.html;
     }
+    // A highlight covers the blanks between its words, not the one after them.
+    const std::string marked = "<p><span style='background:#f00'>one two</span> three</p>";
+    const WebPage m = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(marked.data()), marked.size(), "", 320);
+    ASSERT_EQ(m.runs.size(), 3u);
+    std::unique_ptr<pg::Context> drawn = pg::Context::createBitmap(320, 100);
+    drawn->translateCTM(0, 100);
+    drawn->scaleCTM(1, -1);
+    m.draw(*drawn, pg::Rect{0, 0, 320, 100});
+    const pg::ImageRef shot = drawn->snapshot();
+    const int y = int(m.runs[0].rect.y + 2);
+    const double gap = (m.runs[0].rect.x + m.runs[0].rect.w + m.runs[1].rect.x) / 2;
+    EXPECT_EQ(shot->pixel(int(gap), y), 0xFFFF0000u) << "between one and two";
+    const double after = (m.runs[1].rect.x + m.runs[1].rect.w + m.runs[2].rect.x) / 2;
+    EXPECT_EQ(shot->pixel(int(after), y), 0xFFFFFFFFu) << "between two and three";
 }
 
 // A page whose script would write a file and whose pictures point outside
