@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -90,6 +92,130 @@ std::string percentDecoded(const std::string& s)
     return out;
 }
 
+std::string lowered(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const size_t from = s.find_first_not_of(" \t\r\n\f");
+    if (from == std::string::npos)
+        return std::string();
+    return s.substr(from, s.find_last_not_of(" \t\r\n\f") - from + 1);
+}
+
+// A colour as pages write it: "#rgb", "#rrggbb", "rgb(r, g, b)" (numbers or
+// percentages) or one of the usual names; nothing for anything else
+// ("transparent" and "inherit" among them).
+std::optional<Color> htmlColor(const std::string& text)
+{
+    const std::string t = lowered(trimmed(text));
+    auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    if (!t.empty() && t[0] == '#')
+    {
+        int digits[6];
+        const size_t n = t.size() - 1;
+        if (n != 3 && n != 6)
+            return std::nullopt;
+        for (size_t i = 0; i < n; ++i)
+            if ((digits[i] = hex(t[i + 1])) < 0)
+                return std::nullopt;
+        if (n == 3)
+            return Color{digits[0] * 17 / 255.0, digits[1] * 17 / 255.0, digits[2] * 17 / 255.0, 1};
+        return Color{(digits[0] * 16 + digits[1]) / 255.0, (digits[2] * 16 + digits[3]) / 255.0,
+                     (digits[4] * 16 + digits[5]) / 255.0, 1};
+    }
+    if (t.compare(0, 4, "rgb(") == 0 && t.back() == ')')
+    {
+        double parts[3];
+        size_t at = 4;
+        for (int k = 0; k < 3; ++k)
+        {
+            const size_t end = t.find(k < 2 ? ',' : ')', at);
+            if (end == std::string::npos)
+                return std::nullopt;
+            const std::string part = trimmed(t.substr(at, end - at));
+            char* stop = nullptr;
+            const double v = std::strtod(part.c_str(), &stop);
+            if (part.empty() || !stop || (*stop && std::string(stop) != "%") || !std::isfinite(v))
+                return std::nullopt;
+            parts[k] = std::clamp(*stop == '%' ? v / 100 : v / 255, 0.0, 1.0);
+            at = end + 1;
+        }
+        return Color{parts[0], parts[1], parts[2], 1};
+    }
+    static const struct
+    {
+        const char* name;
+        unsigned rgb;
+    } names[] = {{"black", 0x000000}, {"silver", 0xc0c0c0}, {"gray", 0x808080},   {"grey", 0x808080},
+                 {"white", 0xffffff}, {"maroon", 0x800000}, {"red", 0xff0000},    {"purple", 0x800080},
+                 {"fuchsia", 0xff00ff}, {"magenta", 0xff00ff}, {"green", 0x008000}, {"lime", 0x00ff00},
+                 {"olive", 0x808000}, {"yellow", 0xffff00}, {"navy", 0x000080},   {"blue", 0x0000ff},
+                 {"teal", 0x008080},  {"aqua", 0x00ffff},   {"cyan", 0x00ffff},   {"orange", 0xffa500}};
+    for (const auto& n : names)
+        if (t == n.name)
+            return Color{(n.rgb >> 16) / 255.0, ((n.rgb >> 8) & 0xff) / 255.0, (n.rgb & 0xff) / 255.0, 1};
+    return std::nullopt;
+}
+
+// The value of a property of the element's style attribute (the last
+// declaration of it), lower-cased; empty when it has none.
+std::string styleValue(const xmlNode* n, const std::string& property)
+{
+    const std::string style = attribute(n, "style");
+    std::string found;
+    size_t at = 0;
+    while (at < style.size())
+    {
+        size_t end = style.find(';', at);
+        if (end == std::string::npos)
+            end = style.size();
+        const std::string declaration = style.substr(at, end - at);
+        const size_t colon = declaration.find(':');
+        if (colon != std::string::npos && lowered(trimmed(declaration.substr(0, colon))) == property)
+            found = trimmed(declaration.substr(colon + 1));
+        at = end + 1;
+    }
+    return lowered(found);
+}
+
+// The text colour an element asks for: its style's, else a font's colour.
+std::optional<Color> textColor(const xmlNode* n)
+{
+    if (auto c = htmlColor(styleValue(n, "color")))
+        return c;
+    if (lowerName(n) == "font")
+        return htmlColor(attribute(n, "color"));
+    return std::nullopt;
+}
+
+// The colour an element lays behind itself: its style's background
+// (the colour among the shorthand's words), else its bgcolor.
+std::optional<Color> backgroundColor(const xmlNode* n)
+{
+    if (auto c = htmlColor(styleValue(n, "background-color")))
+        return c;
+    const std::string shorthand = styleValue(n, "background");
+    for (size_t at = 0; at < shorthand.size();)
+    {
+        // Words apart, a "rgb(...)" kept whole.
+        size_t end = shorthand.find(' ', at);
+        const size_t paren = shorthand.find('(', at);
+        if (paren != std::string::npos && (end == std::string::npos || paren < end))
+            end = shorthand.find(')', paren) == std::string::npos ? std::string::npos : shorthand.find(')', paren) + 1;
+        if (end == std::string::npos)
+            end = shorthand.size();
+        if (auto c = htmlColor(shorthand.substr(at, end - at)))
+            return c;
+        at = end + 1;
+    }
+    return htmlColor(attribute(n, "bgcolor"));
+}
+
 bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -104,6 +230,8 @@ struct Look
     bool pre = false;
     double size = 16;
     Color color{0, 0, 0, 1};
+    // Behind the words of an inline element that has a background.
+    std::optional<Color> highlight;
     std::u16string link;
 };
 
@@ -134,6 +262,10 @@ private:
 struct LineItem
 {
     WebRun run;
+    std::optional<Color> highlight;
+    // Where the highlight begins: the word's left, or the end of the word
+    // before it in the same highlight (the blank between them is covered).
+    double highlightFrom = 0;
     pg::ImageRef picture;
     double ascent = 0, descent = 0;
 };
@@ -203,6 +335,11 @@ void HtmlFlow::endLine(bool evenEmpty)
         else
         {
             i.run.rect.y = baseline - i.ascent;
+            if (i.highlight)
+            {
+                const pg::Rect& r = i.run.rect;
+                m_page.fills.push_back(WebFill{pg::Rect{i.highlightFrom, r.y, r.x + r.w - i.highlightFrom, r.h}, *i.highlight});
+            }
             m_page.runs.push_back(std::move(i.run));
         }
     }
@@ -235,14 +372,19 @@ void HtmlFlow::word(const std::u16string& w, const Look& look, bool isWord)
     if (!m_line.empty() && m_x + space + width > m_right && m_x > m_left)
         endLine();
     const bool joined = !m_space && !m_line.empty() && m_line.back().run.word && !m_line.back().picture;
+    const double before = m_x;
     if (m_space && !m_line.empty())
         m_x += space;
     LineItem item;
+    const bool sameHighlight = look.highlight && !m_line.empty() && !m_line.back().picture && m_line.back().highlight &&
+                               *m_line.back().highlight == *look.highlight;
+    item.highlightFrom = sameHighlight ? before : m_x;
     item.run.text = w;
     item.run.font = font;
     item.run.color = look.color;
     item.run.underline = look.underline;
     item.run.link = look.link;
+    item.highlight = look.highlight;
     item.run.word = isWord;
     item.run.joined = joined && isWord;
     item.run.rect = pg::Rect{m_x, 0, width, font.lineHeight()};
@@ -428,22 +570,65 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         blockBreak(4);
         return;
     }
+    // Colours behind the table, a row and a cell, in that order (the outer
+    // first); each placed once its height is known.
+    auto reserve = [this](const xmlNode* e) -> std::optional<size_t> {
+        const std::optional<Color> c = backgroundColor(e);
+        if (!c)
+            return std::nullopt;
+        m_page.fills.push_back(WebFill{pg::Rect{}, *c});
+        return m_page.fills.size() - 1;
+    };
+    auto place = [this](std::optional<size_t> fill, const pg::Rect& r) {
+        if (fill)
+            m_page.fills[*fill].rect = r;
+    };
+    // A border of one or more pixels frames each cell, as in a browser.
+    const std::string borderText = trimmed(attribute(n, "border"));
+    const bool framed = xmlHasProp(n, reinterpret_cast<const xmlChar*>("border")) &&
+                        (borderText.empty() || std::atof(borderText.c_str()) > 0);
+    const std::optional<size_t> tableFill = reserve(n);
+    const double top = m_y;
     const double width = (m_right - m_left) / double(columns);
-    for (const auto& row : cells)
+    for (size_t r = 0; r < cells.size(); ++r)
     {
+        const auto& row = cells[r];
+        const double rowTop = m_y;
         double bottom = m_y;
+        const std::optional<size_t> rowFill = reserve(rows[r]);
+        Look rowLook = look;
+        if (auto c = textColor(rows[r]))
+            rowLook.color = *c;
+        std::vector<std::optional<size_t>> cellFills;
         for (size_t i = 0; i < row.size(); ++i)
         {
+            cellFills.push_back(reserve(row[i]));
             const double left = m_left + width * double(i);
             HtmlFlow cell(m_page, m_fonts, m_sources, left + 2, std::max(left + 3, left + width - 2), m_y + 2);
-            Look cellLook = look;
+            Look cellLook = rowLook;
             if (lowerName(row[i]) == "th")
                 cellLook.bold = true;
+            if (auto c = textColor(row[i]))
+                cellLook.color = *c;
             cell.children(row[i], cellLook, depth + 1);
             bottom = std::max(bottom, cell.bottom() + 2);
         }
         m_y = bottom;
+        place(rowFill, pg::Rect{m_left, rowTop, m_right - m_left, bottom - rowTop});
+        for (size_t i = 0; i < row.size(); ++i)
+        {
+            const pg::Rect box{m_left + width * double(i), rowTop, width, bottom - rowTop};
+            place(cellFills[i], box);
+            if (framed)
+            {
+                m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
+                m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
+                m_page.rules.push_back(pg::Rect{box.x, box.y, 1, box.h});
+                m_page.rules.push_back(pg::Rect{box.x + box.w - 1, box.y, 1, box.h});
+            }
+        }
     }
+    place(tableFill, pg::Rect{m_left, top, m_right - m_left, m_y - top});
     m_margin = 0;
     blockBreak(4);
 }
@@ -456,6 +641,9 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
     for (const char* s : skipped)
         if (name == s)
             return;
+    const std::optional<Color> ownColor = textColor(n);
+    if (ownColor)
+        look.color = *ownColor;
     static const char* const blocks[] = {"html", "body", "div", "p", "section", "article", "header", "footer",
                                          "nav", "main", "aside", "form", "center", "address", "figure",
                                          "figcaption", "blockquote", "dl", "dt", "dd", "fieldset", "noscript"};
@@ -553,7 +741,7 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
         {
             look.link = utf16(href);
             look.underline = true;
-            look.color = Color{0, 0, 0.93, 1};
+            look.color = ownColor.value_or(Color{0, 0, 0.93, 1});
         }
         children(n, look, depth);
         return;
@@ -572,12 +760,28 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
         look.size = std::min(96.0, look.size * 1.2);
     else if (name == "th")
         look.bold = true;
+    const std::optional<Color> background = backgroundColor(n);
     for (const char* b : blocks)
         if (name == b)
         {
             const double margin = name == "p" || name == "blockquote" || name == "dl" || name == "figure" ? 16 : 0;
             const double oldLeft = m_left, oldRight = m_right;
+            if (name == "body" || name == "html")
+            {
+                // The page's colour, and the text colour of an old page's body.
+                if (background)
+                    m_page.background = *background;
+                if (auto c = name == "body" && !ownColor ? htmlColor(attribute(n, "text")) : std::nullopt)
+                    look.color = *c;
+            }
             blockBreak(margin);
+            std::optional<size_t> fill;
+            const double top = m_y;
+            if (background && name != "body" && name != "html")
+            {
+                m_page.fills.push_back(WebFill{pg::Rect{}, *background});
+                fill = m_page.fills.size() - 1;
+            }
             if (name == "blockquote" || name == "dd" || name == "figure")
             {
                 m_left = std::min(m_right - 1, m_left + 40);
@@ -588,10 +792,15 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
             children(n, look, depth);
             endLine();
             m_left = oldLeft, m_right = oldRight;
+            if (fill)
+                m_page.fills[*fill].rect = pg::Rect{m_left, top, m_right - m_left, m_y - top};
             m_x = m_left;
             blockBreak(margin);
             return;
         }
+    // An inline element's background lies behind its words.
+    if (background)
+        look.highlight = background;
     children(n, look, depth);
 }
 

@@ -27,8 +27,14 @@ void WebPage::draw(pg::Context& c, const pg::Rect& visible) const
 {
     c.save();
     c.setFillColor(kind == Kind::Pdf || kind == Kind::CannotShow ? pg::Rgba{0.85, 0.85, 0.87, 1}
-                                                                 : pg::Rgba{1, 1, 1, 1});
+                                                                 : background.rgba());
     c.fillRect(visible);
+    for (const WebFill& f : fills)
+        if (intersects(f.rect, visible))
+        {
+            c.setFillColor(f.color.rgba());
+            c.fillRect(f.rect);
+        }
     for (const WebPdfPage& p : pages)
     {
         if (!intersects(p.rect, visible) || !pdf)

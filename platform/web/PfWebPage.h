@@ -37,6 +37,13 @@ struct WebPicture
     pg::ImageRef image;
 };
 
+// A colour laid behind a block, a table, a row, a cell or a word.
+struct WebFill
+{
+    pg::Rect rect;
+    Color color;
+};
+
 struct WebPdfPage
 {
     pg::Rect rect;
@@ -59,6 +66,10 @@ public:
     Kind kind = Kind::CannotShow;
     double width = 0;
     double height = 0;
+    // The page's own colour (an HTML body's), under everything.
+    Color background{1, 1, 1, 1};
+    // Drawn in order over the background, under everything else.
+    std::vector<WebFill> fills;
     std::vector<WebRun> runs;
     std::vector<WebPicture> pictures;
     std::vector<pg::Rect> rules;

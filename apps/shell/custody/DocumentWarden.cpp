@@ -12,6 +12,7 @@
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "apps/storage-client/server/RVServerRequest.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
@@ -637,8 +638,7 @@ void DocumentWarden::requestFailed(RVRequest& request, const ZVError& error, con
     if (!isSaveReport(request, info))
         return;
     const pf::Ref<pf::Object> keep = shared_from_this();
-    const bool retryable = (error.domain == "NSURLErrorDomain" && error.code == -1021) ||
-                           (error.domain == "NSPOSIXErrorDomain" && error.code == 12);
+    const bool retryable = RVIsTransientUploadError(error);
     if (retryable && m_retryCount < 2 && m_uploadBlock)
     {
         ++m_retryCount;

@@ -8,6 +8,7 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "apps/storage-client/server/RVServerRequest.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfBundle.h"
 
@@ -297,8 +298,7 @@ void CopyLocalItemToRemoteDirectoryRequest::innerCompleted(RVRequest& inner)
 
 void CopyLocalItemToRemoteDirectoryRequest::innerFailed(const ZVError& error)
 {
-    const bool transient = (error.domain == "NSURLErrorDomain" && error.code == -1021) ||
-                           (error.domain == "NSPOSIXErrorDomain" && error.code == 12);
+    const bool transient = RVIsTransientUploadError(error);
     if (transient && !isCanceled() && m_retryCount < 2)
     {
         ++m_retryCount;

@@ -85,6 +85,54 @@ bool removeStalePartFileAt(int folderFd, const std::string& name)
     return removed;
 }
 
+bool isHeldPartFileAt(int folderFd, const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    if (!isLockedKind(slash == std::string::npos ? name : name.substr(slash + 1)))
+        return false;
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    // The lock taken here, when free, goes with the descriptor at once.
+    const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+                      errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+bool holdsHeldPartFileAt(int folderFd, const std::string& name)
+{
+    struct stat st;
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISREG(st.st_mode))
+        return isHeldPartFileAt(folderFd, name);
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    const int dirFd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return false;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir)
+    {
+        ::close(dirFd);
+        return false;
+    }
+    bool held = false;
+    while (!held)
+    {
+        struct dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..")
+            held = holdsHeldPartFileAt(::dirfd(dir), entryName);
+    }
+    ::closedir(dir);
+    return held;
+}
+
 unsigned removeStalePartFiles(const std::string& folder)
 {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

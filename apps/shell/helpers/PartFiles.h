@@ -36,6 +36,15 @@ int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mod
 // is a download or copy part file that no writer holds: whether it went.
 bool removeStalePartFileAt(int folderFd, const std::string& name);
 
+// Whether the file (a name in the folder open as folderFd) is a download or
+// copy part file that a writer holds now: one in flight.
+bool isHeldPartFileAt(int folderFd, const std::string& name);
+// Whether the entry (a name in the folder open as folderFd) is such a file or
+// a folder that holds one anywhere below it; links are never followed. What
+// removes or moves a whole folder asks first, so that no download in flight
+// loses its file.
+bool holdsHeldPartFileAt(int folderFd, const std::string& name);
+
 // Removes the download and copy part files directly in the folder that no
 // writer holds; never a file of another name, a link or a folder. The
 // number removed.

@@ -10,6 +10,7 @@
 #include "platform/ui/PfImage.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -37,6 +38,13 @@ ZVError RVErrorFromUrlError(const pf::UrlError& error)
             error.domain, error.code, RVLocalizedString(u"Timed Out"),
             RVLocalizedString(u"The current operation failed because the server has stopped responding."));
     return ZVError::errorWithDomain(error.domain, error.code, serverRequestUtf16(error.description), std::nullopt);
+}
+
+bool RVIsTransientUploadError(const ZVError& error)
+{
+    const bool url = error.domain == pf::kUrlErrorDomain || error.domain == "NSURLErrorDomain";
+    const bool posix = error.domain == pf::kPosixErrorDomain || error.domain == "NSPOSIXErrorDomain";
+    return (url && error.code == pf::kUrlErrorRequestBodyStreamExhausted) || (posix && error.code == ENOMEM);
 }
 
 RVServerRequest::RVServerRequest(const pf::Ref<RVServer>& server, std::string urlString,

@@ -89,6 +89,11 @@ private:
 // Transport errors as a storage client's error (the user's texts for no
 // connection and for a time-out).
 ZVError RVErrorFromUrlError(const pf::UrlError& error);
+// Whether an upload that failed so may be sent again at once: its body ran
+// out while it went (the file changed under it), or memory ran short. The
+// transport reports these in its own domains; the Cocoa names that services
+// and stand-ins give them count too.
+bool RVIsTransientUploadError(const ZVError& error);
 
 // A picture from the service; its response is the picture.
 class RVImageRequest : public RVServerRequest

@@ -1,5 +1,6 @@
 #include "apps/wifi-server/dav/HTTPRequestHandler.h"
 
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/wifi-server/dav/HTTPDate.h"
 #include "apps/wifi-server/dav/HTTPWebDavItem.h"
@@ -105,14 +106,16 @@ std::string hiddenName()
     return std::string(HTTPFileRequest::kUploadPrefix) + zvplatform::PlatformString::uuid().STLString();
 }
 
-// Removes a file or a whole folder below dir; links are removed, never followed.
+// Removes a file or a whole folder below dir; links are removed, never
+// followed. A download's part file that its writer holds stays, and so do
+// the folders above it (the removal then fails).
 bool removeTreeAt(int dir, const std::string& name)
 {
     struct stat st;
     if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dir, name.c_str(), 0) == 0;
+        return !part_files::isHeldPartFileAt(dir, name) && ::unlinkat(dir, name.c_str(), 0) == 0;
     const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -1041,8 +1044,13 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return c.plain(404, kXmlQuoted);
     if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
+    // A download in flight inside the folder keeps the whole folder: the
+    // request is refused before anything goes, and the client may try again
+    // once the download is done.
+    if (part_files::holdsHeldPartFileAt(item.parentFd(), item.fileName()))
+        return c.plain(423, kXmlQuoted);
     if (!removeTreeAt(item.parentFd(), item.fileName()))
-        return c.plain(500, kXmlQuoted);
+        return c.plain(part_files::holdsHeldPartFileAt(item.parentFd(), item.fileName()) ? 423 : 500, kXmlQuoted);
     // The locks on what went go with it.
     const std::string path = item.absolutePath();
     std::vector<std::pair<std::string, std::string>> gone;
@@ -1130,6 +1138,11 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return lockedResponse(c, destination);
     const int dstDir = destination.parentFd();
     const std::string dstName = destination.fileName();
+    // Neither a folder moved away nor one replaced takes a download in
+    // flight along (its writer renames the file into place by its path).
+    if ((move && part_files::holdsHeldPartFileAt(source.parentFd(), source.fileName())) ||
+        (existed && part_files::holdsHeldPartFileAt(dstDir, dstName)))
+        return c.plain(423, kXmlQuoted);
     if (move) {
         if (existed && !removeTreeAt(dstDir, dstName))
             return c.plain(409, kXmlQuoted);

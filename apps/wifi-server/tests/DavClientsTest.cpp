@@ -1,5 +1,6 @@
 // The Wi-Fi server checked by independent clients: litmus (the WebDAV test
 // suite), cadaver, curl and Python's requests, urllib and html.parser.
+#include "apps/shell/helpers/PartFiles.h"
 #include "apps/wifi-server/dav/ResourcesLockManager.h"
 #include "apps/wifi-server/tests/DavTestSupport.h"
 
@@ -239,6 +240,102 @@ TEST(DavClients, CurlSeesNoPartFilesButTheUsersDotFiles)
     EXPECT_EQ(".notes.txt .report.Ab12Cd.doc .zv-downloads.txt report.doc ", davNames(f.docs("/Copy")));
     EXPECT_EQ("404", status({url + "moved"}));
     EXPECT_EQ("404", status({url + "copied"}));
+}
+
+// A download in flight holds its part file inside a folder: curl's DELETE
+// or MOVE of that folder, or a MOVE or COPY that would replace it, is
+// refused whole with 423 (curl --fail and cadaver report a failure; nothing
+// of the folder goes), and the download ends as if nobody had asked. A
+// folder's copy leaves the part file alone; a part file nobody holds goes
+// with its folder.
+TEST(DavClients, FolderRequestsLeaveADownloadInFlightWhole)
+{
+    NEED_TOOL("curl");
+    NEED_TOOL("cadaver");
+    DavFixture f;
+    const std::string url = baseUrl(f);
+    const std::string dir = f.folder.root;
+    for (const char* folder : {"/Sub", "/Deep", "/Deep/Inner", "/Other"})
+        mkdir(f.docs(folder).c_str(), 0700);
+    WifiFolder::write(f.docs("/Sub/a.txt"), "user's");
+    WifiFolder::write(f.docs("/Deep/b.txt"), "user's");
+    WifiFolder::write(f.docs("/Other/c.txt"), "other");
+    // Left by a download that died: nobody holds it.
+    WifiFolder::write(f.docs("/Sub/.zv-copy-stale"), "stale");
+    // Two downloads in flight, one two folders down.
+    struct Writer
+    {
+        std::string part, done;
+        int fd;
+    };
+    std::vector<Writer> writers;
+    for (const auto& [part, done] : {std::pair<std::string, std::string>{"/Sub/.zv-download-report.doc", "/Sub/report.doc"},
+                                     {"/Deep/Inner/.zv-download-0123abcd", "/Deep/Inner/d.bin"}}) {
+        const int fd = part_files::createLockedPartFile(f.docs(part), O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << part;
+        ASSERT_EQ(write(fd, "first half,", 11), 11);
+        writers.push_back({f.docs(part), f.docs(done), fd});
+    }
+    const std::vector<std::string> curl = {"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret"};
+    auto status = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = curl;
+        all.insert(all.end(), {"-o", dir + "/body", "-w", "%{http_code}"});
+        all.insert(all.end(), args.begin(), args.end());
+        runServing(all, dir + "/code");
+        return WifiFolder::read(dir + "/code");
+    };
+    auto to = [&](const std::string& name) { return "Destination: " + url + name; };
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* code;
+    } refused[] = {
+        {{"-X", "DELETE", url + "Sub/"}, "423"},
+        {{"-X", "DELETE", url + "Deep/"}, "423"},
+        {{"-X", "DELETE", url + "Deep/Inner/"}, "423"},
+        {{"-X", "MOVE", "-H", to("Moved/"), url + "Sub/"}, "423"},
+        {{"-X", "MOVE", "-H", to("Moved/"), url + "Deep/"}, "423"},
+        {{"-X", "MOVE", "-H", to("Sub/"), url + "Other/"}, "423"},
+        {{"-X", "COPY", "-H", to("Deep/"), url + "Other/"}, "423"},
+        // A copy of the folder itself leaves the part file where it is.
+        {{"-X", "COPY", "-H", to("Copy/"), url + "Sub/"}, "201"},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(r.code, status(r.args)) << r.args[1] << " " << r.args.back();
+    // curl --fail sees the failure.
+    std::vector<std::string> failing = curl;
+    failing.insert(failing.end(), {"-f", "-o", "/dev/null", "-X", "DELETE", url + "Sub/"});
+    EXPECT_EQ(22, runServing(failing));
+    // So does cadaver.
+    const std::string home = dir + "/home";
+    mkdir(home.c_str(), 0700);
+    WifiFolder::write(home + "/.netrc", "machine 127.0.0.1 login Zelvane password s3cret\n");
+    chmod((home + "/.netrc").c_str(), 0600);
+    WifiFolder::write(home + "/script", "rmcol Sub\nmove Deep Gone\nquit\n");
+    runServing({"/bin/sh", "-c", "HOME='" + home + "' exec cadaver " + url + " < '" + home + "/script'"},
+               dir + "/cadaver.out");
+    const std::string log = WifiFolder::read(dir + "/cadaver.out");
+    EXPECT_NE(log.find("Deleting collection `Sub': failed:\n423"), std::string::npos) << log;
+    EXPECT_NE(log.find("Moving `/Deep' to `/Gone':  failed:\n423"), std::string::npos) << log;
+
+    EXPECT_EQ(".zv-copy-stale .zv-download-report.doc a.txt ", davNames(f.docs("/Sub")));
+    EXPECT_EQ("Inner b.txt ", davNames(f.docs("/Deep")));
+    EXPECT_EQ("c.txt ", davNames(f.docs("/Other")));
+    EXPECT_EQ("a.txt ", davNames(f.docs("/Copy")));
+    EXPECT_FALSE(std::filesystem::exists(f.docs("/Moved")));
+    EXPECT_FALSE(std::filesystem::exists(f.docs("/Gone")));
+    // The downloads end: the rest written, renamed into place by path.
+    for (const Writer& w : writers) {
+        EXPECT_EQ(write(w.fd, "second half", 11), 11);
+        EXPECT_EQ(0, rename(w.part.c_str(), w.done.c_str())) << w.part;
+        close(w.fd);
+        EXPECT_EQ("first half,second half", WifiFolder::read(w.done));
+    }
+    // With no download in flight the folders go, and the stale part file with them.
+    EXPECT_EQ("200", status({"-X", "DELETE", url + "Sub/"}));
+    EXPECT_EQ("201", status({"-X", "MOVE", "-H", to("Moved/"), url + "Deep/"}));
+    EXPECT_FALSE(std::filesystem::exists(f.docs("/Sub")));
+    EXPECT_EQ("first half,second half", WifiFolder::read(f.docs("/Moved/Inner/d.bin")));
 }
 
 TEST(DavClients, PythonFormUrllibAndHtmlParser)

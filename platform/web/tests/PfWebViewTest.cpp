@@ -7,6 +7,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +106,101 @@ TEST(PfWebView, HtmlWordsEqualLxmlText)
     for (const WebRun& r : page.view->page()->runs)
         right = std::max(right, r.rect.x + r.rect.w);
     EXPECT_LE(right, 320 - 8 + 0.5);
+}
+
+// A page of text colours, backgrounds and a framed table (as LibreOffice
+// shows it: a pale yellow page, red and blue words, a green band behind a
+// paragraph, a blue head cell with white words, a pink cell, green words,
+// grey cell frames): each word in its colour and each colour behind the
+// words it lies under, drawn.
+TEST(PfWebView, HtmlColoursTextBackgroundsAndTableFrames)
+{
+    Loaded page;
+    page.load(kData + "/colours.html");
+    const WebPage* p = page.view->page();
+    ASSERT_TRUE(p);
+    const int height = int(std::ceil(p->height));
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(320, height);
+    c->translateCTM(0, height);
+    c->scaleCTM(1, -1);
+    p->draw(*c, pg::Rect{0, 0, 320, double(height)});
+    const pg::ImageRef picture = c->snapshot();
+    auto run = [&](const std::string& word) -> const WebRun* {
+        for (const WebRun& r : p->runs)
+            if (utf8(r.text) == word)
+                return &r;
+        return nullptr;
+    };
+    auto argb = [](const Color& k) {
+        auto byte = [](double v) { return uint32_t(std::lround(v * 255)); };
+        return 0xFF000000u | byte(k.r) << 16 | byte(k.g) << 8 | byte(k.b);
+    };
+    const struct
+    {
+        const char* word;
+        uint32_t text;
+        // A pixel beside the word: dx from its left (negative) or right edge.
+        double dx;
+        uint32_t beside;
+    } words[] = {
+        {"Red", 0xFFCC0000, -1, 0xFFFFFFCC},      {"blue", 0xFF0000FF, -1, 0xFFFFFFCC},
+        {"plain.", 0xFF000000, 3, 0xFFFFFFCC},    {"paragraph.", 0xFF000000, 3, 0xFF99FF99},
+        {"Head", 0xFFFFFFFF, -1, 0xFF336699},     {"Pink", 0xFF000000, -1, 0xFFFFCCCC},
+        {"Plain", 0xFF000000, -1, 0xFFFFFFCC},    {"Green", 0xFF008000, -1, 0xFFFFFFCC},
+        // The frame of a cell, a pixel left of its padding.
+        {"Pink", 0xFF000000, -2, 0xFF999999},
+    };
+    for (const auto& w : words)
+    {
+        const WebRun* r = run(w.word);
+        ASSERT_TRUE(r) << w.word;
+        EXPECT_EQ(argb(r->color), w.text) << w.word;
+        const double x = w.dx < 0 ? r->rect.x + w.dx : r->rect.x + r->rect.w + w.dx;
+        EXPECT_EQ(picture->pixel(int(std::floor(x)), int(r->rect.y + r->rect.h / 2)), w.beside) << w.word << " " << w.dx;
+    }
+    EXPECT_EQ(run("Head")->font.fontName(), "LiberationSerif-Bold");
+
+    // The forms a page writes its colours in; what is no colour leaves the
+    // page's look.
+    const struct
+    {
+        const char* html;
+        uint32_t text, behind;
+    } forms[] = {
+        {"<p style='color: rgb(0, 128, 255)'>w</p>", 0xFF0080FF, 0xFFFFFFFF},
+        {"<p style='COLOR:#0F0'>w</p>", 0xFF00FF00, 0xFFFFFFFF},
+        {"<p><font color=navy>w</font></p>", 0xFF000080, 0xFFFFFFFF},
+        {"<p><span style='background: url(x.png) rgb(100%, 0%, 0%) repeat'>w</span></p>", 0xFF000000, 0xFFFF0000},
+        {"<p><span style='color: nonsense; background-color: transparent'>w</span></p>", 0xFF000000, 0xFFFFFFFF},
+        {"<body text='#804000'><div style='background:#00f'><p>w</p></div></body>", 0xFF804000, 0xFF0000FF},
+        {"<table><tr bgcolor=#ff8000><td style='color:#123'>w</td></tr></table>", 0xFF112233, 0xFFFF8000},
+    };
+    for (const auto& f : forms)
+    {
+        const WebPage one = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(f.html), std::strlen(f.html), "", 320);
+        ASSERT_EQ(one.runs.size(), 1u) << f.html;
+        EXPECT_EQ(argb(one.runs[0].color), f.text) << f.html;
+        std::unique_ptr<pg::Context> small = pg::Context::createBitmap(320, 100);
+        small->translateCTM(0, 100);
+        small->scaleCTM(1, -1);
+        one.draw(*small, pg::Rect{0, 0, 320, 100});
+        const pg::Rect& r = one.runs[0].rect;
+        EXPECT_EQ(small->snapshot()->pixel(int(r.x + r.w) - 1, int(r.y + 2)), f.behind) << f.html;
+    }
+    // A highlight covers the blanks between its words, not the one after them.
+    const std::string marked = "<p><span style='background:#f00'>one two</span> three</p>";
+    const WebPage m = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(marked.data()), marked.size(), "", 320);
+    ASSERT_EQ(m.runs.size(), 3u);
+    std::unique_ptr<pg::Context> drawn = pg::Context::createBitmap(320, 100);
+    drawn->translateCTM(0, 100);
+    drawn->scaleCTM(1, -1);
+    m.draw(*drawn, pg::Rect{0, 0, 320, 100});
+    const pg::ImageRef shot = drawn->snapshot();
+    const int y = int(m.runs[0].rect.y + 2);
+    const double gap = (m.runs[0].rect.x + m.runs[0].rect.w + m.runs[1].rect.x) / 2;
+    EXPECT_EQ(shot->pixel(int(gap), y), 0xFFFF0000u) << "between one and two";
+    const double after = (m.runs[1].rect.x + m.runs[1].rect.w + m.runs[2].rect.x) / 2;
+    EXPECT_EQ(shot->pixel(int(after), y), 0xFFFFFFFFu) << "between two and three";
 }
 
 // A page whose script would write a file and whose pictures point outside

@@ -224,4 +224,46 @@ TEST(AppRunCopy, ReplaceTakesThePlaceOfTheSameNameInAnotherForm)
     EXPECT_EQ("remote new", zvtest::readFile(app.home + "/Documents/" + precomposed));
 }
 
+// An upload that the transport's transient errors stop (its body ran out,
+// memory ran short) is sent again, at most three times in all, without a
+// report; any other error ends it at once. The failures are set while the
+// destination's listing is still on its way (the service's delay), so that
+// they fall on the upload's sends, not on the listing.
+TEST(AppRunCopy, UploadsSendAgainAfterTransientTransportErrors)
+{
+    CopyRun app;
+    app.write("Documents/up.xls", "to upload");
+    app.write("boxed/.keep", "");
+    const struct
+    {
+        const char* failure;
+        const char* outcome;
+    } cases[] = {
+        {"PfURLErrorDomain -1021 2", "copy did local:/up.xls dav:/up.xls replacing=0\ncopy progress 1.00\ncopy finished\n"},
+        {"PfPOSIXErrorDomain 12 2", "copy did local:/up.xls dav:/up.xls replacing=0\ncopy progress 1.00\ncopy finished\n"},
+        {"PfURLErrorDomain -1021 3", "copy failed local:/up.xls PfURLErrorDomain -1021 \"Injected failure\"\n"},
+        {"PfURLErrorDomain -1005 1", "copy failed local:/up.xls PfURLErrorDomain -1005 \"Injected failure\"\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(app.home + "/served/up.xls");
+        const std::string out = app.run(std::string("delay dav 1\n"
+                                                    "copy local:/up.xls to dav:/\n"
+                                                    "fail dav ") +
+                                        c.failure + "\ntick 5\nkill\n");
+        const std::string fail = c.failure;
+        const size_t space = fail.rfind(' ');
+        const std::string times = fail.substr(space + 1);
+        // The copy's lines, before the process's own at its end.
+        const std::string lines = out.substr(0, std::min(out.find("recorded: "), out.find("process: ")));
+        EXPECT_EQ("delay: 1 s\ncopy begin\nfail: " + fail.substr(0, space) + ", " + times +
+                      (times == "1" ? " time\n" : " times\n") + "copy will local:/up.xls \"Uploading File\"\n" +
+                      c.outcome,
+                  lines)
+            << c.failure;
+        const bool sent = std::string(c.outcome).rfind("copy did", 0) == 0;
+        EXPECT_EQ(sent ? 0 : 2, app.cmp("Documents/up.xls", "served/up.xls")) << c.failure;
+    }
+}
+
 } // namespace app_run_copy_test

@@ -3,6 +3,7 @@
 // fitted, scaled down above 1024 pixels, zoomed, stepped through, shown
 // full screen and in a slide show that ends with the folder; the lines of
 // the viewers and the navigation, and the snapshots against references.
+#include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -10,7 +11,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -412,6 +415,56 @@ viewer: slid out
 )");
     EXPECT_NE(r.out.find("recorded: opened https://example.org/q4"), std::string::npos) << r.out;
     app.compare({"html", "html-restored", "pdf", "cannot"});
+}
+
+// An HTML page of colours opened in the web-based preview shows them as
+// LibreOffice does: the pale yellow page, the green band behind a
+// paragraph, the blue head cell and the pink cell, and words in red, blue
+// and green (each colour's pixels counted in the snapshot).
+TEST(AppRunViewers, WebPreviewShowsTheColoursOfAnHtmlPage)
+{
+    ViewersRun app;
+    const std::string web = app.home + "/Documents/Web";
+    std::filesystem::create_directories(web);
+    std::filesystem::copy_file(ZV_SOURCE_DIR "/platform/web/tests/data/colours.html", web + "/colours.html");
+    const HostResult r = app.run("launch\nlist local /Web\nopen 0\ntick 1\nsnapshot colours\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(app.log.find("present WebBasedPreviewController public.html Documents/Web/colours.html\n"),
+              std::string::npos)
+        << app.log;
+    std::ifstream in(app.out + "/colours.png", std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pg::ImageRef shot = pg::Image::fromPng(png.data(), png.size());
+    ASSERT_TRUE(shot);
+    struct Kind
+    {
+        const char* what;
+        std::function<bool(int r, int g, int b)> is;
+        int least;
+        int count = 0;
+    };
+    auto exactly = [](uint32_t rgb) {
+        return [rgb](int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b) == rgb; };
+    };
+    std::vector<Kind> kinds = {
+        {"page", exactly(0xFFFFCC), 20000},
+        {"band", exactly(0x99FF99), 2000},
+        {"head cell", exactly(0x336699), 500},
+        {"pink cell", exactly(0xFFCCCC), 500},
+        {"red words", [](int r, int g, int b) { return r >= 0xB0 && g < 0x40 && b < 0x40; }, 20},
+        {"blue words", [](int r, int g, int b) { return b >= 0xD0 && r < 0x40 && g < 0x40; }, 20},
+        {"green words", [](int r, int g, int b) { return g >= 0x60 && g <= 0xA0 && r < 0x40 && b < 0x40; }, 20},
+    };
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x)
+        {
+            const uint32_t p = shot->pixel(x, y);
+            for (Kind& k : kinds)
+                if (k.is(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)))
+                    ++k.count;
+        }
+    for (const Kind& k : kinds)
+        EXPECT_GE(k.count, k.least) << k.what;
 }
 
 // A PDF with text opened from the file list: the web-based preview draws

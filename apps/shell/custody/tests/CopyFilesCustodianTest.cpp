@@ -428,6 +428,11 @@ TEST_F(CopyFilesTest, UploadsRetryTransientErrorsAtMostThreeSends)
         {transient, 3, "failed NSURLErrorDomain -1021;"},
         {ZVError::errorWithDomain("NSURLErrorDomain", -1009, u"Offline", std::nullopt), 1,
          "failed NSURLErrorDomain -1009;"},
+        // As the storage client's transport reports them.
+        {ZVError::errorWithDomain("PfURLErrorDomain", -1021, u"Ended", std::nullopt), 2, "completed /up.xls;"},
+        {ZVError::errorWithDomain("PfPOSIXErrorDomain", 12, u"Memory", std::nullopt), 2, "completed /up.xls;"},
+        {ZVError::errorWithDomain("PfURLErrorDomain", -1021, u"Ended", std::nullopt), 3,
+         "failed PfURLErrorDomain -1021;"},
     };
     for (const Case& c : cases)
     {

@@ -375,6 +375,11 @@ TEST_F(DocumentWardenTest, SavesRetryTheTwoTransientErrorsAtMostTwice)
         {"NSPOSIXErrorDomain", 12, 5, 3, "save failed NSPOSIXErrorDomain 12 retry 0;"},
         {"NSURLErrorDomain", -1009, 3, 1, "save failed NSURLErrorDomain -1009 retry 0;"},
         {"NSPOSIXErrorDomain", 13, 1, 1, "save failed NSPOSIXErrorDomain 13 retry 0;"},
+        // As the storage client's transport reports them.
+        {"PfURLErrorDomain", -1021, 2, 3, "saved /Remote.xls;"},
+        {"PfURLErrorDomain", -1021, 3, 3, "save failed PfURLErrorDomain -1021 retry 0;"},
+        {"PfPOSIXErrorDomain", 12, 2, 3, "saved /Remote.xls;"},
+        {"PfURLErrorDomain", -1005, 1, 1, "save failed PfURLErrorDomain -1005 retry 0;"},
     };
     for (const Case& c : cases)
     {

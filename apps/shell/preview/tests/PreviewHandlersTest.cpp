@@ -177,6 +177,23 @@ TEST_F(PreviewHandlers, WebPageCapturedAtThePreviewSize)
     pf::RunLoop::main().runUntilIdle();
 }
 
+// The file list's picture of an HTML page shows the page's colours: the
+// page's own and the band behind a paragraph.
+TEST_F(PreviewHandlers, WebPageCapturedInItsColours)
+{
+    WebRun run;
+    run.start(ZV_SOURCE_DIR "/platform/web/tests/data/colours.html");
+    run.finish();
+    ASSERT_TRUE(run.image);
+    const auto& b = *run.image->bitmap();
+    EXPECT_EQ(0xFFFFFFCCu, b.pixel(2, 2)) << "the page's colour";
+    EXPECT_EQ(0xFFFFFFCCu, b.pixel(b.width() - 3, b.height() - 3)) << "the page's colour";
+    int band = 0;
+    for (int y = 0; y < b.height(); ++y)
+        band += b.pixel(b.width() - 20, y) == 0xFF99FF99u;
+    EXPECT_GE(band, 10) << "the green band, right of its words";
+}
+
 TEST_F(PreviewHandlers, WebCancelledWhileLoading)
 {
     const std::string page = home.root + "/page.html";
