@@ -165,6 +165,8 @@ page-columns-rtl-section.fodt  page-columns-sections with its section laid
 page-columns-tables.fodt  a continuous section of two columns holding a
                       table as wide as the column and one 2 in wide, between
                       paragraphs across the page
+page-columns-long-table.fodt  a page of two columns, a table as wide as the
+                      column running down the first into the second
 """
 import base64
 import os
@@ -1083,6 +1085,28 @@ def right_to_left(document, section=False):
     return document.replace('fo:margin-right="1in">', 'fo:margin-right="1in" style:writing-mode="rl-tb">', 1)
 
 
+def column_long_table():
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0.04in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TM" style:family="table"><style:table-properties style:width="6.5in" style:rel-width="100%"
+  table:align="margins"/></style:style>
+"""
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(10))
+    body = [para % (0, words(0, 60)), '<table:table table:name="T0" table:style-name="TM"><table:table-column '
+            'table:number-columns-repeated="3"/>\n%s</table:table>' % rows, para % (1, words(1, 30)),
+            para % (2, words(2, 30))]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def column_tables():
     auto = PAGE % "" + """ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
   fo:padding="0.04in" fo:border="0.5pt solid #000000"/></style:style>
@@ -1137,7 +1161,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540)),
             "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
-            "page-columns-tables": column_tables}
+            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table}
 
 
 def main():

@@ -1681,12 +1681,16 @@ TEST(DocRenderLo, ColumnsRightToLeftBeginAtTheRight)
 
 // page-columns-tables, as LibreOffice's .doc: a continuous section of two
 // columns, balanced, holding a table as wide as its column (its preferred
-// width all of it) and one 2 in wide. Both tables stand in their columns,
-// as wide as LibreOffice draws them: each column's lines lie where
-// LibreOffice's do, and the page passes. Before, the page drawn from its
-// top (a section of one column) fitted the first table to the page's width
-// (6.5 in, across both columns).
-TEST(DocRenderLo, TablesInASectionOfColumnsFitTheColumn)
+// width all of it) and one 2 in wide; page-columns-long-table, as
+// LibreOffice's .doc and .docx: a table as wide as the column of a page of
+// two columns, running down the first into the second. The tables stand in
+// their columns, as wide as LibreOffice draws them, and the long one goes
+// on at the top of the second column: each column's lines lie where
+// LibreOffice's do, and the pages pass. Before, the page drawn from its top
+// (a section of one column) fitted the first table to the page's width
+// (6.5 in, across both columns), and the long table's rows after the first
+// column went to page 2, the second column left empty.
+TEST(DocRenderLo, TablesStandInTheirColumns)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftoppm");
@@ -1697,15 +1701,33 @@ TEST(DocRenderLo, TablesInASectionOfColumnsFitTheColumn)
     const std::string dir = zvtest::makeTempDir("zvtest-render-column-tables");
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
-    const std::string work = dir + "/work";
-    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, dir + "/page-columns-tables.fodt"});
-    EXPECT_EQ(0, r.status) << r.out << r.err;
-    // The lines down to the section's foot (LibreOffice leaves about 8
-    // pixels more below it).
-    r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/page-columns-tables-ours/page-1.png",
-                               work + "/page-columns-tables-lo-fitted.png", "73:287:647", "325:539:647"});
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-columns-long-table.fodt"});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    struct Case
+    {
+        std::string work, source, name;
+        // The bands' rows: down to the section's foot in the balanced one
+        // (LibreOffice leaves about 8 pixels more below it).
+        std::string bottom;
+    };
+    const Case cases[] = {{"doc", dir + "/page-columns-tables.fodt", "page-columns-tables", ":647"},
+                          {"doc", dir + "/page-columns-long-table.fodt", "page-columns-long-table", ""},
+                          {"docx", dir + "/docx/page-columns-long-table.docx", "page-columns-long-table", ""}};
+    for (const Case& c : cases)
+    {
+        const std::string work = dir + "/work-" + c.work;
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, c.source});
+        EXPECT_EQ(0, r.status) << c.work << " " << c.name << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/" + c.name + "-ours/page-1.png",
+                                   work + "/" + c.name + "-lo-fitted.png", "73:287" + c.bottom, "325:539" + c.bottom});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << c.work << " " << c.name << ": " << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
