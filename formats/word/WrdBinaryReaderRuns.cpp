@@ -25,9 +25,11 @@
 
 namespace {
 
+// 14, a column break, ends a paragraph only where a run of paragraph
+// exceptions ends right after it (see findNextParagraphEndCP).
 bool isParagraphMark(uint16_t c)
 {
-    return c == 13 || c == 7 || c == 12;
+    return c == 13 || c == 7 || c == 12 || c == 14;
 }
 
 } // namespace
@@ -143,7 +145,7 @@ uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
     if (cur > last)
         return cur;
     // A mark followed by a line feed ends after the line feed.
-    if (cur < last && characterAt(cur + 1) == 10)
+    if (cur < last && characterAt(cur) != 14 && characterAt(cur + 1) == 10)
         ++cur;
     // A mark ends the paragraph only where the paragraph exception runs end.
     while (cur < last) {
@@ -153,7 +155,16 @@ uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
         const uint32_t fcNext = pieces.getFCfromCP(next, unicode);
         const int32_t pageCur = m_pParagraphBins->getBTEForFC(fcCur);
         bool move = false;
-        if (pageCur == -1)
+        if (characterAt(cur) == 14) {
+            // A column break inside a paragraph, as Word writes it, lets the
+            // text run on; one where the exceptions' run ends right after it
+            // (LibreOffice puts it in place of the mark of the paragraph
+            // before) ends a paragraph of its own properties.
+            const uint32_t after = fcCur + (unicode ? 2u : 1u);
+            move = pageCur == -1 || (pageCur == m_pParagraphBins->getBTEForFC(after) &&
+                                     (loadFKPPAPX(fcCur) == -1 ||
+                                      m_pParser->areFCsInSameRun(m_pParagraphPage, fcCur, after)));
+        } else if (pageCur == -1)
             move = true;
         else if (pageCur == m_pParagraphBins->getBTEForFC(fcNext) && loadFKPPAPX(fcCur) != -1 &&
                  m_pParser->areFCsInSameRun(m_pParagraphPage, fcCur, fcNext) && next < last)

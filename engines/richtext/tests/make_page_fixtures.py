@@ -157,6 +157,9 @@ page-columns-section-pages.fodt  two paragraphs across the page, a
 page-column-breaks.fodt  a page of two columns whose paragraphs 3 and 6
                       begin with a column break: 3 at the top of the second
                       column, 6 (a break in the last column) on page 2
+page-column-break-spacing.fodt  page-column-breaks with a first-line indent
+                      and space above and below each paragraph; paragraph 3
+                      (after the break) of a style without them
 page-columns-rtl.fodt  a page of two columns laid out right to left (its
                       first column at the right), its paragraphs left to
                       right
@@ -1043,6 +1046,22 @@ def column_breaks():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
 
 
+def column_break_spacing():
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="SP" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0.3in" fo:margin-bottom="0.3in" fo:text-indent="0.5in"/></style:style>
+ <style:style style:name="CB" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:break-before="column"/></style:style>
+"""
+    body = "\n".join('<text:p text:style-name="%s">%d %s.</text:p>' %
+                     ("CB" if i == 3 else "SP", i, words(i, 30 + 5 * (i % 4))) for i in range(6))
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
+
+
 def column_section_pages():
     # Paragraphs 2 to 39 in a continuous section of two columns over three
     # pages, 0, 1, 40 and 41 across the page.
@@ -1159,6 +1178,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-column-lines-sections": lambda: column_sections(lines=True),
             "page-columns-section-pages": column_section_pages,
             "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540)),
+            "page-column-break-spacing": column_break_spacing,
             "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
             "page-columns-tables": column_tables, "page-columns-long-table": column_long_table}

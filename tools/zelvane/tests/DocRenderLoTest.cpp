@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -1594,6 +1595,113 @@ const char* const kNumberedWords =
     "for page, body in enumerate(out.split('<page ')[1:], 1):\n"
     "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([0-9]+)<', body):\n"
     "        print('%s@%d:%d:%d' % (word, page, round(float(x)), round(float(y))))\n";
+
+// The properties of each paragraph exception run `doc-sprms` lists: its
+// length in bytes, its style and its modifiers (in any order), one run a
+// line.
+std::string paragraphRuns(const std::string& out)
+{
+    std::string runs;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        unsigned from = 0, to = 0;
+        const size_t at = line.find(" istd ");
+        if (line.compare(0, 4, "pap ") != 0 || at == std::string::npos ||
+            std::sscanf(line.c_str() + line.find(" fc "), " fc %u-%u", &from, &to) != 2)
+            continue;
+        std::istringstream fields(line.substr(at));
+        std::string word, style;
+        fields >> word >> style;
+        std::vector<std::string> modifiers;
+        while (fields >> word)
+            modifiers.push_back(word);
+        std::sort(modifiers.begin(), modifiers.end());
+        runs += std::to_string(to - from) + " " + style;
+        for (const std::string& m : modifiers)
+            runs += " " + m;
+        runs += "\n";
+    }
+    return runs;
+}
+
+// page-column-break-spacing, as LibreOffice's .doc: paragraphs with a
+// first-line indent and space above and below, paragraph 3 (of a style
+// without them) after a column break, which LibreOffice writes in place of
+// the mark of paragraph 2, ending paragraph 2's run of properties. Each
+// paragraph's first line stands where LibreOffice's does (paragraph 2
+// indented, 0.3 in below paragraph 1; 3 at the top of the second column,
+// not indented), and the page passes. A save of the .doc keeps the runs as
+// read, the break ending paragraph 2's, and its text. Before, the break's
+// two sides were one paragraph of paragraph 3's properties: paragraph 2
+// drew neither its indent (x 72 against LibreOffice's 108) nor its space,
+// and a save wrote them as one run, so LibreOffice lost them too.
+TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-break-spacing");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string work = dir + "/work";
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), work, dir + "/page-column-break-spacing.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/page-column-break-spacing-ours/page-1.png",
+                               work + "/page-column-break-spacing-lo-fitted.png", "73:287", "325:539"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/page-column-break-spacing.pdf"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::map<int, std::vector<int>> theirs, ours;
+    std::istringstream pdf(r.out);
+    for (std::string line; std::getline(pdf, line);)
+    {
+        int n = 0, page = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+            theirs[n] = {page, x, y};
+    }
+    const std::string doc = work + "/doc/page-column-break-spacing.doc";
+    r = runHost({"doc-render", doc, dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0, n = 0;
+        char after = 0;
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+            !ours.count(n))
+            ours[n] = {page, x, y};
+    }
+    ASSERT_EQ(6u, theirs.size()) << r.out;
+    for (const auto& t : theirs)
+    {
+        ASSERT_TRUE(ours.count(t.first)) << t.first << ": " << r.out;
+        EXPECT_EQ(t.second[0], ours[t.first][0]) << "paragraph " << t.first << " page";
+        EXPECT_NEAR(t.second[1], ours[t.first][1], 1) << "paragraph " << t.first << " left";
+        // LibreOffice's box top about 10 pixels above our baseline.
+        EXPECT_NEAR(t.second[2] + 10, ours[t.first][2], 3) << "paragraph " << t.first << " top";
+    }
+    // Saved: the same runs of paragraph properties and the same text.
+    const std::string saved = dir + "/saved.doc";
+    r = runHost({"doc-save", doc, saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    HostResult before = runHost({"doc-sprms", doc});
+    HostResult after = runHost({"doc-sprms", saved});
+    ASSERT_EQ(0, before.status) << before.err;
+    ASSERT_EQ(0, after.status) << after.err;
+    const std::string runs = paragraphRuns(before.out);
+    EXPECT_EQ(6, std::count(runs.begin(), runs.end(), '\n')) << before.out;
+    EXPECT_EQ(runs, paragraphRuns(after.out));
+    before = runHost({"doc-text", doc});
+    after = runHost({"doc-text", saved});
+    EXPECT_EQ(before.out, after.out);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
 
 // page-columns-rtl (as LibreOffice's .doc and .docx) and
 // page-columns-rtl-section (its .docx): a page of two columns laid out
