@@ -1632,7 +1632,8 @@ std::string paragraphRuns(const std::string& out)
 // paragraph's first line stands where LibreOffice's does (paragraph 2
 // indented, 0.3 in below paragraph 1; 3 at the top of the second column,
 // not indented), and the page passes. A save of the .doc keeps the runs as
-// read, the break ending paragraph 2's, and its text. Before, the break's
+// read, the break ending paragraph 2's, and its text; a .docx of it holds
+// the break at the end of paragraph 2. Before, the break's
 // two sides were one paragraph of paragraph 3's properties: paragraph 2
 // drew neither its indent (x 72 against LibreOffice's 108) nor its space,
 // and a save wrote them as one run, so LibreOffice lost them too.
@@ -1700,6 +1701,16 @@ TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
     before = runHost({"doc-text", doc});
     after = runHost({"doc-text", saved});
     EXPECT_EQ(before.out, after.out);
+    // Saved as .docx: the break ends paragraph 2's content.
+    r = runHost({"docx-save", doc, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode().replace('\\n', '')\n"
+                               "print(len(re.findall(r'alpha hotel\\.</w:t><w:br w:type=\"column\"', xml)))\n",
+                               dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1\n", r.out);
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
