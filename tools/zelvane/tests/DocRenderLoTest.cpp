@@ -1720,7 +1720,8 @@ TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
 // left between paragraphs across the page; their paragraphs run left to
 // right. The first column stands at the right: each column's lines lie
 // where LibreOffice's do, and the pages pass. Before, the columns ran from
-// the left (paragraph 0 in the left column). (LibreOffice reads no such
+// the left (paragraph 0 in the left column), and a .docx saved from the
+// .doc did not say its section runs right to left. (LibreOffice reads no such
 // flag of a .doc's continuous section, though it writes one: its .doc of
 // the section is left out.)
 TEST(DocRenderLo, ColumnsRightToLeftBeginAtTheRight)
@@ -1795,6 +1796,17 @@ TEST(DocRenderLo, ColumnsRightToLeftBeginAtTheRight)
             EXPECT_NEAR(t.second, ours[t.first], 1) << c.name << " paragraph " << t.first;
         }
     }
+    // The .doc saved as .docx: its section says so.
+    const std::string saved = dir + "/saved.docx";
+    r = runHost({"docx-save", dir + "/work-doc/doc/page-columns-rtl.doc", saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "print(len(re.findall(r'<w:sectPr\\b(?:(?!</w:sectPr>).)*<w:bidi\\b', xml, re.S)))\n",
+                               saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1\n", r.out);
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
