@@ -1706,7 +1706,8 @@ TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {"-c",
                                "import re, sys, zipfile\n"
-                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode().replace('\\n', '')\n"
+                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "xml = xml.replace('\\n', '')\n"
                                "print(len(re.findall(r'alpha hotel\\.</w:t><w:br w:type=\"column\"', xml)))\n",
                                dir + "/saved.docx"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -1837,7 +1838,8 @@ TEST(DocRenderLo, TablesStandInTheirColumns)
                                "sys.path.insert(0, sys.argv[1])\n"
                                "import zvtools\n"
                                "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
-                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-columns-long-table.fodt"});
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx",
+                               dir + "/page-columns-long-table.fodt"});
     ASSERT_EQ(0, r.status) << r.err;
     struct Case
     {
