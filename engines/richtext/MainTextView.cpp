@@ -727,7 +727,11 @@ void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& pa
             continue;
         for (int k = 0; k + 1 < a.count; ++k)
         {
-            const int64_t middle = int64_t(main.left) + (int64_t(a.left(k)) + a.widthOf(k) + a.left(k + 1)) / 2;
+            // The gap between columns k and k + 1, on either side of k.
+            const int64_t gapLeft =
+                std::min(int64_t(a.left(k)) + a.widthOf(k), int64_t(a.left(k + 1)) + a.widthOf(k + 1));
+            const int64_t gapRight = std::max(a.left(k), a.left(k + 1));
+            const int64_t middle = int64_t(main.left) + (gapLeft + gapRight) / 2;
             const Rectangle<kPaginatedSpace> line(static_cast<int>(middle - width / 2), static_cast<int>(top),
                                                   static_cast<int>(middle - width / 2 + width),
                                                   static_cast<int>(bottom));

@@ -105,6 +105,7 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
                         std::min<uint32_t>(word->getColumnGap(static_cast<unsigned char>(k)), 0x7FFFFFFF)));
             }
         page.columnLines = word->getLineBetweenColumns() != 0;
+        page.columnsRightToLeft = word->getBiDi() != 0;
         page.pageBorders.top = createZV_Border(word->getTopBorder());
         page.pageBorders.left = createZV_Border(word->getLeftBorder());
         page.pageBorders.bottom = createZV_Border(word->getBottomBorder());

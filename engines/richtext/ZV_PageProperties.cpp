@@ -122,15 +122,19 @@ int ZV_PageProperties::ColumnWidth(int k) const
 int ZV_PageProperties::ColumnLeft(int k) const
 {
     const int n = ColumnCount();
-    if (n == 1 || k <= 0)
+    if (n == 1)
         return 0;
-    k = std::min(k, n - 1);
-    if (!HasColumnWidths())
-        return static_cast<int>(int64_t(k) * (int64_t(ColumnWidth()) + columnGap));
+    k = std::max(0, std::min(k, n - 1));
     int64_t left = 0;
-    for (int i = 0; i < k; ++i)
-        left += columnWidths[size_t(i)] + columnGaps[size_t(i)];
-    return static_cast<int>(left);
+    if (!HasColumnWidths())
+        left = int64_t(k) * (int64_t(ColumnWidth()) + columnGap);
+    else
+        for (int i = 0; i < k; ++i)
+            left += columnWidths[size_t(i)] + columnGaps[size_t(i)];
+    // Right to left: as far from the main text's right edge.
+    if (columnsRightToLeft)
+        left = int64_t(GetMainTextDrawAreaRectangle().Width()) - left - ColumnWidth(k);
+    return static_cast<int>(std::max<int64_t>(0, left));
 }
 
 Rectangle<kPageSpace> ZV_PageProperties::GetHeaderTextDrawAreaRectangle() const

@@ -97,6 +97,9 @@ public:
     std::vector<int32_t> columnGaps;
     // A line drawn down the middle of each gap between columns.
     bool columnLines = false;
+    // The first column at the right, the others leftwards (a section laid
+    // out right to left).
+    bool columnsRightToLeft = false;
     int ColumnCount() const;
     // Whether the columns have the widths given.
     bool HasColumnWidths() const;
@@ -105,7 +108,8 @@ public:
     int ColumnWidth() const;
     // The width of column k.
     int ColumnWidth(int k) const;
-    // The left edge of column k from the main text's left.
+    // The left edge of column k from the main text's left (of columns
+    // right to left: column k's mirror from the right).
     int ColumnLeft(int k) const;
 
 private:

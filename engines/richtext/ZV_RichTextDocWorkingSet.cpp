@@ -102,6 +102,12 @@ ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int po
     }
     else
     {
+        // A table is fitted to the column it stands in, as a paragraph is:
+        // a page redrawn from its start is laid out at its own section's
+        // width, which a section of other columns begun on it does not
+        // share.
+        if (m_context)
+            m_context->setDrawAreaWidth(paragraphWidth(begin));
         ORX::Smart_ptr<ZV_RichTextTable> table(new ZV_RichTextTable(begin, this, 0, y, 1));
         // A table of nothing is not a segment of the window.
         if (table->Layout(false) > 0)

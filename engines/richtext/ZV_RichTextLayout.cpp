@@ -291,10 +291,14 @@ void ZV_RichTextLayout::PaginateFast()
             const ZV_RichTextPage::ColumnArea last = open->columnAreas().back();
             ZV_RichTextPage::ColumnArea wanted;
             wanted.count = columns;
-            for (int k = 0; section.pageProperties.HasColumnWidths() && k < columns; ++k)
-                wanted.widths.push_back(section.pageProperties.ColumnWidth(k));
-            if (last.count != columns || (columns > 1 && last.gap != section.pageProperties.columnGap) ||
-                last.widths != wanted.widths)
+            const ZV_PageProperties& shape = section.pageProperties;
+            for (int k = 0; (shape.HasColumnWidths() || shape.columnsRightToLeft) && k < columns; ++k)
+            {
+                wanted.lefts.push_back(shape.ColumnLeft(k));
+                wanted.widths.push_back(shape.ColumnWidth(k));
+            }
+            if (last.count != columns || (columns > 1 && last.gap != shape.columnGap) || last.widths != wanted.widths ||
+                last.lefts != wanted.lefts)
                 y = open->beginColumns(y, section.pageProperties);
         }
         // Columns followed by a continuous section are balanced on the page

@@ -133,7 +133,13 @@ public:
     const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper() const { return m_mapper; }
 
     uint32_t getDrawAreaWidth() const { return m_drawAreaWidth; }
-    void setDrawAreaWidth(uint32_t twips) { m_drawAreaWidth = twips; }
+    // Cells fitted to a share of the width are fetched anew at another.
+    void setDrawAreaWidth(uint32_t twips)
+    {
+        if (twips != m_drawAreaWidth)
+            m_cells.clear();
+        m_drawAreaWidth = twips;
+    }
     TextStoryEnum storyKind() const { return m_story; }
     ZV_DomAdapter& adapter() const { return m_adapter; }
     ZV_iRichTextProvider& provider() const { return m_provider; }

@@ -76,12 +76,12 @@ Rectangle<kPaginatedSpace> ZV_RichTextPage::GetTextRectangle() const
 
 namespace {
 
-// The columns' lefts and widths where they are given.
+// The columns' lefts and widths where they are given or run right to left.
 void shapeColumns(ZV_RichTextPage::ColumnArea& a, const ZV_PageProperties& columns)
 {
     a.lefts.clear();
     a.widths.clear();
-    if (!columns.HasColumnWidths())
+    if (!columns.HasColumnWidths() && !columns.columnsRightToLeft)
         return;
     for (int k = 0; k < a.count; ++k)
     {
@@ -222,6 +222,7 @@ int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
     shape.columnGap = columns.columnGap;
     shape.columnWidths = columns.columnWidths;
     shape.columnGaps = columns.columnGaps;
+    shape.columnsRightToLeft = columns.columnsRightToLeft;
     a.count = shape.ColumnCount();
     a.width = shape.ColumnWidth();
     a.lines = columns.columnLines;
@@ -304,9 +305,19 @@ Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginate
         if (dy >= areas[i].from - areas[i].drop - m_layoutTop)
             area = i;
     const ColumnArea& a = areas[area];
+    // The column nearest x (in either order of the columns).
     int k = 0;
-    while (k + 1 < a.count && x >= (columnLeft(a, k) + a.widthOf(k) + columnLeft(a, k + 1)) / 2)
-        ++k;
+    int64_t nearest = -1;
+    for (int c = 0; c < std::max(1, a.count); ++c)
+    {
+        const int64_t left = columnLeft(a, c), right = left + a.widthOf(c);
+        const int64_t away = x < left ? left - x : x > right ? x - right : 0;
+        if (nearest < 0 || away < nearest)
+        {
+            nearest = away;
+            k = c;
+        }
+    }
     const int dx = std::max(0, std::min(x - columnLeft(a, k), a.widthOf(k)));
     // Within the column's height (the last column of the last set runs on).
     int down = dy + a.drop + m_layoutTop + k * a.height;

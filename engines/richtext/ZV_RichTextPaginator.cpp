@@ -534,6 +534,18 @@ bool ZV_RichTextPaginator::IsNewPageNeeded(const ZV_RichTextLayoutSegment& segme
     return last.columnEnd(segment.TopLeftAbsY(), false) < segment.BottomRightAbsY();
 }
 
+int ZV_RichTextPaginator::ShiftToNextColumn(int top) const
+{
+    if (m_pages.empty() || m_pages.back()->closed())
+        return 0;
+    const ZV_RichTextPage& last = *m_pages.back();
+    const int end = last.columnEnd(top, false);
+    if (top < last.layoutTop() || top <= last.columnTop(top) || end <= top ||
+        end >= last.layoutTop() + last.layoutCapacity())
+        return 0;
+    return end - top;
+}
+
 bool ZV_RichTextPaginator::UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment)
 {
     if (m_pages.empty())

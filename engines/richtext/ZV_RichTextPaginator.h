@@ -119,6 +119,10 @@ public:
     PagePtr CreateNewPage(const ZV_RichTextLayoutSegment& line);
     virtual int GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const;
     bool IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const;
+    // How far down a segment at layout y top that leaves its column moves
+    // to begin the next column of the last page; 0 when the column is the
+    // page's last or the segment stands at its top already.
+    int ShiftToNextColumn(int top) const;
     bool UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment);
     bool WillBeFirstInPage(const ZV_RichTextLayoutSegment& line, int height) const;
     void start_paragraph(int position);

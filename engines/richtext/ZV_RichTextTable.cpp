@@ -80,7 +80,8 @@ bool ZV_RichTextTable::addChild(const Ptr& row)
         return false;
     if (!row->IsHidden())
         m_width = std::max(m_width, row->width());
-    m_height += row->height();
+    // Below the rows before, or where it moved down to begin a column.
+    m_height = static_cast<unsigned>(std::max<int64_t>(m_height, row->y()) + row->height());
     return true;
 }
 
@@ -425,13 +426,7 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
         // the pages where its text does, as LibreOffice breaks it.
         const bool setHeight = props->rowHeightRule == 0 || (props->rowHeightRule == 2 && !CanSplitRow());
         if (setHeight && paginator.IsNewPageNeeded(*this))
-        {
-            // A row already at the top of its page stays there (and
-            // overflows it) rather than leaving an empty page behind.
-            ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
-            if (last && TopLeftAbsY() > last->layoutTop())
-                paginator.CloseLastPage();
-        }
+            LeaveColumn();
         else if (!firstOnly)
             MarkIfNewPageNeeded();
     }
@@ -455,6 +450,22 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
     return m_length;
 }
 
+void ZV_RichTextTableRow::LeaveColumn()
+{
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    // To the top of the page's next column, as a line goes there.
+    if (const int shift = paginator.ShiftToNextColumn(TopLeftAbsY()))
+    {
+        m_y += shift;
+        return;
+    }
+    // A row already at the top of its page stays there (and overflows it)
+    // rather than leaving an empty page behind.
+    ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
+    if (last && TopLeftAbsY() > last->layoutTop())
+        paginator.CloseLastPage();
+}
+
 void ZV_RichTextTableRow::MarkIfNewPageNeeded()
 {
     ZV_RichTextPaginator& paginator = m_context->paginator();
@@ -466,12 +477,10 @@ void ZV_RichTextTableRow::MarkIfNewPageNeeded()
         probe->Layout(true);
         if (paginator.IsNewPageNeeded(*probe))
         {
-            // The row moves to a new page: what was laid out for this one
-            // is not kept.
+            // The row moves to the next column or page: what was laid out
+            // for this one is not kept.
             m_probedLines.clear();
-            ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
-            if (last && TopLeftAbsY() > last->layoutTop())
-                paginator.CloseLastPage();
+            LeaveColumn();
             return;
         }
         keepProbedLine(*probe);

@@ -92,6 +92,9 @@ public:
     bool CanSplitRow() const;
     void SetVertDimensions();
     void MarkIfNewPageNeeded();
+    // The row, whose first lines do not fit where it begins, moves to the
+    // top of the next column, or closes the page for the next.
+    void LeaveColumn();
     // The first line of the paragraph at position laid out at width while
     // the row looked whether it begins a new page, handed out once; null
     // when there is none.

@@ -25,9 +25,11 @@
 
 namespace {
 
+// 14, a column break, ends a paragraph only where a run of paragraph
+// exceptions ends right after it (see findNextParagraphEndCP).
 bool isParagraphMark(uint16_t c)
 {
-    return c == 13 || c == 7 || c == 12;
+    return c == 13 || c == 7 || c == 12 || c == 14;
 }
 
 } // namespace
@@ -139,11 +141,25 @@ int32_t WrdBinaryReader::loadFKPPAPX(uint32_t fc)
 uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
 {
     const WrdPieceTable& pieces = m_pText->getPieceTable();
+    // A column break inside a paragraph, as Word writes it, lets the text
+    // run on; one where the exceptions' run ends right after it (LibreOffice
+    // puts it in place of the mark of the paragraph before) ends a paragraph
+    // of its own properties.
+    const auto breakEnds = [&](uint32_t at) {
+        bool unicode = false;
+        const uint32_t fc = pieces.getFCfromCP(at, unicode);
+        const uint32_t after = fc + (unicode ? 2u : 1u);
+        const int32_t page = m_pParagraphBins->getBTEForFC(fc);
+        return page != -1 && (page != m_pParagraphBins->getBTEForFC(after) ||
+                              (loadFKPPAPX(fc) != -1 && !m_pParser->areFCsInSameRun(m_pParagraphPage, fc, after)));
+    };
     uint32_t cur = findParagraphMark(cp, last, true);
+    while (cur < last && characterAt(cur) == 14 && !breakEnds(cur))
+        cur = findParagraphMark(cur + 1, last, true);
     if (cur > last)
         return cur;
     // A mark followed by a line feed ends after the line feed.
-    if (cur < last && characterAt(cur + 1) == 10)
+    if (cur < last && characterAt(cur) != 14 && characterAt(cur + 1) == 10)
         ++cur;
     // A mark ends the paragraph only where the paragraph exception runs end.
     while (cur < last) {
@@ -153,7 +169,9 @@ uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
         const uint32_t fcNext = pieces.getFCfromCP(next, unicode);
         const int32_t pageCur = m_pParagraphBins->getBTEForFC(fcCur);
         bool move = false;
-        if (pageCur == -1)
+        if (characterAt(cur) == 14)
+            move = !breakEnds(cur);
+        else if (pageCur == -1)
             move = true;
         else if (pageCur == m_pParagraphBins->getBTEForFC(fcNext) && loadFKPPAPX(fcCur) != -1 &&
                  m_pParser->areFCsInSameRun(m_pParagraphPage, fcCur, fcNext) && next < last)

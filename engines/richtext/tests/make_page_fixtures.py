@@ -157,6 +157,19 @@ page-columns-section-pages.fodt  two paragraphs across the page, a
 page-column-breaks.fodt  a page of two columns whose paragraphs 3 and 6
                       begin with a column break: 3 at the top of the second
                       column, 6 (a break in the last column) on page 2
+page-column-break-spacing.fodt  page-column-breaks with a first-line indent
+                      and space above and below each paragraph; paragraph 3
+                      (after the break) of a style without them
+page-columns-rtl.fodt  a page of two columns laid out right to left (its
+                      first column at the right), its paragraphs left to
+                      right
+page-columns-rtl-section.fodt  page-columns-sections with its section laid
+                      out right to left
+page-columns-tables.fodt  a continuous section of two columns holding a
+                      table as wide as the column and one 2 in wide, between
+                      paragraphs across the page
+page-columns-long-table.fodt  a page of two columns, a table as wide as the
+                      column running down the first into the second
 """
 import base64
 import os
@@ -1033,6 +1046,22 @@ def column_breaks():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
 
 
+def column_break_spacing():
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="SP" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0.3in" fo:margin-bottom="0.3in" fo:text-indent="0.5in"/></style:style>
+ <style:style style:name="CB" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:break-before="column"/></style:style>
+"""
+    body = "\n".join('<text:p text:style-name="%s">%d %s.</text:p>' %
+                     ("CB" if i == 3 else "SP", i, words(i, 30 + 5 * (i % 4))) for i in range(6))
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, body)
+
+
 def column_section_pages():
     # Paragraphs 2 to 39 in a continuous section of two columns over three
     # pages, 0, 1, 40 and 41 across the page.
@@ -1061,6 +1090,68 @@ def column_sections(lines=False):
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
+# Paragraphs left to right on a page or in a section laid out right to left.
+LEFT_TO_RIGHT = ('<style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0.1in" '
+                 'style:writing-mode="lr-tb"/>')
+
+
+def right_to_left(document, section=False):
+    document = document.replace('<style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0.1in"/>',
+                                LEFT_TO_RIGHT, 1)
+    if section:
+        return document.replace('<style:section-properties>',
+                                '<style:section-properties style:writing-mode="rl-tb">', 1)
+    return document.replace('fo:margin-right="1in">', 'fo:margin-right="1in" style:writing-mode="rl-tb">', 1)
+
+
+def column_long_table():
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0.04in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TM" style:family="table"><style:table-properties style:width="6.5in" style:rel-width="100%"
+  table:align="margins"/></style:style>
+"""
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(10))
+    body = [para % (0, words(0, 60)), '<table:table table:name="T0" table:style-name="TM"><table:table-column '
+            'table:number-columns-repeated="3"/>\n%s</table:table>' % rows, para % (1, words(1, 30)),
+            para % (2, words(2, 30))]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
+def column_tables():
+    auto = PAGE % "" + """ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0.04in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TM" style:family="table"><style:table-properties style:width="6.5in" style:rel-width="100%"
+  table:align="margins"/></style:style>
+ <style:style style:name="TN" style:family="table"><style:table-properties style:width="2in"
+  table:align="left"/></style:style>
+ <style:style style:name="S2" style:family="section"><style:section-properties>
+  <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:section-properties></style:style>
+"""
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+
+    def table(name, style, count):
+        rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+            '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+            '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(count))
+        return ('<table:table table:name="%s" table:style-name="%s"><table:table-column '
+                'table:number-columns-repeated="3"/>\n%s</table:table>' % (name, style, rows))
+
+    body = [para % (0, words(0, 40)), '<text:section text:style-name="S2" text:name="Columns">',
+            para % (1, words(1, 30)), table("T0", "TM", 4), para % (2, words(2, 30)), para % (3, words(3, 30)),
+            table("T1", "TN", 4), para % (4, words(4, 30)), '</text:section>', para % (5, words(5, 40))]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
@@ -1086,7 +1177,11 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-column-lines": lambda: columns(2, "0.5in", 8, lines=True),
             "page-column-lines-sections": lambda: column_sections(lines=True),
             "page-columns-section-pages": column_section_pages,
-            "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540))}
+            "page-columns-widths": lambda: columns(3, "0.3in", 30, (2832, 2124, 3540)),
+            "page-column-break-spacing": column_break_spacing,
+            "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
+            "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
+            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table}
 
 
 def main():

@@ -1240,7 +1240,7 @@ public:
                        const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
         : m_context(context), m_properties(properties), m_section(section),
           m_mark(length ? MarkProperties(context, anchor + length - 1) : nullptr),
-          m_walk(context, anchor, length ? anchor + length - 1 : anchor, nullptr)
+          m_walk(context, anchor, ContentEnd(context, anchor, length), nullptr)
     {
     }
     iCT_PPr_Generator* Get_pPr_Generator() override
@@ -1256,6 +1256,17 @@ public:
 
 private:
     const ExportContext& m_context;
+    // Where the paragraph's content ends: before its mark, or after the
+    // column break that ends it in place of a mark (as a .doc may store
+    // the paragraph before a break).
+    static uint32_t ContentEnd(const ExportContext& context, uint32_t anchor, uint32_t length)
+    {
+        if (length == 0)
+            return anchor;
+        const uint32_t last = anchor + length - 1;
+        const SCEngine::SC_DocumentText& text = context.story->GetDocText();
+        return last < text.GetNumChars() && text.GetChar(last) == 0x0E ? last + 1 : last;
+    }
     // The character properties at the paragraph mark; null when none.
     static const SC_CharacterProperties* MarkProperties(const ExportContext& context, uint32_t offset)
     {

@@ -263,6 +263,12 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
             if (!properties.getTitlePage())
                 return false;
         }
+        else if (name == "bidi" && !kept)
+        {
+            // A section of another source laid out right to left.
+            if (!w.getBiDi())
+                return false;
+        }
         else
             return false;
         e.Children().emplace_back(names(local), std::move(child));

@@ -219,6 +219,13 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
             if (OnOffValue(e, on))
                 w.setTitlePage(on ? 1 : 0);
         }
+        else if (local == LocalNameCode("bidi"))
+        {
+            // The section is laid out right to left: its first column at
+            // the right.
+            if (OnOffValue(e, on))
+                w.setBiDi(on ? 1 : 0);
+        }
         else if (local == docGrid)
         {
             if (SectionRowOf(WmlAttribute(e, LocalNameCode("type")), kSectionGrids, row))

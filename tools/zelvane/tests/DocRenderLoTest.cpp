@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -1388,10 +1389,11 @@ TEST(DocRenderLo, KeptChainsNeedTheSpacingTheLayoutGives)
 }
 
 // Ours against LibreOffice's text lines within each band of columns of the
-// page (arguments after the two pictures: "left:right" in pixels): "same"
-// when every band holds lines in both, as many, each bottom within 2
-// pixels of LibreOffice's. A line ends above two rows without ink (a row's
-// gap inside a line's glyphs does not end it).
+// page (arguments after the two pictures: "left:right" in pixels, or
+// "left:right:bottom" for the rows above bottom): "same" when every band
+// holds lines in both, as many, each bottom within 2 pixels of
+// LibreOffice's. A line ends above two rows without ink (a row's gap inside
+// a line's glyphs does not end it).
 const char* const kColumnLines =
     "import sys\n"
     "import numpy as np\n"
@@ -1399,10 +1401,10 @@ const char* const kColumnLines =
     "pictures = [np.asarray(Image.open(p).convert('L')) < 160 for p in sys.argv[1:3]]\n"
     "ok = True\n"
     "for band in sys.argv[3:]:\n"
-    "    left, right = (int(v) for v in band.split(':'))\n"
+    "    left, right, bottom = ([int(v) for v in band.split(':')] + [None])[:3]\n"
     "    out = []\n"
     "    for a in pictures:\n"
-    "        rows = a[:, left:right].any(axis=1)\n"
+    "        rows = a[:bottom, left:right].any(axis=1)\n"
     "        ends = [y for y in range(1, len(rows) - 1) if rows[y - 1] and not rows[y] and not rows[y + 1]]\n"
     "        out.append(ends)\n"
     "    same = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
@@ -1593,6 +1595,274 @@ const char* const kNumberedWords =
     "for page, body in enumerate(out.split('<page ')[1:], 1):\n"
     "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([0-9]+)<', body):\n"
     "        print('%s@%d:%d:%d' % (word, page, round(float(x)), round(float(y))))\n";
+
+// The properties of each paragraph exception run `doc-sprms` lists: its
+// length in bytes, its style and its modifiers (in any order), one run a
+// line.
+std::string paragraphRuns(const std::string& out)
+{
+    std::string runs;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        unsigned from = 0, to = 0;
+        const size_t at = line.find(" istd ");
+        if (line.compare(0, 4, "pap ") != 0 || at == std::string::npos ||
+            std::sscanf(line.c_str() + line.find(" fc "), " fc %u-%u", &from, &to) != 2)
+            continue;
+        std::istringstream fields(line.substr(at));
+        std::string word, style;
+        fields >> word >> style;
+        std::vector<std::string> modifiers;
+        while (fields >> word)
+            modifiers.push_back(word);
+        std::sort(modifiers.begin(), modifiers.end());
+        runs += std::to_string(to - from) + " " + style;
+        for (const std::string& m : modifiers)
+            runs += " " + m;
+        runs += "\n";
+    }
+    return runs;
+}
+
+// page-column-break-spacing, as LibreOffice's .doc: paragraphs with a
+// first-line indent and space above and below, paragraph 3 (of a style
+// without them) after a column break, which LibreOffice writes in place of
+// the mark of paragraph 2, ending paragraph 2's run of properties. Each
+// paragraph's first line stands where LibreOffice's does (paragraph 2
+// indented, 0.3 in below paragraph 1; 3 at the top of the second column,
+// not indented), and the page passes. A save of the .doc keeps the runs as
+// read, the break ending paragraph 2's, and its text; a .docx of it holds
+// the break at the end of paragraph 2. Before, the break's
+// two sides were one paragraph of paragraph 3's properties: paragraph 2
+// drew neither its indent (x 72 against LibreOffice's 108) nor its space,
+// and a save wrote them as one run, so LibreOffice lost them too.
+TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-break-spacing");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string work = dir + "/work";
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), work, dir + "/page-column-break-spacing.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/page-column-break-spacing-ours/page-1.png",
+                               work + "/page-column-break-spacing-lo-fitted.png", "73:287", "325:539"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/page-column-break-spacing.pdf"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::map<int, std::vector<int>> theirs, ours;
+    std::istringstream pdf(r.out);
+    for (std::string line; std::getline(pdf, line);)
+    {
+        int n = 0, page = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+            theirs[n] = {page, x, y};
+    }
+    const std::string doc = work + "/doc/page-column-break-spacing.doc";
+    r = runHost({"doc-render", doc, dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0, n = 0;
+        char after = 0;
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+            !ours.count(n))
+            ours[n] = {page, x, y};
+    }
+    ASSERT_EQ(6u, theirs.size()) << r.out;
+    for (const auto& t : theirs)
+    {
+        ASSERT_TRUE(ours.count(t.first)) << t.first << ": " << r.out;
+        EXPECT_EQ(t.second[0], ours[t.first][0]) << "paragraph " << t.first << " page";
+        EXPECT_NEAR(t.second[1], ours[t.first][1], 1) << "paragraph " << t.first << " left";
+        // LibreOffice's box top about 10 pixels above our baseline.
+        EXPECT_NEAR(t.second[2] + 10, ours[t.first][2], 3) << "paragraph " << t.first << " top";
+    }
+    // Saved: the same runs of paragraph properties and the same text.
+    const std::string saved = dir + "/saved.doc";
+    r = runHost({"doc-save", doc, saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    HostResult before = runHost({"doc-sprms", doc});
+    HostResult after = runHost({"doc-sprms", saved});
+    ASSERT_EQ(0, before.status) << before.err;
+    ASSERT_EQ(0, after.status) << after.err;
+    const std::string runs = paragraphRuns(before.out);
+    EXPECT_EQ(6, std::count(runs.begin(), runs.end(), '\n')) << before.out;
+    EXPECT_EQ(runs, paragraphRuns(after.out));
+    before = runHost({"doc-text", doc});
+    after = runHost({"doc-text", saved});
+    EXPECT_EQ(before.out, after.out);
+    // Saved as .docx: the break ends paragraph 2's content.
+    r = runHost({"docx-save", doc, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "xml = xml.replace('\\n', '')\n"
+                               "print(len(re.findall(r'alpha hotel\\.</w:t><w:br w:type=\"column\"', xml)))\n",
+                               dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1\n", r.out);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// page-columns-rtl (as LibreOffice's .doc and .docx) and
+// page-columns-rtl-section (its .docx): a page of two columns laid out
+// right to left, and a continuous section of two columns laid out right to
+// left between paragraphs across the page; their paragraphs run left to
+// right. The first column stands at the right: each column's lines lie
+// where LibreOffice's do, and the pages pass. Before, the columns ran from
+// the left (paragraph 0 in the left column), and a .docx saved from the
+// .doc did not say its section runs right to left. (LibreOffice reads no such
+// flag of a .doc's continuous section, though it writes one: its .doc of
+// the section is left out.)
+TEST(DocRenderLo, ColumnsRightToLeftBeginAtTheRight)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-columns-rtl");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx", dir + "/page-columns-rtl.fodt",
+                               dir + "/page-columns-rtl-section.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
+    {
+        std::string work, source, name;
+        // Whether the page is compared whole (the section's .docx: its
+        // section's mark takes a line there that LibreOffice drops).
+        bool whole;
+    };
+    const Case cases[] = {{"doc", dir + "/page-columns-rtl.fodt", "page-columns-rtl", true},
+                          {"docx", dir + "/docx/page-columns-rtl.docx", "page-columns-rtl", true},
+                          {"docx", dir + "/docx/page-columns-rtl-section.docx", "page-columns-rtl-section", false}};
+    for (const Case& c : cases)
+    {
+        const std::string work = dir + "/work-" + c.work;
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, c.source});
+        if (c.whole)
+        {
+            EXPECT_EQ(0, r.status) << c.work << " " << c.name << ": " << r.out << r.err;
+            r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/" + c.name + "-ours/page-1.png",
+                                       work + "/" + c.name + "-lo-fitted.png", "73:287", "325:539"});
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << c.work << " " << c.name << ": " << r.out;
+        }
+        // Each paragraph's first line in LibreOffice's column: its left
+        // within a pixel of LibreOffice's.
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/" + c.name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, int> theirs, ours;
+        std::istringstream pdf(r.out);
+        for (std::string line; std::getline(pdf, line);)
+        {
+            int n = 0, page = 0, x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && page == 1 && !theirs.count(n))
+                theirs[n] = x;
+        }
+        const std::string drawn = c.work == "doc" ? work + "/doc/" + c.name + ".doc" : c.source;
+        r = runHost({"doc-render", drawn, work + "/pages", "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                page == 1 && !ours.count(n))
+                ours[n] = x;
+        }
+        ASSERT_GE(theirs.size(), 9u) << c.name << ": " << r.out;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << c.name << " paragraph " << t.first << ": " << r.out;
+            EXPECT_NEAR(t.second, ours[t.first], 1) << c.name << " paragraph " << t.first;
+        }
+    }
+    // The .doc saved as .docx: its section says so.
+    const std::string saved = dir + "/saved.docx";
+    r = runHost({"docx-save", dir + "/work-doc/doc/page-columns-rtl.doc", saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "xml = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "print(len(re.findall(r'<w:sectPr\\b(?:(?!</w:sectPr>).)*<w:bidi\\b', xml, re.S)))\n",
+                               saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1\n", r.out);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// page-columns-tables, as LibreOffice's .doc: a continuous section of two
+// columns, balanced, holding a table as wide as its column (its preferred
+// width all of it) and one 2 in wide; page-columns-long-table, as
+// LibreOffice's .doc and .docx: a table as wide as the column of a page of
+// two columns, running down the first into the second. The tables stand in
+// their columns, as wide as LibreOffice draws them, and the long one goes
+// on at the top of the second column: each column's lines lie where
+// LibreOffice's do, and the pages pass. Before, the page drawn from its top
+// (a section of one column) fitted the first table to the page's width
+// (6.5 in, across both columns), and the long table's rows after the first
+// column went to page 2, the second column left empty.
+TEST(DocRenderLo, TablesStandInTheirColumns)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-tables");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "zvtools.convert_all(sys.argv[3:], 'docx', sys.argv[2])\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir + "/docx",
+                               dir + "/page-columns-long-table.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
+    {
+        std::string work, source, name;
+        // The bands' rows: down to the section's foot in the balanced one
+        // (LibreOffice leaves about 8 pixels more below it).
+        std::string bottom;
+    };
+    const Case cases[] = {{"doc", dir + "/page-columns-tables.fodt", "page-columns-tables", ":647"},
+                          {"doc", dir + "/page-columns-long-table.fodt", "page-columns-long-table", ""},
+                          {"docx", dir + "/docx/page-columns-long-table.docx", "page-columns-long-table", ""}};
+    for (const Case& c : cases)
+    {
+        const std::string work = dir + "/work-" + c.work;
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, c.source});
+        EXPECT_EQ(0, r.status) << c.work << " " << c.name << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kColumnLines, work + "/" + c.name + "-ours/page-1.png",
+                                   work + "/" + c.name + "-lo-fitted.png", "73:287" + c.bottom, "325:539" + c.bottom});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << c.work << " " << c.name << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
 
 // page-columns-section-pages, as LibreOffice's .doc: a continuous section
 // of two columns over three pages between paragraphs across the page. The
