@@ -148,19 +148,17 @@ void ReadBorderLine(const XmlNode& element, SCEngine::SC_Border& border)
     int64_t size = 0;
     const ORX::zvstring* s = WmlAttribute(element, sz);
     // A negative or unreadable size sets nothing.
+    // The width is kept in the eighths of a point it is given in (at most
+    // the 255 the engine holds): through twips an odd size lost an eighth.
     if (s && DecimalValue(*s, size) && size >= 0)
-        {
-        // The engine holds at most 255 eighths of a point (637 twips).
-        const uint64_t twips = static_cast<uint64_t>(size) * 20 / 8;
-        border.SetWidth(static_cast<uint32_t>(twips > 637 ? 637 : twips));
-    }
+        border.SetWidthInEighths(static_cast<uint32_t>(size > 255 ? 255 : size));
 }
 
 XmlNode WriteBorderLine(const SCEngine::SC_Border& border)
 {
     XmlNode node;
     node.Attributes().emplace_back(WmlName("val"), TextOf(LineName(border)));
-    node.Attributes().emplace_back(WmlName("sz"), TextOf(std::to_string(border.GetWidth() * 8 / 20).c_str()));
+    node.Attributes().emplace_back(WmlName("sz"), TextOf(std::to_string(border.GetWidthInEighths()).c_str()));
     // The automatic colour as "auto": one of no opacity, or the opaque black
     // the older form's automatic colour index reads as.
     ORX::Smart_ptr<SCEngine::SC_Color> colour = border.GetColor();

@@ -1,8 +1,8 @@
 #pragma once
 // One border line of a table or cell (w:top, w:left, ..., w:insideV) to and
 // from the engine's border: the line's kind ("nil" and "none" no line, any
-// other a single line), its width (w:sz in eighths of a point, the engine's
-// twips = sz x 20 / 8 and back twips x 8 / 20, remainders dropped) and its
+// other a single line), its width (w:sz in eighths of a point, as the
+// engine's border record holds it, at most 255) and its
 // colour ("auto" leaves the colour as it was; written as six hexadecimal
 // digits, the automatic colour as "auto").
 #include "foundation/xml/XmlNode.h"

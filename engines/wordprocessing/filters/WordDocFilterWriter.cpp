@@ -454,6 +454,19 @@ WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProper
         ZV_STYLE_BORDER(InnerHorizontalBorder)
         ZV_STYLE_BORDER(InnerVerticalBorder)
 #undef ZV_STYLE_BORDER
+        // And its cell margins: a .doc reader such as LibreOffice takes them
+        // from the row alone, and set the text at the cells' edges.
+#define ZV_STYLE_PADDING(Side)                                                                                         \
+    if (!out->isDefaultTable##Side##CellPaddingOverridden() && style.isDefaultTable##Side##CellPaddingOverridden())    \
+    {                                                                                                                  \
+        out->setDefaultTable##Side##CellPadding(style.getDefaultTable##Side##CellPadding());                           \
+        out->setDefaultTable##Side##CellPaddingUnit(style.getDefaultTable##Side##CellPaddingUnit());                   \
+    }
+        ZV_STYLE_PADDING(Top)
+        ZV_STYLE_PADDING(Left)
+        ZV_STYLE_PADDING(Bottom)
+        ZV_STYLE_PADDING(Right)
+#undef ZV_STYLE_PADDING
     }
     out->giveCellsTheTableBordersAndShading(firstRow, lastRow);
     return out.release();

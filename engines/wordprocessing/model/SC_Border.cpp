@@ -31,12 +31,27 @@ void SC_Border::SetStyle(BorderStyle_t style)
 
 uint32_t SC_Border::GetWidth() const
 {
+    // An odd number of eighths is a half twip over, left out: whole twips,
+    // as LibreOffice lays borders out (a twip more set rules a pixel off
+    // its page).
     return uint32_t(m_border->lineWidth) * 20 / 8;
 }
 
 void SC_Border::SetWidth(uint32_t twips)
 {
-    m_border->lineWidth = static_cast<uint8_t>(twips * 8 / 20);
+    // To the nearest eighth, at most the 255 the record holds.
+    const uint64_t eighths = (uint64_t(twips) * 8 + 10) / 20;
+    m_border->lineWidth = static_cast<uint8_t>(eighths > 255 ? 255 : eighths);
+}
+
+uint32_t SC_Border::GetWidthInEighths() const
+{
+    return m_border->lineWidth;
+}
+
+void SC_Border::SetWidthInEighths(uint32_t eighths)
+{
+    m_border->lineWidth = static_cast<uint8_t>(eighths > 255 ? 255 : eighths);
 }
 
 ORX::Smart_ptr<SC_Color> SC_Border::GetColor() const

@@ -28,9 +28,14 @@ public:
     BorderStyle_t GetStyle() const;
     // Any non-zero style stores single.
     void SetStyle(BorderStyle_t style);
-    // Twips, from the Word width in eighths of a point (integer division).
+    // Whole twips, from the Word width in eighths of a point (11 eighths are
+    // 27 twips and a half, 27), and back to the nearest eighth (27 twips are
+    // 11 eighths again).
     uint32_t GetWidth() const;
     void SetWidth(uint32_t twips);
+    // The width as the record holds it, in eighths of a point (at most 255).
+    uint32_t GetWidthInEighths() const;
+    void SetWidthInEighths(uint32_t eighths);
     ORX::Smart_ptr<SC_Color> GetColor() const;
     // Sets the colour and the nearest colour index (automatic for a colour
     // of no opacity).

@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdTableProperties.h"
+#include "foundation/base/CsException.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
@@ -392,6 +393,27 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
     }
     if (t.isWidthIndentOverridden() && t.getWidthIndent() != 0 && !toText)
         SetIndent(t, t.getWidthIndent());
+    // An indent to the first cell's text places the cells' edge the left
+    // margin before it, the table style's where the table sets none (a
+    // style of wide margins set the text that much further right).
+    const SC_StyleTable* styles = document ? document->GetStyleTable() : nullptr;
+    if (toText && styles && !t.isDefaultTableLeftCellPaddingOverridden() && t.BaseStyleIndexOverridden())
+    {
+        Smart_ptr<SC_TableProperties> resolved;
+        try
+        {
+            resolved = styles->Resolve(t);
+        }
+        catch (const CsException&)
+        {
+            // A style the sheet cannot resolve gives nothing.
+        }
+        if (resolved && resolved->isDefaultTableLeftCellPaddingOverridden())
+        {
+            t.SetDefaultTableLeftCellPaddingUnit(resolved->GetDefaultTableLeftCellPaddingUnit());
+            t.SetDefaultTableLeftCellPadding(resolved->GetDefaultTableLeftCellPadding());
+        }
+    }
 }
 
 void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)

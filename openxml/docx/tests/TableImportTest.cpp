@@ -545,6 +545,70 @@ std::string RowEdges(Scribent_DOM& document)
     return out;
 }
 
+// Tables of lines of odd and even sizes (w:sz in eighths of a point), saved
+// as a .doc and the .doc as a package: each size comes through as it was
+// given, into the engine, the .doc and the package again, and is drawn in
+// whole twips (an odd size is a half twip over, as LibreOffice draws it). Through
+// twips an odd size lost an eighth: 11 became 10, 1 no line at all.
+TEST(DocxTables, LineSizesKeptThroughADoc)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-linesizes");
+    const struct
+    {
+        int size;
+        uint32_t drawn;
+    } sizes[] = {{1, 2}, {2, 5}, {3, 7}, {5, 12}, {11, 27}, {12, 30}, {24, 60}, {47, 117}, {96, 240}};
+    std::string body;
+    for (const auto& c : sizes)
+    {
+        const std::string sz = std::to_string(c.size);
+        std::string lines;
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            lines += std::string("<w:") + side + " w:val=\"single\" w:sz=\"" + sz + "\" w:space=\"0\" w:color=\"000000\"/>";
+        body += "<w:tbl><w:tblPr><w:tblBorders>" + lines + "</w:tblBorders></w:tblPr>" + Grid({"2000", "2000"}) +
+                "<w:tr>" + Tc("s" + sz) + Tc("t" + sz) + "</w:tr></w:tbl><w:p/>";
+    }
+    std::unique_ptr<Scribent_DOM> package = Load(PackageWithBody(dir, "sizes.docx", body));
+    ASSERT_TRUE(package);
+    FILE* f = std::fopen((dir + "/sizes.doc").c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> doc = ORX::WrdFilter::DocLoad(dir + "/sizes.doc");
+    ASSERT_TRUE(doc);
+    Save(*doc, dir + "/sizes-saved.docx", std::string());
+    std::unique_ptr<Scribent_DOM> back = Load(dir + "/sizes-saved.docx");
+    ASSERT_TRUE(back);
+    for (Scribent_DOM* document : {package.get(), doc.get(), back.get()})
+    {
+        SC_Story& story = document->MainTextStory();
+        std::vector<const SC_TableProperties*> rows;
+        for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+            rows.push_back(story.TablePropertiesTable().Retrieve(static_cast<const SC_TableRow&>(**it).TablePropertiesIndex()));
+        ASSERT_EQ(sizeof sizes / sizeof sizes[0], rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            SCOPED_TRACE(std::string(document == package.get() ? "package" : document == doc.get() ? ".doc" : "again") +
+                         " sz " + std::to_string(sizes[i].size));
+            // The row's first cell's top and right lines (the .doc keeps the
+            // table's lines in its cells).
+            const ORX::Smart_ptr<SC_TableCellDescriptor> cell =
+                const_cast<SC_TableProperties*>(rows[i])->getTableCellDescriptorPtr(0);
+            ASSERT_TRUE(cell);
+            const ORX::Smart_ptr<SC_Border> top = document == package.get() ? rows[i]->getBorder_Top() : cell->GetBorder_Top();
+            const ORX::Smart_ptr<SC_Border> right =
+                document == package.get() ? rows[i]->getBorder_InsideV() : cell->GetBorder_Right();
+            for (const ORX::Smart_ptr<SC_Border>& line : {top, right})
+            {
+                ASSERT_TRUE(line);
+                EXPECT_EQ(static_cast<uint32_t>(sizes[i].size), line->GetWidthInEighths());
+                EXPECT_EQ(sizes[i].drawn, line->GetWidth());
+            }
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Tables whose rows start or end at different edges (grid columns skipped
 // before or after a row), saved as a .doc and that .doc as a new package:
 // the package's rows start and end where the .doc's do, measured from the

@@ -168,13 +168,15 @@ TEST(DocxTableProperties, ReadIntoTheModel)
     EXPECT_EQ(720, r0.getWidthIndent());
     EXPECT_EQ(612, ORX::ZavOFilter::GetTableLeftPosition(r0));
     EXPECT_EQ(0x04A0u, r0.getTblLook());
-    // Borders: "double" a single line of 30 twips; sz 1 two twips, stored
-    // as no eighth; "auto" leaves the colour; "nil" no line.
+    // Borders: "double" a single line of 30 twips; sz 1 an eighth of a
+    // point, drawn 2 twips (it was stored as no eighth); "auto" leaves the
+    // colour; "nil" no line.
     EXPECT_EQ(1u, r0.getBorder_Top()->GetStyle());
     EXPECT_EQ(30u, r0.getBorder_Top()->GetWidth());
     EXPECT_EQ(0xFF0000u, r0.getBorder_Top()->GetColor()->HexValue());
     EXPECT_TRUE(r0.getVeltrixObject()->isLeftBorderOverridden());
-    EXPECT_EQ(0u, r0.getBorder_Left()->GetWidth());
+    EXPECT_EQ(1u, r0.getBorder_Left()->GetWidthInEighths());
+    EXPECT_EQ(2u, r0.getBorder_Left()->GetWidth());
     EXPECT_EQ(0u, r0.getBorder_InsideH()->GetStyle());
     EXPECT_TRUE(r0.isShadingOverridden());
     EXPECT_EQ(SC_Color(0, 255, 0, 255), r0.getShadingColor());
@@ -237,10 +239,16 @@ TEST(DocxTableProperties, BorderLinesBothWays)
     const Case cases[] = {
         {"single", "4", 10, "val=single,sz=4,color=112233"},
         {"double", "12", 30, "val=single,sz=12,color=112233"},
-        {"thick", "1", 0, "val=single,sz=0,color=112233"},
+        {"thick", "1", 2, "val=single,sz=1,color=112233"},
         {"none", "8", 20, "val=none,sz=8,color=112233"},
         {"nil", "-1", 0, "val=none,sz=0,color=112233"},
-        {"single", "99999", 635, "val=single,sz=254,color=112233"},
+        {"single", "99999", 637, "val=single,sz=255,color=112233"},
+        // Odd sizes are half a twip over: drawn in whole twips, kept as
+        // read (through twips each lost an eighth).
+        {"single", "3", 7, "val=single,sz=3,color=112233"},
+        {"single", "5", 12, "val=single,sz=5,color=112233"},
+        {"single", "11", 27, "val=single,sz=11,color=112233"},
+        {"single", "255", 637, "val=single,sz=255,color=112233"},
     };
     for (const Case& c : cases)
     {

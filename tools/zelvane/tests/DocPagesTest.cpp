@@ -311,7 +311,11 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
 // column bands count a grid column a row leaves out (w:gridBefore) as a
 // cell, as LibreOffice does (the cells after it took the other band's
 // fill), and its row bands' paragraph properties reach their cells (centred
-// and indented text started at the cell's left edge).
+// and indented text started at the cell's left edge). The text of cells
+// whose margins a table style or the table sets starts where LibreOffice
+// has it, in doc-render's page of the .docx and in both pages of it saved
+// as a .doc (a style's margins were lost in the .doc, its text 5.4 points
+// left; doc-render set a style's quarter-inch margins 12.6 points right).
 TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -329,8 +333,8 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     std::istringstream paths(made.out);
     for (std::string path; std::getline(paths, path);)
         args.push_back(path);
-    ASSERT_EQ(9u, args.size()) << made.out;
-    for (const char* name : {"fills", "parts", "bands"})
+    ASSERT_EQ(10u, args.size()) << made.out;
+    for (const char* name : {"fills", "parts", "bands", "margins"})
     {
         const HostResult saved =
             runProgram(hostProgram(), {"doc-save", dir + "/" + name + ".docx", dir + "/" + name + "-saved.doc"});
@@ -338,6 +342,7 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     }
     args.push_back(dir + "/fills-saved.doc");
     args.push_back(dir + "/bands-saved.doc");
+    args.push_back(dir + "/margins-saved.doc");
     ASSERT_EQ(0, zvtest::runLibreOffice(args, dir));
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", args[6], args[7],
                                          dir + "/fills-saved.doc", dir + "/parts-saved.doc"},
@@ -356,6 +361,9 @@ TEST(DocPages, TableStyleSpacingMatchesLibreOffice)
     EXPECT_NE(std::string::npos, r.out.find("bands.docx fills=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands.docx places=same ")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("bands-saved.doc places=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("margins.docx ours x=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("margins-saved.doc libreoffice x=same ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("margins-saved.doc ours x=same ")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

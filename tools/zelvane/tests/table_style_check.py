@@ -54,10 +54,21 @@ counts as a cell, a spanning cell once), and each row-band cell's text must
 start where LibreOffice's does and lines advance as LibreOffice's, within
 1.5 points.
 
+A sixth, margins.docx, has tables whose cells' margins come from a table
+style's w:tblCellMar (a quarter inch left and right, 115 twips above and
+below), from the table's own w:tblPr over the style's and over python-docx's
+108 twips, and python-docx's own: each cell's text must start where
+LibreOffice's page of it has it (the indent is to the first cell's text,
+the cells start its left margin before it) in doc-render's page of it and,
+saved as a .doc (margins-saved.doc), in LibreOffice's and doc-render's pages
+of that (a style's margins were lost in the .doc: its text stood at the
+cells' edges, 5.4 points left of the .docx's; doc-render set a style's wide
+margins from an edge placed by python-docx's).
+
 usage: table_style_check.py make WORKDIR: makes grid.docx, cells.docx,
-parts.docx, fills.docx and bands.docx and prints their paths (the caller
-saves fills.docx, parts.docx and bands.docx as WORKDIR/fills-saved.doc,
-parts-saved.doc and bands-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
+parts.docx, fills.docx, bands.docx and margins.docx and prints their paths (the caller
+saves fills.docx, parts.docx, bands.docx and margins.docx as WORKDIR/fills-saved.doc,
+parts-saved.doc, bands-saved.doc and margins-saved.doc; LibreOffice then converts them to PDF into WORKDIR/lo, and
 parts.docx, fills.docx and the two .doc files to flat ODF there too);
 table_style_check.py check ZELVANE WORKDIR prints one line per file:
 'NAME lines=N advances=same|differ ours=[...] libreoffice=[...]', and for
@@ -70,7 +81,8 @@ fills.docx 'fills.docx fills=same|differ cells=N differing=[...]', for the
 'bands.docx fills=same|differ cells=N differing=[...]' and
 'bands.docx places=same|differ ours=[...] libreoffice=[...]', and
 'bands-saved.doc places=same|differ ours=[...] libreoffice=[...]' (ours: the
-.doc in LibreOffice).
+.doc in LibreOffice), and 'margins.docx ours x=same|differ differing=[...]',
+'margins-saved.doc libreoffice x=...' and 'margins-saved.doc ours x=...'.
 """
 import os
 import re
@@ -176,6 +188,10 @@ def make(work):
     make_bands(path)
     print(path)
 
+    path = os.path.join(work, "margins.docx")
+    make_margins(path)
+    print(path)
+
 
 def element(tag, **attributes):
     made = OxmlElement(tag)
@@ -230,6 +246,39 @@ def make_bands(path):
     row.remove(row.findall(qn("w:tc"))[0])
     row.get_or_add_trPr().insert(0, element("w:gridBefore", val="1"))
     banded("r", 4, 2, True, False)
+    document.add_paragraph("after the tables")
+    document.save(path)
+
+
+def margins(**sides):
+    """A w:tblCellMar of the sides given, in twips."""
+    made = OxmlElement("w:tblCellMar")
+    for side in ("top", "left", "bottom", "right"):
+        if side in sides:
+            made.append(element("w:" + side, w=str(sides[side]), type="dxa"))
+    return made
+
+
+def make_margins(path):
+    """Tables whose cells' margins come from a table style's w:tblCellMar (wide, and with room above and below),
+    from the table's own w:tblPr over the style's and over python-docx's 108 twips, and python-docx's own."""
+    document = docx.Document()
+    style = document.styles.add_style("Padded", WD_STYLE_TYPE.TABLE)
+    style.base_style = document.styles["Table Grid"]
+    table = element("w:tblPr")
+    table.append(margins(top=115, left=360, bottom=115, right=360))
+    style.element.append(table)
+    for tag, style_name, own in (("a", "Padded", None), ("b", "Padded", dict(left=216, right=0)),
+                                 ("c", "Table Grid", dict(top=0, left=0, bottom=0, right=0)),
+                                 ("d", "Table Grid", dict(left=288, right=288)), ("e", "Table Grid", None)):
+        document.add_paragraph("table " + tag)
+        table = document.add_table(rows=3, cols=3)
+        table.style = document.styles[style_name]
+        if own:
+            table._tbl.tblPr.find(qn("w:tblLook")).addprevious(margins(**own))
+        for r, row in enumerate(table.rows):
+            for c, cell in enumerate(row.cells):
+                cell.text = "%s%d%d" % (tag, r, c)
     document.add_paragraph("after the tables")
     document.save(path)
 
@@ -370,6 +419,25 @@ def band_places(zelvane, work):
     return same, ours_x + ours_y, theirs_x + theirs_y
 
 
+def margin_places(zelvane, work):
+    """Where each cell's text of margins.docx starts in LibreOffice's PDF of it, against doc-render's page of it and
+    LibreOffice's and doc-render's pages of margins-saved.doc: {who: (same, differing)}."""
+    pattern = r"[a-e]\d\d"
+    theirs = lo_words(work, os.path.join(work, "lo", "margins.pdf"), pattern)
+    pages = {
+        "margins.docx ours": our_words(zelvane, os.path.join(work, "margins.docx"), os.path.join(work, "margins-docx"),
+                                       pattern),
+        "margins-saved.doc libreoffice": lo_words(work, os.path.join(work, "lo", "margins-saved.pdf"), pattern),
+        "margins-saved.doc ours": our_words(zelvane, os.path.join(work, "margins-saved.doc"),
+                                            os.path.join(work, "margins-doc"), pattern)}
+    out = {}
+    for who, words in pages.items():
+        differing = ["%s %s libreoffice's .docx %.1f" % (n, words[n][0] if n in words else None, theirs[n][0])
+                     for n in sorted(theirs) if n not in words or abs(words[n][0] - theirs[n][0]) > 1.5]
+        out[who] = (len(theirs) == 45 and not differing, differing)
+    return out
+
+
 def check(zelvane, work):
     theirs = advances(lo_baselines(os.path.join(work, "lo", "grid.pdf"), work))
     ours = advances(our_lines(zelvane, os.path.join(work, "grid.docx"), os.path.join(work, "grid-pages")))
@@ -421,6 +489,10 @@ def check(zelvane, work):
                       advances([[words.get("r%d0" % r, (0, 0, 0))[1] for r in range(4)]]))
     same = len(places[0]) == len(places[1]) and all(abs(a - b) <= 1.5 for a, b in zip(*places))
     print("bands-saved.doc places=%s ours=%s libreoffice=%s" % ("same" if same else "differ", places[0], places[1]))
+    # The cells' text of tables whose margins a style or the table itself sets: where it starts in LibreOffice's page
+    # of the .docx (its first cell's left margin before the indent), in ours, and in both pages of the .doc.
+    for who, (same, differing) in margin_places(zelvane, work).items():
+        print("%s x=%s differing=%s" % (who, "same" if same else "differ", differing))
 
 
 def main():

@@ -49,9 +49,24 @@ TEST(SC_Border, WidthStyleAndColour)
     SC_Border border(word);
     EXPECT_EQ(10u, border.GetWidth());
     EXPECT_EQ(1u, border.GetStyle());
-    border.SetWidth(12);
-    EXPECT_EQ(4, border.getVeltrixObject().lineWidth);
-    EXPECT_EQ(10u, border.GetWidth());
+    // Twips to the nearest eighth of a point, and back in whole twips (the
+    // remainders were dropped both ways: 27 twips were 10 eighths).
+    const struct
+    {
+        uint32_t twips;
+        int eighths;
+        uint32_t drawn;
+    } widths[] = {{12, 5, 12}, {10, 4, 10}, {27, 11, 27}, {28, 11, 27}, {3, 1, 2}, {1, 0, 0}, {637, 255, 637},
+                  {5000, 255, 637}};
+    for (const auto& w : widths)
+    {
+        border.SetWidth(w.twips);
+        EXPECT_EQ(w.eighths, border.getVeltrixObject().lineWidth) << w.twips;
+        EXPECT_EQ(static_cast<uint32_t>(w.eighths), border.GetWidthInEighths()) << w.twips;
+        EXPECT_EQ(w.drawn, border.GetWidth()) << w.twips;
+    }
+    border.SetWidthInEighths(300);
+    EXPECT_EQ(255u, border.GetWidthInEighths());
     word.borderType = WrdBorder::kNilBorder;
     EXPECT_EQ(253u, SC_Border(word).GetStyle());
     border.SetStyle(7);
