@@ -29,7 +29,9 @@ public:
     // when a layout resumes after an edit.
     // A set of columns: from its layout top on, count columns of a height,
     // each width wide and gap apart; its paginated y is its layout y less
-    // drop (and less k heights in column k).
+    // drop (and less the heights of the columns before column k). A column
+    // of the page's own set stands shorter by the room its footnotes take at
+    // its foot (heights, where given).
     struct ColumnArea
     {
         int from = 0;
@@ -42,12 +44,26 @@ public:
         bool lines = false;
         // Each column's left edge and width (of columns of given widths).
         std::vector<int> lefts, widths;
+        // Each column's height where they differ.
+        std::vector<int> heights;
         int left(int k) const { return k < int(lefts.size()) ? lefts[size_t(k)] : k * (width + gap); }
         int widthOf(int k) const { return k < int(widths.size()) ? widths[size_t(k)] : width; }
+        int heightOf(int k) const { return k >= 0 && k < int(heights.size()) ? heights[size_t(k)] : height; }
+        // The layout height of the columns before column k.
+        int64_t offset(int k) const
+        {
+            if (heights.empty())
+                return int64_t(k) * height;
+            int64_t sum = 0;
+            for (int j = 0; j < k; ++j)
+                sum += heightOf(j);
+            return sum;
+        }
         bool operator==(const ColumnArea& o) const
         {
             return from == o.from && count == o.count && gap == o.gap && width == o.width && height == o.height &&
-                   drop == o.drop && lines == o.lines && lefts == o.lefts && widths == o.widths;
+                   drop == o.drop && lines == o.lines && lefts == o.lefts && widths == o.widths &&
+                   heights == o.heights;
         }
     };
 
@@ -65,12 +81,14 @@ public:
         uint8_t closed = 0;
         int footnoteRoom = 0;
         int footnotesUpTo = 0;
+        std::vector<int> columnRooms, columnNotesUpTo;
         bool operator==(const State& o) const
         {
             return areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
                    firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
-                   closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo;
+                   closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo &&
+                   columnRooms == o.columnRooms && columnNotesUpTo == o.columnNotesUpTo;
         }
         bool operator!=(const State& o) const { return !(*this == o); }
     };
@@ -96,8 +114,19 @@ public:
     int footnoteRoom() const { return m_footnoteRoom; }
     int footnotesUpTo() const { return m_footnotesUpTo; }
     // Adds room for footnotes referenced before upTo, never so much that
-    // the used height of main text no longer fits above it.
-    void addFootnoteRoom(int room, int used, int upTo);
+    // the used height of main text no longer fits above it. On a page of
+    // several columns of its own the room is the column's (its notes stand
+    // at its foot, as wide as it, the column that much shorter) and used is
+    // the height the column holds.
+    void addFootnoteRoom(int room, int used, int upTo, int column = 0);
+    // Whether the page's notes stand under their columns: its own set has
+    // several columns (a balanced set keeps its one height).
+    bool notesInColumns() const;
+    // The room kept at the foot of column k of the page's own set and the
+    // position up to which its references were counted (0 where it has
+    // none); the page's room on a page without notesInColumns.
+    int columnRoom(int k) const;
+    int columnNotesUpTo(int k) const;
     // A note that an earlier page began and this one continues: its
     // reference's position (-1: none) and how much of its layout (twips)
     // the earlier pages showed. carried: the references' positions of the
@@ -221,6 +250,8 @@ private:
     uint32_t m_pageNumber;
     int m_footnoteRoom = 0;
     int m_footnotesUpTo = 0;
+    std::vector<int> m_columnRooms;
+    std::vector<int> m_columnNotesUpTo;
     std::vector<int> m_carried;
     int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;

@@ -149,12 +149,20 @@ public:
     // The room the footnotes referenced at main-text positions begin to end
     // would take at the foot of the open last page besides those it holds
     // (0 without an open page): what lines laid out ahead need below them.
-    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const;
+    // y: the layout y of the line they follow (its column's notes).
+    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end, int y) const;
     // The notes at page's foot, in order: the one it continues from an
     // earlier page (see ZV_RichTextPage::continuedNote) and those after it,
-    // then those its text references before end.
+    // then those its text references before end; on a page whose notes
+    // stand under their columns, those under column (the continued ones
+    // under the first; -1: the last).
     static std::vector<ZV_Footnote> PageFootnotes(const ZV_RichTextPage& page, int end,
-                                                  const ZV_RichTextLayoutContext& context);
+                                                  const ZV_RichTextLayoutContext& context, int column = 0);
+    // The column of the page's own set whose foot holds the notes of a line
+    // at layout y (0 where the notes stand across the page), and the width
+    // the notes there are laid out in.
+    static int NoteColumn(const ZV_RichTextPage& page, int y);
+    static int NoteWidth(const ZV_RichTextPage& page, int column);
 
 private:
     // Whether the line's text comes straight after a column break (outside
@@ -167,7 +175,7 @@ private:
     int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine = nullptr) const;
     // The same for positions first to end, laid out from context.
     int FootnoteRoomFor(const ZV_RichTextLayoutContext& context, int first, int end, const ZV_RichTextPage& page,
-                        int* firstLine = nullptr) const;
+                        int column, int* firstLine = nullptr) const;
     // A new page after previous: the notes previous could not show whole
     // continue at its foot.
     void continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,

@@ -532,6 +532,37 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes on pages of two columns stand at the foot of their reference's
+// column, as wide as it, below a separator of their own, and that column
+// ends above them while the other runs on, as LibreOffice lays out the
+// .doc and the .docx (footnote_check.py columns): each column has as many
+// lines as LibreOffice's, its notes' lines the same words within 2 points
+// of their baselines. The notes stood across the page, at its width, and
+// every column ended above them.
+TEST(DocPages, FootnotesStandUnderTheirColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-columns");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt"}, dir))
+            << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind, dir + "/columns." + kind}, dir))
+            << kind;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {script, "columns", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same "})
+        EXPECT_NE(std::string::npos, r.out.find(name)) << name << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A note's own formatting decides where its words stand, as the main
 // text's does: bold, italic, 14-point and underlined red runs on one line, a
 // centred paragraph, a right-aligned one with space above holding a run in
