@@ -695,6 +695,11 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
         DrawPageEndnotes(device, page, outer, area);
         return;
     }
+    if (page.notesOnly())
+    {
+        DrawPageFootnotes(device, page, outer, area, page.firstCharPos());
+        return;
+    }
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
     if (visible.Width() == 0 || visible.Height() == 0)
         return;

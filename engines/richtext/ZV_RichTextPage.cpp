@@ -31,7 +31,8 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo),
       m_columnRooms(other.m_columnRooms), m_columnNotesUpTo(other.m_columnNotesUpTo),
       m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
-      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom)
+      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom),
+      m_notesOnly(other.m_notesOnly)
 {
 }
 
@@ -53,6 +54,21 @@ Rectangle<kLayoutSpace> ZV_RichTextPage::GetMainTextDrawAreaRectangle() const
 int ZV_RichTextPage::GetMainTextDrawAreaHeight() const
 {
     return m_properties.GetMainTextDrawAreaRectangle().Height() - m_footnoteRoom;
+}
+
+int ZV_RichTextPage::footnoteLimit() const
+{
+    const int full = m_properties.GetMainTextDrawAreaRectangle().Height();
+    return std::max(0, full - full / 5);
+}
+
+void ZV_RichTextPage::narrowFootnoteRoom(int k, int room)
+{
+    int* kept = !notesInColumns() ? &m_footnoteRoom
+                : k >= 0 && k < int(m_columnRooms.size()) ? &m_columnRooms[size_t(k)]
+                                                          : nullptr;
+    if (kept)
+        *kept = std::max(0, std::min(*kept, room));
 }
 
 bool ZV_RichTextPage::notesInColumns() const
@@ -85,14 +101,14 @@ void ZV_RichTextPage::addFootnoteRoom(int room, int used, int upTo, int column)
             m_columnRooms.resize(k + 1, 0);
             m_columnNotesUpTo.resize(k + 1, 0);
         }
-        const int64_t wanted = int64_t(m_columnRooms[k]) + std::max(0, room);
+        const int64_t wanted = std::min<int64_t>(int64_t(m_columnRooms[k]) + std::max(0, room), footnoteLimit());
         m_columnRooms[k] =
             static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, int64_t(full) - std::max(0, used))));
         m_columnNotesUpTo[k] = std::max(m_columnNotesUpTo[k], upTo);
         m_footnotesUpTo = std::max(m_footnotesUpTo, upTo);
         return;
     }
-    const int64_t wanted = int64_t(m_footnoteRoom) + std::max(0, room);
+    const int64_t wanted = std::min<int64_t>(int64_t(m_footnoteRoom) + std::max(0, room), footnoteLimit());
     m_footnoteRoom = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, int64_t(full) - std::max(0, used))));
     m_footnotesUpTo = std::max(m_footnotesUpTo, upTo);
 }

@@ -119,6 +119,14 @@ public:
     // at its foot, as wide as it, the column that much shorter) and used is
     // the height the column holds.
     void addFootnoteRoom(int room, int used, int upTo, int column = 0);
+    // The most room notes take on the page: four fifths of its main-text
+    // height, so that its text keeps a fifth however long the notes (as
+    // LibreOffice lays them out; the rest goes on at the next page's foot).
+    int footnoteLimit() const;
+    // Makes the room of column k (the page's, without notesInColumns) room
+    // high, no higher than it was: what the notes of a full room show of
+    // their lines, whole.
+    void narrowFootnoteRoom(int k, int room);
     // Whether the page's notes stand under their columns: its own set has
     // several columns (a balanced set keeps its one height).
     bool notesInColumns() const;
@@ -231,6 +239,10 @@ public:
         m_endnotesNote = note;
         m_endnotesFrom = from;
     }
+    // A page after the main text's last that holds only the notes its last
+    // page had no room for, at its foot.
+    bool notesOnly() const { return m_notesOnly; }
+    void setNotesOnly() { m_notesOnly = true; }
     State state() const;
     void setState(const State& state);
 
@@ -258,6 +270,7 @@ private:
     int m_ownHeight = -1;
     int m_endnotesNote = -1;
     int m_endnotesFrom = 0;
+    bool m_notesOnly = false;
 };
 
 } // namespace RTEngine

@@ -284,6 +284,22 @@ void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV
         return;
     page.continueNote(carried, from);
     page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
+    fitFullFootnoteRoom(page, 0, context);
+}
+
+void ZV_RichTextPaginator::fitFullFootnoteRoom(ZV_RichTextPage& page, int column,
+                                               const ZV_RichTextLayoutContext& context)
+{
+    const int room = page.columnRoom(column);
+    if (room < page.footnoteLimit() || room <= kFootnoteSeparatorRoom || !context.fontFactory() || !context.mapper())
+        return;
+    // A room the notes fill to its limit keeps what their whole lines take:
+    // the text has the rest.
+    const std::vector<ZV_Footnote> notes = PageFootnotes(page, page.footnotesUpTo(), context, column);
+    const FootnoteCut cut = CutFootnotes(notes, column == 0 ? page.continuedFrom() : 0, room - kFootnoteSeparatorRoom,
+                                         NoteWidth(page, column), context);
+    if (cut.index >= 0)
+        page.narrowFootnoteRoom(column, kFootnoteSeparatorRoom + cut.used);
 }
 
 int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine) const
@@ -452,8 +468,11 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
         // Notes too long for any page stay with their reference, continued
         // on the next page, when their first line fits below it.
         const int limit = inColumns ? page->columnEnd(top, false) : page->layoutTop() + page->GetMainTextDrawAreaHeight();
-        const int full = page->pageProperties().GetMainTextDrawAreaRectangle().Height();
-        const bool split = int64_t(notes) + (bottom - top) > full && bottom <= limit - firstNoteLine;
+        // So do notes whose first line a room already full leaves no place
+        // for: they go on after the notes before them.
+        const int most = page->footnoteLimit();
+        const bool split = (int64_t(notes) + (bottom - top) > most && bottom <= limit - firstNoteLine) ||
+                           (page->columnRoom(column) > 0 && int64_t(page->columnRoom(column)) + firstNoteLine > most);
         if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > columnTop &&
             top < limit && !split)
         {
@@ -464,6 +483,7 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
             return true;
         }
         page->addFootnoteRoom(notes, bottom - columnTop, first + line.length(), column);
+        fitFullFootnoteRoom(*page, column, *line.context());
     }
     // Where the paragraph begins, for a later page that begins inside it and
     // is laid out again from there: the paragraph's own top, below the space
@@ -620,10 +640,27 @@ void ZV_RichTextPaginator::CloseLastPage()
 
 void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& context)
 {
-    while (!m_pages.empty() && m_pages.back()->isEndnotesPage())
+    while (!m_pages.empty() && (m_pages.back()->isEndnotesPage() || m_pages.back()->notesOnly()))
         m_pages.pop_back();
     if (m_pages.empty() || !context.fontFactory() || !context.mapper())
         return;
+    // The notes the last page of text has no room for go on at the foot of
+    // pages of their own, of its size and margins.
+    const int length = std::max(0, m_adapter.GetDocumentLength());
+    for (int pages = 0; pages < kMaxNotePages; ++pages)
+    {
+        const ZV_RichTextPage& before = *m_pages.back();
+        PagePtr page(new ZV_RichTextPage(this, length, before.paginatedTop() + before.GetPaginatedRectangle().Height(),
+                                         before.layoutTop() + before.contentHeight(), before.section()));
+        page->pageProperties() = before.pageProperties();
+        page->SetPageNumber();
+        page->setClosed(true);
+        page->setNotesOnly();
+        continueFootnotes(before, *page, context);
+        if (page->carriedNotes().empty())
+            break;
+        m_pages.push_back(page);
+    }
     std::vector<ZV_Footnote> notes;
     context.provider().GetEndnotes(notes);
     if (notes.empty())
@@ -642,7 +679,6 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
     properties.AdjustMarginsForMainText();
     const Rectangle<kPageSpace> main = properties.GetMainTextDrawAreaRectangle();
     const int layoutTop = last.layoutTop() + last.contentHeight();
-    const int length = m_adapter.GetDocumentLength();
     int used = 0;
     PagePtr page;
     for (size_t i = 0; i < notes.size(); ++i)
@@ -660,7 +696,7 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
             {
                 const ZV_RichTextPage& before = *m_pages.back();
                 const int top = before.paginatedTop() + before.GetPaginatedRectangle().Height();
-                page = PagePtr(new ZV_RichTextPage(this, std::max(0, length), top, layoutTop, before.section()));
+                page = PagePtr(new ZV_RichTextPage(this, length, top, layoutTop, before.section()));
                 page->pageProperties() = properties;
                 page->SetPageNumber();
                 page->setClosed(true);

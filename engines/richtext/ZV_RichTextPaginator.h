@@ -61,6 +61,9 @@ public:
     static const int kPageGap = 8;
     // A line or row is pushed to a later page at most this often.
     static const int kMaxPushes = 2;
+    // Pages of notes alone after the text, at most (each shows a line of
+    // them at least).
+    static const int kMaxNotePages = 10000;
 
     ZV_RichTextPaginator(const ZV_DomAdapter& adapter, const HeaderFooterHeights* view = nullptr);
     virtual ~ZV_RichTextPaginator();
@@ -180,6 +183,9 @@ private:
     // continue at its foot.
     void continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
                            const ZV_RichTextLayoutContext& context) const;
+    // A room of notes at its limit on page (under column) narrowed to the
+    // whole lines it shows.
+    static void fitFullFootnoteRoom(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context);
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;

@@ -629,9 +629,14 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
     const HostResult r = runProgram(ZV_PYTHON, {script, "endnotes", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     // A .docx's endnotes filling five pages go on from one page to the next
-    // where LibreOffice's do (a .doc's too long for their page's foot are cut
-    // there, as footnotes are).
-    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 "})
+    // where LibreOffice's do. A .doc's stand at their page's foot as
+    // footnotes do, taking at most four fifths of the page: its text keeps
+    // 9 and 6 lines on the first two pages, the notes fill 44 lines of each
+    // and go on at the foot of five pages after the text (ours cut them to
+    // the room left and pushed the text on, 2 or 3 lines a page over six
+    // pages).
+    for (const char* name :
+         {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 ", "endpages.doc pages=7 "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;
