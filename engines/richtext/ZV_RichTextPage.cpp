@@ -58,8 +58,16 @@ int ZV_RichTextPage::GetMainTextDrawAreaHeight() const
 
 int ZV_RichTextPage::footnoteLimit() const
 {
+    // The text keeps a fifth of the page inside its margins, the header
+    // and footer counted in where they stand (from their distances to the
+    // page's edge).
     const int full = m_properties.GetMainTextDrawAreaRectangle().Height();
-    return std::max(0, full - full / 5);
+    const ZV_PageLayout& layout = m_properties.pageLayout;
+    const int64_t top = layout.headerHeight > 0 ? int64_t(layout.headerDistance) : int64_t(m_properties.topMargin);
+    const int64_t bottom =
+        layout.footerHeight > 0 ? int64_t(layout.footerDistance) : int64_t(m_properties.bottomMargin);
+    const int64_t inside = std::max<int64_t>(full, int64_t(m_properties.PageHeight()) - top - bottom);
+    return static_cast<int>(std::max<int64_t>(0, full - inside / 5));
 }
 
 void ZV_RichTextPage::narrowFootnoteRoom(int k, int room)

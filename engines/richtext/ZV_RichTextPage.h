@@ -119,9 +119,10 @@ public:
     // at its foot, as wide as it, the column that much shorter) and used is
     // the height the column holds.
     void addFootnoteRoom(int room, int used, int upTo, int column = 0);
-    // The most room notes take on the page: four fifths of its main-text
-    // height, so that its text keeps a fifth however long the notes (as
-    // LibreOffice lays them out; the rest goes on at the next page's foot).
+    // The most room notes take on the page: its main-text height less a
+    // fifth of the page inside its margins, so that its text keeps that
+    // however long the notes (as LibreOffice lays them out; the rest goes
+    // on at the next page's foot).
     int footnoteLimit() const;
     // Makes the room of column k (the page's, without notesInColumns) room
     // high, no higher than it was: what the notes of a full room show of

@@ -618,11 +618,13 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
     for (const char* kind : {"doc", "docx"})
     {
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/endnotes.fodt",
-                                             dir + "/endpages.fodt", dir + "/endletters.fodt"},
+                                             dir + "/endpages.fodt", dir + "/endletters.fodt",
+                                             dir + "/endfooter.fodt"},
                                             dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/endnotes." + kind, dir + "/endpages." + kind},
+                                             dir + "/endnotes." + kind, dir + "/endpages." + kind,
+                                             dir + "/endfooter." + kind},
                                             dir))
             << kind;
     }
@@ -634,9 +636,10 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
     // 9 and 6 lines on the first two pages, the notes fill 44 lines of each
     // and go on at the foot of five pages after the text (ours cut them to
     // the room left and pushed the text on, 2 or 3 lines a page over six
-    // pages).
-    for (const char* name :
-         {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 ", "endpages.doc pages=7 "})
+    // pages). With a footer the text keeps a fifth of the page inside the
+    // margins, the footer counted in (9 and 6 lines, 42 note lines a page).
+    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 ",
+                             "endpages.doc pages=7 ", "endfooter.doc pages=7 ", "endfooter.docx pages=6 "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

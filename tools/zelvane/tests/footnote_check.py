@@ -13,6 +13,7 @@ left out.
 
 usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
 WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
+WORKDIR/endfooter.fodt (endpages with a footer),
 WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its
 own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
 an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
@@ -30,7 +31,7 @@ pages=N body=same|differ notes=same|differ ours=[...] libreoffice=[...]',
 each page as (main lines, [note line offsets from the last main line, or
 from the top of a page of notes alone]); footnote_check.py endnotes ZELVANE
 WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
-.docx; footnote_check.py columns ZELVANE WORKDIR prints, for columns.doc and
+.docx and endfooter.doc and .docx; footnote_check.py columns ZELVANE WORKDIR prints, for columns.doc and
 .docx, 'NAME.KIND pages=N same|differ' and each page's columns as (main
 lines, note lines: their baseline and words) for ours and LibreOffice's
 (see columns); footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
@@ -75,10 +76,10 @@ def make(work, notes=None, name="notes"):
     write_document(os.path.join(work, name + ".fodt"), body)
 
 
-def write_document(path, body, styles=""):
+def write_document(path, body, styles="", footer=False):
     """A flat text document of US Letter pages, 12-point paragraphs of the
     body's XML and 10-point notes; styles: more of the document's styles
-    (its notes' numbering)."""
+    (its notes' numbering); footer: a footer 'Page N of M' on each page."""
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -99,8 +100,13 @@ def write_document(path, body, styles=""):
 ''' + styles + '''</office:styles>
 <office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
  fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
- fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+ fo:margin-right="2.54cm"/>''' + ('<style:footer-style><style:header-footer-properties fo:min-height="0.5cm"/>'
+                                   '</style:footer-style>' if footer else '') + '''</style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">''' + (
+        '<style:footer><text:p>Page <text:page-number text:select-page="current">1</text:page-number> of '
+        '<text:page-count>1</text:page-count></text:p></style:footer>' if footer else '') + '''</style:master-page>
+</office:master-styles>
 <office:body><office:text>
 ''' + "\n".join(body) + '''
 </office:text></office:body></office:document>
@@ -136,6 +142,9 @@ def make_endnotes(work):
             words[10 + 20 * n] += note("endnote", p * 4 + n + 1, text(400, p * 4 + n, ENDNOTE))
         long_notes.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
     write_document(os.path.join(work, "endpages.fodt"), long_notes)
+    # The same with a footer: the text keeps a fifth of the page inside the
+    # margins, the footer counted in.
+    write_document(os.path.join(work, "endfooter.fodt"), long_notes, footer=True)
     # Endnotes numbered in capital letters, one with a mark of its own.
     marked = ('<text:note text:id="edn3" text:note-class="endnote"><text:note-citation text:label="%s">%s'
               '</text:note-citation><text:note-body><text:p text:style-name="Endnote">Marked endnote.</text:p>'
@@ -530,7 +539,7 @@ def main():
     elif sys.argv[1] == "columns":
         columns(sys.argv[2], os.path.abspath(sys.argv[3]))
     elif sys.argv[1] == "endnotes":
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages"))
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages", "endfooter"))
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4:] or ("notes",))
 
