@@ -210,8 +210,6 @@ std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPa
     int begin = page.firstCharPos();
     if (page.notesInColumns())
     {
-        if (column < 0)
-            column = page.pageProperties().ColumnCount() - 1;
         for (int k = 0; k < column; ++k)
             begin = std::max(begin, page.columnNotesUpTo(k));
         end = std::min(end, page.columnNotesUpTo(column));

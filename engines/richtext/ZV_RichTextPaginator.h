@@ -158,7 +158,7 @@ public:
     // earlier page (see ZV_RichTextPage::continuedNote) and those after it,
     // then those its text references before end; on a page whose notes
     // stand under their columns, those under column (the continued ones
-    // under the first; -1: the last).
+    // under the first).
     static std::vector<ZV_Footnote> PageFootnotes(const ZV_RichTextPage& page, int end,
                                                   const ZV_RichTextLayoutContext& context, int column = 0);
     // The column of the page's own set whose foot holds the notes of a line
