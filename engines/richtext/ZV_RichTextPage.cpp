@@ -32,7 +32,7 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_columnRooms(other.m_columnRooms), m_columnNotesUpTo(other.m_columnNotesUpTo),
       m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
       m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom),
-      m_notesOnly(other.m_notesOnly)
+      m_notesOnly(other.m_notesOnly), m_notesAcross(other.m_notesAcross)
 {
 }
 
@@ -81,7 +81,7 @@ void ZV_RichTextPage::narrowFootnoteRoom(int k, int room)
 
 bool ZV_RichTextPage::notesInColumns() const
 {
-    return m_properties.ColumnCount() > 1;
+    return m_properties.ColumnCount() > 1 && !m_notesAcross;
 }
 
 int ZV_RichTextPage::columnRoom(int k) const

@@ -129,8 +129,10 @@ public:
     // their lines, whole.
     void narrowFootnoteRoom(int k, int room);
     // Whether the page's notes stand under their columns: its own set has
-    // several columns (a balanced set keeps its one height).
+    // several columns (a balanced set keeps its one height) and they are
+    // not kept across (setNotesAcross).
     bool notesInColumns() const;
+    void setNotesAcross(bool across) { m_notesAcross = across; }
     // The room kept at the foot of column k of the page's own set and the
     // position up to which its references were counted (0 where it has
     // none); the page's room on a page without notesInColumns.
@@ -272,6 +274,7 @@ private:
     int m_endnotesNote = -1;
     int m_endnotesFrom = 0;
     bool m_notesOnly = false;
+    bool m_notesAcross = false;
 };
 
 } // namespace RTEngine

@@ -155,6 +155,7 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::makePage(const ZV_RichTextLa
     if (previous && previous->section() != section)
         page->setHeaderFooterPageType(2);
     page->pageProperties() = getPageProperties(first);
+    page->setNotesAcross(m_notesAcross);
     return page;
 }
 
@@ -651,6 +652,7 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
         PagePtr page(new ZV_RichTextPage(this, length, before.paginatedTop() + before.GetPaginatedRectangle().Height(),
                                          before.layoutTop() + before.contentHeight(), before.section()));
         page->pageProperties() = before.pageProperties();
+        page->setNotesAcross(before.pageProperties().ColumnCount() > 1 && !before.notesInColumns());
         page->SetPageNumber();
         page->setClosed(true);
         page->setNotesOnly();

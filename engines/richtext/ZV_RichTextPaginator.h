@@ -61,6 +61,9 @@ public:
     static const int kPageGap = 8;
     // A line or row is pushed to a later page at most this often.
     static const int kMaxPushes = 2;
+    // Whether the pages made from now on keep their notes across the page
+    // rather than under their own columns (ZV_RichTextPage::notesInColumns).
+    void setNotesAcrossColumns(bool across) { m_notesAcross = across; }
     // Pages of notes alone after the text, at most (each shows a line of
     // them at least).
     static const int kMaxNotePages = 10000;
@@ -196,6 +199,7 @@ private:
     // While pages are laid out again from the saved ones (save_pages to
     // restore_pages()).
     bool m_replaying = false;
+    bool m_notesAcross = false;
     const ZV_DomAdapter& m_adapter;
     uint8_t m_printLayout;
     const HeaderFooterHeights* m_view;

@@ -538,7 +538,9 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
 // .doc and the .docx (footnote_check.py columns): each column has as many
 // lines as LibreOffice's, its notes' lines the same words within 2 points
 // of their baselines. The notes stood across the page, at its width, and
-// every column ended above them.
+// every column ended above them. A first section of columns that a
+// continuous section follows is a band of the page's text in LibreOffice:
+// its note stands across the page (sectioncolumns).
 TEST(DocPages, FootnotesStandUnderTheirColumn)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -550,15 +552,19 @@ TEST(DocPages, FootnotesStandUnderTheirColumn)
     ASSERT_EQ(0, made.status) << made.err;
     for (const char* kind : {"doc", "docx"})
     {
-        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt"}, dir))
-            << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice(
-                         {"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind, dir + "/columns." + kind}, dir))
+                         {"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt", dir + "/sectioncolumns.fodt"},
+                         dir))
+            << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
+                                             dir + "/columns." + kind, dir + "/sectioncolumns." + kind},
+                                            dir))
             << kind;
     }
     const HostResult r = runProgram(ZV_PYTHON, {script, "columns", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same "})
+    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same ", "sectioncolumns.doc pages=1 same ",
+                             "sectioncolumns.docx pages=1 same "})
         EXPECT_NE(std::string::npos, r.out.find(name)) << name << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -19,7 +19,9 @@ own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
 an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
 WORKDIR/widow.fodt (a paragraph whose second line's note moves it on),
 WORKDIR/long.fodt (a note longer than a page), WORKDIR/columns.fodt (pages
-of two columns, each column referencing a note) and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
+of two columns, each column referencing a note), WORKDIR/sectioncolumns.fodt
+(a first section of columns, a note in them, a continuous section after it)
+and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
 text of each line doc-render draws below the first page's top third;
 footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
 raised=DY' for each note number there (see numbers); footnote_check.py
@@ -34,7 +36,8 @@ WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
 .docx and endfooter.doc and .docx; footnote_check.py columns ZELVANE WORKDIR prints, for columns.doc and
 .docx, 'NAME.KIND pages=N same|differ' and each page's columns as (main
 lines, note lines: their baseline and words) for ours and LibreOffice's
-(see columns); footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+(see columns), then the same for sectioncolumns.doc and .docx taken across
+the page; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -173,6 +176,23 @@ def make_columns(work):
     with open(path, "w", encoding="utf-8") as f:
         f.write(flat.replace('fo:margin-right="2.54cm"/>', 'fo:margin-right="2.54cm"><style:columns '
                              'fo:column-count="2" fo:column-gap="1.27cm"/></style:page-layout-properties>'))
+
+
+def make_section_columns(work):
+    """A first section of two columns whose first column references a note
+    of three lines, a continuous section across the page after it: the
+    columns, balanced on the page, stand as a band of the page's text."""
+    columns = []
+    for p in range(6):
+        words = text(60, p).split(" ")
+        if p == 1:
+            words[20] += note("footnote", 1, text(30, p, NOTE))
+        columns.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
+    body = ['<text:section text:style-name="S2" text:name="S">%s</text:section>' % "".join(columns)]
+    body += ['<text:p text:style-name="Standard">%s</text:p>' % text(60, p + 7) for p in range(3)]
+    path = os.path.join(work, "sectioncolumns.fodt")
+    write_document(path, body, '<style:style style:name="S2" style:family="section"><style:section-properties>'
+                   '<style:columns fo:column-count="2" fo:column-gap="1.27cm"/></style:section-properties></style:style>')
 
 
 def make_widow(work):
@@ -477,22 +497,23 @@ def column_lines(items, middle):
     return out
 
 
-def columns(zelvane, work):
-    """Per page and column: as many main lines as LibreOffice's, the same
-    note lines (the same words: the notes laid out at the column's width,
-    under their own column) each within 2 points of its baseline."""
+def columns(zelvane, work, name="columns", middle=306):
+    """Per page and column (split at x middle): as many main lines as
+    LibreOffice's, the same note lines (the same words: the notes laid out
+    at the column's width, under their own column) each within 2 points of
+    its baseline."""
     for kind in ("doc", "docx"):
-        path = os.path.join(work, "columns." + kind)
-        out = subprocess.run([zelvane, "doc-render", path, os.path.join(work, "columns-" + kind), "--text"],
+        path = os.path.join(work, name + "." + kind)
+        out = subprocess.run([zelvane, "doc-render", path, os.path.join(work, name + "-" + kind), "--text"],
                              capture_output=True, text=True, check=True).stdout
         pages = {}
         for line in out.splitlines():
             m = re.match(r'text (\d+) (-?\d+) (-?\d+) "(.*)"$', line)
             if m and m.group(4).split() and not all(is_mark(w) for w in m.group(4).split()):
                 pages.setdefault(int(m.group(1)), []).append((int(m.group(2)), int(m.group(3)), m.group(4).split()))
-        ours = [column_lines(pages[n], 306) for n in sorted(pages)]
-        pdf = os.path.join(work, "lo-" + kind, "columns.pdf")
-        html = os.path.join(work, "columns-" + kind + ".html")
+        ours = [column_lines(pages[n], middle) for n in sorted(pages)]
+        pdf = os.path.join(work, "lo-" + kind, name + ".pdf")
+        html = os.path.join(work, name + "-" + kind + ".html")
         subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
         theirs = []
         for page in open(html, encoding="utf-8").read().split("<page")[1:]:
@@ -503,13 +524,13 @@ def columns(zelvane, work):
                 if bottom - top < 10 or word.isdigit():
                     continue
                 items.append((x, round(top + 0.891 * (bottom - top) / 1.3, 1), [word]))
-            theirs.append(column_lines(items, 306))
+            theirs.append(column_lines(items, middle))
         same = len(ours) == len(theirs) and all(
             a[0] == b[0] and len(a[1]) == len(b[1]) and
             all(p[1] == q[1] and abs(p[0] - q[0]) <= 2 for p, q in zip(a[1], b[1]))
             for ours_page, their_page in zip(ours, theirs) for a, b in zip(ours_page, their_page))
-        print("columns.%s pages=%d %s ours=%s libreoffice=%s" %
-              (kind, len(ours), "same" if same else "differ", ours, theirs))
+        print("%s.%s pages=%d %s ours=%s libreoffice=%s" %
+              (name, kind, len(ours), "same" if same else "differ", ours, theirs))
 
 
 def same_part(source, saved, member="word/footnotes.xml"):
@@ -525,6 +546,7 @@ def main():
         make_styled(os.path.abspath(sys.argv[2]))
         make_widow(os.path.abspath(sys.argv[2]))
         make_columns(os.path.abspath(sys.argv[2]))
+        make_section_columns(os.path.abspath(sys.argv[2]))
         # A note longer than a page: its first lines at the foot of its
         # reference's page, the rest at the next page's.
         make(os.path.abspath(sys.argv[2]), {2: 1500}, "long")
@@ -538,6 +560,8 @@ def main():
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "columns":
         columns(sys.argv[2], os.path.abspath(sys.argv[3]))
+        # The band of columns: its notes across the page, at the page's width.
+        columns(sys.argv[2], os.path.abspath(sys.argv[3]), "sectioncolumns", 10 ** 6)
     elif sys.argv[1] == "endnotes":
         check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages", "endfooter"))
     else:
