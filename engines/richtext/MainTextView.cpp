@@ -763,7 +763,7 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
     {
         const int left = main.left + own.left(k);
         DrawFootnoteRoom(device, page, outer, ZV_RichTextPaginator::PageFootnotes(page, end, *context, k),
-                         page.columnRoom(k), k == 0 ? page.continuedFrom() : 0, left, left + own.widthOf(k),
+                         page.columnRoom(k), page.continuedFrom(k), left, left + own.widthOf(k),
                          main.bottom);
     }
 }

@@ -30,6 +30,7 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber),
       m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo),
       m_columnRooms(other.m_columnRooms), m_columnNotesUpTo(other.m_columnNotesUpTo),
+      m_columnCarried(other.m_columnCarried), m_columnFrom(other.m_columnFrom), m_openedColumns(other.m_openedColumns),
       m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
       m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom),
       m_notesOnly(other.m_notesOnly), m_notesAcross(other.m_notesAcross)
@@ -68,6 +69,37 @@ int ZV_RichTextPage::footnoteLimit() const
         layout.footerHeight > 0 ? int64_t(layout.footerDistance) : int64_t(m_properties.bottomMargin);
     const int64_t inside = std::max<int64_t>(full, int64_t(m_properties.PageHeight()) - top - bottom);
     return static_cast<int>(std::max<int64_t>(0, full - inside / 5));
+}
+
+const std::vector<int>& ZV_RichTextPage::carriedNotes(int k) const
+{
+    static const std::vector<int> none;
+    if (k <= 0)
+        return m_carried;
+    return k < int(m_columnCarried.size()) ? m_columnCarried[size_t(k)] : none;
+}
+
+int ZV_RichTextPage::continuedFrom(int k) const
+{
+    if (k <= 0)
+        return m_continuedFrom;
+    return k < int(m_columnFrom.size()) ? m_columnFrom[size_t(k)] : 0;
+}
+
+void ZV_RichTextPage::continueNoteInColumn(int k, const std::vector<int>& carried, int from)
+{
+    if (k <= 0)
+    {
+        continueNote(carried, from);
+        return;
+    }
+    if (m_columnCarried.size() <= size_t(k))
+    {
+        m_columnCarried.resize(size_t(k) + 1);
+        m_columnFrom.resize(size_t(k) + 1, 0);
+    }
+    m_columnCarried[size_t(k)] = carried;
+    m_columnFrom[size_t(k)] = from;
 }
 
 void ZV_RichTextPage::narrowFootnoteRoom(int k, int room)
@@ -401,6 +433,9 @@ ZV_RichTextPage::State ZV_RichTextPage::state() const
     s.footnotesUpTo = m_footnotesUpTo;
     s.columnRooms = m_columnRooms;
     s.columnNotesUpTo = m_columnNotesUpTo;
+    s.columnCarried = m_columnCarried;
+    s.columnFrom = m_columnFrom;
+    s.openedColumns = m_openedColumns;
     s.areas = m_areas;
     s.ownHeight = m_ownHeight;
     return s;
@@ -418,6 +453,9 @@ void ZV_RichTextPage::setState(const State& s)
     m_footnotesUpTo = s.footnotesUpTo;
     m_columnRooms = s.columnRooms;
     m_columnNotesUpTo = s.columnNotesUpTo;
+    m_columnCarried = s.columnCarried;
+    m_columnFrom = s.columnFrom;
+    m_openedColumns = s.openedColumns;
     m_areas = s.areas;
     m_ownHeight = s.ownHeight;
 }

@@ -82,13 +82,18 @@ public:
         int footnoteRoom = 0;
         int footnotesUpTo = 0;
         std::vector<int> columnRooms, columnNotesUpTo;
+        std::vector<std::vector<int>> columnCarried;
+        std::vector<int> columnFrom;
+        int openedColumns = 1;
         bool operator==(const State& o) const
         {
             return areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
                    firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
                    closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo &&
-                   columnRooms == o.columnRooms && columnNotesUpTo == o.columnNotesUpTo;
+                   columnRooms == o.columnRooms && columnNotesUpTo == o.columnNotesUpTo &&
+                   columnCarried == o.columnCarried && columnFrom == o.columnFrom &&
+                   openedColumns == o.openedColumns;
         }
         bool operator!=(const State& o) const { return !(*this == o); }
     };
@@ -147,6 +152,16 @@ public:
     int continuedNote() const { return m_carried.empty() ? -1 : m_carried.front(); }
     int continuedFrom() const { return m_continuedFrom; }
     const std::vector<int>& carriedNotes() const { return m_carried; }
+    // Under columns: the notes the column before had no room for, standing
+    // at the foot of column k first (k 0: those of the page before), and
+    // how much of the first the column before showed.
+    const std::vector<int>& carriedNotes(int k) const;
+    int continuedFrom(int k) const;
+    void continueNoteInColumn(int k, const std::vector<int>& carried, int from);
+    // The columns of the page's own set the text has reached (their notes
+    // carried on from the column before).
+    int openedColumns() const { return m_openedColumns; }
+    void setOpenedColumns(int count) { m_openedColumns = count; }
     void continueNote(const std::vector<int>& carried, int from)
     {
         m_carried = carried;
@@ -267,6 +282,9 @@ private:
     int m_footnotesUpTo = 0;
     std::vector<int> m_columnRooms;
     std::vector<int> m_columnNotesUpTo;
+    std::vector<std::vector<int>> m_columnCarried;
+    std::vector<int> m_columnFrom;
+    int m_openedColumns = 1;
     std::vector<int> m_carried;
     int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;

@@ -215,10 +215,9 @@ std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPa
             begin = std::max(begin, page.columnNotesUpTo(k));
         end = std::min(end, page.columnNotesUpTo(column));
     }
-    const std::vector<int>& carried = page.carriedNotes();
-    if (!page.notesInColumns() || column == 0)
-        for (const int position : carried)
-            context.provider().GetFootnotesIn(position, position + 1, notes);
+    const std::vector<int>& carried = page.notesInColumns() ? page.carriedNotes(column) : page.carriedNotes();
+    for (const int position : carried)
+        context.provider().GetFootnotesIn(position, position + 1, notes);
     std::vector<ZV_Footnote> own;
     if (end > begin)
         context.provider().GetFootnotesIn(begin, end, own);
@@ -257,16 +256,18 @@ void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV
     for (int k = 0; k < columns; ++k)
     {
         const int room = previous.columnRoom(k);
-        if (room <= kFootnoteSeparatorRoom)
+        // What a column had no room for went on under the next, if the text
+        // reached it.
+        if (room <= kFootnoteSeparatorRoom || (columns > 1 && k + 1 < previous.openedColumns()))
             continue;
         const std::vector<ZV_Footnote> notes = PageFootnotes(previous, previous.footnotesUpTo(), context, k);
-        const int skip = k == 0 ? previous.continuedFrom() : 0;
+        const int skip = previous.continuedFrom(k);
         const FootnoteCut cut =
             CutFootnotes(notes, skip, room - kFootnoteSeparatorRoom, NoteWidth(previous, k), context);
         // A page that showed nothing of the note it continues (a line of it
         // taller than the room) passes it on no further.
         if (cut.index < 0 ||
-            (k == 0 && cut.index == 0 && previous.continuedNote() >= 0 && cut.shown <= previous.continuedFrom()))
+            (cut.index == 0 && !previous.carriedNotes(k).empty() && cut.shown <= skip))
             continue;
         // The rest stands at this page's foot first, below a separator.
         for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
@@ -295,10 +296,46 @@ void ZV_RichTextPaginator::fitFullFootnoteRoom(ZV_RichTextPage& page, int column
     // A room the notes fill to its limit keeps what their whole lines take:
     // the text has the rest.
     const std::vector<ZV_Footnote> notes = PageFootnotes(page, page.footnotesUpTo(), context, column);
-    const FootnoteCut cut = CutFootnotes(notes, column == 0 ? page.continuedFrom() : 0, room - kFootnoteSeparatorRoom,
+    const FootnoteCut cut = CutFootnotes(notes, page.continuedFrom(column), room - kFootnoteSeparatorRoom,
                                          NoteWidth(page, column), context);
     if (cut.index >= 0)
         page.narrowFootnoteRoom(column, kFootnoteSeparatorRoom + cut.used);
+}
+
+void ZV_RichTextPaginator::openColumnsTo(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context)
+{
+    const int count = page.pageProperties().ColumnCount();
+    if (!page.notesInColumns() || !context.fontFactory() || !context.mapper() ||
+        context.storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return;
+    for (int k = page.openedColumns(); k <= column && k < count; ++k)
+    {
+        page.setOpenedColumns(k + 1);
+        // The notes the column before shows in part or not at all go on at
+        // the foot of this one, before its own.
+        const int room = page.columnRoom(k - 1);
+        if (room <= kFootnoteSeparatorRoom)
+            continue;
+        const std::vector<ZV_Footnote> notes = PageFootnotes(page, page.footnotesUpTo(), context, k - 1);
+        const int skip = page.continuedFrom(k - 1);
+        const FootnoteCut cut =
+            CutFootnotes(notes, skip, room - kFootnoteSeparatorRoom, NoteWidth(page, k - 1), context);
+        if (cut.index < 0 || (cut.index == 0 && !page.carriedNotes(k - 1).empty() && cut.shown <= skip))
+            continue;
+        const int width = NoteWidth(page, k);
+        int64_t rest = kFootnoteSeparatorRoom;
+        std::vector<int> carried;
+        for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+        {
+            const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
+            rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) -
+                                    (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
+            carried.push_back(notes[i].position);
+        }
+        page.continueNoteInColumn(k, carried, cut.shown);
+        page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, page.footnotesUpTo(), k);
+        fitFullFootnoteRoom(page, k, context);
+    }
 }
 
 int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine) const
@@ -452,6 +489,10 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 page = m_pages.back();
         }
     }
+    // A line that begins a column of the page's own takes there the notes
+    // the column before had no room for.
+    if (page->notesInColumns() && line.context())
+        openColumnsTo(*page, NoteColumn(*page, top), *line.context());
     // The line's footnotes go at the foot of its page: a line that would
     // then reach into them goes to the next page with its notes, unless it
     // is the page's first.

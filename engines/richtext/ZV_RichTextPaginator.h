@@ -189,6 +189,9 @@ private:
     // A room of notes at its limit on page (under column) narrowed to the
     // whole lines it shows.
     static void fitFullFootnoteRoom(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context);
+    // The text reaching column of page's own set: each column it reaches
+    // anew takes the notes the one before could not show.
+    static void openColumnsTo(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context);
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;

@@ -538,7 +538,10 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
 // .doc and the .docx (footnote_check.py columns): each column has as many
 // lines as LibreOffice's, its notes' lines the same words within 2 points
 // of their baselines. The notes stood across the page, at its width, and
-// every column ended above them. A first section of columns that a
+// every column ended above them. A note longer than its column's foot can
+// hold (longcolumns: 78 lines) goes on at the next column's foot, before
+// that column's text ends (43 lines under 10 of text, 35 under 16), not on
+// the next page. A first section of columns that a
 // continuous section follows is a band of the page's text in LibreOffice:
 // its note stands across the page (sectioncolumns).
 TEST(DocPages, FootnotesStandUnderTheirColumn)
@@ -553,17 +556,20 @@ TEST(DocPages, FootnotesStandUnderTheirColumn)
     for (const char* kind : {"doc", "docx"})
     {
         ASSERT_EQ(0, zvtest::runLibreOffice(
-                         {"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt", dir + "/sectioncolumns.fodt"},
+                         {"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt", dir + "/sectioncolumns.fodt",
+                          dir + "/longcolumns.fodt"},
                          dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/columns." + kind, dir + "/sectioncolumns." + kind},
+                                             dir + "/columns." + kind, dir + "/sectioncolumns." + kind,
+                                             dir + "/longcolumns." + kind},
                                             dir))
             << kind;
     }
     const HostResult r = runProgram(ZV_PYTHON, {script, "columns", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same ", "sectioncolumns.doc pages=1 same ",
+    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same ", "longcolumns.doc pages=3 same ",
+                             "longcolumns.docx pages=3 same ", "sectioncolumns.doc pages=1 same ",
                              "sectioncolumns.docx pages=1 same "})
         EXPECT_NE(std::string::npos, r.out.find(name)) << name << r.out;
     zvtest::runCommand({"rm", "-rf", dir});

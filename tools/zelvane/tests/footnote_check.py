@@ -19,7 +19,8 @@ own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
 an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
 WORKDIR/widow.fodt (a paragraph whose second line's note moves it on),
 WORKDIR/long.fodt (a note longer than a page), WORKDIR/columns.fodt (pages
-of two columns, each column referencing a note), WORKDIR/sectioncolumns.fodt
+of two columns, each column referencing a note), WORKDIR/longcolumns.fodt (the
+same with a note longer than its column's foot holds), WORKDIR/sectioncolumns.fodt
 (a first section of columns, a note in them, a continuous section after it)
 and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
 text of each line doc-render draws below the first page's top third;
@@ -36,8 +37,8 @@ WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
 .docx and endfooter.doc and .docx; footnote_check.py columns ZELVANE WORKDIR prints, for columns.doc and
 .docx, 'NAME.KIND pages=N same|differ' and each page's columns as (main
 lines, note lines: their baseline and words) for ours and LibreOffice's
-(see columns), then the same for sectioncolumns.doc and .docx taken across
-the page; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+(see columns), the same for longcolumns.doc and .docx, then for
+sectioncolumns.doc and .docx taken across the page; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -158,18 +159,19 @@ def make_endnotes(work):
                    '<text:notes-configuration text:note-class="endnote" style:num-format="A" text:start-value="0"/>')
 
 
-def make_columns(work):
+def make_columns(work, notes=None, name="columns"):
     """Pages of two columns 1.27 cm apart: a note of three lines referenced
     in the first column of page 1, one of two lines in its second, one of a
-    line on page 2's first."""
+    line on page 2's first (notes: other notes, by paragraph)."""
+    notes = COLUMN_NOTES if notes is None else notes
     body = []
     for p in range(22):
         words = text(60, p).split(" ")
-        if p in COLUMN_NOTES:
-            n = sorted(COLUMN_NOTES).index(p) + 1
-            words[20] += note("footnote", n, text(COLUMN_NOTES[p], p, NOTE))
+        if p in notes:
+            n = sorted(notes).index(p) + 1
+            words[20] += note("footnote", n, text(notes[p], p, NOTE))
         body.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
-    path = os.path.join(work, "columns.fodt")
+    path = os.path.join(work, name + ".fodt")
     write_document(path, body)
     with open(path, encoding="utf-8") as f:
         flat = f.read()
@@ -546,6 +548,9 @@ def main():
         make_styled(os.path.abspath(sys.argv[2]))
         make_widow(os.path.abspath(sys.argv[2]))
         make_columns(os.path.abspath(sys.argv[2]))
+        # A note longer than its column's foot holds: the rest at the next
+        # column's foot.
+        make_columns(os.path.abspath(sys.argv[2]), {1: 700}, "longcolumns")
         make_section_columns(os.path.abspath(sys.argv[2]))
         # A note longer than a page: its first lines at the foot of its
         # reference's page, the rest at the next page's.
@@ -560,6 +565,7 @@ def main():
         same_part(*sys.argv[2:5])
     elif sys.argv[1] == "columns":
         columns(sys.argv[2], os.path.abspath(sys.argv[3]))
+        columns(sys.argv[2], os.path.abspath(sys.argv[3]), "longcolumns")
         # The band of columns: its notes across the page, at the page's width.
         columns(sys.argv[2], os.path.abspath(sys.argv[3]), "sectioncolumns", 10 ** 6)
     elif sys.argv[1] == "endnotes":
