@@ -1,7 +1,8 @@
 // Fuzz target: a .doc loaded through the one load entry, its main text
 // paginated with the platform fonts (print layout, then continuous layout at
 // half scale), every page and line walked. A line outside the text, a
-// character on no line or on two, or a page without lines is a finding.
+// character on no line or on two, a page without lines (but for the pages of
+// notes after the text) or lines after those is a finding.
 // Seeds: fixtures of formats/word/tests/data, and LibreOffice's .doc of
 // make_page_fixtures.py's pages of columns (a column break, a section over
 // pages, a balanced section with a line between its columns).
@@ -30,13 +31,17 @@ void check(const DocPaginateResult& result, int length)
     // always the text: a cell merged down the rows of a table is laid out
     // after the rows it spans.
     std::vector<std::pair<int, int>> lines;
+    // Pages of notes alone come after the text, and only they hold no lines.
+    bool notesBegun = false;
     for (const DocPaginatePage& page : result.pages)
     {
-        if (page.lines.empty())
+        const bool notes = page.notes || page.endnotes;
+        if (page.lines.empty() != notes || (notesBegun && !notes))
         {
-            std::fprintf(stderr, "a page without lines\n");
+            std::fprintf(stderr, page.lines.empty() ? "a page without lines\n" : "lines after the pages of notes\n");
             std::abort();
         }
+        notesBegun = notesBegun || notes;
         for (const DocPaginateLine& line : page.lines)
             lines.emplace_back(line.first, line.length);
     }

@@ -257,6 +257,7 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
         out.type = page->headerFooterPageType();
         out.section = page->section();
         out.endnotes = page->isEndnotesPage();
+        out.notes = page->notesOnly();
         for (; next < placed.size() && placed[next].first == page.get(); ++next)
             out.lines.push_back(placed[next].second);
     }
@@ -272,7 +273,8 @@ std::string DocPaginateListing(const DocPaginateResult& result, bool continuous)
         if (!continuous)
             out += "page " + std::to_string(index++) + " first=" + std::to_string(page.first) +
                    " number=" + page.number + " type=" + std::to_string(page.type) +
-                   " section=" + std::to_string(page.section) + (page.endnotes ? " endnotes" : "") + "\n";
+                   " section=" + std::to_string(page.section) + (page.endnotes ? " endnotes" : "") +
+                   (page.notes ? " notes" : "") + "\n";
         for (const DocPaginateLine& line : page.lines)
         {
             out += "  " + std::to_string(line.first) + " " + std::to_string(line.length) + " \"";

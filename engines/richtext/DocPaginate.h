@@ -35,6 +35,9 @@ struct DocPaginatePage
     std::vector<DocPaginateLine> lines;
     // A page of endnotes after the text: it holds no lines.
     bool endnotes = false;
+    // A page after the text holding only the notes its last page had no
+    // room for: no lines either.
+    bool notes = false;
 };
 
 // A visible table cell of the print layout, or (repeat) a cell of a header

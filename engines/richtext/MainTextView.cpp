@@ -695,6 +695,11 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
         DrawPageEndnotes(device, page, outer, area);
         return;
     }
+    if (page.notesOnly())
+    {
+        DrawPageFootnotes(device, page, outer, area, page.firstCharPos());
+        return;
+    }
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
@@ -747,26 +752,48 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
                                      const Rectangle<kPaginatedSpace>& main, int end)
 {
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
-    if (page.footnoteRoom() <= 0 || !context || !context->fontFactory() || !context->mapper())
+    if (!context || !context->fontFactory() || !context->mapper())
+        return;
+    // Across the page, or under each of its own columns at the column's
+    // width (the notes its text references).
+    if (!page.notesInColumns())
+    {
+        DrawFootnoteRoom(device, page, outer, ZV_RichTextPaginator::PageFootnotes(page, end, *context),
+                         page.footnoteRoom(), page.continuedFrom(), main.left, main.right, main.bottom);
+        return;
+    }
+    const ZV_RichTextPage::ColumnArea own = page.columnAreas().front();
+    for (int k = 0; k < own.count; ++k)
+    {
+        const int left = main.left + own.left(k);
+        DrawFootnoteRoom(device, page, outer, ZV_RichTextPaginator::PageFootnotes(page, end, *context, k),
+                         page.columnRoom(k), page.continuedFrom(k), left, left + own.widthOf(k),
+                         main.bottom);
+    }
+}
+
+void MainTextView::DrawFootnoteRoom(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                                    const std::vector<ZV_Footnote>& notes, int footnoteRoom, int continuedFrom,
+                                    int left, int right, int bottom)
+{
+    const ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (footnoteRoom <= 0 || notes.empty() || right <= left)
         return;
     // A note an earlier page began comes first, from where that page ended
     // it; the last the room holds only in part ends at one of its lines.
-    const std::vector<ZV_Footnote> notes = ZV_RichTextPaginator::PageFootnotes(page, end, *context);
-    if (notes.empty())
-        return;
-    const FootnoteCut cut = CutFootnotes(notes, page.continuedFrom(), page.footnoteRoom() - kFootnoteSeparatorRoom,
-                                         main.Width(), *context);
+    const int width = right - left;
+    const FootnoteCut cut = CutFootnotes(notes, continuedFrom, footnoteRoom - kFootnoteSeparatorRoom, width, *context);
     // The notes stand from the top of their room down; the lines of one
     // that does not fit above the bottom margin are left out from there.
-    const Rectangle<kPaginatedSpace> room(main.left, main.bottom - page.footnoteRoom(), main.right, main.bottom);
+    const Rectangle<kPaginatedSpace> room(left, bottom - footnoteRoom, right, bottom);
     const Rectangle<kViewSpace> shown = m_transformation.convertTwipsToScreen(room).commonRectangle(view_rect());
     if (shown.Width() == 0 || shown.Height() == 0)
         return;
     // Notes that go on to the next page end at the page's foot, what their
     // lines leave of the room above them and their separator.
     int y = room.top + kFootnoteSpaceAbove +
-            (cut.index >= 0 ? std::max(0, page.footnoteRoom() - kFootnoteSeparatorRoom - cut.used) : 0);
-    const Rectangle<kPaginatedSpace> line(room.left, y, room.left + main.Width() / kFootnoteSeparatorShare,
+            (cut.index >= 0 ? std::max(0, footnoteRoom - kFootnoteSeparatorRoom - cut.used) : 0);
+    const Rectangle<kPaginatedSpace> line(room.left, y, room.left + width / kFootnoteSeparatorShare,
                                           y + kFootnoteSeparatorThickness);
     Rectangle<kViewSpace> drawn = m_transformation.convertTwipsToScreen(line);
     if (drawn.Height() < 1)
@@ -778,7 +805,7 @@ void MainTextView::DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& 
         if (cut.index >= 0 && index > static_cast<size_t>(cut.index))
             break;
         // The part of the note's layout this page shows.
-        const int skip = index == 0 ? std::max(0, page.continuedFrom()) : 0;
+        const int skip = index == 0 ? std::max(0, continuedFrom) : 0;
         const int upTo = cut.index == static_cast<int>(index) ? cut.shown : 0x3FFFFFFF;
         if (y >= room.bottom || upTo <= skip)
             break;

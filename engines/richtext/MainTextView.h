@@ -111,6 +111,11 @@ public:
     // outer: the transformation of the page (page space).
     void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                            const Rectangle<kPaginatedSpace>& main, int end);
+    // Notes in footnoteRoom twips at the foot (bottom) of the band left to
+    // right, below their separator, the first shown from continuedFrom on.
+    void DrawFootnoteRoom(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                          const std::vector<ZV_Footnote>& notes, int footnoteRoom, int continuedFrom, int left,
+                          int right, int bottom);
     // The endnotes an endnotes page holds, from the top of its main-text
     // area main down; outer: the transformation of the page (page space).
     void DrawPageEndnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,

@@ -283,6 +283,16 @@ void ZV_RichTextLayout::PaginateFast()
         m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, section.pageProperties.ColumnWidth())),
                                     static_cast<unsigned>(std::max(0, main.Height())));
         const int columns = section.pageProperties.ColumnCount();
+        // Columns that a continuous section follows on their page stand in
+        // the page's text as a band of their own: their notes go across the
+        // page, as LibreOffice lays them out; otherwise under each column.
+        {
+            ZV_SectionProperties after;
+            if (sectionEnd < length)
+                adapter.GetSectionProperties(sectionEnd, after);
+            m_paginator->setNotesAcrossColumns(columns > 1 && sectionEnd < length &&
+                                               after.sectionBreak == ZV_SectionProperties::kContinuous);
+        }
         ORX::Smart_ptr<ZV_RichTextPage> open = m_paginator->getLastPage();
         if (fresh && p > 0 && open && !open->closed())
         {

@@ -29,8 +29,11 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_firstCharPos(other.m_firstCharPos), m_pageType(other.m_pageType), m_lastParagraphTop(other.m_lastParagraphTop),
       m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber),
       m_footnoteRoom(other.m_footnoteRoom), m_footnotesUpTo(other.m_footnotesUpTo),
+      m_columnRooms(other.m_columnRooms), m_columnNotesUpTo(other.m_columnNotesUpTo),
+      m_columnCarried(other.m_columnCarried), m_columnFrom(other.m_columnFrom), m_openedColumns(other.m_openedColumns),
       m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
-      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom)
+      m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom),
+      m_notesOnly(other.m_notesOnly), m_notesAcross(other.m_notesAcross)
 {
 }
 
@@ -54,10 +57,98 @@ int ZV_RichTextPage::GetMainTextDrawAreaHeight() const
     return m_properties.GetMainTextDrawAreaRectangle().Height() - m_footnoteRoom;
 }
 
-void ZV_RichTextPage::addFootnoteRoom(int room, int used, int upTo)
+int ZV_RichTextPage::footnoteLimit() const
+{
+    // The text keeps a fifth of the page inside its margins, the header
+    // and footer counted in where they stand (from their distances to the
+    // page's edge).
+    const int full = m_properties.GetMainTextDrawAreaRectangle().Height();
+    const ZV_PageLayout& layout = m_properties.pageLayout;
+    const int64_t top = layout.headerHeight > 0 ? int64_t(layout.headerDistance) : int64_t(m_properties.topMargin);
+    const int64_t bottom =
+        layout.footerHeight > 0 ? int64_t(layout.footerDistance) : int64_t(m_properties.bottomMargin);
+    const int64_t inside = std::max<int64_t>(full, int64_t(m_properties.PageHeight()) - top - bottom);
+    return static_cast<int>(std::max<int64_t>(0, full - inside / 5));
+}
+
+const std::vector<int>& ZV_RichTextPage::carriedNotes(int k) const
+{
+    static const std::vector<int> none;
+    if (k <= 0)
+        return m_carried;
+    return k < int(m_columnCarried.size()) ? m_columnCarried[size_t(k)] : none;
+}
+
+int ZV_RichTextPage::continuedFrom(int k) const
+{
+    if (k <= 0)
+        return m_continuedFrom;
+    return k < int(m_columnFrom.size()) ? m_columnFrom[size_t(k)] : 0;
+}
+
+void ZV_RichTextPage::continueNoteInColumn(int k, const std::vector<int>& carried, int from)
+{
+    if (k <= 0)
+    {
+        continueNote(carried, from);
+        return;
+    }
+    if (m_columnCarried.size() <= size_t(k))
+    {
+        m_columnCarried.resize(size_t(k) + 1);
+        m_columnFrom.resize(size_t(k) + 1, 0);
+    }
+    m_columnCarried[size_t(k)] = carried;
+    m_columnFrom[size_t(k)] = from;
+}
+
+void ZV_RichTextPage::narrowFootnoteRoom(int k, int room)
+{
+    int* kept = !notesInColumns() ? &m_footnoteRoom
+                : k >= 0 && k < int(m_columnRooms.size()) ? &m_columnRooms[size_t(k)]
+                                                          : nullptr;
+    if (kept)
+        *kept = std::max(0, std::min(*kept, room));
+}
+
+bool ZV_RichTextPage::notesInColumns() const
+{
+    return m_properties.ColumnCount() > 1 && !m_notesAcross;
+}
+
+int ZV_RichTextPage::columnRoom(int k) const
+{
+    if (!notesInColumns())
+        return m_footnoteRoom;
+    return k >= 0 && k < int(m_columnRooms.size()) ? m_columnRooms[size_t(k)] : 0;
+}
+
+int ZV_RichTextPage::columnNotesUpTo(int k) const
+{
+    if (!notesInColumns())
+        return m_footnotesUpTo;
+    return k >= 0 && k < int(m_columnNotesUpTo.size()) ? m_columnNotesUpTo[size_t(k)] : 0;
+}
+
+void ZV_RichTextPage::addFootnoteRoom(int room, int used, int upTo, int column)
 {
     const int full = m_properties.GetMainTextDrawAreaRectangle().Height();
-    const int64_t wanted = int64_t(m_footnoteRoom) + std::max(0, room);
+    if (notesInColumns())
+    {
+        const size_t k = static_cast<size_t>(std::max(0, std::min(column, m_properties.ColumnCount() - 1)));
+        if (m_columnRooms.size() <= k)
+        {
+            m_columnRooms.resize(k + 1, 0);
+            m_columnNotesUpTo.resize(k + 1, 0);
+        }
+        const int64_t wanted = std::min<int64_t>(int64_t(m_columnRooms[k]) + std::max(0, room), footnoteLimit());
+        m_columnRooms[k] =
+            static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, int64_t(full) - std::max(0, used))));
+        m_columnNotesUpTo[k] = std::max(m_columnNotesUpTo[k], upTo);
+        m_footnotesUpTo = std::max(m_footnotesUpTo, upTo);
+        return;
+    }
+    const int64_t wanted = std::min<int64_t>(int64_t(m_footnoteRoom) + std::max(0, room), footnoteLimit());
     m_footnoteRoom = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, int64_t(full) - std::max(0, used))));
     m_footnotesUpTo = std::max(m_footnotesUpTo, upTo);
 }
@@ -102,6 +193,9 @@ std::vector<ZV_RichTextPage::ColumnArea> ZV_RichTextPage::columnAreas() const
     own.height = m_ownHeight >= 0 ? m_ownHeight : std::max(0, GetMainTextDrawAreaHeight());
     own.lines = m_properties.columnLines;
     shapeColumns(own, m_properties);
+    if (notesInColumns() && !m_columnRooms.empty() && m_ownHeight < 0)
+        for (int k = 0; k < own.count; ++k)
+            own.heights.push_back(std::max(0, own.height - columnRoom(k)));
     std::vector<ColumnArea> out(1, own);
     out.insert(out.end(), m_areas.begin(), m_areas.end());
     return out;
@@ -124,7 +218,15 @@ void locate(const std::vector<ZV_RichTextPage::ColumnArea>& areas, int y, bool i
     int64_t d = int64_t(y) - a.from;
     if (inclusive && d > 0)
         --d;
-    column = d <= 0 ? 0 : static_cast<int>(std::min<int64_t>(d / a.height, a.count - 1));
+    if (d <= 0)
+        return;
+    if (a.heights.empty())
+    {
+        column = static_cast<int>(std::min<int64_t>(d / a.height, a.count - 1));
+        return;
+    }
+    while (column + 1 < a.count && d >= a.offset(column + 1))
+        ++column;
 }
 
 int columnLeft(const ZV_RichTextPage::ColumnArea& a, int k)
@@ -139,7 +241,7 @@ int ZV_RichTextPage::layoutCapacity() const
     const std::vector<ColumnArea> areas = columnAreas();
     const ColumnArea& last = areas.back();
     return static_cast<int>(
-        std::min<int64_t>(int64_t(last.from) - m_layoutTop + int64_t(last.count) * last.height, 0x3FFFFFFF));
+        std::min<int64_t>(int64_t(last.from) - m_layoutTop + last.offset(last.count), 0x3FFFFFFF));
 }
 
 int ZV_RichTextPage::columnAt(int y, bool inclusive) const
@@ -161,8 +263,8 @@ int ZV_RichTextPage::columnEnd(int y, bool inclusive) const
     locate(areas, y, inclusive, area, column);
     // A set's last column runs to the page's foot when it is the page's last.
     if (area + 1 == areas.size() || column + 1 < areas[area].count)
-        return static_cast<int>(std::min<int64_t>(int64_t(areas[area].from) + int64_t(column + 1) * areas[area].height,
-                                                  0x3FFFFFFF));
+        return static_cast<int>(
+            std::min<int64_t>(int64_t(areas[area].from) + areas[area].offset(column + 1), 0x3FFFFFFF));
     return areas[area + 1].from;
 }
 
@@ -172,8 +274,7 @@ int ZV_RichTextPage::columnTop(int y) const
     size_t area = 0;
     int column = 0;
     locate(areas, y, false, area, column);
-    return static_cast<int>(std::min<int64_t>(int64_t(areas[area].from) + int64_t(column) * areas[area].height,
-                                              0x3FFFFFFF));
+    return static_cast<int>(std::min<int64_t>(int64_t(areas[area].from) + areas[area].offset(column), 0x3FFFFFFF));
 }
 
 std::vector<std::pair<int, int>> ZV_RichTextPage::columnBands() const
@@ -183,9 +284,9 @@ std::vector<std::pair<int, int>> ZV_RichTextPage::columnBands() const
     for (size_t i = 0; i < areas.size(); ++i)
         for (int k = 0; k < areas[i].count; ++k)
         {
-            const int top = areas[i].from + k * areas[i].height;
+            const int top = static_cast<int>(areas[i].from + areas[i].offset(k));
             const bool last = k + 1 == areas[i].count;
-            out.push_back(std::make_pair(top, !last ? top + areas[i].height
+            out.push_back(std::make_pair(top, !last ? top + areas[i].heightOf(k)
                                               : i + 1 < areas.size() ? areas[i + 1].from
                                                                      : m_layoutTop + layoutCapacity()));
         }
@@ -210,9 +311,13 @@ int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
     ColumnArea a;
     a.count = count;
     a.gap = gap;
-    // Below the last set: past all of its columns when it has several.
-    a.from = std::max(from, last.count > 1 ? last.from + last.count * last.height : from);
-    a.drop = last.drop + (last.count > 1 ? (last.count - 1) * last.height : 0);
+    // Below the last set: past all of its columns when it has several, its
+    // paginated top below the tallest of them.
+    int tallest = 0;
+    for (int k = 0; k < last.count; ++k)
+        tallest = std::max(tallest, last.heightOf(k));
+    a.from = std::max(from, last.count > 1 ? static_cast<int>(last.from + last.offset(last.count)) : from);
+    a.drop = last.drop + (last.count > 1 ? static_cast<int>(last.offset(last.count)) - tallest : 0);
     const int main = std::max(0, GetMainTextDrawAreaHeight());
     const int used = a.from - a.drop - m_layoutTop;
     a.height = std::max(0, main - used);
@@ -289,7 +394,7 @@ Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayou
     locate(areas, p.y, inclusive, area, k);
     const ColumnArea& a = areas[area];
     return Point<kPaginatedSpace>(p.x + main.left + columnLeft(a, k),
-                                  p.y - a.drop - m_layoutTop - k * a.height + m_paginatedTop + main.top);
+                                  static_cast<int>(p.y - a.drop - m_layoutTop - a.offset(k) + m_paginatedTop + main.top));
 }
 
 Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const
@@ -320,10 +425,10 @@ Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginate
     }
     const int dx = std::max(0, std::min(x - columnLeft(a, k), a.widthOf(k)));
     // Within the column's height (the last column of the last set runs on).
-    int down = dy + a.drop + m_layoutTop + k * a.height;
-    if (a.count > 1 && area + 1 < areas.size())
-        down = std::min(down, a.from + (k + 1) * a.height - 1);
-    return Point<kLayoutSpace>(dx, down);
+    int64_t down = int64_t(dy) + a.drop + m_layoutTop + a.offset(k);
+    if (a.count > 1 && (area + 1 < areas.size() || (!a.heights.empty() && k + 1 < a.count)))
+        down = std::min<int64_t>(down, a.from + a.offset(k + 1) - 1);
+    return Point<kLayoutSpace>(dx, static_cast<int>(std::min<int64_t>(down, 0x3FFFFFFF)));
 }
 
 ZV_RichTextPage::State ZV_RichTextPage::state() const
@@ -337,6 +442,11 @@ ZV_RichTextPage::State ZV_RichTextPage::state() const
     s.closed = m_closed;
     s.footnoteRoom = m_footnoteRoom;
     s.footnotesUpTo = m_footnotesUpTo;
+    s.columnRooms = m_columnRooms;
+    s.columnNotesUpTo = m_columnNotesUpTo;
+    s.columnCarried = m_columnCarried;
+    s.columnFrom = m_columnFrom;
+    s.openedColumns = m_openedColumns;
     s.areas = m_areas;
     s.ownHeight = m_ownHeight;
     return s;
@@ -352,6 +462,11 @@ void ZV_RichTextPage::setState(const State& s)
     m_closed = s.closed;
     m_footnoteRoom = s.footnoteRoom;
     m_footnotesUpTo = s.footnotesUpTo;
+    m_columnRooms = s.columnRooms;
+    m_columnNotesUpTo = s.columnNotesUpTo;
+    m_columnCarried = s.columnCarried;
+    m_columnFrom = s.columnFrom;
+    m_openedColumns = s.openedColumns;
     m_areas = s.areas;
     m_ownHeight = s.ownHeight;
 }

@@ -29,7 +29,9 @@ public:
     // when a layout resumes after an edit.
     // A set of columns: from its layout top on, count columns of a height,
     // each width wide and gap apart; its paginated y is its layout y less
-    // drop (and less k heights in column k).
+    // drop (and less the heights of the columns before column k). A column
+    // of the page's own set stands shorter by the room its footnotes take at
+    // its foot (heights, where given).
     struct ColumnArea
     {
         int from = 0;
@@ -42,12 +44,26 @@ public:
         bool lines = false;
         // Each column's left edge and width (of columns of given widths).
         std::vector<int> lefts, widths;
+        // Each column's height where they differ.
+        std::vector<int> heights;
         int left(int k) const { return k < int(lefts.size()) ? lefts[size_t(k)] : k * (width + gap); }
         int widthOf(int k) const { return k < int(widths.size()) ? widths[size_t(k)] : width; }
+        int heightOf(int k) const { return k >= 0 && k < int(heights.size()) ? heights[size_t(k)] : height; }
+        // The layout height of the columns before column k.
+        int64_t offset(int k) const
+        {
+            if (heights.empty())
+                return int64_t(k) * height;
+            int64_t sum = 0;
+            for (int j = 0; j < k; ++j)
+                sum += heightOf(j);
+            return sum;
+        }
         bool operator==(const ColumnArea& o) const
         {
             return from == o.from && count == o.count && gap == o.gap && width == o.width && height == o.height &&
-                   drop == o.drop && lines == o.lines && lefts == o.lefts && widths == o.widths;
+                   drop == o.drop && lines == o.lines && lefts == o.lefts && widths == o.widths &&
+                   heights == o.heights;
         }
     };
 
@@ -65,12 +81,19 @@ public:
         uint8_t closed = 0;
         int footnoteRoom = 0;
         int footnotesUpTo = 0;
+        std::vector<int> columnRooms, columnNotesUpTo;
+        std::vector<std::vector<int>> columnCarried;
+        std::vector<int> columnFrom;
+        int openedColumns = 1;
         bool operator==(const State& o) const
         {
             return areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
                    firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
-                   closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo;
+                   closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo &&
+                   columnRooms == o.columnRooms && columnNotesUpTo == o.columnNotesUpTo &&
+                   columnCarried == o.columnCarried && columnFrom == o.columnFrom &&
+                   openedColumns == o.openedColumns;
         }
         bool operator!=(const State& o) const { return !(*this == o); }
     };
@@ -96,8 +119,30 @@ public:
     int footnoteRoom() const { return m_footnoteRoom; }
     int footnotesUpTo() const { return m_footnotesUpTo; }
     // Adds room for footnotes referenced before upTo, never so much that
-    // the used height of main text no longer fits above it.
-    void addFootnoteRoom(int room, int used, int upTo);
+    // the used height of main text no longer fits above it. On a page of
+    // several columns of its own the room is the column's (its notes stand
+    // at its foot, as wide as it, the column that much shorter) and used is
+    // the height the column holds.
+    void addFootnoteRoom(int room, int used, int upTo, int column = 0);
+    // The most room notes take on the page: its main-text height less a
+    // fifth of the page inside its margins, so that its text keeps that
+    // however long the notes (as LibreOffice lays them out; the rest goes
+    // on at the next page's foot).
+    int footnoteLimit() const;
+    // Makes the room of column k (the page's, without notesInColumns) room
+    // high, no higher than it was: what the notes of a full room show of
+    // their lines, whole.
+    void narrowFootnoteRoom(int k, int room);
+    // Whether the page's notes stand under their columns: its own set has
+    // several columns (a balanced set keeps its one height) and they are
+    // not kept across (setNotesAcross).
+    bool notesInColumns() const;
+    void setNotesAcross(bool across) { m_notesAcross = across; }
+    // The room kept at the foot of column k of the page's own set and the
+    // position up to which its references were counted (0 where it has
+    // none); the page's room on a page without notesInColumns.
+    int columnRoom(int k) const;
+    int columnNotesUpTo(int k) const;
     // A note that an earlier page began and this one continues: its
     // reference's position (-1: none) and how much of its layout (twips)
     // the earlier pages showed. carried: the references' positions of the
@@ -107,6 +152,16 @@ public:
     int continuedNote() const { return m_carried.empty() ? -1 : m_carried.front(); }
     int continuedFrom() const { return m_continuedFrom; }
     const std::vector<int>& carriedNotes() const { return m_carried; }
+    // Under columns: the notes the column before had no room for, standing
+    // at the foot of column k first (k 0: those of the page before), and
+    // how much of the first the column before showed.
+    const std::vector<int>& carriedNotes(int k) const;
+    int continuedFrom(int k) const;
+    void continueNoteInColumn(int k, const std::vector<int>& carried, int from);
+    // The columns of the page's own set the text has reached (their notes
+    // carried on from the column before).
+    int openedColumns() const { return m_openedColumns; }
+    void setOpenedColumns(int count) { m_openedColumns = count; }
     void continueNote(const std::vector<int>& carried, int from)
     {
         m_carried = carried;
@@ -202,6 +257,10 @@ public:
         m_endnotesNote = note;
         m_endnotesFrom = from;
     }
+    // A page after the main text's last that holds only the notes its last
+    // page had no room for, at its foot.
+    bool notesOnly() const { return m_notesOnly; }
+    void setNotesOnly() { m_notesOnly = true; }
     State state() const;
     void setState(const State& state);
 
@@ -221,12 +280,19 @@ private:
     uint32_t m_pageNumber;
     int m_footnoteRoom = 0;
     int m_footnotesUpTo = 0;
+    std::vector<int> m_columnRooms;
+    std::vector<int> m_columnNotesUpTo;
+    std::vector<std::vector<int>> m_columnCarried;
+    std::vector<int> m_columnFrom;
+    int m_openedColumns = 1;
     std::vector<int> m_carried;
     int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;
     int m_ownHeight = -1;
     int m_endnotesNote = -1;
     int m_endnotesFrom = 0;
+    bool m_notesOnly = false;
+    bool m_notesAcross = false;
 };
 
 } // namespace RTEngine

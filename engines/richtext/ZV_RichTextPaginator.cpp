@@ -155,6 +155,7 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::makePage(const ZV_RichTextLa
     if (previous && previous->section() != section)
         page->setHeaderFooterPageType(2);
     page->pageProperties() = getPageProperties(first);
+    page->setNotesAcross(m_notesAcross);
     return page;
 }
 
@@ -197,51 +198,144 @@ int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line)
 }
 
 std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPage& page, int end,
-                                                              const ZV_RichTextLayoutContext& context)
+                                                              const ZV_RichTextLayoutContext& context, int column)
 {
     std::vector<ZV_Footnote> notes;
     if (context.storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
         return notes;
     // The notes carried from the page before, in their order there (its
-    // footnotes above its endnotes), then the page's own.
-    const std::vector<int>& carried = page.carriedNotes();
+    // footnotes above its endnotes), then the page's own; under columns,
+    // the carried ones under the first and each column's own under it: those
+    // referenced after the columns before it counted theirs, up to where it
+    // counted its own.
+    int begin = page.firstCharPos();
+    if (page.notesInColumns())
+    {
+        for (int k = 0; k < column; ++k)
+            begin = std::max(begin, page.columnNotesUpTo(k));
+        end = std::min(end, page.columnNotesUpTo(column));
+    }
+    const std::vector<int>& carried = page.notesInColumns() ? page.carriedNotes(column) : page.carriedNotes();
     for (const int position : carried)
         context.provider().GetFootnotesIn(position, position + 1, notes);
     std::vector<ZV_Footnote> own;
-    if (end > page.firstCharPos())
-        context.provider().GetFootnotesIn(page.firstCharPos(), end, own);
+    if (end > begin)
+        context.provider().GetFootnotesIn(begin, end, own);
     for (ZV_Footnote& note : own)
         if (std::find(carried.begin(), carried.end(), note.position) == carried.end())
             notes.push_back(std::move(note));
     return notes;
 }
 
+int ZV_RichTextPaginator::NoteColumn(const ZV_RichTextPage& page, int y)
+{
+    if (!page.notesInColumns())
+        return 0;
+    return std::min(page.columnAt(y, false), page.pageProperties().ColumnCount() - 1);
+}
+
+int ZV_RichTextPaginator::NoteWidth(const ZV_RichTextPage& page, int column)
+{
+    if (!page.notesInColumns())
+        return page.pageProperties().GetMainTextDrawAreaRectangle().Width();
+    return page.columnAreas().front().widthOf(column);
+}
+
 void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
                                              const ZV_RichTextLayoutContext& context) const
 {
-    if (previous.footnoteRoom() <= kFootnoteSeparatorRoom || !context.fontFactory() || !context.mapper())
+    if (!context.fontFactory() || !context.mapper())
         return;
-    // The notes the page before holds, and where its room ends them.
-    const std::vector<ZV_Footnote> notes = PageFootnotes(previous, previous.footnotesUpTo(), context);
-    const int width = previous.pageProperties().GetMainTextDrawAreaRectangle().Width();
-    const FootnoteCut cut = CutFootnotes(notes, previous.continuedFrom(),
-                                         previous.footnoteRoom() - kFootnoteSeparatorRoom, width, context);
-    // A page that showed nothing of the note it continues (a line of it
-    // taller than the room) passes it on no further.
-    if (cut.index < 0 || (cut.index == 0 && previous.continuedNote() >= 0 && cut.shown <= previous.continuedFrom()))
-        return;
-    // The rest stands at this page's foot first, below a separator.
-    int64_t rest = kFootnoteSeparatorRoom;
-    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
-    {
-        const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
-        rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) - (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
-    }
+    // The notes the page before holds, and where its room ends them: under
+    // each of its columns, or across it.
+    const int columns = previous.notesInColumns() ? previous.pageProperties().ColumnCount() : 1;
+    const int width = NoteWidth(page, 0);
     std::vector<int> carried;
-    for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
-        carried.push_back(notes[i].position);
-    page.continueNote(carried, cut.shown);
+    int from = -1;
+    int64_t rest = kFootnoteSeparatorRoom;
+    for (int k = 0; k < columns; ++k)
+    {
+        const int room = previous.columnRoom(k);
+        // What a column had no room for went on under the next, if the text
+        // reached it.
+        if (room <= kFootnoteSeparatorRoom || (columns > 1 && k + 1 < previous.openedColumns()))
+            continue;
+        const std::vector<ZV_Footnote> notes = PageFootnotes(previous, previous.footnotesUpTo(), context, k);
+        const int skip = previous.continuedFrom(k);
+        const FootnoteCut cut =
+            CutFootnotes(notes, skip, room - kFootnoteSeparatorRoom, NoteWidth(previous, k), context);
+        // A page that showed nothing of the note it continues (a line of it
+        // taller than the room) passes it on no further.
+        if (cut.index < 0 ||
+            (cut.index == 0 && !previous.carriedNotes(k).empty() && cut.shown <= skip))
+            continue;
+        // The rest stands at this page's foot first, below a separator.
+        for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+        {
+            const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
+            const int shown = i == static_cast<size_t>(cut.index) && from < 0 ? cut.shown : 0;
+            rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) - shown);
+            carried.push_back(notes[i].position);
+        }
+        if (from < 0)
+            from = cut.shown;
+    }
+    if (carried.empty())
+        return;
+    page.continueNote(carried, from);
     page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
+    fitFullFootnoteRoom(page, 0, context);
+}
+
+void ZV_RichTextPaginator::fitFullFootnoteRoom(ZV_RichTextPage& page, int column,
+                                               const ZV_RichTextLayoutContext& context)
+{
+    const int room = page.columnRoom(column);
+    if (room < page.footnoteLimit() || room <= kFootnoteSeparatorRoom || !context.fontFactory() || !context.mapper())
+        return;
+    // A room the notes fill to its limit keeps what their whole lines take:
+    // the text has the rest.
+    const std::vector<ZV_Footnote> notes = PageFootnotes(page, page.footnotesUpTo(), context, column);
+    const FootnoteCut cut = CutFootnotes(notes, page.continuedFrom(column), room - kFootnoteSeparatorRoom,
+                                         NoteWidth(page, column), context);
+    if (cut.index >= 0)
+        page.narrowFootnoteRoom(column, kFootnoteSeparatorRoom + cut.used);
+}
+
+void ZV_RichTextPaginator::openColumnsTo(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context)
+{
+    const int count = page.pageProperties().ColumnCount();
+    if (!page.notesInColumns() || !context.fontFactory() || !context.mapper() ||
+        context.storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return;
+    for (int k = page.openedColumns(); k <= column && k < count; ++k)
+    {
+        page.setOpenedColumns(k + 1);
+        // The notes the column before shows in part or not at all go on at
+        // the foot of this one, before its own.
+        const int room = page.columnRoom(k - 1);
+        if (room <= kFootnoteSeparatorRoom)
+            continue;
+        const std::vector<ZV_Footnote> notes = PageFootnotes(page, page.footnotesUpTo(), context, k - 1);
+        const int skip = page.continuedFrom(k - 1);
+        const FootnoteCut cut =
+            CutFootnotes(notes, skip, room - kFootnoteSeparatorRoom, NoteWidth(page, k - 1), context);
+        if (cut.index < 0 || (cut.index == 0 && !page.carriedNotes(k - 1).empty() && cut.shown <= skip))
+            continue;
+        const int width = NoteWidth(page, k);
+        int64_t rest = kFootnoteSeparatorRoom;
+        std::vector<int> carried;
+        for (size_t i = static_cast<size_t>(cut.index); i < notes.size(); ++i)
+        {
+            const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, context);
+            rest += std::max(0, (bottoms.empty() ? 0 : bottoms.back()) -
+                                    (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
+            carried.push_back(notes[i].position);
+        }
+        page.continueNoteInColumn(k, carried, cut.shown);
+        page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, page.footnotesUpTo(), k);
+        fitFullFootnoteRoom(page, k, context);
+    }
 }
 
 int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine) const
@@ -250,18 +344,19 @@ int ZV_RichTextPaginator::FootnoteRoom(const ZV_RichTextLine& line, const ZV_Ric
     if (!context)
         return 0;
     const int first = line.GetAbsBegCharPos();
-    return FootnoteRoomFor(*context, first, first + line.length(), page, firstLine);
+    return FootnoteRoomFor(*context, first, first + line.length(), page, NoteColumn(page, line.TopLeftAbsY()),
+                           firstLine);
 }
 
-int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const
+int ZV_RichTextPaginator::FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end, int y) const
 {
     if (m_pages.empty() || m_pages.back()->closed())
         return 0;
-    return FootnoteRoomFor(context, begin, end, *m_pages.back());
+    return FootnoteRoomFor(context, begin, end, *m_pages.back(), NoteColumn(*m_pages.back(), y));
 }
 
 int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, int first, int end,
-                                          const ZV_RichTextPage& page, int* firstLine) const
+                                          const ZV_RichTextPage& page, int column, int* firstLine) const
 {
     const ZV_RichTextLayoutContext* context = &main;
     if (context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !context->fontFactory() ||
@@ -273,8 +368,8 @@ int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, 
     context->provider().GetFootnotesIn(std::max(first, page.footnotesUpTo()), end, notes);
     if (notes.empty())
         return 0;
-    const int width = page.pageProperties().GetMainTextDrawAreaRectangle().Width();
-    int64_t room = page.footnoteRoom() == 0 ? kFootnoteSeparatorRoom : 0;
+    const int width = NoteWidth(page, column);
+    int64_t room = page.columnRoom(column) == 0 ? kFootnoteSeparatorRoom : 0;
     if (firstLine)
     {
         const std::vector<int> bottoms = FootnoteLineBottoms(notes.front(), width, *context);
@@ -394,26 +489,41 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                 page = m_pages.back();
         }
     }
+    // A line that begins a column of the page's own takes there the notes
+    // the column before had no room for.
+    if (page->notesInColumns() && line.context())
+        openColumnsTo(*page, NoteColumn(*page, top), *line.context());
     // The line's footnotes go at the foot of its page: a line that would
     // then reach into them goes to the next page with its notes, unless it
     // is the page's first.
+    // Under columns of the page's own the notes stand at the foot of their
+    // reference's column: the column ends above them, a line that would
+    // reach into them goes to the next column.
     int firstNoteLine = 0;
     if (const int notes = FootnoteRoom(line, *page, &firstNoteLine))
     {
+        const bool inColumns = page->notesInColumns();
+        const int column = NoteColumn(*page, top);
+        const int columnTop = inColumns ? page->columnTop(top) : page->layoutTop();
         // Notes too long for any page stay with their reference, continued
         // on the next page, when their first line fits below it.
-        const int limit = page->layoutTop() + page->GetMainTextDrawAreaHeight();
-        const int full = page->pageProperties().GetMainTextDrawAreaRectangle().Height();
-        const bool split = int64_t(notes) + (bottom - top) > full && bottom <= limit - firstNoteLine;
-        if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > page->layoutTop() &&
+        const int limit = inColumns ? page->columnEnd(top, false) : page->layoutTop() + page->GetMainTextDrawAreaHeight();
+        // So do notes whose first line a room already full leaves no place
+        // for: they go on after the notes before them.
+        const int most = page->footnoteLimit();
+        const bool split = (int64_t(notes) + (bottom - top) > most && bottom <= limit - firstNoteLine) ||
+                           (page->columnRoom(column) > 0 && int64_t(page->columnRoom(column)) + firstNoteLine > most);
+        if (!onNewPage && mayPush && page == m_pages.back() && bottom > limit - notes && top > columnTop &&
             top < limit && !split)
         {
             shift = limit - top;
-            page->PadPage();
+            if (limit >= page->layoutTop() + page->layoutCapacity())
+                page->PadPage();
             ++m_pushes;
             return true;
         }
-        page->addFootnoteRoom(notes, bottom - page->layoutTop(), first + line.length());
+        page->addFootnoteRoom(notes, bottom - columnTop, first + line.length(), column);
+        fitFullFootnoteRoom(*page, column, *line.context());
     }
     // Where the paragraph begins, for a later page that begins inside it and
     // is laid out again from there: the paragraph's own top, below the space
@@ -582,10 +692,28 @@ void ZV_RichTextPaginator::CloseLastPage()
 
 void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& context)
 {
-    while (!m_pages.empty() && m_pages.back()->isEndnotesPage())
+    while (!m_pages.empty() && (m_pages.back()->isEndnotesPage() || m_pages.back()->notesOnly()))
         m_pages.pop_back();
     if (m_pages.empty() || !context.fontFactory() || !context.mapper())
         return;
+    // The notes the last page of text has no room for go on at the foot of
+    // pages of their own, of its size and margins.
+    const int length = std::max(0, m_adapter.GetDocumentLength());
+    for (int pages = 0; pages < kMaxNotePages; ++pages)
+    {
+        const ZV_RichTextPage& before = *m_pages.back();
+        PagePtr page(new ZV_RichTextPage(this, length, before.paginatedTop() + before.GetPaginatedRectangle().Height(),
+                                         before.layoutTop() + before.contentHeight(), before.section()));
+        page->pageProperties() = before.pageProperties();
+        page->setNotesAcross(before.pageProperties().ColumnCount() > 1 && !before.notesInColumns());
+        page->SetPageNumber();
+        page->setClosed(true);
+        page->setNotesOnly();
+        continueFootnotes(before, *page, context);
+        if (page->carriedNotes().empty())
+            break;
+        m_pages.push_back(page);
+    }
     std::vector<ZV_Footnote> notes;
     context.provider().GetEndnotes(notes);
     if (notes.empty())
@@ -604,7 +732,6 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
     properties.AdjustMarginsForMainText();
     const Rectangle<kPageSpace> main = properties.GetMainTextDrawAreaRectangle();
     const int layoutTop = last.layoutTop() + last.contentHeight();
-    const int length = m_adapter.GetDocumentLength();
     int used = 0;
     PagePtr page;
     for (size_t i = 0; i < notes.size(); ++i)
@@ -622,7 +749,7 @@ void ZV_RichTextPaginator::PlaceEndnotePages(const ZV_RichTextLayoutContext& con
             {
                 const ZV_RichTextPage& before = *m_pages.back();
                 const int top = before.paginatedTop() + before.GetPaginatedRectangle().Height();
-                page = PagePtr(new ZV_RichTextPage(this, std::max(0, length), top, layoutTop, before.section()));
+                page = PagePtr(new ZV_RichTextPage(this, length, top, layoutTop, before.section()));
                 page->pageProperties() = properties;
                 page->SetPageNumber();
                 page->setClosed(true);

@@ -61,6 +61,12 @@ public:
     static const int kPageGap = 8;
     // A line or row is pushed to a later page at most this often.
     static const int kMaxPushes = 2;
+    // Whether the pages made from now on keep their notes across the page
+    // rather than under their own columns (ZV_RichTextPage::notesInColumns).
+    void setNotesAcrossColumns(bool across) { m_notesAcross = across; }
+    // Pages of notes alone after the text, at most (each shows a line of
+    // them at least).
+    static const int kMaxNotePages = 10000;
 
     ZV_RichTextPaginator(const ZV_DomAdapter& adapter, const HeaderFooterHeights* view = nullptr);
     virtual ~ZV_RichTextPaginator();
@@ -153,12 +159,20 @@ public:
     // The room the footnotes referenced at main-text positions begin to end
     // would take at the foot of the open last page besides those it holds
     // (0 without an open page): what lines laid out ahead need below them.
-    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end) const;
+    // y: the layout y of the line they follow (its column's notes).
+    int FootnoteRoomAhead(const ZV_RichTextLayoutContext& context, int begin, int end, int y) const;
     // The notes at page's foot, in order: the one it continues from an
     // earlier page (see ZV_RichTextPage::continuedNote) and those after it,
-    // then those its text references before end.
+    // then those its text references before end; on a page whose notes
+    // stand under their columns, those under column (the continued ones
+    // under the first).
     static std::vector<ZV_Footnote> PageFootnotes(const ZV_RichTextPage& page, int end,
-                                                  const ZV_RichTextLayoutContext& context);
+                                                  const ZV_RichTextLayoutContext& context, int column = 0);
+    // The column of the page's own set whose foot holds the notes of a line
+    // at layout y (0 where the notes stand across the page), and the width
+    // the notes there are laid out in.
+    static int NoteColumn(const ZV_RichTextPage& page, int y);
+    static int NoteWidth(const ZV_RichTextPage& page, int column);
 
 private:
     // Whether the line's text comes straight after a column break (outside
@@ -171,11 +185,17 @@ private:
     int FootnoteRoom(const ZV_RichTextLine& line, const ZV_RichTextPage& page, int* firstLine = nullptr) const;
     // The same for positions first to end, laid out from context.
     int FootnoteRoomFor(const ZV_RichTextLayoutContext& context, int first, int end, const ZV_RichTextPage& page,
-                        int* firstLine = nullptr) const;
+                        int column, int* firstLine = nullptr) const;
     // A new page after previous: the notes previous could not show whole
     // continue at its foot.
     void continueFootnotes(const ZV_RichTextPage& previous, ZV_RichTextPage& page,
                            const ZV_RichTextLayoutContext& context) const;
+    // A room of notes at its limit on page (under column) narrowed to the
+    // whole lines it shows.
+    static void fitFullFootnoteRoom(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context);
+    // The text reaching column of page's own set: each column it reaches
+    // anew takes the notes the one before could not show.
+    static void openColumnsTo(ZV_RichTextPage& page, int column, const ZV_RichTextLayoutContext& context);
     // Header and footer room made on a page of its section and type.
     void fitHeaderAndFooter(ZV_RichTextPage& page) const;
     PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;
@@ -186,6 +206,7 @@ private:
     // While pages are laid out again from the saved ones (save_pages to
     // restore_pages()).
     bool m_replaying = false;
+    bool m_notesAcross = false;
     const ZV_DomAdapter& m_adapter;
     uint8_t m_printLayout;
     const HeaderFooterHeights* m_view;

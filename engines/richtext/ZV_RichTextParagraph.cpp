@@ -79,7 +79,7 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
     ahead.ends = at >= m_length;
     if (ahead.lines > 0)
         ahead.notes = m_context->paginator().FootnoteRoomAhead(*m_context, GetAbsBegCharPos() + next,
-                                                               GetAbsBegCharPos() + at);
+                                                               GetAbsBegCharPos() + at, line.TopLeftAbsY());
     return ahead;
 }
 

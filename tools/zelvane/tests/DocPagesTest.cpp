@@ -540,6 +540,49 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes on pages of two columns stand at the foot of their reference's
+// column, as wide as it, below a separator of their own, and that column
+// ends above them while the other runs on, as LibreOffice lays out the
+// .doc and the .docx (footnote_check.py columns): each column has as many
+// lines as LibreOffice's, its notes' lines the same words within 2 points
+// of their baselines. The notes stood across the page, at its width, and
+// every column ended above them. A note longer than its column's foot can
+// hold (longcolumns: 78 lines) goes on at the next column's foot, before
+// that column's text ends (43 lines under 10 of text, 35 under 16), not on
+// the next page. A first section of columns that a
+// continuous section follows is a band of the page's text in LibreOffice:
+// its note stands across the page (sectioncolumns).
+TEST(DocPages, FootnotesStandUnderTheirColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-columns");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", kind, "--outdir", dir, dir + "/columns.fodt", dir + "/sectioncolumns.fodt",
+                          dir + "/longcolumns.fodt"},
+                         dir))
+            << kind;
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
+                                             dir + "/columns." + kind, dir + "/sectioncolumns." + kind,
+                                             dir + "/longcolumns." + kind},
+                                            dir))
+            << kind;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {script, "columns", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"columns.doc pages=2 same ", "columns.docx pages=2 same ", "longcolumns.doc pages=3 same ",
+                             "longcolumns.docx pages=3 same ", "sectioncolumns.doc pages=1 same ",
+                             "sectioncolumns.docx pages=1 same "})
+        EXPECT_NE(std::string::npos, r.out.find(name)) << name << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A note's own formatting decides where its words stand, as the main
 // text's does: bold, italic, 14-point and underlined red runs on one line, a
 // centred paragraph, a right-aligned one with space above holding a run in
@@ -595,20 +638,28 @@ TEST(DocPages, EndnotesStandWhereLibreOfficeDrawsThem)
     for (const char* kind : {"doc", "docx"})
     {
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/endnotes.fodt",
-                                             dir + "/endpages.fodt", dir + "/endletters.fodt"},
+                                             dir + "/endpages.fodt", dir + "/endletters.fodt",
+                                             dir + "/endfooter.fodt"},
                                             dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/endnotes." + kind, dir + "/endpages." + kind},
+                                             dir + "/endnotes." + kind, dir + "/endpages." + kind,
+                                             dir + "/endfooter." + kind},
                                             dir))
             << kind;
     }
     const HostResult r = runProgram(ZV_PYTHON, {script, "endnotes", hostProgram(), dir});
     ASSERT_EQ(0, r.status) << r.err;
     // A .docx's endnotes filling five pages go on from one page to the next
-    // where LibreOffice's do (a .doc's too long for their page's foot are cut
-    // there, as footnotes are).
-    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 "})
+    // where LibreOffice's do. A .doc's stand at their page's foot as
+    // footnotes do, taking at most four fifths of the page: its text keeps
+    // 9 and 6 lines on the first two pages, the notes fill 44 lines of each
+    // and go on at the foot of five pages after the text (ours cut them to
+    // the room left and pushed the text on, 2 or 3 lines a page over six
+    // pages). With a footer the text keeps a fifth of the page inside the
+    // margins, the footer counted in (9 and 6 lines, 42 note lines a page).
+    for (const char* name : {"endnotes.doc pages=2 ", "endnotes.docx pages=3 ", "endpages.docx pages=6 ",
+                             "endpages.doc pages=7 ", "endfooter.doc pages=7 ", "endfooter.docx pages=6 "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

@@ -13,12 +13,16 @@ left out.
 
 usage: footnote_check.py make WORKDIR: writes WORKDIR/notes.fodt,
 WORKDIR/endnotes.fodt, WORKDIR/endpages.fodt (endnotes filling five pages),
+WORKDIR/endfooter.fodt (endpages with a footer),
 WORKDIR/endletters.fodt (endnotes numbered A, B and one with a mark of its
 own), WORKDIR/kinds.fodt (notes of other kinds: a field, a mark of its own,
 an endnote), WORKDIR/styled.fodt (notes of their own formatting) and
 WORKDIR/widow.fodt (a paragraph whose second line's note moves it on),
-WORKDIR/long.fodt (a note longer than a page) and
-prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
+WORKDIR/long.fodt (a note longer than a page), WORKDIR/columns.fodt (pages
+of two columns, each column referencing a note), WORKDIR/longcolumns.fodt (the
+same with a note longer than its column's foot holds), WORKDIR/sectioncolumns.fodt
+(a first section of columns, a note in them, a continuous section after it)
+and prints their paths; footnote_check.py foot ZELVANE FILE OUTDIR prints the
 text of each line doc-render draws below the first page's top third;
 footnote_check.py numbers ZELVANE FILE OUTDIR prints 'N after=DX
 raised=DY' for each note number there (see numbers); footnote_check.py
@@ -30,7 +34,11 @@ pages=N body=same|differ notes=same|differ ours=[...] libreoffice=[...]',
 each page as (main lines, [note line offsets from the last main line, or
 from the top of a page of notes alone]); footnote_check.py endnotes ZELVANE
 WORKDIR does the same for endnotes.doc and .docx, then endpages.doc and
-.docx; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
+.docx and endfooter.doc and .docx; footnote_check.py columns ZELVANE WORKDIR prints, for columns.doc and
+.docx, 'NAME.KIND pages=N same|differ' and each page's columns as (main
+lines, note lines: their baseline and words) for ours and LibreOffice's
+(see columns), the same for longcolumns.doc and .docx, then for
+sectioncolumns.doc and .docx taken across the page; footnote_check.py same-part SOURCE SAVED [MEMBER] prints 'MEMBER
 same|differs' for the two packages' members (word/footnotes.xml unless
 named).
 """
@@ -46,6 +54,8 @@ NOTE = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima
 NOTES = {1: 6, 3: 40, 4: 10, 9: 12, 14: 70}
 ENDNOTE = "oscar papa quebec romeo sierra tango uniform victor whiskey xray yankee zulu".split()
 ENDNOTES = {2: 8, 9: 28, 12: 48}
+# Paragraph index: words of its note, on pages of two columns.
+COLUMN_NOTES = {1: 30, 9: 12, 17: 6}
 
 
 def text(n, start, words=WORDS):
@@ -70,10 +80,10 @@ def make(work, notes=None, name="notes"):
     write_document(os.path.join(work, name + ".fodt"), body)
 
 
-def write_document(path, body, styles=""):
+def write_document(path, body, styles="", footer=False):
     """A flat text document of US Letter pages, 12-point paragraphs of the
     body's XML and 10-point notes; styles: more of the document's styles
-    (its notes' numbering)."""
+    (its notes' numbering); footer: a footer 'Page N of M' on each page."""
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -94,8 +104,13 @@ def write_document(path, body, styles=""):
 ''' + styles + '''</office:styles>
 <office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
  fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
- fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+ fo:margin-right="2.54cm"/>''' + ('<style:footer-style><style:header-footer-properties fo:min-height="0.5cm"/>'
+                                   '</style:footer-style>' if footer else '') + '''</style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">''' + (
+        '<style:footer><text:p>Page <text:page-number text:select-page="current">1</text:page-number> of '
+        '<text:page-count>1</text:page-count></text:p></style:footer>' if footer else '') + '''</style:master-page>
+</office:master-styles>
 <office:body><office:text>
 ''' + "\n".join(body) + '''
 </office:text></office:body></office:document>
@@ -131,6 +146,9 @@ def make_endnotes(work):
             words[10 + 20 * n] += note("endnote", p * 4 + n + 1, text(400, p * 4 + n, ENDNOTE))
         long_notes.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
     write_document(os.path.join(work, "endpages.fodt"), long_notes)
+    # The same with a footer: the text keeps a fifth of the page inside the
+    # margins, the footer counted in.
+    write_document(os.path.join(work, "endfooter.fodt"), long_notes, footer=True)
     # Endnotes numbered in capital letters, one with a mark of its own.
     marked = ('<text:note text:id="edn3" text:note-class="endnote"><text:note-citation text:label="%s">%s'
               '</text:note-citation><text:note-body><text:p text:style-name="Endnote">Marked endnote.</text:p>'
@@ -139,6 +157,44 @@ def make_endnotes(work):
                    ['<text:p text:style-name="Standard">First%s second%s third%s.</text:p>' %
                     (note("endnote", 1, "First endnote."), note("endnote", 2, "Second endnote."), marked)],
                    '<text:notes-configuration text:note-class="endnote" style:num-format="A" text:start-value="0"/>')
+
+
+def make_columns(work, notes=None, name="columns"):
+    """Pages of two columns 1.27 cm apart: a note of three lines referenced
+    in the first column of page 1, one of two lines in its second, one of a
+    line on page 2's first (notes: other notes, by paragraph)."""
+    notes = COLUMN_NOTES if notes is None else notes
+    body = []
+    for p in range(22):
+        words = text(60, p).split(" ")
+        if p in notes:
+            n = sorted(notes).index(p) + 1
+            words[20] += note("footnote", n, text(notes[p], p, NOTE))
+        body.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
+    path = os.path.join(work, name + ".fodt")
+    write_document(path, body)
+    with open(path, encoding="utf-8") as f:
+        flat = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(flat.replace('fo:margin-right="2.54cm"/>', 'fo:margin-right="2.54cm"><style:columns '
+                             'fo:column-count="2" fo:column-gap="1.27cm"/></style:page-layout-properties>'))
+
+
+def make_section_columns(work):
+    """A first section of two columns whose first column references a note
+    of three lines, a continuous section across the page after it: the
+    columns, balanced on the page, stand as a band of the page's text."""
+    columns = []
+    for p in range(6):
+        words = text(60, p).split(" ")
+        if p == 1:
+            words[20] += note("footnote", 1, text(30, p, NOTE))
+        columns.append('<text:p text:style-name="Standard">%s</text:p>' % " ".join(words))
+    body = ['<text:section text:style-name="S2" text:name="S">%s</text:section>' % "".join(columns)]
+    body += ['<text:p text:style-name="Standard">%s</text:p>' % text(60, p + 7) for p in range(3)]
+    path = os.path.join(work, "sectioncolumns.fodt")
+    write_document(path, body, '<style:style style:name="S2" style:family="section"><style:section-properties>'
+                   '<style:columns fo:column-count="2" fo:column-gap="1.27cm"/></style:section-properties></style:style>')
 
 
 def make_widow(work):
@@ -422,6 +478,63 @@ def check(zelvane, work, names=("notes",)):
               (name, kind, len(ours), "same" if body else "differ", "same" if notes else "differ", ours, theirs))
 
 
+def column_lines(items, middle):
+    """[(x, baseline, words)] of a page split into its two columns at x
+    middle: per column (main lines, [(note line baseline, words)]), a line
+    of notes told by its words, the notes' numbers left out."""
+    out = []
+    for left in (True, False):
+        lines = {}
+        for x, y, words in items:
+            if (x < middle) == left:
+                for line_y in lines:
+                    if abs(line_y - y) < 2:
+                        y = line_y
+                        break
+                lines.setdefault(y, []).extend(words)
+        body = [y for y, words in lines.items() if not is_note(words)]
+        notes = [(y, " ".join(w for w in (re.sub(r"^[0-9]+", "", w) for w in words) if w))
+                 for y, words in sorted(lines.items()) if is_note(words)]
+        out.append((len(body), notes))
+    return out
+
+
+def columns(zelvane, work, name="columns", middle=306):
+    """Per page and column (split at x middle): as many main lines as
+    LibreOffice's, the same note lines (the same words: the notes laid out
+    at the column's width, under their own column) each within 2 points of
+    its baseline."""
+    for kind in ("doc", "docx"):
+        path = os.path.join(work, name + "." + kind)
+        out = subprocess.run([zelvane, "doc-render", path, os.path.join(work, name + "-" + kind), "--text"],
+                             capture_output=True, text=True, check=True).stdout
+        pages = {}
+        for line in out.splitlines():
+            m = re.match(r'text (\d+) (-?\d+) (-?\d+) "(.*)"$', line)
+            if m and m.group(4).split() and not all(is_mark(w) for w in m.group(4).split()):
+                pages.setdefault(int(m.group(1)), []).append((int(m.group(2)), int(m.group(3)), m.group(4).split()))
+        ours = [column_lines(pages[n], middle) for n in sorted(pages)]
+        pdf = os.path.join(work, "lo-" + kind, name + ".pdf")
+        html = os.path.join(work, name + "-" + kind + ".html")
+        subprocess.run(["pdftotext", "-bbox", pdf, html], check=True)
+        theirs = []
+        for page in open(html, encoding="utf-8").read().split("<page")[1:]:
+            items = []
+            for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>',
+                                 page):
+                x, top, bottom, word = float(m.group(1)), float(m.group(2)), float(m.group(3)), m.group(4)
+                if bottom - top < 10 or word.isdigit():
+                    continue
+                items.append((x, round(top + 0.891 * (bottom - top) / 1.3, 1), [word]))
+            theirs.append(column_lines(items, middle))
+        same = len(ours) == len(theirs) and all(
+            a[0] == b[0] and len(a[1]) == len(b[1]) and
+            all(p[1] == q[1] and abs(p[0] - q[0]) <= 2 for p, q in zip(a[1], b[1]))
+            for ours_page, their_page in zip(ours, theirs) for a, b in zip(ours_page, their_page))
+        print("%s.%s pages=%d %s ours=%s libreoffice=%s" %
+              (name, kind, len(ours), "same" if same else "differ", ours, theirs))
+
+
 def same_part(source, saved, member="word/footnotes.xml"):
     with zipfile.ZipFile(source) as a, zipfile.ZipFile(saved) as b:
         print("%s %s" % (member, "same" if a.read(member) == b.read(member) else "differs"))
@@ -434,6 +547,11 @@ def main():
         make_kinds(os.path.abspath(sys.argv[2]))
         make_styled(os.path.abspath(sys.argv[2]))
         make_widow(os.path.abspath(sys.argv[2]))
+        make_columns(os.path.abspath(sys.argv[2]))
+        # A note longer than its column's foot holds: the rest at the next
+        # column's foot.
+        make_columns(os.path.abspath(sys.argv[2]), {1: 700}, "longcolumns")
+        make_section_columns(os.path.abspath(sys.argv[2]))
         # A note longer than a page: its first lines at the foot of its
         # reference's page, the rest at the next page's.
         make(os.path.abspath(sys.argv[2]), {2: 1500}, "long")
@@ -445,8 +563,13 @@ def main():
         styled(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     elif sys.argv[1] == "same-part":
         same_part(*sys.argv[2:5])
+    elif sys.argv[1] == "columns":
+        columns(sys.argv[2], os.path.abspath(sys.argv[3]))
+        columns(sys.argv[2], os.path.abspath(sys.argv[3]), "longcolumns")
+        # The band of columns: its notes across the page, at the page's width.
+        columns(sys.argv[2], os.path.abspath(sys.argv[3]), "sectioncolumns", 10 ** 6)
     elif sys.argv[1] == "endnotes":
-        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages"))
+        check(sys.argv[2], os.path.abspath(sys.argv[3]), ("endnotes", "endpages", "endfooter"))
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4:] or ("notes",))
 
