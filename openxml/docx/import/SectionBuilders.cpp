@@ -39,6 +39,10 @@ const SectionValue kSectionBreaks[] = {
 const SectionValue kSectionGrids[] = {{"default", 0}, {"linesAndChars", 1}, {"lines", 2}, {"snapToChars", 3}};
 const SectionValue kSectionOrientations[] = {{"portrait", 1}, {"landscape", 2}};
 const SectionValue kNoteRestarts[] = {{"continuous", 0}, {"eachSect", 1}, {"eachPage", 2}};
+// Where line numbers start again, as a .doc counts it.
+const SectionValue kLineRestarts[] = {{"newPage", 0}, {"newSection", 1}, {"continuous", 2}};
+// The text's place on the page between the margins, as a .doc counts it.
+const SectionValue kVerticalPlaces[] = {{"top", 0}, {"center", 1}, {"both", 2}, {"bottom", 3}};
 
 bool SectionInteger(const XmlNode& e, const char* local, int32_t& value)
 {
@@ -84,7 +88,8 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                               pgNumType = LocalNameCode("pgNumType"), titlePg = LocalNameCode("titlePg"),
                               footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr"),
                               numFmt = LocalNameCode("numFmt"), numStart = LocalNameCode("numStart"),
-                              numRestart = LocalNameCode("numRestart");
+                              numRestart = LocalNameCode("numRestart"), lnNumType = LocalNameCode("lnNumType"),
+                              vAlign = LocalNameCode("vAlign");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
     {
@@ -212,6 +217,27 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                     }
                 }
             }
+        }
+        else if (local == lnNumType)
+        {
+            // Line numbers: every how many lines, from what number, how far
+            // from the text, and where they start again; none without a
+            // count.
+            if (SectionInteger(e, "countBy", v) && v > 0 && v <= 0xFFFF)
+            {
+                w.setLineNumberingCountBy(static_cast<uint16_t>(v));
+                if (SectionInteger(e, "start", v) && v >= 0 && v <= 0xFFFF)
+                    w.setLineNumberStart(static_cast<uint16_t>(v));
+                if (SectionInteger(e, "distance", v) && v >= 0)
+                    w.setLineNumberDistance(v);
+                w.setLineNumberingRestart(
+                    SectionRowOf(WmlAttribute(e, LocalNameCode("restart")), kLineRestarts, row) ? row : 0);
+            }
+        }
+        else if (local == vAlign)
+        {
+            if (SectionRowOf(WmlAttribute(e, val), kVerticalPlaces, row))
+                w.setVerticalJustification(row);
         }
         else if (local == titlePg)
         {
