@@ -1,7 +1,9 @@
 #include "openxml/docx/export/SectionGenerators.h"
 
+#include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/word/WrdSectionProperties.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/SectionBuilders.h"
 
@@ -224,6 +226,39 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
                 }
             if (restart)
                 SectionSet(child, names, "start", SectionNumber(properties.getPageNumberStart()));
+        }
+        else if (name == "pgBorders" && !kept)
+        {
+            // The lines around the page: each side's line as a paragraph's,
+            // on which pages, behind the text or not, and whether their
+            // distance is taken from the page's edge.
+            const struct
+            {
+                const char* side;
+                bool set;
+                const WrdBorder& border;
+            } sides[] = {{"top", w.isTopBorderOverridden(), w.getTopBorder()},
+                         {"left", w.isLeftBorderOverridden(), w.getLeftBorder()},
+                         {"bottom", w.isBottomBorderOverridden(), w.getBottomBorder()},
+                         {"right", w.isRightBorderOverridden(), w.getRightBorder()}};
+            for (const auto& s : sides)
+            {
+                if (!s.set || s.border.borderType == 0 || s.border.borderType == WrdBorder::kNilBorder)
+                    continue;
+                XmlNode line = WriteBorderLine(SC_Border(s.border));
+                line.Attributes().emplace_back(names("space"), SectionNumber(s.border.space));
+                child.Children().emplace_back(names(s.side), std::move(line));
+            }
+            if (child.Children().empty())
+                return false;
+            static const char* const kPages[] = {"allPages", "firstPage", "notFirstPage"};
+            const int32_t pages = w.getPageBorderApplyTo();
+            if (pages == 1 || pages == 2)
+                SectionSet(child, names, "display", SectionText(kPages[pages]));
+            if (w.getPageBorderDepth() == 1)
+                SectionSet(child, names, "zOrder", SectionText("back"));
+            if (w.getPageBorderOffsetFrom() == 1)
+                SectionSet(child, names, "offsetFrom", SectionText("page"));
         }
         else if (name == "lnNumType" && !kept)
         {

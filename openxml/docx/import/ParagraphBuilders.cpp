@@ -342,6 +342,11 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
     }
 }
 
+void ReadWmlBorder(const XmlNode& side, WrdBorder& border)
+{
+    ReadParagraphBorder(side, border);
+}
+
 } } // namespace ORX::ZavOFilter
 
 namespace ZavO { namespace WML {

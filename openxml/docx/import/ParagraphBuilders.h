@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class WrdBorder;
+
 namespace ORX {
 namespace SCEngine { class SC_ParagraphProperties; class Scribent_DOM; }
 namespace ZavOFilter {
@@ -44,6 +46,10 @@ bool HoldsText(const OfficeOpenXML::XmlNode& node);
 void ReadParagraphProperties(const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& pPr,
                              SCEngine::SC_ParagraphProperties& properties,
                              const SCEngine::Scribent_DOM* document = nullptr);
+
+// One side of a border element (w:pBdr's, w:pgBorders') into a border
+// record: its kind of line, width, distance in points and colour.
+void ReadWmlBorder(const OfficeOpenXML::XmlNode& side, WrdBorder& border);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
 
 #include <list>
 
@@ -39,6 +40,14 @@ const SectionValue kSectionBreaks[] = {
 const SectionValue kSectionGrids[] = {{"default", 0}, {"linesAndChars", 1}, {"lines", 2}, {"snapToChars", 3}};
 const SectionValue kSectionOrientations[] = {{"portrait", 1}, {"landscape", 2}};
 const SectionValue kNoteRestarts[] = {{"continuous", 0}, {"eachSect", 1}, {"eachPage", 2}};
+// Where line numbers start again, as a .doc counts it.
+const SectionValue kLineRestarts[] = {{"newPage", 0}, {"newSection", 1}, {"continuous", 2}};
+// The text's place on the page between the margins, as a .doc counts it.
+const SectionValue kVerticalPlaces[] = {{"top", 0}, {"center", 1}, {"both", 2}, {"bottom", 3}};
+// Which pages have the page's border, as a .doc counts them.
+const SectionValue kBorderPages[] = {{"allPages", 0}, {"firstPage", 1}, {"notFirstPage", 2}};
+const SectionValue kBorderDepths[] = {{"front", 0}, {"back", 1}};
+const SectionValue kBorderOrigins[] = {{"text", 0}, {"page", 1}};
 
 bool SectionInteger(const XmlNode& e, const char* local, int32_t& value)
 {
@@ -84,7 +93,8 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                               pgNumType = LocalNameCode("pgNumType"), titlePg = LocalNameCode("titlePg"),
                               footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr"),
                               numFmt = LocalNameCode("numFmt"), numStart = LocalNameCode("numStart"),
-                              numRestart = LocalNameCode("numRestart");
+                              numRestart = LocalNameCode("numRestart"), lnNumType = LocalNameCode("lnNumType"),
+                              vAlign = LocalNameCode("vAlign"), pgBorders = LocalNameCode("pgBorders");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
     {
@@ -212,6 +222,55 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                     }
                 }
             }
+        }
+        else if (local == lnNumType)
+        {
+            // Line numbers: every how many lines, from what number, how far
+            // from the text, and where they start again; none without a
+            // count.
+            if (SectionInteger(e, "countBy", v) && v > 0 && v <= 0xFFFF)
+            {
+                w.setLineNumberingCountBy(static_cast<uint16_t>(v));
+                if (SectionInteger(e, "start", v) && v >= 0 && v <= 0xFFFF)
+                    w.setLineNumberStart(static_cast<uint16_t>(v));
+                if (SectionInteger(e, "distance", v) && v >= 0)
+                    w.setLineNumberDistance(v);
+                w.setLineNumberingRestart(
+                    SectionRowOf(WmlAttribute(e, LocalNameCode("restart")), kLineRestarts, row) ? row : 0);
+            }
+        }
+        else if (local == pgBorders)
+        {
+            // The lines around the page: on which pages, in front of or
+            // behind the text, their distance taken from the page's edge
+            // or from the text; each side read as a paragraph's.
+            if (SectionRowOf(WmlAttribute(e, LocalNameCode("display")), kBorderPages, row))
+                w.setPageBorderApplyTo(row);
+            if (SectionRowOf(WmlAttribute(e, LocalNameCode("zOrder")), kBorderDepths, row))
+                w.setPageBorderDepth(row);
+            if (SectionRowOf(WmlAttribute(e, LocalNameCode("offsetFrom")), kBorderOrigins, row))
+                w.setPageBorderOffsetFrom(row);
+            static const unsigned int top = LocalNameCode("top"), left = LocalNameCode("left"),
+                                      bottom = LocalNameCode("bottom"), right = LocalNameCode("right");
+            for (const XmlNode::Child& side : e.Children())
+            {
+                if (!IsWml(side.first))
+                    continue;
+                const unsigned int which = side.first.GetLocalName();
+                if (which == top)
+                    ReadWmlBorder(side.second, w.getTopBorderReference());
+                else if (which == left)
+                    ReadWmlBorder(side.second, w.getLeftBorderReference());
+                else if (which == bottom)
+                    ReadWmlBorder(side.second, w.getBottomBorderReference());
+                else if (which == right)
+                    ReadWmlBorder(side.second, w.getRightBorderReference());
+            }
+        }
+        else if (local == vAlign)
+        {
+            if (SectionRowOf(WmlAttribute(e, val), kVerticalPlaces, row))
+                w.setVerticalJustification(row);
         }
         else if (local == titlePg)
         {

@@ -193,6 +193,25 @@ std::vector<std::string> Lines(const std::string& path)
     return lines;
 }
 
+// The page's border where one is set: " pageborder=PAGES:DEPTH:FROM" and
+// each side as kind/width/distance/RRGGBB (top, left, bottom, right).
+std::string PageBorders(const WrdSectionProperties& w)
+{
+    if (!w.isTopBorderOverridden() && !w.isLeftBorderOverridden() && !w.isBottomBorderOverridden() &&
+        !w.isRightBorderOverridden())
+        return "";
+    std::string out = " pageborder=" + std::to_string(w.getPageBorderApplyTo()) + ":" +
+                      std::to_string(w.getPageBorderDepth()) + ":" + std::to_string(w.getPageBorderOffsetFrom());
+    for (const WrdBorder* b : {&w.getTopBorder(), &w.getLeftBorder(), &w.getBottomBorder(), &w.getRightBorder()})
+    {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02X%02X%02X", b->colour.red, b->colour.green, b->colour.blue);
+        out += " " + std::to_string(b->borderType) + "/" + std::to_string(b->lineWidth) + "/" +
+               std::to_string(b->space) + "/" + colour;
+    }
+    return out;
+}
+
 // "start+length break orient WxH" per section.
 std::vector<std::string> Sections(Scribent_DOM& document)
 {
@@ -201,6 +220,7 @@ std::vector<std::string> Sections(Scribent_DOM& document)
     {
         const SC_Section& s = static_cast<const SC_Section&>(**it);
         const SC_SectionProperties& p = *SC_SectionPropsRetriever::GetProperties(document, s);
+        const WrdSectionProperties& w = *p.getVeltrixObject();
         out.push_back(std::to_string(s.Anchor()) + "+" + std::to_string(s.NumChars()) + " " +
                       std::to_string(p.getBreak()) + " " + std::to_string(p.getPageOrientation()) + " " +
                       std::to_string(p.getPageWidth()) + "x" + std::to_string(p.getPageHeight()) + " cols=" +
@@ -210,7 +230,17 @@ std::vector<std::string> Sections(Scribent_DOM& document)
                       (p.getPageNumberRestart() || p.getNumberFormat()
                            ? " numbers=" + (p.getPageNumberRestart() ? std::to_string(p.getPageNumberStart()) : "-") +
                                  ":" + std::to_string(p.getNumberFormat())
-                           : ""));
+                           : "") +
+                      // Line numbers (every, from, distance, restart) and
+                      // the text's place between the margins, where set.
+                      (w.getLineNumberingCountBy()
+                           ? " lines=" + std::to_string(w.getLineNumberingCountBy()) + ":" +
+                                 std::to_string(w.getLineNumberStart()) + ":" +
+                                 std::to_string(w.getLineNumberDistance()) + ":" +
+                                 std::to_string(w.getLineNumberingRestart())
+                           : "") +
+                      (w.getVerticalJustification() ? " valign=" + std::to_string(w.getVerticalJustification()) : "") +
+                      PageBorders(w));
     }
     return out;
 }
@@ -243,6 +273,8 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
         const char* text;
         std::vector<std::string> sections;
         std::vector<std::string> written;
+        // Saved as a .doc, the sections read back the same.
+        bool throughDoc = false;
     };
     const std::string margins = kDefaultMargins;
     const Case cases[] = {
@@ -308,6 +340,45 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
               margins +
               "<w:pgNumType w:fmt=\"bogus\" w:start=\"12\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" "
               "w:num=\"1\"/><w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>"}},
+        // Line numbers and the text's place on the page (what a .doc
+        // saved from the package states); each element stays as it was.
+        {"<w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/><w:lnNumType w:countBy=\"5\" w:start=\"2\" "
+         "w:distance=\"360\" w:restart=\"newSection\"/><w:vAlign w:val=\"center\"/></w:sectPr></w:pPr></w:p>"
+         "<w:p/><w:sectPr><w:type w:val=\"continuous\"/><w:lnNumType w:countBy=\"3\"/><w:vAlign "
+         "w:val=\"bottom\"/></w:sectPr>",
+         "||",
+         {"0+1 0 1 12240x15840 cols=1 grid=0:0 lines=5:2:360:1 valign=1",
+          "1+1 0 1 12240x15840 cols=1 grid=0:0 lines=3:0:0:0 valign=3"},
+         {"<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:lnNumType w:countBy=\"5\" w:start=\"2\" w:distance=\"360\" w:restart=\"newSection\"/><w:cols "
+              "w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:vAlign w:val=\"center\"/><w:docGrid "
+              "w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>",
+          "<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:lnNumType w:countBy=\"3\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:vAlign "
+              "w:val=\"bottom\"/><w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>"},
+         true},
+        // Lines around the page, on every page but the first, measured
+        // from the page's edge; a side of no line is none. The element
+        // stays as it was.
+        {"<w:p/><w:sectPr><w:type w:val=\"continuous\"/><w:pgBorders w:offsetFrom=\"page\" "
+         "w:display=\"notFirstPage\" w:zOrder=\"back\"><w:top w:val=\"double\" w:sz=\"6\" w:space=\"24\" "
+         "w:color=\"C00000\"/><w:left w:val=\"single\" w:sz=\"12\" w:space=\"40\" w:color=\"auto\"/>"
+         "<w:bottom w:val=\"dotted\" w:sz=\"4\" w:space=\"10\" w:color=\"00FF00\"/><w:right w:val=\"nil\"/>"
+         "</w:pgBorders></w:sectPr>",
+         "|",
+         {"0+1 0 1 12240x15840 cols=1 grid=0:0 pageborder=2:1:1 3/6/24/C00000 1/12/31/000000 6/4/10/00FF00 "
+          "0/0/0/000000"},
+         {"<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:pgBorders w:offsetFrom=\"page\" w:display=\"notFirstPage\" w:zOrder=\"back\"><w:top "
+              "w:val=\"double\" w:sz=\"6\" w:space=\"24\" w:color=\"C00000\"/><w:left w:val=\"single\" "
+              "w:sz=\"12\" w:space=\"40\" w:color=\"auto\"/><w:bottom w:val=\"dotted\" w:sz=\"4\" "
+              "w:space=\"10\" w:color=\"00FF00\"/><w:right w:val=\"nil\"/></w:pgBorders><w:cols "
+              "w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:docGrid w:type=\"default\" "
+              "w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>"},
+         true},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -327,6 +398,12 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
         const std::string twice = dir + "/twice" + std::to_string(n) + ".docx";
         Save(*again, twice, out);
         EXPECT_EQ(c.written, SavedSections(twice));
+        if (c.throughDoc)
+        {
+            std::unique_ptr<Scribent_DOM> doc = ThroughDoc(*document, dir + "/doc" + std::to_string(n) + ".doc");
+            ASSERT_TRUE(doc);
+            EXPECT_EQ(c.sections, Sections(*doc)) << c.body;
+        }
     }
 }
 

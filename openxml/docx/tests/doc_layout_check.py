@@ -16,7 +16,8 @@ export of the section case, DIR/lo-made/section.docx), and prints the cases' nam
   changes  an insertion and a deletion tracked, shown as accepted;
   spacing  words spaced wider and narrower, raised, lowered, scaled wider and not kerned;
   section  a portrait page, then a landscape section of other margins in two columns of their own
-           widths, its pages numbered in Roman numerals from 3.
+           widths, its pages numbered in Roman numerals from 3 and framed by a line of its own colour on
+           each side.
 
 check converts DIR/CASE.doc and DIR/CASE.docx (the .docx the test saved; for a case named CASE-back, a
 .docx LibreOffice made and the .doc the test saved from it, whose faces' families are not compared) to flat
@@ -231,7 +232,8 @@ CASES = {
 """ + PAGE % ("""<style:page-layout style:name="Broad">
    <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
      fo:margin-top="0.5in" fo:margin-bottom="0.75in" fo:margin-left="1.25in" fo:margin-right="0.6in"
-     style:num-format="i">
+     style:num-format="i" fo:border-top="1.5pt solid #c00000" fo:border-left="1.5pt solid #0000c0"
+     fo:border-bottom="1.5pt solid #00a000" fo:border-right="1.5pt solid #c0c000" fo:padding="0.1in">
     <style:columns fo:column-count="2">
      <style:column style:rel-width="5760*" fo:start-indent="0in" fo:end-indent="0.2in"/>
      <style:column style:rel-width="7056*" fo:start-indent="0.2in" fo:end-indent="0in"/>
@@ -437,6 +439,11 @@ def layout_facts(path):
         out.append("page %s %s %s %s numbers %s from %s" % (" ".join(str(v) for v in values),
                                                             count if count != "0" else "1", gap, shares,
                                                             p.get("{%s}num-format" % STYLE), restart))
+        # The lines around the page, each side's line and its distance from the text.
+        sides = [(p.get("{%s}border-%s" % (FO, a)) or p.get("{%s}border" % FO) or "none",
+                  twips(p.get("{%s}padding-%s" % (FO, a)) or p.get("{%s}padding" % FO)))
+                 for a in ("top", "bottom", "left", "right")]
+        out.append("page-borders %s" % " ".join("%s/%s" % (line, pad) for line, pad in sides))
     return out
 
 

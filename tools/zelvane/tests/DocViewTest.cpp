@@ -126,6 +126,67 @@ std::vector<int> baselines(const std::string& out)
 
 // --scroll moves the text up by as many points (and back down for a
 // negative scroll, which stops at the top).
+// The page preview of a .docx whose section has page borders (the
+// fixture's section with w:pgBorders added, measured from the page's edge):
+// each side is drawn in its own colour, as LibreOffice draws it; the same
+// package without them has none of those colours.
+TEST(DocView, PageBordersOfADocxAreDrawn)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-pageborders");
+    const std::string bordered = dir + "/bordered.docx";
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, zipfile\n"
+         "src = zipfile.ZipFile(sys.argv[1]); out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+         "sides = ''.join('<w:%s w:val=\"single\" w:sz=\"24\" w:space=\"24\" w:color=\"%s\"/>' % s for s in "
+         "(('top', 'C00000'), ('left', '0000C0'), ('bottom', '00A000'), ('right', 'C0C000')))\n"
+         "for i in src.infolist():\n"
+         "    data = src.read(i.filename)\n"
+         "    if i.filename == 'word/document.xml':\n"
+         "        text = data.decode()\n"
+         "        at = text.index('/>', text.index('<w:pgMar')) + 2\n"
+         "        data = (text[:at] + '<w:pgBorders w:offsetFrom=\"page\">' + sides + '</w:pgBorders>' + "
+         "text[at:]).encode()\n"
+         "    out.writestr(i, data)\n"
+         "out.close()\n",
+         kFixture, bordered});
+    ASSERT_EQ(0, made.status) << made.err;
+    // Pixels of each side's colour (red, blue, green and yellow) inside the
+    // preview's red frame.
+    const auto colours = [](const pg::Image& image) {
+        std::vector<int> count(4, 0);
+        for (int j = 3; j < image.height() - 3; ++j)
+            for (int i = 3; i < image.width() - 3; ++i)
+            {
+                const uint32_t p = image.pixel(i, j);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                count[0] += r > 0x90 && g < 0x50 && b < 0x50;
+                count[1] += b > 0x90 && r < 0x50 && g < 0x50;
+                count[2] += g > 0x70 && r < 0x50 && b < 0x50;
+                count[3] += r > 0x90 && g > 0x90 && b < 0x50;
+            }
+        return count;
+    };
+    for (const bool withBorders : {false, true})
+    {
+        const std::string png = dir + (withBorders ? "/bordered.png" : "/plain.png");
+        const HostResult r = runHost({"doc-view", withBorders ? bordered : kFixture, png, "--pages"});
+        ASSERT_EQ(0, r.status) << r.err;
+        pg::ImageRef preview = readPng(png);
+        ASSERT_TRUE(preview);
+        const std::vector<int> count = colours(*preview);
+        for (int side = 0; side < 4; ++side)
+        {
+            if (withBorders)
+                EXPECT_GT(count[side], 100) << "side " << side;
+            else
+                EXPECT_EQ(0, count[side]) << "side " << side;
+        }
+    }
+}
+
 TEST(DocView, ScrollMovesTheText)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
