@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "apps/presentation/core/PrezmoShapeController.h"
+#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "foundation/geometry/CsColour.h"
 
@@ -225,6 +229,143 @@ TEST(ShapeText, NumberFieldsFollowTheEditedText)
             PZEngine::ZV_PPT_RichText::GetRichText(loaded.presentation(), loaded.slide(0), box));
         undone->GetFields(fields, links);
         EXPECT_EQ(std::vector<int>{16}, fields) << row.what;
+    }
+}
+
+// The records of the shape's client text box, and the box itself.
+PZEngine::PZ_Object& clientTextBox(PZEngine::PZ_Object& shape)
+{
+    for (uint32_t i = 0; i < shape.NumChildren(); ++i)
+        if (shape.GetChild(i)->GetShapeType() == PptEshClientTextBox::RecordType)
+            return *shape.GetChild(i);
+    throw std::runtime_error("no client text box");
+}
+
+// The field records of the shape's text box in their order: a letter for
+// the kind (n slide number, d date and time, g generic date, h header, f
+// footer, r date with its own format) and the position.
+std::string fieldRecords(PZEngine::PZ_Object& shape)
+{
+    PZEngine::PZ_Object& box = clientTextBox(shape);
+    std::string out;
+    for (uint32_t i = 0; i < box.NumChildren(); ++i)
+    {
+        const EshObject* record = box.GetChild(i)->getEshObject();
+        const char* kind = nullptr;
+        int64_t at = 0;
+        if (dynamic_cast<const PptSlideNumberMCAtom*>(record))
+            kind = "n";
+        else if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(record))
+            kind = date->m_formatIndex == 3 ? "d" : "d?";
+        else if (dynamic_cast<const PptGenericDateMCAtom*>(record))
+            kind = "g";
+        else if (dynamic_cast<const PptHeaderMCAtom*>(record))
+            kind = "h";
+        else if (dynamic_cast<const PptFooterMCAtom*>(record))
+            kind = "f";
+        else if (dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
+            kind = "r";
+        if (!kind)
+            continue;
+        if (const PptSlideNumberMCAtom* n = dynamic_cast<const PptSlideNumberMCAtom*>(record))
+            at = n->m_position;
+        else if (const PptDateTimeMCAtom* d = dynamic_cast<const PptDateTimeMCAtom*>(record))
+            at = d->m_position;
+        else if (const PptGenericDateMCAtom* g = dynamic_cast<const PptGenericDateMCAtom*>(record))
+            at = g->m_position;
+        else if (const PptHeaderMCAtom* h = dynamic_cast<const PptHeaderMCAtom*>(record))
+            at = h->m_position;
+        else if (const PptFooterMCAtom* f = dynamic_cast<const PptFooterMCAtom*>(record))
+            at = f->m_position;
+        else if (const PptRTFDateTimeMCAtom* r = dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
+            at = r->m_position;
+        out += (out.empty() ? "" : " ") + std::string(kind) + std::to_string(at);
+    }
+    return out;
+}
+
+template <class T>
+void appendRecord(PZEngine::PZ_Object& box, T* record, int32_t position)
+{
+    record->m_position = decltype(record->m_position)(position);
+    box.InsertChild(*new PZEngine::GenericObject(*record), box.NumChildren());
+}
+
+// handouts.ppt's first text box with a field of each other kind after its
+// slide-number field, as PowerPoint stores them: a '*' in the text for each
+// and a record with the '*''s position after the text's records.
+const char16_t kFieldsText[] = u"Sans text, page *, date *, foot *, gen *, head *, own *";
+
+void addOtherFields(PZEngine::PZ_Object& shape)
+{
+    PZEngine::PZ_Object& box = clientTextBox(shape);
+    for (uint32_t i = 0; i < box.NumChildren(); ++i)
+        if (PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(box.GetChild(i)->getEshObject()))
+            chars->m_text = units(kFieldsText);
+    PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
+    date->m_formatIndex = 3;
+    appendRecord(box, date, 24);
+    appendRecord(box, new PptFooterMCAtom, 32);
+    appendRecord(box, new PptGenericDateMCAtom, 39);
+    appendRecord(box, new PptHeaderMCAtom, 47);
+    appendRecord(box, new PptRTFDateTimeMCAtom, 54);
+}
+
+// The date, header and footer fields keep their characters through typing,
+// deleting and pasting before them, and the undo of the editing puts them
+// back; a field whose character goes is gone.
+TEST(ShapeText, OtherFieldsFollowTheEditedText)
+{
+    const std::string all = "n16 d24 f32 g39 h47 r54";
+    const struct
+    {
+        const char* what;
+        int at, count;
+        const char16_t* typed; // null: the range removed; u"|": the copy of 0 to 5 pasted
+        std::string records;
+    } rows[] = {
+        {"typed at the start", 0, 0, u"New ", "n20 d28 f36 g43 h51 r58"},
+        {"typed just before the date", 24, 0, u"#", "n16 d25 f33 g40 h48 r55"},
+        {"typed just after the date", 25, 0, u"#", "n16 d24 f33 g40 h48 r55"},
+        {"the character before the footer deleted", 32, 0, nullptr, "n16 d24 f31 g38 h46 r53"},
+        {"a word before removed", 5, 6, nullptr, "n10 d18 f26 g33 h41 r48"},
+        {"the date deleted", 25, 0, nullptr, "n16 f31 g38 h46 r53"},
+        {"the footer and generic date replaced", 30, 10, u"Z", "n16 d24 h38 r45"},
+        {"the slide number's digit replaced", 16, 1, u"xy", "d25 f33 g40 h48 r55"},
+        {"pasted before the header", 45, 0, u"|", "n16 d24 f32 g39 h52 r59"},
+        {"typed at the end", 56, 0, u"!", all},
+    };
+    for (const auto& row : rows)
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        addOtherFields(shape.GetShape());
+        ASSERT_EQ(all, fieldRecords(shape.GetShape()));
+        shape.StartTextEditing();
+        // The slide number's digit stands for its '*' while editing.
+        ASSERT_EQ(u"Sans text, page 1, date *", shape.CopyText(0, 25));
+        if (row.typed && std::u16string(row.typed) == u"|")
+            shape.InsertPptRichText(uint32_t(row.at), shape.Copy(PzTextRange{0, 5}).get());
+        else if (row.typed)
+            shape.InsertText(PzTextRange{row.at, row.count}, row.typed);
+        else
+            shape.RemoveChars(PzTextRange{row.at, row.count});
+        shape.FinishTextEditing();
+        EXPECT_EQ(row.records, fieldRecords(shape.GetShape())) << row.what;
+        // Each field's record names a '*' of the text.
+        const std::u16string text = stored(shape);
+        for (size_t at = 0, from = 0; (from = row.records.find_first_of("dfghnr", at)) != std::string::npos;
+             at = from + 1)
+        {
+            const size_t place = std::stoul(row.records.substr(from + 1));
+            EXPECT_TRUE(place < text.size() && text[place] == u'*') << row.what << " " << row.records.substr(from);
+        }
+        EXPECT_EQ(1u, steps(loaded)) << row.what;
+        ASSERT_TRUE(loaded.controller->Undo());
+        EXPECT_EQ(all, fieldRecords(shape.GetShape())) << row.what;
+        ASSERT_TRUE(loaded.controller->Redo());
+        EXPECT_EQ(row.records, fieldRecords(shape.GetShape())) << row.what;
     }
 }
 
