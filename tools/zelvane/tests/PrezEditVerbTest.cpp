@@ -16,6 +16,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -379,6 +382,41 @@ TEST(PrezEditVerb, EditedSlideNumberFieldsStayFields)
     const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
     ASSERT_EQ(0, shown.status) << shown.err;
     EXPECT_NE(std::string::npos, shown.out.find("New Sans text, page2, date 12/14/26")) << shown.out;
+}
+
+// Date, header and footer fields in a text edited before them are saved at
+// their characters: our reading finds each record on its '*', LibreOffice
+// shows the date where the field now stands.
+TEST(PrezEditVerb, EditedTextKeepsItsDateHeaderAndFooterFieldsInPlace)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditdates");
+    const std::string fields = dir + "/fields.ppt", script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    {
+        prezmo_controller_fixture::Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        field_records::addOtherFields(*loaded.slide(0).GetChild(0));
+        ORX::PZ_App::ProgressObject progress(nullptr);
+        std::u16string message;
+        ASSERT_TRUE(loaded.document->SaveFile(fields, fields, progress, &message));
+    }
+    writeText(script, "shape 0\nedit-start\nselect 0 0\ntype New \nselect 36 0\nbackspace\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", fields, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\tNew Sans text, page{#}, date *, foot*, gen *, head *, own *"))
+        << text.out;
+    {
+        prezmo_controller_fixture::Loaded loaded(out);
+        EXPECT_EQ("n20 d28 f35 g42 h50 r57", field_records::fieldRecords(*loaded.slide(0).GetChild(0)));
+    }
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    EXPECT_NE(std::string::npos, shown.out.find("New Sans text")) << shown.out;
 }
 
 TEST(PrezEditVerb, SavesOverItsInput)

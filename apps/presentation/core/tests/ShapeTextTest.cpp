@@ -3,23 +3,21 @@
 // copies of ranges, and the formats merged over ranges and set on them
 // (mixed sizes, fonts, styles and colours, alignment, bullets, indents).
 #include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
 
 #include <gtest/gtest.h>
 
 #include "apps/presentation/core/PrezmoShapeController.h"
-#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
-#include "formats/powerpoint/PptEshClientRecords.h"
-#include "formats/powerpoint/PptFieldAtoms.h"
-#include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "foundation/geometry/CsColour.h"
 
 namespace shape_text_test {
 
 using namespace prezmo_controller_fixture;
+using namespace field_records;
 
 size_t steps(Loaded& loaded)
 {
@@ -230,85 +228,6 @@ TEST(ShapeText, NumberFieldsFollowTheEditedText)
         undone->GetFields(fields, links);
         EXPECT_EQ(std::vector<int>{16}, fields) << row.what;
     }
-}
-
-// The records of the shape's client text box, and the box itself.
-PZEngine::PZ_Object& clientTextBox(PZEngine::PZ_Object& shape)
-{
-    for (uint32_t i = 0; i < shape.NumChildren(); ++i)
-        if (shape.GetChild(i)->GetShapeType() == PptEshClientTextBox::RecordType)
-            return *shape.GetChild(i);
-    throw std::runtime_error("no client text box");
-}
-
-// The field records of the shape's text box in their order: a letter for
-// the kind (n slide number, d date and time, g generic date, h header, f
-// footer, r date with its own format) and the position.
-std::string fieldRecords(PZEngine::PZ_Object& shape)
-{
-    PZEngine::PZ_Object& box = clientTextBox(shape);
-    std::string out;
-    for (uint32_t i = 0; i < box.NumChildren(); ++i)
-    {
-        const EshObject* record = box.GetChild(i)->getEshObject();
-        const char* kind = nullptr;
-        int64_t at = 0;
-        if (dynamic_cast<const PptSlideNumberMCAtom*>(record))
-            kind = "n";
-        else if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(record))
-            kind = date->m_formatIndex == 3 ? "d" : "d?";
-        else if (dynamic_cast<const PptGenericDateMCAtom*>(record))
-            kind = "g";
-        else if (dynamic_cast<const PptHeaderMCAtom*>(record))
-            kind = "h";
-        else if (dynamic_cast<const PptFooterMCAtom*>(record))
-            kind = "f";
-        else if (dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
-            kind = "r";
-        if (!kind)
-            continue;
-        if (const PptSlideNumberMCAtom* n = dynamic_cast<const PptSlideNumberMCAtom*>(record))
-            at = n->m_position;
-        else if (const PptDateTimeMCAtom* d = dynamic_cast<const PptDateTimeMCAtom*>(record))
-            at = d->m_position;
-        else if (const PptGenericDateMCAtom* g = dynamic_cast<const PptGenericDateMCAtom*>(record))
-            at = g->m_position;
-        else if (const PptHeaderMCAtom* h = dynamic_cast<const PptHeaderMCAtom*>(record))
-            at = h->m_position;
-        else if (const PptFooterMCAtom* f = dynamic_cast<const PptFooterMCAtom*>(record))
-            at = f->m_position;
-        else if (const PptRTFDateTimeMCAtom* r = dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
-            at = r->m_position;
-        out += (out.empty() ? "" : " ") + std::string(kind) + std::to_string(at);
-    }
-    return out;
-}
-
-template <class T>
-void appendRecord(PZEngine::PZ_Object& box, T* record, int32_t position)
-{
-    record->m_position = decltype(record->m_position)(position);
-    box.InsertChild(*new PZEngine::GenericObject(*record), box.NumChildren());
-}
-
-// handouts.ppt's first text box with a field of each other kind after its
-// slide-number field, as PowerPoint stores them: a '*' in the text for each
-// and a record with the '*''s position after the text's records.
-const char16_t kFieldsText[] = u"Sans text, page *, date *, foot *, gen *, head *, own *";
-
-void addOtherFields(PZEngine::PZ_Object& shape)
-{
-    PZEngine::PZ_Object& box = clientTextBox(shape);
-    for (uint32_t i = 0; i < box.NumChildren(); ++i)
-        if (PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(box.GetChild(i)->getEshObject()))
-            chars->m_text = units(kFieldsText);
-    PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
-    date->m_formatIndex = 3;
-    appendRecord(box, date, 24);
-    appendRecord(box, new PptFooterMCAtom, 32);
-    appendRecord(box, new PptGenericDateMCAtom, 39);
-    appendRecord(box, new PptHeaderMCAtom, 47);
-    appendRecord(box, new PptRTFDateTimeMCAtom, 54);
 }
 
 // The date, header and footer fields keep their characters through typing,
