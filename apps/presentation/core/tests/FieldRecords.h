@@ -75,28 +75,29 @@ inline void appendRecord(PZEngine::PZ_Object& box, T* record, int32_t position)
     box.InsertChild(*new PZEngine::GenericObject(*record), box.NumChildren());
 }
 
-// handouts.ppt's first text box with a field of each other kind after its
+// handouts.ppt's first text box with a field of each other kind beside its
 // slide-number field, as PowerPoint stores them: a '*' in the text for each
-// and a record with the '*''s position after the text's records.
-inline const char16_t kFieldsText[] = u"Sans text, page *, date *, foot *, gen *, head *, own *";
+// and a record with the '*''s position after the text's records. The text
+// keeps the length of its paragraphs, so that its runs stay as they are.
+inline const char16_t kFieldsText[] = u"Sans text, page *, d *, f *, g *\rSerif *, * with a hyperlink";
 
 inline void addOtherFields(PZEngine::PZ_Object& shape)
 {
     PZEngine::PZ_Object& box = clientTextBox(shape);
     for (uint32_t i = 0; i < box.NumChildren(); ++i)
         if (PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(box.GetChild(i)->getEshObject()))
-            {
+        {
             chars->m_text = CsString();
             for (const char16_t* c = kFieldsText; *c; ++c)
                 chars->m_text.append(static_cast<unsigned short>(*c));
         }
     PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
     date->m_formatIndex = 3;
-    appendRecord(box, date, 24);
-    appendRecord(box, new PptFooterMCAtom, 32);
-    appendRecord(box, new PptGenericDateMCAtom, 39);
-    appendRecord(box, new PptHeaderMCAtom, 47);
-    appendRecord(box, new PptRTFDateTimeMCAtom, 54);
+    appendRecord(box, date, 21);
+    appendRecord(box, new PptFooterMCAtom, 26);
+    appendRecord(box, new PptGenericDateMCAtom, 31);
+    appendRecord(box, new PptHeaderMCAtom, 39);
+    appendRecord(box, new PptRTFDateTimeMCAtom, 42);
 }
 
 } // namespace field_records

@@ -235,7 +235,7 @@ TEST(ShapeText, NumberFieldsFollowTheEditedText)
 // back; a field whose character goes is gone.
 TEST(ShapeText, OtherFieldsFollowTheEditedText)
 {
-    const std::string all = "n16 d24 f32 g39 h47 r54";
+    const std::string all = "n16 d21 f26 g31 h39 r42";
     const struct
     {
         const char* what;
@@ -243,16 +243,17 @@ TEST(ShapeText, OtherFieldsFollowTheEditedText)
         const char16_t* typed; // null: the range removed; u"|": the copy of 0 to 5 pasted
         std::string records;
     } rows[] = {
-        {"typed at the start", 0, 0, u"New ", "n20 d28 f36 g43 h51 r58"},
-        {"typed just before the date", 24, 0, u"#", "n16 d25 f33 g40 h48 r55"},
-        {"typed just after the date", 25, 0, u"#", "n16 d24 f33 g40 h48 r55"},
-        {"the character before the footer deleted", 32, 0, nullptr, "n16 d24 f31 g38 h46 r53"},
-        {"a word before removed", 5, 6, nullptr, "n10 d18 f26 g33 h41 r48"},
-        {"the date deleted", 25, 0, nullptr, "n16 f31 g38 h46 r53"},
-        {"the footer and generic date replaced", 30, 10, u"Z", "n16 d24 h38 r45"},
-        {"the slide number's digit replaced", 16, 1, u"xy", "d25 f33 g40 h48 r55"},
-        {"pasted before the header", 45, 0, u"|", "n16 d24 f32 g39 h52 r59"},
-        {"typed at the end", 56, 0, u"!", all},
+        {"typed at the start", 0, 0, u"New ", "n20 d25 f30 g35 h43 r46"},
+        {"typed just before the date", 21, 0, u"#", "n16 d22 f27 g32 h40 r43"},
+        {"typed just after the date", 22, 0, u"#", "n16 d21 f27 g32 h40 r43"},
+        {"the character before the footer deleted", 26, 0, nullptr, "n16 d21 f25 g30 h38 r41"},
+        {"a word before removed", 5, 6, nullptr, "n10 d15 f20 g25 h33 r36"},
+        {"the date deleted", 22, 0, nullptr, "n16 f25 g30 h38 r41"},
+        {"the footer and generic date replaced", 25, 7, u"Z", "n16 d21 h33 r36"},
+        {"the slide number's digit replaced", 16, 1, u"xy", "d22 f27 g32 h40 r43"},
+        {"the paragraph break removed", 32, 1, nullptr, "n16 d21 f26 g31 h38 r41"},
+        {"pasted before the header", 38, 0, u"|", "n16 d21 f26 g31 h44 r47"},
+        {"typed at the end", 60, 0, u"!", all},
     };
     for (const auto& row : rows)
     {
@@ -263,7 +264,7 @@ TEST(ShapeText, OtherFieldsFollowTheEditedText)
         ASSERT_EQ(all, fieldRecords(shape.GetShape()));
         shape.StartTextEditing();
         // The slide number's digit stands for its '*' while editing.
-        ASSERT_EQ(u"Sans text, page 1, date *", shape.CopyText(0, 25));
+        ASSERT_EQ(u"Sans text, page 1, d *", shape.CopyText(0, 22));
         if (row.typed && std::u16string(row.typed) == u"|")
             shape.InsertPptRichText(uint32_t(row.at), shape.Copy(PzTextRange{0, 5}).get());
         else if (row.typed)
