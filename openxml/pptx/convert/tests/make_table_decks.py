@@ -37,8 +37,8 @@
                  predefined style {5C22544A-7EE6-4342-B048-85BDC9FD1C3A}
                  with its first row and banded rows
         chart    a chart frame (no chart part) added to slide 1
-        plain    slide 1's table without table style, cell borders and
-                 texts (the cells' margins and fills kept)
+        plain    slide 1's table without table style and cell borders
+                 (texts, margins and fills kept)
         shrunk   slide 5's table with its middle row at the height of the
                  others (LibreOffice writes the height its text needs)
 
@@ -358,8 +358,6 @@ def variant(name, deck, out):
                 if child.tag in (q(A, 'lnL'), q(A, 'lnR'), q(A, 'lnT'), q(A, 'lnB'), q(A, 'lnTlToBr'),
                                  q(A, 'lnBlToTr')):
                     tcpr.remove(child)
-        for t in tbl.iter(q(A, 't')):
-            t.text = ''
 
     def chart(root, _):
         tree = next(root.iter(q(P, 'spTree')))
