@@ -394,19 +394,29 @@ void DefaultStyledTextable::GatherUrlInfo(const PZ_Object& box, const PZ_Present
 void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions,
                                                 const std::vector<MetaFieldT>* others)
 {
+    // Given the other fields, the records go where the first field record
+    // stood (so that a text whose fields did not move keeps its records'
+    // order); slide numbers alone are appended.
+    uint32_t insertAt = NoIndex;
     for (uint32_t i = 0; i < box.NumChildren();)
     {
         const EshObject* record = box.GetChild(i)->getEshObject();
         if (box.GetChild(i)->GetShapeType() == PptSlideNumberMCAtom::RecordType ||
             (others && record && PptIsOtherMetaCharacter(*record)))
+        {
+            if (insertAt == NoIndex && others)
+                insertAt = i;
             box.DeleteChild(i);
+        }
         else
             ++i;
     }
+    if (insertAt == NoIndex)
+        insertAt = box.NumChildren();
     std::vector<std::unique_ptr<PptAtom>> records =
         FieldRecordsInOrder(positions, others ? *others : std::vector<MetaFieldT>());
     for (std::unique_ptr<PptAtom>& record : records)
-        appendTextRecord(box, record.release());
+        insertRecord(box, record.release(), insertAt++);
 }
 
 void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links)

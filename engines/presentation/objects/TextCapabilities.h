@@ -122,7 +122,8 @@ public:
                               std::vector<UrlInfoT>& out);
     // Deletes the box's slide-number records and appends one per position;
     // given the other fields too, their records are replaced as well and
-    // all of them written in the order of their positions.
+    // all of them written, in the order of their positions, where the first
+    // of them stood.
     static void SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions,
                                     const std::vector<MetaFieldT>* others = nullptr);
     // Gives each hyperlink pair the range of its link in the list (searched
