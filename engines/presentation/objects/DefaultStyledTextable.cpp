@@ -228,6 +228,10 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
         slide.appendOutline(static_cast<uint32_t>(reference->m_index), out, presentation, mode);
         return;
     }
+    // The date, header and footer fields whatever the runs, so that a text
+    // written back without a style record keeps their records (a text
+    // without one takes no formatting, links or slide numbers).
+    out.InsertMetaFields(others, 0);
     if (!style)
         return;
     const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(slide);
@@ -238,7 +242,6 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
     out.InsertUrlFields(links, 0);
     out.InsertSlideNumberFields(slideNumbers,
                                 static_cast<int>(presentation.FindSlideNumberByRefId(slide.GetPersistRef())), 0);
-    out.InsertMetaFields(others, 0);
 }
 
 bool DefaultStyledTextable::IsTextEmpty(const PZ_Slide& slide, const PZ_Presentation& presentation,

@@ -9,6 +9,7 @@
 
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "engines/presentation/objects/TextCapabilities.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptParaProperty.h"
@@ -287,6 +288,23 @@ TEST(ShapeText, OtherFieldsFollowTheEditedText)
         ASSERT_TRUE(loaded.controller->Redo());
         EXPECT_EQ(row.records, fieldRecords(shape.GetShape())) << row.what;
     }
+}
+
+// A text box without a style record keeps its date, header and footer
+// fields through an editing, moved with the text typed before them (such a
+// text reads no slide-number field).
+TEST(ShapeText, OtherFieldsOfATextWithoutRunsFollowTheEditedText)
+{
+    Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+    PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+    addOtherFields(shape.GetShape());
+    PZEngine::PZ_Object& box = clientTextBox(shape.GetShape());
+    box.DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
+    shape.StartTextEditing();
+    shape.InsertText(PzTextRange{0, 0}, u"New ");
+    shape.FinishTextEditing();
+    EXPECT_EQ("d25 f30 g35 h43 r46", fieldRecords(shape.GetShape()));
 }
 
 // Typing and deleting in a text moves its links with the words they are on,
