@@ -35,8 +35,7 @@ inline std::string fieldRecords(PZEngine::PZ_Object& shape)
     for (uint32_t i = 0; i < box.NumChildren(); ++i)
     {
         const EshObject* record = box.GetChild(i)->getEshObject();
-        const char* kind = nullptr;
-        int64_t at = 0;
+        std::string kind;
         if (dynamic_cast<const PptSlideNumberMCAtom*>(record))
             kind = "n";
         else if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(record))
@@ -49,21 +48,9 @@ inline std::string fieldRecords(PZEngine::PZ_Object& shape)
             kind = "f";
         else if (dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
             kind = "r";
-        if (!kind)
-            continue;
-        if (const PptSlideNumberMCAtom* n = dynamic_cast<const PptSlideNumberMCAtom*>(record))
-            at = n->m_position;
-        else if (const PptDateTimeMCAtom* d = dynamic_cast<const PptDateTimeMCAtom*>(record))
-            at = d->m_position;
-        else if (const PptGenericDateMCAtom* g = dynamic_cast<const PptGenericDateMCAtom*>(record))
-            at = g->m_position;
-        else if (const PptHeaderMCAtom* h = dynamic_cast<const PptHeaderMCAtom*>(record))
-            at = h->m_position;
-        else if (const PptFooterMCAtom* f = dynamic_cast<const PptFooterMCAtom*>(record))
-            at = f->m_position;
-        else if (const PptRTFDateTimeMCAtom* r = dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
-            at = r->m_position;
-        out += (out.empty() ? "" : " ") + std::string(kind) + std::to_string(at);
+        int64_t at = 0;
+        if (!kind.empty() && PptMetaCharacterPosition(*record, at))
+            out += (out.empty() ? "" : " ") + kind + std::to_string(at);
     }
     return out;
 }

@@ -37,8 +37,7 @@ inline CsString wide(const std::string& s)
 // "T:abc" characters, "B:abc" bytes, "S" style, "I3" special info with three
 // runs, "N5" slide number at 5, "D5" date field at 5, "F5" footer field at
 // 5, "R2-4" hyperlink range, "O1" outline reference 1, anything else a ruler
-// (left alone). Hyperlink containers
-// ("L7", "L-") are each test's own.
+// (left alone). Hyperlink containers ("L7", "L-") are each test's own.
 inline EshObject* makeTextRecord(const std::string& d)
 {
     const std::string rest = d.substr(1);

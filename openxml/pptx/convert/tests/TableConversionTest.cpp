@@ -96,7 +96,8 @@ std::string Cells(const PptTableInfoProviderImpl& table)
 // A segment whose line has no fill: nothing drawn.
 bool Unfilled(const PptShapeInfoProviderImpl& line)
 {
-    const boost::shared_ptr<PZX_LineFillProperty>* fill = line.GetLine() ? line.GetLine()->members.PrvGet<0>() : nullptr;
+    const boost::shared_ptr<PZX_LineFillProperty>* fill =
+        line.GetLine() ? line.GetLine()->members.PrvGet<0>() : nullptr;
     return fill && *fill && dynamic_cast<const PZX_NoFillProperty*>(fill->get());
 }
 
