@@ -3,6 +3,8 @@
 
 #include "formats/powerpoint/PptAtom.h"
 
+class EshObject;
+
 // Meta-character atoms: where a field sits in the text of its shape, in
 // characters from the start of that text.
 
@@ -58,3 +60,15 @@ public:
 
     int32_t m_position;
 };
+
+// The character position of a meta-character record (slide number, date and
+// time, generic date, header, footer, date with its own format); false for
+// any other record.
+bool PptMetaCharacterPosition(const EshObject& record, int64_t& position);
+// A date and time, generic date, header, footer or own-format date record
+// read as one: a meta-character other than the slide number.
+bool PptIsOtherMetaCharacter(const EshObject& record);
+// A copy of a meta-character record other than the slide number (its format
+// and the bytes after its fields as they are) placed at position; null for
+// any other record. The caller owns it.
+PptAtom* PptMetaCharacterAt(const EshObject& record, int32_t position);

@@ -208,21 +208,9 @@ void PrezmoShapeController::InsertPptRichText(uint32_t position, const PZEngine:
 void PrezmoShapeController::followEdit(uint32_t position, uint32_t count, uint32_t inserted)
 {
     std::vector<std::pair<uint32_t, uint32_t>> kept;
-    const uint64_t end = uint64_t(position) + count;
     for (std::pair<uint32_t, uint32_t> shown : m_shownFields)
-    {
-        const uint64_t first = shown.first, last = first + shown.second;
-        if (end <= first)
-        {
-            // Wholly after the edit (text typed just before the digits
-            // stays out of the field).
-            shown.first = uint32_t(first - count + inserted);
+        if (PZEngine::ZV_PPT_RichText::FollowEdit(shown.first, shown.second, position, count, inserted))
             kept.push_back(shown);
-        }
-        else if (position >= last)
-            kept.push_back(shown);
-        // Else the edit removed or split some of the digits: they are text.
-    }
     m_shownFields.swap(kept);
 }
 

@@ -22,6 +22,7 @@ RichTextSetCommand::Stored RichTextSetCommand::capture(const PZ_RichText& text) 
 {
     Stored out;
     text.GetFields(out.numbers, out.links);
+    text.GetMetaFields(out.others);
     out.chars.reset(new PptTextCharsAtom);
     out.style.reset(text.MergeTextChanges(*out.chars, m_presentation.FontTable(),
                                           m_presentation.GetColorSchemeOrEmpty(m_slide), false));
@@ -47,6 +48,7 @@ Smart_ptr<Command<CommandVisitor>> RichTextSetCommand::execute()
     text->InsertSlideNumberFields(
         m_stored.numbers, static_cast<int>(m_presentation.FindSlideNumberByRefId(m_slide.GetPersistRef())), 0);
     text->InsertUrlFields(m_stored.links, 0);
+    text->InsertMetaFields(m_stored.others, 0);
     Set(*text);
 
     m_stored = std::move(current);

@@ -44,6 +44,7 @@ private:
         std::unique_ptr<PptStyleTextPropertyAtom> style;
         std::vector<int> numbers;
         std::vector<UrlInfoT> links;
+        std::vector<MetaFieldT> others;
     };
     Stored capture(const PZ_RichText& text) const;
 

@@ -15,6 +15,7 @@
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptObjectContainer.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -283,6 +284,7 @@ void PZ_Slide::appendOutline(uint32_t index, PZ_RichTextBase& text, const PZ_Pre
     uint32_t position = start;
     std::vector<int> slideNumbers;
     std::vector<UrlInfoT> links;
+    std::vector<MetaFieldT> others;
     const OutlineRange range = rangeOf(list, index);
     for (uint32_t i = range.begin; i < range.end; ++i)
     {
@@ -310,6 +312,12 @@ void PZ_Slide::appendOutline(uint32_t index, PZ_RichTextBase& text, const PZ_Pre
         {
             slideNumbers.push_back(number->m_position);
         }
+        else if (PptIsOtherMetaCharacter(*record))
+        {
+            MetaFieldT field;
+            if (MetaFieldOf(*record, field))
+                others.push_back(field);
+        }
         else
         {
             const PptInteractiveInfoAtom* action = nullptr;
@@ -331,6 +339,7 @@ void PZ_Slide::appendOutline(uint32_t index, PZ_RichTextBase& text, const PZ_Pre
     text.InsertUrlFields(links, start);
     text.InsertSlideNumberFields(slideNumbers, static_cast<int>(presentation.FindSlideNumberByRefId(GetPersistRef())),
                                  start);
+    text.InsertMetaFields(others, start);
     if ((mode == 2 && index == 0) || (mode == 1 && index != 0))
         text.AdjustFormat(static_cast<int>(position), index == 0);
 }
@@ -359,7 +368,8 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
         for (uint32_t position : gone)
             if (position != NoPosition)
                 removeAt(list, position);
-        SetSlideNumberAtoms(std::vector<int>(), index);
+        const std::vector<MetaFieldT> none;
+        SetSlideNumberAtoms(std::vector<int>(), index, &none);
         SetUrlAtoms(std::vector<UrlInfoT>(), index);
         return;
     }
@@ -394,8 +404,10 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
     std::unique_ptr<PZ_RichText> copy(text.Clone());
     std::vector<int> slideNumbers;
     std::vector<UrlInfoT> links;
+    std::vector<MetaFieldT> others;
     copy->GetFields(slideNumbers, links);
-    SetSlideNumberAtoms(slideNumbers, index);
+    copy->GetMetaFields(others);
+    SetSlideNumberAtoms(slideNumbers, index, &others);
     SetUrlAtoms(links, index);
 
     // The field records moved the others: find them again.
@@ -466,7 +478,8 @@ void PZ_Slide::SetOutlineBody(int body, const PZ_RichText& text, const PZ_Presen
     setOutline(static_cast<int>(bodies[static_cast<uint32_t>(body)].m_outlineIndex), text, presentation);
 }
 
-void PZ_Slide::SetSlideNumberAtoms(const std::vector<int>& positions, int index)
+void PZ_Slide::SetSlideNumberAtoms(const std::vector<int>& positions, int index,
+                                   const std::vector<MetaFieldT>* others)
 {
     if (index < 0 || !m_outlineTexts)
         return;
@@ -478,7 +491,8 @@ void PZ_Slide::SetSlideNumberAtoms(const std::vector<int>& positions, int index)
     uint32_t insertAt = NoPosition;
     for (uint32_t i = range.begin; i < end;)
     {
-        if (typeAt(list, i) != PptSlideNumberMCAtom::RecordType)
+        const bool other = others && list.m_vector[i] && PptIsOtherMetaCharacter(*list.m_vector[i]);
+        if (typeAt(list, i) != PptSlideNumberMCAtom::RecordType && !other)
         {
             ++i;
             continue;
@@ -490,13 +504,13 @@ void PZ_Slide::SetSlideNumberAtoms(const std::vector<int>& positions, int index)
     }
     if (insertAt == NoPosition)
         insertAt = end;
-    list.reserve(list.m_count + static_cast<uint32_t>(positions.size()));
-    for (int position : positions)
+    std::vector<std::unique_ptr<PptAtom>> records =
+        FieldRecordsInOrder(positions, others ? *others : std::vector<MetaFieldT>());
+    list.reserve(list.m_count + static_cast<uint32_t>(records.size()));
+    for (std::unique_ptr<PptAtom>& record : records)
     {
-        std::unique_ptr<PptSlideNumberMCAtom> number(new PptSlideNumberMCAtom);
-        number->m_position = position;
-        list.insert(insertAt++, number.get());
-        number.release();
+        list.insert(insertAt++, record.get());
+        record.release();
     }
 }
 

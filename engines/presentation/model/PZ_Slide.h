@@ -34,6 +34,7 @@ class Postconstructable;
 class PZ_Presentation;
 class PZ_RichText;
 class PZ_RichTextBase;
+struct MetaFieldT;
 struct UrlInfoT;
 enum TTextMode : int32_t;
 
@@ -137,8 +138,11 @@ public:
     void SetOutlineTitle(const PZ_RichText& text, const PZ_Presentation& presentation);
     void SetOutlineBody(int body, const PZ_RichText& text, const PZ_Presentation& presentation);
     // Replaces the slide-number records of outline text index by one per
-    // position, where the first old one stood or else at the text's end.
-    void SetSlideNumberAtoms(const std::vector<int>& positions, int index);
+    // position, where the first old one stood or else at the text's end;
+    // given the other fields too, their records are replaced as well and
+    // all of them written in the order of their positions.
+    void SetSlideNumberAtoms(const std::vector<int>& positions, int index,
+                             const std::vector<MetaFieldT>* others = nullptr);
     // Sets the range record after each hyperlink of outline text index from
     // the link with its id (0..0 when the links lack it); nothing is added
     // or removed.

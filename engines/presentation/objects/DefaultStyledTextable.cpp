@@ -15,6 +15,7 @@
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextRulerAtom.h"
 #include "formats/powerpoint/PptTextSpecInfoAtom.h"
@@ -198,6 +199,7 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
     const PptStyleTextPropertyAtom* style = nullptr;
     const PptOutlineTextRefAtom* reference = nullptr;
     std::vector<int> slideNumbers;
+    std::vector<MetaFieldT> others;
     const uint32_t count = box->NumChildren();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -212,6 +214,12 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
             reference = r;
         else if (const PptSlideNumberMCAtom* number = recordOf<PptSlideNumberMCAtom>(child))
             slideNumbers.push_back(number->m_position);
+        else if (const EshObject* record = child.getEshObject())
+        {
+            MetaFieldT field;
+            if (MetaFieldOf(*record, field))
+                others.push_back(field);
+        }
     }
 
     if (reference)
@@ -220,6 +228,10 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
         slide.appendOutline(static_cast<uint32_t>(reference->m_index), out, presentation, mode);
         return;
     }
+    // The date, header and footer fields whatever the runs, so that a text
+    // written back without a style record keeps their records (a text
+    // without one takes no formatting, links or slide numbers).
+    out.InsertMetaFields(others, 0);
     if (!style)
         return;
     const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(slide);
@@ -293,7 +305,8 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
         }
         if (at.style.record)
             box->DeleteChild(at.style.index);
-        SetSlideNumberAtoms(*box, std::vector<int>());
+        const std::vector<MetaFieldT> none;
+        SetSlideNumberAtoms(*box, std::vector<int>(), &none);
         SetUrlAtoms(*box, std::vector<UrlInfoT>());
         return;
     }
@@ -324,7 +337,9 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
     std::unique_ptr<PZ_RichText> copy(text.Clone());
     std::vector<int> slideNumbers;
     std::vector<UrlInfoT> links;
+    std::vector<MetaFieldT> others;
     copy->GetFields(slideNumbers, links);
+    copy->GetMetaFields(others);
     std::unique_ptr<PptStyleTextPropertyAtom> style(copy->MergeTextChanges(
         *chars, presentation.FontTable(), presentation.GetColorSchemeOrEmpty(slide), at.ruler.record != nullptr));
 
@@ -349,7 +364,7 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
     box->DeleteChild(PptTextSpecInfoAtom::RecordType, 1);
     if (text.RawDocumentLength() == 0)
         box->DeleteChild(PptTextCharsAtom::RecordType, 1);
-    SetSlideNumberAtoms(*box, slideNumbers);
+    SetSlideNumberAtoms(*box, slideNumbers, &others);
     SetUrlAtoms(*box, links);
 }
 
@@ -379,21 +394,32 @@ void DefaultStyledTextable::GatherUrlInfo(const PZ_Object& box, const PZ_Present
     }
 }
 
-void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions)
+void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions,
+                                                const std::vector<MetaFieldT>* others)
 {
+    // Given the other fields, the records go where the first field record
+    // stood (so that a text whose fields did not move keeps its records'
+    // order); slide numbers alone are appended.
+    uint32_t insertAt = NoIndex;
     for (uint32_t i = 0; i < box.NumChildren();)
     {
-        if (box.GetChild(i)->GetShapeType() == PptSlideNumberMCAtom::RecordType)
+        const EshObject* record = box.GetChild(i)->getEshObject();
+        if (box.GetChild(i)->GetShapeType() == PptSlideNumberMCAtom::RecordType ||
+            (others && record && PptIsOtherMetaCharacter(*record)))
+        {
+            if (insertAt == NoIndex && others)
+                insertAt = i;
             box.DeleteChild(i);
+        }
         else
             ++i;
     }
-    for (int position : positions)
-    {
-        PptSlideNumberMCAtom* number = new PptSlideNumberMCAtom;
-        number->m_position = position;
-        appendTextRecord(box, number);
-    }
+    if (insertAt == NoIndex)
+        insertAt = box.NumChildren();
+    std::vector<std::unique_ptr<PptAtom>> records =
+        FieldRecordsInOrder(positions, others ? *others : std::vector<MetaFieldT>());
+    for (std::unique_ptr<PptAtom>& record : records)
+        insertRecord(box, record.release(), insertAt++);
 }
 
 void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links)

@@ -21,6 +21,7 @@ class PZ_Slide;
 class PZ_Presentation;
 class PZ_RichText;
 class PZ_RichTextBase;
+struct MetaFieldT;
 struct UrlInfoT;
 // How text is read for a purpose (the presentation engine's text modes);
 // the capabilities pass it through unchanged.
@@ -119,8 +120,12 @@ public:
     // the table lacks the id).
     static void GatherUrlInfo(const PZ_Object& box, const PZ_Presentation& presentation,
                               std::vector<UrlInfoT>& out);
-    // Deletes the box's slide-number records and appends one per position.
-    static void SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions);
+    // Deletes the box's slide-number records and appends one per position;
+    // given the other fields too, their records are replaced as well and
+    // all of them written, in the order of their positions, where the first
+    // of them stood.
+    static void SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions,
+                                    const std::vector<MetaFieldT>* others = nullptr);
     // Gives each hyperlink pair the range of its link in the list (searched
     // from the pair's own position on); a pair whose link is gone, or that
     // lacks its action or range, is deleted. Nothing is added.

@@ -26,26 +26,6 @@ namespace {
 
 using namespace PptRecordType;
 
-// The marker position of a field atom; false for other records.
-bool fieldPosition(const EshObject& record, int64_t& position)
-{
-    if (const PptSlideNumberMCAtom* a = dynamic_cast<const PptSlideNumberMCAtom*>(&record))
-        position = a->m_position;
-    else if (const PptDateTimeMCAtom* b = dynamic_cast<const PptDateTimeMCAtom*>(&record))
-        position = b->m_position;
-    else if (const PptGenericDateMCAtom* c = dynamic_cast<const PptGenericDateMCAtom*>(&record))
-        position = c->m_position;
-    else if (const PptHeaderMCAtom* d = dynamic_cast<const PptHeaderMCAtom*>(&record))
-        position = d->m_position;
-    else if (const PptFooterMCAtom* e = dynamic_cast<const PptFooterMCAtom*>(&record))
-        position = e->m_position;
-    else if (const PptRTFDateTimeMCAtom* f = dynamic_cast<const PptRTFDateTimeMCAtom*>(&record))
-        position = f->m_position;
-    else
-        return false;
-    return true;
-}
-
 std::tm readClock()
 {
     int32_t now = 0;
@@ -211,7 +191,7 @@ void PptRenderer::resolveMetaCharacters(const ChVector<EshObject*>& records, CsS
         if (i != textIndex && type == kTextHeader)
             break;
         int64_t position = 0;
-        if (!isMetaCharacter(type) || !fieldPosition(*record, position))
+        if (!isMetaCharacter(type) || !PptMetaCharacterPosition(*record, position))
             continue;
         // Fields out of order or past the text are skipped: the text stays
         // whole and no position reads outside it.

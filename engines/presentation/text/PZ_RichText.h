@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Smart_ptr.h"
 
+class EshObject;
+class PptAtom;
 class PptColorSchemeAtom;
 class PptStyleTextPropertyAtom;
 class PptTextBytesAtom;
@@ -31,6 +34,25 @@ struct UrlInfoT
     int32_t m_end = 0;
     CsString m_text;
 };
+
+// A meta-character field other than the slide number (a date and time, a
+// generic date, a header, a footer, a date with its own format): the
+// character it stands on and its record as read, whose format and other
+// bytes come back when the field is written at its place.
+struct MetaFieldT
+{
+    uint32_t m_position = 0;
+    std::shared_ptr<const PptAtom> m_record;
+};
+
+// The record as a field other than the slide number, with its place;
+// false for any other record.
+bool MetaFieldOf(const EshObject& record, MetaFieldT& out);
+// The records of a text's fields: a new slide-number record per position
+// and a copy of each other field's record at its place, in the order of
+// their positions (the order in which a reader takes them up).
+std::vector<std::unique_ptr<PptAtom>> FieldRecordsInOrder(const std::vector<int>& slideNumbers,
+                                                          const std::vector<MetaFieldT>& others);
 
 // What a text capability needs of a rich text in order to fill it from
 // records. The last code unit of a non-empty rich text is its terminator:
@@ -65,6 +87,9 @@ public:
     // the number they show.
     virtual void InsertSlideNumberFields(const std::vector<int>& positions, int slideNumber, uint32_t offset) = 0;
     virtual void InsertUrlFields(const std::vector<UrlInfoT>& links, uint32_t offset) = 0;
+    // The text's other meta-character fields (positions from offset); a
+    // rich text that does not edit fields ignores them.
+    virtual void InsertMetaFields(const std::vector<MetaFieldT>&, uint32_t) {}
 };
 
 // What a text capability needs of a rich text in order to write records
@@ -77,6 +102,8 @@ public:
     virtual PZ_RichText* CreateNew() const = 0;
     // The recorded slide-number positions and hyperlinks.
     virtual void GetFields(std::vector<int>& positions, std::vector<UrlInfoT>& links) const = 0;
+    // The other meta-character fields at their present places.
+    virtual void GetMetaFields(std::vector<MetaFieldT>& fields) const { fields.clear(); }
     // Writes the text into the record and answers a new style record for it
     // (owned by the caller), or null when the rich text has no runs.
     virtual PptStyleTextPropertyAtom* MergeTextChanges(PptTextCharsAtom& record, const PZ_FontTable& fonts,

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -12,6 +13,7 @@
 #include "engines/presentation/text/AnsiText.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -183,6 +185,7 @@ PZ_RichText* ZV_PPT_RichText::Clone() const
     }
     copy->m_slideNumbers = m_slideNumbers;
     copy->m_links = m_links;
+    copy->m_metaFields = m_metaFields;
     return copy.release();
 }
 
@@ -255,10 +258,83 @@ void ZV_PPT_RichText::InsertUrlFields(const std::vector<UrlInfoT>& links, uint32
     m_links = links;
 }
 
+void ZV_PPT_RichText::InsertMetaFields(const std::vector<MetaFieldT>& fields, uint32_t)
+{
+    m_metaFields = fields;
+}
+
+void ZV_PPT_RichText::GetMetaFields(std::vector<MetaFieldT>& fields) const
+{
+    fields = m_metaFields;
+}
+
+bool ZV_PPT_RichText::FollowEdit(uint32_t& first, uint32_t count, uint32_t position, uint32_t removed,
+                                 uint32_t inserted)
+{
+    const uint64_t start = first, end = uint64_t(position) + removed;
+    if (end <= start)
+    {
+        const uint64_t moved = start - removed + inserted;
+        if (moved > 0xFFFFFFFFull)
+            return false;
+        first = uint32_t(moved);
+        return true;
+    }
+    return position >= start + count;
+}
+
+bool MetaFieldOf(const EshObject& record, MetaFieldT& out)
+{
+    int64_t position = 0;
+    if (!PptIsOtherMetaCharacter(record) || !PptMetaCharacterPosition(record, position))
+        return false;
+    out.m_position = uint32_t(position);
+    out.m_record.reset(PptMetaCharacterAt(record, int32_t(out.m_position)));
+    return out.m_record != nullptr;
+}
+
+std::vector<std::unique_ptr<PptAtom>> FieldRecordsInOrder(const std::vector<int>& slideNumbers,
+                                                          const std::vector<MetaFieldT>& others)
+{
+    std::vector<std::pair<uint32_t, std::unique_ptr<PptAtom>>> placed;
+    for (int position : slideNumbers)
+    {
+        std::unique_ptr<PptSlideNumberMCAtom> number(new PptSlideNumberMCAtom);
+        number->m_position = position;
+        placed.emplace_back(uint32_t(position), std::move(number));
+    }
+    for (const MetaFieldT& field : others)
+        if (field.m_record)
+            if (PptAtom* copy = PptMetaCharacterAt(*field.m_record, int32_t(field.m_position)))
+                placed.emplace_back(field.m_position, std::unique_ptr<PptAtom>(copy));
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::unique_ptr<PptAtom>> records;
+    for (auto& record : placed)
+        records.push_back(std::move(record.second));
+    return records;
+}
+
+namespace {
+
+// A field keeps its one character's place; one whose character went drops
+// out.
+void followMetaFields(std::vector<MetaFieldT>& fields, uint32_t position, uint32_t removed, uint32_t inserted)
+{
+    std::vector<MetaFieldT> kept;
+    for (MetaFieldT field : fields)
+        if (ZV_PPT_RichText::FollowEdit(field.m_position, 1, position, removed, inserted))
+            kept.push_back(field);
+    fields.swap(kept);
+}
+
+} // namespace
+
 // Text inserted at a link's start or end stays out of it; inside, it
 // lengthens the link.
 void ZV_PPT_RichText::TextInserted(uint32_t pos, uint32_t count)
 {
+    followMetaFields(m_metaFields, pos, 0, count);
     const int64_t at = pos, n = count;
     for (UrlInfoT& link : m_links)
     {
@@ -274,6 +350,7 @@ void ZV_PPT_RichText::TextInserted(uint32_t pos, uint32_t count)
 // the closing paragraph mark) goes.
 void ZV_PPT_RichText::TextRemoved(uint32_t start, uint32_t end)
 {
+    followMetaFields(m_metaFields, start, end - start, 0);
     const int64_t first = start, last = end, removed = last - first;
     auto moved = [&](int64_t at) { return at < first ? at : at >= last ? at - removed : first; };
     const int64_t length = static_cast<int64_t>(m_text.size());

@@ -82,6 +82,15 @@ public:
     void InsertSlideNumberFields(const std::vector<int>& positions, int slideNumber, uint32_t offset) override;
     void GetFields(std::vector<int>& positions, std::vector<UrlInfoT>& links) const override;
     void InsertUrlFields(const std::vector<UrlInfoT>& links, uint32_t offset) override;
+    // The date, header and footer fields move with the text typed, deleted
+    // and pasted before them; a field whose character is removed goes.
+    void InsertMetaFields(const std::vector<MetaFieldT>& fields, uint32_t offset) override;
+    void GetMetaFields(std::vector<MetaFieldT>& fields) const override;
+    // Where a field of count units that started at first stands after an
+    // edit that replaced removed units at position by inserted ones: false
+    // when the edit took or split some of its units, which are then no
+    // field. Text typed just before or just after a field stays out of it.
+    static bool FollowEdit(uint32_t& first, uint32_t count, uint32_t position, uint32_t removed, uint32_t inserted);
     // Writes the text into the record; a new style record (the caller's)
     // with the runs, the last one a character longer, or null without runs.
     PptStyleTextPropertyAtom* MergeTextChanges(PptTextCharsAtom& record, const PZ_FontTable& fonts,
@@ -173,6 +182,7 @@ private:
     PptTextType m_textType;
     std::vector<int> m_slideNumbers;
     std::vector<UrlInfoT> m_links;
+    std::vector<MetaFieldT> m_metaFields;
     int m_slideNumber;
 };
 

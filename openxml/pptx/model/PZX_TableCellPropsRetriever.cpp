@@ -346,12 +346,7 @@ boost::shared_ptr<PZX_LineProps> R::GetHBorder(uint16_t a, uint16_t b) const
 boost::shared_ptr<PZX_LineProps> R::CreateDefLineProps()
 {
     boost::shared_ptr<PZX_LineProps> line(new PZX_LineProps);
-    line->members.Put<5>(PZ_Utils::LineWidth(12700));
-    boost::shared_ptr<PZX_SolidFillProperty> fill(new PZX_SolidFillProperty);
-    fill->SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(new PZX_RgbColorHex));
-    line->members.Put<0>(fill);
-    line->members.Put<1>(boost::shared_ptr<PZX_LineDashPropertiesBase>(
-        new PZX_PresetLineDashProperties(PZX_PresetLineDashProperties::solid)));
+    line->members.Put<0>(boost::shared_ptr<PZX_LineFillProperty>(new PZX_NoFillProperty));
     return line;
 }
 

@@ -77,7 +77,8 @@ public:
     uint16_t GetCellMask(uint16_t row, uint16_t column, uint16_t rows, uint16_t columns) const;
     // The line between the cell left of (above) the edge, mask a, and the
     // one right of (below) it, mask b; a mask of 0 is no cell. Never empty:
-    // without a style's line, a 1-point black solid line.
+    // without a style's line, a line without fill (no line drawn: an edge
+    // that neither its cells nor the table's style give a line has none).
     boost::shared_ptr<PZX_LineProps> GetVBorder(uint16_t a, uint16_t b) const;
     boost::shared_ptr<PZX_LineProps> GetHBorder(uint16_t a, uint16_t b) const;
 

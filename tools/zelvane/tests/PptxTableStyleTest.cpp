@@ -167,17 +167,18 @@ TEST(PptxTableStyle, Resolution)
     EXPECT_EQ(0u, runHost({"pptx-table-style", dir + "/ts-lower.pptx", "{5c22544a-7ee6-4342-b048-85bdc9fd1c3a}", "1",
                            "1"})
                       .out.find("0,0 fill=#FFFF00FF "));
-    // A GUID the registry lacks: a table without style.
+    // A GUID the registry lacks: a table without style, whose edges have
+    // no line.
     const HostResult none = runHost({"pptx-table-style", kBase, "{nothing}", "1", "2", "--first-row"});
     ASSERT_EQ(0, none.status) << none.err;
     EXPECT_EQ("0,0 fill=- b=- i=- color=- font=-\n0,1 fill=- b=- i=- color=- font=-\n"
-              "v 0,0 w=12700 cmpd=- color=#FF000000 dash=solid\nv 0,1 w=12700 cmpd=- color=#FF000000 dash=solid\n"
-              "v 0,2 w=12700 cmpd=- color=#FF000000 dash=solid\nh 0,0 w=12700 cmpd=- color=#FF000000 dash=solid\n"
-              "h 0,1 w=12700 cmpd=- color=#FF000000 dash=solid\nh 1,0 w=12700 cmpd=- color=#FF000000 dash=solid\n"
-              "h 1,1 w=12700 cmpd=- color=#FF000000 dash=solid\n",
+              "v 0,0 w=- cmpd=- color=none dash=-\nv 0,1 w=- cmpd=- color=none dash=-\n"
+              "v 0,2 w=- cmpd=- color=none dash=-\nh 0,0 w=- cmpd=- color=none dash=-\n"
+              "h 0,1 w=- cmpd=- color=none dash=-\nh 1,0 w=- cmpd=- color=none dash=-\n"
+              "h 1,1 w=- cmpd=- color=none dash=-\n",
               none.out);
     // No rows: the edges of the columns alone.
-    EXPECT_EQ("h 0,0 w=12700 cmpd=- color=#FF000000 dash=solid\n",
+    EXPECT_EQ("h 0,0 w=- cmpd=- color=none dash=-\n",
               runHost({"pptx-table-style", kBase, "{nothing}", "0", "1"}).out);
     // Several GUIDs over one reading: each listing as alone, after its "# GUID" line.
     const HostResult both = runHost({"pptx-table-style", kBase, std::string("{nothing},") + kMedium2, "3", "2",

@@ -14,8 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
+#include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -379,6 +383,54 @@ TEST(PrezEditVerb, EditedSlideNumberFieldsStayFields)
     const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
     ASSERT_EQ(0, shown.status) << shown.err;
     EXPECT_NE(std::string::npos, shown.out.find("New Sans text, page2, date 12/14/26")) << shown.out;
+}
+
+// Date, header and footer fields in a text edited before them are saved at
+// their characters: our reading finds each record on its '*', LibreOffice
+// shows the date and the footer where their fields now stand.
+TEST(PrezEditVerb, EditedTextKeepsItsDateHeaderAndFooterFieldsInPlace)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditdates");
+    const std::string fields = dir + "/fields.ppt", script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    {
+        const std::string handouts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt";
+        prezmo_controller_fixture::Loaded loaded(handouts);
+        field_records::addOtherFields(*loaded.slide(0).GetChild(0));
+        ORX::PZ_App::ProgressObject progress(nullptr);
+        std::u16string message;
+        ASSERT_TRUE(loaded.document->SaveFile(fields, handouts, progress, &message));
+    }
+    {
+        prezmo_controller_fixture::Loaded loaded(fields);
+        ASSERT_EQ("n16 d21 f26 g31 h39 r42", field_records::fieldRecords(*loaded.slide(0).GetChild(0)));
+    }
+    writeText(script, "shape 0\nedit-start\nselect 0 0\ntype New \nselect 30 0\nbackspace\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", fields, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\tNew Sans text, page {#}, d *, f*, g *\\rSerif *, * with a hyperlink"))
+        << text.out;
+    {
+        prezmo_controller_fixture::Loaded loaded(out);
+        EXPECT_EQ("n20 d25 f29 g34 h42 r45", field_records::fieldRecords(*loaded.slide(0).GetChild(0)));
+    }
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    // The date stands for its '*' after "d " (today's, in the field's third
+    // format), the footer's text right after "f".
+    const std::string before = "New Sans text, page 1, d ", after = ", fRecords footer, g";
+    const size_t start = shown.out.find(before), end = shown.out.find(after);
+    ASSERT_NE(std::string::npos, start) << shown.out;
+    ASSERT_NE(std::string::npos, end) << shown.out;
+    ASSERT_LT(start + before.size(), end) << shown.out;
+    const std::string date = shown.out.substr(start + before.size(), end - start - before.size());
+    EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}"))) << date;
 }
 
 TEST(PrezEditVerb, SavesOverItsInput)

@@ -3,11 +3,13 @@
 // copies of ranges, and the formats merged over ranges and set on them
 // (mixed sizes, fonts, styles and colours, alignment, bullets, indents).
 #include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
 
 #include <gtest/gtest.h>
 
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "engines/presentation/objects/TextCapabilities.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptParaProperty.h"
@@ -16,6 +18,7 @@
 namespace shape_text_test {
 
 using namespace prezmo_controller_fixture;
+using namespace field_records;
 
 size_t steps(Loaded& loaded)
 {
@@ -226,6 +229,82 @@ TEST(ShapeText, NumberFieldsFollowTheEditedText)
         undone->GetFields(fields, links);
         EXPECT_EQ(std::vector<int>{16}, fields) << row.what;
     }
+}
+
+// The date, header and footer fields keep their characters through typing,
+// deleting and pasting before them, and the undo of the editing puts them
+// back; a field whose character goes is gone.
+TEST(ShapeText, OtherFieldsFollowTheEditedText)
+{
+    const std::string all = "n16 d21 f26 g31 h39 r42";
+    const struct
+    {
+        const char* what;
+        int at, count;
+        const char16_t* typed; // null: the range removed; u"|": the copy of 0 to 5 pasted
+        std::string records;
+    } rows[] = {
+        {"typed at the start", 0, 0, u"New ", "n20 d25 f30 g35 h43 r46"},
+        {"typed just before the date", 21, 0, u"#", "n16 d22 f27 g32 h40 r43"},
+        {"typed just after the date", 22, 0, u"#", "n16 d21 f27 g32 h40 r43"},
+        {"the character before the footer deleted", 26, 0, nullptr, "n16 d21 f25 g30 h38 r41"},
+        {"a word before removed", 5, 6, nullptr, "n10 d15 f20 g25 h33 r36"},
+        {"the date deleted", 22, 0, nullptr, "n16 f25 g30 h38 r41"},
+        {"the footer and generic date replaced", 25, 7, u"Z", "n16 d21 h33 r36"},
+        {"the slide number's digit replaced", 16, 1, u"xy", "d22 f27 g32 h40 r43"},
+        {"the paragraph break removed", 32, 1, nullptr, "n16 d21 f26 g31 h38 r41"},
+        {"pasted before the header", 38, 0, u"|", "n16 d21 f26 g31 h44 r47"},
+        {"typed at the end", 60, 0, u"!", all},
+    };
+    for (const auto& row : rows)
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        addOtherFields(shape.GetShape());
+        ASSERT_EQ(all, fieldRecords(shape.GetShape()));
+        shape.StartTextEditing();
+        // The slide number's digit stands for its '*' while editing.
+        ASSERT_EQ(u"Sans text, page 1, d *", shape.CopyText(0, 22));
+        if (row.typed && std::u16string(row.typed) == u"|")
+            shape.InsertPptRichText(uint32_t(row.at), shape.Copy(PzTextRange{0, 5}).get());
+        else if (row.typed)
+            shape.InsertText(PzTextRange{row.at, row.count}, row.typed);
+        else
+            shape.RemoveChars(PzTextRange{row.at, row.count});
+        shape.FinishTextEditing();
+        EXPECT_EQ(row.records, fieldRecords(shape.GetShape())) << row.what;
+        // Each field's record names a '*' of the text.
+        const std::u16string text = stored(shape);
+        for (size_t at = 0, from = 0; (from = row.records.find_first_of("dfghnr", at)) != std::string::npos;
+             at = from + 1)
+        {
+            const size_t place = std::stoul(row.records.substr(from + 1));
+            EXPECT_TRUE(place < text.size() && text[place] == u'*') << row.what << " " << row.records.substr(from);
+        }
+        EXPECT_EQ(1u, steps(loaded)) << row.what;
+        ASSERT_TRUE(loaded.controller->Undo());
+        EXPECT_EQ(all, fieldRecords(shape.GetShape())) << row.what;
+        ASSERT_TRUE(loaded.controller->Redo());
+        EXPECT_EQ(row.records, fieldRecords(shape.GetShape())) << row.what;
+    }
+}
+
+// A text box without a style record keeps its date, header and footer
+// fields through an editing, moved with the text typed before them (such a
+// text reads no slide-number field).
+TEST(ShapeText, OtherFieldsOfATextWithoutRunsFollowTheEditedText)
+{
+    Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+    PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+    addOtherFields(shape.GetShape());
+    PZEngine::PZ_Object& box = clientTextBox(shape.GetShape());
+    box.DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
+    shape.StartTextEditing();
+    shape.InsertText(PzTextRange{0, 0}, u"New ");
+    shape.FinishTextEditing();
+    EXPECT_EQ("d25 f30 g35 h43 r46", fieldRecords(shape.GetShape()));
 }
 
 // Typing and deleting in a text moves its links with the words they are on,

@@ -14,6 +14,7 @@
 #include "engines/presentation/model/tests/RecordingRichText.h"
 #include "engines/presentation/objects/AutoShape.h"
 #include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
@@ -232,6 +233,41 @@ TEST(PZ_SlideOutlineTest, HyperlinkRangesFollowTheTextsLinks)
     EXPECT_EQ(1005, codeOf([&] { f.slide->setOutline(-1, text, f.presentation); }));
     f.slide->SetOutlineText(nullptr);
     EXPECT_EQ(1005, codeOf([&] { f.slide->setOutline(0, text, f.presentation); }));
+}
+
+// The date and footer fields of an outline text are read with it, move with
+// the text typed and deleted before them, and are written back at their
+// places in the order of their positions (typing gives the text its runs'
+// style record); a field whose character went is gone, and the other
+// outline text keeps its own.
+TEST(PZ_SlideOutlineTest, DateAndFooterFieldsFollowTheEditedText)
+{
+    Fixture f;
+    f.slide->SetOutlineText(outlineList({"H0", "T:a*b*c*d*", "F5", "N1", "D3", "D7", "H1", "T:x*", "F1"}, 2));
+    const struct
+    {
+        const char* what;
+        uint32_t at, removed;
+        const char* typed;
+        const char* after;
+    } rows[] = {
+        {"nothing changed", 0, 0, "", "P2 H0 T:a*b*c*d* N1 D3 F5 D7 H1 T:x* F1"},
+        {"typed after the slide number", 2, 0, "XY", "P2 H0 T:a*XYb*c*d* S1 N1 D5 F7 D9 H1 T:x* F1"},
+        {"the footer's character deleted", 5, 1, "", "P2 H0 T:a*b*cd* N1 D3 D6 H1 T:x* F1"},
+        {"a date and the footer replaced", 3, 3, "Z", "P2 H0 T:a*bZd* S1 N1 D5 H1 T:x* F1"},
+    };
+    for (const auto& row : rows)
+    {
+        f.slide->SetOutlineText(outlineList({"H0", "T:a*b*c*d*", "F5", "N1", "D3", "D7", "H1", "T:x*", "F1"}, 2));
+        ZV_PPT_RichText text;
+        f.slide->appendOutline(0, text, f.presentation, kEditor);
+        if (row.removed)
+            text.Remove(row.at, row.at + row.removed);
+        for (const char* c = row.typed; *c; ++c)
+            text.InsertChar(row.at + uint32_t(c - row.typed), uint16_t(*c), nullptr);
+        f.slide->setOutline(0, text, f.presentation);
+        EXPECT_EQ(row.after, describe(*f.slide->GetOutlineText())) << row.what;
+    }
 }
 
 TEST(PZ_SlideOutlineTest, PlaceholderLinksFollowTheChildren)

@@ -9,6 +9,7 @@
 #include "engines/presentation/text/PZ_RichText.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextRulerAtom.h"
@@ -34,9 +35,9 @@ inline CsString wide(const std::string& s)
 
 // A text record written as the tests describe them: "H0" header of type 0,
 // "T:abc" characters, "B:abc" bytes, "S" style, "I3" special info with three
-// runs, "N5" slide number at 5, "R2-4" hyperlink range, "O1" outline
-// reference 1, anything else a ruler (left alone). Hyperlink containers
-// ("L7", "L-") are each test's own.
+// runs, "N5" slide number at 5, "D5" date field at 5, "F5" footer field at
+// 5, "R2-4" hyperlink range, "O1" outline reference 1, anything else a ruler
+// (left alone). Hyperlink containers ("L7", "L-") are each test's own.
 inline EshObject* makeTextRecord(const std::string& d)
 {
     const std::string rest = d.substr(1);
@@ -78,6 +79,18 @@ inline EshObject* makeTextRecord(const std::string& d)
         n->m_position = std::stoi(rest);
         return n;
     }
+    case 'D':
+    {
+        PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
+        date->m_position = std::stoi(rest);
+        return date;
+    }
+    case 'F':
+    {
+        PptFooterMCAtom* footer = new PptFooterMCAtom;
+        footer->m_position = std::stoi(rest);
+        return footer;
+    }
     case 'R':
     {
         PptTxInteracInfoAtom* r = new PptTxInteracInfoAtom;
@@ -118,6 +131,10 @@ inline std::string describeTextRecord(const EshObject* r)
     }
     if (auto n = dynamic_cast<const PptSlideNumberMCAtom*>(r))
         return "N" + std::to_string(n->m_position);
+    if (auto date = dynamic_cast<const PptDateTimeMCAtom*>(r))
+        return "D" + std::to_string(date->m_position);
+    if (auto footer = dynamic_cast<const PptFooterMCAtom*>(r))
+        return "F" + std::to_string(footer->m_position);
     if (auto range = dynamic_cast<const PptTxInteracInfoAtom*>(r))
         return "R" + std::to_string(range->m_begin) + "-" + std::to_string(range->m_end);
     if (auto o = dynamic_cast<const PptOutlineTextRefAtom*>(r))

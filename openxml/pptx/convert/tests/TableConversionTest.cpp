@@ -93,6 +93,14 @@ std::string Cells(const PptTableInfoProviderImpl& table)
     return out;
 }
 
+// A segment whose line has no fill: nothing drawn.
+bool Unfilled(const PptShapeInfoProviderImpl& line)
+{
+    const boost::shared_ptr<PZX_LineFillProperty>* fill =
+        line.GetLine() ? line.GetLine()->members.PrvGet<0>() : nullptr;
+    return fill && *fill && dynamic_cast<const PZX_NoFillProperty*>(fill->get());
+}
+
 unsigned Width(const PptShapeInfoProviderImpl& line)
 {
     const PZ_Utils::LineWidth* w = line.GetLine() ? line.GetLine()->members.PrvGet<5>() : nullptr;
@@ -125,8 +133,8 @@ TEST(PptTableConverter, CellsFromTheFrameCorner)
         EXPECT_FALSE(cell->GetShapeInfoProvider()->GetLeftInset().IsSet());
         EXPECT_FALSE(cell->GetShapeInfoProvider()->GetFill());
     }
-    // 6 + 6 segments, none nil, each the default 12700-EMU line (8 master
-    // units) on its line: row line 1 at 864.
+    // 6 + 6 segments, none nil, each without a line to draw (neither the
+    // cells nor a style give one) on its line: row line 1 at 864.
     ASSERT_EQ(6u, provider->RowLines().size());
     ASSERT_EQ(6u, provider->ColLines().size());
     EXPECT_EQ("576 576 1152 576", Rect(*provider->RowLines()[0]));
@@ -136,7 +144,7 @@ TEST(PptTableConverter, CellsFromTheFrameCorner)
         for (const PptLineInfoProviderPtr& line : *lines)
         {
             EXPECT_EQ(20, line->GetShapeType().Get());
-            EXPECT_EQ(12700u, Width(*line));
+            EXPECT_TRUE(Unfilled(*line));
         }
 
     // Ids: the table, 4 cells, 6 row lines, 6 column lines.
@@ -258,8 +266,9 @@ TEST(PptTableConverter, TextInsetsAnchoringAndFill)
 
 TEST(PptTableConverter, BorderChoice)
 {
-    // Which cell's own border a segment takes; 0 is the style's default
-    // line (12700), any other width names the cell and side it came from.
+    // Which cell's own border a segment takes; any width other than 0
+    // names the cell and side it came from; where neither cell gives one
+    // the segment has no line to draw.
     // Every segment lies on its row or column line (LibreOffice centres a
     // border on the edge between the cells).
     PZX_Table table = MakeTable({Inch, Inch}, {Inch, Inch});
@@ -293,8 +302,10 @@ TEST(PptTableConverter, BorderChoice)
         {*rows[1], 5 * 9525, "576 0 1152 0"},      // top edge of column 1
         {*rows[4], 6 * 9525, "0 1152 576 1152"},   // bottom edge of column 0
         {*rows[2], 0, "0 576 576 576"},            // row line 1, column 0: lnB of width 0
-        {*rows[3], 12700, "576 576 1152 576"},     // row line 1, column 1: the style's
+        {*rows[3], 0, "576 576 1152 576"},         // row line 1, column 1: none (below)
     };
+    EXPECT_TRUE(Unfilled(*rows[3]));
+    EXPECT_FALSE(Unfilled(*rows[2]));
     for (const auto& e : expected)
     {
         EXPECT_EQ(e.width, Width(e.line)) << e.rect;

@@ -37,6 +37,8 @@
                  predefined style {5C22544A-7EE6-4342-B048-85BDC9FD1C3A}
                  with its first row and banded rows
         chart    a chart frame (no chart part) added to slide 1
+        plain    slide 1's table without table style and cell borders
+                 (texts, margins and fills kept)
         shrunk   slide 5's table with its middle row at the height of the
                  others (LibreOffice writes the height its text needs)
 
@@ -343,6 +345,20 @@ def variant(name, deck, out):
                     if child.tag == q(A, 'solidFill'):
                         rpr.remove(child)
 
+    def plain(root, _):
+        tbl = first_table(root)
+        pr = tbl.find(q(A, 'tblPr'))
+        if pr is not None:
+            for child in list(pr):
+                pr.remove(child)
+            for name in list(pr.attrib):
+                del pr.attrib[name]
+        for tcpr in tbl.iter(q(A, 'tcPr')):
+            for child in list(tcpr):
+                if child.tag in (q(A, 'lnL'), q(A, 'lnR'), q(A, 'lnT'), q(A, 'lnB'), q(A, 'lnTlToBr'),
+                                 q(A, 'lnBlToTr')):
+                    tcpr.remove(child)
+
     def chart(root, _):
         tree = next(root.iter(q(P, 'spTree')))
         tree.append(etree.fromstring(
@@ -360,7 +376,7 @@ def variant(name, deck, out):
 
     changes = {'shrunk': ('ppt/slides/slide5.xml', shrunk), 'short': (slide1, short), 'span': ('ppt/slides/slide2.xml', span), 'vmerge': (slide1, vmerge),
                'big': (slide1, big), 'group': (slide1, group), 'style': ('ppt/slides/slide4.xml', style),
-               'chart': (slide1, chart)}
+               'chart': (slide1, chart), 'plain': (slide1, plain)}
     if name == 'layout':
         with zipfile.ZipFile(deck) as z:
             rels = z.read('ppt/slides/_rels/slide1.xml.rels').decode('utf-8')

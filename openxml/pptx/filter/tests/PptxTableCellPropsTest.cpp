@@ -109,6 +109,13 @@ std::string Cell(const R& retriever, unsigned row, unsigned column)
            (cell.text.font ? ToUtf8(cell.text.font->latin.typeface) : std::string("-"));
 }
 
+// A line given without fill: no line drawn.
+bool Unfilled(const boost::shared_ptr<PZX_LineProps>& line)
+{
+    const boost::shared_ptr<PZX_LineFillProperty>* fill = line ? line->members.PrvGet<0>() : nullptr;
+    return fill && *fill && dynamic_cast<const PZX_NoFillProperty*>(fill->get());
+}
+
 unsigned Width(const boost::shared_ptr<PZX_LineProps>& line)
 {
     const auto* w = line->members.PrvGet<5>();
@@ -130,18 +137,11 @@ TEST(PptxTableCellProps, WithoutStyle)
     EXPECT_FALSE(cell.text.i.IsSet());
     // Flags stay clear without a style: row 0 is a first band.
     EXPECT_EQ(R::maskBand1H | R::maskBand1V, retriever.GetCellMask(0, 0, 2, 2));
-    // Every edge: 1 point, solid black, preset solid dash.
+    // Every edge: a line without fill (nothing drawn), as LibreOffice shows
+    // a table without style and cell borders.
     for (const boost::shared_ptr<PZX_LineProps>& line :
          {retriever.GetVBorder(0, 0x11), retriever.GetHBorder(0x11, 0x12), retriever.GetVBorder(0, 0)})
-    {
-        EXPECT_EQ(12700u, Width(line));
-        const auto* fill = dynamic_cast<const PZX_SolidFillProperty*>(line->members.PrvGet<0>()->get());
-        ASSERT_NE(nullptr, fill);
-        EXPECT_EQ(0u, Rgb(fill->GetColorSpec().get()));
-        const auto* dash = dynamic_cast<const PZX_PresetLineDashProperties*>(line->members.PrvGet<1>()->get());
-        ASSERT_NE(nullptr, dash);
-        EXPECT_EQ(PZX_PresetLineDashProperties::solid, dash->val.Get());
-    }
+        EXPECT_TRUE(Unfilled(line));
     // A reference whose GUID found no style: the same.
     Table unresolved(nullptr, 2, 2, "F");
     unresolved.table.tblPr->tableStyle.reset(new PZX_TableStyleId);
@@ -269,8 +269,8 @@ TEST(PptxTableCellProps, Edges)
     EXPECT_EQ(4u, Width(retriever.GetHBorder(mask(2, 0), 0)));
     // Two cells of one part, neither in any part with a line: whole table.
     EXPECT_EQ(5u, Width(R(kNoFormats, kNoFonts, Table(style, 3, 3, "").table).GetHBorder(0x0A, 0x0A)));
-    // A mask of 0 on both sides belongs to no part: the default line.
-    EXPECT_EQ(12700u, Width(retriever.GetVBorder(0, 0)));
+    // A mask of 0 on both sides belongs to no part: no line.
+    EXPECT_TRUE(Unfilled(retriever.GetVBorder(0, 0)));
 }
 
 TEST(PptxTableCellProps, ReferencesIntoTheTheme)
@@ -317,8 +317,8 @@ TEST(PptxTableCellProps, ReferencesIntoTheTheme)
     const boost::shared_ptr<PZX_LineProps> left = retriever.GetVBorder(0, retriever.GetCellMask(0, 0, 2, 2));
     EXPECT_EQ(9525u, Width(left));
     EXPECT_EQ(0x654321u, Rgb(dynamic_cast<const PZX_SolidFillProperty&>(**left->members.PrvGet<0>()).GetColorSpec().get()));
-    // lnRef 2 names no line style: that edge falls back to the default.
-    EXPECT_EQ(12700u, Width(retriever.GetVBorder(retriever.GetCellMask(0, 1, 2, 2), 0)));
+    // lnRef 2 names no line style: that edge has no line.
+    EXPECT_TRUE(Unfilled(retriever.GetVBorder(retriever.GetCellMask(0, 1, 2, 2), 0)));
 }
 
 } // namespace pptx_table_cell_test
