@@ -34,7 +34,7 @@ void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
     properties.parseHeader(header, sizeof header);
 }
 
-uint32_t WrdParser::wholePictureSize(uint32_t offset)
+uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut)
 {
     if (!m_pData)
         return 0;
@@ -74,9 +74,10 @@ uint32_t WrdParser::wholePictureSize(uint32_t offset)
                                     : type == 0xF004 && (bytes[0] & 0x0F) == 0x0F;
         if (!expected)
             break;
-        // A record cut by the stream's end: the picture is not whole.
+        // A record cut by the stream's end: the picture is not whole; what
+        // is there runs to the end.
         if (length > size - at - 8)
-            return 0;
+            return keepCut ? size - offset : 0;
         at += 8 + uint64_t(length);
         shape = true;
     }
