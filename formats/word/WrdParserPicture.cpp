@@ -34,8 +34,10 @@ void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
     properties.parseHeader(header, sizeof header);
 }
 
-uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut)
+uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, uint32_t* cutBlip)
 {
+    if (cutBlip)
+        *cutBlip = 0;
     if (!m_pData)
         return 0;
     const uint32_t size = streamSize(m_pData);
@@ -76,8 +78,13 @@ uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut)
             break;
         // A record cut by the stream's end: the picture is not whole; what
         // is there runs to the end.
-        if (length > size - at - 8)
-            return keepCut ? size - offset : 0;
+        if (length > size - at - 8) {
+            if (!keepCut)
+                return 0;
+            if (cutBlip && shape)
+                *cutBlip = static_cast<uint32_t>(at);
+            return size - offset;
+        }
         at += 8 + uint64_t(length);
         shape = true;
     }

@@ -238,7 +238,8 @@ OutsideSaves saveOutside()
 // LibreOffice keeps it: the save is the intact source's, stream for stream
 // (it was left out as the others). A picture whose blip entry the end of
 // "Data" cuts (LibreOffice shows what it holds) keeps every byte the source
-// holds of it, declaring that size (it was left out with the warning).
+// holds of it, its size and the entry's length declaring what it holds (it
+// was left out with the warning).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -263,17 +264,19 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
         }
         if (s.cut)
         {
+            // Every byte the source holds of the block, its size and the cut
+            // record's length declaring what it holds.
             EXPECT_EQ("", s.err);
-            // "declared D held H sha1 S" of the source; the save declares H.
-            const std::string source = python({kWordTests + "picture_block.py", r.dir + "/" + s.variant + ".doc"});
-            const size_t held = source.find(" held ");
-            ASSERT_NE(std::string::npos, held) << source;
-            const std::string size = source.substr(held + 6, source.find(' ', held + 6) - (held + 6));
-            EXPECT_NE("declared " + size, source.substr(0, held));
-            EXPECT_EQ("declared " + size + source.substr(held), python({kWordTests + "picture_block.py", s.out}));
+            const std::string source = r.dir + "/" + s.variant + ".doc";
+            const std::string asSaved = python({kWordTests + "picture_block.py", "--as-saved", source});
+            EXPECT_NE(python({kWordTests + "picture_block.py", source}), asSaved);
+            EXPECT_EQ(asSaved, python({kWordTests + "picture_block.py", s.out}));
             EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", s.out}));
             EXPECT_EQ(python({kWordTests + "doc_walk.py", "--text", s.intact}),
                       python({kWordTests + "doc_walk.py", "--text", s.out}));
+            // The picture is read as the intact source's.
+            EXPECT_EQ(kept(runHost({"doc-pictures", s.intact}).out, {"  bse "}),
+                      kept(runHost({"doc-pictures", s.out}).out, {"  bse "}));
             continue;
         }
         EXPECT_EQ("zelvane: " + s.out + ": left out of the save: " +
