@@ -465,6 +465,7 @@ void EshBinaryReader::readObject(EshShape& shape)
             readRecordData(anchor, child);
             data.getBounds() = anchor.getBounds();
             data.setChildAnchorForm(anchor.getReadForm());
+            data.setChildAnchorRest(anchor.m_rest);
             break;
         }
         case kClientAnchor: readClientAnchor(shape, child); break;
@@ -498,6 +499,7 @@ void EshBinaryReader::readObject(EshGroup& group)
             readRecordData(anchor, child);
             data.getBounds() = anchor.getBounds();
             data.setChildAnchorForm(anchor.getReadForm());
+            data.setChildAnchorRest(anchor.m_rest);
             break;
         }
         case kClientAnchor: readClientAnchor(group, child); break;

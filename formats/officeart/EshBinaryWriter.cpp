@@ -170,6 +170,7 @@ void EshBinaryWriter::writeAnchor(EshContentBase& object)
         EshChildAnchor anchor;
         anchor.setBounds(data.getBounds());
         anchor.setReadForm(data.getChildAnchorForm());
+        anchor.m_rest = data.getChildAnchorRest();
         writeAtom(anchor);
     }
     else

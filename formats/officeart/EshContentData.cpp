@@ -4,7 +4,7 @@ EshContentData::EshContentData() : m_primary(EshOpt::PrimaryType), m_tertiary(Es
 
 EshContentData::EshContentData(const EshContentData& other)
     : m_primary(other.m_primary), m_tertiary(other.m_tertiary), m_sp(other.m_sp), m_bounds(other.m_bounds),
-      m_childAnchorForm(other.m_childAnchorForm)
+      m_childAnchorForm(other.m_childAnchorForm), m_childAnchorRest(other.m_childAnchorRest)
 {
 }
 
@@ -17,6 +17,7 @@ EshContentData& EshContentData::operator=(const EshContentData& other)
         m_sp = other.m_sp;
         m_bounds = other.m_bounds;
         m_childAnchorForm = other.m_childAnchorForm;
+        m_childAnchorRest = other.m_childAnchorRest;
     }
     return *this;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshRectAtom.h"
@@ -9,7 +10,8 @@
 // The meaningful records of one shape-like container, held by value: the
 // primary property table (0xF00B), the tertiary property table (0xF122), the
 // shape record and the bounds (for a child shape, its child anchor, with the
-// form that anchor was read in so that it is written in it again).
+// form that anchor was read in and the bytes its record held after it, so
+// that it is written as it was read).
 class EshContentData
 {
 public:
@@ -33,6 +35,8 @@ public:
     const CsRect<int32_t>& getBounds() const { return m_bounds; }
     EshRectForm getChildAnchorForm() const { return m_childAnchorForm; }
     void setChildAnchorForm(EshRectForm form) { m_childAnchorForm = form; }
+    const std::vector<unsigned char>& getChildAnchorRest() const { return m_childAnchorRest; }
+    void setChildAnchorRest(const std::vector<unsigned char>& rest) { m_childAnchorRest = rest; }
 
 private:
     EshOpt m_primary;
@@ -40,4 +44,5 @@ private:
     EshSp m_sp;
     CsRect<int32_t> m_bounds;
     EshRectForm m_childAnchorForm = EshRectForm::Unread;
+    std::vector<unsigned char> m_childAnchorRest;
 };

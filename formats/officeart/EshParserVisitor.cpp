@@ -348,14 +348,18 @@ bool EshParserVisitor::visit(EshDgg& atom)
 bool EshParserVisitor::visit(EshRectAtom& atom)
 {
     beginRead(atom);
-    int32_t length = atom.getDataLength();
-    // A client anchor of another length still holds the form its length
-    // reaches (a 12-byte one the short, a 20-byte one the long); what
-    // follows is kept after it.
-    if (atom.getType() == EshRectAtom::ClientAnchorType && length > 8)
-        length = length >= 16 ? 16 : 8;
+    // A body of another length than the two forms still holds the longest
+    // form it reaches (12 bytes the short, 20 the long); what follows it is
+    // kept after it. One shorter than the short form holds no rectangle and
+    // is kept whole.
+    const int32_t length = atom.getDataLength();
     atom.setReadForm(EshRectForm::Unread);
-    if (length == 8 && bytesLeft() >= 8)
+    if (length >= 0 && length < 8)
+    {
+        atom.setBounds(0, 0, 0, 0);
+        atom.setReadForm(EshRectForm::None);
+    }
+    else if (length >= 8 && length < 16 && bytesLeft() >= 8)
     {
         const int16_t top = m_stream->readLEshort();
         const int16_t left = m_stream->readLEshort();
@@ -364,7 +368,7 @@ bool EshParserVisitor::visit(EshRectAtom& atom)
         atom.setBounds(left, top, right, bottom);
         atom.setReadForm(EshRectForm::Short);
     }
-    else if (length == 16 && bytesLeft() >= 16)
+    else if (length >= 16 && bytesLeft() >= 16)
     {
         const int32_t left = m_stream->readLElong();
         const int32_t top = m_stream->readLElong();
@@ -375,8 +379,7 @@ bool EshParserVisitor::visit(EshRectAtom& atom)
     }
     else
     {
-        // Any other length has no rectangle; its bytes are not kept either,
-        // since the writer gives the record one of the two lengths.
+        // A body the stream cuts short of its form holds no rectangle.
         atom.setBounds(0, 0, 0, 0);
         m_mismatch = true;
     }

@@ -90,6 +90,8 @@ bool EshRecordWriterVisitor::visit(EshSp& atom)
 bool EshRecordWriterVisitor::visit(EshRectAtom& atom)
 {
     const CsRect<int32_t>& r = atom.getBounds();
+    if (!atom.writesRectangle())
+        return true;
     if (atom.writesShortForm())
     {
         put16(static_cast<uint32_t>(r[1]));

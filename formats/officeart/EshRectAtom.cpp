@@ -18,7 +18,13 @@ bool EshRectAtom::writesShortForm() const
                 return false;
         return true;
     case EshRectForm::Long: return false;
+    case EshRectForm::None:
     case EshRectForm::Unread: break;
     }
     return getType() == ClientAnchorType && getOffset() == 0;
+}
+
+bool EshRectAtom::writesRectangle() const
+{
+    return m_readForm != EshRectForm::None || m_bounds != CsRect<int32_t>(0, 0, 0, 0);
 }

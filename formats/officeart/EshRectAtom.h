@@ -7,16 +7,19 @@
 // A record holding one rectangle (left, top, right, bottom). Body, long form
 // (16 bytes): left, top, right, bottom as signed 32-bit values; short form
 // (8 bytes): top, left, right, bottom as signed 16-bit values. Reading takes
-// the form from the data length and gives all zeros for any other length,
-// except that a client anchor of another length takes the longest form its
-// body holds and keeps the bytes after it. A rectangle read in one form is
-// written in it again (the short form only while the values fit 16 bits), so
-// that a file comes back as it was; one never read gets the short form only
-// when it is a client anchor (0xF010) never written to a stream either
-// (header offset 0), the long form otherwise.
+// the longest form the body's length holds (8 to 15 bytes the short, 16 or
+// more the long) and keeps the bytes after it; a body shorter than 8 bytes
+// holds no rectangle (all zeros) and is kept whole, written back as read
+// while the rectangle stays empty. A rectangle read in one form is written
+// in it again (the short form only while the values fit 16 bits), so that a
+// file comes back as it was; one never read gets the short form only when
+// it is a client anchor (0xF010) never written to a stream either (header
+// offset 0), the long form otherwise.
 enum class EshRectForm : uint8_t
 {
     Unread,
+    // A body too short for any form.
+    None,
     Short,
     Long
 };
@@ -44,6 +47,9 @@ public:
 
     // Whether the writer uses the 8-byte form.
     bool writesShortForm() const;
+    // Whether the writer puts a rectangle before the kept bytes: not for a
+    // body read without one whose rectangle nobody set.
+    bool writesRectangle() const;
 
 private:
     CsRect<int32_t> m_bounds;

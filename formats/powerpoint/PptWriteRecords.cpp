@@ -619,15 +619,18 @@ bool PptBinaryWriterVisitor::visit(PptReviewAtom& r)
 bool PptBinaryWriterVisitor::visit(PptEshClientAnchor& r)
 {
     // The slide rectangle in the form it was read, with the bytes its
-    // record held after it; one never read keeps the width its length
-    // gives: 16 bytes as left, top, right, bottom, otherwise 8 bytes as top,
-    // left, right, bottom.
+    // record held after it; one never read, or read from a body too short
+    // for a rectangle and since set, keeps the width its length gives: 16
+    // bytes as left, top, right, bottom, otherwise 8 bytes as top, left,
+    // right, bottom. A body too short for one and never set comes back as
+    // read.
     const CsRect<int32_t>& b = r.getBounds();
-    const bool longForm = r.getReadForm() == EshRectForm::Unread ? r.getDataLength() == 16 : !r.writesShortForm();
-    if (longForm)
+    const bool unread = r.getReadForm() == EshRectForm::Unread || r.getReadForm() == EshRectForm::None;
+    const bool longForm = unread ? r.getDataLength() == 16 : !r.writesShortForm();
+    if (r.writesRectangle() && longForm)
         for (int i = 0; i < 4; ++i)
             put(b[i]);
-    else
+    else if (r.writesRectangle())
         for (int i : {1, 0, 2, 3})
             put(static_cast<int16_t>(b[i]));
     putBytes(r.m_rest);

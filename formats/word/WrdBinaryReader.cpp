@@ -2,6 +2,7 @@
 
 #include "formats/officeart/EshBinaryReader.h"
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdEshReader.h"
 #include "formats/word/WrdBinTable.h"
 #include "formats/word/WrdCHPXFKP.h"
@@ -72,6 +73,9 @@ void WrdBinaryReader::release()
     m_characterPageLoaded = -1;
     if (m_pEshReader)
         m_pEshReader->finish();
+    m_pictureCutRecord = 0;
+    m_cutStream.reset();
+    m_cutBytes.clear();
 }
 
 void WrdBinaryReader::finish()

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class EshBinaryReader;
+class SsrwOOStream;
 class WrdBinTable;
 class WrdDocumentFileRecord;
 class WrdEmbeddedTTFRecordTable;
@@ -158,6 +160,9 @@ private:
     uint32_t findParagraphMark(uint32_t cp, uint32_t last, bool markingPiecesOnly);
     // Fills the characters read ahead from the piece holding documentCP.
     void readCharactersAt(uint32_t documentCP);
+    // The copy of "Data" the blips of a picture whose record the end cuts
+    // are read from (see m_pictureCutRecord).
+    SsrwOOStream* cutPictureData();
 
     WrdParser* m_pParser;
     EshBinaryReader* m_pEshReader;
@@ -186,6 +191,14 @@ private:
     // table stream (document drawing) ends: the next part starts there.
     uint32_t m_picturePartEnd;
     uint32_t m_drawingPartEnd;
+    // Where the blip entry or blip that the end of "Data" cuts starts in the
+    // picture being read (0: none). Its blips are read from a copy of "Data"
+    // whose record at that place declares the bytes the stream holds of it,
+    // so that what it holds is drawn.
+    uint32_t m_pictureCutRecord = 0;
+    std::vector<unsigned char> m_cutBytes;
+    void* m_cutBuffer = nullptr;
+    std::unique_ptr<SsrwOOStream> m_cutStream;
     bool m_started;
     // Characters of one piece read ahead from m_charsFirstCP (paragraph
     // searches ask for every character of the text in turn).

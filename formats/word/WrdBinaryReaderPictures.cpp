@@ -3,6 +3,7 @@
 // the table stream, with the drawing group's blips in "WordDocument") and
 // the file shape address tables.
 #include "formats/officeart/EshBSE.h"
+#include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdBinaryReader.h"
@@ -17,6 +18,7 @@
 #include "formats/word/WrdPieceTable.h"
 #include "formats/word/WrdRdrText.h"
 #include "formats/word/WrdTextRun.h"
+#include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
@@ -63,8 +65,16 @@ void WrdBinaryReader::read(WrdPictureProperties& properties)
     if (properties.headerSize < static_cast<int16_t>(WrdPictureProperties::kHeaderSize) ||
         properties.dataSize < properties.headerSize)
         throw CsException(2001);
+    m_pictureCutRecord = 0;
     if (uint64_t(offset) + uint32_t(properties.dataSize) > dataSize) {
-        const uint32_t whole = m_pParser->wholePictureSize(offset);
+        uint32_t whole = m_pParser->wholePictureSize(offset);
+        // A blip entry or blip that the end cuts, after a whole shape
+        // container: the picture is read with what the stream holds of it.
+        if (whole == 0) {
+            whole = m_pParser->wholePictureSize(offset, true, &m_pictureCutRecord);
+            if (m_pictureCutRecord == 0)
+                whole = 0;
+        }
         if (whole == 0 || whole > 0x7FFFFFFFu)
             throw CsException(2001);
         properties.dataSize = static_cast<int32_t>(whole);
@@ -82,6 +92,8 @@ void WrdBinaryReader::read(WrdPictureProperties& properties)
     // The next picture or drawing read starts the OfficeArt reader afresh.
     m_pEshReader->finish();
     m_officeArtSource = 0;
+    m_cutStream.reset();
+    m_cutBytes.clear();
 }
 
 void WrdBinaryReader::read(WrdPictureFilename& name)
@@ -207,6 +219,8 @@ void WrdBinaryReader::readPicture(EshRoot& root)
             return;
     }
     SsrwOOStream* data = m_pParser->getDataStream();
+    if (m_currentContentKind == eEshPictureBlips && m_pictureCutRecord >= position)
+        data = cutPictureData();
     data->seek(static_cast<int32_t>(position), STG_START);
     m_pEshReader->start(data);
     if (m_pEshReader->getEndPosition() > end) {
@@ -216,6 +230,26 @@ void WrdBinaryReader::readPicture(EshRoot& root)
     m_officeArtSource = 4;
     m_picturePartEnd = m_pEshReader->getEndPosition();
     m_pEshReader->read(root);
+}
+
+SsrwOOStream* WrdBinaryReader::cutPictureData()
+{
+    if (!m_cutStream) {
+        SsrwOOStream* data = m_pParser->getDataStream();
+        const uint32_t size = sizeOf(data);
+        if (m_pictureCutRecord > size || size - m_pictureCutRecord < 8)
+            throw CsException(2001);
+        m_cutBytes.resize(size);
+        data->seek(0, STG_START);
+        uint32_t got = size;
+        data->read(m_cutBytes.data(), &got);
+        if (got != size)
+            throw CsException(2001);
+        CsLeWriteUnsignedLong(size - m_pictureCutRecord - 8, m_cutBytes.data() + m_pictureCutRecord + 4);
+        m_cutBuffer = m_cutBytes.data();
+        m_cutStream.reset(new SsrwOOMemStream(&m_cutBuffer, size));
+    }
+    return m_cutStream.get();
 }
 
 void WrdBinaryReader::read(EshObject& object)

@@ -380,9 +380,10 @@ uint32_t WrdOptimizedBinaryWriter::sourceBlockSize(int32_t key, bool picture)
         const uint16_t header = from->readLEword();
         return header >= 68 && size >= header ? size : 0;
     }
-    // A picture whose declared size alone runs past the end keeps the bytes
-    // its own records take.
-    return picture && size > room ? m_pParser->wholePictureSize(static_cast<uint32_t>(key)) : 0;
+    // A picture whose declared size runs past the end keeps the bytes its
+    // own records take, or, when the end cuts one of them, every byte to
+    // the end: the save loses nothing the source holds.
+    return picture && size > room ? m_pParser->wholePictureSize(static_cast<uint32_t>(key), true) : 0;
 }
 
 void WrdOptimizedBinaryWriter::leaveOutDataLink(WrdCharacterTextRun& run, int32_t key, const char* what)
@@ -417,7 +418,8 @@ uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& c
     to.seek(0, STG_END);
     const uint32_t at = to.getPos();
     copyStream(to, *from, size);
-    // A picture cut to its own records declares the size it now has.
+    // A picture cut to its own records, or to the end of the source's
+    // stream, declares the size it now has.
     if (declared != size) {
         to.seek(static_cast<int32_t>(at), STG_START);
         to.writeLEdword(size);

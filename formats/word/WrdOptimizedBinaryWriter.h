@@ -95,14 +95,16 @@ private:
     void copyStorageNamed(const unsigned short* name);
     // Copies the data block at the source offset once; returns its new offset.
     // A block the source does not hold whole is not copied (kNotCopied); a
-    // picture whose declared size alone runs past the end is copied as far
-    // as its own records go, declaring that size.
+    // picture whose declared size runs past the end is copied as far as its
+    // own records go (to the end where the end cuts one), declaring that
+    // size.
     uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key, bool picture);
     // Whether the source's "Data" holds the whole block at the offset: a
     // picture with its header, else a block led by its size.
     bool sourceBlockReadable(int32_t key, bool picture);
     // The size of that block, 0 when it is not whole; for a picture whose
-    // declared size alone runs past the end, the size its own records take.
+    // declared size runs past the end, the size its own records take, or
+    // the bytes to the end where the end cuts one of them.
     uint32_t sourceBlockSize(int32_t key, bool picture);
     // A special character whose block the source does not hold whole and
     // that got no block in the new file: it is written as a plain character

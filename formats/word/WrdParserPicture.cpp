@@ -34,8 +34,10 @@ void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
     properties.parseHeader(header, sizeof header);
 }
 
-uint32_t WrdParser::wholePictureSize(uint32_t offset)
+uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, uint32_t* cutBlip)
 {
+    if (cutBlip)
+        *cutBlip = 0;
     if (!m_pData)
         return 0;
     const uint32_t size = streamSize(m_pData);
@@ -74,9 +76,15 @@ uint32_t WrdParser::wholePictureSize(uint32_t offset)
                                     : type == 0xF004 && (bytes[0] & 0x0F) == 0x0F;
         if (!expected)
             break;
-        // A record cut by the stream's end: the picture is not whole.
-        if (length > size - at - 8)
-            return 0;
+        // A record cut by the stream's end: the picture is not whole; what
+        // is there runs to the end.
+        if (length > size - at - 8) {
+            if (!keepCut)
+                return 0;
+            if (cutBlip && shape)
+                *cutBlip = static_cast<uint32_t>(at);
+            return size - offset;
+        }
         at += 8 + uint64_t(length);
         shape = true;
     }

@@ -169,6 +169,15 @@ void PZ_Slide::setNotesSlidePersistAtom(PZ_Presentation& presentation, PptSlideP
     persist.m_slideId = static_cast<int32_t>(m_notes->GetSlideId());
     persist.m_textCount = 0;
     persist.m_persistId = m_notes->GetPersistRef();
+    // A notes page read from a file keeps the flags of its record in the
+    // list (such as the one telling it holds more than outline text) and the
+    // bytes after its fields.
+    if (const PptSlidePersistAtom* read = m_notes->GetPersistAtom())
+    {
+        persist.m_collapse = read->m_collapse;
+        persist.m_otherFlags = read->m_otherFlags;
+        persist.m_rest = read->m_rest;
+    }
 }
 
 void PZ_Slide::InsertChild(PZ_Object& object, uint32_t index)

@@ -5,6 +5,7 @@
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptPersistDir.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {

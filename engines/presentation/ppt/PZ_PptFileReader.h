@@ -5,6 +5,8 @@
 // and the open file) alive.
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/engine/Smart_ptr.h"
@@ -15,6 +17,7 @@ class EshRoot;
 class PptBinaryReader;
 class PptContainer;
 class PptObjectFactory;
+class PptSlidePersistAtom;
 
 namespace ORX {
 class ProgressUpdater;
@@ -121,6 +124,10 @@ private:
     // text-property record that follows it.
     uint32_t m_textLength;
     std::vector<Dropped> m_dropped;
+    // The notes list's persist records by the persist reference they name,
+    // each given to its notes page when the page is read (its flags and
+    // the bytes after them are written back from it).
+    std::map<uint32_t, std::unique_ptr<PptSlidePersistAtom>> m_notesPersist;
 };
 
 } // namespace PptFilter

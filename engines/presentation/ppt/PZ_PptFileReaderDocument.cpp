@@ -81,6 +81,7 @@ void PZ_PptFileReader::Read(PZ_Presentation& presentation, ProgressUpdater& prog
 {
     m_presentation = &presentation;
     m_dropped.clear();
+    m_notesPersist.clear();
     ProgressDivisor divisor = {&progress, 1, 0, 1};
     PptBinaryReader& reader = getBinaryReader();
     EshRoot root;
@@ -135,6 +136,9 @@ void PZ_PptFileReader::Read(PZ_Presentation& presentation, ProgressUpdater& prog
             std::unique_ptr<PptNotesAtom> atom = readAtom<PptNotesAtom>(reader, *container);
             Smart_ptr<PZ_Notes> notes(new PZ_Notes());
             notes->SetPersistRef(static_cast<uint32_t>(container->getId()));
+            auto persist = m_notesPersist.find(notes->GetPersistRef());
+            if (persist != m_notesPersist.end())
+                notes->SetPersistAtom(persist->second.release());
             const uint32_t slideId = static_cast<uint32_t>(atom->m_slideId);
             if (slideId & 0x80000000u)
             {
@@ -354,7 +358,13 @@ void PZ_PptFileReader::readNotesList(PptContainer& list)
     PptBinaryReader& reader = getBinaryReader();
     for (uint32_t i = 0; i < list.getNumChildren(); ++i)
         if (list.getChildType(i) == PptSlidePersistAtom::RecordType)
-            readAt<PptSlidePersistAtom>(reader, list, i);
+        {
+            std::unique_ptr<PptSlidePersistAtom> atom = readAt<PptSlidePersistAtom>(reader, list, i);
+            // The first record naming a page is the one kept.
+            const uint32_t ref = atom->m_persistId;
+            if (m_notesPersist.find(ref) == m_notesPersist.end())
+                m_notesPersist[ref] = std::move(atom);
+        }
 }
 
 void PZ_PptFileReader::readSlide(PptContainer* taken, PZ_SlideBase& slide)

@@ -169,9 +169,9 @@ TEST(EshParserVisitor, ReadsTheFixedPayloadsOfTheAtoms)
              EXPECT_EQ(dynamic_cast<EshChildAnchor&>(r).getBounds(), CsRect<int32_t>(100, 200, -1, 400));
          },
          0},
-        {"rectangle of 12 bytes is all zeros", rec(0, 0, 0xF00F, words({9, 9, 9})),
+        {"rectangle of 12 bytes holds the short form", rec(0, 0, 0xF00F, words({9, 9, 9})),
          [](EshRecord& r) {
-             EXPECT_EQ(dynamic_cast<EshChildAnchor&>(r).getBounds(), CsRect<int32_t>(0, 0, 0, 0));
+             EXPECT_EQ(dynamic_cast<EshChildAnchor&>(r).getBounds(), CsRect<int32_t>(0, 9, 9, 0));
          },
          1},
         {"deleted shape list entry", rec(0, 0, 0xF11D, words({5u + 0x80000000u})),

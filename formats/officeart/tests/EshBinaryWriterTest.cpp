@@ -376,3 +376,74 @@ TEST(EshBinaryWriter, ChildAnchorsKeepTheFormTheyWereRead)
 }
 
 } // namespace esh_binary_writer_test
+
+namespace esh_binary_writer_test {
+
+// The drawings of .doc files: a shape's and a group's child anchor and a
+// group's rectangle of any length hold the longest form their length
+// reaches and come back with the bytes after it (a body too short for the
+// short form comes back as read); those of other lengths than 8 and 16 read
+// as zeros and were written as 16 zero bytes.
+TEST(EshBinaryWriter, RectanglesOfEveryLengthComeBackAsRead)
+{
+    const Bytes tail = {0xa5, 0x5a, 0x01, 0xfe};
+    const Bytes shortForm = ByteBuilder().u16(20).u16(10).u16(30).u16(40).b;
+    const Bytes longForm = ByteBuilder().u32(10).u32(20).u32(30).u32(40).b;
+    const CsRect<int32_t> bounds(10, 20, 30, 40), none(0, 0, 0, 0);
+    const struct
+    {
+        Bytes body;
+        CsRect<int32_t> bounds;
+    } lengths[] = {
+        {{}, none},
+        {tail, none},
+        {ByteBuilder().bytes(shortForm).bytes(tail).b, bounds},
+        {ByteBuilder().bytes(shortForm).bytes(tail).u16(7).b, bounds},
+        {ByteBuilder().bytes(longForm).u8(5).b, bounds},
+        {ByteBuilder().bytes(longForm).bytes(tail).bytes(tail).b, bounds},
+    };
+    for (const auto& c : lengths)
+        for (bool group : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(c.body.size()) + (group ? " group" : " shape"));
+            const Bytes anchor = rec(0, 0, 0xF00F, c.body);
+            // The group's rectangle has the same body as its anchor.
+            const Bytes groupShape =
+                    box(0xF004, {rec(1, 0, 0xF009, c.body), sp(1029, kGroupBit | kChildBit | kAnchorBit, 0), anchor});
+            const Bytes source = group ? box(0xF002, {box(0xF003, {box(0xF003, {groupShape})})})
+                                       : box(0xF004, {sp(1030, kChildBit | kAnchorBit, 3), anchor});
+            void* buffer = const_cast<unsigned char*>(source.data());
+            SsrwOOMemStream in(&buffer, static_cast<uint32_t>(source.size()));
+            EshBinaryReader r;
+            r.start(&in);
+            GrowingStream s;
+            HookWriter w;
+            w.start(&s);
+            w.child = true;
+            if (group)
+            {
+                EshGroup read;
+                r.read(read);
+                EXPECT_EQ(read.getContentData().getBounds(), c.bounds);
+                ASSERT_NE(nullptr, read.getGroupRecord());
+                EXPECT_EQ(read.getGroupRecord()->getBounds(), c.bounds);
+                w.write(read);
+            }
+            else
+            {
+                EshShape read;
+                r.read(read);
+                EXPECT_EQ(read.getContentData().getBounds(), c.bounds);
+                w.write(read);
+            }
+            const std::string bytes(s.m_bytes.begin(), s.m_bytes.end());
+            EXPECT_NE(std::string::npos, bytes.find(std::string(anchor.begin(), anchor.end())));
+            if (group)
+            {
+                const Bytes rectangle = rec(1, 0, 0xF009, c.body);
+                EXPECT_NE(std::string::npos, bytes.find(std::string(rectangle.begin(), rectangle.end())));
+            }
+        }
+}
+
+} // namespace esh_binary_writer_test

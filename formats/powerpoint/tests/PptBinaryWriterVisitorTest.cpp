@@ -758,6 +758,42 @@ TEST(PptBinaryWriterVisitor, ClientAnchorsComeBackInTheFormTheyWereRead)
     EXPECT_EQ(hex(PptRecordRewrite::writeBody(made)), "c800" "6400" "2c01" "ffff");
 }
 
+// A slide's client anchor of any length holds the longest form the length
+// reaches (8 to 15 bytes the short, 16 or more the long) and comes back with
+// the bytes after it; a body too short for the short form holds no
+// rectangle and comes back as read (it was written as 8 zero bytes). The
+// drawing's child anchors and group rectangles are carried as read.
+TEST(PptBinaryWriterVisitor, ClientAnchorsOfEveryLengthComeBackAsRead)
+{
+    const std::string shortForm = "c800" "6400" "2c01" "ffff", longForm = "64000000" "c8000000" "2c010000" "ffffffff";
+    const CsRect<int32_t> bounds(100, 200, 300, -1), none(0, 0, 0, 0);
+    const struct
+    {
+        std::string body;
+        CsRect<int32_t> bounds;
+    } lengths[] = {
+            {"", none},
+            {"a55a01fe", none},
+            {"c8006400" "2c01ff", none},
+            {shortForm + "a5", bounds},
+            {shortForm + "a55a01fe", bounds},
+            {shortForm + "a55a01fe" "0102", bounds},
+            {longForm + "a5", bounds},
+            {longForm + "a55a01fe", bounds},
+            {longForm + "a55a01fe" "a55a01fe", bounds},
+    };
+    for (const auto& c : lengths)
+    {
+        SCOPED_TRACE(c.body);
+        EshHeader header;
+        header.m_recordType = PptEshClientAnchor::RecordType;
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(c.body));
+        auto& anchor = dynamic_cast<PptEshClientAnchor&>(*read);
+        EXPECT_EQ(anchor.getBounds(), c.bounds);
+        EXPECT_EQ(hex(PptRecordRewrite::writeBody(anchor)), c.body);
+    }
+}
+
 } // namespace ppt_binary_writer_visitor_test
 
 namespace ppt_binary_writer_visitor_test {

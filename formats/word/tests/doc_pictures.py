@@ -15,8 +15,9 @@ label byte a drawing of the main text or the headers): the top-level record,
 the sorted shape ids and the blip store entries with their blips in
 "WordDocument"; then the FSPA tables of the main and header stories; last
 the SHA-256 of the picture bytes of every blip, pictures first. A shape
-picture whose declared size alone runs past the end of "Data" is listed with
-the size its own records take.
+picture whose declared size runs past the end of "Data" is listed with the
+size its own records take; a blip entry or blip of it that the end cuts,
+with the length the stream holds of it.
 """
 import hashlib
 import struct
@@ -112,18 +113,20 @@ def part(lines, b, o, delay):
 
 def own_end(data, pos):
     """Where a shape picture's own records end when its declared size runs
-    past the end of "Data": its shape container, then the blip store entries
-    and blips after it, each whole inside (None when one is cut)."""
+    past the end of "Data", and where the one the end cuts starts: its shape
+    container, then the blip store entries and blips after it, each whole
+    inside, or the last of them cut by the end (None when the shape
+    container is cut or missing)."""
     first = True
     while len(data) - pos >= 8:
         rt, ver, inst, ln = header(data, pos)
         if (rt != 0xF004 or ver != 15) if first else not (rt == 0xF007 or 0xF018 <= rt <= 0xF117):
             break
         if pos + 8 + ln > len(data):
-            return None
+            return None if first else (len(data), pos)
         pos += 8 + ln
         first = False
-    return None if first else pos
+    return None if first else (pos, None)
 
 
 def pictures(d, lines):
@@ -143,11 +146,16 @@ def pictures(d, lines):
             pos += 1 + n
         size = i32(p, 0)
         if offset + lcb > len(data) and mm in (100, 102):
-            # Read as far as its own records go (LibreOffice shows it).
-            end = own_end(data, pos)
-            if end is None:
+            # Read as far as its own records go (LibreOffice shows it); a
+            # blip entry or blip the end cuts holds what the stream has.
+            found = own_end(data, pos)
+            if found is None:
                 raise ValueError("picture at %d cut by the end of Data" % offset)
+            end, cut = found
             size = lcb = end - offset
+            if cut is not None:
+                data = bytearray(data)
+                struct.pack_into("<I", data, cut + 4, len(data) - cut - 8)
         line = ("picture %s %s offset %d size %d mode %d goal %dx%d scale %d,%d crop %d,%d,%d,%d "
                 "borders %s %s %s %s name %s"
                 % (story, cp, offset, size, mm, u16(p, 28), u16(p, 30), u16(p, 32), u16(p, 34),

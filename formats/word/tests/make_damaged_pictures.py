@@ -6,8 +6,8 @@ checks, one change each:
 
 Damaged (reading every picture, the drawing and the anchors must end with the code):
 picture-offset-past   the first picture character's data offset lies past "Data"        2001
-datasize-cut          the first picture's lcb runs 1 byte past "Data", and so does the   2001
-                      blip entry after its shape container
+shape-cut             the first picture's lcb runs 1 byte past "Data", and so does its   2001
+                      shape container
 header-size-10        the first picture's cbHeader is 10                                 2001
 name-past-data        mapping mode 102 with a 100-byte name in 50 bytes of data         2001
 dgginfo-past-table    DggInfo runs one byte past the table stream                        2001
@@ -21,6 +21,9 @@ name-5                the first picture moves to the end of "Data" with mapping 
 after-shape           the first picture's data ends right after its shape container
 datasize-past         the first picture's lcb runs 1 byte past "Data" (its records lie
                       whole inside: it is read as far as they go)
+datasize-cut          the first picture's lcb runs 1 byte past "Data", and so does the
+                      blip entry after its shape container (it is read with what the
+                      stream holds of the entry)
 dgg-empty             DggInfo has length 0
 label-7               the label byte after the drawing group is 7
 
@@ -64,13 +67,20 @@ def main():
     at = first_picture(d)
     struct.pack_into("<I", s["Data"], at, len(s["Data"]) - at + 1)
 
-    d, s, t = variant("datasize-cut", 2001)
+    d, s, t = variant("datasize-cut", 0)
     at = first_picture(d)
     data = s["Data"]
     struct.pack_into("<I", data, at, len(data) - at + 1)
     entry = at + 68 + 8 + struct.unpack_from("<I", data, at + 68 + 4)[0]
     assert struct.unpack_from("<H", data, entry + 2)[0] == 0xF007
     struct.pack_into("<I", data, entry + 4, len(data) - entry - 8 + 1)
+
+    d, s, t = variant("shape-cut", 2001)
+    at = first_picture(d)
+    data = s["Data"]
+    struct.pack_into("<I", data, at, len(data) - at + 1)
+    assert struct.unpack_from("<H", data, at + 68 + 2)[0] == 0xF004
+    struct.pack_into("<I", data, at + 68 + 4, len(data) - at - 68 - 8 + 1)
 
     d, s, t = variant("header-size-10", 2001)
     struct.pack_into("<H", s["Data"], first_picture(d) + 4, 10)

@@ -16,8 +16,9 @@ picture-cut       as picture-size1, its blip entry declaring 1 byte more than
 
 Every location operand (0x6A03) naming the block is changed, those of other
 characters too. manifest.txt has a line per variant: `NAME SOURCE`.
-fuzz/seeds/doc_engine_save/ holds copies of picture-wild.doc, form-past.doc and
-picture-size1.doc, fuzz/seeds/doc_reader/ one of picture-size1.doc.
+fuzz/seeds/doc_engine_save/ holds copies of picture-wild.doc, form-past.doc,
+picture-size1.doc and picture-cut.doc, fuzz/seeds/doc_reader/ ones of
+picture-size1.doc and picture-cut.doc.
 """
 import os
 import struct

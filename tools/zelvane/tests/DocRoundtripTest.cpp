@@ -167,11 +167,12 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const std::string whole = zvtest::readFile(kData + "text.doc");
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
-    // A form-field data block whose size runs far past the "Data" stream,
-    // and a picture data block (of a footnote) whose size and shape
-    // container do likewise: each is left out of the copy, with one line
-    // naming it, and the copy is made. (A picture whose records lie whole
-    // inside is kept, however far its size runs.)
+    // A form-field data block whose size runs far past the "Data" stream is
+    // left out of the copy, with one line naming it, and the copy is made.
+    // A picture data block (of a footnote) whose size and shape container do
+    // likewise keeps every byte "Data" holds of it, declaring that size (it
+    // was left out with the line). (A picture whose records lie whole inside
+    // is kept, however far its size runs.)
     static const char grow[] = "import olefile, struct, shutil, sys\n"
                                "shutil.copy(sys.argv[1], sys.argv[2]); at = int(sys.argv[3])\n"
                                "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
@@ -192,11 +193,32 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
         {
             const char* name;
             const char* what;
-        } leftOut[] = {{"block", "a form field's data in the main text"}, {"picture", "a picture in the footnotes"}};
+        } leftOut[] = {{"block", "a form field's data in the main text"}, {"picture", nullptr}};
         for (const auto& c : leftOut) {
             const std::string saved = dir + "/saved-" + c.name + ".doc";
             const HostResult r = runHost({"doc-roundtrip", dir + "/" + c.name + ".doc", saved});
             EXPECT_EQ(0, r.status) << r.err;
+            if (!c.what) {
+                EXPECT_EQ("", r.err);
+                // The copy holds the source's bytes from the footnote's block
+                // (at 648) to the end once, the header's picture among them,
+                // led by that size.
+                static const char sizes[] = "import olefile, struct, sys\n"
+                                            "d = olefile.OleFileIO(sys.argv[1]).openstream('Data').read()\n"
+                                            "print(len(d) - int(sys.argv[2]))\n";
+                const HostResult held = runProgram(ZV_PYTHON, {"-c", sizes, dir + "/picture.doc", "648"});
+                const HostResult copied = runProgram(
+                        ZV_PYTHON, {"-c",
+                                    "import olefile, struct, sys\n"
+                                    "d = olefile.OleFileIO(sys.argv[1]).openstream('Data').read()\n"
+                                    "s = olefile.OleFileIO(sys.argv[2]).openstream('Data').read()\n"
+                                    "n = len(s) - 648\n"
+                                    "at = [i for i in range(len(d) - n + 1) if d[i + 4:i + n] == s[652:]]\n"
+                                    "print(len(at), struct.unpack_from('<I', d, at[0])[0] if at else -1)\n",
+                                    saved, dir + "/picture.doc"});
+                EXPECT_EQ("1 " + held.out, copied.out);
+                continue;
+            }
             EXPECT_EQ("zelvane: " + saved + ": left out of the save: " + c.what +
                           " (the source's data stream does not hold its block whole)\n",
                       r.err);

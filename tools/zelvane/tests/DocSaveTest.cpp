@@ -180,6 +180,9 @@ struct OutsideSaves
         // Only the picture's declared size runs past the end of "Data": its
         // records lie whole inside and it is kept.
         bool kept;
+        // The end of "Data" cuts one of the picture's records: its bytes are
+        // kept to the end.
+        bool cut;
     };
     std::string dir;
     std::vector<Save> saves;
@@ -203,6 +206,7 @@ OutsideSaves saveOutside()
             s.verb = verb;
             s.picture = variant.compare(0, 7, "picture") == 0;
             s.kept = variant.compare(0, 12, "picture-size") == 0;
+            s.cut = variant == "picture-cut";
             const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
             s.out = stem + ".doc";
             s.intact = stem + "-intact.doc";
@@ -232,7 +236,10 @@ OutsideSaves saveOutside()
 // source gives them. A picture whose declared size alone runs past the end
 // (by 1, 4 or 1000 bytes), its own records whole inside, is kept as
 // LibreOffice keeps it: the save is the intact source's, stream for stream
-// (it was left out as the others).
+// (it was left out as the others). A picture whose blip entry the end of
+// "Data" cuts (LibreOffice shows what it holds) keeps every byte the source
+// holds of it, its size and the entry's length declaring what it holds (it
+// was left out with the warning).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -253,6 +260,23 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
                                          "    a.openstream(n).read() == b.openstream(n).read() for n in names)\n"
                                          "print('same' if same else 'differ')\n",
                                          s.intact, s.out}));
+            continue;
+        }
+        if (s.cut)
+        {
+            // Every byte the source holds of the block, its size and the cut
+            // record's length declaring what it holds.
+            EXPECT_EQ("", s.err);
+            const std::string source = r.dir + "/" + s.variant + ".doc";
+            const std::string asSaved = python({kWordTests + "picture_block.py", "--as-saved", source});
+            EXPECT_NE(python({kWordTests + "picture_block.py", source}), asSaved);
+            EXPECT_EQ(asSaved, python({kWordTests + "picture_block.py", s.out}));
+            EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", s.out}));
+            EXPECT_EQ(python({kWordTests + "doc_walk.py", "--text", s.intact}),
+                      python({kWordTests + "doc_walk.py", "--text", s.out}));
+            // The picture is read as the intact source's.
+            EXPECT_EQ(kept(runHost({"doc-pictures", s.intact}).out, {"  bse "}),
+                      kept(runHost({"doc-pictures", s.out}).out, {"  bse "}));
             continue;
         }
         EXPECT_EQ("zelvane: " + s.out + ": left out of the save: " +
@@ -344,7 +368,9 @@ TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
 
 // LibreOffice reads each save as it reads the damaged source itself: the
 // same paragraphs, fields, form-field data and pictures (the pictures kept
-// whose declared size alone runs past the end of "Data" among them).
+// whose declared size alone runs past the end of "Data" among them, and the
+// one whose blip entry that end cuts, which LibreOffice shows from what the
+// entry holds: the save left it out).
 TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -381,12 +407,6 @@ TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
         std::string expected = read[r.dir + "/" + s.variant + ".doc"];
         if (s.verb == "doc-edit")
             expected = "AB" + expected;
-        // LibreOffice shows picture-cut's picture from what its cut blip
-        // entry holds, which the save leaves out with its warning: it reads
-        // the save as the same save of picture-past (the same picture left
-        // out).
-        if (s.variant == "picture-cut")
-            expected = read[r.dir + "/picture-past-" + s.verb.substr(4) + ".doc"];
         EXPECT_EQ(expected, read[s.out]);
         EXPECT_NE(std::string::npos, read[s.out].find(s.picture ? "media " : " 3 form fields")) << read[s.out];
     }

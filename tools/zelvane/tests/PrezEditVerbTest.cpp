@@ -543,3 +543,51 @@ TEST(PrezEditVerb, BadLinesAndInputsEndWithOneLineAndOutUntouched)
 }
 
 } // namespace prez_edit_verb_test
+
+namespace prez_edit_verb_test {
+
+// The slide persist records of the masters', slides' and notes pages' lists
+// come back as LibreOffice wrote them (text.ppt: flags 4 on every slide and
+// notes page, the page holding more than its outline text) after a save
+// without an edit and after a slide's deletion, which leaves the other pages'
+// records as they were. The notes list is written anew at each save, and
+// its records came back with the flags 0.
+TEST(PrezEditVerb, PersistRecordsKeepTheirFlags)
+{
+    const std::string text = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/text.ppt";
+    const std::string dir = zvtest::makeTempDir("zvtest-prez-persist");
+    const auto records = [](const std::string& file) {
+        const PythonOutput read = runPythonScript("formats/powerpoint/tests/persist_records.py", file);
+        EXPECT_EQ(0, read.status) << read.out;
+        return read.out;
+    };
+    const std::string source = records(text);
+    ASSERT_NE(std::string::npos, source.find("list 2 persist 16 flags 4 body")) << source;
+    const struct
+    {
+        const char* script;
+        // The source's lines the save leaves out.
+        std::vector<std::string> gone;
+    } cases[] = {
+        {"print\n", {}},
+        {"delete-slide 2\nprint\n", {"list 0 persist 5 ", "list 2 persist 17 "}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        const std::string script = dir + "/edit.txt", out = dir + "/out.ppt";
+        writeText(script, c.script);
+        const HostResult edited = runHost({"prez-edit", text, out, script});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        std::istringstream in(source);
+        std::string line, expected;
+        while (std::getline(in, line))
+            if (std::none_of(c.gone.begin(), c.gone.end(),
+                             [&](const std::string& g) { return line.compare(0, g.size(), g) == 0; }))
+                expected += line + "\n";
+        EXPECT_EQ(expected, records(out));
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace prez_edit_verb_test
