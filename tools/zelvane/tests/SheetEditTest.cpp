@@ -1042,6 +1042,72 @@ TEST(SheetEdit, KeptReferencesFollowRenamedSheets)
     }
 }
 
+// Formulas kept as the file's text (array formulas here) name renamed
+// sheets as they are now wherever they stand: alone, quoted or not, and at
+// either end of a span of sheets, bare (First:Last!) or in one pair of
+// quotes ('First:Last'!), the span quoted as a whole where a name needs it.
+// openpyxl reads the texts of the saved file; our reader reads them again
+// for a second rename. A span was left as it was, or its last sheet renamed
+// alone and quoted apart (Last:'New one'!A1).
+TEST(SheetEdit, KeptFormulasRenameSheetsInSpans)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const struct
+    {
+        const char* text;   // as the file holds it
+        const char* first;  // First and My sheet renamed "New one" and Mine
+        const char* second; // those renamed Start and 2024
+    } cases[] = {
+        {"SUM(First!A1)", "SUM('New one'!A1)", "SUM(Start!A1)"},
+        {"SUM('My sheet'!A1)", "SUM(Mine!A1)", "SUM('2024'!A1)"},
+        {"SUM(First:Last!A1)", "SUM('New one:Last'!A1)", "SUM(Start:Last!A1)"},
+        {"SUM('First:Last'!A1)", "SUM('New one:Last'!A1)", "SUM(Start:Last!A1)"},
+        {"SUM('My sheet:Last'!A1)", "SUM(Mine:Last!A1)", "SUM('2024:Last'!A1)"},
+        {"SUM('First:My sheet'!A1:B2)", "SUM('New one:Mine'!A1:B2)", "SUM('Start:2024'!A1:B2)"},
+        {"SUM(Last:First!A1)", "SUM('Last:New one'!A1)", "SUM(Last:Start!A1)"},
+        {"SUM(first:LAST!A1)", "SUM('New one:LAST'!A1)", "SUM(Start:LAST!A1)"},
+        {"SUM(Last!A1,First!A1:B2)*2", "SUM(Last!A1,'New one'!A1:B2)*2", "SUM(Last!A1,Start!A1:B2)*2"},
+        {"SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")", "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")",
+         "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    std::string texts;
+    for (const auto& c : cases)
+        texts += std::string(c.text) + "\n";
+    const std::string in = dir + "/spans.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Main'\n"
+        "for name in ['First', 'My sheet', 'Last']: wb.create_sheet(name)['A1'] = 1\n"
+        "for row, text in enumerate(sys.argv[2].splitlines(), 1):\n"
+        "    ws.cell(row, 1).value = '=' + text\n"
+        "    ws.formula_attributes['A%d' % row] = {'t': 'array', 'ref': 'A%d' % row}\n"
+        "wb.save(sys.argv[1])\n", in, texts});
+    ASSERT_EQ(0, made.status) << made.err;
+    // The formula texts of Main's column A as openpyxl reads them.
+    const auto formulas = [](const std::string& path) {
+        const HostResult read = runProgram(ZV_PYTHON, {"-c",
+            "import openpyxl, sys\n"
+            "for row in openpyxl.load_workbook(sys.argv[1])['Main'].iter_rows(max_col=1):\n"
+            "    print(row[0].value[1:])\n", path});
+        EXPECT_EQ(0, read.status) << read.err;
+        return read.out;
+    };
+    std::string first, second;
+    for (const auto& c : cases)
+    {
+        first += std::string(c.first) + "\n";
+        second += std::string(c.second) + "\n";
+    }
+    const std::string once = dir + "/once.xlsx", twice = dir + "/twice.xlsx";
+    HostResult r = runHost({"sheet-edit", in, once, writeScript(dir, "once.txt", "sheet rename 1 New one\nsheet rename 2 Mine\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first, formulas(once));
+    r = runHost({"sheet-edit", once, twice, writeScript(dir, "twice.txt", "sheet rename 1 Start\nsheet rename 2 2024\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(second, formulas(twice));
+}
+
 } // namespace sheet_edit_test
 
 namespace sheet_edit_clipboard_test {
