@@ -29,6 +29,7 @@ namespace {
 
 const wchar_t kCommentsRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+const wchar_t kTableRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 
 // Records the document element of a part into a node.
 class NotesPartRoot : public ORX::OfficeOpenXML::ParsingState
@@ -68,33 +69,58 @@ const XmlNode* noteChild(const XmlNode& node, const char16_t* local)
     return nullptr;
 }
 
-// The part a relationship of the type names, read whole; false when there
-// is none or it does not parse.
+bool ofType(const ORX::OfficeOpenXML::MsoxRelationshipPtr& r, const wchar_t* type)
+{
+    return r->getType() && *r->getType() == zvstring(type) && r->getTarget() &&
+           r->getTargetMode() == ORX::OfficeOpenXML::MsoxRelationship::Internal;
+}
+
+// The part the relationship names, read whole; false when it is missing or
+// does not parse.
+bool readTarget(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                const ORX::OfficeOpenXML::MsoxRelationship& r, XmlNode& root)
+{
+    try
+    {
+        const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r.getTarget());
+        ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+        if (!stream)
+            return false;
+        ORX::OfficeOpenXML::ReadXmlPart(stream, new NotesPartRoot(root));
+        return true;
+    }
+    catch (const CsException&)
+    {
+        root = XmlNode();
+        return false;
+    }
+}
+
+// The part the first relationship of the type names, read whole; false when
+// there is none or it does not parse.
 bool readPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
               const ORX::OfficeOpenXML::MsoxRelationshipList& relationships, const wchar_t* type, XmlNode& root)
 {
-    const zvstring wanted(type);
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
-    {
-        if (!r->getType() || *r->getType() != wanted || !r->getTarget() ||
-            r->getTargetMode() != ORX::OfficeOpenXML::MsoxRelationship::Internal)
-            continue;
-        try
-        {
-            const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
-            ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
-            if (!stream)
-                return false;
-            ORX::OfficeOpenXML::ReadXmlPart(stream, new NotesPartRoot(root));
-            return true;
-        }
-        catch (const CsException&)
-        {
-            root = XmlNode();
-            return false;
-        }
-    }
+        if (ofType(r, type))
+            return readTarget(package, sheetPart, *r, root);
     return false;
+}
+
+// An area's text ("A1:B9", or one cell); false when it is none.
+bool areaText(const zvstring& text, TB_Engine::TSheetArea& area)
+{
+    const size_t colon = text.find(u':');
+    const TB_Engine::TCellRef first = CellRefFromText(colon == zvstring::npos ? text : zvstring(text.substr(0, colon)));
+    const TB_Engine::TCellRef last =
+        colon == zvstring::npos ? first : CellRefFromText(zvstring(text.substr(colon + 1)));
+    if (first.row < 0 || first.col < 0 || last.row < first.row || last.col < first.col)
+        return false;
+    area.firstRow = first.row;
+    area.firstColumn = first.col;
+    area.lastRow = last.row;
+    area.lastColumn = last.col;
+    return true;
 }
 
 // The text of a comment: its plain text or the texts of its runs, without
@@ -331,6 +357,24 @@ bool moveNoteShape(std::string& block, const NoteEdits& edits)
 }
 
 } // namespace
+
+void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                                 const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                                 SheetFeatures& layout)
+{
+    layout.tableFilters.clear();
+    for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
+    {
+        XmlNode table;
+        if (!ofType(r, kTableRelType) || !readTarget(package, sheetPart, *r, table))
+            continue;
+        const XmlNode* filter = noteChild(table, u"autoFilter");
+        const zvstring* ref = filter ? FindAttribute(*filter, u"ref") : nullptr;
+        TB_Engine::TSheetArea area;
+        if (ref && areaText(*ref, area))
+            layout.tableFilters.push_back(area);
+    }
+}
 
 std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
 {

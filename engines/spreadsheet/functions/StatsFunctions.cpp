@@ -377,15 +377,18 @@ bool RowHidden(const ISpreadSheet& sheet, int row)
     return info ? info->hidden : sheet.UndefinedRowsHidden();
 }
 
-// A row the sheet's autofilter hides: a hidden row of the filter's area
-// below its row of buttons. The files hold no mark of their own for it: a
-// row's hidden flag with the filter's area tells it from one hidden by hand,
-// as both office suites read them.
+// A row a filter hides: a hidden row of the area of the sheet's autofilter
+// or of a table's filter, below the area's row of buttons. The files hold
+// no mark of their own for it: a row's hidden flag with the filter's area
+// tells it from one hidden by hand, as both office suites read them.
 bool RowFiltered(const ISpreadSheet& sheet, int row)
 {
     const SheetFeatures& features = sheet.Features();
-    return features.hasAutoFilter && row > features.autoFilter.firstRow && row <= features.autoFilter.lastRow &&
-           RowHidden(sheet, row);
+    const auto below = [row](const TSheetArea& a) { return row > a.firstRow && row <= a.lastRow; };
+    bool filtered = features.hasAutoFilter && below(features.autoFilter);
+    for (size_t i = 0; i < features.tableFilters.size() && !filtered; ++i)
+        filtered = below(features.tableFilters[i]);
+    return filtered && RowHidden(sheet, row);
 }
 
 } // namespace

@@ -928,34 +928,43 @@ TEST(SheetEdit, SubtotalsLeaveOutSubtotalsAndHiddenRows)
     EXPECT_EQ("33 29 6.6 4 66 36 ", cellTexts(r.out)) << r.out;
 }
 
-// SUBTOTAL 1 to 11 leave out the rows an autofilter hides and count the
-// rows hidden by hand; 101 to 111 leave out both. An openpyxl workbook
-// (rows 3, 5 and 8 hidden by the filter over A1:B9, row 11 by hand) and
-// LibreOffice's .xls of it give LibreOffice's values when read, after an
-// edit, and from the saved file, read again by us and recalculated by
-// LibreOffice. The filter's rows were counted as rows hidden by hand.
+// SUBTOTAL 1 to 11 leave out the rows a filter hides and count the rows
+// hidden by hand; 101 to 111 leave out both. Rows 3, 5 and 8 hidden by the
+// filter over A1:B9, row 11 by hand: openpyxl workbooks with the sheet's
+// autofilter and with a table's filter, and LibreOffice's .xls of the first,
+// give LibreOffice's values when read, after an edit, and from the saved
+// file, read again by us and recalculated by LibreOffice. The filter's rows
+// were counted as rows hidden by hand.
 TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
     ZV_REQUIRE_TOOL("python3-openpyxl");
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
-    const std::string xlsx = dir + "/filtered.xlsx";
+    const std::string xlsx = dir + "/filtered.xlsx", table = dir + "/table.xlsx";
     const HostResult made = runProgram(ZV_PYTHON, {"-c",
         "import openpyxl, sys\n"
-        "from openpyxl.worksheet.filters import FilterColumn, Filters\n"
-        "wb = openpyxl.Workbook(); ws = wb.active\n"
-        "ws['A1'] = 'kind'; ws['B1'] = 'value'\n"
-        "for row, v in enumerate([1, 2, 4, 8, 16, 32, 64, 128], 2):\n"
-        "    ws.cell(row, 1, 'out' if row in (3, 5, 8) else 'in'); ws.cell(row, 2, v)\n"
-        "ws['B11'] = 256\n"
-        "ws.auto_filter.ref = 'A1:B9'\n"
-        "ws.auto_filter.filterColumn.append(FilterColumn(colId=0, filters=Filters(filter=['in'])))\n"
-        "for row in (3, 5, 8, 11): ws.row_dimensions[row].hidden = True\n"
-        "for cell, f in [('D1', '=SUBTOTAL(9,B2:B11)'), ('D2', '=SUBTOTAL(109,B2:B11)'),\n"
-        "                ('D3', '=SUBTOTAL(2,B2:B11)'), ('D4', '=SUM(B2:B11)'), ('D5', '=SUBTOTAL(9,B2:B9)'),\n"
-        "                ('D6', '=SUBTOTAL(4,B1:B11)'), ('D7', '=SUBTOTAL(1,B8:B11)')]: ws[cell] = f\n"
-        "wb.save(sys.argv[1])\n", xlsx});
+        "from openpyxl.worksheet.filters import AutoFilter, FilterColumn, Filters\n"
+        "from openpyxl.worksheet.table import Table\n"
+        "for path in sys.argv[1:]:\n"
+        "    wb = openpyxl.Workbook(); ws = wb.active\n"
+        "    ws['A1'] = 'kind'; ws['B1'] = 'value'\n"
+        "    for row, v in enumerate([1, 2, 4, 8, 16, 32, 64, 128], 2):\n"
+        "        ws.cell(row, 1, 'out' if row in (3, 5, 8) else 'in'); ws.cell(row, 2, v)\n"
+        "    ws['B11'] = 256\n"
+        "    kept = [FilterColumn(colId=0, filters=Filters(filter=['in']))]\n"
+        "    if path.endswith('table.xlsx'):\n"
+        "        t = Table(displayName='Values', ref='A1:B9')\n"
+        "        t.autoFilter = AutoFilter(ref='A1:B9', filterColumn=kept)\n"
+        "        ws.add_table(t)\n"
+        "    else:\n"
+        "        ws.auto_filter.ref = 'A1:B9'\n"
+        "        ws.auto_filter.filterColumn = kept\n"
+        "    for row in (3, 5, 8, 11): ws.row_dimensions[row].hidden = True\n"
+        "    for cell, f in [('D1', '=SUBTOTAL(9,B2:B11)'), ('D2', '=SUBTOTAL(109,B2:B11)'),\n"
+        "                    ('D3', '=SUBTOTAL(2,B2:B11)'), ('D4', '=SUM(B2:B11)'), ('D5', '=SUBTOTAL(9,B2:B9)'),\n"
+        "                    ('D6', '=SUBTOTAL(4,B1:B11)'), ('D7', '=SUBTOTAL(1,B8:B11)')]: ws[cell] = f\n"
+        "    wb.save(path)\n", xlsx, table});
     ASSERT_EQ(0, made.status) << made.err;
     const std::string xls = zvtest::convertWithLibreOffice(xlsx, "xls:MS Excel 97", dir + "/lo-xls");
     ASSERT_FALSE(xls.empty());
@@ -970,13 +979,13 @@ TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
         return values;
     };
     const std::string read = "437 181 6 511 181 256 192 ", edited = "1437 1181 6 1511 1181 1004 192 ";
-    for (const std::string& in : {xlsx, xls})
+    for (const std::string& in : {xlsx, xls, table})
     {
         EXPECT_EQ(read, libreOffice(in)) << in;
         HostResult r = runHost({"sheet-edit", in, "-", writeScript(dir, "read.txt", "cells D1:D7\n")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(read, cellTexts(r.out)) << in << "\n" << r.out;
-        const std::string out = dir + "/edited" + in.substr(in.rfind('.'));
+        const std::string out = in.substr(0, in.rfind('.')) + "-edited" + in.substr(in.rfind('.'));
         r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", "active B4\ntype 1004\ncells D1:D7\n")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(edited, cellTexts(r.out)) << in << "\n" << r.out;
@@ -985,6 +994,11 @@ TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
         EXPECT_EQ(edited, cellTexts(r.out)) << out << "\n" << r.out;
         EXPECT_EQ(edited, libreOffice(out)) << out;
     }
+    // A row inserted above the table moves its filter with it.
+    const HostResult r = runHost({"sheet-edit", table, "-",
+                                  writeScript(dir, "insert.txt", "select 1:1\ninsert-rows before\ncells D2:D8\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read, cellTexts(r.out)) << r.out;
 }
 
 // What the sheet part keeps as read names the sheets as they are after a
