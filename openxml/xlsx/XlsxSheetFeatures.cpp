@@ -1690,6 +1690,14 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
         {
             end = bareNameEnd(text, i);
             name = text.substr(i, end - i);
+            // After "[1]" (or inside quotes after it) the sheets are another
+            // workbook's.
+            if (i > 0 && text[i - 1] == ']')
+            {
+                out.append(text, i, end - i);
+                i = end;
+                continue;
+            }
         }
         if (end == i)
         {
@@ -1714,7 +1722,7 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
         }
         const std::u16string* firstNow = nullptr;
         const std::u16string* lastNow = nullptr;
-        if (end < text.size() && text[end] == '!')
+        if (end < text.size() && text[end] == '!' && !(quotedName && !name.empty() && name[0] == '['))
         {
             firstNow = renamedTo(first, renames);
             // Quoted text that names no renamed sheet whole may be a span:

@@ -1059,7 +1059,8 @@ TEST(SheetEdit, KeptReferencesFollowRenamedSheets)
 // Formulas kept as the file's text (array formulas here) name renamed
 // sheets as they are now wherever they stand: alone, quoted or not, and at
 // either end of a span of sheets, bare (First:Last!) or in one pair of
-// quotes ('First:Last'!), the span quoted as a whole where a name needs it.
+// quotes ('First:Last'!), the span quoted as a whole where a name needs it;
+// another workbook's sheets ([1]First!) stay.
 // openpyxl reads the texts of the saved file; our reader reads them again
 // for a second rename. A span was left as it was, or its last sheet renamed
 // alone and quoted apart (Last:'New one'!A1).
@@ -1081,6 +1082,10 @@ TEST(SheetEdit, KeptFormulasRenameSheetsInSpans)
         {"SUM(Last:First!A1)", "SUM('Last:New one'!A1)", "SUM(Last:Start!A1)"},
         {"SUM(first:LAST!A1)", "SUM('New one:LAST'!A1)", "SUM(Start:LAST!A1)"},
         {"SUM(Last!A1,First!A1:B2)*2", "SUM(Last!A1,'New one'!A1:B2)*2", "SUM(Last!A1,Start!A1:B2)*2"},
+        {"SUM([1]First!A1,[1]First:Last!A1)", "SUM([1]First!A1,[1]First:Last!A1)",
+         "SUM([1]First!A1,[1]First:Last!A1)"},
+        {"SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)", "SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)",
+         "SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)"},
         {"SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")", "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")",
          "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")"},
     };
