@@ -9,6 +9,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -105,22 +106,6 @@ bool readPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPa
         if (ofType(r, type))
             return readTarget(package, sheetPart, *r, root);
     return false;
-}
-
-// An area's text ("A1:B9", or one cell); false when it is none.
-bool areaText(const zvstring& text, TB_Engine::TSheetArea& area)
-{
-    const size_t colon = text.find(u':');
-    const TB_Engine::TCellRef first = CellRefFromText(colon == zvstring::npos ? text : zvstring(text.substr(0, colon)));
-    const TB_Engine::TCellRef last =
-        colon == zvstring::npos ? first : CellRefFromText(zvstring(text.substr(colon + 1)));
-    if (first.row < 0 || first.col < 0 || last.row < first.row || last.col < first.col)
-        return false;
-    area.firstRow = first.row;
-    area.firstColumn = first.col;
-    area.lastRow = last.row;
-    area.lastColumn = last.col;
-    return true;
 }
 
 // The text of a comment: its plain text or the texts of its runs, without
@@ -371,7 +356,7 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
         const XmlNode* filter = noteChild(table, u"autoFilter");
         const zvstring* ref = filter ? FindAttribute(*filter, u"ref") : nullptr;
         TB_Engine::TSheetArea area;
-        if (ref && areaText(*ref, area))
+        if (ref && XlsxSheetFeatures::AreaOfRef(*ref, area))
             layout.tableFilters.push_back(area);
     }
 }

@@ -1542,6 +1542,11 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     return moved;
 }
 
+bool XlsxSheetFeatures::AreaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
+{
+    return areaOfRef(ref, area);
+}
+
 XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWorkbook& workbook)
 {
     Renames renames;
