@@ -5,7 +5,9 @@
 // autofilter and its defined name, conditional formats and their formulas,
 // the notes' parts) is read from the input. The first three bytes give the
 // edit (bit 0 of the first: columns, bit 1: a deletion; the first line; the
-// count, 1 to 8), the rest is the package. Seeds: the packages of
+// count, 1 to 8; bit 2: every sheet renamed too, to a name that needs
+// quotes, so that the save renames the sheets in the formula texts it kept),
+// the rest is the package. Seeds: the packages of
 // xlsx_resave behind an edit.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -13,6 +15,7 @@
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "fuzz/MovedSave.h"
 #include "openxml/xlsx/XlsxOpen.h"
 #include "openxml/xlsx/XlsxSave.h"
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -46,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (result.status == 0)
         {
             EditEverySheet(*workbook, edit);
+            for (int i = 0; (data[0] & 4) && i < workbook->SheetCount(); ++i)
+            {
+                CsString name;
+                for (const char c : "Sheet's " + std::to_string(i))
+                    name.append(static_cast<unsigned short>(static_cast<unsigned char>(c)));
+                try
+                {
+                    workbook->RenameWorksheet(i, name);
+                }
+                catch (const CsException&)
+                {
+                }
+            }
             ORX::XlsXFilter::XlsxSaveLoaded(*workbook, in, out, ORX::XlsXFilter::XlsxKind::Workbook);
         }
     }

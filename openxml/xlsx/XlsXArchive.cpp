@@ -382,7 +382,10 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
         XlsxSheetFeatures::Read(*record, book ? book->dxfs.get() : nullptr, sheet->Features());
         if (record->relationships)
+        {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
+            XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features());
+        }
     }
     else
         ++notes.missingParts;

@@ -9,6 +9,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 const wchar_t kCommentsRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+const wchar_t kTableRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 
 // Records the document element of a part into a node.
 class NotesPartRoot : public ORX::OfficeOpenXML::ParsingState
@@ -68,32 +70,41 @@ const XmlNode* noteChild(const XmlNode& node, const char16_t* local)
     return nullptr;
 }
 
-// The part a relationship of the type names, read whole; false when there
-// is none or it does not parse.
+bool ofType(const ORX::OfficeOpenXML::MsoxRelationshipPtr& r, const wchar_t* type)
+{
+    return r->getType() && *r->getType() == zvstring(type) && r->getTarget() &&
+           r->getTargetMode() == ORX::OfficeOpenXML::MsoxRelationship::Internal;
+}
+
+// The part the relationship names, read whole; false when it is missing or
+// does not parse.
+bool readTarget(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                const ORX::OfficeOpenXML::MsoxRelationship& r, XmlNode& root)
+{
+    try
+    {
+        const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r.getTarget());
+        ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+        if (!stream)
+            return false;
+        ORX::OfficeOpenXML::ReadXmlPart(stream, new NotesPartRoot(root));
+        return true;
+    }
+    catch (const CsException&)
+    {
+        root = XmlNode();
+        return false;
+    }
+}
+
+// The part the first relationship of the type names, read whole; false when
+// there is none or it does not parse.
 bool readPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
               const ORX::OfficeOpenXML::MsoxRelationshipList& relationships, const wchar_t* type, XmlNode& root)
 {
-    const zvstring wanted(type);
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
-    {
-        if (!r->getType() || *r->getType() != wanted || !r->getTarget() ||
-            r->getTargetMode() != ORX::OfficeOpenXML::MsoxRelationship::Internal)
-            continue;
-        try
-        {
-            const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
-            ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
-            if (!stream)
-                return false;
-            ORX::OfficeOpenXML::ReadXmlPart(stream, new NotesPartRoot(root));
-            return true;
-        }
-        catch (const CsException&)
-        {
-            root = XmlNode();
-            return false;
-        }
-    }
+        if (ofType(r, type))
+            return readTarget(package, sheetPart, *r, root);
     return false;
 }
 
@@ -331,6 +342,24 @@ bool moveNoteShape(std::string& block, const NoteEdits& edits)
 }
 
 } // namespace
+
+void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                                 const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                                 SheetFeatures& layout)
+{
+    layout.tableFilters.clear();
+    for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
+    {
+        XmlNode table;
+        if (!ofType(r, kTableRelType) || !readTarget(package, sheetPart, *r, table))
+            continue;
+        const XmlNode* filter = noteChild(table, u"autoFilter");
+        const zvstring* ref = filter ? FindAttribute(*filter, u"ref") : nullptr;
+        TB_Engine::TSheetArea area;
+        if (ref && XlsxSheetFeatures::AreaOfRef(*ref, area))
+            layout.tableFilters.push_back(area);
+    }
+}
 
 std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
 {

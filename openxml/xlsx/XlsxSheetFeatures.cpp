@@ -1542,6 +1542,11 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     return moved;
 }
 
+bool XlsxSheetFeatures::AreaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
+{
+    return areaOfRef(ref, area);
+}
+
 XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWorkbook& workbook)
 {
     Renames renames;
@@ -1593,25 +1598,54 @@ bool nameChar(char16_t c)
            c == '\\' || c > 0x7F;
 }
 
-// A sheet's name as formula text: bare when it reads as a name and not as
-// a reference or a truth value, else in single quotes (the rule the
-// formula text of cells is written by).
-std::u16string sheetNameText(const std::u16string& name)
+bool sheetNameNeedsQuotes(const std::u16string& name)
 {
     CsString asText;
     for (char16_t c : name)
         asText.append(static_cast<unsigned short>(c));
-    if (!ORX::TB_Engine::CXlFormulaTokenizer::SheetNameNeedsQuotes(asText))
-        return name;
-    std::u16string quoted(1, '\'');
-    for (char16_t c : name)
+    return ORX::TB_Engine::CXlFormulaTokenizer::SheetNameNeedsQuotes(asText);
+}
+
+// Text in single quotes, inner quotes doubled.
+std::u16string quoted(const std::u16string& text)
+{
+    std::u16string out(1, '\'');
+    for (char16_t c : text)
     {
-        quoted.push_back(c);
+        out.push_back(c);
         if (c == '\'')
-            quoted.push_back(c);
+            out.push_back(c);
     }
-    quoted.push_back('\'');
-    return quoted;
+    out.push_back('\'');
+    return out;
+}
+
+// A sheet, or a span of sheets (first and last), as formula text: bare when
+// each name reads as a name and not as a reference or a truth value, else
+// the whole in single quotes ('First sheet:Last'), the rule the formula text
+// of cells is written by.
+std::u16string sheetsText(const std::u16string& first, const std::u16string* last)
+{
+    const bool quote = sheetNameNeedsQuotes(first) || (last && sheetNameNeedsQuotes(*last));
+    const std::u16string text = last ? first + u':' + *last : first;
+    return quote ? quoted(text) : text;
+}
+
+// The name now of a sheet renamed since the load; null when it was not.
+const std::u16string* renamedTo(const std::u16string& name, const XlsxSheetFeatures::Renames& renames)
+{
+    for (const auto& r : renames)
+        if (sameSheetName(r.first, name))
+            return &r.second;
+    return nullptr;
+}
+
+// The end of a bare name starting at i (i itself when none starts there).
+size_t bareNameEnd(const std::u16string& text, size_t i)
+{
+    while (i < text.size() && nameChar(text[i]))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -1635,8 +1669,9 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
             i = stop;
             continue;
         }
-        size_t end = i; // past the name and before its "!"
+        size_t end = i; // past the sheets and before their "!"
         std::u16string name;
+        bool quotedName = false;
         if (c == '\'')
         {
             size_t j = i + 1;
@@ -1654,12 +1689,20 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
                 else
                     name.push_back(text[j]);
             end = j < text.size() ? j + 1 : text.size();
+            quotedName = true;
         }
         else if (nameChar(c) && (i == 0 || !nameChar(text[i - 1])))
         {
-            while (end < text.size() && nameChar(text[end]))
-                ++end;
+            end = bareNameEnd(text, i);
             name = text.substr(i, end - i);
+            // After "[1]" (or inside quotes after it) the sheets are another
+            // workbook's.
+            if (i > 0 && text[i - 1] == ']')
+            {
+                out.append(text, i, end - i);
+                i = end;
+                continue;
+            }
         }
         if (end == i)
         {
@@ -1667,14 +1710,47 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
             ++i;
             continue;
         }
-        const std::u16string* now = nullptr;
-        if (end < text.size() && text[end] == '!')
-            for (const auto& r : renames)
-                if (sameSheetName(r.first, name))
-                    now = &r.second;
-        if (now)
+        // The sheets named: one, or a span of two (in one pair of quotes,
+        // or bare on both sides of ":" when no sheet's "!" stands before,
+        // where the name would be a cell of that sheet).
+        std::u16string first = name, last;
+        bool span = false;
+        if (!quotedName && end < text.size() && text[end] == ':' && (i == 0 || text[i - 1] != '!'))
         {
-            out += sheetNameText(*now);
+            const size_t lastEnd = bareNameEnd(text, end + 1);
+            if (lastEnd > end + 1 && lastEnd < text.size() && text[lastEnd] == '!')
+            {
+                last = text.substr(end + 1, lastEnd - end - 1);
+                span = true;
+                end = lastEnd;
+            }
+        }
+        const std::u16string* firstNow = nullptr;
+        const std::u16string* lastNow = nullptr;
+        if (end < text.size() && text[end] == '!' && !(quotedName && !name.empty() && name[0] == '['))
+        {
+            firstNow = renamedTo(first, renames);
+            // Quoted text that names no renamed sheet whole may be a span:
+            // sheet names hold no ":".
+            for (size_t colon = name.find(':'); quotedName && !firstNow && colon != std::u16string::npos;
+                 colon = name.find(':', colon + 1))
+            {
+                first = name.substr(0, colon);
+                last = name.substr(colon + 1);
+                firstNow = renamedTo(first, renames);
+                lastNow = renamedTo(last, renames);
+                span = firstNow || lastNow;
+                if (span)
+                    break;
+            }
+            if (span && !lastNow)
+                lastNow = renamedTo(last, renames);
+        }
+        if (firstNow || lastNow)
+        {
+            const std::u16string& firstText = firstNow ? *firstNow : first;
+            const std::u16string& lastText = lastNow ? *lastNow : last;
+            out += sheetsText(firstText, span ? &lastText : nullptr);
             changed = true;
         }
         else

@@ -25,6 +25,7 @@ namespace TB_Engine {
 class CWorkbook;
 class ISpreadSheet;
 struct SheetFeatures;
+struct TSheetArea;
 struct SheetLineEdit;
 }
 namespace XlsXFilter {
@@ -48,6 +49,8 @@ public:
     // them that a sheet's rules refer to.
     static bool WriteDifferentialFormats(const TB_Engine::CWorkbook& workbook, ORX::OfficeOpenXML::XmlNode& dxfs);
     static int FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet);
+    // The area of a reference ("B2" or "B2:C4"); false for anything else.
+    static bool AreaOfRef(const ORX::zvstring& ref, TB_Engine::TSheetArea& area);
     // The relationships of the part Write makes: one for each hyperlink
     // with a target, numbered as Write numbers them.
     static void WriteRelationships(const TB_Engine::SheetFeatures& layout,

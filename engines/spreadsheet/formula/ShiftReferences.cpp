@@ -463,6 +463,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         return !v.areas.empty();
     });
     shiftAutoFilter(features, edit);
+    keepMovedFeatures(features.tableFilters, area);
     keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
         keepMovedFeatures(f.areas, area);
         for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
@@ -560,6 +561,9 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
                     return true;
     if (features.hasAutoFilter && areaReaches(features.autoFilter, rows, first))
         return true;
+    for (const TSheetArea& a : features.tableFilters)
+        if (areaReaches(a, rows, first))
+            return true;
     if (!features.conditionalFormats.empty())
         return true;
     for (const int line : rows ? features.rowBreaks : features.columnBreaks)

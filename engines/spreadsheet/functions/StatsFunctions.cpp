@@ -18,6 +18,7 @@
 #include "engines/spreadsheet/functions/MathFunctions.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -376,6 +377,20 @@ bool RowHidden(const ISpreadSheet& sheet, int row)
     return info ? info->hidden : sheet.UndefinedRowsHidden();
 }
 
+// A row a filter hides: a hidden row of the area of the sheet's autofilter
+// or of a table's filter, below the area's row of buttons. The files hold
+// no mark of their own for it: a row's hidden flag with the filter's area
+// tells it from one hidden by hand, as both office suites read them.
+bool RowFiltered(const ISpreadSheet& sheet, int row)
+{
+    const SheetFeatures& features = sheet.Features();
+    const auto below = [row](const TSheetArea& a) { return row > a.firstRow && row <= a.lastRow; };
+    bool filtered = features.hasAutoFilter && below(features.autoFilter);
+    for (size_t i = 0; i < features.tableFilters.size() && !filtered; ++i)
+        filtered = below(features.tableFilters[i]);
+    return filtered && RowHidden(sheet, row);
+}
+
 } // namespace
 
 OperandToken* StatsFunctions::subtotal(ArgIterator args, const FormulaInfoProvider& provider)
@@ -394,6 +409,8 @@ OperandToken* StatsFunctions::subtotal(ArgIterator args, const FormulaInfoProvid
             return new tErr(kErrValue);
         int kind = static_cast<int>(
             TB_FunctionUtil::IntPart(NumberVisitor::getResult(*args.begin()[0], provider, 0, kConvertAll)));
+        // 1 to 11 leave out the rows a filter hides, 101 to 111 every hidden
+        // row.
         const bool skipHidden = kind > 100;
         if (skipHidden)
             kind -= 100;
@@ -403,7 +420,8 @@ OperandToken* StatsFunctions::subtotal(ArgIterator args, const FormulaInfoProvid
         std::vector<std::unique_ptr<OperandToken>> values;
         const auto take = [&](const ISpreadSheet& sheet, const TCellRange& block) {
             ForEachStoredCellIn(sheet, block, [&](const TCell& cell) {
-                if ((skipHidden && RowHidden(sheet, cell.Row())) || FormulaCallsFunction(sheet, cell, &kSubtotalCode, 1))
+                if ((skipHidden ? RowHidden(sheet, cell.Row()) : RowFiltered(sheet, cell.Row())) ||
+                    FormulaCallsFunction(sheet, cell, &kSubtotalCode, 1))
                     return;
                 if (OperandToken* v = TB_CellUtil::convertTCellDataToToken(cell.value, sheet, true))
                     values.emplace_back(v);

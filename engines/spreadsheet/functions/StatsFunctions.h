@@ -41,8 +41,9 @@ struct StatsFunctions
     static OperandToken* median(ArgIterator args, const FormulaInfoProvider& provider);
     // SUBTOTAL(function, reference, ...): AVERAGE, COUNT, COUNTA, MAX, MIN,
     // PRODUCT, STDEV, STDEVP, SUM, VAR or VARP (1 to 11) over the cells of
-    // the references but those whose formulas call SUBTOTAL themselves, and
-    // with 101 to 111 also but those in hidden rows.
+    // the references but those whose formulas call SUBTOTAL themselves and
+    // those in the rows the autofilter hides; with 101 to 111 also but those
+    // in any hidden row.
     static OperandToken* subtotal(ArgIterator args, const FormulaInfoProvider& provider);
     static OperandToken* rand(ArgIterator args, const FormulaInfoProvider& provider);
 

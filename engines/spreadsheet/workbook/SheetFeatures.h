@@ -111,6 +111,10 @@ struct SheetFeatures
     bool hasAutoFilter = false;
     TSheetArea autoFilter;
     std::vector<FilterColumn> filterColumns;
+    // The areas of the filters of the sheet's tables, each with its row of
+    // buttons first as the autofilter's (read from an .xlsx's table parts,
+    // which go back into its save as they were).
+    std::vector<TSheetArea> tableFilters;
 
     // A conditional format: its areas and its rules in order of priority.
     // A rule compares the cell's value with its formulas (the second for

@@ -928,6 +928,79 @@ TEST(SheetEdit, SubtotalsLeaveOutSubtotalsAndHiddenRows)
     EXPECT_EQ("33 29 6.6 4 66 36 ", cellTexts(r.out)) << r.out;
 }
 
+// SUBTOTAL 1 to 11 leave out the rows a filter hides and count the rows
+// hidden by hand; 101 to 111 leave out both. Rows 3, 5 and 8 hidden by the
+// filter over A1:B9, row 11 by hand: openpyxl workbooks with the sheet's
+// autofilter and with a table's filter, and LibreOffice's .xls of the first,
+// give LibreOffice's values when read, after an edit, and from the saved
+// file, read again by us and recalculated by LibreOffice. The filter's rows
+// were counted as rows hidden by hand.
+TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string xlsx = dir + "/filtered.xlsx", table = dir + "/table.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.filters import AutoFilter, FilterColumn, Filters\n"
+        "from openpyxl.worksheet.table import Table\n"
+        "for path in sys.argv[1:]:\n"
+        "    wb = openpyxl.Workbook(); ws = wb.active\n"
+        "    ws['A1'] = 'kind'; ws['B1'] = 'value'\n"
+        "    for row, v in enumerate([1, 2, 4, 8, 16, 32, 64, 128], 2):\n"
+        "        ws.cell(row, 1, 'out' if row in (3, 5, 8) else 'in'); ws.cell(row, 2, v)\n"
+        "    ws['B11'] = 256\n"
+        "    kept = [FilterColumn(colId=0, filters=Filters(filter=['in']))]\n"
+        "    if path.endswith('table.xlsx'):\n"
+        "        t = Table(displayName='Values', ref='A1:B9')\n"
+        "        t.autoFilter = AutoFilter(ref='A1:B9', filterColumn=kept)\n"
+        "        ws.add_table(t)\n"
+        "    else:\n"
+        "        ws.auto_filter.ref = 'A1:B9'\n"
+        "        ws.auto_filter.filterColumn = kept\n"
+        "    for row in (3, 5, 8, 11): ws.row_dimensions[row].hidden = True\n"
+        "    for cell, f in [('D1', '=SUBTOTAL(9,B2:B11)'), ('D2', '=SUBTOTAL(109,B2:B11)'),\n"
+        "                    ('D3', '=SUBTOTAL(2,B2:B11)'), ('D4', '=SUM(B2:B11)'), ('D5', '=SUBTOTAL(9,B2:B9)'),\n"
+        "                    ('D6', '=SUBTOTAL(4,B1:B11)'), ('D7', '=SUBTOTAL(1,B8:B11)')]: ws[cell] = f\n"
+        "    wb.save(path)\n", xlsx, table});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string xls = zvtest::convertWithLibreOffice(xlsx, "xls:MS Excel 97", dir + "/lo-xls");
+    ASSERT_FALSE(xls.empty());
+    // LibreOffice's values of D1:D7 after its own recalculation.
+    const auto libreOffice = [](const std::string& path) {
+        const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_formula_cells.py", path});
+        EXPECT_EQ(lo.status, 0) << lo.err;
+        std::string values;
+        for (const std::string& line : lines(lo.out))
+            if (line.find(" openpyxl ") == std::string::npos && line.find(" = ") != std::string::npos)
+                values += line.substr(line.rfind(" = ") + 3) + " ";
+        return values;
+    };
+    const std::string read = "437 181 6 511 181 256 192 ", edited = "1437 1181 6 1511 1181 1004 192 ";
+    for (const std::string& in : {xlsx, xls, table})
+    {
+        EXPECT_EQ(read, libreOffice(in)) << in;
+        HostResult r = runHost({"sheet-edit", in, "-", writeScript(dir, "read.txt", "cells D1:D7\n")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read, cellTexts(r.out)) << in << "\n" << r.out;
+        const std::string out = in.substr(0, in.rfind('.')) + "-edited" + in.substr(in.rfind('.'));
+        r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", "active B4\ntype 1004\ncells D1:D7\n")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(edited, cellTexts(r.out)) << in << "\n" << r.out;
+        r = runHost({"sheet-edit", out, "-", writeScript(dir, "read.txt", "cells D1:D7\n")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(edited, cellTexts(r.out)) << out << "\n" << r.out;
+        EXPECT_EQ(edited, libreOffice(out)) << out;
+    }
+    // A row inserted above the table moves its filter with it.
+    const HostResult r = runHost({"sheet-edit", table, "-",
+                                  writeScript(dir, "insert.txt", "select 1:1\ninsert-rows before\ncells D2:D8\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read, cellTexts(r.out)) << r.out;
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer
@@ -981,6 +1054,77 @@ TEST(SheetEdit, KeptReferencesFollowRenamedSheets)
         EXPECT_NE(part.out.find("location=\"" + name + "!A2\""), std::string::npos) << c.name;
         EXPECT_EQ(part.out.find("Lists!"), std::string::npos) << c.name;
     }
+}
+
+// Formulas kept as the file's text (array formulas here) name renamed
+// sheets as they are now wherever they stand: alone, quoted or not, and at
+// either end of a span of sheets, bare (First:Last!) or in one pair of
+// quotes ('First:Last'!), the span quoted as a whole where a name needs it;
+// another workbook's sheets ([1]First!) stay.
+// openpyxl reads the texts of the saved file; our reader reads them again
+// for a second rename. A span was left as it was, or its last sheet renamed
+// alone and quoted apart (Last:'New one'!A1).
+TEST(SheetEdit, KeptFormulasRenameSheetsInSpans)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const struct
+    {
+        const char* text;   // as the file holds it
+        const char* first;  // First and My sheet renamed "New one" and Mine
+        const char* second; // those renamed Start and 2024
+    } cases[] = {
+        {"SUM(First!A1)", "SUM('New one'!A1)", "SUM(Start!A1)"},
+        {"SUM('My sheet'!A1)", "SUM(Mine!A1)", "SUM('2024'!A1)"},
+        {"SUM(First:Last!A1)", "SUM('New one:Last'!A1)", "SUM(Start:Last!A1)"},
+        {"SUM('First:Last'!A1)", "SUM('New one:Last'!A1)", "SUM(Start:Last!A1)"},
+        {"SUM('My sheet:Last'!A1)", "SUM(Mine:Last!A1)", "SUM('2024:Last'!A1)"},
+        {"SUM('First:My sheet'!A1:B2)", "SUM('New one:Mine'!A1:B2)", "SUM('Start:2024'!A1:B2)"},
+        {"SUM(Last:First!A1)", "SUM('Last:New one'!A1)", "SUM(Last:Start!A1)"},
+        {"SUM(first:LAST!A1)", "SUM('New one:LAST'!A1)", "SUM(Start:LAST!A1)"},
+        {"SUM(Last!A1,First!A1:B2)*2", "SUM(Last!A1,'New one'!A1:B2)*2", "SUM(Last!A1,Start!A1:B2)*2"},
+        {"SUM([1]First!A1,[1]First:Last!A1)", "SUM([1]First!A1,[1]First:Last!A1)",
+         "SUM([1]First!A1,[1]First:Last!A1)"},
+        {"SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)", "SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)",
+         "SUM('[1]My sheet'!A1,'[1]Last:My sheet'!A1)"},
+        {"SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")", "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")",
+         "SUM(Main!B1:B2,B1:B2)+LEN(\"First!A1\")"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    std::string texts;
+    for (const auto& c : cases)
+        texts += std::string(c.text) + "\n";
+    const std::string in = dir + "/spans.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Main'\n"
+        "for name in ['First', 'My sheet', 'Last']: wb.create_sheet(name)['A1'] = 1\n"
+        "for row, text in enumerate(sys.argv[2].splitlines(), 1):\n"
+        "    ws.cell(row, 1).value = '=' + text\n"
+        "    ws.formula_attributes['A%d' % row] = {'t': 'array', 'ref': 'A%d' % row}\n"
+        "wb.save(sys.argv[1])\n", in, texts});
+    ASSERT_EQ(0, made.status) << made.err;
+    // The formula texts of Main's column A as openpyxl reads them.
+    const auto formulas = [](const std::string& path) {
+        const HostResult read = runProgram(ZV_PYTHON, {"-c",
+            "import openpyxl, sys\n"
+            "for row in openpyxl.load_workbook(sys.argv[1])['Main'].iter_rows(max_col=1):\n"
+            "    print(row[0].value[1:])\n", path});
+        EXPECT_EQ(0, read.status) << read.err;
+        return read.out;
+    };
+    std::string first, second;
+    for (const auto& c : cases)
+    {
+        first += std::string(c.first) + "\n";
+        second += std::string(c.second) + "\n";
+    }
+    const std::string once = dir + "/once.xlsx", twice = dir + "/twice.xlsx";
+    HostResult r = runHost({"sheet-edit", in, once, writeScript(dir, "once.txt", "sheet rename 1 New one\nsheet rename 2 Mine\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first, formulas(once));
+    r = runHost({"sheet-edit", once, twice, writeScript(dir, "twice.txt", "sheet rename 1 Start\nsheet rename 2 2024\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(second, formulas(twice));
 }
 
 } // namespace sheet_edit_test
