@@ -158,7 +158,7 @@ FUNCTIONS = [
     ("CLEAN", "text", TEXT, "Removes the characters that cannot be printed (codes 0 to 31) from the text."),
     ("MEDIAN", "number1;number2;...", STAT, "Gives the middle one of the numbers given, or the mean of the two middle ones."),
     ("ROW", "[reference]", LOOKUP, "Gives the row number of a reference, or of the cell holding the formula."),
-    ("SUBTOTAL", "function;reference1;reference2;...", MATH, "Gives the AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT, STDEV, STDEVP, SUM, VAR or VARP (function 1 to 11) of the references, leaving out the cells that are subtotals themselves; 101 to 111 also leave out hidden rows."),
+    ("SUBTOTAL", "function;reference1;reference2;...", MATH, "Gives the AVERAGE, COUNT, COUNTA, MAX, MIN, PRODUCT, STDEV, STDEVP, SUM, VAR or VARP (function 1 to 11) of the references, leaving out the cells that are subtotals themselves and the rows a filter hides; 101 to 111 also leave out the rows hidden by hand."),
     ("COLUMN", "[reference]", LOOKUP, "Gives the column number of a reference, or of the cell holding the formula."),
 ]
 
