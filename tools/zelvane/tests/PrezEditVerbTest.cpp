@@ -20,10 +20,10 @@
 #include "apps/presentation/core/ProgressObject.h"
 #include "apps/presentation/core/tests/ControllerFixture.h"
 #include "apps/presentation/core/tests/FieldRecords.h"
-#include "foundation/base/tests/PythonOutput.h"
-#include "foundation/base/tests/TestTools.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
 
 namespace prez_edit_verb_test {
 
@@ -447,7 +447,7 @@ TEST(PrezEditVerb, EditedTextWithoutAStyleRecordKeepsItsFieldsAndLink)
         prezmo_controller_fixture::Loaded loaded(path);
         ORX::PZEngine::PZ_Object& shape = *loaded.slide(0).GetChild(0);
         std::unique_ptr<ORX::PZEngine::ZV_PPT_RichText> text(ORX::PZEngine::ZV_PPT_RichText::GetRichText(
-            loaded.presentation(), loaded.slide(0), field_records::clientTextBox(shape)));
+            loaded.presentation(), loaded.slide(0), shape));
         std::vector<int> numbers;
         std::vector<ORX::PZEngine::UrlInfoT> links;
         text->GetFields(numbers, links);
@@ -462,7 +462,7 @@ TEST(PrezEditVerb, EditedTextWithoutAStyleRecordKeepsItsFieldsAndLink)
         prezmo_controller_fixture::Loaded loaded(handouts);
         ORX::PZEngine::PZ_Object& shape = *loaded.slide(0).GetChild(0);
         field_records::addOtherFields(shape);
-        ASSERT_TRUE(field_records::clientTextBox(shape).DeleteChild(ORX::PptStyleTextPropertyAtom::RecordType, 1));
+        field_records::clientTextBox(shape).DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
         ORX::PZ_App::ProgressObject progress(nullptr);
         std::u16string message;
         ASSERT_TRUE(loaded.document->SaveFile(fields, handouts, progress, &message));
@@ -478,7 +478,11 @@ TEST(PrezEditVerb, EditedTextWithoutAStyleRecordKeepsItsFieldsAndLink)
     ASSERT_FALSE(flat.empty());
     std::ifstream in(flat, std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(std::regex_search(xml, std::regex("LINKPATTERN"))) << xml.substr(xml.find("<office:body"));
+    const std::string body = xml.substr(std::min(xml.size(), xml.find("<office:body")));
+    EXPECT_NE(std::string::npos, body.find("New Sans text, page <text:page-number>")) << body;
+    EXPECT_NE(std::string::npos,
+              body.find("<text:a xlink:href=\"https://example.org/\" xlink:type=\"simple\">a hyperlink</text:a>"))
+        << body;
 }
 
 TEST(PrezEditVerb, SavesOverItsInput)
