@@ -39,6 +39,8 @@ PptStyleTextPropertyAtom& PptStyleTextPropertyAtom::operator=(const PptStyleText
     for (uint32_t i = 0; i < other.m_charRuns.m_count; ++i)
         addCharRun(*other.m_charRuns.at(i));
     m_tail = other.m_tail;
+    m_paraStored = other.m_paraStored;
+    m_charStored = other.m_charStored;
     return *this;
 }
 
@@ -61,6 +63,7 @@ void PptStyleTextPropertyAtom::addCharRun(const PptCharRun& run)
 void PptStyleTextPropertyAtom::removeCharRuns()
 {
     m_tail.clear();
+    m_charStored = StoredLength();
     for (uint32_t i = 0; i < m_charRuns.m_count; ++i)
         delete m_charRuns.at(i);
     m_charRuns.m_count = 0;
@@ -85,9 +88,25 @@ void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
 void PptStyleTextPropertyAtom::removeParaRuns()
 {
     m_tail.clear();
+    m_paraStored = StoredLength();
     for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
         delete m_paraRuns.at(i);
     m_paraRuns.m_count = 0;
+}
+
+void PptStyleTextPropertyAtom::keepStoredLength(bool paragraphs, uint32_t index, uint32_t cut, uint32_t stored)
+{
+    StoredLength& kept = paragraphs ? m_paraStored : m_charStored;
+    kept.index = index;
+    kept.cut = cut;
+    kept.stored = stored;
+}
+
+uint32_t PptStyleTextPropertyAtom::lengthToWrite(bool paragraphs, uint32_t index) const
+{
+    const StoredLength& kept = paragraphs ? m_paraStored : m_charStored;
+    const uint32_t own = paragraphs ? m_paraRuns.at(index)->m_length : m_charRuns.at(index)->m_length;
+    return kept.stored != 0 && kept.index == index && kept.cut == own ? kept.stored : own;
 }
 
 PPT_RECORD_ACCEPT(PptBaseTextPropertyAtom)

@@ -51,6 +51,16 @@ public:
     const std::vector<unsigned char>& getUnreadTail() const { return m_tail; }
     void setUnreadTail(std::vector<unsigned char> tail) { m_tail = std::move(tail); }
 
+    // A run stored longer than the rest of its text is read cut to the
+    // text's end; the count it was stored with is kept for the run at index
+    // of its list (paragraph or character) and written back while the run
+    // keeps the cut length, so that a record nobody changed comes back as
+    // read. Removing the list's runs forgets it.
+    void keepStoredLength(bool paragraphs, uint32_t index, uint32_t cut, uint32_t stored);
+    // The length to write for the run at index of the list: the stored one
+    // for a run read cut and unchanged since, otherwise its own.
+    uint32_t lengthToWrite(bool paragraphs, uint32_t index) const;
+
     uint16_t m_textLength;
 
 protected:
@@ -61,6 +71,13 @@ private:
     ChVector<PptParaRun*> m_paraRuns;
     ChVector<PptCharRun*> m_charRuns;
     std::vector<unsigned char> m_tail;
+    struct StoredLength
+    {
+        uint32_t index = 0;
+        uint32_t cut = 0;
+        uint32_t stored = 0; // 0: no run of the list was cut
+    };
+    StoredLength m_paraStored, m_charStored;
 };
 
 // The master text property record (type 4002): the same runs, read and

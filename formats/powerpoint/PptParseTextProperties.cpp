@@ -218,8 +218,9 @@ uint32_t PptParserVisitor::visit(PptCharRun& run, uint32_t offset, int32_t remai
     int32_t count;
     if (!get(count))
         return 0;
-    run.m_length = static_cast<uint32_t>(count);
-    if (count == 0 || count > remaining)
+    // A run longer than the rest of the text is cut to the text's end.
+    run.m_length = static_cast<uint32_t>(count > remaining ? remaining : count);
+    if (count == 0 || remaining <= 0)
         return 0;
     visit(run.m_properties, position(), false, false);
     return position() - offset;
@@ -233,12 +234,13 @@ uint32_t PptParserVisitor::visit(PptParaRun& run, uint32_t offset, int32_t remai
     int32_t count;
     if (!get(count))
         return 0;
-    if (count == 0 || count > remaining)
+    if (count == 0 || remaining <= 0)
     {
         run.m_length = 0;
         return 0;
     }
-    run.m_length = static_cast<uint32_t>(count);
+    // A run longer than the rest of the text is cut to the text's end.
+    run.m_length = static_cast<uint32_t>(count > remaining ? remaining : count);
     int16_t level;
     if (get(level))
     {
@@ -315,6 +317,12 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
     while (at < m_end && !m_short)
     {
         const int32_t remaining = static_cast<uint16_t>(total - covered);
+        // A run cut to the text's end keeps the count it was stored with,
+        // to be written back (read before the run, which leaves the
+        // position after itself).
+        int32_t stored = 0;
+        if (!seekInBody(at) || !get(stored))
+            stored = 0;
         uint32_t used;
         uint32_t count;
         if (paragraphs)
@@ -335,6 +343,10 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
                 break;
             record.addCharRun(run);
         }
+        if (stored > 0 && uint32_t(stored) > count)
+            record.keepStoredLength(paragraphs,
+                                    (paragraphs ? record.getParaRunCount() : record.getCharRunCount()) - 1, count,
+                                    uint32_t(stored));
         covered = static_cast<uint16_t>(covered + count);
         at += used;
         if (covered >= total)

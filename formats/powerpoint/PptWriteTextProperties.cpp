@@ -205,10 +205,36 @@ void PptBinaryWriterVisitor::visit(PptBulletStyle& style, bool master)
 
 void PptBinaryWriterVisitor::writeStyleRuns(PptStyleTextPropertyAtom& record, bool noParagraphProperties)
 {
+    // A run read cut to its text's end goes back with the length it was
+    // stored with.
     for (uint32_t i = 0; i < record.getParaRunCount(); ++i)
-        visit(record.getParaRun(i), noParagraphProperties);
+    {
+        PptParaRun& run = record.getParaRun(i);
+        const uint32_t length = record.lengthToWrite(true, i);
+        if (length == run.m_length)
+            visit(run, noParagraphProperties);
+        else
+        {
+            PptParaRun stored;
+            stored = run;
+            stored.m_length = length;
+            visit(stored, noParagraphProperties);
+        }
+    }
     for (uint32_t i = 0; i < record.getCharRunCount(); ++i)
-        visit(record.getCharRun(i));
+    {
+        PptCharRun& run = record.getCharRun(i);
+        const uint32_t length = record.lengthToWrite(false, i);
+        if (length == run.m_length)
+            visit(run);
+        else
+        {
+            PptCharRun stored;
+            stored = run;
+            stored.m_length = length;
+            visit(stored);
+        }
+    }
     putBytes(record.getUnreadTail());
 }
 

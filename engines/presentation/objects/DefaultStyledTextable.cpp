@@ -228,20 +228,21 @@ void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide,
         slide.appendOutline(static_cast<uint32_t>(reference->m_index), out, presentation, mode);
         return;
     }
-    // The date, header and footer fields whatever the runs, so that a text
-    // written back without a style record keeps their records (a text
-    // without one takes no formatting, links or slide numbers).
-    out.InsertMetaFields(others, 0);
-    if (!style)
-        return;
-    const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(slide);
-    out.ApplyParaFormat(0, *style, scheme, mode);
-    out.ApplyCharFormat(0, *style, presentation.FontTable(), scheme, mode);
+    // The formatting where the box has a style record; the fields and links
+    // whatever the runs, so that a text written back without one keeps
+    // their records and a link or slide number typed around stays.
+    if (style)
+    {
+        const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(slide);
+        out.ApplyParaFormat(0, *style, scheme, mode);
+        out.ApplyCharFormat(0, *style, presentation.FontTable(), scheme, mode);
+    }
     std::vector<UrlInfoT> links;
     GatherUrlInfo(*box, presentation, links);
     out.InsertUrlFields(links, 0);
     out.InsertSlideNumberFields(slideNumbers,
                                 static_cast<int>(presentation.FindSlideNumberByRefId(slide.GetPersistRef())), 0);
+    out.InsertMetaFields(others, 0);
 }
 
 bool DefaultStyledTextable::IsTextEmpty(const PZ_Slide& slide, const PZ_Presentation& presentation,

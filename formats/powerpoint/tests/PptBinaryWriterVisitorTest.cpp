@@ -345,6 +345,76 @@ TEST(PptBinaryWriterVisitor, StyleBodiesComeBackAsRead)
     EXPECT_EQ("0b000000" "0000" "03000000" "0300", hex(PptRecordRewrite::writeBody(copy)));
 }
 
+// Style runs that add up to more than their text (the text's length and
+// its closing mark): every run that fits is read, the last one cut to the
+// text's end, in the paragraph and the character runs alike; the record
+// comes back as stored while nobody changes the cut run, and with the new
+// length once someone does.
+TEST(PptBinaryWriterVisitor, StyleRunsPastTheTextAreReadCutAndWrittenAsStored)
+{
+    auto count = [](uint32_t n) {
+        char b[9];
+        std::snprintf(b, sizeof b, "%02x%02x%02x%02x", n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, n >> 24);
+        return std::string(b);
+    };
+    auto runs = [&count](const std::vector<uint32_t>& paras, const std::vector<uint32_t>& chars) {
+        std::string out;
+        for (uint32_t n : paras)
+            out += count(n) + "0000" "00000000";
+        for (uint32_t n : chars)
+            out += count(n) + "00000000";
+        return out;
+    };
+    auto lengths = [](const PptStyleTextPropertyAtom& style) {
+        std::string out;
+        for (uint32_t i = 0; i < style.getParaRunCount(); ++i)
+            out += (i ? "," : "") + std::to_string(style.getParaRun(i).m_length);
+        out += "/";
+        for (uint32_t i = 0; i < style.getCharRunCount(); ++i)
+            out += (i ? "," : "") + std::to_string(style.getCharRun(i).m_length);
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        uint16_t textLength;
+        std::vector<uint32_t> paras, chars;
+        std::string read;
+    } cases[] = {
+        {"runs that fit", 10, {5, 6}, {4, 7}, "5,6/4,7"},
+        {"the last character run too long", 10, {5, 6}, {4, 20}, "5,6/4,7"},
+        {"the only paragraph run too long", 10, {20}, {3, 8}, "11/3,8"},
+        {"both last runs too long", 4, {11}, {11}, "5/5"},
+        {"the last paragraph run too long", 10, {5, 9}, {11}, "5,6/11"},
+        {"a text of no characters", 0, {11}, {11}, "1/1"},
+        {"a character run past the text before a last one", 10, {11}, {6, 9, 2}, "11/6,5"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EshHeader header;
+        header.m_recordType = PptStyleTextPropertyAtom::RecordType;
+        // The runs the text has no room for stay as bytes after the runs.
+        const std::string body = runs(c.paras, c.chars);
+        std::unique_ptr<EshObject> read = readBack(header, fromHex(body), c.textLength);
+        auto& style = dynamic_cast<PptStyleTextPropertyAtom&>(*read);
+        EXPECT_EQ(c.read, lengths(style));
+        EXPECT_EQ(body, hex(PptRecordRewrite::writeBody(style)));
+        PptStyleTextPropertyAtom copy;
+        copy = style;
+        EXPECT_EQ(body, hex(PptRecordRewrite::writeBody(copy)));
+    }
+
+    // The cut run changed: written with its own length.
+    EshHeader header;
+    header.m_recordType = PptStyleTextPropertyAtom::RecordType;
+    std::unique_ptr<EshObject> read = readBack(header, fromHex(runs({20}, {4, 20})), 10);
+    auto& style = dynamic_cast<PptStyleTextPropertyAtom&>(*read);
+    style.getParaRun(0).m_length = 12;
+    style.getCharRun(1).m_length = 8;
+    EXPECT_EQ(runs({12}, {4, 8}), hex(PptRecordRewrite::writeBody(style)));
+}
+
 TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)
 {
     PptBPTMacDefaultCharStyleAtom record;

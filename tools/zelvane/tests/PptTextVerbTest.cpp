@@ -10,7 +10,16 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
+#include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptRecordRewrite.h"
 #include "foundation/base/tests/TestTools.h"
 
 namespace ppt_text_verb_test {
@@ -186,6 +195,91 @@ TEST(PptTextVerb, FlattenedFormatAgreesWithLibreOffice)
         EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << path << ":\n" << theirs.out;
         EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
         EXPECT_EQ(std::string::npos, theirs.out.find("checked 0\n")) << path;
+    }
+}
+
+namespace {
+
+// The style record of the first shape's text box on runs.ppt's first slide.
+PptStyleTextPropertyAtom& firstStyle(prezmo_controller_fixture::Loaded& loaded)
+{
+    ORX::PZEngine::PZ_Object& box = field_records::clientTextBox(*loaded.slide(0).GetChild(0));
+    for (uint32_t i = 0; i < box.NumChildren(); ++i)
+        if (PptStyleTextPropertyAtom* style = dynamic_cast<PptStyleTextPropertyAtom*>(box.GetChild(i)->getEshObject()))
+            return *style;
+    throw std::runtime_error("no style record");
+}
+
+} // namespace
+
+// Style runs that add up to more than their text ("Plain bold and italic
+// text\rBig and red words", 45 with its mark, in runs.ppt) keep every run
+// that fits and the last one cut to the text's end, and the file saved
+// without an edit keeps the runs as they were stored. With the last
+// character run too long, the formatting controls show at each of
+// LibreOffice's portions what LibreOffice shows there; with the last
+// paragraph run too long, LibreOffice shows none of the text's character
+// formatting, which is kept here.
+TEST(PptTextVerb, StyleRunsPastTheirTextKeepTheirFormatting)
+{
+    const std::string dir = zvtest::makeTempDir("zvpastruns");
+    const struct
+    {
+        const char* name;
+        uint32_t paraExtra, charExtra; // added to the last paragraph and character run
+        bool asLibreOffice;
+    } cases[] = {
+        {"the last character run past the text", 0, 9, true},
+        {"the last paragraph run past the text", 14, 0, false},
+        {"both", 3, 40, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = dir + "/damaged.ppt", saved = dir + "/saved.ppt";
+        std::vector<unsigned char> stored;
+        {
+            prezmo_controller_fixture::Loaded loaded(kRuns);
+            PptStyleTextPropertyAtom& style = firstStyle(loaded);
+            style.getParaRun(style.getParaRunCount() - 1).m_length += c.paraExtra;
+            style.getCharRun(style.getCharRunCount() - 1).m_length += c.charExtra;
+            stored = PptRecordRewrite::writeBody(style);
+            ORX::PZ_App::ProgressObject progress(nullptr);
+            std::u16string message;
+            ASSERT_TRUE(loaded.document->SaveFile(damaged, kRuns, progress, &message));
+        }
+        const HostResult runs = runHost({"ppt-text", damaged, "--runs"});
+        ASSERT_EQ(0, runs.status) << runs.err;
+        EXPECT_NE(std::string::npos, runs.out.find("\tPlain bold and italic text\\rBig and red words\n"
+                                                   "\tp 27 0 bullet=0 spacing=93 before=-1 after=-1 wrap=5\n"
+                                                   "\tp 17 0 bullet=0 spacing=93 before=-1 after=-1 wrap=5\n"
+                                                   "\tc 6 colour=#000000\n\tc 4 bold=1 colour=#000000\n"))
+            << runs.out;
+        EXPECT_NE(std::string::npos, runs.out.find("\tc 3 colour=#FF0000\n\tc 6 colour=#000000\n1\t1")) << runs.out;
+
+        const HostResult roundtrip = runHost({"ppt-roundtrip", damaged, saved});
+        ASSERT_EQ(0, roundtrip.status) << roundtrip.err;
+        {
+            prezmo_controller_fixture::Loaded loaded(saved);
+            EXPECT_EQ(stored, PptRecordRewrite::writeBody(firstStyle(loaded)));
+        }
+
+        if (!c.asLibreOffice)
+            continue;
+        ZV_REQUIRE_TOOL("soffice");
+        ZV_REQUIRE_TOOL("python3-uno");
+        const HostResult ours = runHost({"ppt-text", damaged, "--format"});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        const std::string listing = dir + "/format.txt";
+        {
+            std::ofstream out(listing);
+            out << ours.out;
+        }
+        const HostResult theirs = runProgram("/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" + kScript +
+                                                                   "' format '" + damaged + "' < '" + listing + "'"});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << theirs.out;
+        EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
     }
 }
 

@@ -20,6 +20,8 @@
 #include "apps/presentation/core/ProgressObject.h"
 #include "apps/presentation/core/tests/ControllerFixture.h"
 #include "apps/presentation/core/tests/FieldRecords.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -431,6 +433,56 @@ TEST(PrezEditVerb, EditedTextKeepsItsDateHeaderAndFooterFieldsInPlace)
     ASSERT_LT(start + before.size(), end) << shown.out;
     const std::string date = shown.out.substr(start + before.size(), end - start - before.size());
     EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}"))) << date;
+}
+
+// A text box without a style record keeps its slide-number, date, header
+// and footer fields and its link through an editing before them: the saved
+// file holds each record at its character in our reading, and LibreOffice
+// shows the link on its words.
+TEST(PrezEditVerb, EditedTextWithoutAStyleRecordKeepsItsFieldsAndLink)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditplain");
+    const std::string fields = dir + "/plain.ppt", script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    auto read = [](const std::string& path) {
+        prezmo_controller_fixture::Loaded loaded(path);
+        ORX::PZEngine::PZ_Object& shape = *loaded.slide(0).GetChild(0);
+        std::unique_ptr<ORX::PZEngine::ZV_PPT_RichText> text(ORX::PZEngine::ZV_PPT_RichText::GetRichText(
+            loaded.presentation(), loaded.slide(0), shape));
+        std::vector<int> numbers;
+        std::vector<ORX::PZEngine::UrlInfoT> links;
+        text->GetFields(numbers, links);
+        std::string out = field_records::fieldRecords(shape);
+        for (const ORX::PZEngine::UrlInfoT& link : links)
+            out += " link" + std::to_string(link.m_id) + ":" + std::to_string(link.m_begin) + "-" +
+                   std::to_string(link.m_end);
+        return out;
+    };
+    {
+        const std::string handouts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt";
+        prezmo_controller_fixture::Loaded loaded(handouts);
+        ORX::PZEngine::PZ_Object& shape = *loaded.slide(0).GetChild(0);
+        field_records::addOtherFields(shape);
+        field_records::clientTextBox(shape).DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
+        ORX::PZ_App::ProgressObject progress(nullptr);
+        std::u16string message;
+        ASSERT_TRUE(loaded.document->SaveFile(fields, handouts, progress, &message));
+    }
+    ASSERT_EQ("n16 d21 f26 g31 h39 r42 link1:49-61", read(fields));
+    writeText(script, "shape 0\nedit-start\nselect 0 0\ntype New \nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", fields, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ("n20 d25 f30 g35 h43 r46 link1:53-65", read(out));
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string flat = zvtest::convertWithLibreOffice(out, "fodp", dir + "/lo");
+    ASSERT_FALSE(flat.empty());
+    std::ifstream in(flat, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string body = xml.substr(std::min(xml.size(), xml.find("<office:body")));
+    EXPECT_NE(std::string::npos, body.find("New Sans text, page <text:page-number>")) << body;
+    EXPECT_NE(std::string::npos,
+              body.find("<text:a xlink:href=\"https://example.org/\" xlink:type=\"simple\">a hyperlink</text:a>"))
+        << body;
 }
 
 TEST(PrezEditVerb, SavesOverItsInput)

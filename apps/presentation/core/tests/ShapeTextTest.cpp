@@ -290,21 +290,41 @@ TEST(ShapeText, OtherFieldsFollowTheEditedText)
     }
 }
 
-// A text box without a style record keeps its date, header and footer
-// fields through an editing, moved with the text typed before them (such a
-// text reads no slide-number field).
-TEST(ShapeText, OtherFieldsOfATextWithoutRunsFollowTheEditedText)
+// A text box without a style record keeps its slide-number, date, header
+// and footer fields and its links through an editing, moved with the text
+// typed before them as in a box with one.
+TEST(ShapeText, FieldsAndLinksOfATextWithoutRunsFollowTheEditedText)
 {
-    Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
-    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
-    PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
-    addOtherFields(shape.GetShape());
-    PZEngine::PZ_Object& box = clientTextBox(shape.GetShape());
-    box.DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
-    shape.StartTextEditing();
-    shape.InsertText(PzTextRange{0, 0}, u"New ");
-    shape.FinishTextEditing();
-    EXPECT_EQ("d25 f30 g35 h43 r46", fieldRecords(shape.GetShape()));
+    auto links = [](PrezmoShapeController& shape) {
+        std::vector<int> fields;
+        std::vector<PZEngine::UrlInfoT> found;
+        shape.GetRichText()->GetFields(fields, found);
+        std::string out;
+        for (const PZEngine::UrlInfoT& link : found)
+            out += (out.empty() ? "" : ",") + std::to_string(link.m_id) + ":" + std::to_string(link.m_begin) + "-" +
+                   std::to_string(link.m_end);
+        return out;
+    };
+    for (bool styled : {true, false})
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        addOtherFields(shape.GetShape());
+        if (!styled)
+        {
+            clientTextBox(shape.GetShape()).DeleteChild(PptStyleTextPropertyAtom::RecordType, 1);
+            ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        }
+        EXPECT_EQ("n16 d21 f26 g31 h39 r42", fieldRecords(shape.GetShape())) << styled;
+        EXPECT_EQ("1:49-61", links(shape)) << styled;
+        shape.StartTextEditing();
+        ASSERT_EQ(u"Sans text, page 1, d *", shape.CopyText(0, 22)) << styled;
+        shape.InsertText(PzTextRange{0, 0}, u"New ");
+        shape.FinishTextEditing();
+        EXPECT_EQ("n20 d25 f30 g35 h43 r46", fieldRecords(shape.GetShape())) << styled;
+        EXPECT_EQ("1:53-65", links(shape)) << styled;
+    }
 }
 
 // Typing and deleting in a text moves its links with the words they are on,
