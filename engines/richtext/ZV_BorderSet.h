@@ -6,8 +6,9 @@
 namespace ORX {
 namespace RTEngine {
 
-// One border line: width in twips, style (0 no line, 1 a line; cells carry
-// the model's code, where 253 draws no line either) and colour.
+// One border line: width in twips, style (0 no line, otherwise the Word line
+// style: 1 single, 3 double, 6 dotted, ...; 253 draws no line either) and
+// colour.
 struct ZV_Border
 {
     ZV_Border() : width(0), style(0), space(0) {}

@@ -296,6 +296,42 @@ void ZV_iPhoneDevice::DrawBullet(const ZV_Bullet& bullet, const Point<kViewSpace
     pg::popContext();
 }
 
+namespace {
+
+// How a border's Word line style is drawn: its parallel lines (one, two or
+// three, as wide as the border each, a line's width apart) and the dashes
+// of each, in twips (on, off, ...; none: solid). The dashes keep their
+// length whatever the line's width, as LibreOffice draws them; a style not
+// listed is drawn as one solid line.
+struct BorderLineKind
+{
+    int lines;
+    std::vector<double> dashes;
+};
+
+BorderLineKind borderLineKind(int32_t style)
+{
+    switch (style)
+    {
+    case 3: // double
+        return {2, {}};
+    case 10: // triple
+        return {3, {}};
+    case 6: // dotted
+        return {1, {10, 20}};
+    case 7: // dashed
+        return {1, {160, 50}};
+    case 8: // dot dash
+        return {1, {160, 50, 50, 50}};
+    case 9: // dot dot dash
+        return {1, {160, 50, 50, 50, 50, 50}};
+    default: // single, thick, hairline and the styles drawn as a single line
+        return {1, {}};
+    }
+}
+
+} // namespace
+
 void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kViewSpace>& to, const ZV_Border& border,
                                  BorderSide)
 {
@@ -303,21 +339,47 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         return;
     const ZV_iTwipsPixelsMapper* mapper = m_fonts ? m_fonts->mapper().get() : nullptr;
     const int width = mapper ? mapper->HorizontalTwipsToPixels(border.width, false) : 0;
+    const double pixelsPerTwip = mapper ? mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 : 0.05;
     // A line thinner than a pixel (a hairline) takes one pixel: the one at
     // its edge, below a top or bottom edge and right of a side, where
     // LibreOffice's pages have it; wider lines are centred on the edge.
-    const bool hairline = !mapper || static_cast<double>(border.width) *
-                                             mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 < 1.0;
+    const bool hairline = !mapper || static_cast<double>(border.width) * pixelsPerTwip < 1.0;
     const double centre = hairline ? 0.5 : 0.0;
+    const int lineWidth = hairline || width <= 0 ? 1 : width;
+    const BorderLineKind kind = borderLineKind(border.style);
+    // The lines of a double or triple border lie across the edge, centred
+    // on it, a line's width between each two.
+    const bool across = from.y == to.y;
     begin();
-    m_context->setLineWidth(hairline || width <= 0 ? 1 : width);
-    m_context->setLineCap(pg::LineCap::Square);
+    m_context->setLineWidth(lineWidth);
     m_context->setStrokeColor(rgba(border.color));
-    m_context->setShouldAntialias(false);
-    m_context->beginPath();
-    m_context->moveTo(from.x + centre, from.y + centre);
-    m_context->lineTo(to.x + centre, to.y + centre);
-    m_context->strokePath();
+    if (kind.dashes.empty())
+    {
+        m_context->setLineCap(pg::LineCap::Square);
+        m_context->setShouldAntialias(false);
+    }
+    else
+    {
+        // Dashes shorter than a pixel would vanish unsmoothed.
+        std::vector<double> dashes;
+        for (double d : kind.dashes)
+            dashes.push_back(d * pixelsPerTwip);
+        m_context->setLineCap(pg::LineCap::Butt);
+        m_context->setLineDash(0, dashes);
+        m_context->setShouldAntialias(true);
+    }
+    for (int i = 0; i < kind.lines; ++i)
+    {
+        const double offset = (2 * i - (kind.lines - 1)) * lineWidth;
+        const double dx = across ? 0.0 : offset;
+        const double dy = across ? offset : 0.0;
+        m_context->beginPath();
+        m_context->moveTo(from.x + centre + dx, from.y + centre + dy);
+        m_context->lineTo(to.x + centre + dx, to.y + centre + dy);
+        m_context->strokePath();
+    }
+    if (!kind.dashes.empty())
+        m_context->setLineDash(0, {});
     end();
 }
 
