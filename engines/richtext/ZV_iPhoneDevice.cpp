@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engines/richtext/RenderPicture.h"
@@ -298,35 +299,24 @@ void ZV_iPhoneDevice::DrawBullet(const ZV_Bullet& bullet, const Point<kViewSpace
 
 namespace {
 
-// How a border's Word line style is drawn: its parallel lines (one, two or
-// three, as wide as the border each, a line's width apart) and the dashes
-// of each, in twips (on, off, ...; none: solid). The dashes keep their
+// The dashes of a border's Word line style, in twips (on, off, ...; none:
+// solid). The dashes keep their
 // length whatever the line's width, as LibreOffice draws them; a style not
 // listed is drawn as one solid line.
-struct BorderLineKind
-{
-    int lines;
-    std::vector<double> dashes;
-};
-
-BorderLineKind borderLineKind(int32_t style)
+std::vector<double> borderDashes(int32_t style)
 {
     switch (style)
     {
-    case 3: // double
-        return {2, {}};
-    case 10: // triple
-        return {3, {}};
     case 6: // dotted
-        return {1, {10, 20}};
+        return {10, 20};
     case 7: // dashed
-        return {1, {160, 50}};
+        return {160, 50};
     case 8: // dot dash
-        return {1, {160, 50, 50, 50}};
+        return {160, 50, 50, 50};
     case 9: // dot dot dash
-        return {1, {160, 50, 50, 50, 50, 50}};
-    default: // single, thick, hairline and the styles drawn as a single line
-        return {1, {}};
+        return {160, 50, 50, 50, 50, 50};
+    default: // solid: single, thick, double, triple and the rest
+        return {};
     }
 }
 
@@ -346,39 +336,64 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
     const bool hairline = !mapper || static_cast<double>(border.width) * pixelsPerTwip < 1.0;
     const double centre = hairline ? 0.5 : 0.0;
     const int lineWidth = hairline || width <= 0 ? 1 : width;
-    const BorderLineKind kind = borderLineKind(border.style);
+    const std::vector<double> dashes = borderDashes(border.style);
+    const int lines = border.lines();
     // The lines of a double or triple border lie across the edge, centred
     // on it, a line's width between each two.
     const bool across = from.y == to.y;
+    // Dashes run left to right and top to bottom on every side, each side
+    // starting with a dash at its corner, as LibreOffice's do.
+    Point<kViewSpace> start = from, finish = to;
+    if (!dashes.empty() && (start.x > finish.x || start.y > finish.y))
+        std::swap(start, finish);
     begin();
     m_context->setLineWidth(lineWidth);
     m_context->setStrokeColor(rgba(border.color));
-    if (kind.dashes.empty())
-    {
+    m_context->setShouldAntialias(false);
+    if (dashes.empty())
         m_context->setLineCap(pg::LineCap::Square);
-        m_context->setShouldAntialias(false);
-    }
     else
     {
-        // Dashes shorter than a pixel would vanish unsmoothed.
-        std::vector<double> dashes;
-        for (double d : kind.dashes)
-            dashes.push_back(d * pixelsPerTwip);
+        // A dash takes at least a pixel (a dot of a dotted line is shorter
+        // at 72 dpi), its gap what is left of the pair's length, at least
+        // half a pixel: LibreOffice's pages show the dots so.
+        std::vector<double> lengths;
+        for (size_t k = 0; k + 1 < dashes.size(); k += 2)
+        {
+            const double on = dashes[k] * pixelsPerTwip;
+            const double off = dashes[k + 1] * pixelsPerTwip;
+            const double drawn = std::max(on, 1.0);
+            lengths.push_back(drawn);
+            lengths.push_back(std::max(on + off - drawn, 0.5));
+        }
         m_context->setLineCap(pg::LineCap::Butt);
-        m_context->setLineDash(0, dashes);
-        m_context->setShouldAntialias(true);
+        m_context->setLineDash(0, lengths);
     }
-    for (int i = 0; i < kind.lines; ++i)
+    // Two or three lines share the band's whole pixels: each line at least
+    // one, the gaps what is left (a band of 4 pixels: lines of 1, a gap of
+    // 2, as LibreOffice's pages have it).
+    int line = lineWidth;
+    int gap = lineWidth;
+    if (lines > 1 && !hairline)
     {
-        const double offset = (2 * i - (kind.lines - 1)) * lineWidth;
+        const int band = std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip));
+        line = std::max(1, band / (2 * lines - 1));
+        gap = std::max(1, (band - lines * line) / (lines - 1));
+        m_context->setLineWidth(line);
+    }
+    const int band = lines * line + (lines - 1) * gap;
+    for (int i = 0; i < lines; ++i)
+    {
+        // The line's centre across the edge; a single line keeps to the edge.
+        const double offset = lines == 1 ? 0.0 : -band / 2 + i * (line + gap) + line / 2.0;
         const double dx = across ? 0.0 : offset;
         const double dy = across ? offset : 0.0;
         m_context->beginPath();
-        m_context->moveTo(from.x + centre + dx, from.y + centre + dy);
-        m_context->lineTo(to.x + centre + dx, to.y + centre + dy);
+        m_context->moveTo(start.x + centre + dx, start.y + centre + dy);
+        m_context->lineTo(finish.x + centre + dx, finish.y + centre + dy);
         m_context->strokePath();
     }
-    if (!kind.dashes.empty())
+    if (!dashes.empty())
         m_context->setLineDash(0, {});
     end();
 }
