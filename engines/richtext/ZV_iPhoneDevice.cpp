@@ -347,7 +347,14 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
     if (!dashes.empty() && (start.x > finish.x || start.y > finish.y))
         std::swap(start, finish);
     begin();
-    m_context->setLineWidth(lineWidth);
+    // The view's pixels per pixel of the target: the print preview draws
+    // the page shrunk, where the lines of the styles below keep at least a
+    // pixel of the target each, their dashes and gaps too.
+    const pg::Affine ctm = m_context->getCTM();
+    const double det = std::fabs(ctm.a * ctm.d - ctm.b * ctm.c);
+    const double scale = std::isfinite(det) && det > 1e-6 ? std::sqrt(det) : 1.0;
+    const double pixel = 1.0 / scale;
+    m_context->setLineWidth(dashes.empty() ? lineWidth : std::max<double>(lineWidth, pixel));
     m_context->setStrokeColor(rgba(border.color));
     m_context->setShouldAntialias(false);
     if (dashes.empty())
@@ -362,9 +369,9 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         {
             const double on = dashes[k] * pixelsPerTwip;
             const double off = dashes[k + 1] * pixelsPerTwip;
-            const double drawn = std::max(on, 1.0);
+            const double drawn = std::max(on, pixel);
             lengths.push_back(drawn);
-            lengths.push_back(std::max(on + off - drawn, 0.5));
+            lengths.push_back(std::max(on + off - drawn, pixel / 2));
         }
         m_context->setLineCap(pg::LineCap::Butt);
         m_context->setLineDash(0, lengths);
@@ -372,20 +379,23 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
     // Two or three lines share the band's whole pixels: each line at least
     // one, the gaps what is left (a band of 4 pixels: lines of 1, a gap of
     // 2, as LibreOffice's pages have it).
-    int line = lineWidth;
-    int gap = lineWidth;
-    if (lines > 1 && !hairline)
+    double line = lineWidth;
+    double gap = lineWidth;
+    if (lines > 1)
     {
-        const int band = std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip));
-        line = std::max(1, band / (2 * lines - 1));
-        gap = std::max(1, (band - lines * line) / (lines - 1));
+        const int band =
+            std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
+        const int linePixels = std::max(1, band / (2 * lines - 1));
+        line = linePixels * pixel;
+        gap = std::max(1, (band - lines * linePixels) / (lines - 1)) * pixel;
         m_context->setLineWidth(line);
     }
-    const int band = lines * line + (lines - 1) * gap;
+    const double band = lines * line + (lines - 1) * gap;
     for (int i = 0; i < lines; ++i)
     {
         // The line's centre across the edge; a single line keeps to the edge.
-        const double offset = lines == 1 ? 0.0 : -band / 2 + i * (line + gap) + line / 2.0;
+        const double offset =
+            lines == 1 ? 0.0 : -std::floor(band * scale / 2) * pixel + i * (line + gap) + line / 2;
         const double dx = across ? 0.0 : offset;
         const double dy = across ? offset : 0.0;
         m_context->beginPath();
