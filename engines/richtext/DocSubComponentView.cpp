@@ -188,18 +188,18 @@ Rectangle<kLayoutSpace> DocSubComponentView::paragraphBox(const ZV_RichTextParag
     // The lines' room: the paragraph starts at the column's left edge.
     const int lineWidth = paragraph.lineWidth() >= 0 ? paragraph.lineWidth() : whole.Width();
     Rectangle<kLayoutSpace> box = whole;
-    box.left = whole.left + format.leadingIndent - (b.left.drawn() ? b.left.space + b.left.width / 2 : 0);
-    box.right = whole.left + lineWidth + (b.right.drawn() ? b.right.space + b.right.width / 2 : 0);
+    box.left = whole.left + format.leadingIndent - (b.left.drawn() ? b.left.space + b.left.thickness() / 2 : 0);
+    box.right = whole.left + lineWidth + (b.right.drawn() ? b.right.space + b.right.thickness() / 2 : 0);
     // The space the layout put before and after the text stands outside
     // the box. A paragraph that shares its borders with the one before or
     // after has no line there: its sides run on through its spacing.
     const bool bordered = b.any();
     if (paragraph.borderAbove() > 0)
-        box.top = whole.top + paragraph.spaceAbove() + b.top.width / 2;
+        box.top = whole.top + paragraph.spaceAbove() + b.top.thickness() / 2;
     else if (!bordered)
         box.top = whole.top + paragraph.spaceAbove();
     if (paragraph.borderBelow() > 0)
-        box.bottom = whole.bottom - paragraph.spaceBelow() - b.bottom.width / 2;
+        box.bottom = whole.bottom - paragraph.spaceBelow() - b.bottom.thickness() / 2;
     else if (!bordered)
         box.bottom = whole.bottom - paragraph.spaceBelow();
     return box;

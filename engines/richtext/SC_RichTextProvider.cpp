@@ -135,7 +135,8 @@ ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& d
     return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
 }
 
-// A cell's border keeps its kind (253, a cell merged away, draws nothing);
+// A cell's border keeps its kind (253, a cell merged away, draws nothing;
+// any other its Word line style, which the device draws);
 // its colour is read as a paragraph's is: the automatic colour is black, an
 // older record names one of Word 97's (it was drawn transparent).
 ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
@@ -144,7 +145,8 @@ ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
         return ZV_Border();
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
-    result.style = static_cast<int32_t>(border->GetStyle());
+    const BorderStyle_t kind = border->GetStyle();
+    result.style = kind == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType) : static_cast<int32_t>(kind);
     result.color = SC_RichTextProvider::createZV_Border(border->getVeltrixObject()).color;
     return result;
 }
@@ -198,7 +200,9 @@ ZV_Border SC_RichTextProvider::createZV_Border(const ORX::Smart_ptr<SC_Border>& 
         return ZV_Border();
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
-    result.style = border->GetStyle() != 0 ? 1 : 0;
+    // The Word line style (double, dotted, ...) the device draws.
+    result.style = border->GetStyle() == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType)
+                                           : (border->GetStyle() != 0 ? 1 : 0);
     if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
         result.color = createZV_Color(color->Red(), color->Green(), color->Blue());
     return result;
@@ -211,7 +215,8 @@ ZV_Border SC_RichTextProvider::createZV_Border(const WrdBorder& border)
         return result;
     SC_Border wrapped(border);
     result.width = static_cast<int32_t>(wrapped.GetWidth());
-    result.style = 1;
+    // The Word line style (double, dotted, ...) the device draws.
+    result.style = static_cast<int32_t>(border.borderType);
     // The newer record gives any colour (automatic: alpha 0) and wins when
     // it gave one other than the black a border starts with; the older
     // record names its colour from the 16 of Word 97; the automatic colour

@@ -6,8 +6,9 @@
 namespace ORX {
 namespace RTEngine {
 
-// One border line: width in twips, style (0 no line, 1 a line; cells carry
-// the model's code, where 253 draws no line either) and colour.
+// One border line: width in twips, style (0 no line, otherwise the Word line
+// style: 1 single, 3 double, 6 dotted, ...; 253 draws no line either) and
+// colour.
 struct ZV_Border
 {
     ZV_Border() : width(0), style(0), space(0) {}
@@ -19,6 +20,11 @@ struct ZV_Border
     bool operator!=(const ZV_Border& other) const { return !(*this == other); }
     // Whether a line is drawn.
     bool drawn() const { return style != 0 && style != 253; }
+    // The parallel lines drawn: two of a double border, three of a triple,
+    // a line's width apart; one of every other style.
+    int lines() const { return style == 3 ? 2 : style == 10 ? 3 : 1; }
+    // The room the lines and the gaps between them take across the edge.
+    int32_t thickness() const { return width * (2 * lines() - 1); }
 
     int32_t width;
     int32_t style;

@@ -172,7 +172,7 @@ Rectangle<kPageSpace> ZV_PageProperties::GetFinalMainTextDrawAreaRect() const
 Rectangle<kPageSpace> ZV_PageProperties::GetPageBorderRectangle() const
 {
     const ZV_BorderSet& b = pageBorders;
-    auto inset = [](const ZV_Border& border) { return border.drawn() ? border.space + border.width / 2 : 0; };
+    auto inset = [](const ZV_Border& border) { return border.drawn() ? border.space + border.thickness() / 2 : 0; };
     if (pageBorderFromEdge)
         return Rectangle<kPageSpace>(m_page.left + inset(b.left), m_page.top + inset(b.top),
                                      m_page.right - inset(b.right), m_page.bottom - inset(b.bottom));

@@ -567,10 +567,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         };
         const ZV_BorderSet borders = format->borders;
         if (borders.top.drawn() && !sameBox(first - 1))
-            m_borderAbove = borders.top.width + borders.top.space;
+            m_borderAbove = borders.top.thickness() + borders.top.space;
         if (borders.bottom.drawn() && !(length > 0 && provider.GetParagraphLength(first + length) > 0 &&
                                         sameBox(first + length)))
-            m_borderBelow = borders.bottom.width + borders.bottom.space;
+            m_borderBelow = borders.bottom.thickness() + borders.bottom.space;
         // The format again: looking at the neighbours may have put it out
         // of the caches.
         format = m_context->GetParagraphFormat(first);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engines/richtext/RenderPicture.h"
@@ -296,6 +297,31 @@ void ZV_iPhoneDevice::DrawBullet(const ZV_Bullet& bullet, const Point<kViewSpace
     pg::popContext();
 }
 
+namespace {
+
+// The dashes of a border's Word line style, in twips (on, off, ...; none:
+// solid). The dashes keep their
+// length whatever the line's width, as LibreOffice draws them; a style not
+// listed is drawn as one solid line.
+std::vector<double> borderDashes(int32_t style)
+{
+    switch (style)
+    {
+    case 6: // dotted
+        return {10, 20};
+    case 7: // dashed
+        return {160, 50};
+    case 8: // dot dash
+        return {160, 50, 50, 50};
+    case 9: // dot dot dash
+        return {160, 50, 50, 50, 50, 50};
+    default: // solid: single, thick, double, triple and the rest
+        return {};
+    }
+}
+
+} // namespace
+
 void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kViewSpace>& to, const ZV_Border& border,
                                  BorderSide)
 {
@@ -303,21 +329,82 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         return;
     const ZV_iTwipsPixelsMapper* mapper = m_fonts ? m_fonts->mapper().get() : nullptr;
     const int width = mapper ? mapper->HorizontalTwipsToPixels(border.width, false) : 0;
+    const double pixelsPerTwip = mapper ? mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 : 0.05;
     // A line thinner than a pixel (a hairline) takes one pixel: the one at
     // its edge, below a top or bottom edge and right of a side, where
     // LibreOffice's pages have it; wider lines are centred on the edge.
-    const bool hairline = !mapper || static_cast<double>(border.width) *
-                                             mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 < 1.0;
+    const bool hairline = !mapper || static_cast<double>(border.width) * pixelsPerTwip < 1.0;
     const double centre = hairline ? 0.5 : 0.0;
+    const int lineWidth = hairline || width <= 0 ? 1 : width;
+    const std::vector<double> dashes = borderDashes(border.style);
+    const int lines = border.lines();
+    // The lines of a double or triple border lie across the edge, centred
+    // on it, a line's width between each two.
+    const bool across = from.y == to.y;
+    // Dashes run left to right and top to bottom on every side, each side
+    // starting with a dash at its corner, as LibreOffice's do.
+    Point<kViewSpace> start = from, finish = to;
+    if (!dashes.empty() && (start.x > finish.x || start.y > finish.y))
+        std::swap(start, finish);
     begin();
-    m_context->setLineWidth(hairline || width <= 0 ? 1 : width);
-    m_context->setLineCap(pg::LineCap::Square);
+    // The view's pixels per pixel of the target: the print preview draws
+    // the page shrunk, where the lines of the styles below keep at least a
+    // pixel of the target each, their dashes and gaps too.
+    const pg::Affine ctm = m_context->getCTM();
+    const double det = std::fabs(ctm.a * ctm.d - ctm.b * ctm.c);
+    const double scale = std::isfinite(det) && det > 1e-6 ? std::sqrt(det) : 1.0;
+    const double pixel = 1.0 / scale;
+    m_context->setLineWidth(dashes.empty() ? lineWidth : std::max<double>(lineWidth, pixel));
     m_context->setStrokeColor(rgba(border.color));
     m_context->setShouldAntialias(false);
-    m_context->beginPath();
-    m_context->moveTo(from.x + centre, from.y + centre);
-    m_context->lineTo(to.x + centre, to.y + centre);
-    m_context->strokePath();
+    if (dashes.empty())
+        m_context->setLineCap(pg::LineCap::Square);
+    else
+    {
+        // A dash takes at least a pixel (a dot of a dotted line is shorter
+        // at 72 dpi), its gap what is left of the pair's length, at least
+        // half a pixel: LibreOffice's pages show the dots so.
+        std::vector<double> lengths;
+        for (size_t k = 0; k + 1 < dashes.size(); k += 2)
+        {
+            const double on = dashes[k] * pixelsPerTwip;
+            const double off = dashes[k + 1] * pixelsPerTwip;
+            const double drawn = std::max(on, pixel);
+            lengths.push_back(drawn);
+            lengths.push_back(std::max(on + off - drawn, pixel / 2));
+        }
+        m_context->setLineCap(pg::LineCap::Butt);
+        m_context->setLineDash(0, lengths);
+    }
+    // Two or three lines share the band's whole pixels: each line at least
+    // one, the gaps what is left (a band of 4 pixels: lines of 1, a gap of
+    // 2, as LibreOffice's pages have it).
+    double line = lineWidth;
+    double gap = lineWidth;
+    if (lines > 1)
+    {
+        const int band =
+            std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
+        const int linePixels = std::max(1, band / (2 * lines - 1));
+        line = linePixels * pixel;
+        gap = std::max(1, (band - lines * linePixels) / (lines - 1)) * pixel;
+        m_context->setLineWidth(line);
+    }
+    const double band = lines * line + (lines - 1) * gap;
+    for (int i = 0; i < lines; ++i)
+    {
+        // The line's centre across the edge; a single line keeps to the edge.
+        const double offset =
+            lines == 1 ? 0.0 : -std::floor(band * scale / 2) * pixel + i * (line + gap) + line / 2;
+        const double dx = across ? 0.0 : offset;
+        const double dy = across ? offset : 0.0;
+        m_context->beginPath();
+        m_context->moveTo(start.x + centre + dx, start.y + centre + dy);
+        m_context->lineTo(finish.x + centre + dx, finish.y + centre + dy);
+        m_context->strokePath();
+    }
+    if (!dashes.empty())
+        m_context->setLineDash(0, {});
     end();
 }
 

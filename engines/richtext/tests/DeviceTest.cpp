@@ -304,6 +304,72 @@ TEST(ZV_iPhoneDevice, DrawsTheScene)
         << zvtest::readFile(dir + "/imgdiff.log") << " (ours: " << ours << ")";
 }
 
+// Each Word line style as the device draws it at 72 dpi, a border of 3
+// pixels (60 twips) along a row: the lines across it (dark runs down the
+// middle column) and the share of its length dark along the first line's
+// row. The dashes keep LibreOffice's lengths (dots of half a pixel drawn a
+// pixel long, their gaps half a pixel: two of every three pixels; dashes
+// 8 pixels, gaps 2.5); double and triple take 3 and 5 times the width;
+// hairline, thick and styles without a drawing of their own (wave, 3-D)
+// draw one solid line. A vertical side starts with a dash at its top
+// whichever end it is given from. (Every style once drew one solid line.)
+TEST(ZV_iPhoneDevice, BorderLineStyles)
+{
+    struct Case
+    {
+        int32_t style;
+        int lines;
+        double dark;
+    };
+    const Case cases[] = {{1, 1, 1.0},  {2, 1, 1.0},  {5, 1, 1.0},  {20, 1, 1.0},  {24, 1, 1.0},
+                          {3, 2, 1.0},  {10, 3, 1.0}, {6, 1, 0.67}, {7, 1, 0.76}, {8, 1, 0.68},
+                          {9, 1, 0.63}};
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    Smart_ptr<ZV_iPhoneFontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+    RecordingCursor cursor;
+    auto dark = [](uint32_t argb) { return ((argb >> 16) & 0xFF) < 128; };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<pg::Context> context = pg::Context::createBitmap(300, 100);
+        ASSERT_TRUE(context);
+        ZV_iPhoneDevice device(context.get(), &cursor, fonts);
+        device.DrawShade(Rectangle<kViewSpace>(0, 0, 300, 100), ZV_Color(255, 255, 255));
+        const ZV_Border border(60, c.style, ZV_Color(0, 0, 0));
+        device.DrawBorder(Point<kViewSpace>(20, 50), Point<kViewSpace>(230, 50), border, ZV_iDevice::kBorderTop);
+        device.DrawBorder(Point<kViewSpace>(260, 90), Point<kViewSpace>(260, 10), border, ZV_iDevice::kBorderLeft);
+        // A row is dark where any of a few columns is (a dot may miss one).
+        auto rowDark = [&](int y) {
+            for (int x = 118; x < 126; ++x)
+                if (dark(context->pixel(x, y)))
+                    return true;
+            return false;
+        };
+        std::vector<int> rows;
+        int first = -1;
+        for (int y = 30; y < 70; ++y)
+            if (rowDark(y))
+            {
+                if (first < 0)
+                    first = y;
+                if (rows.empty() || rows.back() != y - 1)
+                    rows.push_back(y);
+                else
+                    rows.back() = y;
+            }
+        EXPECT_EQ(c.lines, static_cast<int>(rows.size())) << c.style;
+        ASSERT_GE(first, 0) << c.style;
+        int on = 0;
+        for (int x = 30; x < 220; ++x)
+            on += dark(context->pixel(x, first));
+        EXPECT_NEAR(c.dark, on / 190.0, 0.06) << c.style;
+        // The side's top pixels: a dash begins at its top end.
+        bool top = false;
+        for (int x = 257; x <= 262; ++x)
+            top = top || dark(context->pixel(x, 10));
+        EXPECT_TRUE(top) << c.style;
+    }
+}
+
 // A right-to-left piece is given by its right end (its leaf is laid out
 // from the right): its glyphs and underline lie to the left of that end,
 // not past it.

@@ -21,6 +21,9 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
 page-inline-pictures.fodt  pictures in the text, each alone in its
                       paragraph between lines of text
 page-frame.fodt       a page border at a distance from the text
+page-border-styles.fodt  boxed paragraphs, one for each line style (single,
+                      double, dotted, dashed, dot-dash, dot-dot-dash, a
+                      thick single), and a double page border
 page-blank-heights.fodt  lines whose spaces and tabs are set far larger than
                       their words (between words, before a tab stop, around
                       a word in a run of its own) and a line of nothing but
@@ -478,6 +481,23 @@ def page_frame():
                               ' fo:padding="0.25in"/>')
     body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 40 + 7 * i))
                      for i in range(5))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
+
+
+def border_styles():
+    # Each box's lines in one style, wide enough for their dots and gaps to
+    # show at 72 dpi; the page border double.
+    kinds = [("SOL", "0.02in solid #000000", ""), ("THK", "0.06in solid #000000", ""),
+             ("DBL", "0.06in double #000000", ' fo:border-line-width="0.02in 0.02in 0.02in"'),
+             ("DOT", "0.04in dotted #000000", ""), ("DSH", "0.04in dashed #000000", ""),
+             ("DDS", "0.04in dash-dot #000000", ""), ("DDD", "0.04in dash-dot-dot #000000", "")]
+    auto = (PAGE % "").replace('fo:margin-right="1in"/>', 'fo:margin-right="1in" fo:border="0.06in double #203080"'
+                              ' style:border-line-width="0.02in 0.02in 0.02in" fo:padding="0.25in"/>')
+    auto += "".join(' <style:style style:name="%s" style:family="paragraph" style:parent-style-name="Standard">\n'
+                    '  <style:paragraph-properties fo:border="%s"%s fo:padding="0.06in" fo:margin-bottom="0.2in"/>'
+                    '</style:style>\n' % (name, line, widths) for name, line, widths in kinds)
+    body = "\n".join('<text:p text:style-name="%s">%s.</text:p>' % (name, words(i, 18))
+                     for i, (name, _, _) in enumerate(kinds))
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
 
 
@@ -1154,6 +1174,7 @@ def column_tables():
 
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
+            "page-border-styles": border_styles,
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,

@@ -558,6 +558,57 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Boxes of each line style inside a double page border (page-border-styles,
+// LibreOffice's .doc of it): every horizontal line of ours where
+// LibreOffice's is (within 3 pixels), as many lines across each (two of a
+// double), as much of its length dark (within a fifth: the dots and
+// dashes). Every border was once drawn as one solid line and the boxes of
+// the same width but another style shared one box (10 edges against
+// LibreOffice's 16; mean 16.8, 91.2 %; drawn in their styles 7.5, 95.7 %).
+TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-line-styles");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-border-styles.fodt"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // The rows at least 55 % dark across the boxes (text rows are less):
+    // joined into one edge when at most 2 pixels apart, its lines counted.
+    const char* const kEdges =
+        "import sys\n"
+        "import numpy as np\n"
+        "from PIL import Image\n"
+        "out = []\n"
+        "for path in sys.argv[1:3]:\n"
+        "    a = np.asarray(Image.open(path).convert('L'))[:, 100:480] < 128\n"
+        "    cover = a.mean(axis=1)\n"
+        "    edges = []\n"
+        "    for y in np.nonzero(cover >= 0.55)[0]:\n"
+        "        y = int(y)\n"
+        "        if edges and y - edges[-1][3] <= 3:\n"
+        "            edges[-1][1] += y > edges[-1][3] + 1\n"
+        "            edges[-1][2] = min(edges[-1][2], round(float(cover[y]), 2))\n"
+        "            edges[-1][3] = y\n"
+        "        else:\n"
+        "            edges.append([y, 1, round(float(cover[y]), 2), y])\n"
+        "    out.append([e[:3] for e in edges])\n"
+        "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p[0] - q[0]) <= 3 and p[1] == q[1] and\n"
+        "                                           abs(p[2] - q[2]) <= 0.2 for p, q in zip(*out))\n"
+        "print(out, 'same' if ok else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kEdges, dir + "/work/page-border-styles-ours/page-1.png",
+                               dir + "/work/page-border-styles-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Widow and orphan control, keep with next and keep together, as
 // LibreOffice keeps to them in a .doc: a paragraph of which one line would
 // fit at the foot of the page moves on whole; of four lines with three in
