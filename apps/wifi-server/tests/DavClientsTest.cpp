@@ -463,10 +463,24 @@ TEST(DavClients, FolderRequestsWaitForAnUploadInFlight)
         {"-X", "COPY", "-H", to("Top/Sub/"), url + "Other/"},
     };
     const std::string sub = f.docs("/Top/Sub");
+    // The upload files anywhere below the documents.
+    auto uploadsLeft = [&]() {
+        std::string found;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(f.docs()))
+            if (e.path().filename().string().rfind(".zv-upload-", 0) == 0)
+                found += e.path().string().substr(f.docs().size()) + " ";
+        return found;
+    };
     int round = 0;
     for (const auto& request : requests) {
         const std::string name = "put-" + std::to_string(++round) + ".bin";
         const std::string what = request[1] + " " + request.back();
+        // Each round begins with the same folders, whatever the last one did.
+        std::filesystem::create_directories(sub);
+        std::filesystem::create_directories(f.docs("/Other"));
+        std::filesystem::remove_all(f.docs("/Moved"));
+        WifiFolder::write(sub + "/a.txt", "user's");
+        WifiFolder::write(f.docs("/Other/c.txt"), "other");
         std::vector<std::string> put = curl;
         put.insert(put.end(), {"-o", "/dev/null", "-w", "%{http_code}", "-T", "-", url + "Top/Sub/" + name});
         FedProgram sender(put, dir + "/put-code");
@@ -477,10 +491,11 @@ TEST(DavClients, FolderRequestsWaitForAnUploadInFlight)
         ASSERT_TRUE(sender.feed(second));
         EXPECT_EQ(0, sender.finish()) << what;
         EXPECT_EQ("201", WifiFolder::read(dir + "/put-code")) << what;
-        EXPECT_EQ(first + second, WifiFolder::read(sub + "/" + name)) << what;
+        EXPECT_TRUE(WifiFolder::read(sub + "/" + name) == first + second) << what;
         EXPECT_EQ("user's", WifiFolder::read(sub + "/a.txt")) << what;
         EXPECT_EQ("other", WifiFolder::read(f.docs("/Other/c.txt"))) << what;
         EXPECT_FALSE(std::filesystem::exists(f.docs("/Moved"))) << what;
+        EXPECT_EQ("", uploadsLeft()) << what;
     }
     EXPECT_EQ("a.txt put-1.bin put-2.bin put-3.bin put-4.bin put-5.bin put-6.bin ", davNames(sub));
 
@@ -508,12 +523,13 @@ TEST(DavClients, FolderRequestsWaitForAnUploadInFlight)
     const std::string answer = readServing(fd, SIZE_MAX, "</html>");
     close(fd);
     EXPECT_EQ(0u, answer.rfind("HTTP/1.1 200", 0)) << answer.substr(0, 200);
-    EXPECT_EQ(first + second, WifiFolder::read(sub + "/form.bin"));
+    EXPECT_TRUE(WifiFolder::read(sub + "/form.bin") == first + second);
+    EXPECT_EQ("", uploadsLeft());
 
     // Nothing in flight: the folders go, and no upload file is left behind.
     EXPECT_EQ("a.txt form.bin put-1.bin put-2.bin put-3.bin put-4.bin put-5.bin put-6.bin ", davNames(sub));
     EXPECT_EQ("201", status({"-X", "MOVE", "-H", to("Moved/"), url + "Top/Sub/"}));
-    EXPECT_EQ(first + second, WifiFolder::read(f.docs("/Moved/put-1.bin")));
+    EXPECT_TRUE(WifiFolder::read(f.docs("/Moved/put-1.bin")) == first + second);
     EXPECT_EQ("200", status({"-X", "DELETE", url + "Top/"}));
     EXPECT_FALSE(std::filesystem::exists(f.docs("/Top")));
 }
