@@ -44,8 +44,8 @@ bool isHeldPartFileAt(int folderFd, const std::string& name);
 // loses its file, and no upload in flight its own.
 bool holdsHeldPartFileAt(int folderFd, const std::string& name);
 
-// Removes the part files directly in the folder that no writer holds; never a file of another name, a link or a folder. The
-// number removed.
+// Removes the part files directly in the folder that no writer holds;
+// never a file of another name, a link or a folder. The number removed.
 unsigned removeStalePartFiles(const std::string& folder);
 // The same through the folder's whole tree, links never followed.
 void removeStalePartFilesInTree(const std::string& folder);
