@@ -19,11 +19,10 @@ bool startsWith(const std::string& name, const char* prefix)
     return name.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// The kinds whose writers hold the lock, so that an unheld file is a
-// leftover.
+// Every kind's writer holds the lock, so that an unheld file is a leftover.
 bool isLockedKind(const std::string& name)
 {
-    return startsWith(name, kDownloadPrefix) || startsWith(name, kCopyPrefix);
+    return startsWith(name, kUploadPrefix) || startsWith(name, kDownloadPrefix) || startsWith(name, kCopyPrefix);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -39,7 +38,7 @@ int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*
 
 bool isPartFileName(const std::string& name)
 {
-    return startsWith(name, kUploadPrefix) || isLockedKind(name);
+    return isLockedKind(name);
 }
 
 int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mode_t mode)

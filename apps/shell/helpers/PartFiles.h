@@ -9,11 +9,10 @@
 // their kind ("upload-", "download-", "copy-"); no listing shows them and
 // the Wi-Fi server answers for them as for nothing.
 //
-// A download or copy holds an exclusive flock on its part file for as long
-// as the file bears its part name. The kernel lets the lock go when the
-// process ends, so a download or copy part file that nobody holds is a
-// leftover of a writer that died, and can go. Upload files are left to the
-// Wi-Fi server's own clean-up at its start.
+// Every writer (a download, a copy, the Wi-Fi server's upload) holds an
+// exclusive flock on its part file for as long as the file bears its part
+// name. The kernel lets the lock go when the process ends, so a part file
+// that nobody holds is a leftover of a writer that died, and can go.
 namespace part_files {
 
 inline constexpr const char* kUploadPrefix = ".zv-upload-";
@@ -33,21 +32,20 @@ int createLockedPartFile(const std::string& path, int flags, mode_t mode);
 int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mode_t mode);
 
 // Removes the file (a name in the folder open as folderFd, or a path) when it
-// is a download or copy part file that no writer holds: whether it went.
+// is a part file that no writer holds: whether it went.
 bool removeStalePartFileAt(int folderFd, const std::string& name);
 
-// Whether the file (a name in the folder open as folderFd) is a download or
-// copy part file that a writer holds now: one in flight.
+// Whether the file (a name in the folder open as folderFd) is a part file
+// that a writer holds now: one in flight.
 bool isHeldPartFileAt(int folderFd, const std::string& name);
 // Whether the entry (a name in the folder open as folderFd) is such a file or
 // a folder that holds one anywhere below it; links are never followed. What
 // removes or moves a whole folder asks first, so that no download in flight
-// loses its file.
+// loses its file, and no upload in flight its own.
 bool holdsHeldPartFileAt(int folderFd, const std::string& name);
 
-// Removes the download and copy part files directly in the folder that no
-// writer holds; never a file of another name, a link or a folder. The
-// number removed.
+// Removes the part files directly in the folder that no writer holds;
+// never a file of another name, a link or a folder. The number removed.
 unsigned removeStalePartFiles(const std::string& folder);
 // The same through the folder's whole tree, links never followed.
 void removeStalePartFilesInTree(const std::string& folder);

@@ -107,8 +107,8 @@ std::string hiddenName()
 }
 
 // Removes a file or a whole folder below dir; links are removed, never
-// followed. A download's part file that its writer holds stays, and so do
-// the folders above it (the removal then fails).
+// followed. A part file that its writer holds (a download or an upload in
+// flight) stays, and so do the folders above it (the removal then fails).
 bool removeTreeAt(int dir, const std::string& name)
 {
     struct stat st;
@@ -1028,6 +1028,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
     // lies beside its target.
     if (::renameat(AT_FDCWD, upload->fileName().c_str(), item.parentFd(), item.fileName().c_str()) != 0)
         return c.plain(errno == ENOENT || errno == ENOTDIR ? 409 : 405, nullptr);
+    upload->storedUploadFile();
     item.resetAttributes();
     auto r = c.plain(existed ? 204 : 201, nullptr);
     r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
@@ -1044,9 +1045,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return c.plain(404, kXmlQuoted);
     if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
-    // A download in flight inside the folder keeps the whole folder: the
-    // request is refused before anything goes, and the client may try again
-    // once the download is done.
+    // A download or an upload in flight inside the folder keeps the whole
+    // folder: the request is refused before anything goes, and the client
+    // may try again once the transfer is done.
     if (part_files::holdsHeldPartFileAt(item.parentFd(), item.fileName()))
         return c.plain(423, kXmlQuoted);
     if (!removeTreeAt(item.parentFd(), item.fileName()))
@@ -1138,8 +1139,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         return lockedResponse(c, destination);
     const int dstDir = destination.parentFd();
     const std::string dstName = destination.fileName();
-    // Neither a folder moved away nor one replaced takes a download in
-    // flight along (its writer renames the file into place by its path).
+    // Neither a folder moved away nor one replaced takes a download or an
+    // upload in flight along (its writer renames the file into place by its
+    // path).
     if ((move && part_files::holdsHeldPartFileAt(source.parentFd(), source.fileName())) ||
         (existed && part_files::holdsHeldPartFileAt(dstDir, dstName)))
         return c.plain(423, kXmlQuoted);
@@ -1284,9 +1286,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
         ~Leftovers()
         {
             if (form)
-                for (const HTTPMultipartPart& part : form->contentParts())
-                    if (part.fileName)
-                        ::unlink(part.fileName->c_str());
+                form->removeUploadFiles();
         }
     } leftovers{form};
     if (!item.isExists())
@@ -1411,6 +1411,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
                 refuse(file.sent, "The file could not be stored in this folder.");
                 continue;
             }
+            form->storedUploadFile(*file.upload);
             ++stored;
             if (file.shortened)
                 notices.push_back({shownName(file.sent), leaf, "The name was too long for this folder, so it was stored as"});

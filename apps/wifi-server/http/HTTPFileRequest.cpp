@@ -167,11 +167,28 @@ HTTPFileRequest::~HTTPFileRequest()
 {
     if (m_fileHandle >= 0)
         ::close(m_fileHandle);
-    if (!m_fileName.empty())
-        ::unlink(m_fileName.c_str()); // moved away by the handler, or never finished
+    removeUploadFile(m_fileName, m_lockHandle); // moved away by the handler, or never finished
 }
 
-int HTTPFileRequest::createUploadFile(const std::string& folderIn, std::string& path, ZVError* error)
+void HTTPFileRequest::storedUploadFile()
+{
+    if (m_lockHandle >= 0)
+        ::close(m_lockHandle);
+    m_lockHandle = -1;
+}
+
+void HTTPFileRequest::removeUploadFile(std::string& path, int& lockFd)
+{
+    // Removed while still held, so that no clean-up meets it unheld.
+    if (!path.empty())
+        ::unlink(path.c_str());
+    path.clear();
+    if (lockFd >= 0)
+        ::close(lockFd);
+    lockFd = -1;
+}
+
+int HTTPFileRequest::createUploadFile(const std::string& folderIn, std::string& path, int& lockFd, ZVError* error)
 {
     std::string folder = folderIn;
     if (folder.empty())
@@ -190,9 +207,20 @@ int HTTPFileRequest::createUploadFile(const std::string& folderIn, std::string& 
     for (int attempt = 0; attempt < 8; ++attempt)
     {
         std::string candidate = folder + "/" + kUploadPrefix + zvplatform::PlatformString::uuid().STLString();
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = part_files::createLockedPartFile(candidate, O_WRONLY, 0600);
         if (fd >= 0)
         {
+            // The lock belongs to the open file, which the second
+            // descriptor keeps open.
+            lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (lockFd < 0)
+            {
+                ::unlink(candidate.c_str());
+                ::close(fd);
+                if (error)
+                    *error = httpRequestError(500);
+                return -1;
+            }
             path = candidate;
             return fd;
         }
@@ -228,9 +256,7 @@ void HTTPFileRequest::fail(ZVError*)
     if (m_fileHandle >= 0)
         ::close(m_fileHandle);
     m_fileHandle = -1;
-    if (!m_fileName.empty())
-        ::unlink(m_fileName.c_str());
-    m_fileName.clear();
+    removeUploadFile(m_fileName, m_lockHandle);
 }
 
 void HTTPFileRequest::beginBody(const HTTPBodyContext& context, ZVError* error)
@@ -241,7 +267,7 @@ void HTTPFileRequest::beginBody(const HTTPBodyContext& context, ZVError* error)
             *error = httpRequestError(413);
         return;
     }
-    m_fileHandle = createUploadFile(context.uploadFolder, m_fileName, error);
+    m_fileHandle = createUploadFile(context.uploadFolder, m_fileName, m_lockHandle, error);
     if (m_fileHandle < 0)
         return;
     if (isChunked())

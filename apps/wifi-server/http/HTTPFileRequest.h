@@ -76,11 +76,14 @@ private:
 
 // A request whose body goes into a new upload file in the folder the
 // handler names: ".zv-upload-UUID", made with O_CREAT|O_EXCL|O_NOFOLLOW and
-// mode 0600, so that the handler can rename it over its target. A body
-// above the upload limit is answered 413 (by "Content-Length" before any
-// byte is read, and while de-chunking). Whatever file is still there when
-// the request goes (never completed, failed, or left by the handler) is
-// removed.
+// mode 0600, so that the handler can rename it over its target. The file is
+// a part file: its writer's lock is held from its creation until the
+// handler has stored it or the request removes it, so that nothing that
+// removes or moves a folder takes an upload in flight along, and a clean-up
+// takes only the files of a server that died. A body above the upload limit
+// is answered 413 (by "Content-Length" before any byte is read, and while
+// de-chunking). Whatever file is still there when the request goes (never
+// completed, failed, or left by the handler) is removed.
 class HTTPFileRequest : public HTTPRequest
 {
 public:
@@ -95,16 +98,27 @@ public:
     const std::string& fileName() const { return m_fileName; }
     uint64_t bytesWritten() const { return m_reader ? m_reader->bytesWritten() : 0; }
 
+    // The handler has renamed the upload file into place: the file no
+    // longer bears its part name, and its lock goes.
+    void storedUploadFile();
+
     // Creates a new upload file in the folder (the temporary folder when
-    // empty): its path and open descriptor, or -1 with the error set.
-    static int createUploadFile(const std::string& folder, std::string& path, ZVError* error);
+    // empty), its writer's lock taken: its path and open descriptor, or -1
+    // with the error set. lockFd receives a second descriptor that holds the
+    // lock once the first is closed (closeUploadFile), until it is closed
+    // itself (removeUploadFile, or once the file is stored).
+    static int createUploadFile(const std::string& folder, std::string& path, int& lockFd, ZVError* error);
     // Closes the descriptor, checking that the file took everything.
     static bool closeUploadFile(int& fd, ZVError* error);
+    // Removes the upload file at the path, when there is one, and then lets
+    // its lock go; both are cleared.
+    static void removeUploadFile(std::string& path, int& lockFd);
 
 private:
     void fail(ZVError* error);
 
     std::string m_fileName;
     int m_fileHandle = -1;
+    int m_lockHandle = -1;
     std::unique_ptr<HTTPFileRequestReader> m_reader;
 };

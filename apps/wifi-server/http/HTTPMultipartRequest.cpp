@@ -54,11 +54,24 @@ HTTPMultipartRequest::~HTTPMultipartRequest()
 {
     if (m_lastFileHandle >= 0)
         ::close(m_lastFileHandle);
-    if (m_current.fileName)
-        ::unlink(m_current.fileName->c_str());
-    for (const auto& part : m_contentParts)
-        if (part.fileName)
-            ::unlink(part.fileName->c_str()); // moved away by the handler, or left
+    removeUploadFiles(); // moved away by the handler, or left
+}
+
+void HTTPMultipartRequest::storedUploadFile(const std::string& path)
+{
+    for (auto& lock : m_locks)
+        if (lock.first == path && lock.second >= 0)
+        {
+            ::close(lock.second);
+            lock.second = -1;
+        }
+}
+
+void HTTPMultipartRequest::removeUploadFiles()
+{
+    for (auto& lock : m_locks)
+        HTTPFileRequest::removeUploadFile(lock.first, lock.second);
+    m_locks.clear();
 }
 
 void HTTPMultipartRequest::beginBody(const HTTPBodyContext& context, ZVError* error)
@@ -146,9 +159,11 @@ bool HTTPMultipartRequest::processMultipartHeaderFromBuffer(InputBuffer& buffer,
     if (m_isFileContent)
     {
         std::string path;
-        m_lastFileHandle = HTTPFileRequest::createUploadFile(m_context.uploadFolder, path, error);
+        int lockFd = -1;
+        m_lastFileHandle = HTTPFileRequest::createUploadFile(m_context.uploadFolder, path, lockFd, error);
         if (m_lastFileHandle < 0)
             return false;
+        m_locks.emplace_back(path, lockFd);
         m_current.fileName = path;
     }
     m_state = kPartContent;

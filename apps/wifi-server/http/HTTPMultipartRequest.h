@@ -44,6 +44,12 @@ public:
     bool isComplete() const override { return m_complete; }
     void appendBytesWithInputBuffer(InputBuffer& buffer, ZVError* error) override;
     const std::vector<HTTPMultipartPart>& contentParts() const { return m_contentParts; }
+    // The handler has renamed the part's upload file (its path) into place:
+    // its lock goes. Each upload file is held from its creation until then,
+    // or until it is removed.
+    void storedUploadFile(const std::string& path);
+    // Removes every upload file still there, and lets their locks go.
+    void removeUploadFiles();
     // The boundary as read from "Content-Type" (empty when none).
     static std::string boundaryFromContentType(const std::string& contentType);
 
@@ -71,6 +77,8 @@ private:
     std::string m_tmpBoundary;
     HTTPMultipartPart m_current;
     int m_lastFileHandle = -1;
+    // Each upload file's path and the descriptor that holds its lock.
+    std::vector<std::pair<std::string, int>> m_locks;
     bool m_isFileContent = false;
     bool m_complete = false;
     int64_t m_remaining = 0; // body bytes still to come, with a Content-Length

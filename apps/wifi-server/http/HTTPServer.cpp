@@ -15,7 +15,6 @@
 
 #include <fcntl.h>
 
-#include <ftw.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -70,23 +69,11 @@ std::string peerAddressKey(const std::vector<uint8_t>& address)
     return std::string(address.begin(), address.end());
 }
 
-int removeUploadEntry(const char* path, const struct stat*, int type, struct FTW* ftw)
-{
-    if (type != FTW_F)
-        return 0;
-    if (strncmp(path + ftw->base, HTTPFileRequest::kUploadPrefix, strlen(HTTPFileRequest::kUploadPrefix)) == 0)
-        ::unlink(path);
-    else
-        part_files::removeStalePartFileAt(AT_FDCWD, path);
-    return 0;
-}
-
 } // namespace
 
 void HTTPServer::removeStaleUploads(const std::string& folder)
 {
-    if (!folder.empty())
-        nftw(folder.c_str(), removeUploadEntry, 16, FTW_PHYS);
+    part_files::removeStalePartFilesInTree(folder);
 }
 
 bool HTTPServer::start(ZVError* error)

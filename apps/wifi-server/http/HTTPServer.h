@@ -64,9 +64,10 @@ public:
 // idle kMinIdleToReplace at least, the one idle longest (of its own
 // address for the second bound); it is closed at once when there is none.
 // Uploads above
-// maxUploadBytes are refused with 413. At start it removes the upload files
-// (".zv-upload-*") a previous run left in the published folder, and the
-// download and copy part files no writer holds any more.
+// maxUploadBytes are refused with 413. At start it removes the part files
+// no writer holds any more from the published folder: the upload files
+// (".zv-upload-*") of a run that died, and downloads' and copies' leftovers;
+// an upload another server still writes stays.
 class HTTPServer : public TCPServerDelegate, public HTTPServerConnectionDelegate
 {
 public:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <regex>
 #include <sstream>
 
@@ -61,6 +62,90 @@ std::string joined(const std::vector<std::string>& lines)
     for (const auto& l : lines)
         out += l + "\n";
     return out;
+}
+
+// A program that reads what it sends from a pipe the test feeds, its
+// standard output into a file; the main loop serves while it runs.
+class FedProgram
+{
+public:
+    FedProgram(const std::vector<std::string>& argv, const std::string& outPath)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[0]);
+        m_feed = fds[1];
+        fcntl(m_feed, F_SETFL, O_NONBLOCK);
+    }
+    ~FedProgram()
+    {
+        if (m_feed >= 0)
+            close(m_feed);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool started() const { return m_pid > 0 && m_feed >= 0; }
+    // Writes the bytes into the pipe, serving whenever it is full.
+    bool feed(const std::string& bytes)
+    {
+        size_t done = 0;
+        for (int turn = 0; done < bytes.size() && turn < 3000; ++turn) {
+            const ssize_t n = write(m_feed, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno != EAGAIN)
+                return false;
+            if (n > 0)
+                done += size_t(n);
+            else
+                pf::RunLoop::main().runOnce(0.01);
+        }
+        return done == bytes.size();
+    }
+    // Ends the input and serves until the program ends: its exit status.
+    int finish()
+    {
+        close(m_feed);
+        m_feed = -1;
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0)
+            pf::RunLoop::main().runOnce(0.01);
+        m_pid = -1;
+        pf::RunLoop::main().runUntilIdle();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_feed = -1;
+};
+
+// The size of the one upload file in the folder once it holds at least the
+// bytes, serving meanwhile; -1 when none comes to that within 30 s.
+long long servedUploadSize(const std::string& folder, size_t atLeast)
+{
+    for (int turn = 0; turn < 3000; ++turn) {
+        pf::RunLoop::main().runOnce(0.01);
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(".zv-upload-", 0) == 0 && e.is_regular_file() && e.file_size() >= atLeast)
+                return (long long)e.file_size();
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -336,6 +421,117 @@ TEST(DavClients, FolderRequestsLeaveADownloadInFlightWhole)
     EXPECT_EQ("201", status({"-X", "MOVE", "-H", to("Moved/"), url + "Deep/"}));
     EXPECT_FALSE(std::filesystem::exists(f.docs("/Sub")));
     EXPECT_EQ("first half,second half", WifiFolder::read(f.docs("/Moved/Inner/d.bin")));
+}
+
+// An upload in flight holds its part file inside its folder: while curl
+// still sends a PUT's body (read from a pipe the test feeds), or a browser
+// its form, a DELETE or MOVE of the folder or of a folder above it, and a
+// MOVE or COPY that would replace it, are refused with 423 and nothing of
+// the folder goes. The upload then lands whole where it was sent, and the
+// folder goes once it has.
+TEST(DavClients, FolderRequestsWaitForAnUploadInFlight)
+{
+    NEED_TOOL("curl");
+    DavFixture f;
+    const std::string url = baseUrl(f);
+    const std::string dir = f.folder.root;
+    for (const char* folder : {"/Top", "/Top/Sub", "/Other"})
+        mkdir(f.docs(folder).c_str(), 0700);
+    WifiFolder::write(f.docs("/Top/Sub/a.txt"), "user's");
+    WifiFolder::write(f.docs("/Other/c.txt"), "other");
+    const std::vector<std::string> curl = {"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret"};
+    auto status = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = curl;
+        all.insert(all.end(), {"-o", dir + "/body", "-w", "%{http_code}"});
+        all.insert(all.end(), args.begin(), args.end());
+        runServing(all, dir + "/code");
+        return WifiFolder::read(dir + "/code");
+    };
+    auto to = [&](const std::string& name) { return "Destination: " + url + name; };
+    // Halves large enough that the server writes each before the answer.
+    std::string first, second;
+    for (int i = 0; i < 200000; ++i) {
+        first += char('a' + i % 23);
+        second += char('A' + i % 19);
+    }
+    const std::vector<std::vector<std::string>> requests = {
+        {"-X", "DELETE", url + "Top/Sub/"},
+        {"-X", "DELETE", url + "Top/"},
+        {"-X", "MOVE", "-H", to("Moved/"), url + "Top/Sub/"},
+        {"-X", "MOVE", "-H", to("Moved/"), url + "Top/"},
+        {"-X", "MOVE", "-H", to("Top/Sub/"), url + "Other/"},
+        {"-X", "COPY", "-H", to("Top/Sub/"), url + "Other/"},
+    };
+    const std::string sub = f.docs("/Top/Sub");
+    // The upload files anywhere below the documents.
+    auto uploadsLeft = [&]() {
+        std::string found;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(f.docs()))
+            if (e.path().filename().string().rfind(".zv-upload-", 0) == 0)
+                found += e.path().string().substr(f.docs().size()) + " ";
+        return found;
+    };
+    int round = 0;
+    for (const auto& request : requests) {
+        const std::string name = "put-" + std::to_string(++round) + ".bin";
+        const std::string what = request[1] + " " + request.back();
+        // Each round begins with the same folders, whatever the last one did.
+        std::filesystem::create_directories(sub);
+        std::filesystem::create_directories(f.docs("/Other"));
+        std::filesystem::remove_all(f.docs("/Moved"));
+        WifiFolder::write(sub + "/a.txt", "user's");
+        WifiFolder::write(f.docs("/Other/c.txt"), "other");
+        std::vector<std::string> put = curl;
+        put.insert(put.end(), {"-o", "/dev/null", "-w", "%{http_code}", "-T", "-", url + "Top/Sub/" + name});
+        FedProgram sender(put, dir + "/put-code");
+        ASSERT_TRUE(sender.started());
+        ASSERT_TRUE(sender.feed(first));
+        ASSERT_GE(servedUploadSize(sub, first.size()), (long long)first.size()) << what;
+        EXPECT_EQ("423", status(request)) << what;
+        ASSERT_TRUE(sender.feed(second));
+        EXPECT_EQ(0, sender.finish()) << what;
+        EXPECT_EQ("201", WifiFolder::read(dir + "/put-code")) << what;
+        EXPECT_TRUE(WifiFolder::read(sub + "/" + name) == first + second) << what;
+        EXPECT_EQ("user's", WifiFolder::read(sub + "/a.txt")) << what;
+        EXPECT_EQ("other", WifiFolder::read(f.docs("/Other/c.txt"))) << what;
+        EXPECT_FALSE(std::filesystem::exists(f.docs("/Moved"))) << what;
+        EXPECT_EQ("", uploadsLeft()) << what;
+    }
+    EXPECT_EQ("a.txt put-1.bin put-2.bin put-3.bin put-4.bin put-5.bin put-6.bin ", davNames(sub));
+
+    // The upload form: its body arrives in two pieces over a socket.
+    // A first request signs the client in, so that the socket can send credentials.
+    ASSERT_EQ(207, f.request("PROPFIND", "/Top/Sub/", {{"Depth", "0"}}).status);
+    const std::string boundary = "zvFormBoundary";
+    const std::string head = "--" + boundary +
+                             "\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"form.bin\"\r\n"
+                             "Content-Type: application/octet-stream\r\n\r\n";
+    const std::string tail = "\r\n--" + boundary + "--\r\n";
+    const std::string body = head + first + second + tail;
+    const int fd = connectTo(portOf(f));
+    ASSERT_GE(fd, 0);
+    const std::string start = "POST /Top/Sub/ HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " +
+                              f.client->authorization("POST", "/Top/Sub/") +
+                              "\r\nContent-Type: multipart/form-data; boundary=" + boundary +
+                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + head + first;
+    ASSERT_EQ(ssize_t(start.size()), send(fd, start.data(), start.size(), MSG_NOSIGNAL));
+    ASSERT_GE(servedUploadSize(sub, first.size() - tail.size()), 0);
+    EXPECT_EQ("423", status({"-X", "DELETE", url + "Top/"}));
+    EXPECT_EQ("423", status({"-X", "MOVE", "-H", to("Moved/"), url + "Top/Sub/"}));
+    const std::string rest = second + tail;
+    ASSERT_EQ(ssize_t(rest.size()), send(fd, rest.data(), rest.size(), MSG_NOSIGNAL));
+    const std::string answer = readServing(fd, SIZE_MAX, "</html>");
+    close(fd);
+    EXPECT_EQ(0u, answer.rfind("HTTP/1.1 200", 0)) << answer.substr(0, 200);
+    EXPECT_TRUE(WifiFolder::read(sub + "/form.bin") == first + second);
+    EXPECT_EQ("", uploadsLeft());
+
+    // Nothing in flight: the folders go, and no upload file is left behind.
+    EXPECT_EQ("a.txt form.bin put-1.bin put-2.bin put-3.bin put-4.bin put-5.bin put-6.bin ", davNames(sub));
+    EXPECT_EQ("201", status({"-X", "MOVE", "-H", to("Moved/"), url + "Top/Sub/"}));
+    EXPECT_TRUE(WifiFolder::read(f.docs("/Moved/put-1.bin")) == first + second);
+    EXPECT_EQ("200", status({"-X", "DELETE", url + "Top/"}));
+    EXPECT_FALSE(std::filesystem::exists(f.docs("/Top")));
 }
 
 TEST(DavClients, PythonFormUrllibAndHtmlParser)

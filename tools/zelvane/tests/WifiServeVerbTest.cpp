@@ -1,11 +1,13 @@
 // zelvane wifi-serve: a folder served until SIGTERM (curl with Digest
 // credentials against it), and the refused settings.
+#include "apps/shell/helpers/PartFiles.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -116,6 +118,120 @@ TEST(WifiServeVerb, ServesUntilTerminated)
     EXPECT_EQ(slurp(out), "listening on http://127.0.0.1:" + port + "/\nstopped\n");
     EXPECT_EQ(slurp(root + "/up.txt"), "uploaded");
     EXPECT_FALSE(std::ifstream(root + "/big.txt").good());
+}
+
+// A server started on the folder (no credentials, a free port): its process
+// and its port, once it listens; the port is empty when it never does.
+pid_t startServer(const std::string& root, const std::string& portFile, std::string& port)
+{
+    unlink(portFile.c_str());
+    const std::vector<std::string> argv = {hostProgram(), "wifi-serve", "--root", root, "--port", "0",
+                                           "--port-file", portFile, "--no-auth"};
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    port.clear();
+    for (int i = 0; pid > 0 && i < 3000 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port = slurp(portFile);
+    }
+    if (!port.empty())
+        port.erase(port.find('\n'));
+    return pid;
+}
+
+// The upload files in the folder.
+std::vector<std::string> uploadFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind(part_files::kUploadPrefix, 0) == 0)
+            found.push_back(e.path().string());
+    return found;
+}
+
+// A server killed while curl still sends a PUT leaves the upload's part
+// file; another server started on the folder meanwhile leaves it too,
+// since its writer still holds it, and the next start after the kill
+// removes it.
+TEST(WifiServeVerb, AKilledServersUploadFileGoesAtTheNextStart)
+{
+    if (access("/usr/bin/curl", X_OK) != 0) {
+        if (getenv("CI"))
+            FAIL() << "curl is missing (tools/setup installs it)";
+        GTEST_SKIP() << "curl is missing";
+    }
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root";
+    mkdir(root.c_str(), 0700);
+    mkdir((root + "/Sub").c_str(), 0700);
+    spit(root + "/Sub/.zv-uploads.txt", "user's", 0600);
+    std::string port;
+    const pid_t server = startServer(root, dir + "/port", port);
+    ASSERT_FALSE(port.empty());
+
+    // curl sends the body from a pipe: the first half now, the rest never.
+    int feed[2];
+    ASSERT_EQ(0, pipe2(feed, O_CLOEXEC));
+    const std::vector<std::string> argv = {"/usr/bin/curl", "-s", "-o", "/dev/null", "-T", "-",
+                                           "http://127.0.0.1:" + port + "/Sub/up.bin"};
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    pid_t sender = -1;
+    ASSERT_EQ(0, posix_spawn(&sender, args[0], &actions, nullptr, args.data(), environ));
+    posix_spawn_file_actions_destroy(&actions);
+    close(feed[0]);
+    const std::string half(100000, 'h');
+    ASSERT_EQ(ssize_t(half.size()), write(feed[1], half.data(), half.size()));
+    std::vector<std::string> uploads;
+    for (int i = 0; i < 3000; ++i) {
+        uploads = uploadFiles(root + "/Sub");
+        if (uploads.size() == 1 && std::filesystem::file_size(uploads[0]) == half.size())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(1u, uploads.size());
+    ASSERT_EQ(half.size(), std::filesystem::file_size(uploads[0]));
+    EXPECT_TRUE(part_files::isHeldPartFileAt(AT_FDCWD, uploads[0]));
+
+    // A second server's start leaves the upload in flight alone.
+    std::string otherPort;
+    const pid_t other = startServer(root, dir + "/other-port", otherPort);
+    EXPECT_FALSE(otherPort.empty());
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+    EXPECT_EQ(uploads, uploadFiles(root + "/Sub"));
+
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    close(feed[1]);
+    kill(sender, SIGKILL);
+    waitpid(sender, nullptr, 0);
+    EXPECT_EQ(uploads, uploadFiles(root + "/Sub"));
+    EXPECT_FALSE(part_files::isHeldPartFileAt(AT_FDCWD, uploads[0]));
+
+    const pid_t next = startServer(root, dir + "/port", port);
+    EXPECT_FALSE(port.empty());
+    EXPECT_TRUE(uploadFiles(root + "/Sub").empty());
+    EXPECT_EQ("user's", slurp(root + "/Sub/.zv-uploads.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/Sub/up.bin"));
+    kill(next, SIGTERM);
+    int status = 0;
+    waitpid(next, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace wifi_serve_test
