@@ -66,12 +66,20 @@ int createLockedPartFile(const std::string& path, int flags, mode_t mode)
     return createLockedPartFileAt(AT_FDCWD, path, flags, mode);
 }
 
-bool removeStalePartFileAt(int folderFd, const std::string& name)
+// Opens the file (a name, or a path below the folder open as folderFd) for
+// its lock when its last component names a part file that writers lock:
+// the descriptor, or -1.
+static int openLockedKindAt(int folderFd, const std::string& name)
 {
     const size_t slash = name.rfind('/');
     if (!isLockedKind(slash == std::string::npos ? name : name.substr(slash + 1)))
-        return false;
-    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        return -1;
+    return ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool removeStalePartFileAt(int folderFd, const std::string& name)
+{
+    const int fd = openLockedKindAt(folderFd, name);
     if (fd < 0)
         return false;
     struct stat held, there;
@@ -86,10 +94,7 @@ bool removeStalePartFileAt(int folderFd, const std::string& name)
 
 bool isHeldPartFileAt(int folderFd, const std::string& name)
 {
-    const size_t slash = name.rfind('/');
-    if (!isLockedKind(slash == std::string::npos ? name : name.substr(slash + 1)))
-        return false;
-    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openLockedKindAt(folderFd, name);
     if (fd < 0)
         return false;
     struct stat st;
