@@ -61,7 +61,8 @@ bool keepInside(WrdTextRun& run, uint32_t length)
     return true;
 }
 
-void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+// Copies the lists and their overrides; returns the number of lists.
+uint32_t copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
     std::unique_ptr<WrdListFormatOverrideTable> overrides =
         made<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
@@ -72,6 +73,7 @@ void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObject
         writer.write(*lists);
     if (overrides->count() != 0)
         writer.write(*overrides);
+    return lists->count();
 }
 
 void copyFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
@@ -321,8 +323,16 @@ void WrdSaveOverParts::protectionRanges(WrdBinaryReader& source, WrdBinaryWriter
 
 void WrdSaveOverParts::lists(WrdBinaryReader& source, WrdBinaryWriter& writer)
 {
-    copyLists(source, writer, *source.getObjectFactory());
-    copyNamed(source, writer, eListNames);
+    const uint32_t lists = copyLists(source, writer, *source.getObjectFactory());
+    WrdStringWithDataTypedTable names(eListNames, new WrdStringWithDataTable());
+    source.read(names);
+    if (names.table->numberOfStrings == 0)
+        return;
+    // A file may name fewer lists than it has: the others get the empty
+    // name a file without names gives every list, and each name read stays.
+    if (names.table->numberOfStrings < lists)
+        names.table->appendEmptyStrings(lists - names.table->numberOfStrings);
+    writer.write(names);
 }
 
 void WrdSaveOverParts::pictures(WrdBinaryReader& source, WrdBinaryWriter& writer)

@@ -101,7 +101,8 @@ void WrdSepParser::applySprm(WrdSectionProperties& t, const WrdProperty::SPRM& s
     case 0x9016: t.setLineNumberDistance(u16()); return;
     case 0x9023: t.setTopMargin(u16()); return;
     case 0x9024: t.setBottomMargin(u16()); return;
-    case 0x9031: t.setLinePitch(u16()); return;
+    // The line pitch is signed: a negative pitch is kept as read.
+    case 0x9031: t.setLinePitch(s16()); return;
     case 0xB00F: t.setPageNumberHorizontalPosition(s16()); return;
     case 0xB010: t.setPageNumberVerticalPosition(s16()); return;
     case 0xB017: t.setTopPositionOfHeader(u16()); return;

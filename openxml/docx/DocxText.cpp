@@ -8,6 +8,7 @@
 #include "foundation/xml/XmlName.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/TextSpace.h"
 #include "openxml/docx/export/ExportContext.h"
 
 #include <map>
@@ -145,7 +146,11 @@ public:
             if (local == rPr || local == lastRendered)
                 skip(false);
             else if (local == t)
+            {
                 m_stack.push_back(Kind::Text);
+                m_preserve = preservesSpace(attributes);
+                m_text.clear();
+            }
             else if (local == tab)
             {
                 append(9);
@@ -178,6 +183,14 @@ public:
             append(0x2029);
             ++m_out.paragraphs;
         }
+        else if (m_stack.back() == Kind::Text)
+        {
+            // The whole text is known: its white space as the load reads it.
+            if (!m_preserve)
+                DropOuterSpace(m_text);
+            for (unsigned short u : m_text)
+                append(u);
+        }
         m_stack.pop_back();
     }
 
@@ -185,8 +198,7 @@ public:
     {
         if (m_skip || m_stack.empty() || m_stack.back() != Kind::Text)
             return;
-        for (unsigned short u : text)
-            append(u);
+        m_text += text;
     }
 
 private:
@@ -206,6 +218,15 @@ private:
     {
         m_out.outOfReach = true;
         throw CsException(1);
+    }
+
+    static bool preservesSpace(const AttributeList& attributes)
+    {
+        static const unsigned int space = TextCode("space");
+        for (const OfficeOpenXML::Attribute& a : attributes)
+            if (a.first.GetLocalName() == space)
+                return PreservesSpace(a.second);
+        return false;
     }
 
     void skip(bool paragraphProperties)
@@ -275,6 +296,9 @@ private:
     bool m_skippingParagraphProperties = false;
     bool m_documentSeen = false;
     bool m_bodySeen = false;
+    // The w:t being read: its text so far and whether it keeps its white space.
+    ORX::zvstring m_text;
+    bool m_preserve = false;
 };
 
 } // namespace

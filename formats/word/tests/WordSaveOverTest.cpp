@@ -12,11 +12,14 @@
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdSaveOver.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/tests/WordTestSupport.h"
@@ -729,6 +732,94 @@ TEST(WordSaveOver, SpecialRunFindsItsPictureCharacter)
     EXPECT_EQ(a, b);
     std::fclose(out);
     std::fclose(source);
+}
+
+// The names of the lists may be fewer than the lists: the save still
+// succeeds, each name read comes back and the lists without one get an
+// empty name. A names table that does not hold what it claims gives the
+// reader's error for a damaged file, never a crash.
+TEST(WordSaveOver, ListNamesFewerThanTheLists)
+{
+    // A names table of wide strings: the header (0xFFFF, count, no extra
+    // data), then each name's length and units.
+    auto names = [](uint16_t count, const std::vector<std::string>& held) {
+        std::string b("\xFF\xFF", 2);
+        b += static_cast<char>(count & 0xFF);
+        b += static_cast<char>(count >> 8);
+        b += std::string(2, '\0');
+        for (const std::string& n : held) {
+            b += static_cast<char>(n.size());
+            b += '\0';
+            for (char c : n)
+                b += std::string{c, '\0'};
+        }
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        uint16_t lists;
+        std::string source;  // the names table the source holds
+        std::string saved;   // the names table saved, or empty
+        int error;           // the save's error, or 0
+    } cases[] = {
+        {"one name of two lists", 2, names(1, {"One"}), names(2, {"One", ""}), 0},
+        {"one name of three lists", 3, names(1, {"A"}), names(3, {"A", "", ""}), 0},
+        {"a name per list", 2, names(2, {"One", "Two"}), names(2, {"One", "Two"}), 0},
+        {"more names than lists", 1, names(2, {"One", "Two"}), names(2, {"One", "Two"}), 0},
+        {"claims more than it holds", 2, names(5, {"One"}), "", 2001},
+        {"a name past the table", 2, names(1, {"One"}).substr(0, 9), "", 2001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* source = std::tmpfile();
+        {
+            SourceWriter w;
+            w.start(source);
+            writeText(w, u"Hello\r");
+            WrdObjectFactory factory;
+            WrdListFormatTable lists;
+            for (uint16_t i = 0; i < c.lists; ++i) {
+                std::unique_ptr<WrdListFormat> list(
+                    static_cast<WrdListFormat*>(factory.createObject(eWrdListFormat)));
+                list->listID = 100 + i;
+                list->simpleList = true;
+                list->levelCount = 1;
+                WrdListLevelFormat* level =
+                    static_cast<WrdListLevelFormat*>(factory.createObject(eWrdListLevelFormat));
+                level->numberFormat = eNumberFormatArabic;
+                level->setNumberTextLength(2);
+                level->getNumberText()[0] = 0;
+                level->getNumberText()[1] = '.';
+                list->append(level);
+                lists.append(list.release());
+            }
+            w.write(lists);
+            // The fonts come after the names: the writer has written its
+            // own (one empty name a list) by then, which the source's
+            // table replaces.
+            WrdFontFamilyNameTable fonts;
+            fonts.xpDefaults();
+            w.write(fonts);
+            w.put(eSttbListNames, c.source);
+            w.finish();
+        }
+        ASSERT_EQ(std::fflush(source), 0);
+        {
+            Opened in(source);
+            ASSERT_EQ(in.entry(eSttbListNames), Bytes(c.source.begin(), c.source.end()));
+        }
+        FILE* out = std::tmpfile();
+        WrdSaveOverParts parts;
+        EXPECT_EQ(thrown([&] { EXPECT_EQ(WrdSaveOver(source, nullptr, out, parts), 0); }), c.error);
+        if (c.error == 0) {
+            ASSERT_EQ(std::fflush(out), 0);
+            Opened saved(out);
+            EXPECT_EQ(saved.entry(eSttbListNames), Bytes(c.saved.begin(), c.saved.end()));
+        }
+        std::fclose(out);
+        std::fclose(source);
+    }
 }
 
 }  // namespace word_save_over_test

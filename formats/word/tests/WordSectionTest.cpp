@@ -133,6 +133,9 @@ TEST(WordSectionModifiers, AppliedAndWritten)
         {{0x44, 0x70, 0x70, 0x11, 0x01, 0x00}, [](const Sep& s) { return s.getPageNumberStart() == 70000; }},
         {{0x23, 0x90, 0x30, 0xF8}, [](const Sep& s) { return s.getTopMargin() == 0xF830; }},
         {{0x0F, 0xB0, 0x30, 0xF8}, [](const Sep& s) { return s.getPageNumberHorizontalPosition() == -2000; }},
+        // The line pitch is signed too.
+        {{0x31, 0x90, 0xF4, 0xFF}, [](const Sep& s) { return s.getLinePitch() == -12; }},
+        {{0x31, 0x90, 0x68, 0x01}, [](const Sep& s) { return s.getLinePitch() == 360; }},
         // A column past the count is ignored, and sets no flag.
         {{0x03, 0xF2, 0x02, 0xD0, 0x02}, [](const Sep& s) { return !s.isColumnWidthSpacingOverridden(); }},
         {{0x0B, 0x50, 0x02, 0x00, 0x03, 0xF2, 0x02, 0xD0, 0x02},
@@ -169,6 +172,7 @@ TEST(WordSectionModifiers, AppliedAndWritten)
         {[](Sep& t) { t.setTopMargin(1440); }, "23 90 A0 05"},
         {[](Sep& t) { t.setRevisionMark(1); }, "39 32 01 27 D2 07 01 00 00 00 00 00 00"},
         {[](Sep& t) { t.setFootnoteStartNumber(3); }, "3F 50 03 00"},
+        {[](Sep& t) { t.setLinePitch(-12); }, "31 90 F4 FF"},
         {[](Sep& t) { t.setPageNumberStart(70000); }, "1C 50 70 11"},
         {[](Sep& t) {
              t.setNumberOfColumnsMinusOne(1);
@@ -259,7 +263,7 @@ TEST(WordSectionModifiers, RandomSetsRoundTrip)
         [&](Sep& s) {
             s.setGridDescriptor(static_cast<GridDescriptorEnums>(u16()));
             s.setTextFlow(u16());
-            s.setLinePitch(u16());
+            s.setLinePitch(s16());
             s.setCharacterGridUnit(static_cast<int32_t>(r()));
         },
         [&](Sep& s) {

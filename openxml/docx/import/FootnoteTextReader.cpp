@@ -8,6 +8,7 @@
 #include "foundation/zip/ZipReader.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/TextSpace.h"
 
 #include <map>
 #include <memory>
@@ -45,9 +46,10 @@ public:
                                   type = LocalNameCode("type"), t = LocalNameCode("t"), tab = LocalNameCode("tab"),
                                   br = LocalNameCode("br"), cr = LocalNameCode("cr"),
                                   hyphen = LocalNameCode("noBreakHyphen"), fldChar = LocalNameCode("fldChar"),
-                                  fldCharType = LocalNameCode("fldCharType"), del = LocalNameCode("del");
+                                  fldCharType = LocalNameCode("fldCharType"), del = LocalNameCode("del"),
+                                  space = LocalNameCode("space");
         ++m_depth;
-        m_inText = false;
+        flushText();
         if (!IsWordprocessingMl(name))
             return;
         const unsigned int local = name.GetLocalName();
@@ -95,7 +97,14 @@ public:
         if (!m_fieldCode.empty() && m_fieldCode.back())
             return;
         if (local == t)
+        {
             m_inText = true;
+            m_preserve = false;
+            m_text.clear();
+            for (const OfficeOpenXML::Attribute& a : attributes)
+                if (a.first.GetLocalName() == space)
+                    m_preserve = PreservesSpace(a.second);
+        }
         else if (local == tab)
             m_note->push_back(0x20);
         else if (local == hyphen)
@@ -106,6 +115,7 @@ public:
     void EndElement(const XmlName& name) override
     {
         static const unsigned int p = LocalNameCode("p");
+        flushText();
         if (m_note && !m_deleted && IsWordprocessingMl(name) && name.GetLocalName() == p)
             m_note->push_back(0x0D);
         if (m_deleted == m_depth)
@@ -119,10 +129,24 @@ public:
     void CharacterData(const ORX::zvstring& text) override
     {
         if (m_inText && m_note)
-            m_note->append(text.begin(), text.end());
+            m_text += text;
     }
 
 private:
+    // A w:t ends (or holds an element): its whole text is known, with its
+    // white space as the load reads it.
+    void flushText()
+    {
+        if (m_inText && m_note)
+        {
+            if (!m_preserve)
+                DropOuterSpace(m_text);
+            m_note->append(m_text.begin(), m_text.end());
+        }
+        m_inText = false;
+        m_text.clear();
+    }
+
     std::map<ORX::zvstring, Units>& m_notes;
     const unsigned int m_element;
     Units* m_note = nullptr;
@@ -130,6 +154,9 @@ private:
     // The depth of the deletion being passed over (0: none).
     uint32_t m_deleted = 0;
     bool m_inText = false;
+    // The w:t being read: its text so far and whether it keeps its white space.
+    bool m_preserve = false;
+    ORX::zvstring m_text;
     // Per open field, whether its code is being read (its result not yet).
     std::vector<bool> m_fieldCode;
 };

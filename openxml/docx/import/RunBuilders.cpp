@@ -15,6 +15,7 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/RevisionDate.h"
+#include "openxml/docx/TextSpace.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/pictures/PictureBuilders.h"
 
@@ -275,15 +276,24 @@ class TextBuilder : public iCT_Text_Builder
 {
 public:
     explicit TextBuilder(const TopLevelParameter& parameter) : m_parameter(parameter) {}
-    // White space stays as the parser delivers it.
-    void set_space_Attribute(const ::ORX::zvstring&) override {}
-    void Contents(const ::ORX::zvstring& text) override
+    void set_space_Attribute(const ::ORX::zvstring& value) override
     {
-        AppendRunText(m_parameter, text.data(), static_cast<uint32_t>(text.size()));
+        m_preserve = ::ORX::ZavOFilter::PreservesSpace(value);
+    }
+    // The parser delivers the text in pieces: the element's white space is
+    // known only once the whole text is.
+    void Contents(const ::ORX::zvstring& text) override { m_text += text; }
+    void FinishChildren(const XmlName&) override
+    {
+        if (!m_preserve)
+            ::ORX::ZavOFilter::DropOuterSpace(m_text);
+        AppendRunText(m_parameter, m_text.data(), static_cast<uint32_t>(m_text.size()));
     }
 
 private:
     TopLevelParameter m_parameter;
+    bool m_preserve = false;
+    ::ORX::zvstring m_text;
 };
 
 class TabBuilder : public iCT_Empty_Builder

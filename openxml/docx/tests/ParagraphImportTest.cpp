@@ -21,6 +21,7 @@
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "openxml/docx/import/RunBuilders.h"
 
@@ -790,6 +791,55 @@ TEST(DocxImport, FixturesAsPython3DocxReadsThem)
         // The story's last paragraph when the load added it (after a table).
         std::string theirs = zvtest::readFile(facts);
         EXPECT_EQ(theirs, ours.substr(0, theirs.size())) << file;
+    }
+}
+
+// A footnote's text shown below its reference reads its w:t as the body
+// does: the outer white space of one without xml:space "preserve" is not
+// part of it (the note's tab stands as a space).
+TEST(DocxImport, FootnoteTextDropsOuterSpaceUnlessPreserved)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxnotespace");
+    struct Case
+    {
+        const char* text;      // replaces the fixture's w:t of its footnote
+        std::string expected;  // the note's text
+    } cases[] = {
+        {"<w:t> The note. </w:t>", " The note.\r"},
+        {"<w:t xml:space=\"preserve\"> The note. </w:t>", "  The note. \r"},
+        {"<w:t>&#9;The &amp; note.&#10;</w:t>", " The & note.\r"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = dir + "/note" + std::to_string(++n) + ".docx";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "src = zipfile.ZipFile(sys.argv[1])\n"
+                                         "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                         "for i in src.infolist():\n"
+                                         "    data = src.read(i.filename)\n"
+                                         "    if i.filename == 'word/footnotes.xml':\n"
+                                         "        old = b'<w:t>The footnote.</w:t>'\n"
+                                         "        assert old in data\n"
+                                         "        data = data.replace(old, sys.argv[3].encode())\n"
+                                         "    out.writestr(i, data)\n"
+                                         "out.close()\n",
+                                         kData + "runs-lo.docx", path, c.text}));
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.text;
+        std::vector<std::string> notes;
+        for (const auto& base : document->MainTextStory().OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            if (run.DataTypeId() != eOpaqueDocxFootnoteReference)
+                continue;
+            const auto* data = dynamic_cast<const ZavO::WML::ZavoReferenceData*>(run.Data());
+            ASSERT_NE(nullptr, data);
+            ASSERT_NE(nullptr, data->FootnoteText());
+            notes.emplace_back(data->FootnoteText()->begin(), data->FootnoteText()->end());
+        }
+        EXPECT_EQ(std::vector<std::string>{c.expected}, notes) << c.text;
     }
 }
 

@@ -317,7 +317,8 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
           "<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
               margins +
               "<w:pgNumType w:start=\"3\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:titlePg/>"
-              "<w:docGrid w:type=\"default\" w:linePitch=\"-12\" w:charSpace=\"0\"/></w:sectPr>"}},
+              "<w:docGrid w:type=\"default\" w:linePitch=\"-12\" w:charSpace=\"0\"/></w:sectPr>"},
+         true},
         // Page numbering: a format alone continues the numbers, a first
         // number (0 too) starts them again; a format of no name is none.
         // Each stays as it was read (the numbering was not read at all).
@@ -403,6 +404,12 @@ TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
             std::unique_ptr<Scribent_DOM> doc = ThroughDoc(*document, dir + "/doc" + std::to_string(n) + ".doc");
             ASSERT_TRUE(doc);
             EXPECT_EQ(c.sections, Sections(*doc)) << c.body;
+            // And the .doc's sections saved as a package read back the same.
+            const std::string fromDoc = dir + "/fromdoc" + std::to_string(n) + ".docx";
+            Save(*doc, fromDoc, std::string());
+            std::unique_ptr<Scribent_DOM> back = Load(fromDoc);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(c.sections, Sections(*back)) << c.body;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
 #include "openxml/docx/DocxText.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,60 @@ TEST(DocxTextRoad, BodiesListAsTheWholeLoad)
     {
         const std::string path = PackageWithBody(dir, c.name, c.body);
         EXPECT_EQ(c.road, SameAsWholeLoad(path)) << c.name;
+    }
+}
+
+// A w:t without xml:space "preserve" drops its leading and trailing XML
+// white space (as Word and LibreOffice read it: LibreOffice's text export
+// of these bodies shows the same), wherever the parser's pieces of the
+// text begin and end; between the other characters it stays. Both roads
+// read it alike, and the saved package reads back the same.
+TEST(DocxTextRoad, OuterWhiteSpaceOfATextKeptOnlyWhenPreserved)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtextspace");
+    struct Case
+    {
+        const char* text;      // the element between w:t "[" and "]"
+        const char* expected;  // the line listed
+    };
+    const Case cases[] = {
+        {"<w:t> a </w:t>", "[a]"},
+        {"<w:t xml:space=\"preserve\"> b </w:t>", "[ b ]"},
+        {"<w:t xml:space=\"default\"> c\t</w:t>", "[c]"},
+        {"<w:t>&#9;d&#10;&#13;&#32;</w:t>", "[d]"},
+        {"<w:t>  e  f  </w:t>", "[e  f]"},
+        {"<w:t> g &amp; h </w:t>", "[g & h]"},
+        {"<w:t>\n   i\n   </w:t>", "[i]"},
+        {"<w:t>\xC2\xA0j\xC2\xA0</w:t>", "[\xC2\xA0j\xC2\xA0]"},
+        {"<w:t>   </w:t>", "[]"},
+        {"<w:t xml:space=\"preserve\">\tk</w:t>", "[\tk]"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = "space" + std::to_string(++n);
+        const std::string path = PackageWithBody(
+            dir, name, std::string("<w:body><w:p><w:r><w:t>[</w:t>") + c.text + "<w:t>]</w:t></w:r></w:p></w:body>");
+        const Listing whole = WholeLoad(path);
+        EXPECT_NE(std::string::npos, whole.text.find(std::string("\n") + c.expected + "\n")) << c.text << "\n"
+                                                                                            << whole.text;
+        EXPECT_TRUE(SameAsWholeLoad(path)) << c.text;
+
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        int status = 0;
+        std::unique_ptr<ORX::SCEngine::Scribent_DOM> document =
+            ORX::ZavOFilter::DocxLoad(f, Password(), status, nullptr, nullptr, nullptr);
+        std::fclose(f);
+        ASSERT_TRUE(document) << c.text;
+        const std::string saved = dir + "/" + name + "-saved.docx";
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        ORX::ZavOFilter::DocxSave(*document, out, path, ORX::zvstring(), ORX::OfficeOpenXML::DocxKind::Document);
+        ASSERT_EQ(0, std::fclose(out));
+        // The story (the save counts the statistics anew).
+        const std::string again = WholeLoad(saved).text;
+        EXPECT_EQ(whole.text.substr(whole.text.find("== main")), again.substr(again.find("== main"))) << c.text;
     }
 }
 
