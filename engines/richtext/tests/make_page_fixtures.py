@@ -173,6 +173,9 @@ page-columns-tables.fodt  a continuous section of two columns holding a
                       paragraphs across the page
 page-columns-long-table.fodt  a page of two columns, a table as wide as the
                       column running down the first into the second
+page-columns-header-table.fodt  page-columns-long-table's table of 20 rows
+                      below a header row, running down both columns of page
+                      1 into the first of page 2
 """
 import base64
 import os
@@ -1124,7 +1127,7 @@ def right_to_left(document, section=False):
     return document.replace('fo:margin-right="1in">', 'fo:margin-right="1in" style:writing-mode="rl-tb">', 1)
 
 
-def column_long_table():
+def column_long_table(count=10, header=False):
     auto = """ <style:page-layout style:name="pm1">
   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
    fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
@@ -1138,7 +1141,11 @@ def column_long_table():
     para = '<text:p text:style-name="Standard">%d %s.</text:p>'
     rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
         '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
-        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(10))
+        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(count))
+    if header:
+        rows = ("<table:table-header-rows><table:table-row>%s</table:table-row></table:table-header-rows>\n" %
+                "".join('<table:table-cell table:style-name="C0" office:value-type="string"><text:p '
+                        'text:style-name="Standard">Label%s</text:p></table:table-cell>' % c for c in "ABC") + rows)
     body = [para % (0, words(0, 60)), '<table:table table:name="T0" table:style-name="TM"><table:table-column '
             'table:number-columns-repeated="3"/>\n%s</table:table>' % rows, para % (1, words(1, 30)),
             para % (2, words(2, 30))]
@@ -1202,7 +1209,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-column-break-spacing": column_break_spacing,
             "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
-            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table}
+            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table,
+            "page-columns-header-table": lambda: column_long_table(20, header=True)}
 
 
 def main():

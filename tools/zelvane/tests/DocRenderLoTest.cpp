@@ -1978,3 +1978,93 @@ TEST(DocRenderLo, ASectionOfColumnsIsBalancedOnItsLastPage)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-header-table, as LibreOffice's .doc and .docx (a row of the
+// header flag): a table below a header row running down both columns of
+// page 1 into the first of page 2. The header row stands above the table
+// and again at the top of each column and page the table goes on in, as
+// LibreOffice lays it out: each copy's words where LibreOffice's PDF has
+// them (its box top 10 pixels above our baseline, within 3). Before, the
+// second column of page 1 began with the table's next row and no header.
+TEST(DocRenderLo, HeaderRowsRepeatAtTheTopOfEachColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-headers");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "for kind in ('doc', 'docx'):\n"
+                               "    zvtools.convert_all([sys.argv[3]], kind, sys.argv[2] + '/' + kind)\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/page-columns-header-table.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const char* const kLabels = "import re, subprocess, sys\n"
+                                "out = subprocess.run(['pdftotext', '-bbox', sys.argv[1], '-'], capture_output=True,\n"
+                                "                     text=True, check=True).stdout\n"
+                                "for page, body in enumerate(out.split('<page ')[1:], 1):\n"
+                                "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>(Label[A-C])<',\n"
+                                "                                 body):\n"
+                                "        print('%s %d %d %d' % (word, page, round(float(x)), round(float(y))))\n";
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file = dir + "/" + kind + "/page-columns-header-table." + kind;
+        // A .doc and a .docx converted to PDF in one folder share a name:
+        // the .docx's is converted on its own.
+        const std::string pdfDir = dir + "/pdf-" + kind;
+        r = runProgram(ZV_PYTHON, {"-c",
+                                   "import sys\n"
+                                   "sys.path.insert(0, sys.argv[1])\n"
+                                   "import zvtools\n"
+                                   "zvtools.convert_all([sys.argv[2]], 'pdf', sys.argv[3])\n",
+                                   ZV_SOURCE_DIR "/tools/testsupport", file, pdfDir});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kLabels, pdfDir + "/page-columns-header-table.pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::vector<std::string> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+                theirs.push_back(line);
+        }
+        r = runHost({"doc-render", file, dir + "/pages-" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::vector<std::string> ours;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int page = 0, x = 0, y = 0;
+                char label[8] = {};
+                if (std::sscanf(line.c_str(), "text %d %d %d \"Label%1[A-C]\"", &page, &x, &y, label) == 4)
+                    ours.push_back(std::string("Label") + label + " " + std::to_string(page) + " " +
+                                   std::to_string(x) + " " + std::to_string(y));
+            }
+        }
+        // Page 1: above the table and atop the second column; page 2 atop
+        // the first.
+        ASSERT_EQ(9u, theirs.size()) << kind << ": " << r.out;
+        std::sort(theirs.begin(), theirs.end());
+        std::sort(ours.begin(), ours.end());
+        ASSERT_EQ(theirs.size(), ours.size()) << kind << ": " << r.out;
+        for (size_t i = 0; i < theirs.size(); ++i)
+        {
+            char a[8] = {}, b[8] = {};
+            int pa = 0, xa = 0, ya = 0, pb = 0, xb = 0, yb = 0;
+            ASSERT_EQ(4, std::sscanf(ours[i].c_str(), "%7s %d %d %d", a, &pa, &xa, &ya));
+            ASSERT_EQ(4, std::sscanf(theirs[i].c_str(), "%7s %d %d %d", b, &pb, &xb, &yb));
+            EXPECT_EQ(std::string(b), std::string(a)) << kind << " " << theirs[i];
+            EXPECT_EQ(pb, pa) << kind << " " << theirs[i] << " / " << ours[i];
+            EXPECT_NEAR(xb, xa, 1) << kind << " " << theirs[i] << " / " << ours[i];
+            EXPECT_NEAR(yb + 10, ya, 3) << kind << " " << theirs[i] << " / " << ours[i];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
