@@ -149,6 +149,9 @@ page-columns-widths.fodt  a page of three columns of their own widths (4 :
 page-columns-sections.fodt  a paragraph across the page, a continuous
                       section of two columns 0.5 in apart (LibreOffice
                       balances them), then paragraphs across the page again
+page-columns-sections-spaced.fodt  page-columns-sections whose section's last
+                      paragraph (8, at the foot of the shorter column) has
+                      0.3 in of space after it
 page-column-lines.fodt  a page of two columns with a line between them, the
                       second column holding a paragraph and a half
 page-column-lines-sections.fodt  page-columns-sections with a line between
@@ -1100,14 +1103,17 @@ def column_section_pages():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
-def column_sections(lines=False):
+def column_sections(lines=False, spaced=False):
     auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
   <style:columns fo:column-count="2" fo:column-gap="0.5in">%s</style:columns></style:section-properties></style:style>
-""" % (SEPARATOR if lines else "")
+%s""" % (SEPARATOR if lines else "", ' <style:style style:name="SA" style:family="paragraph" style:parent-style-name='
+         '"Standard">\n  <style:paragraph-properties fo:margin-bottom="0.3in"/></style:style>\n' if spaced else "")
     para = '<text:p text:style-name="Standard">%d %s.</text:p>'
     body = [para % (i, words(i, 40)) for i in range(2)]
     body.append('<text:section text:style-name="S2" text:name="Columns">')
     body += [para % (i, words(i, 30 + 5 * (i % 3))) for i in range(2, 9)]
+    if spaced:
+        body[-1] = body[-1].replace('"Standard"', '"SA"')
     body.append('</text:section>')
     body += [para % (i, words(i, 40)) for i in range(9, 11)]
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
@@ -1202,6 +1208,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26),
             "page-columns": lambda: columns(2, "0.5in", 22), "page-columns-three": lambda: columns(3, "0.3in", 30),
             "page-columns-sections": column_sections, "page-column-breaks": column_breaks,
+            "page-columns-sections-spaced": lambda: column_sections(spaced=True),
             "page-column-lines": lambda: columns(2, "0.5in", 8, lines=True),
             "page-column-lines-sections": lambda: column_sections(lines=True),
             "page-columns-section-pages": column_section_pages,

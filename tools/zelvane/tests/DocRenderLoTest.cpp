@@ -2068,3 +2068,74 @@ TEST(DocRenderLo, HeaderRowsRepeatAtTheTopOfEachColumn)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-sections and page-columns-sections-spaced, as LibreOffice's
+// .doc: a continuous section of two balanced columns, the first the
+// taller (it ends inside paragraph 5), the section's last paragraph (8)
+// at the foot of the second, of 0.1 in and 0.3 in of space after. The
+// paragraphs after the section begin that space below the taller column,
+// as LibreOffice lays them out: each paragraph's first line where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 3). Before, the space went below the shorter column only and
+// paragraphs 9 and 10 stood 7 and 13 points high.
+TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-balanced-foot");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> names = {"page-columns-sections", "page-columns-sections-spaced"};
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + names[0] + ".fodt",
+                               dir + "/" + names[1] + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& name : names)
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_EQ(11u, theirs.size()) << name << ": " << r.out;
+        for (int n = 0; n < 11; ++n)
+        {
+            ASSERT_TRUE(ours.count(n)) << name << " " << n << ": " << r.out;
+            const std::vector<int>& a = ours[n];
+            const std::vector<int>& b = theirs[n];
+            EXPECT_EQ(b[0], a[0]) << name << " paragraph " << n << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << name << " paragraph " << n << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 3) << name << " paragraph " << n;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
