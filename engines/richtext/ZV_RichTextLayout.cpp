@@ -309,8 +309,9 @@ void ZV_RichTextLayout::PaginateFast()
             }
             if (last.count != columns || (columns > 1 && last.gap != shape.columnGap) || last.widths != wanted.widths ||
                 last.lefts != wanted.lefts)
-                y = open->beginColumns(y, section.pageProperties);
+                y = open->beginColumns(y, section.pageProperties, m_balancedBelow);
         }
+        m_balancedBelow = 0;
         // Columns followed by a continuous section are balanced on the page
         // where their section ends: as high as the least height that holds
         // the section there (tried ahead, nothing told of it).
@@ -349,6 +350,9 @@ bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sect
         ZV_RichTextLayoutSegment::Ptr segment = m_workingSet->LayoutParaOrTable(p, y);
         if (segment && segment->length() > 0)
         {
+            const ZV_RichTextParagraph* paragraph =
+                ZV_RichTextLayoutSegmentTypeCast(segment.get()).get<ZV_RichTextParagraph>();
+            m_lastSpaceBelow = paragraph ? std::max(0, paragraph->spaceBelow()) : 0;
             y = segment->y() + static_cast<int>(segment->height());
             p = segment->GetAbsBegCharPos() + segment->length();
             if (m_segmentSink)
@@ -385,6 +389,7 @@ void ZV_RichTextLayout::layOutBalancedSection(int& p, int& y, int sectionStart, 
 
 bool ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int sectionEnd)
 {
+    m_balancedBelow = 0;
     ORX::Smart_ptr<ZV_RichTextPage> page = m_paginator->getLastPage();
     if (!page)
         return false;
@@ -396,6 +401,10 @@ bool ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
     const int held = std::max(0, y - area.from);
     if (held > area.height)
         return false;
+    // The section's last paragraph's space after stands below the tallest
+    // column, whichever it is, as LibreOffice lays out balanced columns: it
+    // takes no room in the last column.
+    int below = 0;
     // Where the section ends with its columns height high; -1 when it does
     // not end in them on this page.
     auto trial = [&](int height) {
@@ -408,9 +417,11 @@ bool ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
         int tp = p;
         int ty = y;
         // A trial ends once the section leaves the page.
+        m_lastSpaceBelow = 0;
         layOutSection(tp, ty, sectionStart, sectionEnd, nullptr, saved.pages);
+        below = m_lastSpaceBelow;
         const bool fits = m_paginator->pageCount() == saved.pages && m_paginator->getLastPage() == page &&
-                          !page->closed() && ty <= area.from + area.count * height;
+                          !page->closed() && ty - below <= area.from + area.count * height;
         m_paginator->endLookahead(saved);
         m_segmentSink = std::move(sink);
         m_checkpoints.resize(checkpoints);
@@ -431,6 +442,7 @@ bool ZV_RichTextLayout::balanceColumns(int p, int y, int sectionStart, int secti
             low = mid + 1;
     }
     page->setLastColumnsHeight(high);
+    m_balancedBelow = below;
     return true;
 }
 

@@ -143,6 +143,13 @@ private:
     // The document's length at the last complete layout; -1 when none.
     int m_laidOutLength;
     int m_segmentsLaidOut;
+    // The space after the last paragraph layOutSection laid out (0 after a
+    // table).
+    int m_lastSpaceBelow = 0;
+    // The room a set of columns balanced on the open page keeps below its
+    // tallest column for the next section: its section's last paragraph's
+    // space after.
+    int m_balancedBelow = 0;
     bool m_editPending;
     int m_editStart;
     int m_editEnd;

@@ -302,7 +302,7 @@ int ZV_RichTextPage::columnWidthAt(int y) const
     return areas[area].widthOf(k);
 }
 
-int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
+int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns, int below)
 {
     const int count = columns.ColumnCount();
     const int gap = count > 1 ? columns.columnGap : 0;
@@ -317,7 +317,11 @@ int ZV_RichTextPage::beginColumns(int from, const ZV_PageProperties& columns)
     for (int k = 0; k < last.count; ++k)
         tallest = std::max(tallest, last.heightOf(k));
     a.from = std::max(from, last.count > 1 ? static_cast<int>(last.from + last.offset(last.count)) : from);
-    a.drop = last.drop + (last.count > 1 ? static_cast<int>(last.offset(last.count)) - tallest : 0);
+    // The room asked for below them, less what the flow took past their
+    // end already (a last paragraph's space after).
+    const int64_t past = std::max<int64_t>(0, int64_t(from) - last.from - last.offset(last.count));
+    const int extra = last.count > 1 ? static_cast<int>(std::max<int64_t>(0, std::min(below, 0x3FFFFFFF) - past)) : 0;
+    a.drop = last.drop + (last.count > 1 ? static_cast<int>(last.offset(last.count)) - tallest - extra : 0);
     const int main = std::max(0, GetMainTextDrawAreaHeight());
     const int used = a.from - a.drop - m_layoutTop;
     a.height = std::max(0, main - used);

@@ -193,8 +193,9 @@ public:
     std::vector<std::pair<int, int>> columnBands() const;
     // Begins a set of count columns gap apart at layout y from, below the
     // columns so far (their tallest, when they are more than one: the
-    // layout y below which the flow goes on, from or later, is returned).
-    int beginColumns(int from, const ZV_PageProperties& columns);
+    // layout y below which the flow goes on, from or later, is returned),
+    // below more under the tallest of them.
+    int beginColumns(int from, const ZV_PageProperties& columns, int below = 0);
     // The width of the column a line at layout y goes in.
     int columnWidthAt(int y) const;
     // The last set's columns made height high (a balanced set).

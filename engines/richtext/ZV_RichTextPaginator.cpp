@@ -671,9 +671,15 @@ bool ZV_RichTextPaginator::WillBeFirstInPage(const ZV_RichTextLayoutSegment& lin
 {
     const int top = line.TopLeftAbsY();
     PagePtr page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), top), false);
-    if (page && (top < page->layoutTop() || top >= page->layoutTop() + height))
+    if (!page || (top >= page->layoutTop() && top < page->layoutTop() + height))
+        return true;
+    // The top of a later column of the page counts as a page's top: a
+    // table going on there repeats its header rows, as LibreOffice lays it
+    // out.
+    if (top < page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
         return false;
-    return true;
+    const int column = page->columnTop(top);
+    return column > page->layoutTop() && top >= column && top < column + height;
 }
 
 void ZV_RichTextPaginator::start_paragraph(int position)

@@ -130,6 +130,8 @@ public:
     // page's last or the segment stands at its top already.
     int ShiftToNextColumn(int top) const;
     bool UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment);
+    // Whether a line at its layout y begins a page, or a column after the
+    // page's first, within height of its top (no page yet: true).
     bool WillBeFirstInPage(const ZV_RichTextLayoutSegment& line, int height) const;
     void start_paragraph(int position);
     virtual void CloseLastPage();

@@ -412,7 +412,8 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
         if (!last || last->closed())
             pageTop = last ? last->layoutTop() + last->contentHeight() : y;
         else if (ZV_RichTextPaginator::PagePtr page = paginator.FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), y), false))
-            pageTop = page->layoutTop();
+            pageTop = y >= page->layoutTop() && y < page->layoutTop() + page->layoutCapacity() ? page->columnTop(y)
+                                                                                              : page->layoutTop();
         y = std::max(row.TopLeftAbsY(), std::min(pageTop, y));
     }
     if (!row.CanSplitRow())

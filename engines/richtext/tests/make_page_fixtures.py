@@ -149,6 +149,9 @@ page-columns-widths.fodt  a page of three columns of their own widths (4 :
 page-columns-sections.fodt  a paragraph across the page, a continuous
                       section of two columns 0.5 in apart (LibreOffice
                       balances them), then paragraphs across the page again
+page-columns-sections-spaced.fodt  page-columns-sections whose section's last
+                      paragraph (8, at the foot of the shorter column) has
+                      0.3 in of space after it
 page-column-lines.fodt  a page of two columns with a line between them, the
                       second column holding a paragraph and a half
 page-column-lines-sections.fodt  page-columns-sections with a line between
@@ -173,6 +176,9 @@ page-columns-tables.fodt  a continuous section of two columns holding a
                       paragraphs across the page
 page-columns-long-table.fodt  a page of two columns, a table as wide as the
                       column running down the first into the second
+page-columns-header-table.fodt  page-columns-long-table's table of 20 rows
+                      below a header row, running down both columns of page
+                      1 into the first of page 2
 """
 import base64
 import os
@@ -1097,14 +1103,17 @@ def column_section_pages():
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
-def column_sections(lines=False):
+def column_sections(lines=False, spaced=False):
     auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
   <style:columns fo:column-count="2" fo:column-gap="0.5in">%s</style:columns></style:section-properties></style:style>
-""" % (SEPARATOR if lines else "")
+%s""" % (SEPARATOR if lines else "", ' <style:style style:name="SA" style:family="paragraph" style:parent-style-name='
+         '"Standard">\n  <style:paragraph-properties fo:margin-bottom="0.3in"/></style:style>\n' if spaced else "")
     para = '<text:p text:style-name="Standard">%d %s.</text:p>'
     body = [para % (i, words(i, 40)) for i in range(2)]
     body.append('<text:section text:style-name="S2" text:name="Columns">')
     body += [para % (i, words(i, 30 + 5 * (i % 3))) for i in range(2, 9)]
+    if spaced:
+        body[-1] = body[-1].replace('"Standard"', '"SA"')
     body.append('</text:section>')
     body += [para % (i, words(i, 40)) for i in range(9, 11)]
     return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
@@ -1124,7 +1133,7 @@ def right_to_left(document, section=False):
     return document.replace('fo:margin-right="1in">', 'fo:margin-right="1in" style:writing-mode="rl-tb">', 1)
 
 
-def column_long_table():
+def column_long_table(count=10, header=False):
     auto = """ <style:page-layout style:name="pm1">
   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
    fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
@@ -1138,7 +1147,11 @@ def column_long_table():
     para = '<text:p text:style-name="Standard">%d %s.</text:p>'
     rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
         '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
-        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(10))
+        '%s</text:p></table:table-cell>' % words(r * 3 + c, 3 + 2 * c) for c in range(3)) for r in range(count))
+    if header:
+        rows = ("<table:table-header-rows><table:table-row>%s</table:table-row></table:table-header-rows>\n" %
+                "".join('<table:table-cell table:style-name="C0" office:value-type="string"><text:p '
+                        'text:style-name="Standard">Label%s</text:p></table:table-cell>' % c for c in "ABC") + rows)
     body = [para % (0, words(0, 60)), '<table:table table:name="T0" table:style-name="TM"><table:table-column '
             'table:number-columns-repeated="3"/>\n%s</table:table>' % rows, para % (1, words(1, 30)),
             para % (2, words(2, 30))]
@@ -1195,6 +1208,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-shading": shading, "page-border-spacing": border_spacing, "page-keep-spacing": lambda: keep_spacing(24), "page-keep-spaced": lambda: keep_spacing(26),
             "page-columns": lambda: columns(2, "0.5in", 22), "page-columns-three": lambda: columns(3, "0.3in", 30),
             "page-columns-sections": column_sections, "page-column-breaks": column_breaks,
+            "page-columns-sections-spaced": lambda: column_sections(spaced=True),
             "page-column-lines": lambda: columns(2, "0.5in", 8, lines=True),
             "page-column-lines-sections": lambda: column_sections(lines=True),
             "page-columns-section-pages": column_section_pages,
@@ -1202,7 +1216,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-column-break-spacing": column_break_spacing,
             "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
-            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table}
+            "page-columns-tables": column_tables, "page-columns-long-table": column_long_table,
+            "page-columns-header-table": lambda: column_long_table(20, header=True)}
 
 
 def main():

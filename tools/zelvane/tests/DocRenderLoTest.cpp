@@ -1978,3 +1978,164 @@ TEST(DocRenderLo, ASectionOfColumnsIsBalancedOnItsLastPage)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-header-table, as LibreOffice's .doc and .docx (a row of the
+// header flag): a table below a header row running down both columns of
+// page 1 into the first of page 2. The header row stands above the table
+// and again at the top of each column and page the table goes on in, as
+// LibreOffice lays it out: each copy's words where LibreOffice's PDF has
+// them (its box top 10 pixels above our baseline, within 3). Before, the
+// second column of page 1 began with the table's next row and no header.
+TEST(DocRenderLo, HeaderRowsRepeatAtTheTopOfEachColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-column-headers");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "for kind in ('doc', 'docx'):\n"
+                               "    zvtools.convert_all([sys.argv[3]], kind, sys.argv[2] + '/' + kind)\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/page-columns-header-table.fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const char* const kLabels = "import re, subprocess, sys\n"
+                                "out = subprocess.run(['pdftotext', '-bbox', sys.argv[1], '-'], capture_output=True,\n"
+                                "                     text=True, check=True).stdout\n"
+                                "for page, body in enumerate(out.split('<page ')[1:], 1):\n"
+                                "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>(Label[A-C])<',\n"
+                                "                                 body):\n"
+                                "        print('%s %d %d %d' % (word, page, round(float(x)), round(float(y))))\n";
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file = dir + "/" + kind + "/page-columns-header-table." + kind;
+        // A .doc and a .docx converted to PDF in one folder share a name:
+        // the .docx's is converted on its own.
+        const std::string pdfDir = dir + "/pdf-" + kind;
+        r = runProgram(ZV_PYTHON, {"-c",
+                                   "import sys\n"
+                                   "sys.path.insert(0, sys.argv[1])\n"
+                                   "import zvtools\n"
+                                   "zvtools.convert_all([sys.argv[2]], 'pdf', sys.argv[3])\n",
+                                   ZV_SOURCE_DIR "/tools/testsupport", file, pdfDir});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kLabels, pdfDir + "/page-columns-header-table.pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::vector<std::string> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+                theirs.push_back(line);
+        }
+        r = runHost({"doc-render", file, dir + "/pages-" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::vector<std::string> ours;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int page = 0, x = 0, y = 0;
+                char label[8] = {};
+                if (std::sscanf(line.c_str(), "text %d %d %d \"Label%1[A-C]\"", &page, &x, &y, label) == 4)
+                    ours.push_back(std::string("Label") + label + " " + std::to_string(page) + " " +
+                                   std::to_string(x) + " " + std::to_string(y));
+            }
+        }
+        // Page 1: above the table and atop the second column; page 2 atop
+        // the first.
+        ASSERT_EQ(9u, theirs.size()) << kind << ": " << r.out;
+        std::sort(theirs.begin(), theirs.end());
+        std::sort(ours.begin(), ours.end());
+        ASSERT_EQ(theirs.size(), ours.size()) << kind << ": " << r.out;
+        for (size_t i = 0; i < theirs.size(); ++i)
+        {
+            char a[8] = {}, b[8] = {};
+            int pa = 0, xa = 0, ya = 0, pb = 0, xb = 0, yb = 0;
+            ASSERT_EQ(4, std::sscanf(ours[i].c_str(), "%7s %d %d %d", a, &pa, &xa, &ya));
+            ASSERT_EQ(4, std::sscanf(theirs[i].c_str(), "%7s %d %d %d", b, &pb, &xb, &yb));
+            EXPECT_EQ(std::string(b), std::string(a)) << kind << " " << theirs[i];
+            EXPECT_EQ(pb, pa) << kind << " " << theirs[i] << " / " << ours[i];
+            EXPECT_NEAR(xb, xa, 1) << kind << " " << theirs[i] << " / " << ours[i];
+            EXPECT_NEAR(yb + 10, ya, 3) << kind << " " << theirs[i] << " / " << ours[i];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-sections and page-columns-sections-spaced, as LibreOffice's
+// .doc: a continuous section of two balanced columns, the first the
+// taller (it ends inside paragraph 5), the section's last paragraph (8)
+// at the foot of the second, of 0.1 in and 0.3 in of space after. The
+// paragraphs after the section begin that space below the taller column,
+// as LibreOffice lays them out: each paragraph's first line where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 3). Before, the space went below the shorter column only and
+// paragraphs 9 and 10 stood 7 and 13 points high.
+TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-balanced-foot");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> names = {"page-columns-sections", "page-columns-sections-spaced"};
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + names[0] + ".fodt",
+                               dir + "/" + names[1] + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& name : names)
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_EQ(11u, theirs.size()) << name << ": " << r.out;
+        for (int n = 0; n < 11; ++n)
+        {
+            ASSERT_TRUE(ours.count(n)) << name << " " << n << ": " << r.out;
+            const std::vector<int>& a = ours[n];
+            const std::vector<int>& b = theirs[n];
+            EXPECT_EQ(b[0], a[0]) << name << " paragraph " << n << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << name << " paragraph " << n << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 3) << name << " paragraph " << n;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
