@@ -194,12 +194,9 @@ int runWifiServe(const std::vector<std::string>& args)
             return zelvane::fail("wifi-serve: cannot listen on " + services->address + ":" +
                                  std::to_string(services->port) + " (error " + std::to_string(error.code) + ")");
         }
-        const int port = receptionist.serverPort();
-        if (!portFile.empty() && !writePortFile(portFile, port)) {
-            ShellServices::setCurrent(nullptr);
-            return zelvane::fail("wifi-serve: " + portFile + ": cannot write");
-        }
-        std::cout << "listening on http://" << services->address << ":" << port << "/" << std::endl;
+        // The handlers stand before the port file and the first line say
+        // that the server listens: a caller may signal it the moment they
+        // appear, and the server then stops in order.
         gWifiServeStop = 0;
         struct sigaction action = {};
         struct sigaction oldInt, oldTerm;
@@ -208,6 +205,14 @@ int runWifiServe(const std::vector<std::string>& args)
         sigaction(SIGINT, &action, &oldInt);
         sigaction(SIGTERM, &action, &oldTerm);
         signal(SIGPIPE, SIG_IGN);
+        const int port = receptionist.serverPort();
+        if (!portFile.empty() && !writePortFile(portFile, port)) {
+            sigaction(SIGINT, &oldInt, nullptr);
+            sigaction(SIGTERM, &oldTerm, nullptr);
+            ShellServices::setCurrent(nullptr);
+            return zelvane::fail("wifi-serve: " + portFile + ": cannot write");
+        }
+        std::cout << "listening on http://" << services->address << ":" << port << "/" << std::endl;
         while (!gWifiServeStop)
             pf::RunLoop::main().runOnce(0.2);
         sigaction(SIGINT, &oldInt, nullptr);

@@ -13,7 +13,9 @@
 #include <iterator>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -232,6 +234,56 @@ TEST(WifiServeVerb, AKilledServersUploadFileGoesAtTheNextStart)
     int status = 0;
     waitpid(next, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A SIGTERM sent the moment the port file appears (the sign callers wait
+// for) ends the server in order: it stops and exits 0. Before, the handler
+// was set only after the file was written, and a signal in between killed
+// the server outright (once in a busy CI run). The file's arrival is watched
+// with inotify, so the signal follows it within microseconds.
+TEST(WifiServeVerb, ATermTheMomentThePortFileAppearsStopsTheServerInOrder)
+{
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root";
+    mkdir(root.c_str(), 0700);
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_MOVED_TO), 0);
+    const std::string out = dir + "/out";
+    for (int round = 0; round < 40; ++round) {
+        const std::vector<std::string> argv = {hostProgram(), "wifi-serve", "--root", root, "--port", "0",
+                                               "--port-file", dir + "/port", "--no-auth"};
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        unlink((dir + "/port").c_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        ASSERT_EQ(0, posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ));
+        posix_spawn_file_actions_destroy(&actions);
+        bool arrived = false;
+        while (!arrived) {
+            struct pollfd p = {watch, POLLIN, 0};
+            ASSERT_EQ(1, poll(&p, 1, 60000)) << "no port file in round " << round;
+            alignas(struct inotify_event) char events[4096];
+            const ssize_t n = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(events + at);
+                if (e->len && std::string(e->name) == "port")
+                    arrived = true;
+                at += ssize_t(sizeof(struct inotify_event) + e->len);
+            }
+        }
+        kill(pid, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ", status " << status;
+        EXPECT_NE(std::string::npos, slurp(out).find("stopped\n")) << "round " << round;
+    }
+    close(watch);
 }
 
 } // namespace wifi_serve_test
