@@ -7,16 +7,47 @@
 // profile argument (tools/testsupport/zvtools.py checks the same).
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zvtest
 {
+
+// A file of /proc, whole; what was read when it cannot be read further. A
+// process that ends while its files are read makes the read fail (ESRCH),
+// which a stream's buffer would throw out of its iterator.
+inline std::string readOpenProcFile(int fd)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, size_t(n));
+    }
+    return bytes;
+}
+
+inline std::string readProcFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    std::string bytes = readOpenProcFile(fd);
+    ::close(fd);
+    return bytes;
+}
 
 inline bool officeGroupRuns(long group, const std::string& profile)
 {
@@ -29,8 +60,7 @@ inline bool officeGroupRuns(long group, const std::string& profile)
         const std::string name = it->path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::string line = readProcFile("/proc/" + name + "/stat");
         // The fields after the name in parentheses: state, parent, process group.
         const size_t close = line.rfind(')');
         if (close == std::string::npos)
@@ -40,9 +70,7 @@ inline bool officeGroupRuns(long group, const std::string& profile)
         long parent = 0, processGroup = 0;
         if (!(fields >> state >> parent >> processGroup) || processGroup != group)
             continue;
-        std::ifstream cmdline("/proc/" + name + "/cmdline", std::ios::binary);
-        const std::string args = std::string(1, '\0') + std::string((std::istreambuf_iterator<char>(cmdline)),
-                                                                    std::istreambuf_iterator<char>());
+        const std::string args = std::string(1, '\0') + readProcFile("/proc/" + name + "/cmdline");
         if (args.find(marker) != std::string::npos)
             return true;
     }

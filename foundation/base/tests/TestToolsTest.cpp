@@ -10,7 +10,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +88,29 @@ bool stillRuns(pid_t pid)
 {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// A process that ends while its /proc files are read: the read fails with
+// ESRCH, which a stream's buffer throws out of its iterator (the office
+// check then ended a test program with "terminate called", once in a busy
+// CI run); the check's reader gives what it read and goes on.
+TEST(TestTools, ProcFilesOfAProcessThatEndsMeanwhileReadWithoutThrowing)
+{
+    const pid_t gone = startGroup("ending-soon");
+    ASSERT_GT(gone, 0);
+    const std::string stat = "/proc/" + std::to_string(gone) + "/stat";
+    std::ifstream stream(stat);
+    const int fd = ::open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::kill(-gone, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(gone, ::waitpid(gone, &status, 0));
+    // What the check read before: the stream's iterator throws.
+    EXPECT_ANY_THROW(std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ("", zvtest::readOpenProcFile(fd));
+    ::close(fd);
+    EXPECT_EQ("", zvtest::readProcFile(stat));
+    EXPECT_NE("", zvtest::readProcFile("/proc/self/stat"));
 }
 
 // An office's pid file keeps its group's number after the office has ended,
