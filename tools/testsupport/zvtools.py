@@ -14,6 +14,7 @@ Import it from a script with:
 import fcntl
 import functools
 import importlib
+import importlib.util
 import itertools
 import os
 import re
@@ -198,8 +199,19 @@ def _shared_office_runs():
     """Under a test program (ZV_OFFICE_SHARE set), makes sure the office its checks share (for this
     process's environment) runs and returns its profile folder; None when there is none to share."""
     share = os.environ.get("ZV_OFFICE_SHARE")
-    if not share or not have_tool("python3-uno"):
+    # Whether python3-uno is there, without importing it (see below).
+    if not share or importlib.util.find_spec("uno") is None:
         return None
+    if "uno" not in sys.modules:
+        # A process that has not opened a bridge to an office keeps free of
+        # one: python3-uno's bridge now and then crashes the interpreter as it
+        # ends (SIGSEGV after the script's whole work), and a script that only
+        # converts files (run_soffice, convert) ends through sys.exit. The
+        # check runs in a process of its own, which ends past the teardown.
+        done = subprocess.run([sys.executable, os.path.abspath(__file__), "shared-office"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        lines = done.stdout.splitlines()
+        return lines[-1] if done.returncode == 0 and lines else None
     try:
         _shared_office(share)
         return os.path.join(_office_folder(share), "profile")
@@ -725,8 +737,15 @@ if __name__ == "__main__":
     # caller's environment) runs and prints its profile folder as the last line (exit 0), for the C++
     # tests' runner (TestTools.h); exit 1 when there is none to share.
     if sys.argv[1:] == ["shared-office"]:
-        profile = _shared_office_runs()
-        if profile:
-            print(profile)
-        sys.exit(0 if profile else 1)
+        def shared_office_main():
+            # In this process the check opens the bridge itself.
+            if not have_tool("python3-uno"):
+                return 1
+            import uno  # noqa: F401
+            profile = _shared_office_runs()
+            if profile:
+                print(profile)
+            return 0 if profile else 1
+        _share = os.environ.get("ZV_OFFICE_SHARE")
+        run_main(shared_office_main) if _share else sys.exit(1)
     sys.exit("usage: zvtools.py shared-office")

@@ -186,6 +186,32 @@ TEST(TestTools, EachFontSettingHasASharedOfficeOfItsOwn)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A script that only converts files through the shared office (convert,
+// run_soffice) opens no bridge to it in its own process: python3-uno's
+// bridge now and then crashes the interpreter as it ends, after the whole
+// work (a check read status -1 with nothing on error, once in a busy CI
+// run), and such a script ends through sys.exit. The check that the office
+// runs is made in a process of its own.
+TEST(TestTools, AScriptThatOnlyConvertsOpensNoBridgeOfItsOwn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ASSERT_FALSE(zvtest::sharedOfficeProfile().empty());
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    {
+        std::ofstream(dir + "/note.txt") << "Converted\n";
+    }
+    const std::string script = "import sys; sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport'); import zvtools; "
+                               "zvtools.convert(sys.argv[1], 'pdf', sys.argv[2]); "
+                               "print('bridge' if 'uno' in sys.modules else 'no bridge')";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, dir + "/note.txt", dir + "/out"}, dir + "/said", 300,
+                                    dir));
+    EXPECT_EQ("no bridge\n", zvtest::readFile(dir + "/said"));
+    EXPECT_TRUE(std::ifstream(dir + "/out/note.pdf").good());
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The comparer that stays running answers each comparison as tools/imgdiff's
 // command line does: the same printed figures and the same exit status,
 // for pictures alike and different, each option, pictures of two sizes, a
