@@ -616,8 +616,11 @@ TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
 }
 
 // Paragraph, table and page borders of a .docx in line styles other than
-// single (read single, all of them, once): drawn as LibreOffice draws the
+// single (a table's were read single once): drawn as LibreOffice draws the
 // .docx, and saved as .doc in their styles, as LibreOffice reads that .doc.
+// Cells ruled with double lines keep the room of both lines and the gap
+// above their text (the room of one line once: each row short of
+// LibreOffice's).
 TEST(DocRenderLo, DocxBorderLineStylesDrawnAndSavedAsDoc)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -629,16 +632,20 @@ TEST(DocRenderLo, DocxBorderLineStylesDrawnAndSavedAsDoc)
     const std::string dir = zvtest::makeTempDir("zvtest-render-docx-line-styles");
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
-    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-docx-border-styles.fodt", "docx", dir);
-    ASSERT_FALSE(docx.empty()) << "see " << dir << "/soffice.log";
-    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx});
-    EXPECT_EQ(0, r.status) << r.out << r.err;
-    // The page border's top edge, the box's two lines and the table's
-    // dotted rules, within the table's width.
-    r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/page-docx-border-styles-ours/page-1.png",
-                               dir + "/work/page-docx-border-styles-lo-fitted.png", "100", "400"});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    std::string docx;
+    for (const char* name : {"page-docx-cell-double", "page-docx-border-styles"})
+    {
+        docx = zvtest::convertWithLibreOffice(dir + "/" + name + ".fodt", "docx", dir);
+        ASSERT_FALSE(docx.empty()) << "see " << dir << "/soffice.log";
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx});
+        EXPECT_EQ(0, r.status) << r.out << r.err;
+        // The page border's top edge, the box's two lines and the table's
+        // rules, within the table's width.
+        r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/" + name + "-ours/page-1.png",
+                                   dir + "/work/" + name + "-lo-fitted.png", "100", "400"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " " << r.out;
+    }
 
     // Saved as .doc: LibreOffice reads each line in its style.
     const std::string doc = dir + "/saved.doc";
