@@ -125,9 +125,8 @@ bool LineKind(const ORX::zvstring* text, int& kind)
 
 const char* LineKindName(int kind)
 {
-    // Past "none": a line style code names its line once.
     for (const NamedCode& k : kLineKinds)
-        if (k.pattern == kind && kind != 0)
+        if (k.pattern == kind)
             return k.name;
     return "single";
 }

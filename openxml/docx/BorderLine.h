@@ -31,7 +31,8 @@ ORX::zvstring HexColourText(const SCEngine::SC_Color& colour);
 // A kind of line (a border's w:val) as the line style code of a .doc border,
 // 0 for "nil" and "none"; false for a name of no kind, kind unchanged.
 bool LineKind(const ORX::zvstring* text, int& kind);
-// The w:val of a line style code; "single" for a code without a name.
+// The w:val of a line style code ("nil" for 0); "single" for a code
+// without a name.
 const char* LineKindName(int kind);
 
 // A shading pattern's name (w:shd's w:val) as the engine's pattern number;
