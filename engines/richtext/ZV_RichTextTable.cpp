@@ -44,9 +44,10 @@ bool drawsLine(const ZV_Border& border)
     return border.style != 0 && border.style != 253;
 }
 
-// Twips from a cell's top to its text: its top padding and the width of
-// the line drawn along its top (the cell's own, else its row's, as drawn),
-// which takes room in the row as in LibreOffice's and Word's tables.
+// Twips from a cell's top to its text: its top padding and the room of the
+// line drawn along its top (the cell's own, else its row's, as drawn: a
+// double line's two lines and the gap between them), which takes room in
+// the row as in LibreOffice's and Word's tables.
 int cellTopInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p)
 {
     ZV_Border top = p.borders.top;
@@ -54,7 +55,7 @@ int cellTopInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p)
         if (const ZV_RichTextTableRow* row = cell.row())
             if (std::shared_ptr<const ZV_TableRowProps> rowProps = row->GetRowProps())
                 top = rowProps->borders.top;
-    const int line = drawsLine(top) ? std::max(0, std::min(top.width, 2000)) : 0;
+    const int line = drawsLine(top) ? std::max(0, std::min(top.thickness(), 2000)) : 0;
     return std::max<int>(0, p.topPadding.width) + line;
 }
 
@@ -257,7 +258,7 @@ int ZV_RichTextTable::bottomLineWidth() const
             if (bottom.style == 0 && rowProps)
                 bottom = rowProps->borders.bottom;
             if (drawsLine(bottom))
-                widest = std::max(widest, std::max(0, std::min(bottom.width, 2000)));
+                widest = std::max(widest, std::max(0, std::min(bottom.thickness(), 2000)));
         }
         return widest;
     }

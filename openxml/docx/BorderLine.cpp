@@ -65,13 +65,13 @@ ORX::zvstring HexColourText(const SCEngine::SC_Color& colour)
 
 namespace {
 
-struct PatternName
+struct NamedCode
 {
     const char* name;
     int pattern;
 };
 
-const PatternName kPatterns[] = {
+const NamedCode kPatterns[] = {
     {"clear", 0},           {"solid", 1},          {"pct5", 2},           {"pct10", 3},
     {"pct20", 4},           {"pct25", 5},          {"pct30", 6},          {"pct40", 7},
     {"pct50", 8},           {"pct60", 9},          {"pct70", 10},         {"pct75", 11},
@@ -84,40 +84,58 @@ const PatternName kPatterns[] = {
     {"pct95", 60},
 };
 
-// The line's kind: "none", or the Word line style a .doc gave (the engine
-// draws every style as a single line; a .docx line is read as single).
+// The kinds of line a w:val names, as the line style codes of a .doc
+// border (the order both formats list them in); "nil" and "none" no line.
+const NamedCode kLineKinds[] = {
+    {"nil", 0},                    {"none", 0},                   {"single", 1},
+    {"thick", 2},                  {"double", 3},                 {"hairline", 5},
+    {"dotted", 6},                 {"dashed", 7},                 {"dotDash", 8},
+    {"dotDotDash", 9},             {"triple", 10},                {"thinThickSmallGap", 11},
+    {"thickThinSmallGap", 12},     {"thinThickThinSmallGap", 13}, {"thinThickMediumGap", 14},
+    {"thickThinMediumGap", 15},    {"thinThickThinMediumGap", 16}, {"thinThickLargeGap", 17},
+    {"thickThinLargeGap", 18},     {"thinThickThinLargeGap", 19}, {"wave", 20},
+    {"doubleWave", 21},            {"dashSmallGap", 22},          {"dashDotStroked", 23},
+    {"threeDEmboss", 24},          {"threeDEngrave", 25},         {"outset", 26},
+    {"inset", 27},
+};
+
+// The line's kind: "none", or the name of the border's line style (one
+// without a name, a single line).
 const char* LineName(const SCEngine::SC_Border& border)
 {
     if (border.GetStyle() == 0)
         return "none";
-    switch (border.getVeltrixObject().borderType)
-    {
-    case 3:
-        return "double";
-    case 6:
-        return "dotted";
-    case 7:
-        return "dashed";
-    case 8:
-        return "dotDash";
-    case 9:
-        return "dotDotDash";
-    case 10:
-        return "triple";
-    case 22:
-        return "dashSmallGap";
-    default:
-        return "single";
-    }
+    return LineKindName(border.getVeltrixObject().borderType);
 }
 
 } // namespace
+
+bool LineKind(const ORX::zvstring* text, int& kind)
+{
+    if (!text)
+        return false;
+    for (const NamedCode& k : kLineKinds)
+        if (TextIs(*text, k.name))
+        {
+            kind = k.pattern;
+            return true;
+        }
+    return false;
+}
+
+const char* LineKindName(int kind)
+{
+    for (const NamedCode& k : kLineKinds)
+        if (k.pattern == kind)
+            return k.name;
+    return "single";
+}
 
 bool ShadingPattern(const ORX::zvstring* text, int& pattern)
 {
     if (!text)
         return false;
-    for (const PatternName& p : kPatterns)
+    for (const NamedCode& p : kPatterns)
         if (TextIs(*text, p.name))
         {
             pattern = p.pattern;
@@ -128,7 +146,7 @@ bool ShadingPattern(const ORX::zvstring* text, int& pattern)
 
 const char* ShadingPatternName(int pattern)
 {
-    for (const PatternName& p : kPatterns)
+    for (const NamedCode& p : kPatterns)
         if (p.pattern == pattern)
             return p.name;
     return "clear";
@@ -137,8 +155,12 @@ const char* ShadingPatternName(int pattern)
 void ReadBorderLine(const XmlNode& element, SCEngine::SC_Border& border)
 {
     static const unsigned int val = LocalNameCode("val"), sz = LocalNameCode("sz"), color = LocalNameCode("color");
+    // A kind of line without a style code is a single line.
     if (const ORX::zvstring* v = WmlAttribute(element, val))
-        border.SetStyle(TextIs(*v, "nil") || TextIs(*v, "none") ? 0 : 1);
+    {
+        int kind = 1;
+        border.SetStyle(static_cast<SCEngine::BorderStyle_t>(LineKind(v, kind) ? kind : 1));
+    }
     if (const ORX::zvstring* c = WmlAttribute(element, color))
     {
         SCEngine::SC_Color colour;

@@ -1,7 +1,8 @@
 #pragma once
 // One border line of a table or cell (w:top, w:left, ..., w:insideV) to and
-// from the engine's border: the line's kind ("nil" and "none" no line, any
-// other a single line), its width (w:sz in eighths of a point, as the
+// from the engine's border: the line's kind ("nil" and "none" no line, the
+// others as the line style codes of a .doc border, one without a code a
+// single line), its width (w:sz in eighths of a point, as the
 // engine's border record holds it, at most 255) and its
 // colour ("auto" leaves the colour as it was; written as six hexadecimal
 // digits, the automatic colour as "auto").
@@ -26,6 +27,13 @@ bool ReadHexColour(const ORX::zvstring& text, SCEngine::SC_Color& colour);
 // "RRGGBB" of the colour's red, green and blue; "auto" for a colour of no
 // opacity (the automatic colour a file gave).
 ORX::zvstring HexColourText(const SCEngine::SC_Color& colour);
+
+// A kind of line (a border's w:val) as the line style code of a .doc border,
+// 0 for "nil" and "none"; false for a name of no kind, kind unchanged.
+bool LineKind(const ORX::zvstring* text, int& kind);
+// The w:val of a line style code ("nil" for 0); "single" for a code
+// without a name.
+const char* LineKindName(int kind);
 
 // A shading pattern's name (w:shd's w:val) as the engine's pattern number;
 // false for "nil" and names of no pattern.

@@ -24,6 +24,11 @@ page-frame.fodt       a page border at a distance from the text
 page-border-styles.fodt  boxed paragraphs, one for each line style (single,
                       double, dotted, dashed, dot-dash, dot-dot-dash, a
                       thick single), and a double page border
+page-docx-border-styles.fodt  saved as .docx by the test: a paragraph in a
+                      double box, a table ruled with dotted lines and a
+                      dashed page border
+page-docx-cell-double.fodt  the same with the table's cells ruled with double
+                      lines, whose lines and gap take room above the text
 page-blank-heights.fodt  lines whose spaces and tabs are set far larger than
                       their words (between words, before a tab stop, around
                       a word in a run of its own) and a line of nothing but
@@ -505,6 +510,28 @@ def border_styles():
     body = "\n".join('<text:p text:style-name="%s">%s.</text:p>' % (name, words(i, 18))
                      for i, (name, _, _) in enumerate(kinds))
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
+
+
+def docx_border_styles(cells='fo:border="0.04in dotted #000000"'):
+    # Lines wide enough for their gaps and dots to show at 72 dpi.
+    auto = (PAGE % "").replace('fo:margin-right="1in"/>', 'fo:margin-right="1in" fo:border="0.04in dashed #000000"'
+                              ' fo:padding="0.25in"/>')
+    auto += (' <style:style style:name="DBL" style:family="paragraph" style:parent-style-name="Standard">\n'
+             '  <style:paragraph-properties fo:border="0.06in double #000000"'
+             ' style:border-line-width="0.02in 0.02in 0.02in" fo:padding="0.06in" fo:margin-bottom="0.2in"/>'
+             '</style:style>\n'
+             ' <style:style style:name="CD" style:family="table-cell"><style:table-cell-properties'
+             ' style:vertical-align="top" fo:padding="0.075in" %s/></style:style>\n'
+             ' <style:style style:name="TD" style:family="table"><style:table-properties style:width="5in"'
+             ' table:align="left" fo:margin-top="0.2in"/></style:style>\n' % cells)
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="CD" office:value-type="string"><text:p text:style-name="Standard">'
+        '%s</text:p></table:table-cell>' % words(r * 3 + c, 2) for c in range(3)) for r in range(3))
+    body = ('<text:p text:style-name="DBL">%s.</text:p>\n<table:table table:name="T0" table:style-name="TD">'
+            '<table:table-column table:number-columns-repeated="3"/>\n%s</table:table>\n'
+            '<text:p text:style-name="Standard">%s.</text:p>' % (words(1, 24), rows, words(2, 12)))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
 def header_behind():
@@ -1187,7 +1214,9 @@ def column_tables():
 
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
-            "page-border-styles": border_styles,
+            "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
+            "page-docx-cell-double": lambda: docx_border_styles(
+                'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
             "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,

@@ -26,7 +26,9 @@ BorderStyle_t SC_Border::GetStyle() const
 
 void SC_Border::SetStyle(BorderStyle_t style)
 {
-    m_border->borderType = style != 0 ? 1 : 0;
+    // The record's line style code as given (double, dotted, ...): one
+    // beyond the codes a .doc border holds is a single line.
+    m_border->borderType = style == 0 ? 0 : style <= 255 ? static_cast<int32_t>(style) : 1;
 }
 
 uint32_t SC_Border::GetWidth() const

@@ -26,7 +26,7 @@ public:
 
     // 0 none, 253 nil, 1 (single) for every other Word line style.
     BorderStyle_t GetStyle() const;
-    // Any non-zero style stores single.
+    // Stores the Word line style code given (one beyond 255 single).
     void SetStyle(BorderStyle_t style);
     // Whole twips, from the Word width in eighths of a point (11 eighths are
     // 27 twips and a half, 27), and back to the nearest eighth (27 twips are

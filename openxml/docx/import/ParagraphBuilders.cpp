@@ -131,12 +131,6 @@ void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
     }
 }
 
-const NamedValue kBorderKinds[] = {{"nil", 0},       {"none", 0},          {"single", 1},   {"thick", 2},
-                                   {"double", 3},    {"dotted", 6},        {"dashed", 7},   {"dotDash", 8},
-                                   {"dotDotDash", 9}, {"triple", 10},       {"wave", 20},    {"doubleWave", 21},
-                                   {"dashSmallGap", 22}, {"threeDEmboss", 24}, {"threeDEngrave", 25},
-                                   {"outset", 26},   {"inset", 27}};
-
 // A colour attribute (six hexadecimal digits, or "auto": transparent) into
 // colour and its nearest colour index; false (nothing set) for anything else.
 bool ReadColour(const ORX::zvstring* text, CsColour& colour)
@@ -165,7 +159,7 @@ void ReadParagraphBorder(const XmlNode& e, WrdBorder& border)
                               color = LocalNameCode("color");
     int kind = 1;
     if (const ORX::zvstring* v = WmlAttribute(e, val))
-        if (!RowOf(v, kBorderKinds, kind))
+        if (!LineKind(v, kind))
             kind = 1;
     border.borderType = kind;
     int64_t v = 0;

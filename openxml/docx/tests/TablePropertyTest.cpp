@@ -226,7 +226,9 @@ TEST(DocxTableProperties, ReadIntoTheModel)
     EXPECT_EQ(SC_Color(), t2.getShadingColor());
 }
 
-// Border lines and widths both ways.
+// Border lines and widths both ways: each kind of line kept as the .doc
+// line style code it is (a double or dotted table border was read single,
+// drawn and saved so), one without a code as single.
 TEST(DocxTableProperties, BorderLinesBothWays)
 {
     struct Case
@@ -234,21 +236,31 @@ TEST(DocxTableProperties, BorderLinesBothWays)
         const char* val;
         const char* sz;
         uint32_t twips;
+        int code;
         const char* written;
     };
     const Case cases[] = {
-        {"single", "4", 10, "val=single,sz=4,color=112233"},
-        {"double", "12", 30, "val=single,sz=12,color=112233"},
-        {"thick", "1", 2, "val=single,sz=1,color=112233"},
-        {"none", "8", 20, "val=none,sz=8,color=112233"},
-        {"nil", "-1", 0, "val=none,sz=0,color=112233"},
-        {"single", "99999", 637, "val=single,sz=255,color=112233"},
+        {"single", "4", 10, 1, "val=single,sz=4,color=112233"},
+        {"double", "12", 30, 3, "val=double,sz=12,color=112233"},
+        {"thick", "1", 2, 2, "val=thick,sz=1,color=112233"},
+        {"dotted", "4", 10, 6, "val=dotted,sz=4,color=112233"},
+        {"dashed", "8", 20, 7, "val=dashed,sz=8,color=112233"},
+        {"dotDash", "8", 20, 8, "val=dotDash,sz=8,color=112233"},
+        {"dotDotDash", "8", 20, 9, "val=dotDotDash,sz=8,color=112233"},
+        {"triple", "4", 10, 10, "val=triple,sz=4,color=112233"},
+        {"thinThickSmallGap", "8", 20, 11, "val=thinThickSmallGap,sz=8,color=112233"},
+        {"dashSmallGap", "8", 20, 22, "val=dashSmallGap,sz=8,color=112233"},
+        {"inset", "8", 20, 27, "val=inset,sz=8,color=112233"},
+        {"apples", "8", 20, 1, "val=single,sz=8,color=112233"},
+        {"none", "8", 20, 0, "val=none,sz=8,color=112233"},
+        {"nil", "-1", 0, 0, "val=none,sz=0,color=112233"},
+        {"single", "99999", 637, 1, "val=single,sz=255,color=112233"},
         // Odd sizes are half a twip over: drawn in whole twips, kept as
         // read (through twips each lost an eighth).
-        {"single", "3", 7, "val=single,sz=3,color=112233"},
-        {"single", "5", 12, "val=single,sz=5,color=112233"},
-        {"single", "11", 27, "val=single,sz=11,color=112233"},
-        {"single", "255", 637, "val=single,sz=255,color=112233"},
+        {"single", "3", 7, 1, "val=single,sz=3,color=112233"},
+        {"single", "5", 12, 1, "val=single,sz=5,color=112233"},
+        {"single", "11", 27, 1, "val=single,sz=11,color=112233"},
+        {"single", "255", 637, 1, "val=single,sz=255,color=112233"},
     };
     for (const Case& c : cases)
     {
@@ -262,6 +274,7 @@ TEST(DocxTableProperties, BorderLinesBothWays)
         e.Attributes().emplace_back(ORX::ZavOFilter::WmlName("color"), ORX::ZavOFilter::TextOf("auto"));
         ORX::ZavOFilter::ReadBorderLine(e, *b);
         EXPECT_EQ(c.twips, b->GetWidth()) << c.val << " " << c.sz;
+        EXPECT_EQ(c.code, b->getVeltrixObject().borderType) << c.val;
         XmlNode holder;
         holder.Children().emplace_back(ORX::ZavOFilter::WmlName("top"), ORX::ZavOFilter::WriteBorderLine(*b));
         EXPECT_EQ(std::string("top(") + c.written + ")", Show(holder)) << c.val << " " << c.sz;

@@ -558,6 +558,35 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The rows of a page at least 55 % dark between two columns (text rows are
+// less): joined into one edge when at most 2 pixels apart, its lines
+// counted, and the least dark of its rows; ours and LibreOffice's "same"
+// when as many edges lie within 3 pixels, of as many lines, and as dark
+// within 0.2 (a dotted or dashed line is lighter than a solid one).
+//   python3 -c kBorderEdges OURS.png LO.png FROM-X TO-X
+const char* const kBorderEdges =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "x0, x1 = int(sys.argv[3]), int(sys.argv[4])\n"
+    "out = []\n"
+    "for path in sys.argv[1:3]:\n"
+    "    a = np.asarray(Image.open(path).convert('L'))[:, x0:x1] < 128\n"
+    "    cover = a.mean(axis=1)\n"
+    "    edges = []\n"
+    "    for y in np.nonzero(cover >= 0.55)[0]:\n"
+    "        y = int(y)\n"
+    "        if edges and y - edges[-1][3] <= 3:\n"
+    "            edges[-1][1] += y > edges[-1][3] + 1\n"
+    "            edges[-1][2] = min(edges[-1][2], round(float(cover[y]), 2))\n"
+    "            edges[-1][3] = y\n"
+    "        else:\n"
+    "            edges.append([y, 1, round(float(cover[y]), 2), y])\n"
+    "    out.append([e[:3] for e in edges])\n"
+    "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p[0] - q[0]) <= 3 and p[1] == q[1] and\n"
+    "                                           abs(p[2] - q[2]) <= 0.2 for p, q in zip(*out))\n"
+    "print(out, 'same' if ok else 'differ')\n";
+
 // Boxes of each line style inside a double page border (page-border-styles,
 // LibreOffice's .doc of it): every horizontal line of ours where
 // LibreOffice's is (within 3 pixels), as many lines across each (two of a
@@ -579,33 +608,55 @@ TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
     r = runProgram(ZV_PYTHON,
                    {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-border-styles.fodt"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
-    // The rows at least 55 % dark across the boxes (text rows are less):
-    // joined into one edge when at most 2 pixels apart, its lines counted.
-    const char* const kEdges =
-        "import sys\n"
-        "import numpy as np\n"
-        "from PIL import Image\n"
-        "out = []\n"
-        "for path in sys.argv[1:3]:\n"
-        "    a = np.asarray(Image.open(path).convert('L'))[:, 100:480] < 128\n"
-        "    cover = a.mean(axis=1)\n"
-        "    edges = []\n"
-        "    for y in np.nonzero(cover >= 0.55)[0]:\n"
-        "        y = int(y)\n"
-        "        if edges and y - edges[-1][3] <= 3:\n"
-        "            edges[-1][1] += y > edges[-1][3] + 1\n"
-        "            edges[-1][2] = min(edges[-1][2], round(float(cover[y]), 2))\n"
-        "            edges[-1][3] = y\n"
-        "        else:\n"
-        "            edges.append([y, 1, round(float(cover[y]), 2), y])\n"
-        "    out.append([e[:3] for e in edges])\n"
-        "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p[0] - q[0]) <= 3 and p[1] == q[1] and\n"
-        "                                           abs(p[2] - q[2]) <= 0.2 for p, q in zip(*out))\n"
-        "print(out, 'same' if ok else 'differ')\n";
-    r = runProgram(ZV_PYTHON, {"-c", kEdges, dir + "/work/page-border-styles-ours/page-1.png",
-                               dir + "/work/page-border-styles-lo-fitted.png"});
+    r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/page-border-styles-ours/page-1.png",
+                               dir + "/work/page-border-styles-lo-fitted.png", "100", "480"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Paragraph, table and page borders of a .docx in line styles other than
+// single (a table's were read single once): drawn as LibreOffice draws the
+// .docx, and saved as .doc in their styles, as LibreOffice reads that .doc.
+// Cells ruled with double lines keep the room of both lines and the gap
+// above their text (the room of one line once: each row short of
+// LibreOffice's).
+TEST(DocRenderLo, DocxBorderLineStylesDrawnAndSavedAsDoc)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-docx-line-styles");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string docx;
+    for (const char* name : {"page-docx-cell-double", "page-docx-border-styles"})
+    {
+        docx = zvtest::convertWithLibreOffice(dir + "/" + name + ".fodt", "docx", dir);
+        ASSERT_FALSE(docx.empty()) << "see " << dir << "/soffice.log";
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx});
+        EXPECT_EQ(0, r.status) << r.out << r.err;
+        // The page border's top edge, the box's two lines and the table's
+        // rules, within the table's width.
+        r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/" + name + "-ours/page-1.png",
+                                   dir + "/work/" + name + "-lo-fitted.png", "100", "400"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " " << r.out;
+    }
+
+    // Saved as .doc: LibreOffice reads each line in its style.
+    const std::string doc = dir + "/saved.doc";
+    r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string flat = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/read");
+    ASSERT_FALSE(flat.empty()) << "see " << dir << "/read/soffice.log";
+    const std::string text = zvtest::readFile(flat);
+    for (const char* style : {"double", "dotted", "dashed"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(std::string("fo:border[a-z-]*=\"[^\"]* ") + style + " ")))
+            << style;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

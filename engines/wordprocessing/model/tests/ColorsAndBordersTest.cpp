@@ -69,7 +69,12 @@ TEST(SC_Border, WidthStyleAndColour)
     EXPECT_EQ(255u, border.GetWidthInEighths());
     word.borderType = WrdBorder::kNilBorder;
     EXPECT_EQ(253u, SC_Border(word).GetStyle());
+    // The line style code kept (a dashed line was stored single), one past
+    // the record's codes single.
     border.SetStyle(7);
+    EXPECT_EQ(7, border.getVeltrixObject().borderType);
+    EXPECT_EQ(1u, border.GetStyle());
+    border.SetStyle(300);
     EXPECT_EQ(1, border.getVeltrixObject().borderType);
     border.SetStyle(0);
     EXPECT_EQ(0u, border.GetStyle());
