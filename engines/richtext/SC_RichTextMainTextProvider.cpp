@@ -80,9 +80,16 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
         return;
     ZV_PageProperties page(pageSide(p->getPageWidth(), ZV_PageProperties::kLetterWidth),
                            pageSide(p->getPageHeight(), ZV_PageProperties::kLetterHeight));
-    page.InitializePageSetup(static_cast<uint32_t>(p->getTopMargin()), static_cast<uint32_t>(p->getBottomMargin()),
+    // A negative top or bottom margin is that margin exactly: its size is
+    // the margin, and the header or footer does not push the text.
+    const int64_t top = p->getTopMargin();
+    const int64_t bottom = p->getBottomMargin();
+    page.InitializePageSetup(static_cast<uint32_t>(std::min<int64_t>(top < 0 ? -top : top, 0xFFFFFFFF)),
+                             static_cast<uint32_t>(std::min<int64_t>(bottom < 0 ? -bottom : bottom, 0xFFFFFFFF)),
                              static_cast<uint32_t>(p->getLeftMargin()), static_cast<uint32_t>(p->getRightMargin()),
                              ZV_PageProperties::kPortrait);
+    page.topMarginExact = top < 0;
+    page.bottomMarginExact = bottom < 0;
     const int32_t format = p->getNumberFormat();
     page.InitializePageNumberingSetup(static_cast<uint32_t>(p->getPageNumberStart()), p->getPageNumberRestart(),
                                       format >= 0 && format <= 4

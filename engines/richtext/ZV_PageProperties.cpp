@@ -155,9 +155,12 @@ Rectangle<kPageSpace> ZV_PageProperties::GetFooterTextDrawAreaRectangle() const
 
 Rectangle<kPageSpace> ZV_PageProperties::GetFinalMainTextDrawAreaRect() const
 {
-    const int64_t top = std::max<int64_t>(topMargin, int64_t(pageLayout.headerDistance) + pageLayout.headerHeight);
-    const int64_t bottom =
-        std::max<int64_t>(bottomMargin, int64_t(pageLayout.footerDistance) + pageLayout.footerHeight);
+    const int64_t top = topMarginExact ? int64_t(topMargin)
+                                       : std::max<int64_t>(topMargin, int64_t(pageLayout.headerDistance) +
+                                                                          pageLayout.headerHeight);
+    const int64_t bottom = bottomMarginExact ? int64_t(bottomMargin)
+                                             : std::max<int64_t>(bottomMargin, int64_t(pageLayout.footerDistance) +
+                                                                                   pageLayout.footerHeight);
     int64_t bottomEdge = int64_t(m_page.bottom) - bottom;
     int64_t topEdge = int64_t(m_page.top) + top;
     if (bottomEdge - topEdge < 500)

@@ -60,6 +60,10 @@ public:
 
     uint32_t topMargin;
     uint32_t bottomMargin;
+    // A margin given as exact (a document's negative margin) stays as it
+    // is: the header or footer is drawn over the text rather than pushing it.
+    bool topMarginExact = false;
+    bool bottomMarginExact = false;
     uint32_t leftMargin;
     uint32_t rightMargin;
     bool restartNumbering;

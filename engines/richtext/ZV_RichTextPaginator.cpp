@@ -133,13 +133,19 @@ void ZV_RichTextPaginator::fitHeaderAndFooter(ZV_RichTextPage& page) const
     // distance from the edge pushes the main text only below a header.
     const int64_t headerNeed = header > 0 ? int64_t(header) + layout.headerDistance : 0;
     const int64_t footerNeed = footer > 0 ? int64_t(footer) + layout.footerDistance : 0;
-    if (headerNeed > props.topMargin)
+    // An exact margin is not pushed: its header or footer keeps its height
+    // and is drawn over the text.
+    if (headerNeed > props.topMargin && !props.topMarginExact)
         props.topMargin = static_cast<uint32_t>(std::min<int64_t>(headerNeed, 0x7FFFFFFF));
-    if (footerNeed > props.bottomMargin)
+    if (footerNeed > props.bottomMargin && !props.bottomMarginExact)
         props.bottomMargin = static_cast<uint32_t>(std::min<int64_t>(footerNeed, 0x7FFFFFFF));
     props.AdjustMarginsForMainText();
-    const int64_t headerRoom = std::max<int64_t>(0, int64_t(props.topMargin) - layout.headerDistance);
-    const int64_t footerRoom = std::max<int64_t>(0, int64_t(props.bottomMargin) - layout.footerDistance);
+    const int64_t headerRoom = props.topMarginExact
+                                   ? int64_t(header)
+                                   : std::max<int64_t>(0, int64_t(props.topMargin) - layout.headerDistance);
+    const int64_t footerRoom = props.bottomMarginExact
+                                   ? int64_t(footer)
+                                   : std::max<int64_t>(0, int64_t(props.bottomMargin) - layout.footerDistance);
     layout.headerHeight = static_cast<uint32_t>(std::min<int64_t>(header, headerRoom));
     layout.footerHeight = static_cast<uint32_t>(std::min<int64_t>(footer, footerRoom));
 }

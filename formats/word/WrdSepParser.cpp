@@ -99,8 +99,10 @@ void WrdSepParser::applySprm(WrdSectionProperties& t, const WrdProperty::SPRM& s
     case 0x7044: t.setPageNumberStart(static_cast<int32_t>(CsLeReadUnsignedLong(operand))); return;
     case 0x900C: t.setDistanceBetweenColumns(u16()); return;
     case 0x9016: t.setLineNumberDistance(u16()); return;
-    case 0x9023: t.setTopMargin(u16()); return;
-    case 0x9024: t.setBottomMargin(u16()); return;
+    // The top and bottom margins are signed: a negative margin is that
+    // margin exactly, which headers and footers do not push.
+    case 0x9023: t.setTopMargin(s16()); return;
+    case 0x9024: t.setBottomMargin(s16()); return;
     // The line pitch is signed: a negative pitch is kept as read.
     case 0x9031: t.setLinePitch(s16()); return;
     case 0xB00F: t.setPageNumberHorizontalPosition(s16()); return;

@@ -707,4 +707,41 @@ TEST(ZV_RichTextPaginator, MalformedPageSetups)
     }
 }
 
+
+// A margin given as exact keeps the text where it is: the header (or
+// footer) keeps its height and is drawn over the text instead of pushing it
+// down (up). Pages 2000 twips high, margins 500, header and footer 400 high
+// at 200 from the edge.
+TEST(ZV_RichTextPaginator, ExactMarginsAreNotPushedByTheHeaderOrFooter)
+{
+    const FixedHeights heights(400);
+    struct Case
+    {
+        bool exactTop;
+        bool exactBottom;
+        int top;
+        int bottom;
+    } cases[] = {
+        {false, false, 600, 1400},
+        {true, false, 500, 1400},
+        {false, true, 600, 1500},
+        {true, true, 500, 1500},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_PageProperties page = pageOf(1000);
+        page.pageLayout = ZV_PageLayout(200, 200, ZV_PageLayout::kAlignTop);
+        page.topMarginExact = c.exactTop;
+        page.bottomMarginExact = c.exactBottom;
+        Paged paged(paragraphs(3), {{0, page, 2}}, false, &heights);
+        ASSERT_GE(paged.paginator.page_count(), 1);
+        const ZV_PageProperties& fitted = paged.paginator.pages().front()->pageProperties();
+        const std::string name = std::to_string(c.exactTop) + std::to_string(c.exactBottom);
+        EXPECT_EQ(c.top, fitted.GetFinalMainTextDrawAreaRect().top) << name;
+        EXPECT_EQ(c.bottom, fitted.GetFinalMainTextDrawAreaRect().bottom) << name;
+        EXPECT_EQ(400u, fitted.pageLayout.headerHeight) << name;
+        EXPECT_EQ(400u, fitted.pageLayout.footerHeight) << name;
+    }
+}
+
 } // namespace pagination_test

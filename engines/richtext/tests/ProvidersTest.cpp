@@ -654,6 +654,44 @@ TEST(SC_RichTextProvider, Sections)
     EXPECT_EQ(99u, untouched.pageProperties.startingPageNumber);
 }
 
+// A negative top or bottom margin is that margin exactly: its size, and
+// marked so the header or footer does not push the text.
+TEST(SC_RichTextProvider, NegativeMarginsAreExact)
+{
+    struct Case
+    {
+        int32_t top;
+        int32_t bottom;
+        uint32_t pageTop;
+        uint32_t pageBottom;
+        bool exactTop;
+        bool exactBottom;
+    } cases[] = {
+        {-2000, 1000, 2000, 1000, true, false},
+        {1000, -720, 1000, 720, false, true},
+        {-1440, -1440, 1440, 1440, true, true},
+        {-32768, 0, 1440, 0, true, false}, // past the page: the default size
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("one").Build();
+        SC_SectionProperties properties;
+        WrdSectionProperties& w = *properties.getVeltrixObject();
+        w.setTopMargin(c.top);
+        w.setBottomMargin(c.bottom);
+        const uint32_t index = doc->SectionPropertyTable().Attach(properties);
+        doc->SectionList().GetSectionForSectionNum(1)->SetOriginalPropertiesIndex(index);
+        SC_DomAdapter adapter(*doc);
+        ZV_SectionProperties got;
+        adapter.GetSectionProperties(0, got);
+        const std::string name = std::to_string(c.top) + " " + std::to_string(c.bottom);
+        EXPECT_EQ(c.pageTop, got.pageProperties.topMargin) << name;
+        EXPECT_EQ(c.pageBottom, got.pageProperties.bottomMargin) << name;
+        EXPECT_EQ(c.exactTop, got.pageProperties.topMarginExact) << name;
+        EXPECT_EQ(c.exactBottom, got.pageProperties.bottomMarginExact) << name;
+    }
+}
+
 TEST(SC_RichTextProviderSelector, HeaderAndFooterSelection)
 {
     std::unique_ptr<Scribent_DOM> doc =

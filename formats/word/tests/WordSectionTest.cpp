@@ -131,7 +131,10 @@ TEST(WordSectionModifiers, AppliedAndWritten)
                     s.isPageBorderDepthOverridden();
          }},
         {{0x44, 0x70, 0x70, 0x11, 0x01, 0x00}, [](const Sep& s) { return s.getPageNumberStart() == 70000; }},
-        {{0x23, 0x90, 0x30, 0xF8}, [](const Sep& s) { return s.getTopMargin() == 0xF830; }},
+        // The top and bottom margins are signed: a negative one is kept.
+        {{0x23, 0x90, 0x30, 0xF8}, [](const Sep& s) { return s.getTopMargin() == -2000; }},
+        {{0x24, 0x90, 0x60, 0xFA}, [](const Sep& s) { return s.getBottomMargin() == -1440; }},
+        {{0x24, 0x90, 0xFF, 0x7F}, [](const Sep& s) { return s.getBottomMargin() == 32767; }},
         {{0x0F, 0xB0, 0x30, 0xF8}, [](const Sep& s) { return s.getPageNumberHorizontalPosition() == -2000; }},
         // The line pitch is signed too.
         {{0x31, 0x90, 0xF4, 0xFF}, [](const Sep& s) { return s.getLinePitch() == -12; }},
@@ -170,6 +173,8 @@ TEST(WordSectionModifiers, AppliedAndWritten)
         std::string bytes;
     } outs[] = {
         {[](Sep& t) { t.setTopMargin(1440); }, "23 90 A0 05"},
+        {[](Sep& t) { t.setTopMargin(-2000); }, "23 90 30 F8"},
+        {[](Sep& t) { t.setBottomMargin(-1440); }, "24 90 60 FA"},
         {[](Sep& t) { t.setRevisionMark(1); }, "39 32 01 27 D2 07 01 00 00 00 00 00 00"},
         {[](Sep& t) { t.setFootnoteStartNumber(3); }, "3F 50 03 00"},
         {[](Sep& t) { t.setLinePitch(-12); }, "31 90 F4 FF"},
@@ -272,8 +277,8 @@ TEST(WordSectionModifiers, RandomSetsRoundTrip)
             s.setPageBorderOffsetFrom(static_cast<int32_t>(r() % 8));
         },
         [&](Sep& s) {
-            s.setTopMargin(u16());
-            s.setBottomMargin(u16());
+            s.setTopMargin(s16());
+            s.setBottomMargin(s16());
             s.setLeftMargin(u16());
             s.setRightMargin(u16());
             s.setGutterWidth(u16());

@@ -1344,6 +1344,35 @@ TEST(DocxSections, SavedAsDocKeepPagesMarginsAndColumns)
     EXPECT_EQ(read, listing(*fromDoc));
 }
 
+// Negative top and bottom margins (exact margins) keep their sign read
+// from a package, saved as a .doc and read back, and written again as a
+// package.
+TEST(DocxSections, NegativeMarginsKeepTheirSignThroughADoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxnegmargins");
+    const std::string in = Package(dir, "in.docx",
+                                   "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:sectPr><w:pgSz w:w=\"12240\" "
+                                   "w:h=\"15840\"/><w:pgMar w:top=\"-1440\" w:right=\"1800\" w:bottom=\"-900\" "
+                                   "w:left=\"1800\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>");
+    const auto margins = [](Scribent_DOM& document) {
+        const SC_SectionProperties& p = *SC_SectionPropsRetriever::GetProperties(
+            document, static_cast<const SC_Section&>(**document.SectionList().begin()));
+        return std::to_string(p.getTopMargin()) + " " + std::to_string(p.getBottomMargin());
+    };
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    EXPECT_EQ("-1440 -900", margins(*document));
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/margins.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ("-1440 -900", margins(*fromDoc));
+    const std::string out = dir + "/fromdoc.docx";
+    Save(*fromDoc, out, std::string());
+    const std::vector<std::string> written = SavedSections(out);
+    ASSERT_EQ(1u, written.size());
+    EXPECT_NE(std::string::npos, written[0].find("w:top=\"-1440\"")) << written[0];
+    EXPECT_NE(std::string::npos, written[0].find("w:bottom=\"-900\"")) << written[0];
+}
+
 // Each piece of the headers story, six a section in the story's order
 // (even header, odd header, even footer, odd footer, first header, first
 // footer), as text: paragraph and cell marks as "|", field marks as "{",

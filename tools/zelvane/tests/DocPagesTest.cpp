@@ -289,6 +289,42 @@ TEST(DocPages, ContextualSpacingMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A negative top margin is that margin exactly (its size, which the header
+// does not push), in a .docx python-docx makes (exact_margin_check.py) with
+// a top margin of -2880 twips and in the .doc LibreOffice saves from it with
+// its top margin set to -2880 too: the first body line's baseline that
+// doc-render draws is LibreOffice's within 1.5 points (it stood at 72 points,
+// the default margin, against LibreOffice's 144 points below the top).
+TEST(DocPages, NegativeTopMarginMatchesLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-exactmargin");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/exact_margin_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string docx = dir + "/margins.docx", doc = dir + "/margins.doc";
+    ASSERT_EQ(docx + "\n", made.out);
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, docx}, dir));
+    const HostResult patched = runProgram(ZV_PYTHON, {script, "patch", doc});
+    ASSERT_EQ("patched 1\n", patched.out) << patched.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", docx}, dir));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-doc", doc}, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"margins.docx ", "margins.doc "})
+    {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(std::string::npos, at) << name << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" first=same ")) << line;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The paragraphs of a styled table's cells in a .docx python-docx makes
 // (table_style_check.py): "Table Grid" asks for no space after and single
 // lines, a cell paragraph's own style and its own spacing come above that.
