@@ -51,9 +51,13 @@ def opens(display, authority):
 
 
 def socket_inode(number):
-    """The inode of a display's socket file, or None."""
+    """Which file a display's socket is: its inode and the time it was made
+    (a list, as JSON keeps it), or None. The inode alone does not tell: a
+    file system hands a freed inode to the next file made, and another
+    check's server may make the next socket of the same number."""
     try:
-        return os.stat("/tmp/.X11-unix/X%s" % number).st_ino
+        st = os.stat("/tmp/.X11-unix/X%s" % number)
+        return [st.st_ino, st.st_ctime_ns]
     except OSError:
         return None
 
@@ -126,7 +130,8 @@ def left_behind(info):
         holder = lock_holder(number)
         mine = ["/tmp/.X%s-lock" % number] if holder == info["server"] else []
         # Another check's server may take the number as soon as this one has
-        # ended, with a socket of its own (which may even reuse the inode):
+        # ended, with a socket of its own (which may even reuse the inode, and
+        # whose lock may already be gone again if that server was killed):
         # only the same socket file, with no other live server's lock, is ours.
         other = holder and holder != info["server"] and alive(holder)
         if not other and info["socket"] is not None and socket_inode(number) == info["socket"]:
