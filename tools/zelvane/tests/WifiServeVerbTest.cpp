@@ -166,11 +166,7 @@ std::vector<std::string> uploadFiles(const std::string& folder)
 // removes it.
 TEST(WifiServeVerb, AKilledServersUploadFileGoesAtTheNextStart)
 {
-    if (access("/usr/bin/curl", X_OK) != 0) {
-        if (getenv("CI"))
-            FAIL() << "curl is missing (tools/setup installs it)";
-        GTEST_SKIP() << "curl is missing";
-    }
+    ZV_REQUIRE_TOOL("curl");
     const std::string dir = zvtest::makeTempDir("wifiserve");
     const std::string root = dir + "/root";
     mkdir(root.c_str(), 0700);
