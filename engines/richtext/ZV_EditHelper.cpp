@@ -77,6 +77,11 @@ std::vector<ZV_CursorSelection> ZV_EditHelper::UpdateTextRangeForRemoval(DeleteT
                 break;
             c = end;
         }
+        // Typed text over cells that hold nothing goes into the first of
+        // them: the whole selection would take their end marks, and with
+        // them the cells, and the text would be lost.
+        if (replacement && out.empty())
+            out.push_back(range(static_cast<int>(s.Lower()), static_cast<int>(s.Lower()), size));
         return out;
     }
     if (!u.IsInTable(c) && u.IsInTable(d))

@@ -8,6 +8,7 @@
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,44 @@ TEST(ZV_EditHelper, RemovalInTables)
     Edited empty(zvwp::DocumentBuilder().Table({{"a", "", "c"}}).Paragraph("z"));
     empty.manager.selection() = ZV_CursorSelection(0, 5, 7);
     EXPECT_EQ("0-1 3-4", empty.ranges());
+}
+
+// Typing over selected cells that hold nothing but their end marks: the text
+// goes into the first of them and every cell stays.
+TEST(ZV_EditHelper, TypingOverEmptyCells)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned anchor;
+        unsigned cursor;
+        const char* text;
+    };
+    // "a|" (0-1), then two empty cells (marks at 2 and 3), "z|" after.
+    const Case cases[] = {
+        {"one empty cell", 2, 3, "a\nQ\n\nz\n"},
+        {"two empty cells", 2, 4, "a\nQ\n\nz\n"},
+        {"backwards over both", 4, 2, "a\nQ\n\nz\n"},
+    };
+    for (const Case& c : cases)
+    {
+        Edited e(zvwp::DocumentBuilder().Table({{"a", "", ""}}).Paragraph("z"));
+        e.manager.SetSelection(c.anchor, c.cursor);
+        ASSERT_TRUE(e.helper.IsRangeReplacementAllowed()) << c.name;
+        const ZV_CursorSelection range = e.helper.GetCharRangeForReplacement();
+        EXPECT_EQ(ZV_CursorSelection(2, 2, 6), range) << c.name;
+        CsString q;
+        const unsigned short unit = 'Q';
+        q.append(&unit, 1);
+        ORX::SC_Operations::SC_InsertText()(*e.doc, 0, ORX::SCEngine::SC_CursorRange(range.Lower(), range.Upper()),
+                                            ORX::SCEngine::SC_CharUpdateProps(), q);
+        EXPECT_EQ(c.text, zvwp::StoryText(e.doc->GetStory(0))) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*e.doc)) << c.name;
+    }
+    // Deleting them still removes nothing.
+    Edited e(zvwp::DocumentBuilder().Table({{"a", "", ""}}).Paragraph("z"));
+    e.manager.SetSelection(2, 4);
+    EXPECT_EQ("", e.ranges());
 }
 
 // "one two|" (0-7), "three four five|" (8-23): word and paragraph moves.

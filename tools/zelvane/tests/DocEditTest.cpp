@@ -272,7 +272,7 @@ TEST(DocEdit, CellSelectionsAgreeWithLibreOffice)
     ASSERT_FALSE(dir.empty());
     const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/cells/";
     const std::string uno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
-    const std::vector<std::string> names = {"rows_delete", "cells_delete", "type_over", "keys_rows"};
+    const std::vector<std::string> names = {"rows_delete", "cells_delete", "type_over", "keys_rows", "type_over_empty"};
     std::vector<std::string> args = {uno, "cells", data + "cells.doc", dir};
     for (const std::string& name : names)
     {

@@ -198,13 +198,20 @@ void PointView::setSlideViewAreaRatioWithAreaFrame(const pg::Rect& r)
     m_slideView->setSlideAreaRatio(pf::Size{std::min(r.w / w, 1.0), std::min(r.h / h, 1.0)});
 }
 
+double PointView::layoutKeyboardHeight() const
+{
+    if (!m_viewControllerOutlet)
+        return 0;
+    return m_viewControllerOutlet->isKeyboardWillBeShown() ? m_viewControllerOutlet->futureKeyboardHeight()
+                                                           : m_viewControllerOutlet->keyboardHeight();
+}
+
 void PointView::applySlideArea(bool firstLayout)
 {
     if (!m_controller || !m_slideScrollView || !m_slideView)
         return;
     const pg::Rect f = static_cast<pf::View&>(*m_slideScrollView).frame();
-    const double keyboard = m_viewControllerOutlet ? m_viewControllerOutlet->keyboardHeight() : 0;
-    const pg::Rect a = calcSlideAreaFrame(f, keyboard);
+    const pg::Rect a = calcSlideAreaFrame(f, layoutKeyboardHeight());
     if (a.w < 1 || a.h < 1)
         return;
     m_slideScrollView->setContentSize(pf::Size{std::max(f.w, a.w + 2 * a.x), std::max(f.h, a.h + 2 * a.y)});

@@ -191,6 +191,9 @@ private:
     // The slide area for the scroll view's current frame given to the slide
     // view, the content size set.
     void applySlideArea(bool firstLayout);
+    // The keyboard height the slide area makes room for: the coming
+    // keyboard's while it is on its way, so that the slide keeps its size.
+    double layoutKeyboardHeight() const;
     // The slide view's slide area in the scroll view's content coordinates
     // (with any transform on the slide view).
     pg::Rect slideAreaInScrollView() const;

@@ -375,8 +375,7 @@ void PointView::zoomToSelectedShape()
     if (!m_slideScrollView || !m_slideView || !m_controller)
         return;
     const pg::Rect f = static_cast<pf::View&>(*m_slideScrollView).frame();
-    const double k = m_viewControllerOutlet ? std::trunc(m_viewControllerOutlet->keyboardHeight()) : 0;
-    const pg::Rect a = calcSlideAreaFrame(f, k);
+    const pg::Rect a = calcSlideAreaFrame(f, std::trunc(layoutKeyboardHeight()));
     PrezmoShapeController* shape =
         m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
     if (!shape || a.w < 1 || a.h < 1)

@@ -169,6 +169,10 @@ public:
     bool fileHasChanged() const { return m_fileHasChanged; }
     double keyboardHeight() const { return m_keyboardHeight; }
     void setKeyboardHeight(double h) { m_keyboardHeight = h; }
+    // The height of a keyboard on its way (isKeyboardWillBeShown), before
+    // keyboardHeight has it; a screen that is not told it ahead has only
+    // the keyboard's height.
+    virtual double futureKeyboardHeight() const { return m_keyboardHeight; }
     PointView* pointViewOutlet() const { return m_pointView.get(); }
     Toolbar* toolbarOutlet() const { return m_toolbar.get(); }
     pf::NavigationBar* navigationBarOutlet() const { return m_navigationBar.get(); }

@@ -138,7 +138,7 @@ public:
     // Where a show shrinks back into: the slide area as the orientation the
     // show ends in lays it out (the show may have turned).
     pg::Rect leaveSlideShowRect(const pg::Rect& r) const override;
-    double futureKeyboardHeight() const { return m_futureKeyboardHeight; }
+    double futureKeyboardHeight() const override { return m_futureKeyboardHeight; }
     int keyboardState() const { return m_phoneKeyboardState; }
     bool isEditModeAppearanceAnimationInProgress() const override { return m_isEditModeAppearanceAnimationInProgress; }
     bool shouldRestoreEditStateOnRotation() const { return m_shouldRestoreEditStateOnRotation; }

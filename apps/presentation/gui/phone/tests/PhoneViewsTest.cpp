@@ -188,6 +188,44 @@ TEST_F(PhoneLayout, EditingEndedWithTheKeyboardUpRefitsTheSlide)
     EXPECT_EQ(std::vector<double>({back.x, back.y, back.w, back.h}), std::vector<double>({fitted.x, fitted.y, fitted.w, fitted.h}));
 }
 
+TEST_F(PhoneLayout, ZoomForEditingKeepsTheFittedSlideUnderTheKeyboard)
+{
+    // Text editing zooms in on its shape while the keyboard is on its way:
+    // the zoom is counted from the slide as fitted without the keyboard, so
+    // with the keyboard up the slide is the fitted one times the zoom. On a
+    // phone's screen the fitted slide is as high as the slide room allows;
+    // taken before the keyboard's height was known, the room under the
+    // keyboard made it smaller.
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    const auto keyboard320 = [](const char* name) {
+        pf::Value::Dictionary info;
+        info[pf::KeyboardFrameEndUserInfoKey] = pf::valueWithRect(pg::Rect{0, 480 - 216, 320, 216});
+        info[pf::KeyboardAnimationDurationUserInfoKey] = pf::Value(0.25);
+        return pf::Notification{name, nullptr, pf::Value(info)};
+    };
+    open(prezmo_screen_test::kShapes);
+    rOza_PrezmoViewController& s = phoneScreen();
+    const pg::Rect fitted = screen->pointViewOutlet()->slideArea();
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(0, true));
+    settle();
+    ShapeEditView* edit = screen->pointViewOutlet()->slideView()->editView();
+    ASSERT_TRUE(edit);
+    edit->startTextEditingInPos(0);
+    s.keyboardWillBeShown(keyboard320("KeyboardWillShow"));
+    clock.advance(1);
+    settle();
+    s.keyboardWasShown(keyboard320("KeyboardDidShow"));
+    clock.advance(1);
+    settle();
+    const double zoom = screen->pointViewOutlet()->getZoom();
+    ASSERT_GT(zoom, 1.0);
+    const pg::Rect area = screen->pointViewOutlet()->slideArea();
+    EXPECT_NEAR(area.w / zoom, fitted.w, 1.5);
+    EXPECT_NEAR(area.h / zoom, fitted.h, 1.5);
+}
+
 TEST_F(PhoneLayout, ThumbnailMaskFollowsTheDeleteButton)
 {
     open(prezmo_screen_test::kShapes);
