@@ -8,6 +8,7 @@
 // rows and columns inserted and deleted since the load.
 #include "foundation/engine/zvstring.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
+    // The areas of the filters of the sheet's tables into the layout, and
+    // the text of each table part into texts, by the id of its
+    // relationship.
     static void ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                                  const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
-                                 TB_Engine::SheetFeatures& layout);
+                                 TB_Engine::SheetFeatures& layout, std::map<ORX::zvstring, std::string>& texts);
 
     // The comments part's text (UTF-8) with each comment's cell moved by
     // the edits, in order; a comment whose cell an edit deleted goes. The
@@ -40,6 +44,15 @@ public:
     // row and column, and its box's anchor by as much); the shape of a
     // deleted note goes. Other shapes stay as they are.
     static std::string MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+    // A table part's text moved by the edits, in order: its area, its
+    // filter's and sort state's areas and its filtered columns; a column
+    // inserted inside it gets a column entry of its own (a new id, the
+    // first free name "ColumnN"), a deleted one's entry goes. A table whose
+    // header row was deleted keeps its body without a header and filter,
+    // one whose totals row was, without totals. False when the table goes:
+    // the edits deleted its whole area or every row of its body. A part
+    // that is no table stays as it is.
+    static bool MoveTable(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
 };
 
 } // namespace XlsXFilter
