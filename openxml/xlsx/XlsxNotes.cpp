@@ -3,6 +3,7 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "foundation/xml/XmlName.h"
@@ -758,6 +759,250 @@ bool XlsxNotes::MoveTable(std::string& part, const std::vector<TB_Engine::SheetL
         if (e.count > 0 && e.first >= 0 && !moveTableOnce(part, e))
             return false;
     return true;
+}
+
+namespace {
+
+// An attribute's value with its character references and the five named
+// ones read, as UTF-16.
+zvstring attributeText(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i)
+    {
+        const size_t end = value[i] == '&' ? value.find(';', i) : std::string::npos;
+        if (end == std::string::npos || end - i > 10)
+        {
+            out.push_back(value[i]);
+            continue;
+        }
+        const std::string entity = value.substr(i + 1, end - i - 1);
+        static const std::pair<const char*, char> named[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        bool read = false;
+        for (const auto& n : named)
+            if (entity == n.first)
+            {
+                out.push_back(n.second);
+                read = true;
+            }
+        if (!read && entity.size() > 1 && entity[0] == '#')
+        {
+            const bool hex = entity[1] == 'x' || entity[1] == 'X';
+            const std::string digits = entity.substr(hex ? 2 : 1);
+            char* stop = nullptr;
+            const unsigned long code = digits.empty() ? 0 : std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
+            if (stop && *stop == 0 && code > 0 && code <= 0x10FFFF)
+            {
+                // UTF-8 of the code point.
+                if (code < 0x80)
+                    out.push_back(static_cast<char>(code));
+                else if (code < 0x800)
+                {
+                    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                else if (code < 0x10000)
+                {
+                    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                else
+                {
+                    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                read = true;
+            }
+        }
+        if (!read)
+        {
+            out.push_back(value[i]);
+            continue;
+        }
+        i = end;
+    }
+    return ORX::FromUtf8(out);
+}
+
+bool sameName(const zvstring& a, const zvstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const auto lower = [](unsigned short c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool tableNameUnit(unsigned short c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '\\' || c >= 0x80;
+}
+
+// A column's name in a structured reference, its escapes ("'[", "']",
+// "'#", "''") read.
+zvstring columnName(const zvstring& text)
+{
+    zvstring out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\'' && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// Where the bracket opened at open closes (its escapes and nested
+// brackets passed); npos when it does not.
+size_t closingBracket(const zvstring& text, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i)
+    {
+        if (text[i] == '\'')
+            ++i;
+        else if (text[i] == '[')
+            ++depth;
+        else if (text[i] == ']' && --depth == 0)
+            return i;
+    }
+    return zvstring::npos;
+}
+
+// The columns a structured reference's brackets name: the text inside its
+// outer brackets is one column, an item ("#All"), or items in brackets.
+std::vector<zvstring> referencedColumns(const zvstring& inside)
+{
+    std::vector<zvstring> columns;
+    size_t first = 0;
+    while (first < inside.size() && inside[first] == ' ')
+        ++first;
+    if (first == inside.size())
+        return columns;
+    if (inside[first] != '[')
+    {
+        if (inside[first] != '#')
+            columns.push_back(columnName(inside));
+        return columns;
+    }
+    for (size_t i = first; i < inside.size(); ++i)
+    {
+        if (inside[i] != '[')
+            continue;
+        const size_t close = closingBracket(inside, i);
+        if (close == zvstring::npos)
+            break;
+        const zvstring item = inside.substr(i + 1, close - i - 1);
+        if (!item.empty() && item[0] != '#')
+            columns.push_back(columnName(item));
+        i = close;
+    }
+    return columns;
+}
+
+} // namespace
+
+bool XlsxNotes::LossOfTable(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                            TableLoss& loss)
+{
+    loss = TableLoss();
+    const PartElement table = findElement(part, "table", 0, part.size());
+    TB_Engine::TSheetArea area;
+    if (!table.found() || !parseArea(attributeOf(part, table, "ref"), area))
+        return false;
+    loss.name = attributeText(attributeOf(part, table, "displayName"));
+    if (loss.name.empty())
+        loss.name = attributeText(attributeOf(part, table, "name"));
+    std::string moved = part;
+    if (!MoveTable(moved, edits))
+    {
+        loss.whole = true;
+        return !loss.name.empty();
+    }
+    const PartElement columns = findElement(part, "tableColumns", table.close, table.end);
+    if (!columns.found())
+        return false;
+    const std::vector<PartElement> list = findElements(part, "tableColumn", columns.close, columns.end);
+    if (list.size() != static_cast<size_t>(area.lastColumn - area.firstColumn + 1))
+        return false;
+    for (size_t j = 0; j < list.size(); ++j)
+    {
+        int column = area.firstColumn + static_cast<int>(j);
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (e.rows || e.count <= 0 || e.first < 0 || TB_Engine::ShiftLine(column, e, kPartLastColumn));
+        if (!kept)
+            loss.columns.push_back(attributeText(attributeOf(part, list[j], "name")));
+    }
+    return !loss.name.empty() && !loss.columns.empty();
+}
+
+bool XlsxNotes::BreakTableReferences(zvstring& formula, const std::vector<TableLoss>& losses)
+{
+    if (losses.empty())
+        return false;
+    zvstring out;
+    bool changed = false;
+    size_t i = 0;
+    while (i < formula.size())
+    {
+        const unsigned short c = formula[i];
+        if (c == '"' || c == '\'')
+        {
+            // A text or a quoted sheet name, whose doubled quotes stay in it.
+            size_t end = i + 1;
+            while (end < formula.size() && !(formula[end] == c && (end + 1 >= formula.size() || formula[end + 1] != c)))
+                end += formula[end] == c ? 2 : 1;
+            end = std::min(end + 1, formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        if (!tableNameUnit(c) || (i > 0 && (tableNameUnit(formula[i - 1]) || formula[i - 1] == ']')))
+        {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < formula.size() && tableNameUnit(formula[end]))
+            ++end;
+        const size_t close = end < formula.size() && formula[end] == '[' ? closingBracket(formula, end) : zvstring::npos;
+        const TableLoss* lost = nullptr;
+        if (close != zvstring::npos)
+            for (const TableLoss& loss : losses)
+                if (sameName(loss.name, formula.substr(i, end - i)))
+                    lost = &loss;
+        bool broken = lost && lost->whole;
+        if (lost && !broken)
+            for (const zvstring& column : referencedColumns(formula.substr(end + 1, close - end - 1)))
+                for (const zvstring& gone : lost->columns)
+                    broken = broken || sameName(column, gone);
+        if (broken)
+        {
+            out += zvstring(L"#REF!");
+            changed = true;
+            i = close + 1;
+            continue;
+        }
+        // Another table's brackets go as they are: their escapes are no
+        // quotes.
+        const size_t to = close != zvstring::npos ? close + 1 : end;
+        out.append(formula, i, to - i);
+        i = to;
+    }
+    if (changed)
+        formula = out;
+    return changed;
 }
 
 std::string XlsxNotes::MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)

@@ -53,6 +53,26 @@ public:
     // the edits deleted its whole area or every row of its body. A part
     // that is no table stays as it is.
     static bool MoveTable(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+
+    // What edits took of a table: the whole table, or the names of the
+    // columns deleted (of those the part held), each as the table's
+    // references in formulas name it.
+    struct TableLoss
+    {
+        ORX::zvstring name;
+        bool whole = false;
+        std::vector<ORX::zvstring> columns;
+    };
+    // What the edits take of the table part's table; false when nothing
+    // (or the part is no table).
+    static bool LossOfTable(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                            TableLoss& loss);
+    // A formula's references to the tables and columns lost ("T[a]",
+    // "T[[#This Row],[a]]", "T[[a]:[b]]", any reference to a table gone)
+    // as #REF!, as a reference to deleted cells becomes; names compared
+    // without regard to case, texts in quotes left as they are. Whether any
+    // was.
+    static bool BreakTableReferences(ORX::zvstring& formula, const std::vector<TableLoss>& losses);
 };
 
 } // namespace XlsXFilter

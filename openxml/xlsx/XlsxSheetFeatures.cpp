@@ -1496,6 +1496,24 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
         to = TB_Engine::TCell::MakeKey(row, column);
         return true;
     };
+    // The tables and columns the edits of any sheet took: the kept
+    // formulas' references to them break.
+    std::vector<XlsxNotes::TableLoss> losses;
+    const TB_Engine::CWorkbook& workbook = sheet.Workbook();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
+        const SheetOpaqueFilterData* own =
+            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
+        if (!own || other->Features().edits.empty())
+            continue;
+        for (const auto& table : own->tables)
+        {
+            XlsxNotes::TableLoss loss;
+            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
+                losses.push_back(std::move(loss));
+        }
+    }
     std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
     for (const auto& kept : record.formulas)
     {
@@ -1519,6 +1537,7 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
         if (!copy.f.Text().empty())
         {
             RenameSheets(copy.f.Text(), renames);
+            XlsxNotes::BreakTableReferences(copy.f.Text(), losses);
             movedFormulaText(copy.f.Text(), edits, name);
             std::u16string text(copy.f.Text().begin(), copy.f.Text().end());
             if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))

@@ -1037,6 +1037,27 @@ TEST(ShiftSheetFeatures, FiltersFormatsAndFormulasMove)
         EXPECT_EQ(k.after, describe(f)) << (k.edit.rows ? "rows " : "columns ") << k.edit.deletion << " "
                                         << k.edit.first << "+" << k.edit.count;
     }
+    // A table's filter over B2:D9 moves as the autofilter, but goes with
+    // the table's header row: the table keeps its body without a header.
+    const struct
+    {
+        SheetLineEdit edit;
+        const char* after;
+    } tables[] = {
+        {{true, false, 0, 2}, "3,1:10,3"}, {{true, false, 4, 1}, "1,1:9,3"}, {{true, true, 2, 1}, "1,1:7,3"},
+        {{true, true, 1, 1}, ""},          {{true, true, 0, 10}, ""},         {{false, true, 2, 1}, "1,1:8,2"},
+    };
+    for (const auto& k : tables)
+    {
+        SheetFeatures f;
+        f.tableFilters.push_back({1, 8, 1, 3});
+        ShiftSheetFeatures(f, k.edit, u"Edit");
+        std::string after;
+        for (const TSheetArea& a : f.tableFilters)
+            after += std::to_string(a.firstRow) + "," + std::to_string(a.firstColumn) + ":" + std::to_string(a.lastRow) +
+                     "," + std::to_string(a.lastColumn);
+        EXPECT_EQ(k.after, after) << k.edit.rows << k.edit.deletion << " " << k.edit.first << "+" << k.edit.count;
+    }
 }
 
 // The edit moves the sheet's features, undo brings them back, redo moves
