@@ -522,7 +522,7 @@ void moveSortState(std::string& text, size_t from, size_t to, const AreaMove& ed
             text.erase(conditions[i].start, conditions[i].end - conditions[i].start);
     }
     const PartElement again = findElement(text, "sortState", sort.start, std::string::npos);
-    if (!kept || !moveRef(text, again, edit))
+    if (again.found() && (!kept || !moveRef(text, again, edit)))
         text.erase(again.start, again.end - again.start);
 }
 
@@ -648,8 +648,8 @@ bool moveTableOnce(std::string& text, const TB_Engine::SheetLineEdit& edit)
         moveSortState(text, filter.close, filter.end, inner);
         const PartElement again = findElement(text, "autoFilter", table.close, std::string::npos);
         TB_Engine::TSheetArea filtered;
-        const bool own = parseArea(attributeOf(text, again, "ref"), filtered);
-        if (headerNow == 0 || !moveRef(text, again, inner))
+        const bool own = again.found() && parseArea(attributeOf(text, again, "ref"), filtered);
+        if (again.found() && (headerNow == 0 || !moveRef(text, again, inner)))
             text.erase(again.start, again.end - again.start);
         else if (own && !edit.rows)
         {
@@ -661,8 +661,10 @@ bool moveTableOnce(std::string& text, const TB_Engine::SheetLineEdit& edit)
             const std::vector<PartElement> kept = findElements(text, "filterColumn", moved.close, moved.end);
             for (size_t i = kept.size(); i-- > 0;)
             {
+                // One whose number is out of the area's range stays.
                 int id = 0;
-                if (!smallNumber(attributeOf(text, kept[i], "colId"), id))
+                if (!smallNumber(attributeOf(text, kept[i], "colId"), id) ||
+                    id > filtered.lastColumn - filtered.firstColumn)
                     continue;
                 int column = filtered.firstColumn + id;
                 if (TB_Engine::ShiftLine(column, edit, kPartLastColumn) && column >= now.firstColumn &&
@@ -674,12 +676,14 @@ bool moveTableOnce(std::string& text, const TB_Engine::SheetLineEdit& edit)
         }
     }
     table = findElement(text, "table", 0, text.size());
-    if (headerGone)
+    if (table.found() && headerGone)
         setAttribute(text, table, "headerRowCount", "0");
-    if (totalsGone)
+    table = findElement(text, "table", 0, text.size());
+    if (table.found() && totalsGone)
         setAttribute(text, table, "totalsRowCount", "0");
     table = findElement(text, "table", 0, text.size());
-    setAttribute(text, table, "ref", areaName(area));
+    if (table.found())
+        setAttribute(text, table, "ref", areaName(area));
     return true;
 }
 

@@ -501,6 +501,11 @@ TEST(SheetFeaturesTranslators, TablePartsMoveAsText)
             EXPECT_EQ(k.moved, text) << k.edit.rows << k.edit.deletion << k.edit.first << " " << k.edit.count;
     }
 
+    // A filtered column's number out of the area's range stays.
+    std::string odd = part("B2:C4", "", filter("B2:C4", kept(7)), "", columns("2", a + b));
+    EXPECT_TRUE(XlsxNotes::MoveTable(odd, {{false, true, 2, 1}}));
+    EXPECT_EQ(part("B2:B4", "", filter("B2:B4", kept(7)), "", columns("1", a)), odd);
+
     // Any prefix; edits in order; a part that names no area stays.
     std::string prefixed = "<x:table xmlns:x=\"m\" ref=\"A1:B3\"><x:autoFilter ref=\"A1:B3\"/><x:tableColumns count=\"2\">"
                            "<x:tableColumn id=\"1\" name=\"p\"/><x:tableColumn id=\"7\" name=\"q\"/></x:tableColumns></x:table>";
