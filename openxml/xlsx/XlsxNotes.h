@@ -4,8 +4,9 @@
 // text) and whether each note is shown, from the VML drawing that shows
 // them; and the areas of its tables' filters, from their table parts. A part
 // that does not parse leaves what it would have given out; the parts
-// themselves go back into an .xlsx save as they were, the notes' moved by the
-// rows and columns inserted and deleted since the load.
+// themselves go back into an .xlsx save as they were, the notes and the
+// tables moved by the rows and columns inserted and deleted since the load
+// (and the formulas' references to the tables they took broken).
 #include "foundation/engine/zvstring.h"
 
 #include <map>
