@@ -1003,7 +1003,8 @@ TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
 
 // A table of an .xlsx moves with the rows and columns inserted and deleted
 // since the load, as openpyxl and LibreOffice read the saved file: its
-// area, its filter's area and its columns (an inserted one named Column1);
+// area, its filter's area and its columns (an inserted one named Column1,
+// in its header cell too);
 // one whose body or whole area went is gone, as are a removed sheet's
 // tables, and one whose header row went keeps its body without a header;
 // formulas' references to a table or column gone become #REF!.
@@ -1040,23 +1041,23 @@ TEST(SheetEdit, TablesFollowInsertedAndDeletedLines)
     } cases[] = {
         {"inside", "select 4:4\ninsert-rows before\nactive A4\ntype in\nactive B4\ntype 1000\nselect C:C\ninsert-cols before\n",
          whole + "openpyxl Data Values A1:D10 filter=A1:D10 header=1 kind,value,Column1,more\n"
-                 "libreoffice Values A1:D10 header=1 filter=1\nF1 = 1181\nF2 = 1255\nF3 = 2550\n",
+                 "libreoffice Values A1:D10 header=1 filter=1 kind,value,Column1,more\nF1 = 1181\nF2 = 1255\nF3 = 2550\n",
          "F1 1181"},
         {"before", "select 1:2\ninsert-rows before\n",
          whole + "openpyxl Data Values A3:C11 filter=A3:C11 header=1 kind,value,more\n"
-                 "libreoffice Values A3:C11 header=1 filter=1\nE3 = 181\nE4 = 255\nE5 = 2550\n",
+                 "libreoffice Values A3:C11 header=1 filter=1 kind,value,more\nE3 = 181\nE4 = 255\nE5 = 2550\n",
          "E3 181"},
         {"shrunk", "select 4:4\ndelete-rows\nselect C:C\ndelete-cols\n",
          whole + "openpyxl Data Values A1:B8 filter=A1:B8 header=1 kind,value\n"
-                 "libreoffice Values A1:B8 header=1 filter=1\nD1 = 177\nD2 = 251\nD3 = #REF!\n",
+                 "libreoffice Values A1:B8 header=1 filter=1 kind,value\nD1 = 177\nD2 = 251\nD3 = #REF!\n",
          "D1 177"},
         {"renamed", "sheet rename 0 Data two\nselect A:A\ninsert-cols before\n",
          whole + "openpyxl Data two Values B1:D9 filter=B1:D9 header=1 kind,value,more\n"
-                 "libreoffice Values B1:D9 header=1 filter=1\nF1 = 181\nF2 = 255\nF3 = 2550\n",
+                 "libreoffice Values B1:D9 header=1 filter=1 kind,value,more\nF1 = 181\nF2 = 255\nF3 = 2550\n",
          "F1 181"},
         {"headless", "select 1:1\ndelete-rows\n",
          whole + "openpyxl Data Values A1:C8 filter=none header=0 kind,value,more\n"
-                 "libreoffice Values A1:C8 header=0 filter=0\nE1 = 255\nE2 = 2550\n",
+                 "libreoffice Values A1:C8 header=0 filter=0 \nE1 = 255\nE2 = 2550\n",
          nullptr},
         {"body", "select 2:9\ndelete-rows\n", "parts \nE1 = #REF!\n", nullptr},
         {"columns", "select A:C\ndelete-cols\n", "parts \nB1 = #REF!\nB2 = #REF!\nB3 = #REF!\n", nullptr},

@@ -7,7 +7,8 @@ formula cells after its own recalculation: lo_tables.py FILE... After
   openpyxl SHEET NAME REF filter=REF|none header=N COLUMN,COLUMN,...
   openpyxl SHEET autofilter REF             a sheet's own autofilter
   name SHEET-PLACE TEXT                     a _xlnm._FilterDatabase name
-  libreoffice NAME REF header=0|1 filter=0|1
+  libreoffice NAME REF header=0|1 filter=0|1 HEADER,HEADER,...   (the header
+                                           row's cells, when it has one)
   CELL = VALUE
 openpyxl's lines come sheet by sheet in the order of their tables,
 LibreOffice's sorted by name; LibreOffice's ranges without a name of their
@@ -66,7 +67,11 @@ def main(paths):
             if name.startswith("__"):
                 continue
             r = ranges.getByName(name)
-            print("libreoffice", name, area(r.DataArea), "header=%d" % r.ContainsHeader, "filter=%d" % r.AutoFilter)
+            a = r.DataArea
+            sheet = doc.Sheets.getByIndex(a.Sheet)
+            heads = [sheet.getCellByPosition(c, a.StartRow).getString() for c in range(a.StartColumn, a.EndColumn + 1)]
+            print("libreoffice", name, area(a), "header=%d" % r.ContainsHeader, "filter=%d" % r.AutoFilter,
+                  ",".join(heads) if r.ContainsHeader else "")
         sheet = doc.Sheets.getByIndex(0)
         doc.calculateAll()
         used = sheet.createCursor()
