@@ -773,12 +773,16 @@ bool XlsXArchive::readMember(const zvstring& part, std::string& text)
 }
 
 void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList& relationships,
+                                 const std::map<zvstring, std::string>& tables,
                                  const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
 {
     std::vector<zvstring> gone;
     for (const MsoxRelationshipPtr& r : relationships)
     {
-        if (!IsInternalOfType(r.get(), kTableRel) || !r->getId())
+        // The tables as the load read them, which decided the sheet's list
+        // of tables; a part it could not read stays as it is.
+        const auto read = IsInternalOfType(r.get(), kTableRel) && r->getId() ? tables.find(*r->getId()) : tables.end();
+        if (read == tables.end())
             continue;
         zvstring part;
         try
@@ -789,11 +793,7 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
         {
             continue;
         }
-        // A part that cannot be read whole stays as it is.
-        std::string text;
-        if (!readMember(part, text))
-            continue;
-        const std::string read = text;
+        std::string text = read->second;
         if (!XlsxNotes::MoveTable(text, edits))
         {
             // The sheet's list of tables left it out too.
@@ -802,7 +802,7 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
             DeleteOverrideByContentType(zvstring(L"/") + part);
             gone.push_back(*r->getId());
         }
-        else if (text != read)
+        else if (text != read->second)
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
     for (const zvstring& id : gone)
@@ -1459,7 +1459,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     // move the tables and the notes.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
                     if (!edits.empty())
-                        moveTableParts(p.part, kept, edits);
+                        moveTableParts(p.part, kept, record->tables, edits);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())
                         moveNotesParts(p.part, kept, edits);

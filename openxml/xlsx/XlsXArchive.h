@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +79,11 @@ private:
     // The member's bytes; false when it is missing or cannot be read whole.
     bool readMember(const ORX::zvstring& part, std::string& text);
     // The table parts that the sheet part's relationships name, rewritten
-    // with the tables moved by the edits; a table the edits removed goes,
-    // with its relationship.
+    // from their texts as read (tables, by relationship id) with the tables
+    // moved by the edits; a table the edits removed goes, with its
+    // relationship.
     void moveTableParts(const ORX::zvstring& sheetPart, ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                        const std::map<ORX::zvstring, std::string>& tables,
                         const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
     // The table parts of a sheet part that goes.
     void deleteTableParts(const ORX::zvstring& sheetPart);
