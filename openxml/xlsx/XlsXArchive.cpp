@@ -66,6 +66,7 @@ const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocume
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -384,7 +385,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         if (record->relationships)
         {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
-            XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features());
+            XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features(),
+                                        record->tables);
         }
     }
     else
@@ -758,6 +760,86 @@ void XlsXArchive::deletePart(const zvstring& part)
     DeleteFromTempFile(m_workingFolder + part);
 }
 
+bool XlsXArchive::readMember(const zvstring& part, std::string& text)
+{
+    std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
+    if (!stream)
+        return false;
+    std::vector<unsigned char> buffer(1 << 16);
+    int32_t n = 0;
+    while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
+        text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
+    return n == 0;
+}
+
+void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList& relationships,
+                                 const std::map<zvstring, std::string>& tables,
+                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
+{
+    std::vector<zvstring> gone;
+    for (const MsoxRelationshipPtr& r : relationships)
+    {
+        // The tables as the load read them, which decided the sheet's list
+        // of tables; a part it could not read stays as it is.
+        const auto read = IsInternalOfType(r.get(), kTableRel) && r->getId() ? tables.find(*r->getId()) : tables.end();
+        if (read == tables.end())
+            continue;
+        zvstring part;
+        try
+        {
+            part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        std::string text = read->second;
+        if (!XlsxNotes::MoveTable(text, edits))
+        {
+            // The sheet's list of tables left it out too.
+            deletePart(part);
+            deletePart(RelationshipsPartOf(part));
+            DeleteOverrideByContentType(zvstring(L"/") + part);
+            gone.push_back(*r->getId());
+        }
+        else if (text != read->second)
+            WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+    }
+    for (const zvstring& id : gone)
+        relationships.deleteById(id);
+}
+
+void XlsXArchive::deleteTableParts(const zvstring& sheetPart)
+{
+    MsoxRelationshipList relationships;
+    const zvstring rels = RelationshipsPartOf(sheetPart);
+    if (!memberExists(rels))
+        return;
+    try
+    {
+        ReadRelsFile(rels, relationships);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    for (const MsoxRelationshipPtr& r : relationships)
+    {
+        if (!IsInternalOfType(r.get(), kTableRel))
+            continue;
+        try
+        {
+            const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r->getTarget());
+            deletePart(part);
+            deletePart(RelationshipsPartOf(part));
+            DeleteOverrideByContentType(zvstring(L"/") + part);
+        }
+        catch (const CsException&)
+        {
+        }
+    }
+}
+
 void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationshipList& relationships,
                                  const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
 {
@@ -775,16 +857,9 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         {
             continue;
         }
-        std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
-        if (!stream)
-            continue;
-        std::string text;
-        std::vector<unsigned char> buffer(1 << 16);
-        int32_t n = 0;
-        while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
-            text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
         // A part that cannot be read whole stays as it is.
-        if (n < 0)
+        std::string text;
+        if (!readMember(part, text))
             continue;
         const std::string moved =
             comments ? XlsxNotes::MoveComments(text, edits) : XlsxNotes::MoveNotesDrawing(text, edits);
@@ -813,16 +888,9 @@ void XlsXArchive::moveChartParts()
             charts.push_back(entry.first.substr(1));
     for (const zvstring& part : charts)
     {
-        std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
-        if (!stream)
-            continue;
-        std::string text;
-        std::vector<unsigned char> buffer(1 << 16);
-        int32_t n = 0;
-        while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
-            text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
         // A part that cannot be read whole stays as it is.
-        if (n < 0)
+        std::string text;
+        if (!readMember(part, text))
             continue;
         if (XlsxSheetFeatures::MoveChartFormulas(text, edited))
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
@@ -1387,10 +1455,12 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         }
                         kept = present;
                     }
-                    WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     // Rows or columns inserted or deleted since the load
-                    // move the notes.
+                    // move the tables and the notes.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
+                    if (!edits.empty())
+                        moveTableParts(p.part, kept, record->tables, edits);
+                    WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())
                         moveNotesParts(p.part, kept, edits);
                 }
@@ -1448,6 +1518,9 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             if (o.worksheet || o.chart)
             {
                 const zvstring part = ResolveTarget(workbookPart, *o.relationship->getTarget());
+                // Its tables go with it: left behind, they would still
+                // claim their names in the workbook.
+                deleteTableParts(part);
                 deletePart(part);
                 deletePart(RelationshipsPartOf(part));
                 DeleteOverrideByContentType(zvstring(L"/") + part);

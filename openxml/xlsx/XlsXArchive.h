@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX {
@@ -74,6 +76,17 @@ private:
     void readWorkbookPart(const ORX::zvstring& part, std::list<SheetInfo>& sheets, bool keep);
     bool memberExists(const ORX::zvstring& part);
     void deletePart(const ORX::zvstring& part);
+    // The member's bytes; false when it is missing or cannot be read whole.
+    bool readMember(const ORX::zvstring& part, std::string& text);
+    // The table parts that the sheet part's relationships name, rewritten
+    // from their texts as read (tables, by relationship id) with the tables
+    // moved by the edits; a table the edits removed goes, with its
+    // relationship.
+    void moveTableParts(const ORX::zvstring& sheetPart, ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                        const std::map<ORX::zvstring, std::string>& tables,
+                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
+    // The table parts of a sheet part that goes.
+    void deleteTableParts(const ORX::zvstring& sheetPart);
     // The notes' parts (comments and VML drawing) that the sheet part's
     // relationships name, rewritten with the notes moved by the edits.
     void moveNotesParts(const ORX::zvstring& sheetPart, const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,

@@ -3,11 +3,13 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
@@ -15,7 +17,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace ORX {
@@ -93,6 +97,30 @@ bool readTarget(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheet
     catch (const CsException&)
     {
         root = XmlNode();
+        return false;
+    }
+}
+
+// The bytes of the part the relationship names; false when it is missing
+// or cannot be read whole.
+bool partBytes(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+               const ORX::OfficeOpenXML::MsoxRelationship& r, std::string& text)
+{
+    try
+    {
+        const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r.getTarget());
+        std::unique_ptr<ORX::minizip::ZipInputStream> stream(package.getReaderStream(part, false));
+        if (!stream)
+            return false;
+        std::vector<unsigned char> buffer(1 << 16);
+        int32_t n = 0;
+        while ((n = stream->ReadBytes(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0)
+            text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
+        return n == 0;
+    }
+    catch (const CsException&)
+    {
+        text.clear();
         return false;
     }
 }
@@ -341,18 +369,340 @@ bool moveNoteShape(std::string& block, const NoteEdits& edits)
     return true;
 }
 
+// An element of a part's text: where its start tag starts, where that
+// tag's ">" stands and where the element ends (past its end tag or "/>").
+struct PartElement
+{
+    size_t start = std::string::npos, close = std::string::npos, end = std::string::npos;
+    std::string name; // as written, with its prefix
+    bool found() const { return start != std::string::npos; }
+};
+
+// The ">" that ends the tag from at on, past quoted values; npos for none.
+size_t tagClose(const std::string& text, size_t at)
+{
+    for (char quote = 0; at < text.size(); ++at)
+    {
+        const char c = text[at];
+        if (quote)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return at;
+    }
+    return std::string::npos;
+}
+
+// The first element in text[from, to) whose local name is local, whatever
+// its prefix; none when it is missing or not closed.
+PartElement findElement(const std::string& text, const char* local, size_t from, size_t to)
+{
+    const std::string wanted(local);
+    for (size_t at = text.find('<', from); at != std::string::npos && at < to; at = text.find('<', at + 1))
+    {
+        size_t nameEnd = at + 1;
+        while (nameEnd < text.size() && !nameEnds(text[nameEnd]))
+            ++nameEnd;
+        const std::string name = text.substr(at + 1, nameEnd - at - 1);
+        const size_t colon = name.rfind(':');
+        if (name.empty() || name.compare(colon == std::string::npos ? 0 : colon + 1, std::string::npos, wanted) != 0)
+            continue;
+        PartElement e;
+        e.start = at;
+        e.name = name;
+        e.close = tagClose(text, nameEnd);
+        if (e.close == std::string::npos || e.close >= to)
+            return PartElement();
+        if (text[e.close - 1] == '/')
+        {
+            e.end = e.close + 1;
+            return e;
+        }
+        const std::string closing = "</" + name + ">";
+        const size_t end = text.find(closing, e.close);
+        if (end == std::string::npos || end + closing.size() > to)
+            return PartElement();
+        e.end = end + closing.size();
+        return e;
+    }
+    return PartElement();
+}
+
+// The elements of that name directly in text[from, to), in order.
+std::vector<PartElement> findElements(const std::string& text, const char* local, size_t from, size_t to)
+{
+    std::vector<PartElement> found;
+    for (PartElement e = findElement(text, local, from, to); e.found(); e = findElement(text, local, e.end, to))
+        found.push_back(e);
+    return found;
+}
+
+std::string attributeOf(const std::string& text, const PartElement& e, const char* name)
+{
+    const std::pair<size_t, size_t> at = attributeValue(text, e.start, e.close, name);
+    return at.first == std::string::npos ? std::string() : text.substr(at.first, at.second - at.first);
+}
+
+bool hasAttribute(const std::string& text, const PartElement& e, const char* name)
+{
+    return attributeValue(text, e.start, e.close, name).first != std::string::npos;
+}
+
+// Sets the attribute of the element's start tag, adding it where missing.
+void setAttribute(std::string& text, const PartElement& e, const char* name, const std::string& value)
+{
+    const std::pair<size_t, size_t> at = attributeValue(text, e.start, e.close, name);
+    if (at.first != std::string::npos)
+        text.replace(at.first, at.second - at.first, value);
+    else
+        text.insert(text[e.close - 1] == '/' ? e.close - 1 : e.close, std::string(" ") + name + "=\"" + value + "\"");
+}
+
+const int kPartLastRow = 1048575, kPartLastColumn = 16383;
+
+// An area's text in a part ("A1:C9", or one cell); false for anything else.
+bool parseArea(const std::string& text, TB_Engine::TSheetArea& area)
+{
+    const size_t colon = text.find(':');
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    if (!parseCellName(text.substr(0, colon), firstRow, firstColumn))
+        return false;
+    lastRow = firstRow;
+    lastColumn = firstColumn;
+    if (colon != std::string::npos && !parseCellName(text.substr(colon + 1), lastRow, lastColumn))
+        return false;
+    if (lastRow < firstRow || lastColumn < firstColumn || lastRow > kPartLastRow || lastColumn > kPartLastColumn)
+        return false;
+    area.firstRow = firstRow;
+    area.firstColumn = firstColumn;
+    area.lastRow = lastRow;
+    area.lastColumn = lastColumn;
+    return true;
+}
+
+std::string areaName(const TB_Engine::TSheetArea& area)
+{
+    const std::string first = cellName(area.firstRow, area.firstColumn);
+    if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn)
+        return first;
+    return first + ":" + cellName(area.lastRow, area.lastColumn);
+}
+
+// How an area in a table moves: false when it goes.
+typedef std::function<bool(TB_Engine::TSheetArea&)> AreaMove;
+
+// The element's ref attribute moved; false when its area went. One whose
+// ref is no area stays.
+bool moveRef(std::string& text, const PartElement& e, const AreaMove& move)
+{
+    TB_Engine::TSheetArea area;
+    if (!parseArea(attributeOf(text, e, "ref"), area))
+        return true;
+    if (!move(area))
+        return false;
+    setAttribute(text, e, "ref", areaName(area));
+    return true;
+}
+
+// A sort state's area and its conditions' areas moved; a condition whose
+// area went goes, and the sort state with its area or its last condition.
+void moveSortState(std::string& text, size_t from, size_t to, const AreaMove& edit)
+{
+    const PartElement sort = findElement(text, "sortState", from, to);
+    if (!sort.found())
+        return;
+    const std::vector<PartElement> conditions = findElements(text, "sortCondition", sort.close, sort.end);
+    bool kept = conditions.empty();
+    for (size_t i = conditions.size(); i-- > 0;)
+    {
+        if (moveRef(text, conditions[i], edit))
+            kept = true;
+        else
+            text.erase(conditions[i].start, conditions[i].end - conditions[i].start);
+    }
+    const PartElement again = findElement(text, "sortState", sort.start, std::string::npos);
+    if (again.found() && (!kept || !moveRef(text, again, edit)))
+        text.erase(again.start, again.end - again.start);
+}
+
+// The first number "ColumnN" that names none of the names (compared as
+// Excel compares them, without regard to case).
+std::string freeColumnName(std::vector<std::string>& names)
+{
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return s;
+    };
+    for (int n = 1;; ++n)
+    {
+        const std::string name = "Column" + std::to_string(n);
+        bool taken = false;
+        for (const std::string& other : names)
+            taken = taken || lower(other) == lower(name);
+        if (!taken)
+        {
+            names.push_back(name);
+            return name;
+        }
+    }
+}
+
+// A table part's text moved by one edit; false when the table goes: the
+// edit deleted its whole area, or every row of its body. A table whose
+// header row was deleted keeps its body without one (and without the
+// filter its header held); one whose totals row was deleted, without it.
+bool moveTableOnce(std::string& text, const TB_Engine::SheetLineEdit& edit)
+{
+    PartElement table = findElement(text, "table", 0, text.size());
+    TB_Engine::TSheetArea area;
+    if (!table.found() || !parseArea(attributeOf(text, table, "ref"), area))
+        return true;
+    int header = 1, totals = 0;
+    if (hasAttribute(text, table, "headerRowCount") && !smallNumber(attributeOf(text, table, "headerRowCount"), header))
+        return true;
+    if (hasAttribute(text, table, "totalsRowCount") && !smallNumber(attributeOf(text, table, "totalsRowCount"), totals))
+        return true;
+    const TB_Engine::TSheetArea old = area;
+    if (!TB_Engine::ShiftArea(area, edit, kPartLastRow, kPartLastColumn))
+        return false;
+    // The areas inside the table (its filter's and sort state's) move as
+    // the table's cells; rows put in at a totals row join its body, so an
+    // area that ended on the body's last row grows by them too.
+    const int bodyEnd = old.lastRow - totals;
+    const AreaMove inner = [&edit, bodyEnd, totals](TB_Engine::TSheetArea& a) {
+        const bool atTotals = edit.rows && !edit.deletion && totals > 0 && edit.first == bodyEnd + 1 &&
+                              a.lastRow == bodyEnd && a.firstRow <= bodyEnd;
+        if (!TB_Engine::ShiftArea(a, edit, kPartLastRow, kPartLastColumn))
+            return false;
+        if (atTotals)
+            a.lastRow = std::min(kPartLastRow, a.lastRow + edit.count);
+        return true;
+    };
+    const auto deleted = [&edit](int line) {
+        return edit.deletion && line >= edit.first && line - edit.first < edit.count;
+    };
+    const bool headerGone = edit.rows && header > 0 && deleted(old.firstRow);
+    const bool totalsGone = edit.rows && totals > 0 && deleted(old.lastRow);
+    const int headerNow = headerGone ? 0 : header, totalsNow = totalsGone ? 0 : totals;
+    if (area.lastRow - area.firstRow + 1 - headerNow - totalsNow < 1)
+        return false;
+
+    // The body's elements, the last first, so that the earlier ones stand
+    // where they were found.
+    const PartElement columns = findElement(text, "tableColumns", table.close, table.end);
+    if (!edit.rows && columns.found())
+    {
+        std::vector<PartElement> list = findElements(text, "tableColumn", columns.close, columns.end);
+        const int width = area.lastColumn - area.firstColumn + 1;
+        if (list.size() == static_cast<size_t>(old.lastColumn - old.firstColumn + 1))
+        {
+            std::vector<std::string> names;
+            int lastId = 0;
+            for (const PartElement& c : list)
+            {
+                names.push_back(attributeOf(text, c, "name"));
+                int id = 0;
+                if (smallNumber(attributeOf(text, c, "id"), id))
+                    lastId = std::max(lastId, id);
+            }
+            std::string edited;
+            size_t at = columns.close + 1;
+            const std::string name = list.front().name;
+            const int inserted = edit.first - old.firstColumn;
+            int made = 0;
+            for (size_t j = 0; j <= list.size(); ++j)
+            {
+                const int column = old.firstColumn + static_cast<int>(j);
+                if (!edit.deletion && inserted > 0 && static_cast<int>(j) == inserted)
+                    for (int k = 0; k < edit.count && made < width; ++k, ++made)
+                        edited += "<" + name + " id=\"" + std::to_string(++lastId) + "\" name=\"" +
+                                  freeColumnName(names) + "\"/>";
+                if (j == list.size())
+                    break;
+                const size_t next = list[j].end;
+                if (!deleted(column) && made < width)
+                {
+                    edited.append(text, at, next - at);
+                    ++made;
+                }
+                else
+                    edited.append(text, at, list[j].start - at);
+                at = next;
+            }
+            text.replace(columns.close + 1, at - columns.close - 1, edited);
+            const PartElement again = findElement(text, "tableColumns", table.close, std::string::npos);
+            if (again.found() && hasAttribute(text, again, "count"))
+                setAttribute(text, again, "count", std::to_string(width));
+        }
+    }
+    // The table's own sort state follows its filter, which may hold one.
+    table = findElement(text, "table", 0, text.size());
+    const PartElement before = findElement(text, "autoFilter", table.close, table.end);
+    moveSortState(text, before.found() ? before.end : table.close, table.end, inner);
+    table = findElement(text, "table", 0, text.size());
+    const PartElement filter = findElement(text, "autoFilter", table.close, table.end);
+    if (filter.found())
+    {
+        moveSortState(text, filter.close, filter.end, inner);
+        const PartElement again = findElement(text, "autoFilter", table.close, std::string::npos);
+        TB_Engine::TSheetArea filtered;
+        const bool own = again.found() && parseArea(attributeOf(text, again, "ref"), filtered);
+        if (again.found() && (headerNow == 0 || !moveRef(text, again, inner)))
+            text.erase(again.start, again.end - again.start);
+        else if (own && !edit.rows)
+        {
+            // A filtered column goes with its column, and is counted from
+            // the area's first column again.
+            TB_Engine::TSheetArea now = filtered;
+            inner(now);
+            const PartElement moved = findElement(text, "autoFilter", table.close, std::string::npos);
+            const std::vector<PartElement> kept = findElements(text, "filterColumn", moved.close, moved.end);
+            for (size_t i = kept.size(); i-- > 0;)
+            {
+                // One whose number is out of the area's range stays.
+                int id = 0;
+                if (!smallNumber(attributeOf(text, kept[i], "colId"), id) ||
+                    id > filtered.lastColumn - filtered.firstColumn)
+                    continue;
+                int column = filtered.firstColumn + id;
+                if (TB_Engine::ShiftLine(column, edit, kPartLastColumn) && column >= now.firstColumn &&
+                    column <= now.lastColumn)
+                    setAttribute(text, kept[i], "colId", std::to_string(column - now.firstColumn));
+                else
+                    text.erase(kept[i].start, kept[i].end - kept[i].start);
+            }
+        }
+    }
+    table = findElement(text, "table", 0, text.size());
+    if (table.found() && headerGone)
+        setAttribute(text, table, "headerRowCount", "0");
+    table = findElement(text, "table", 0, text.size());
+    if (table.found() && totalsGone)
+        setAttribute(text, table, "totalsRowCount", "0");
+    table = findElement(text, "table", 0, text.size());
+    if (table.found())
+        setAttribute(text, table, "ref", areaName(area));
+    return true;
+}
+
 } // namespace
 
 void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
                                  const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
-                                 SheetFeatures& layout)
+                                 SheetFeatures& layout, std::map<zvstring, std::string>& texts)
 {
     layout.tableFilters.clear();
+    texts.clear();
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
     {
         XmlNode table;
         if (!ofType(r, kTableRelType) || !readTarget(package, sheetPart, *r, table))
             continue;
+        std::string text;
+        if (r->getId() && partBytes(package, sheetPart, *r, text))
+            texts[*r->getId()] = text;
         const XmlNode* filter = noteChild(table, u"autoFilter");
         const zvstring* ref = filter ? FindAttribute(*filter, u"ref") : nullptr;
         TB_Engine::TSheetArea area;
@@ -405,6 +755,258 @@ std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<T
     }
     out.append(part, at, std::string::npos);
     return out;
+}
+
+bool XlsxNotes::MoveTable(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+{
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        if (e.count > 0 && e.first >= 0 && !moveTableOnce(part, e))
+            return false;
+    return true;
+}
+
+namespace {
+
+// An attribute's value with its character references and the five named
+// ones read, as UTF-16.
+zvstring attributeText(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i)
+    {
+        const size_t end = value[i] == '&' ? value.find(';', i) : std::string::npos;
+        if (end == std::string::npos || end - i > 10)
+        {
+            out.push_back(value[i]);
+            continue;
+        }
+        const std::string entity = value.substr(i + 1, end - i - 1);
+        static const std::pair<const char*, char> named[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        bool read = false;
+        for (const auto& n : named)
+            if (entity == n.first)
+            {
+                out.push_back(n.second);
+                read = true;
+            }
+        if (!read && entity.size() > 1 && entity[0] == '#')
+        {
+            const bool hex = entity[1] == 'x' || entity[1] == 'X';
+            const std::string digits = entity.substr(hex ? 2 : 1);
+            char* stop = nullptr;
+            const unsigned long code = digits.empty() ? 0 : std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
+            if (stop && *stop == 0 && code > 0 && code <= 0x10FFFF)
+            {
+                // UTF-8 of the code point.
+                if (code < 0x80)
+                    out.push_back(static_cast<char>(code));
+                else if (code < 0x800)
+                {
+                    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                else if (code < 0x10000)
+                {
+                    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                else
+                {
+                    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                read = true;
+            }
+        }
+        if (!read)
+        {
+            out.push_back(value[i]);
+            continue;
+        }
+        i = end;
+    }
+    return ORX::FromUtf8(out);
+}
+
+bool sameName(const zvstring& a, const zvstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const auto lower = [](unsigned short c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool tableNameUnit(unsigned short c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '\\' || c >= 0x80;
+}
+
+// A column's name in a structured reference, its escapes ("'[", "']",
+// "'#", "''") read.
+zvstring columnName(const zvstring& text)
+{
+    zvstring out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\'' && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// Where the bracket opened at open closes (its escapes and nested
+// brackets passed); npos when it does not.
+size_t closingBracket(const zvstring& text, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i)
+    {
+        if (text[i] == '\'')
+            ++i;
+        else if (text[i] == '[')
+            ++depth;
+        else if (text[i] == ']' && --depth == 0)
+            return i;
+    }
+    return zvstring::npos;
+}
+
+// The columns a structured reference's brackets name: the text inside its
+// outer brackets is one column, an item ("#All"), or items in brackets.
+std::vector<zvstring> referencedColumns(const zvstring& inside)
+{
+    std::vector<zvstring> columns;
+    size_t first = 0;
+    while (first < inside.size() && inside[first] == ' ')
+        ++first;
+    if (first == inside.size())
+        return columns;
+    if (inside[first] != '[')
+    {
+        if (inside[first] != '#')
+            columns.push_back(columnName(inside));
+        return columns;
+    }
+    for (size_t i = first; i < inside.size(); ++i)
+    {
+        if (inside[i] != '[')
+            continue;
+        const size_t close = closingBracket(inside, i);
+        if (close == zvstring::npos)
+            break;
+        const zvstring item = inside.substr(i + 1, close - i - 1);
+        if (!item.empty() && item[0] != '#')
+            columns.push_back(columnName(item));
+        i = close;
+    }
+    return columns;
+}
+
+} // namespace
+
+bool XlsxNotes::LossOfTable(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                            TableLoss& loss)
+{
+    loss = TableLoss();
+    const PartElement table = findElement(part, "table", 0, part.size());
+    TB_Engine::TSheetArea area;
+    if (!table.found() || !parseArea(attributeOf(part, table, "ref"), area))
+        return false;
+    loss.name = attributeText(attributeOf(part, table, "displayName"));
+    if (loss.name.empty())
+        loss.name = attributeText(attributeOf(part, table, "name"));
+    std::string moved = part;
+    if (!MoveTable(moved, edits))
+    {
+        loss.whole = true;
+        return !loss.name.empty();
+    }
+    const PartElement columns = findElement(part, "tableColumns", table.close, table.end);
+    if (!columns.found())
+        return false;
+    const std::vector<PartElement> list = findElements(part, "tableColumn", columns.close, columns.end);
+    if (list.size() != static_cast<size_t>(area.lastColumn - area.firstColumn + 1))
+        return false;
+    for (size_t j = 0; j < list.size(); ++j)
+    {
+        int column = area.firstColumn + static_cast<int>(j);
+        bool kept = true;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (e.rows || e.count <= 0 || e.first < 0 || TB_Engine::ShiftLine(column, e, kPartLastColumn));
+        if (!kept)
+            loss.columns.push_back(attributeText(attributeOf(part, list[j], "name")));
+    }
+    return !loss.name.empty() && !loss.columns.empty();
+}
+
+bool XlsxNotes::BreakTableReferences(zvstring& formula, const std::vector<TableLoss>& losses)
+{
+    if (losses.empty())
+        return false;
+    zvstring out;
+    bool changed = false;
+    size_t i = 0;
+    while (i < formula.size())
+    {
+        const unsigned short c = formula[i];
+        if (c == '"' || c == '\'')
+        {
+            // A text or a quoted sheet name, whose doubled quotes stay in it.
+            size_t end = i + 1;
+            while (end < formula.size() && !(formula[end] == c && (end + 1 >= formula.size() || formula[end + 1] != c)))
+                end += formula[end] == c ? 2 : 1;
+            end = std::min(end + 1, formula.size());
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        if (!tableNameUnit(c) || (i > 0 && (tableNameUnit(formula[i - 1]) || formula[i - 1] == ']')))
+        {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < formula.size() && tableNameUnit(formula[end]))
+            ++end;
+        const size_t close = end < formula.size() && formula[end] == '[' ? closingBracket(formula, end) : zvstring::npos;
+        const TableLoss* lost = nullptr;
+        if (close != zvstring::npos)
+            for (const TableLoss& loss : losses)
+                if (sameName(loss.name, formula.substr(i, end - i)))
+                    lost = &loss;
+        bool broken = lost && lost->whole;
+        if (lost && !broken)
+            for (const zvstring& column : referencedColumns(formula.substr(end + 1, close - end - 1)))
+                for (const zvstring& gone : lost->columns)
+                    broken = broken || sameName(column, gone);
+        if (broken)
+        {
+            out += zvstring(L"#REF!");
+            changed = true;
+            i = close + 1;
+            continue;
+        }
+        // Another table's brackets go as they are: their escapes are no
+        // quotes.
+        const size_t to = close != zvstring::npos ? close + 1 : end;
+        out.append(formula, i, to - i);
+        i = to;
+    }
+    if (changed)
+        formula = out;
+    return changed;
 }
 
 std::string XlsxNotes::MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)

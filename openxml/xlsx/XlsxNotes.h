@@ -4,10 +4,12 @@
 // text) and whether each note is shown, from the VML drawing that shows
 // them; and the areas of its tables' filters, from their table parts. A part
 // that does not parse leaves what it would have given out; the parts
-// themselves go back into an .xlsx save as they were, the notes' moved by the
-// rows and columns inserted and deleted since the load.
+// themselves go back into an .xlsx save as they were, the notes and the
+// tables moved by the rows and columns inserted and deleted since the load
+// (and the formulas' references to the tables they took broken).
 #include "foundation/engine/zvstring.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,12 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
+    // The areas of the filters of the sheet's tables into the layout, and
+    // the text of each table part into texts, by the id of its
+    // relationship.
     static void ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                                  const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
-                                 TB_Engine::SheetFeatures& layout);
+                                 TB_Engine::SheetFeatures& layout, std::map<ORX::zvstring, std::string>& texts);
 
     // The comments part's text (UTF-8) with each comment's cell moved by
     // the edits, in order; a comment whose cell an edit deleted goes. The
@@ -40,6 +45,35 @@ public:
     // row and column, and its box's anchor by as much); the shape of a
     // deleted note goes. Other shapes stay as they are.
     static std::string MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+    // A table part's text moved by the edits, in order: its area, its
+    // filter's and sort state's areas and its filtered columns; a column
+    // inserted inside it gets a column entry of its own (a new id, the
+    // first free name "ColumnN"), a deleted one's entry goes. A table whose
+    // header row was deleted keeps its body without a header and filter,
+    // one whose totals row was, without totals. False when the table goes:
+    // the edits deleted its whole area or every row of its body. A part
+    // that is no table stays as it is.
+    static bool MoveTable(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+
+    // What edits took of a table: the whole table, or the names of the
+    // columns deleted (of those the part held), each as the table's
+    // references in formulas name it.
+    struct TableLoss
+    {
+        ORX::zvstring name;
+        bool whole = false;
+        std::vector<ORX::zvstring> columns;
+    };
+    // What the edits take of the table part's table; false when nothing
+    // (or the part is no table).
+    static bool LossOfTable(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                            TableLoss& loss);
+    // A formula's references to the tables and columns lost ("T[a]",
+    // "T[[#This Row],[a]]", "T[[a]:[b]]", any reference to a table gone)
+    // as #REF!, as a reference to deleted cells becomes; names compared
+    // without regard to case, texts in quotes left as they are. Whether any
+    // was.
+    static bool BreakTableReferences(ORX::zvstring& formula, const std::vector<TableLoss>& losses);
 };
 
 } // namespace XlsXFilter

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX { namespace XlsXFilter {
@@ -197,6 +198,10 @@ public:
     std::vector<ORX::zvstring> rootNamespaces;
     // The sheet part's relationships as read; present only when it had some.
     std::unique_ptr<ORX::OfficeOpenXML::MsoxRelationshipList> relationships;
+    // The texts of the sheet's table parts as read, by the id of the
+    // relationship that names each: a save after rows or columns were
+    // deleted leaves out the tableParts entries of the tables that went.
+    std::map<ORX::zvstring, std::string> tables;
     // The relationship id and visibility of the sheet's entry in the
     // workbook part (0 visible, 1 hidden, 2 very hidden).
     ORX::zvstring relationshipId;

@@ -10,6 +10,7 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -1420,6 +1421,39 @@ std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineE
     return moved;
 }
 
+// The sheet's list of table parts without the tables the edits removed
+// (XlsxNotes::MoveTable, on the table parts' texts as read): an entry
+// whose table was not read stays. Null when none remains.
+std::unique_ptr<XmlNode> movedTableParts(const SheetOpaqueFilterData& record, const LineEdits& edits)
+{
+    const XmlNode* node = record.sheet[kSheetTableParts].get();
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    const XmlName relationship(reinterpret_cast<const unsigned short*>(kRelationshipId));
+    XmlNode::ChildList& parts = moved->Children();
+    const size_t before = parts.size();
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const XmlNode::Child& c) {
+                                   for (const auto& a : c.second.Attributes())
+                                   {
+                                       if (a.first.GetLocalName() != relationship.GetLocalName() ||
+                                           a.first.GetNamespace() != relationship.GetNamespace())
+                                           continue;
+                                       const auto table = record.tables.find(a.second);
+                                       std::string text = table == record.tables.end() ? std::string() : table->second;
+                                       return table != record.tables.end() && !XlsxNotes::MoveTable(text, edits);
+                                   }
+                                   return false;
+                               }),
+                parts.end());
+    if (parts.empty())
+        return nullptr;
+    if (parts.size() != before && FindAttribute(*moved, u"count"))
+        SetAttribute(*moved, u"count", integerText(static_cast<int>(parts.size())));
+    return moved;
+}
+
 } // namespace
 
 void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
@@ -1432,6 +1466,7 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     moved.sheet[kSheetRowBreaks] = movedBreaks(record.sheet[kSheetRowBreaks].get(), true, edits);
     moved.sheet[kSheetColBreaks] = movedBreaks(record.sheet[kSheetColBreaks].get(), false, edits);
     moved.sheet[kSheetAutoFilter] = movedAutoFilter(record.sheet[kSheetAutoFilter].get(), edits);
+    moved.sheet[kSheetTableParts] = movedTableParts(record, edits);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
     {
@@ -1461,6 +1496,24 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
         to = TB_Engine::TCell::MakeKey(row, column);
         return true;
     };
+    // The tables and columns the edits of any sheet took: the kept
+    // formulas' references to them break.
+    std::vector<XlsxNotes::TableLoss> losses;
+    const TB_Engine::CWorkbook& workbook = sheet.Workbook();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
+        const SheetOpaqueFilterData* own =
+            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
+        if (!own || other->Features().edits.empty())
+            continue;
+        for (const auto& table : own->tables)
+        {
+            XlsxNotes::TableLoss loss;
+            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
+                losses.push_back(std::move(loss));
+        }
+    }
     std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
     for (const auto& kept : record.formulas)
     {
@@ -1484,6 +1537,7 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
         if (!copy.f.Text().empty())
         {
             RenameSheets(copy.f.Text(), renames);
+            XlsxNotes::BreakTableReferences(copy.f.Text(), losses);
             movedFormulaText(copy.f.Text(), edits, name);
             std::u16string text(copy.f.Text().begin(), copy.f.Text().end());
             if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
@@ -1833,7 +1887,7 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
 bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
-           slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter;
+           slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetTableParts;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

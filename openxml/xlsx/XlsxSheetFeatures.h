@@ -63,7 +63,8 @@ public:
     // given.
     static std::string CommentsPart(const TB_Engine::SheetFeatures& layout);
     static std::string NotesDrawingPart(const TB_Engine::SheetFeatures& layout, int drawing);
-    // The record's merged cells, hyperlinks, checks and page breaks moved
+    // The record's merged cells, hyperlinks, checks, page breaks and list
+    // of tables (without those the edits removed: XlsxNotes::MoveTable) moved
     // by the rows and columns inserted and deleted since the load, in order,
     // as the engine's form moved (ShiftSheetFeatures): into moved go the
     // slots MovesSlot names, a copy of each element with what an edit
@@ -92,8 +93,9 @@ public:
     // The record's kept formulas, array blocks, cell attributes and row
     // attributes moved as their cells and rows moved by the sheet's edits
     // since the load (each at its new cell or row, what an edit deleted left
-    // out), a kept formula's range and references moved too, and its
-    // references to other sheets by their edits; null when no sheet was
+    // out), a kept formula's range and references moved too, its
+    // references to other sheets by their edits, and those to the tables
+    // and table columns any sheet's edits took broken; null when no sheet was
     // edited. The result holds those members and copies of the cells past
     // the grid, only: what the sheet data's writer takes from a record.
     static std::unique_ptr<SheetOpaqueFilterData> MoveCells(const SheetOpaqueFilterData& record,

@@ -926,17 +926,46 @@ private:
             size_t index = 0;
             for (const unsigned short c : *local)
                 index = c >= '0' && c <= '9' ? index * 10 + (c - '0') : written.size();
-            const ORX::TB_Engine::ISpreadSheet* sheet =
-                index < written.size() && written[index]->engineIndex >= 0 ? m_workbook.Sheet(written[index]->engineIndex)
-                                                                           : nullptr;
+            // The sheet the name was local to when read, and the name its
+            // text gives it: sheets added, moved or renamed since leave
+            // both where they were.
+            const ORX::TB_Engine::ISpreadSheet* sheet = nullptr;
+            zvstring named;
+            if (m_record && !m_record->readSheets.empty())
+            {
+                if (index < m_record->readSheets.size())
+                {
+                    sheet = sheetReadAs(m_record->readSheets[index].relationshipId);
+                    named = m_record->readSheets[index].name;
+                }
+            }
+            else if (index < written.size() && written[index]->engineIndex >= 0)
+            {
+                sheet = m_workbook.Sheet(written[index]->engineIndex);
+                named = written[index]->name;
+            }
             if (!sheet || sheet->Features().edits.empty())
                 continue;
             if (!moved)
                 moved.reset(new XmlNode(names));
-            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second.Text(), sheet->Features().edits,
-                                              written[index]->name);
+            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second.Text(), sheet->Features().edits, named);
         }
         return moved;
+    }
+
+    // The engine sheet loaded from the workbook's entry with the
+    // relationship id; null when none was.
+    const ORX::TB_Engine::ISpreadSheet* sheetReadAs(const zvstring& relationshipId) const
+    {
+        for (const SheetInfo& info : m_sheets)
+        {
+            const ORX::TB_Engine::ISpreadSheet* sheet = info.engineIndex >= 0 ? m_workbook.Sheet(info.engineIndex) : nullptr;
+            const SheetOpaqueFilterData* own =
+                sheet ? dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)) : nullptr;
+            if (own && own->relationshipId == relationshipId)
+                return sheet;
+        }
+        return nullptr;
     }
 
     // A copy of the names with their sheets' new places in localSheetId
@@ -1017,7 +1046,15 @@ private:
             zvstring formula;
             if (const zvstring* name = renamed && loaded != -2 ? FindAttribute(element, u"name") : nullptr)
                 if (LoadedNameFormula(m_workbook, *name, loaded, formula))
+                {
+                    // The engine leaves a sheet's _FilterDatabase as read:
+                    // it moves here with the sheet's autofilter, as
+                    // movedNames moves it.
+                    const ORX::TB_Engine::ISpreadSheet* sheet = loaded >= 0 ? m_workbook.Sheet(loaded) : nullptr;
+                    if (sheet && *name == zvstring(L"_xlnm._FilterDatabase") && !sheet->Features().edits.empty())
+                        XlsxSheetFeatures::MoveFilterName(formula, sheet->Features().edits, FromCsString(sheet->Name()));
                     element.Text() = formula;
+                }
             ++i;
         }
         if (FindAttribute(*placed, u"count"))

@@ -463,7 +463,12 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         return !v.areas.empty();
     });
     shiftAutoFilter(features, edit);
-    keepMovedFeatures(features.tableFilters, area);
+    // A table whose header row goes keeps its body without a header, and
+    // so without the filter its header held.
+    keepMovedFeatures(features.tableFilters, [&](TSheetArea& a) {
+        const bool header = edit.rows && edit.deletion && a.firstRow >= edit.first && a.firstRow - edit.first < edit.count;
+        return !header && area(a);
+    });
     keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
         keepMovedFeatures(f.areas, area);
         for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)

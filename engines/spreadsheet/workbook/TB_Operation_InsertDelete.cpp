@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/workbook/TB_Operation_InsertDelete.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engines/spreadsheet/formula/CellDereference.h"
@@ -10,6 +11,7 @@
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_Command_Utils.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
 #include "formats/excel/XlName.h"
 #include "foundation/base/ChAutoPtr.h"
@@ -415,6 +417,67 @@ struct LineEdit
     ISpreadSheet& sheet;
 };
 
+// A header cell's text, as names compare: without regard to case.
+std::u16string headerName(const ISpreadSheet& sheet, int row, int column)
+{
+    TCell cell(row, column);
+    if (!sheet.GetCellCopy(cell) || cell.value.type != TCellData::EString)
+        return std::u16string();
+    const TB_StringTable& strings = sheet.Workbook().StringTable();
+    const int index = cell.value.GetStringIndex();
+    const CsString* text = strings.IsValid(index) ? strings.GetL(index) : nullptr;
+    std::u16string name;
+    for (uint32_t i = 0; text && text->m_pBuffer && i < text->m_ulCount; ++i)
+    {
+        const char16_t c = static_cast<char16_t>(text->m_pBuffer[i]);
+        name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 32) : c);
+    }
+    return name;
+}
+
+// The columns put in inside a table (one whose filter's row of buttons is
+// its header) get a header each: the first free name "ColumnN" of the
+// header row, as in the spreadsheet programs. A table's columns need a
+// header, which names its column.
+void nameTableColumns(const LineEdit& e, int s, CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    const std::vector<TSheetArea> tables = e.sheet.Features().tableFilters;
+    for (const TSheetArea& a : tables)
+    {
+        const int last = e.first + e.count - 1;
+        if (a.firstColumn >= e.first || a.lastColumn < last)
+            continue;
+        std::vector<std::u16string> names;
+        for (int c = a.firstColumn; c <= a.lastColumn; ++c)
+            names.push_back(headerName(e.sheet, a.firstRow, c));
+        int n = 1;
+        for (int c = e.first; c <= last; ++c)
+        {
+            if (!e.sheet.IsCellEmpty(a.firstRow, c))
+                continue;
+            std::string name;
+            for (;; ++n)
+            {
+                name = "Column" + std::to_string(n);
+                const std::u16string lower(u"column" + std::u16string(name.begin() + 6, name.end()));
+                if (std::find(names.begin(), names.end(), lower) == names.end())
+                {
+                    names.push_back(lower);
+                    break;
+                }
+            }
+            CsString text;
+            for (const char ch : name)
+                text.append(static_cast<unsigned short>(ch));
+            TCell cell(a.firstRow, c);
+            e.sheet.GetCellCopy(cell);
+            cell.value = TCellData::String(TB_Command_Utils::AddString(workbook, commands, text));
+            cell.formulaIndex = -1;
+            record(new TB_Command_SetCell(s, cell), workbook, commands);
+        }
+    }
+}
+
 bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_CompoundCommand& commands,
                  FormulaMovementStrategy& strategy, TB_Operation_InsertDeleteBase& operation)
 {
@@ -469,6 +532,8 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
             rewritten |= TB_Action_MoveCell(s, at(e.rows, *it, across), at(e.rows, *it + e.count, across),
                                             strategy)(workbook, commands);
     rewritten |= operation.UpdateDependents(workbook, bounds, restOfSheet(e.first, e.sheet, e.rows), strategy, commands);
+    if (!e.rows)
+        nameTableColumns(e, s, workbook, commands);
     return rewritten;
 }
 

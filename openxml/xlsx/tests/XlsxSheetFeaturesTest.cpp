@@ -437,6 +437,152 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
 }
 
+// A table part moves as its cells: its area grows with rows and columns put
+// in inside it and moves with those before it; its filter, filtered
+// columns, sort state and column list go along (rows put in at its totals
+// row join its body); a table left without its header keeps its body, one
+// left without a body row or column goes. B2:D10 holds a header, a body
+// of rows 3 to 9 and a totals row.
+TEST(SheetFeaturesTranslators, TablePartsMoveAsText)
+{
+    const std::string head = "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"1\" "
+                             "name=\"T\" displayName=\"T\" ref=\"";
+    const auto part = [&head](const std::string& ref, const std::string& attributes, const std::string& filter,
+                              const std::string& sort, const std::string& columns) {
+        return head + ref + "\"" + attributes + ">" + filter + sort + columns +
+               "<tableStyleInfo name=\"TableStyleMedium2\"/></table>";
+    };
+    const auto filter = [](const std::string& ref, const std::string& inside) {
+        return "<autoFilter ref=\"" + ref + "\">" + inside + "</autoFilter>";
+    };
+    const auto kept = [](int column) {
+        return "<filterColumn colId=\"" + std::to_string(column) + "\"><filters><filter val=\"x\"/></filters>"
+               "</filterColumn>";
+    };
+    const auto sort = [](const std::string& ref, const std::string& condition) {
+        return "<sortState ref=\"" + ref + "\"><sortCondition ref=\"" + condition + "\"/></sortState>";
+    };
+    const std::string a = "<tableColumn id=\"1\" name=\"a\"/>", b = "<tableColumn id=\"2\" name=\"Column1\"/>",
+                      c = "<tableColumn id=\"3\" name=\"c\" totalsRowFunction=\"sum\"/>";
+    const auto columns = [](const std::string& count, const std::string& list) {
+        return "<tableColumns count=\"" + count + "\">" + list + "</tableColumns>";
+    };
+    const std::string totals = " totalsRowCount=\"1\"";
+    const std::string read = part("B2:D10", totals, filter("B2:D9", kept(2)), sort("B3:D9", "C3:C9"), columns("3", a + b + c));
+    struct Case
+    {
+        SheetLineEdit edit;
+        std::string moved; // empty: the table goes
+    } cases[] = {
+        {{true, false, 0, 2}, part("B4:D12", totals, filter("B4:D11", kept(2)), sort("B5:D11", "C5:C11"), columns("3", a + b + c))},
+        {{true, false, 4, 1}, part("B2:D11", totals, filter("B2:D10", kept(2)), sort("B3:D10", "C3:C10"), columns("3", a + b + c))},
+        {{true, false, 9, 1}, part("B2:D11", totals, filter("B2:D10", kept(2)), sort("B3:D10", "C3:C10"), columns("3", a + b + c))},
+        {{true, false, 10, 3}, read},
+        {{true, true, 1, 1}, part("B2:D9", totals + " headerRowCount=\"0\"", "", sort("B2:D8", "C2:C8"), columns("3", a + b + c))},
+        {{true, true, 9, 1}, part("B2:D9", totals.substr(0, totals.size() - 2) + "0\"", filter("B2:D9", kept(2)), sort("B3:D9", "C3:C9"), columns("3", a + b + c))},
+        {{true, true, 3, 2}, part("B2:D8", totals, filter("B2:D7", kept(2)), sort("B3:D7", "C3:C7"), columns("3", a + b + c))},
+        {{true, true, 2, 7}, ""},
+        {{true, true, 0, 20}, ""},
+        {{false, false, 2, 1},
+         part("B2:E10", totals, filter("B2:E9", kept(3)), sort("B3:E9", "D3:D9"),
+              columns("4", a + "<tableColumn id=\"4\" name=\"Column2\"/>" + b + c))},
+        {{false, false, 0, 1}, part("C2:E10", totals, filter("C2:E9", kept(2)), sort("C3:E9", "D3:D9"), columns("3", a + b + c))},
+        {{false, false, 4, 1}, read},
+        {{false, true, 2, 1}, part("B2:C10", totals, filter("B2:C9", kept(1)), "", columns("2", a + c))},
+        {{false, true, 3, 1}, part("B2:C10", totals, filter("B2:C9", ""), sort("B3:C9", "C3:C9"), columns("2", a + b))},
+        {{false, true, 1, 3}, ""},
+    };
+    for (const Case& k : cases)
+    {
+        std::string text = read;
+        const bool kept = XlsxNotes::MoveTable(text, {k.edit});
+        EXPECT_EQ(!k.moved.empty(), kept) << k.edit.rows << k.edit.deletion << k.edit.first << " " << k.edit.count;
+        if (kept)
+            EXPECT_EQ(k.moved, text) << k.edit.rows << k.edit.deletion << k.edit.first << " " << k.edit.count;
+    }
+
+    // A filtered column's number out of the area's range stays.
+    std::string odd = part("B2:C4", "", filter("B2:C4", kept(7)), "", columns("2", a + b));
+    EXPECT_TRUE(XlsxNotes::MoveTable(odd, {{false, true, 2, 1}}));
+    EXPECT_EQ(part("B2:B4", "", filter("B2:B4", kept(7)), "", columns("1", a)), odd);
+
+    // Any prefix; edits in order; a part that names no area stays.
+    std::string prefixed = "<x:table xmlns:x=\"m\" ref=\"A1:B3\"><x:autoFilter ref=\"A1:B3\"/><x:tableColumns count=\"2\">"
+                           "<x:tableColumn id=\"1\" name=\"p\"/><x:tableColumn id=\"7\" name=\"q\"/></x:tableColumns></x:table>";
+    EXPECT_TRUE(XlsxNotes::MoveTable(prefixed, {{false, false, 1, 1}, {true, false, 0, 1}}));
+    EXPECT_EQ("<x:table xmlns:x=\"m\" ref=\"A2:C4\"><x:autoFilter ref=\"A2:C4\"/><x:tableColumns count=\"3\">"
+              "<x:tableColumn id=\"1\" name=\"p\"/><x:tableColumn id=\"8\" name=\"Column1\"/>"
+              "<x:tableColumn id=\"7\" name=\"q\"/></x:tableColumns></x:table>",
+              prefixed);
+    for (std::string odd : {std::string("<table ref=\"none\"><tableColumns/></table>"), std::string("<table ref=\"A1:B2\">"),
+                            std::string("<worksheet/>")})
+    {
+        const std::string before = odd;
+        EXPECT_TRUE(XlsxNotes::MoveTable(odd, {{true, true, 0, 1}}));
+        EXPECT_EQ(before, odd);
+    }
+}
+
+// What edits take of a table, and the formulas' references to it that
+// break: a reference to a table gone, or naming a deleted column, becomes
+// #REF! whatever its form; the others, texts and quoted names stay.
+TEST(SheetFeaturesTranslators, LostTablesBreakTheirReferences)
+{
+    const std::string table = "<table ref=\"B1:D4\" name=\"t\" displayName=\"Sales&amp;Co\"><tableColumns count=\"3\">"
+                              "<tableColumn id=\"1\" name=\"a\"/><tableColumn id=\"2\" name=\"b&lt;[\"/>"
+                              "<tableColumn id=\"3\" name=\"c\"/></tableColumns></table>";
+    const struct
+    {
+        std::vector<SheetLineEdit> edits;
+        const char* lost; // "" nothing, "*" the table, else the columns
+    } losses[] = {
+        {{{true, true, 1, 2}}, ""},
+        {{{false, false, 2, 1}, {false, true, 2, 1}}, ""},
+        {{{false, true, 2, 1}}, "b<["},
+        {{{false, false, 0, 1}, {false, true, 2, 2}}, "a b<["},
+        {{{true, true, 1, 3}}, "*"},
+        {{{false, true, 0, 9}}, "*"},
+    };
+    for (const auto& k : losses)
+    {
+        XlsxNotes::TableLoss loss;
+        std::string lost;
+        if (XlsxNotes::LossOfTable(table, k.edits, loss))
+        {
+            EXPECT_EQ(ORX::zvstring(L"Sales&Co"), loss.name);
+            lost = loss.whole ? "*" : "";
+            for (const ORX::zvstring& c : loss.columns)
+                lost += (lost.empty() ? "" : " ") + ORX::ToUtf8(c);
+        }
+        EXPECT_EQ(k.lost, lost) << k.edits.size() << " " << k.edits[0].first;
+    }
+
+    XlsxNotes::TableLoss column;
+    column.name = ORX::zvstring(L"Sales");
+    column.columns = {ORX::zvstring(L"b[1]"), ORX::zvstring(L"Old")};
+    XlsxNotes::TableLoss whole;
+    whole.name = ORX::zvstring(L"Gone");
+    whole.whole = true;
+    const struct
+    {
+        const char* formula;
+        const char* broken;
+    } formulas[] = {
+        {"SUM(Sales[old])+Sales[a]", "SUM(#REF!)+Sales[a]"},
+        {"SUM(sales[[#This Row],[b'[1']]],Sales[[#All],[a]])", "SUM(#REF!,Sales[[#All],[a]])"},
+        {"SUM(Sales[[a]:[Old]])*GONE[#All]+Gone[]", "SUM(#REF!)*#REF!+#REF!"},
+        {"\"Sales[Old]\"&'Sales[Old]'!A1&Other[Old]&Sales[#Headers]", "\"Sales[Old]\"&'Sales[Old]'!A1&Other[Old]&Sales[#Headers]"},
+        {"Other[x'[Sales[Old]]&XSales[Old]&Sales", "Other[x'[Sales[Old]]&XSales[Old]&Sales"},
+        {"Sales[Old", "Sales[Old"},
+    };
+    for (const auto& k : formulas)
+    {
+        ORX::zvstring text = ORX::FromUtf8(k.formula);
+        EXPECT_EQ(std::string(k.broken) != k.formula, XlsxNotes::BreakTableReferences(text, {column, whole})) << k.formula;
+        EXPECT_EQ(k.broken, ORX::ToUtf8(text)) << k.formula;
+    }
+}
+
 } // namespace xlsx_sheet_features_test
 
 namespace xlsx_sheet_features_test {

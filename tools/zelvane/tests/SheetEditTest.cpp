@@ -1001,6 +1001,137 @@ TEST(SheetEdit, SubtotalsLeaveOutTheRowsAFilterHides)
     EXPECT_EQ(read, cellTexts(r.out)) << r.out;
 }
 
+// A table of an .xlsx moves with the rows and columns inserted and deleted
+// since the load, as openpyxl and LibreOffice read the saved file: its
+// area, its filter's area and its columns (an inserted one named Column1,
+// in its header cell too);
+// one whose body or whole area went is gone, as are a removed sheet's
+// tables, and one whose header row went keeps its body without a header;
+// formulas' references to a table or column gone become #REF!.
+// The filter's hidden rows 3, 5 and 8 (of B2:B9: 1, 2, 4, ... 128) stay
+// out of SUBTOTAL where we and LibreOffice read the saved file. The table
+// part was saved as read, those references as they were.
+TEST(SheetEdit, TablesFollowInsertedAndDeletedLines)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/table.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.table import Table\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value', 'more'])\n"
+        "for row, v in enumerate([1, 2, 4, 8, 16, 32, 64, 128], 2):\n"
+        "    ws.append(['out' if row in (3, 5, 8) else 'in', v, 10 * v])\n"
+        "    ws.row_dimensions[row].hidden = row in (3, 5, 8)\n"
+        "ws.add_table(Table(displayName='Values', ref='A1:C9'))\n"
+        "ws['E1'] = '=SUBTOTAL(9,B2:B9)'; ws['E2'] = '=SUM(Values[value])'; ws['E3'] = '=SUM(Values[[#Data],[more]])'\n"
+        "wb.create_sheet('Other')\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string whole = "parts xl/tables/table1.xml\n";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        std::string read; // as lo_tables.py lists the saved file
+        const char* subtotal; // our value of the SUBTOTAL read back, at its cell
+    } cases[] = {
+        {"inside", "select 4:4\ninsert-rows before\nactive A4\ntype in\nactive B4\ntype 1000\nselect C:C\ninsert-cols before\n",
+         whole + "openpyxl Data Values A1:D10 filter=A1:D10 header=1 kind,value,Column1,more\n"
+                 "libreoffice Values A1:D10 header=1 filter=1 kind,value,Column1,more\nF1 = 1181\nF2 = 1255\nF3 = 2550\n",
+         "F1 1181"},
+        {"before", "select 1:2\ninsert-rows before\n",
+         whole + "openpyxl Data Values A3:C11 filter=A3:C11 header=1 kind,value,more\n"
+                 "libreoffice Values A3:C11 header=1 filter=1 kind,value,more\nE3 = 181\nE4 = 255\nE5 = 2550\n",
+         "E3 181"},
+        {"shrunk", "select 4:4\ndelete-rows\nselect C:C\ndelete-cols\n",
+         whole + "openpyxl Data Values A1:B8 filter=A1:B8 header=1 kind,value\n"
+                 "libreoffice Values A1:B8 header=1 filter=1 kind,value\nD1 = 177\nD2 = 251\nD3 = #REF!\n",
+         "D1 177"},
+        {"renamed", "sheet rename 0 Data two\nselect A:A\ninsert-cols before\n",
+         whole + "openpyxl Data two Values B1:D9 filter=B1:D9 header=1 kind,value,more\n"
+                 "libreoffice Values B1:D9 header=1 filter=1 kind,value,more\nF1 = 181\nF2 = 255\nF3 = 2550\n",
+         "F1 181"},
+        {"headless", "select 1:1\ndelete-rows\n",
+         whole + "openpyxl Data Values A1:C8 filter=none header=0 kind,value,more\n"
+                 "libreoffice Values A1:C8 header=0 filter=0 \nE1 = 255\nE2 = 2550\n",
+         nullptr},
+        {"body", "select 2:9\ndelete-rows\n", "parts \nE1 = #REF!\n", nullptr},
+        {"columns", "select A:C\ndelete-cols\n", "parts \nB1 = #REF!\nB2 = #REF!\nB3 = #REF!\n", nullptr},
+        {"removed", "sheet remove 0\n", "parts \n", nullptr},
+    };
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    for (const Case& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        if (!k.subtotal)
+            continue;
+        const std::string cell = std::string(k.subtotal).substr(0, 2);
+        const HostResult back = runHost({"sheet-edit", out, "-", writeScript(dir, "read.txt", "cells " + cell + "\n")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(std::string(k.subtotal).substr(3) + " ", cellTexts(back.out)) << k.name << "\n" << back.out;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    std::string expected;
+    for (const Case& k : cases)
+        expected += std::string("== ") + k.name + ".xlsx\n" + k.read;
+    EXPECT_EQ(expected, lo.out);
+}
+
+// A sheet's _xlnm._FilterDatabase name moves as its autofilter moves when
+// the sheet was renamed, or another sheet put before it: LibreOffice's
+// .xlsx of an autofilter over A1:C5. The name was moved by the edits of
+// the sheet standing at its old place, or not at all, under a new name.
+TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value'])\n"
+        "for v in [1, 2, 4, 8]: ws.append(['in', v])\n"
+        "ws.auto_filter.ref = 'A1:B5'\n"
+        "wb.save(sys.argv[1])\n", dir + "/filter.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string in = zvtest::convertWithLibreOffice(dir + "/filter.xlsx", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_FALSE(in.empty());
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"renamed", "sheet rename 0 New data\nselect 3:3\ninsert-rows before\n",
+         "openpyxl New data autofilter A1:B6\nname 0 'New data'!$A$1:$B$6\n"},
+        {"after", "select 3:3\ninsert-rows before\nsheet rename 0 Later\n", "openpyxl Later autofilter A1:B6\nname 0 Later!$A$1:$B$6\n"},
+        {"placed", "sheet add First\nsheet move 1 0\nsheet activate 1\nselect A:A\ninsert-cols before\n",
+         "openpyxl Data autofilter B1:C5\nname 1 Data!$B$1:$C$5\n"},
+    };
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        expected += std::string("== ") + k.name + ".xlsx\nparts \n" + k.read;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer

@@ -1037,6 +1037,78 @@ TEST(ShiftSheetFeatures, FiltersFormatsAndFormulasMove)
         EXPECT_EQ(k.after, describe(f)) << (k.edit.rows ? "rows " : "columns ") << k.edit.deletion << " "
                                         << k.edit.first << "+" << k.edit.count;
     }
+    // A table's filter over B2:D9 moves as the autofilter, but goes with
+    // the table's header row: the table keeps its body without a header.
+    const struct
+    {
+        SheetLineEdit edit;
+        const char* after;
+    } tables[] = {
+        {{true, false, 0, 2}, "3,1:10,3"}, {{true, false, 4, 1}, "1,1:9,3"}, {{true, true, 2, 1}, "1,1:7,3"},
+        {{true, true, 1, 1}, ""},          {{true, true, 0, 10}, ""},         {{false, true, 2, 1}, "1,1:8,2"},
+    };
+    for (const auto& k : tables)
+    {
+        SheetFeatures f;
+        f.tableFilters.push_back({1, 8, 1, 3});
+        ShiftSheetFeatures(f, k.edit, u"Edit");
+        std::string after;
+        for (const TSheetArea& a : f.tableFilters)
+            after += std::to_string(a.firstRow) + "," + std::to_string(a.firstColumn) + ":" + std::to_string(a.lastRow) +
+                     "," + std::to_string(a.lastColumn);
+        EXPECT_EQ(k.after, after) << k.edit.rows << k.edit.deletion << " " << k.edit.first << "+" << k.edit.count;
+    }
+}
+
+// Columns put in inside a table (its filter's first row its header) get
+// headers of their own, the first free names Column1, Column2, ... of the
+// header row, as a table's columns need; columns put in before or after
+// the table or beside a sheet's autofilter get none. Undo takes them away.
+TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
+{
+    const struct
+    {
+        int first, count;
+        const char* headers; // of row 2, A to G, after the insert
+    } cases[] = {
+        {2, 2, "|kind|Column2|Column3|column1|more||"},
+        {1, 1, "||kind|column1|more|||"},
+        {4, 1, "|kind|column1|more||||"},
+        {3, 1, "|kind|column1|Column2|more|||"},
+    };
+    for (const auto& k : cases)
+    {
+        Calc c;
+        c.type("B2", "kind");
+        c.type("C2", "column1");
+        c.type("D2", "more");
+        c.type("H9", "1");
+        c.sheet(0)->Features().tableFilters.push_back({1, 5, 1, 3}); // B2:D6
+        c.sheet(0)->Features().hasAutoFilter = true;
+        c.sheet(0)->Features().autoFilter = {1, 5, 1, 3};
+        const std::string before = c.values();
+        {
+            TB_Operation_InsertColumn op(k.first, k.count, k.first - 1, *c.sheet(0), c.engine);
+            c.dom.Execute(op, TB_EditContextPtr());
+        }
+        std::string headers;
+        for (const char* cell : {"A2", "B2", "C2", "D2", "E2", "F2", "G2"})
+            headers += "|" + c.show(cell);
+        EXPECT_EQ(std::string(k.headers), headers.substr(1) + "|") << k.first << "+" << k.count;
+        c.dom.Undo();
+        EXPECT_EQ(before, c.values()) << k.first << "+" << k.count;
+    }
+    // The sheet's autofilter alone names nothing.
+    Calc d;
+    d.type("B2", "kind");
+    d.type("C2", "more");
+    d.sheet(0)->Features().hasAutoFilter = true;
+    d.sheet(0)->Features().autoFilter = {1, 5, 1, 2};
+    {
+        TB_Operation_InsertColumn op(2, 1, 1, *d.sheet(0), d.engine);
+        d.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("", d.show("C2"));
 }
 
 // The edit moves the sheet's features, undo brings them back, redo moves
