@@ -98,6 +98,12 @@ public:
     // the first box of each text's chain), for showing: a save copies the
     // stories from its source as before.
     void ReadTextBoxes(Scribent_DOM& document, WrdReader& reader);
+    // The fields of a header or footer that number the pages (PAGE,
+    // NUMPAGES) become commands over their results, so that each page shows
+    // its own number and the count rather than the numbers stored when the
+    // file was saved. Only the layout reads the commands: the text and the
+    // file stay.
+    static void AddPageNumberCommands(SC_Story& story);
     // The revision author table into the document's author names. A table
     // that cannot be read leaves the names empty: the changes stay, their
     // authors unnamed.

@@ -253,6 +253,9 @@ void WordDocFilterReader::ReadTextBoxes(Scribent_DOM& document, WrdReader& reade
         std::vector<uint32_t> removed;
         std::shared_ptr<Scribent_DOM> boxes(readNoteStory(kind.boxes, reader, &removed));
         std::sort(removed.begin(), removed.end());
+        // A header's box numbers each page as the header does.
+        if (kind.boxes == eHeaderTextBoxText)
+            AddPageNumberCommands(boxes->MainTextStory());
         const SC_DocumentText& text = boxes->MainTextStory().GetDocText();
         const uint32_t length = text.GetNumChars();
         // Each text by the shape id of the first box of its chain: its

@@ -332,7 +332,9 @@ TEST(DocPages, NegativeTopMarginMatchesLibreOffice)
 // text. Each line of either box, the footer and the first body line stands
 // where LibreOffice's PDF of the same .doc shows it, within 1.5 points
 // across and down (no line of either box was drawn), also after the header's
-// document is edited and saved as a .doc again.
+// document is edited and saved as a .doc again; the page number that ends the
+// header's first line is the page's, 1 as LibreOffice shows it (the number
+// stored, 2, was drawn).
 TEST(DocPages, TextBoxesMatchLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -372,7 +374,7 @@ TEST(DocPages, TextBoxesMatchLibreOffice)
     int compared = 0;
     for (std::string line; std::getline(lines, line); ++compared)
         EXPECT_NE(std::string::npos, line.find(" same ")) << line;
-    EXPECT_EQ(11, compared) << r.out;
+    EXPECT_EQ(13, compared) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -5,14 +5,17 @@ doc-render --text draws it and where LibreOffice's PDF of the same .doc shows
 it.
 
 usage: text_box_check.py make WORKDIR: makes WORKDIR/header.docx (a header of
-two lines over a top margin of -2880 twips, a footer of one line) and
+two lines over a top margin of -2880 twips, the first ending in the page's
+number, a footer of one line, two pages) and
 WORKDIR/box.docx (a floating text box of two lines in the body) and prints
 their paths; text_box_check.py stories ZELVANE DOC prints the stories that
 hold each line's first word ('WORD STORY', the story doc-text names, or
 'WORD none'); text_box_check.py check ZELVANE WORKDIR prints one line per
 line of text: 'NAME WORD same|differ ours=X,Y libreoffice=X,Y' (the line's
 left edge and its baseline, points from the page's top-left corner; ours
-'none' where doc-render draws no such line), after LibreOffice has saved both
+'none' where doc-render draws no such line), and for the header's documents
+'NAME header same|differ ours=WORDS libreoffice=WORDS' (the words of the
+header's first line on page 1, joined by '_'), after LibreOffice has saved both
 as .doc files and converted them (and WORKDIR/edited.doc, header.doc edited
 and saved by the host, where there is one) into WORKDIR/lo.
 """
@@ -39,10 +42,15 @@ def make(work):
     document = docx.Document()
     section = document.sections[0]
     section.top_margin = Twips(-2880)
-    section.header.paragraphs[0].text = HEADER[0]
+    first = section.header.paragraphs[0]
+    first.text = HEADER[0] + " "
+    first._p.append(parse_xml('<w:fldSimple xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+                              'w:instr=" PAGE "><w:r><w:t>9</w:t></w:r></w:fldSimple>'))
     section.header.add_paragraph(HEADER[1])
     section.footer.paragraphs[0].text = FOOTER[0]
     document.add_paragraph(BODY[0])
+    document.add_page_break()
+    document.add_paragraph("Golf second page line")
     header = os.path.join(work, "header.docx")
     document.save(header)
 
@@ -79,14 +87,19 @@ def stories(zelvane, path):
 
 
 def ours(zelvane, path, out_dir):
+    """The left edge and baseline of each line of page 1 by its first word, and
+    the words of the line that begins with the header's first word."""
     out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
                          check=True).stdout
-    drawn = {}
+    drawn, pieces = {}, []
     for line in out.splitlines():
         m = re.match(r'text 1 (-?\d+) (-?\d+) "(.*)"$', line)
         if m and m.group(3).strip():
             drawn.setdefault(m.group(3).split()[0], (int(m.group(1)), int(m.group(2))))
-    return drawn
+            pieces.append((int(m.group(2)), int(m.group(1)), m.group(3)))
+    first = drawn.get(HEADER[0].split()[0])
+    words = " ".join(t for y, x, t in sorted(pieces) if first and y == first[1]).split()
+    return drawn, " ".join(words)
 
 
 def theirs(pdf, work):
@@ -94,21 +107,27 @@ def theirs(pdf, work):
     subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html], check=True)
     text = open(html, encoding="utf-8").read()
     baselines = lo_baselines(pdf, work)[0]
-    shown = {}
+    shown, words = {}, []
     for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>', text):
         left, top, bottom = float(m.group(1)), float(m.group(2)), float(m.group(3))
         inside = [y for y in baselines if top <= y <= bottom]
         if inside:
             shown.setdefault(m.group(4), (round(left, 1), round(inside[0], 1)))
-    return shown
+            words.append((round(inside[0], 1), left, m.group(4)))
+    first = shown.get(HEADER[0].split()[0])
+    return shown, " ".join(w for y, x, w in sorted(words) if first and y == first[1])
 
 
 def check(zelvane, work):
     for name, lines in LINES.items():
         if not os.path.exists(os.path.join(work, "lo", name[:-4] + ".pdf")):
             continue
-        drawn = ours(zelvane, os.path.join(work, name), os.path.join(work, name + "-pages"))
-        shown = theirs(os.path.join(work, "lo", name[:-4] + ".pdf"), work)
+        drawn, our_header = ours(zelvane, os.path.join(work, name), os.path.join(work, name + "-pages"))
+        shown, their_header = theirs(os.path.join(work, "lo", name[:-4] + ".pdf"), work)
+        if HEADER[0] in lines:
+            print("%s header %s ours=%s libreoffice=%s" % (name, "same" if our_header == their_header else "differ",
+                                                         our_header.replace(" ", "_"),
+                                                         their_header.replace(" ", "_")))
         for text in lines:
             word = text.split()[0]
             a, b = drawn.get(word), shown.get(word)
