@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engines/richtext/DocumentView.h"
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextTable.h"
@@ -313,29 +316,74 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         }
         double crop[4] = {0, 0, 0, 0};
         ZV_PictureBase* picture = m_provider.CreateShapePicture(anchor, crop);
-        if (!picture)
-            continue;
-        // The whole picture placed so that its uncropped part falls on the
-        // target; crops that leave nothing, or reach past a whole side
-        // either way, draw it whole.
-        Rectangle<kViewSpace> whole = target;
-        const double across = 1.0 - crop[0] - crop[2];
-        const double down = 1.0 - crop[1] - crop[3];
-        const bool sane = std::all_of(crop, crop + 4, [](double c) { return c >= -1.0 && c <= 1.0; });
-        if (sane && across > 0.001 && down > 0.001 && (crop[0] != 0 || crop[1] != 0 || crop[2] != 0 || crop[3] != 0))
-        {
-            const double w = target.Width() / across;
-            const double h = target.Height() / down;
-            if (w < 1e6 && h < 1e6)
-                whole = Rectangle<kViewSpace>(Point<kViewSpace>(static_cast<int>(target.left - crop[0] * w),
-                                                                static_cast<int>(target.top - crop[1] * h)),
-                                              static_cast<int>(w), static_cast<int>(h));
-        }
-        ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(target, whole, *picture));
-        m_provider.DeletePicture(picture);
-        if (bitmap)
-            device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
+        if (picture)
+            DrawShapePicture(device, *picture, target, crop);
+        // A text box's text over its shape.
+        if (anchor.textDocument)
+            DrawTextBox(device, page, outer, anchor, left, top, right, bottom, dx, dy);
     }
+}
+
+void DocSubComponentView::DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture,
+                                           const Rectangle<kViewSpace>& target, const double crop[4])
+{
+    // The whole picture placed so that its uncropped part falls on the
+    // target; crops that leave nothing, or reach past a whole side
+    // either way, draw it whole.
+    Rectangle<kViewSpace> whole = target;
+    const double across = 1.0 - crop[0] - crop[2];
+    const double down = 1.0 - crop[1] - crop[3];
+    const bool sane = std::all_of(crop, crop + 4, [](double c) { return c >= -1.0 && c <= 1.0; });
+    if (sane && across > 0.001 && down > 0.001 && (crop[0] != 0 || crop[1] != 0 || crop[2] != 0 || crop[3] != 0))
+    {
+        const double w = target.Width() / across;
+        const double h = target.Height() / down;
+        if (w < 1e6 && h < 1e6)
+            whole = Rectangle<kViewSpace>(Point<kViewSpace>(static_cast<int>(target.left - crop[0] * w),
+                                                            static_cast<int>(target.top - crop[1] * h)),
+                                          static_cast<int>(w), static_cast<int>(h));
+    }
+    ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(target, whole, picture));
+    m_provider.DeletePicture(&picture);
+    if (bitmap)
+        device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
+}
+
+void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                                      const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, int64_t right,
+                                      int64_t bottom, int dx, int dy)
+{
+    const ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (!context || !context->fontFactory() || !context->mapper())
+        return;
+    // The text's room inside the shape's edges, twips on the page; insets
+    // that leave no width leave the text undrawn.
+    const int64_t textLeft = left + anchor.textInsets[0], textRight = right - anchor.textInsets[2];
+    const int64_t textTop = top + anchor.textInsets[1], textBottom = bottom - anchor.textInsets[3];
+    if (textRight <= textLeft || textRight - textLeft > 0x3FFFFFFF || textTop < -0x3FFFFFFF ||
+        textTop > 0x3FFFFFFF)
+        return;
+    ZV_Footnote text;
+    text.document = anchor.textDocument;
+    text.start = anchor.textStart;
+    text.end = anchor.textEnd;
+    FootnoteTextProvider provider(text);
+    FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
+                          context->fontFactory(), static_cast<int>(textRight - textLeft));
+    // The transformation of the page, moved as far as the shape's anchor
+    // moved it.
+    view.transformation() = outer;
+    view.transformation().screenOffsetX += dx;
+    view.transformation().screenOffsetY += dy;
+    view.LayoutPageHeaderFooter();
+    // A box grows to hold its text, as the suites show a text box that
+    // keeps to its text.
+    const int64_t height = std::max<int64_t>(textBottom - textTop, view.FormattedDocumentHeight());
+    view.DrawNote(device, page,
+                  Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop),
+                                        static_cast<int>(textRight),
+                                        static_cast<int>(std::min<int64_t>(textTop + height, 0x3FFFFFFF))),
+                  0);
 }
 
 } // namespace RTEngine

@@ -21,6 +21,7 @@ class ZV_RichTextLayoutSegment;
 class ZV_RichTextLineRectangle;
 class ZV_RichTextParagraph;
 class ZV_ParagraphFormat;
+class ZV_PictureBase;
 class ZV_RichTextPictureRectangle;
 class ZV_RichTextTabRectangle;
 class ZV_RichTextPage;
@@ -117,6 +118,17 @@ protected:
     // own conversion. Text does not flow around them.
     void DrawAnchoredPictures(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                               const std::vector<ZV_ShapeAnchor>& anchors, int first, int end, bool behindText);
+    // One anchored shape's picture into target, cropped by crop (fractions
+    // of each side); the picture is deleted.
+    void DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target,
+                          const double crop[4]);
+    // The paragraphs of a text box laid out in its shape's rectangle (left
+    // to bottom, twips in the space outer converts, moved by dx, dy pixels
+    // as the anchor moved it) inside its insets, as the document's other
+    // paragraphs are; the box grows down to hold them.
+    void DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                     const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, int64_t right, int64_t bottom, int dx,
+                     int dy);
 
     ZV_Transformation m_transformation;
     ZV_RichTextLayout* m_layout;

@@ -1374,6 +1374,16 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             if (vertical >= 0 && vertical <= 3)
                 anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
         }
+        const SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
+        if (text.document && text.end > text.start)
+        {
+            anchor.textDocument = text.document;
+            anchor.textStart = text.start;
+            anchor.textEnd = text.end;
+            SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
+            if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
+                access->readShapeTextInsets(address->shapeId, anchor.textInsets);
+        }
         anchors.push_back(anchor);
     }
 }

@@ -2,6 +2,9 @@
 #include <cstdint>
 
 namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
 namespace RTEngine {
 
 // A shape anchored at a character of a story and drawn over its page: the
@@ -31,6 +34,13 @@ struct ZV_ShapeAnchor
     Relation vertical = kMargin;
     // Drawn behind the text rather than over it.
     bool behindText = false;
+    // The paragraphs its text box shows: positions textStart to textEnd of
+    // story 0 of textDocument (none: no text), textInsets (twips: left, top,
+    // right, bottom) inside the shape's edges.
+    ORX::SCEngine::Scribent_DOM* textDocument = nullptr;
+    uint32_t textStart = 0;
+    uint32_t textEnd = 0;
+    int32_t textInsets[4] = {0, 0, 0, 0};
 };
 
 } // namespace RTEngine

@@ -372,6 +372,15 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     {
         // Nothing is kept: the save counts the notes as left out.
     }
+    // The text boxes' texts only serve their showing: a file whose text-box
+    // stories cannot be read opens with its boxes empty.
+    try
+    {
+        bridge.ReadTextBoxes(document, *reader);
+    }
+    catch (const CsException&)
+    {
+    }
     WordDocFilterReader::RepairRuns(document);
     reader->finish();
     progress.Update(100);

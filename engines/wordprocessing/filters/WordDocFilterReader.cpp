@@ -399,13 +399,7 @@ void WordDocFilterReader::readFileShapeTable(Scribent_DOM& document, Story_t sto
     }
 }
 
-namespace {
-
-// The fields of a header or footer that number the pages (PAGE, NUMPAGES)
-// become commands over their results, so that each page shows its own
-// number and the count rather than the numbers stored when the file was
-// saved. Only the layout reads the commands: the text and the file stay.
-void addPageNumberCommands(SC_Story& story)
+void WordDocFilterReader::AddPageNumberCommands(SC_Story& story)
 {
     const SC_DocumentText& text = story.GetDocText();
     const uint32_t n = text.GetNumChars();
@@ -443,7 +437,6 @@ void addPageNumberCommands(SC_Story& story)
     }
 }
 
-} // namespace
 
 void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader)
 {
@@ -456,7 +449,7 @@ void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReade
     readFileShapeTable(document, 1, eHeaderText, reader);
     readHeaderRanges(document, reader);
     importTableRuns(document, 1, nullptr);
-    addPageNumberCommands(headers);
+    AddPageNumberCommands(headers);
 }
 
 void WordDocFilterReader::ReadListData(Scribent_DOM& document, WrdReader& reader)

@@ -92,6 +92,18 @@ public:
     // and each comment's author, initials, date and range tag, kept as the
     // document's filter data (WordNoteTexts) when the file has any note.
     void ReadNoteTexts(Scribent_DOM& document, WrdReader& reader);
+    // The text-box stories of the main text and of the headers, each with
+    // its paragraphs and runs in a document of its own, given to the shapes
+    // anchored in their story whose text box shows them (by the shape id of
+    // the first box of each text's chain), for showing: a save copies the
+    // stories from its source as before.
+    void ReadTextBoxes(Scribent_DOM& document, WrdReader& reader);
+    // The fields of a header or footer that number the pages (PAGE,
+    // NUMPAGES) become commands over their results, so that each page shows
+    // its own number and the count rather than the numbers stored when the
+    // file was saved. Only the layout reads the commands: the text and the
+    // file stay.
+    static void AddPageNumberCommands(SC_Story& story);
     // The revision author table into the document's author names. A table
     // that cannot be read leaves the names empty: the changes stay, their
     // authors unnamed.

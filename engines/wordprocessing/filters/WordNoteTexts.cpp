@@ -3,17 +3,22 @@
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/filters/WordFootnoteData.h"
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdReader.h"
+#include "formats/word/WrdStory.h"
+#include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -230,6 +235,61 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
         // The notes keep Word's default numbering.
     }
     document.SetOpaqueFilterData(texts.release());
+}
+
+void WordDocFilterReader::ReadTextBoxes(Scribent_DOM& document, WrdReader& reader)
+{
+    const struct
+    {
+        Story_t story;
+        TextTypeEnums boxes;
+    } kinds[] = {{0, eTextBoxText}, {1, eHeaderTextBoxText}};
+    for (const auto& kind : kinds)
+    {
+        WrdStoryTable table(kind.boxes);
+        reader.read(table);
+        if (table.getNumberOfStories() == 0)
+            continue;
+        std::vector<uint32_t> removed;
+        std::shared_ptr<Scribent_DOM> boxes(readNoteStory(kind.boxes, reader, &removed));
+        std::sort(removed.begin(), removed.end());
+        // A header's box numbers each page as the header does.
+        if (kind.boxes == eHeaderTextBoxText)
+            AddPageNumberCommands(boxes->MainTextStory());
+        const SC_DocumentText& text = boxes->MainTextStory().GetDocText();
+        const uint32_t length = text.GetNumChars();
+        // Each text by the shape id of the first box of its chain: its
+        // characters and its closing mark.
+        std::map<uint32_t, WordNoteTexts::Range> shown;
+        for (uint32_t i = 0; i < table.getNumberOfStories(); ++i)
+        {
+            const WrdStory& story = *table.getStory(i);
+            if (!story.inUse || story.startCP < 0 || story.numberOfCharacters < 0 || story.officeArtShapeID < 0)
+                continue;
+            WordNoteTexts::Range range = noteRange(
+                uint64_t(story.startCP), uint64_t(story.startCP) + uint64_t(story.numberOfCharacters) + 1u, length,
+                removed);
+            // A text ends with a mark of its own after its last paragraph's,
+            // which shows nothing.
+            if (range.end >= range.start + 2 && text.GetChar(range.end - 1) == kParagraphSeparator &&
+                text.GetChar(range.end - 2) == kParagraphSeparator)
+                --range.end;
+            if (range.end > range.start)
+                shown.emplace(static_cast<uint32_t>(story.officeArtShapeID), range);
+        }
+        for (const SC_BaseRunList::RunPtr& base : document.GetStory(kind.story).OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            WordShapeAddress* data =
+                run.DataTypeId() == eOpaqueDocShapeAnchor ? static_cast<WordShapeAddress*>(run.Data()) : nullptr;
+            const WrdFileShapeAddress* address = data ? data->GetSchemaAddress() : nullptr;
+            if (!address)
+                continue;
+            const auto found = shown.find(address->shapeId);
+            if (found != shown.end())
+                data->SetTextBoxRange(boxes, found->second.start, found->second.end);
+        }
+    }
 }
 
 } // namespace SCEngine

@@ -157,6 +157,14 @@ void SC_PictureAccessorSet::readShapeRelations(uint32_t shapeId, int32_t& horizo
         horizontal = vertical = -1;
 }
 
+void SC_PictureAccessorSet::readShapeTextInsets(uint32_t shapeId, int32_t insets[4])
+{
+    if (m_embedded)
+        m_embedded->readShapeTextInsets(shapeId, insets);
+    else
+        DefaultTextInsets(insets);
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     SC_PictureAccessor* accessor = select(key);

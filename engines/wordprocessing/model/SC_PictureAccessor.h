@@ -58,6 +58,19 @@ public:
         (void)shapeId;
         horizontal = vertical = -1;
     }
+    // The room between the edges of the drawing's shape with that id and the
+    // text of its text box, twips (left, top, right, bottom): what the shape
+    // sets, else 0.1 inch across and 0.05 inch down.
+    virtual void readShapeTextInsets(uint32_t shapeId, int32_t insets[4])
+    {
+        (void)shapeId;
+        DefaultTextInsets(insets);
+    }
+    static void DefaultTextInsets(int32_t insets[4])
+    {
+        insets[0] = insets[2] = 144;
+        insets[1] = insets[3] = 72;
+    }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -107,6 +120,7 @@ public:
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
+    void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

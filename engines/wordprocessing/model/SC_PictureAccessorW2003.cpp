@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -80,6 +81,49 @@ int32_t shapeRelation(const EshShape& shape, uint32_t id)
     return -1;
 }
 
+// The text insets a shape sets (left, top, right, bottom, from properties
+// 0x81 to 0x84 in EMUs, either table), in twips, the defaults for those it
+// leaves; false when it sets none. An inset past a page's size is taken as
+// none of the shape's.
+bool shapeTextInsets(const EshShape& shape, std::array<int32_t, 4>& insets)
+{
+    int32_t defaults[4];
+    SC_PictureAccessor::DefaultTextInsets(defaults);
+    const EshContentData& data = shape.getContentData();
+    bool any = false;
+    for (uint32_t side = 0; side < 4; ++side)
+    {
+        const uint32_t id = 0x81 + side;
+        insets[side] = defaults[side];
+        for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
+        {
+            if (!table->isPropertySet(id))
+                continue;
+            const EshOpt::Value* value = table->getProperty(id, EshOpt::getPropertyType(id));
+            if (!value)
+                continue;
+            int32_t emu = 0;
+            if (EshOpt::getPropertyType(id) == EshOpt::Generic)
+            {
+                const EshOpt::GenericValue* generic = value->getGeneric();
+                if (!generic || generic->m_complex || generic->m_blipId)
+                    continue;
+                emu = static_cast<int32_t>(generic->m_value);
+            }
+            else
+                emu = static_cast<int32_t>(value->getLong());
+            // 635 EMUs a twip; at most 22 inches.
+            if (emu >= 0 && emu <= 22 * 914400)
+            {
+                insets[side] = emu / 635;
+                any = true;
+            }
+            break;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 SC_PictureDataW2003::SC_PictureDataW2003(const unsigned char* data, int32_t count, int32_t width, int32_t height,
@@ -110,6 +154,8 @@ struct SC_PictureAccessorW2003::DrawingPictures
     // -1 for none), for the shapes that name one.
     std::map<uint32_t, std::pair<int32_t, int32_t>> relations;
     std::map<std::pair<int, uint32_t>, uint32_t> anchors;
+    // The text insets (twips) of the shapes that set any.
+    std::map<uint32_t, std::array<int32_t, 4>> textInsets;
 };
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password)
@@ -284,6 +330,15 @@ EshPictureColours SC_PictureAccessorW2003::readShapePictureColours(uint32_t shap
     return shape == drawing.shapes.end() ? EshPictureColours() : shape->second.colours;
 }
 
+void SC_PictureAccessorW2003::readShapeTextInsets(uint32_t shapeId, int32_t insets[4])
+{
+    DefaultTextInsets(insets);
+    DrawingPictures& drawing = drawingPictures();
+    const auto found = drawing.textInsets.find(shapeId);
+    if (found != drawing.textInsets.end())
+        std::copy(found->second.begin(), found->second.end(), insets);
+}
+
 void SC_PictureAccessorW2003::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
 {
     DrawingPictures& drawing = drawingPictures();
@@ -359,6 +414,9 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                                                                shapeRelation(*shape, kVerticalRelation));
                     if (relation.first >= 0 || relation.second >= 0)
                         m_drawing->relations[shape->getContentData().getSp().getShapeId()] = relation;
+                    std::array<int32_t, 4> insets;
+                    if (shapeTextInsets(*shape, insets))
+                        m_drawing->textInsets[shape->getContentData().getSp().getShapeId()] = insets;
                     const EshShapeImageData& image = shape->getImageData();
                     if (!image.isBlipSet())
                         return;

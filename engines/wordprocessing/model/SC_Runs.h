@@ -308,8 +308,29 @@ public:
 
     WrdFileShapeAddress* GetSchemaAddress() const { return m_address; }
 
+    // The paragraphs the shape's text box shows, where the load read them:
+    // a range of story 0 of a document the data keeps alive (no document:
+    // the shape shows no text).
+    SC_NoteTextRange TextBoxRange() const
+    {
+        SC_NoteTextRange range;
+        range.document = m_textDocument.get();
+        range.start = m_textStart;
+        range.end = m_textEnd;
+        return range;
+    }
+    void SetTextBoxRange(const std::shared_ptr<Scribent_DOM>& document, uint32_t start, uint32_t end)
+    {
+        m_textDocument = document;
+        m_textStart = start;
+        m_textEnd = end;
+    }
+
 private:
     WrdFileShapeAddress* m_address;
+    std::shared_ptr<Scribent_DOM> m_textDocument;
+    uint32_t m_textStart = 0;
+    uint32_t m_textEnd = 0;
 };
 
 // The kinds of content an opaque run keeps.

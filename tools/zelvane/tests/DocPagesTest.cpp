@@ -325,6 +325,59 @@ TEST(DocPages, NegativeTopMarginMatchesLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The text of a .doc's text boxes, in the .doc files LibreOffice saves from
+// two .docx files python-docx makes (text_box_check.py): a header over a
+// negative top margin, which LibreOffice keeps in a text box of the headers
+// (its top margin positive in the .doc), and a floating text box of the main
+// text. Each line of either box, the footer and the first body line stands
+// where LibreOffice's PDF of the same .doc shows it, within 1.5 points
+// across and down (no line of either box was drawn), also after the header's
+// document is edited and saved as a .doc again; the page number that ends the
+// header's first line is the page's, 1 as LibreOffice shows it (the number
+// stored, 2, was drawn).
+TEST(DocPages, TextBoxesMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-textbox");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(dir + "/header.docx\n" + dir + "/box.docx\n", made.out);
+    ASSERT_EQ(0, zvtest::runLibreOffice(
+                     {"--convert-to", "doc", "--outdir", dir, dir + "/header.docx", dir + "/box.docx"}, dir));
+    // The fixtures hold what the test is about: the header's lines in the
+    // header text boxes' story, the box's in the text boxes'.
+    const HostResult header = runProgram(ZV_PYTHON, {script, "stories", hostProgram(), dir + "/header.doc"});
+    ASSERT_EQ("Alpha headertextboxes\nBravo headertextboxes\nCharlie headers\nFoxtrot main\n", header.out)
+        << header.err;
+    const HostResult box = runProgram(ZV_PYTHON, {script, "stories", hostProgram(), dir + "/box.doc"});
+    ASSERT_EQ("Delta textboxes\nEcho textboxes\nFoxtrot main\n", box.out) << box.err;
+    // The header's box comes back from an edit saved as a .doc, where
+    // LibreOffice and doc-render show it as before.
+    {
+        std::ofstream edit(dir + "/edit.txt");
+        edit << "insert 17 \" typed\"\n";
+    }
+    const HostResult edited =
+        runHost({"doc-edit", dir + "/header.doc", dir + "/edited.doc", "--script", dir + "/edit.txt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/header.doc",
+                                         dir + "/box.doc", dir + "/edited.doc"},
+                                        dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    int compared = 0;
+    for (std::string line; std::getline(lines, line); ++compared)
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+    EXPECT_EQ(13, compared) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The paragraphs of a styled table's cells in a .docx python-docx makes
 // (table_style_check.py): "Table Grid" asks for no space after and single
 // lines, a cell paragraph's own style and its own spacing come above that.

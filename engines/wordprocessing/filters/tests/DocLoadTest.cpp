@@ -313,7 +313,8 @@ TEST(DocLoad, ControlAndSpecialCharacters)
 
 // The floating text box of stories.doc is anchored by an opaque shape run of
 // one character at its anchor's position (after the runs of its footnote,
-// endnote and comment references); its header keeps its text.
+// endnote and comment references), which shows its paragraph of the text
+// boxes' story (it showed none); its header keeps its text.
 TEST(DocLoad, ShapeAnchorsAndHeaders)
 {
     std::unique_ptr<Scribent_DOM> doc = DocLoad(kWordData + "stories.doc");
@@ -329,6 +330,11 @@ TEST(DocLoad, ShapeAnchorsAndHeaders)
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->GetSchemaAddress()->cp, anchor->Anchor());
     EXPECT_EQ(doc->MainTextStory().GetDocText().GetChar(anchor->Anchor()), 8u);
+    const SC_NoteTextRange box = address->TextBoxRange();
+    ASSERT_NE(box.document, nullptr);
+    ASSERT_LT(box.start, box.end);
+    EXPECT_EQ(u"Text box text\u2029",
+              storyUnits(box.document->MainTextStory()).substr(box.start, box.end - box.start));
     const std::u16string headers = storyUnits(doc->HeadersAndFootersStory());
     EXPECT_EQ(0u, headers.find(u"Header text\u2029"));
     EXPECT_NE(std::u16string::npos, headers.find(u"Footer text\u2029"));

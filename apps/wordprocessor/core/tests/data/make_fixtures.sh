@@ -11,3 +11,8 @@ for f in *.fodt; do
 done
 # python-docx's table styles, as python-docx writes them.
 /usr/bin/python3 make_table_styles.py
+# A header LibreOffice keeps in a text box of the headers when it saves the
+# .docx python-docx makes as a .doc.
+/usr/bin/python3 make_header_box.py
+soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wphdrbox.docx >/dev/null
+rm wphdrbox.docx
