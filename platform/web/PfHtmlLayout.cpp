@@ -607,13 +607,11 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const std::string borderText = trimmed(attribute(n, "border"));
     const bool framed = xmlHasProp(n, reinterpret_cast<const xmlChar*>("border")) &&
                         (borderText.empty() || std::atof(borderText.c_str()) > 0);
-    // The room between a cell's frame and its content: the table's
-    // "cellpadding", else a pixel.
+    // The room between a cell's edge and its content: the frame's pixel and
+    // the table's "cellpadding"; two pixels when it gives none.
     const std::string paddingText = trimmed(attribute(n, "cellpadding"));
-    const double padding = paddingText.empty() || !(std::atof(paddingText.c_str()) >= 0)
-                               ? 1
-                               : std::min(std::atof(paddingText.c_str()), 100.0);
-    const double inset = (framed ? 1 : 0) + padding;
+    const double padding = std::atof(paddingText.c_str());
+    const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
     const double room = std::max(1.0, m_right - m_left);
     // Each column as wide as its content asks, within the room there is:
     // its widest content when every column's fits, else its narrowest and a
@@ -654,11 +652,14 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             else if (least > 0)
                 widths[i] = tableWidth * narrowest[i] / least;
         }
-    // Each edge on a whole pixel, so that the frames are drawn sharp.
+    // Each edge on a whole pixel, so that the frames are drawn sharp: the
+    // next one up, so that no content loses room it was measured with.
     std::vector<double> lefts(columns + 1, m_left);
+    double sum = m_left;
     for (size_t i = 0; i < columns; ++i)
     {
-        lefts[i + 1] = std::max(lefts[i], std::round(lefts[i] + widths[i]));
+        sum += widths[i];
+        lefts[i + 1] = std::clamp(std::ceil(sum - 1e-6), lefts[i], std::max(lefts[i], m_left + room));
         widths[i] = lefts[i + 1] - lefts[i];
     }
     tableWidth = lefts[columns] - m_left;

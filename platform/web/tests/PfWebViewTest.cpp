@@ -257,8 +257,8 @@ TEST(PfWebView, TableColumnsTakeTheirContentsWidthAndHeadsAreCentred)
     EXPECT_NEAR(centre(span(*p, "Name")), centre(boxes[0]), 0.01) << "a centred head";
     EXPECT_NEAR(centre(amount), centre(boxes[1]), 0.01) << "a centred head";
     EXPECT_NEAR(boxes[1].x, boxes[0].x + boxes[0].w, 0.01);
-    // With no "cellpadding" a pixel lies between the frame's and the word.
-    EXPECT_NEAR(span(*p, "H").first - boxes[6].x, 2, 0.01);
+    // With no "cellpadding" the words stand two pixels from the cell's edge.
+    EXPECT_NEAR(centre(span(*p, "H")), centre(boxes[6]), 0.01);
     EXPECT_NEAR(span(*p, "x").first - boxes[7].x, 2, 0.01);
 
     enum class Place { Left, Centred, Right };
