@@ -721,25 +721,31 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
 std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
                                                   const web_render::HtmlResources& sources, int tables)
 {
-    // Laid out aside, once as narrow as can be (every word on a line of its
-    // own) and once as wide as the content goes: the right of its words and
-    // pictures. Rules (a line across the flow) ask for no width.
-    auto extent = [&](double width, bool keepPictures) {
-        WebPage aside;
-        HtmlFlow flow(aside, fonts, sources, 0, width, 0);
-        flow.m_tables = tables;
-        flow.m_keepPictureSize = keepPictures;
-        flow.children(n, look, depth + 1);
-        flow.bottom();
-        double right = 0;
-        for (const WebRun& r : aside.runs)
-            right = std::max(right, r.rect.x + r.rect.w);
-        for (const WebPicture& p : aside.pictures)
-            right = std::max(right, p.rect.x + p.rect.w);
-        return right;
-    };
-    const double wide = extent(1e6, false);
-    return {std::min(extent(1, true), wide), wide};
+    // Laid out aside once, as wide as the content goes: the right of its
+    // words and pictures is the width with no line broken, and the widest
+    // piece that no line can break (a word, the pieces of a word joined
+    // across inline elements, a picture) the narrowest. Rules (a line across
+    // the flow) ask for no width.
+    WebPage aside;
+    HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
+    flow.m_tables = tables;
+    flow.m_keepPictureSize = true;
+    flow.children(n, look, depth + 1);
+    flow.bottom();
+    double wide = 0, narrow = 0, pieceLeft = 0;
+    for (const WebRun& r : aside.runs)
+    {
+        if (!r.joined)
+            pieceLeft = r.rect.x;
+        wide = std::max(wide, r.rect.x + r.rect.w);
+        narrow = std::max(narrow, r.rect.x + r.rect.w - pieceLeft);
+    }
+    for (const WebPicture& p : aside.pictures)
+    {
+        wide = std::max(wide, p.rect.x + p.rect.w);
+        narrow = std::max(narrow, p.rect.w);
+    }
+    return {std::min(narrow, wide), wide};
 }
 
 void HtmlFlow::element(const xmlNode* n, Look look, int depth)
