@@ -315,8 +315,7 @@ private:
     double m_margin = 0;     // the margin already given at the current y
     int m_listNumber = 0;
     Align m_align = Align::Left;
-    // Tables around this flow; deeper ones are not measured (each measure
-    // lays their content out again).
+    // Tables around this flow.
     int m_tables = 0;
     // Pictures keep their size however narrow the flow (measuring).
     bool m_keepPictureSize = false;
@@ -616,8 +615,10 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // Each column as wide as its content asks, within the room there is:
     // its widest content when every column's fits, else its narrowest and a
     // share of what is left by what more its content would take.
+    // Only a table outside any other is measured: each measure lays the
+    // content out once more, and a table inside takes its cell's width.
     std::vector<double> narrowest(columns, 0), widest(columns, 0);
-    const bool measured = m_tables < 2;
+    const bool measured = m_tables < 1;
     if (measured)
         for (size_t r = 0; r < cells.size(); ++r)
             for (size_t i = 0; i < cells[r].size(); ++i)
