@@ -286,6 +286,14 @@ public:
 
     void element(const xmlNode* n, Look look, int depth);
 
+    // Where the lines of the flow stand between its edges.
+    enum class Align { Left, Center, Right };
+    void setAlign(Align a) { m_align = a; }
+    // The widths the content of n takes: the narrowest it can be (its widest
+    // word or picture) and its width with no line broken.
+    static std::pair<double, double> contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
+                                                   const web_render::HtmlResources& sources, int tables);
+
 private:
     void children(const xmlNode* n, const Look& look, int depth);
     void flatText(const xmlNode* n, const Look& look);
@@ -306,6 +314,11 @@ private:
     bool m_space = false;    // a blank waits before the next word
     double m_margin = 0;     // the margin already given at the current y
     int m_listNumber = 0;
+    Align m_align = Align::Left;
+    // Tables around this flow.
+    int m_tables = 0;
+    // Pictures keep their size however narrow the flow (measuring).
+    bool m_keepPictureSize = false;
 };
 
 void HtmlFlow::endLine(bool evenEmpty)
@@ -324,6 +337,12 @@ void HtmlFlow::endLine(bool evenEmpty)
     double ascent = 0, descent = 0;
     for (const LineItem& i : m_line)
         ascent = std::max(ascent, i.ascent), descent = std::max(descent, i.descent);
+    // A centred or right-aligned line moves by the room its right leaves.
+    const double room = m_right - (m_line.back().run.rect.x + m_line.back().run.rect.w);
+    const double shift = room <= 0 || m_align == Align::Left ? 0 : m_align == Align::Center ? room / 2 : room;
+    if (shift > 0)
+        for (LineItem& i : m_line)
+            i.run.rect.x += shift, i.highlightFrom += shift;
     const double baseline = m_y + ascent;
     for (LineItem& i : m_line)
     {
@@ -476,7 +495,7 @@ void HtmlFlow::picture(const xmlNode* n)
     else if (ah > 0 && ah < 100000)
         w = w * ah / h, h = ah;
     const double room = std::max(1.0, m_right - m_left);
-    if (w > room)
+    if (w > room && !m_keepPictureSize)
         h = h * room / w, w = room;
     if (!m_line.empty() && m_x + w > m_right)
         endLine();
@@ -587,9 +606,66 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const std::string borderText = trimmed(attribute(n, "border"));
     const bool framed = xmlHasProp(n, reinterpret_cast<const xmlChar*>("border")) &&
                         (borderText.empty() || std::atof(borderText.c_str()) > 0);
+    // The room between a cell's edge and its content: the frame's pixel and
+    // the table's "cellpadding"; two pixels when it gives none.
+    const std::string paddingText = trimmed(attribute(n, "cellpadding"));
+    const double padding = std::atof(paddingText.c_str());
+    const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
+    const double room = std::max(1.0, m_right - m_left);
+    // Each column as wide as its content asks, within the room there is:
+    // its widest content when every column's fits, else its narrowest and a
+    // share of what is left by what more its content would take.
+    // Only a table outside any other is measured: each measure lays the
+    // content out once more, and a table inside takes its cell's width.
+    std::vector<double> narrowest(columns, 0), widest(columns, 0);
+    const bool measured = m_tables < 1;
+    if (measured)
+        for (size_t r = 0; r < cells.size(); ++r)
+            for (size_t i = 0; i < cells[r].size(); ++i)
+            {
+                Look cellLook = look;
+                if (lowerName(cells[r][i]) == "th")
+                    cellLook.bold = true;
+                const auto [lo, hi] = contentWidths(cells[r][i], cellLook, depth, m_fonts, m_sources, m_tables + 1);
+                narrowest[i] = std::max(narrowest[i], lo + 2 * inset);
+                widest[i] = std::max(widest[i], hi + 2 * inset);
+            }
+    double least = 0, most = 0;
+    for (size_t i = 0; i < columns; ++i)
+        least += narrowest[i], most += widest[i];
+    // A width the table asks for: pixels, or a share of the room.
+    const std::string widthText = trimmed(attribute(n, "width"));
+    double asked = std::atof(widthText.c_str());
+    if (!widthText.empty() && widthText.back() == '%')
+        asked = room * asked / 100;
+    double tableWidth = asked > 0 && std::isfinite(asked) ? std::min(asked, room) : std::min(most, room);
+    if (!measured || most <= 0)
+        tableWidth = asked > 0 && std::isfinite(asked) ? std::min(asked, room) : room;
+    tableWidth = std::max(tableWidth, std::min(least, room));
+    std::vector<double> widths(columns, tableWidth / double(columns));
+    if (measured && most > 0)
+        for (size_t i = 0; i < columns; ++i)
+        {
+            if (tableWidth >= most)
+                widths[i] = widest[i] + (tableWidth - most) * widest[i] / most;
+            else if (tableWidth >= least && most > least)
+                widths[i] = narrowest[i] + (tableWidth - least) * (widest[i] - narrowest[i]) / (most - least);
+            else if (least > 0)
+                widths[i] = tableWidth * narrowest[i] / least;
+        }
+    // Each edge on a whole pixel, so that the frames are drawn sharp: the
+    // next one up, so that no content loses room it was measured with.
+    std::vector<double> lefts(columns + 1, m_left);
+    double sum = m_left;
+    for (size_t i = 0; i < columns; ++i)
+    {
+        sum += widths[i];
+        lefts[i + 1] = std::clamp(std::ceil(sum - 1e-6), lefts[i], std::max(lefts[i], m_left + room));
+        widths[i] = lefts[i + 1] - lefts[i];
+    }
+    tableWidth = lefts[columns] - m_left;
     const std::optional<size_t> tableFill = reserve(n);
     const double top = m_y;
-    const double width = (m_right - m_left) / double(columns);
     for (size_t r = 0; r < cells.size(); ++r)
     {
         const auto& row = cells[r];
@@ -599,25 +675,35 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         Look rowLook = look;
         if (auto c = textColor(rows[r]))
             rowLook.color = *c;
+        const std::string rowAlign = lowered(trimmed(attribute(rows[r], "align")));
         std::vector<std::optional<size_t>> cellFills;
         for (size_t i = 0; i < row.size(); ++i)
         {
             cellFills.push_back(reserve(row[i]));
-            const double left = m_left + width * double(i);
-            HtmlFlow cell(m_page, m_fonts, m_sources, left + 2, std::max(left + 3, left + width - 2), m_y + 2);
+            const double left = lefts[i] + inset;
+            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[i + 1] - inset), m_y + inset);
+            cell.m_tables = m_tables + 1;
             Look cellLook = rowLook;
-            if (lowerName(row[i]) == "th")
+            const bool head = lowerName(row[i]) == "th";
+            if (head)
                 cellLook.bold = true;
             if (auto c = textColor(row[i]))
                 cellLook.color = *c;
+            // A head cell is centred unless the cell or its row says otherwise.
+            std::string align = lowered(trimmed(attribute(row[i], "align")));
+            if (align.empty())
+                align = rowAlign;
+            cell.setAlign(align == "center" || align == "middle" || (align.empty() && head) ? Align::Center
+                          : align == "right"                                             ? Align::Right
+                                                                                         : Align::Left);
             cell.children(row[i], cellLook, depth + 1);
-            bottom = std::max(bottom, cell.bottom() + 2);
+            bottom = std::max(bottom, cell.bottom() + inset);
         }
         m_y = bottom;
-        place(rowFill, pg::Rect{m_left, rowTop, m_right - m_left, bottom - rowTop});
+        place(rowFill, pg::Rect{m_left, rowTop, tableWidth, bottom - rowTop});
         for (size_t i = 0; i < row.size(); ++i)
         {
-            const pg::Rect box{m_left + width * double(i), rowTop, width, bottom - rowTop};
+            const pg::Rect box{lefts[i], rowTop, widths[i], bottom - rowTop};
             place(cellFills[i], box);
             if (framed)
             {
@@ -628,9 +714,39 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             }
         }
     }
-    place(tableFill, pg::Rect{m_left, top, m_right - m_left, m_y - top});
+    place(tableFill, pg::Rect{m_left, top, tableWidth, m_y - top});
     m_margin = 0;
     blockBreak(4);
+}
+
+std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
+                                                  const web_render::HtmlResources& sources, int tables)
+{
+    // Laid out aside once, as wide as the content goes: the right of its
+    // words and pictures is the width with no line broken, and the widest
+    // piece that no line can break (a word, the pieces of a word joined
+    // across inline elements, a picture) the narrowest. Rules (a line across
+    // the flow) ask for no width.
+    WebPage aside;
+    HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
+    flow.m_tables = tables;
+    flow.m_keepPictureSize = true;
+    flow.children(n, look, depth + 1);
+    flow.bottom();
+    double wide = 0, narrow = 0, pieceLeft = 0;
+    for (const WebRun& r : aside.runs)
+    {
+        if (!r.joined)
+            pieceLeft = r.rect.x;
+        wide = std::max(wide, r.rect.x + r.rect.w);
+        narrow = std::max(narrow, r.rect.x + r.rect.w - pieceLeft);
+    }
+    for (const WebPicture& p : aside.pictures)
+    {
+        wide = std::max(wide, p.rect.x + p.rect.w);
+        narrow = std::max(narrow, p.rect.w);
+    }
+    return {std::min(narrow, wide), wide};
 }
 
 void HtmlFlow::element(const xmlNode* n, Look look, int depth)

@@ -462,7 +462,7 @@ def _shared_office(share):
         ctx = _resolve(pipe)
     if ctx is not None:
         return ctx
-    os.makedirs(share, mode=0o700, exist_ok=True)
+    _make_share(share)
     os.makedirs(folder, mode=0o700, exist_ok=True)
     for attempt in (1, 2):
         # What a dead or silent office left behind goes first.
@@ -671,6 +671,107 @@ def _end_office_of_this_process(share):
         return
     os.environ.pop("ZV_OFFICE_SHARE", None)
     os.environ.pop("ZV_OFFICE_OWNER", None)
+    _remove_share(share)
+
+
+_SHARE_PREFIX = "zvtest-office-"
+
+
+def _process_fields(pid):
+    """The fields of /proc/PID/stat after the process's name (the state first), or None when they cannot be
+    read (no such process)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+
+
+def _process_start(pid):
+    """When process pid started, in clock ticks after the machine's boot (the 22nd field of /proc/PID/stat):
+    with the pid it names one process for as long as the machine runs. None when no such process runs (one
+    that ended and awaits its parent counts as ended) or its file cannot be read."""
+    fields = _process_fields(pid)
+    try:
+        return None if fields is None or fields[0] in ("Z", "X") else int(fields[19])
+    except (ValueError, IndexError):
+        return None
+
+
+def _share_was_left(path, pid):
+    """Whether the share folder at path, named after the program pid that owned it, was left by a program
+    that has ended: no process pid runs (or it has ended and awaits its parent), or the one that runs
+    started at another time than the owner the folder records (the kernel gave the ended owner's number to a
+    later process). A process that runs and cannot be told apart (no record, or its start unreadable) keeps
+    the folder."""
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return True
+    except OSError:
+        pass  # it runs, as another user's process
+    fields = _process_fields(pid)
+    if fields is None:
+        return False
+    if fields[:1] in (["Z"], ["X"]):
+        return True
+    try:
+        with open(os.path.join(path, "owner")) as f:
+            owner, start = (int(field) for field in f.read().split())
+    except (OSError, ValueError):
+        return False
+    now = _process_start(pid)
+    return owner == pid and now is not None and now != start
+
+
+def _remove_left_shares(base, keep=None):
+    """Removes the share folders ("zvtest-office-PID") in base that programs killed before their end left
+    (_share_was_left), ending the offices still running in them first. Only a real folder (never a link)
+    of this user with mode 0700, as _make_share makes them, is taken; keep (a path) never is."""
+    import stat
+    try:
+        names = os.listdir(base)
+    except OSError:
+        return
+    for name in names:
+        digits = name[len(_SHARE_PREFIX):]
+        if not name.startswith(_SHARE_PREFIX) or not digits.isdigit() or str(int(digits)) != digits:
+            continue
+        path = os.path.join(base, name)
+        if keep is not None and os.path.abspath(path) == os.path.abspath(keep):
+            continue
+        try:
+            st = os.lstat(path)
+        except OSError:
+            continue
+        if not stat.S_ISDIR(st.st_mode) or st.st_uid != os.getuid() or stat.S_IMODE(st.st_mode) != 0o700:
+            continue
+        if int(digits) > 0 and _share_was_left(path, int(digits)):
+            _remove_share(path)
+
+
+def _make_share(share):
+    """Makes share, the folder whose offices the checks of one program share, when it is not there yet:
+    first removes the folders beside it that killed programs left, then records in it the owner
+    (ZV_OFFICE_OWNER) and when it started, so that a later process given the same number is told apart."""
+    if os.path.isdir(share):
+        return
+    _remove_left_shares(os.path.dirname(os.path.abspath(share)), share)
+    os.makedirs(share, mode=0o700, exist_ok=True)
+    owner = os.environ.get("ZV_OFFICE_OWNER", "")
+    start = _process_start(int(owner)) if owner.isdigit() else None
+    if start is None:
+        return
+    # Written whole under another name, then renamed: a sweep never reads half a record.
+    work = os.path.join(share, "owner.%d" % os.getpid())
+    with open(work, "w") as f:
+        f.write("%s %d\n" % (owner, start))
+    os.rename(work, os.path.join(share, "owner"))
+
+
+def _remove_share(share):
+    """Ends the offices in the share folder, removes the pipe sockets the killed offices leave in /tmp, and
+    the folder."""
     for folder in _office_folders(share):
         _end_office_group(_recorded_group(os.path.join(folder, "pid")), os.path.join(folder, "profile"))
         try:

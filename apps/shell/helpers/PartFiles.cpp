@@ -98,9 +98,10 @@ bool isHeldPartFileAt(int folderFd, const std::string& name)
     if (fd < 0)
         return false;
     struct stat st;
-    // The lock taken here, when free, goes with the descriptor at once.
-    const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
-                      errno == EWOULDBLOCK;
+    // The lock taken here, when free, goes with the descriptor at once. A
+    // folder bearing a part name is a folder copy being made.
+    const bool held = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
 }
@@ -114,6 +115,8 @@ bool holdsHeldPartFileAt(int folderFd, const std::string& name)
         return isHeldPartFileAt(folderFd, name);
     if (!S_ISDIR(st.st_mode))
         return false;
+    if (isHeldPartFileAt(folderFd, name))
+        return true;
     const int dirFd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0)
         return false;

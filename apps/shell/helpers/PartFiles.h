@@ -36,7 +36,8 @@ int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mod
 bool removeStalePartFileAt(int folderFd, const std::string& name);
 
 // Whether the file (a name in the folder open as folderFd) is a part file
-// that a writer holds now: one in flight.
+// that a writer holds now: one in flight. A folder that bears a part name
+// and is held so (a folder copy being made) counts too.
 bool isHeldPartFileAt(int folderFd, const std::string& name);
 // Whether the entry (a name in the folder open as folderFd) is such a file or
 // a folder that holds one anywhere below it; links are never followed. What

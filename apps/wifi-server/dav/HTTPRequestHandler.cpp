@@ -25,6 +25,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -136,8 +137,11 @@ bool removeTreeAt(int dir, const std::string& name)
 }
 
 // Copies a regular file into a new file (created, never opened through a
-// link); failure gets the errno of the step that failed.
-bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, int& failure)
+// link); failure gets the errno of the step that failed. With lockFd the new
+// file is a part file made with its writer's lock, and lockFd receives a
+// descriptor that keeps the lock once the copy is written.
+bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, int& failure,
+                int* lockFd = nullptr)
 {
     const int in = ::openat(srcDir, srcName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) {
@@ -150,12 +154,23 @@ bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::s
         ::close(in);
         return false;
     }
-    const int out = ::openat(dstDir, dstName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             st.st_mode & 0666);
+    const int out = lockFd ? part_files::createLockedPartFileAt(dstDir, dstName, O_WRONLY, st.st_mode & 0666)
+                           : ::openat(dstDir, dstName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                      st.st_mode & 0666);
     if (out < 0) {
         failure = errno;
         ::close(in);
         return false;
+    }
+    if (lockFd) {
+        *lockFd = ::fcntl(out, F_DUPFD_CLOEXEC, 0);
+        if (*lockFd < 0) {
+            failure = errno;
+            ::unlinkat(dstDir, dstName.c_str(), 0);
+            ::close(out);
+            ::close(in);
+            return false;
+        }
     }
     bool ok = true;
     std::vector<char> buffer(65536);
@@ -194,9 +209,12 @@ bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::s
 }
 
 // Copies a file or a folder (with what it holds when deep); links and
-// upload files in progress are skipped. failure as for copyFileAt.
+// upload files in progress are skipped. failure as for copyFileAt. With
+// lockFd the copy (the file, or the folder itself) bears a part name and is
+// held under its writer's lock from its making; lockFd receives the
+// descriptor that holds it (-1 when nothing was made).
 bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, bool deep,
-                int& failure)
+                int& failure, int* lockFd = nullptr)
 {
     struct stat st;
     if (::fstatat(srcDir, srcName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -204,12 +222,21 @@ bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::s
         return false;
     }
     if (S_ISREG(st.st_mode))
-        return copyFileAt(srcDir, srcName, dstDir, dstName, failure);
+        return copyFileAt(srcDir, srcName, dstDir, dstName, failure, lockFd);
     if (!S_ISDIR(st.st_mode))
         return true;
     if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0) {
         failure = errno;
         return false;
+    }
+    if (lockFd) {
+        // Nobody else takes the lock of a folder just made under a new part
+        // name, so it is taken before anything is copied into it.
+        *lockFd = ::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (*lockFd < 0 || ::flock(*lockFd, LOCK_EX) != 0) {
+            failure = errno;
+            return false;
+        }
     }
     if (!deep)
         return true;
@@ -1161,27 +1188,40 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
         }
         return c.plain(existed ? 204 : 201, kXmlQuoted);
     }
-    // A copy is made under a hidden name beside its target, then renamed.
+    // A copy is made under a hidden name beside its target, then renamed. It
+    // is a part file (or folder) held under its writer's lock until then, as
+    // an upload's is: no clean-up takes it, and a request that would remove
+    // or move a folder holding it is refused while it is made.
     const bool deep = HTTPWebDavItem::depthOfHeader(c.header(HTTP_HEADER_DEPTH)) != 0 || !c.header(HTTP_HEADER_DEPTH);
     const std::string hidden = hiddenName();
+    struct HeldCopy
+    {
+        int dir;
+        const std::string& name;
+        int lockFd = -1;
+        bool placed = false;
+        ~HeldCopy()
+        {
+            // Removed while still held, so that no clean-up meets it unheld.
+            if (!placed && ::unlinkat(dir, name.c_str(), 0) != 0)
+                removeTreeAt(dir, name);
+            if (lockFd >= 0)
+                ::close(lockFd);
+        }
+    } held{dstDir, hidden};
     int failure = 0;
-    if (!copyTreeAt(source.parentFd(), source.fileName(), dstDir, hidden, deep, failure)) {
-        removeTreeAt(dstDir, hidden);
+    if (!copyTreeAt(source.parentFd(), source.fileName(), dstDir, hidden, deep, failure, &held.lockFd))
         // No room for the copy is the destination's want of space, not a
         // conflict the client could resolve.
         return c.plain(failure == ENOSPC || failure == EDQUOT ? 507 : 409, kXmlQuoted);
-    }
-    if (existed && destination.isDirectory() && !removeTreeAt(dstDir, dstName)) {
-        removeTreeAt(dstDir, hidden);
+    if (existed && destination.isDirectory() && !removeTreeAt(dstDir, dstName))
         return c.plain(409, kXmlQuoted);
-    }
-    if (::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) != 0) {
-        // A folder copy cannot replace a file in one step.
-        if (!(removeTreeAt(dstDir, dstName) && ::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) == 0)) {
-            removeTreeAt(dstDir, hidden);
-            return c.plain(409, kXmlQuoted);
-        }
-    }
+    held.placed = ::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) == 0;
+    // A folder copy cannot replace a file in one step.
+    if (!held.placed)
+        held.placed = removeTreeAt(dstDir, dstName) && ::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) == 0;
+    if (!held.placed)
+        return c.plain(409, kXmlQuoted);
     return c.plain(existed ? 204 : 201, kXmlQuoted);
 }
 

@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +153,119 @@ TEST(TestTools, AGroupNumberLeftByAnEndedOfficeIsLeftAlone)
     ::kill(-other, SIGKILL);
     ::waitpid(other, &status, 0);
     zvtest::runCommand({"rm", "-rf", share});
+}
+
+// The start of a process as /proc/PID/stat gives it (clock ticks after the
+// machine's boot), or "".
+std::string processStart(pid_t pid)
+{
+    const std::string line = zvtest::readProcFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = line.rfind(')');
+    std::istringstream fields(close == std::string::npos ? std::string() : line.substr(close + 1));
+    // The start is the twentieth field after the name.
+    std::string field;
+    int read = 0;
+    while (read < 20 && fields >> field)
+        ++read;
+    return read == 20 ? field : std::string();
+}
+
+// A test program killed before its end leaves its shared office's folder
+// ("zvtest-office-PID") behind. The next program that makes such a folder
+// removes, beside it, the ones whose program has ended: no process of that
+// number runs, or one runs that started at another time than the owner the
+// folder records (the number was given again). A running owner, or one that
+// cannot be told apart from its own (no record), keeps its folder, and so
+// does anything not made as such a folder: another name, another mode, a
+// link. An office still running in a removed folder is ended.
+TEST(TestTools, FoldersOfKilledProgramsGoWhenTheNextShareIsMade)
+{
+    const std::string base = zvtest::makeTempDir("zvtest-shares");
+    ASSERT_FALSE(base.empty());
+    const pid_t live = startGroup("live-owner"), reused = startGroup("later-process"),
+                unrecorded = startGroup("unrecorded-owner"), maker = startGroup("new-owner");
+    // A program that has ended and awaits its parent.
+    pid_t zombie = -1;
+    char* trueArgv[] = {const_cast<char*>("/bin/true"), nullptr};
+    ASSERT_EQ(0, posix_spawn(&zombie, "/bin/true", nullptr, nullptr, trueArgv, environ));
+    for (int i = 0; i < 3000 && zvtest::readProcFile("/proc/" + std::to_string(zombie) + "/stat").find(") Z ") ==
+                                    std::string::npos;
+         ++i)
+        ::usleep(10000);
+    const std::string office = base + "/zvtest-office-999999904/office-test";
+    const pid_t officeGroup = startGroup("-env:UserInstallation=file://" + office + "/profile");
+    for (pid_t pid : {live, reused, unrecorded, maker, officeGroup})
+        ASSERT_GT(pid, 0);
+    const std::string elsewhere = zvtest::makeTempDir("zvtest-shares-target");
+    // Pids past any the kernel gives stand for programs that have ended.
+    const struct
+    {
+        std::string name;
+        std::string record; // the owner record written in it, if any
+        mode_t mode;
+        bool kept;
+    } folders[] = {
+        {"zvtest-office-999999901", "", 0700, false},
+        {"zvtest-office-999999902", "999999902 12345\n", 0700, false},
+        {"zvtest-office-" + std::to_string(zombie), "", 0700, false},
+        {"zvtest-office-" + std::to_string(live), std::to_string(live) + " " + processStart(live) + "\n", 0700, true},
+        {"zvtest-office-" + std::to_string(reused), std::to_string(reused) + " 1\n", 0700, false},
+        {"zvtest-office-" + std::to_string(unrecorded), "", 0700, true},
+        {"zvtest-office-999999903", "", 0755, true},
+        {"zvtest-office-0999999905", "", 0700, true},
+        {"zvtest-office-x999999906", "", 0700, true},
+        {"zvtest-office-999999904", "", 0700, false},
+    };
+    for (const auto& f : folders) {
+        const std::string path = base + "/" + f.name;
+        ASSERT_EQ(0, ::mkdir(path.c_str(), 0700)) << f.name;
+        ASSERT_EQ(0, ::chmod(path.c_str(), f.mode));
+        if (!f.record.empty())
+            std::ofstream(path + "/owner") << f.record;
+        std::ofstream(path + "/kept") << "a check's file\n";
+    }
+    std::filesystem::create_directories(office + "/profile");
+    std::ofstream(office + "/pid") << officeGroup << "\n";
+    // A link of the name, to a folder of this user that looks left.
+    ASSERT_EQ(0, ::symlink(elsewhere.c_str(), (base + "/zvtest-office-999999907").c_str()));
+    std::ofstream(elsewhere + "/kept") << "not a share\n";
+    // Another user's folder stays (a check run as root can make one).
+    const std::string foreign = base + "/zvtest-office-999999908";
+    ASSERT_EQ(0, ::mkdir(foreign.c_str(), 0700));
+    const bool foreignMade = ::chown(foreign.c_str(), 65534, 65534) == 0;
+
+    const std::string share = base + "/zvtest-office-" + std::to_string(maker);
+    const std::string zvtools = "import sys; sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport'); import zvtools; ";
+    EXPECT_EQ(0, zvtest::runCommand({"env", "ZV_OFFICE_OWNER=" + std::to_string(maker), ZV_PYTHON, "-c",
+                                     zvtools + "zvtools._make_share('" + share + "')"},
+                                    base + "/make.log"))
+        << zvtest::readFile(base + "/make.log");
+    for (const auto& f : folders)
+        EXPECT_EQ(f.kept, std::filesystem::exists(base + "/" + f.name + "/kept")) << f.name;
+    EXPECT_EQ("not a share\n", zvtest::readFile(elsewhere + "/kept"));
+    EXPECT_TRUE(std::filesystem::is_symlink(base + "/zvtest-office-999999907"));
+    if (foreignMade)
+        EXPECT_TRUE(std::filesystem::exists(foreign));
+    // The office in a removed folder is ended; the owners' processes run on.
+    int status = 0;
+    EXPECT_EQ(officeGroup, ::waitpid(officeGroup, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (pid_t pid : {live, reused, unrecorded, maker})
+        EXPECT_TRUE(stillRuns(pid));
+    // The new folder records its owner, so that it is told apart later on.
+    EXPECT_EQ(std::to_string(maker) + " " + processStart(maker) + "\n", zvtest::readFile(share + "/owner"));
+    struct stat made;
+    ASSERT_EQ(0, ::lstat(share.c_str(), &made));
+    EXPECT_EQ(0700u, made.st_mode & 07777);
+    // A second share made beside it leaves it: its owner runs.
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", zvtools + "zvtools._make_share('" + base + "/zvtest-office-1')"}));
+    EXPECT_EQ(std::to_string(maker) + " " + processStart(maker) + "\n", zvtest::readFile(share + "/owner"));
+
+    for (pid_t pid : {live, reused, unrecorded, maker, zombie}) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    zvtest::runCommand({"rm", "-rf", base, elsewhere});
 }
 
 // Tests set variables such as FONTCONFIG_FILE for the programs they run; the

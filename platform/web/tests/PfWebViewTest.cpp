@@ -7,6 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -147,8 +148,8 @@ TEST(PfWebView, HtmlColoursTextBackgroundsAndTableFrames)
         {"plain.", 0xFF000000, 3, 0xFFFFFFCC},    {"paragraph.", 0xFF000000, 3, 0xFF99FF99},
         {"Head", 0xFFFFFFFF, -1, 0xFF336699},     {"Pink", 0xFF000000, -1, 0xFFFFCCCC},
         {"Plain", 0xFF000000, -1, 0xFFFFFFCC},    {"Green", 0xFF008000, -1, 0xFFFFFFCC},
-        // The frame of a cell, a pixel left of its padding.
-        {"Pink", 0xFF000000, -2, 0xFF999999},
+        // The frame of a cell, left of its padding ("cellpadding" 4).
+        {"Pink", 0xFF000000, -5, 0xFF999999},
     };
     for (const auto& w : words)
     {
@@ -201,6 +202,112 @@ TEST(PfWebView, HtmlColoursTextBackgroundsAndTableFrames)
     EXPECT_EQ(shot->pixel(int(gap), y), 0xFFFF0000u) << "between one and two";
     const double after = (m.runs[1].rect.x + m.runs[1].rect.w + m.runs[2].rect.x) / 2;
     EXPECT_EQ(shot->pixel(int(after), y), 0xFFFFFFFFu) << "between two and three";
+}
+
+// The boxes of the framed cells of a laid-out page, in the order of the
+// cells: each frames its cell with four rules, top, bottom, left and right.
+std::vector<pg::Rect> cellBoxes(const WebPage& p)
+{
+    std::vector<pg::Rect> boxes;
+    for (size_t k = 0; k + 3 < p.rules.size(); k += 4)
+        boxes.push_back(pg::Rect{p.rules[k].x, p.rules[k].y, p.rules[k].w, p.rules[k + 2].h});
+    return boxes;
+}
+
+// The span of the words, in their order on the page: the left of the first
+// and the right of the last.
+std::pair<double, double> span(const WebPage& p, const std::string& words)
+{
+    for (size_t first = 0; first < p.runs.size(); ++first)
+    {
+        std::string line;
+        for (size_t last = first; last < p.runs.size() && line.size() < words.size(); ++last)
+        {
+            line += (line.empty() ? "" : " ") + utf8(p.runs[last].text);
+            if (line == words)
+                return {p.runs[first].rect.x, p.runs[last].rect.x + p.runs[last].rect.w};
+        }
+    }
+    ADD_FAILURE() << "no run of " << words;
+    return {0, 0};
+}
+
+double centre(const std::pair<double, double>& s) { return (s.first + s.second) / 2; }
+double centre(const pg::Rect& r) { return r.x + r.w / 2; }
+
+// A table as LibreOffice shows it (table.html; in its picture the columns
+// are 197 and 104 px wide, the words stand 6.7 px right of the frame with
+// "cellpadding" 6, the heads are centred): each column as wide as its
+// content with the padding and the frame's pixel on both sides, the table
+// no wider than its columns, head cells centred. Then a page too narrow for
+// the content on one line, a width asked for, and the alignment a cell or
+// its row asks for.
+TEST(PfWebView, TableColumnsTakeTheirContentsWidthAndHeadsAreCentred)
+{
+    Loaded page(560);
+    page.load(kData + "/table.html");
+    const WebPage* p = page.view->page();
+    ASSERT_TRUE(p);
+    const std::vector<pg::Rect> boxes = cellBoxes(*p);
+    ASSERT_EQ(boxes.size(), 8u);
+    const auto longest = span(*p, "A much longer cell of words"), amount = span(*p, "Amount due");
+    EXPECT_NEAR(span(*p, "Tea").first - boxes[2].x, 7, 0.01) << "the frame's pixel and the padding";
+    EXPECT_NEAR(boxes[0].w, longest.second - longest.first + 14, 1);
+    EXPECT_NEAR(boxes[1].w, amount.second - amount.first + 14, 1);
+    EXPECT_NEAR(centre(span(*p, "Name")), centre(boxes[0]), 0.01) << "a centred head";
+    EXPECT_NEAR(centre(amount), centre(boxes[1]), 0.01) << "a centred head";
+    EXPECT_NEAR(boxes[1].x, boxes[0].x + boxes[0].w, 0.01);
+    // With no "cellpadding" the words stand two pixels from the cell's edge.
+    EXPECT_NEAR(centre(span(*p, "H")), centre(boxes[6]), 0.01);
+    EXPECT_NEAR(span(*p, "x").first - boxes[7].x, 2, 0.01);
+
+    enum class Place { Left, Centred, Right };
+    using P = Place;
+    const struct
+    {
+        const char* html;
+        double width;
+        const char* word;
+        // Where the word stands in its cell (the first cell, else the second).
+        Place place;
+        bool firstCell;
+        double tableWidth; // 0: as its content asks
+        double inset;      // from the frame to the content
+    } cases[] = {
+        // Too narrow for the long cell on one line: it wraps, the short
+        // column keeps its word's width, and the table fits the page.
+        {"<table border=1><tr><td>one two three four five six seven</td><td>Short</td></tr></table>", 160, "Short",
+         P::Left, false, 160 - 16, 2},
+        {"<table border=1 width=300><tr><td align=right>Right</td><td>Wide wide wide</td></tr></table>", 560, "Right",
+         P::Right, true, 300, 2},
+        {"<table border=1 width=50%><tr align=center><td>Mid</td><td>Wide wide wide</td></tr></table>", 560, "Mid",
+         P::Centred, true, 272, 2},
+        {"<table border=1><tr><th align=left>Left</th><td>Wide wide wide</td></tr></table>", 560, "Left", P::Left, true, 0, 2},
+        {"<table border=1 cellpadding=0><tr><th>Head</th></tr><tr><td>Longer words</td></tr></table>", 560, "Head",
+         P::Centred, true, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        const WebPage one = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(c.html), std::strlen(c.html), "", c.width);
+        const std::vector<pg::Rect> cells = cellBoxes(one);
+        ASSERT_GE(cells.size(), 2u) << c.html;
+        const pg::Rect& box = cells[c.firstCell ? 0 : 1];
+        const auto w = span(one, c.word);
+        if (c.place == P::Left)
+            EXPECT_NEAR(w.first, box.x + c.inset, 0.01) << c.html;
+        else if (c.place == P::Right)
+            EXPECT_NEAR(w.second, box.x + box.w - c.inset, 0.01) << c.html;
+        else
+            EXPECT_NEAR(centre(w), centre(box), 0.01) << c.html;
+        const double right = cells.back().x + cells.back().w, left = cells.front().x;
+        if (c.tableWidth > 0)
+            EXPECT_NEAR(right - left, c.tableWidth, 0.01) << c.html;
+        EXPECT_LE(right, c.width - 8 + 0.01) << c.html;
+    }
+    const char* narrow = cases[0].html;
+    const WebPage n = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(narrow), std::strlen(narrow), "", 160);
+    const auto shortWord = span(n, "Short");
+    EXPECT_NEAR(cellBoxes(n)[1].w, shortWord.second - shortWord.first + 4, 1);
 }
 
 // A page whose script would write a file and whose pictures point outside

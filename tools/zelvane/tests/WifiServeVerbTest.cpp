@@ -232,6 +232,174 @@ TEST(WifiServeVerb, AKilledServersUploadFileGoesAtTheNextStart)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A program started with its standard output into the file: its process.
+pid_t spawnTo(const std::vector<std::string>& argv, const std::string& outPath)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Ends the processes a test started when it leaves early (a failed
+// assertion), a stopped one too.
+struct Reaper
+{
+    std::vector<pid_t> pids;
+    ~Reaper()
+    {
+        for (pid_t pid : pids)
+            if (pid > 0 && kill(pid, SIGKILL) == 0)
+                waitpid(pid, nullptr, 0);
+    }
+};
+
+// The size of the file, or -1.
+long long sizeOf(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : (long long)size;
+}
+
+// The upload-named entry directly in the folder, or "".
+std::string uploadEntry(const std::string& folder)
+{
+    const std::vector<std::string> found = uploadFiles(folder);
+    return found.size() == 1 ? found[0] : std::string();
+}
+
+// A WebDAV COPY writes its copy beside the target under an upload's part
+// name, and holds it as an upload is held. Stopped in the middle of a large
+// copy (a file, and a folder holding one), its server leaves the copy to
+// another server started on the same folder: that start's clean-up keeps
+// it, and that server refuses a DELETE or MOVE of the folder holding it
+// (curl, cadaver) with 423. Once resumed, the copy lands whole, the source
+// and the folder's other files stay, and no part file is left.
+TEST(WifiServeVerb, ACopyInFlightIsHeldAgainstAnotherServer)
+{
+    ZV_REQUIRE_TOOL("curl");
+    ZV_REQUIRE_TOOL("cadaver");
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root", sub = root + "/Sub";
+    std::filesystem::create_directories(sub);
+    std::filesystem::create_directories(root + "/Tree");
+    spit(sub + "/a.txt", "user's", 0600);
+    // Large enough that the copy takes many writes: the test stops the
+    // server at its first.
+    {
+        std::ofstream big(sub + "/big.bin", std::ios::binary);
+        std::string block(1 << 20, '\0');
+        for (int i = 0; i < 256; ++i) {
+            for (size_t at = 0; at < block.size(); at += 4096)
+                block[at] = char('a' + i % 26);
+            big.write(block.data(), std::streamsize(block.size()));
+        }
+    }
+    const long long bigSize = sizeOf(sub + "/big.bin");
+    ASSERT_EQ(256ll << 20, bigSize);
+    ASSERT_EQ(0, link((sub + "/big.bin").c_str(), (root + "/Tree/big.bin").c_str()));
+    std::string port;
+    Reaper reaper;
+    const pid_t server = startServer(root, dir + "/port", port);
+    reaper.pids.push_back(server);
+    ASSERT_FALSE(port.empty());
+    const std::string url = "http://127.0.0.1:" + port + "/";
+    const struct
+    {
+        std::string source, target, made;
+    } copies[] = {
+        {"Sub/big.bin", "Sub/copy.bin", "Sub/copy.bin"},
+        {"Tree/", "Sub/Tree/", "Sub/Tree/big.bin"},
+    };
+    for (const auto& copy : copies) {
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, sub.c_str(), IN_CREATE | IN_MODIFY), 0);
+        const pid_t client = spawnTo({"curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "-X", "COPY", "-H",
+                                      "Destination: " + url + copy.target, url + copy.source},
+                                     dir + "/copy-code");
+        ASSERT_GT(client, 0);
+        reaper.pids.push_back(client);
+        // The first write into the copy (into a folder copy's file) stops
+        // the server.
+        bool written = false;
+        while (!written) {
+            struct pollfd p = {watch, POLLIN, 0};
+            ASSERT_EQ(1, poll(&p, 1, 60000)) << "no copy of " << copy.source;
+            alignas(struct inotify_event) char events[4096];
+            const ssize_t n = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n && !written;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(events + at);
+                if (e->mask & IN_MODIFY)
+                    written = true;
+                else if ((e->mask & IN_ISDIR) && e->len)
+                    inotify_add_watch(watch, (sub + "/" + e->name).c_str(), IN_MODIFY);
+                at += ssize_t(sizeof(struct inotify_event) + e->len);
+            }
+        }
+        kill(server, SIGSTOP);
+        close(watch);
+        const std::string part = uploadEntry(sub);
+        ASSERT_NE("", part) << copy.source;
+        const std::string partFile = std::filesystem::is_directory(part) ? part + "/big.bin" : part;
+        ASSERT_LT(sizeOf(partFile), bigSize) << "the copy ended before its server was stopped";
+        EXPECT_TRUE(part_files::holdsHeldPartFileAt(AT_FDCWD, sub)) << copy.source;
+
+        // Another server starts on the folder, and is asked to remove or
+        // move the folder the copy is made in.
+        std::string otherPort;
+        const pid_t other = startServer(root, dir + "/other-port", otherPort);
+        reaper.pids.push_back(other);
+        EXPECT_FALSE(otherPort.empty());
+        const std::string otherUrl = "http://127.0.0.1:" + otherPort + "/";
+        EXPECT_EQ(part, uploadEntry(sub)) << copy.source;
+        for (const std::vector<std::string>& request :
+             {std::vector<std::string>{"-X", "DELETE", otherUrl + "Sub/"},
+              std::vector<std::string>{"-X", "MOVE", "-H", "Destination: " + otherUrl + "Moved/", otherUrl + "Sub/"}}) {
+            std::vector<std::string> args = {"-s", "-o", "/dev/null", "-w", "%{http_code}"};
+            args.insert(args.end(), request.begin(), request.end());
+            EXPECT_EQ("423", runProgram("/usr/bin/curl", args).out) << request[1] << " during a copy of " << copy.source;
+        }
+        const std::string home = dir + "/home";
+        std::filesystem::create_directories(home);
+        spit(home + "/script", "rmcol Sub\nquit\n", 0600);
+        const std::string cadaver = runProgram("/bin/sh", {"-c", "HOME='" + home + "' exec cadaver " + otherUrl +
+                                                                     " < '" + home + "/script' 2>&1"}).out;
+        EXPECT_NE(std::string::npos, cadaver.find("Deleting collection `Sub': failed:\n423")) << cadaver;
+        kill(other, SIGTERM);
+        waitpid(other, nullptr, 0);
+        reaper.pids.pop_back();
+
+        kill(server, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(client, waitpid(client, &status, 0));
+        reaper.pids.pop_back();
+        EXPECT_EQ("201", slurp(dir + "/copy-code")) << copy.source;
+        EXPECT_EQ(bigSize, sizeOf(root + "/" + copy.made)) << copy.source;
+        EXPECT_EQ(0, runProgram("/usr/bin/cmp", {"-s", sub + "/big.bin", root + "/" + copy.made}).status)
+            << copy.source;
+        EXPECT_EQ("user's", slurp(sub + "/a.txt"));
+        EXPECT_EQ("", uploadEntry(sub)) << copy.source;
+        EXPECT_FALSE(std::filesystem::exists(root + "/Moved"));
+    }
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    reaper.pids.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
 // A SIGTERM sent the moment the port file appears (the sign callers wait
 // for) ends the server in order: it stops and exits 0. Before, the handler
 // was set only after the file was written, and a signal in between killed
