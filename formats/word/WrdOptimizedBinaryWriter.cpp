@@ -81,6 +81,47 @@ uint32_t sizeOf(SsrwOOStream* stream)
     return size;
 }
 
+// A shape picture's blip entries name the place of its shape container, as
+// Word's files do: in a picture block of size bytes copied from the source's
+// offset key (read from) to at, the entries that named the container's place
+// in the source name its new place. Entries holding anything else
+// (LibreOffice writes 0) keep it.
+void moveEntryPlaces(SsrwOOStream& from, uint32_t key, uint32_t size, SsrwOOStream& to, uint32_t at)
+{
+    if (size < 68)
+        return;
+    const uint64_t end = uint64_t(key) + size;
+    from.seek(static_cast<int32_t>(key + 4), STG_START);
+    const uint32_t header = from.readLEword();
+    const uint16_t mode = from.readLEword();
+    if ((mode != 100 && mode != 102) || header < 68 || header >= size)
+        return;
+    uint64_t shape = uint64_t(key) + header;
+    if (mode == 102) {
+        from.seek(static_cast<int32_t>(shape), STG_START);
+        shape += 1 + from.readByte();
+    }
+    if (shape + 8 > end)
+        return;
+    from.seek(static_cast<int32_t>(shape + 4), STG_START);
+    const uint32_t moved = static_cast<uint32_t>(at + (shape - key));
+    // Each step moves on by at least a record header.
+    for (uint64_t p = shape + 8 + from.readLEdword(); p + 8 + 32 <= end;) {
+        from.seek(static_cast<int32_t>(p + 2), STG_START);
+        const uint16_t type = from.readLEword();
+        const uint32_t length = from.readLEdword();
+        if (type == 0xF007) {
+            from.seek(static_cast<int32_t>(p + 8 + 28), STG_START);
+            if (from.readLEdword() == shape) {
+                to.seek(static_cast<int32_t>(at + (p - key) + 8 + 28), STG_START);
+                to.writeLEdword(moved);
+            }
+        }
+        p += 8 + uint64_t(length);
+    }
+    to.seek(0, STG_END);
+}
+
 // The properties that hold a run's data offset.
 const WrdCharacterProperties& keyProperties(const WrdCharacterTextRun& run)
 {
@@ -425,6 +466,8 @@ uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& c
         to.writeLEdword(size);
         to.seek(0, STG_END);
     }
+    if (picture)
+        moveEntryPlaces(*from, static_cast<uint32_t>(key), size, to, at);
     copies[static_cast<uint32_t>(key)] = at;
     return at;
 }

@@ -310,6 +310,52 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
     zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
+// A picture's blip store entry names the place of the picture's shape
+// container in the saved "Data", as Word's files do, through each verb that
+// saves a .doc: pictures.doc and name-5 (a file name before the container,
+// kept by doc-roundtrip) with the places Word puts there, every picture
+// written anew or copied from the source; LibreOffice's pictures.doc, which
+// holds 0, the pictures written anew (it named the start of the picture's
+// block, or the place of its blip).
+TEST(DocSaveVerb, PictureEntriesNameTheirShapeContainers)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_damaged_pictures.py", dir});
+    const std::string edit = dir + "/edit.txt";
+    writeFile(edit, "insert 0 \"AB\"\n");
+    const std::string delays = kWordTests + "picture_delays.py";
+    python({delays, "--as-word", kWordData + "pictures.doc", dir + "/word.doc"});
+    python({delays, "--as-word", dir + "/name-5.doc", dir + "/word-name-5.doc"});
+    for (const std::string source : {"word.doc", "word-name-5.doc", "lo"})
+        for (const std::string verb : {"doc-save", "doc-roundtrip", "doc-edit"})
+        {
+            SCOPED_TRACE(source + " " + verb);
+            const std::string out = dir + "/out-" + verb + ".doc";
+            std::vector<std::string> args = {verb, source == "lo" ? kWordData + "pictures.doc" : dir + "/" + source,
+                                             out};
+            if (verb == "doc-edit")
+                args.insert(args.end(), {"--script", edit});
+            const HostResult saved = runHost(args);
+            ASSERT_EQ(0, saved.status) << saved.err;
+            std::istringstream listed(python({delays, out}));
+            std::string line;
+            int pictures = 0;
+            while (std::getline(listed, line))
+            {
+                ++pictures;
+                const size_t shape = line.find(" shape "), entry = line.find(" delays ");
+                ASSERT_NE(std::string::npos, entry) << line;
+                if (source == "lo" && line.compare(0, 13, "picture main ") != 0)
+                    EXPECT_EQ("0", line.substr(entry + 8)) << line;
+                else
+                    EXPECT_EQ(line.substr(shape + 7, entry - shape - 7), line.substr(entry + 8)) << line;
+            }
+            EXPECT_EQ(3, pictures);
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A group's child anchors in the 8-byte form (short-anchors.doc, made by
 // make_short_anchors.py from LibreOffice's shapes.doc) come back in that form
 // through every verb that saves a .doc (they came back as 16 bytes), and
