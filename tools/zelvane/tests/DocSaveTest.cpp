@@ -181,7 +181,8 @@ struct OutsideSaves
         // records lie whole inside and it is kept.
         bool kept;
         // The end of "Data" cuts one of the picture's records: its bytes are
-        // kept to the end.
+        // kept, to the end but for a shape container's (which ends with its
+        // own records).
         bool cut;
     };
     std::string dir;
@@ -206,7 +207,7 @@ OutsideSaves saveOutside()
             s.verb = verb;
             s.picture = variant.compare(0, 7, "picture") == 0;
             s.kept = variant.compare(0, 12, "picture-size") == 0;
-            s.cut = variant == "picture-cut";
+            s.cut = variant == "picture-cut" || variant == "picture-shape-cut" || variant == "picture-shape-blip-cut";
             const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
             s.out = stem + ".doc";
             s.intact = stem + "-intact.doc";
@@ -239,12 +240,15 @@ OutsideSaves saveOutside()
 // (it was left out as the others). A picture whose blip entry the end of
 // "Data" cuts (LibreOffice shows what it holds) keeps every byte the source
 // holds of it, its size and the entry's length declaring what it holds (it
-// was left out with the warning).
+// was left out with the warning). So does one whose shape container that
+// end cuts, over its whole or cut blip entry and the other blocks, the
+// container ending where its own records end and the block with the entry
+// after them (it was left out with the warning).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const OutsideSaves r = saveOutside();
-    ASSERT_EQ(24u, r.saves.size());
+    ASSERT_EQ(30u, r.saves.size());
     for (const OutsideSaves::Save& s : r.saves)
     {
         SCOPED_TRACE(s.variant + " " + s.verb);
@@ -416,7 +420,8 @@ TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
 // same paragraphs, fields, form-field data and pictures (the pictures kept
 // whose declared size alone runs past the end of "Data" among them, and the
 // one whose blip entry that end cuts, which LibreOffice shows from what the
-// entry holds: the save left it out).
+// entry holds, and the one whose shape container that end cuts, over the
+// whole or cut entry: the save left them out).
 TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
 {
     ZV_REQUIRE_TOOL("soffice");
