@@ -161,8 +161,8 @@ private:
     uint32_t findParagraphMark(uint32_t cp, uint32_t last, bool markingPiecesOnly);
     // Fills the characters read ahead from the piece holding documentCP.
     void readCharactersAt(uint32_t documentCP);
-    // The copy of "Data" the blips of a picture whose record the end cuts
-    // are read from (see m_pictureCuts).
+    // The copy of "Data" the shape and blips of a picture whose records the
+    // end cuts are read from (see m_pictureCuts).
     SsrwOOStream* cutPictureData();
 
     WrdParser* m_pParser;
