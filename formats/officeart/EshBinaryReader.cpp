@@ -419,8 +419,7 @@ void EshBinaryReader::readObject(EshPatriarch& patriarch)
     EshContainer container(kShapeContainer);
     readShapeContainer(container);
     // The group record and the shape record, by position.
-    EshSpgr group;
-    readRecordData(group, *container.getChildHeader(0));
+    readRecordData(patriarch.getGroupRecord(), *container.getChildHeader(0));
     EshSp sp;
     readRecordData(sp, *container.getChildHeader(1));
     patriarch.setShapeID(sp.getShapeId());

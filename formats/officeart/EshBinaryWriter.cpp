@@ -183,10 +183,8 @@ void EshBinaryWriter::writeObject(EshPatriarch& patriarch)
     sp.setShapeId(patriarch.getShapeID());
     sp.setFlag(EshSp::Group, true);
     sp.setFlag(EshSp::Patriarch, true);
-    EshSpgr group;
-    group.setBounds(0, 0, 0, 0);
     beginContainer(kShapeContainerType, 0, 0);
-    writeAtom(group);
+    writeAtom(patriarch.getGroupRecord());
     writeAtom(sp);
     endContainer();
 }

@@ -39,6 +39,7 @@ PptStyleTextPropertyAtom& PptStyleTextPropertyAtom::operator=(const PptStyleText
     for (uint32_t i = 0; i < other.m_charRuns.m_count; ++i)
         addCharRun(*other.m_charRuns.at(i));
     m_tail = other.m_tail;
+    m_paraPast = other.m_paraPast;
     m_paraStored = other.m_paraStored;
     m_charStored = other.m_charStored;
     return *this;
@@ -72,6 +73,7 @@ void PptStyleTextPropertyAtom::removeCharRuns()
 void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
 {
     m_tail.clear();
+    m_paraPast.clear();
     PptParaRun* copy = new PptParaRun();
     try
     {
@@ -88,6 +90,7 @@ void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
 void PptStyleTextPropertyAtom::removeParaRuns()
 {
     m_tail.clear();
+    m_paraPast.clear();
     m_paraStored = StoredLength();
     for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
         delete m_paraRuns.at(i);

@@ -57,6 +57,12 @@ public:
     // keeps the cut length, so that a record nobody changed comes back as
     // read. Removing the list's runs forgets it.
     void keepStoredLength(bool paragraphs, uint32_t index, uint32_t cut, uint32_t stored);
+    // Paragraph runs stored wholly past the text after the one cut to its
+    // end: their bytes, written back after the paragraph runs while that
+    // run keeps its stored count; adding or removing a paragraph run drops
+    // them.
+    const std::vector<unsigned char>& getParaRunsPastText() const { return m_paraPast; }
+    void setParaRunsPastText(std::vector<unsigned char> bytes) { m_paraPast = std::move(bytes); }
     // The length to write for the run at index of the list: the stored one
     // for a run read cut and unchanged since, otherwise its own.
     uint32_t lengthToWrite(bool paragraphs, uint32_t index) const;
@@ -71,6 +77,7 @@ private:
     ChVector<PptParaRun*> m_paraRuns;
     ChVector<PptCharRun*> m_charRuns;
     std::vector<unsigned char> m_tail;
+    std::vector<unsigned char> m_paraPast;
     struct StoredLength
     {
         uint32_t index = 0;

@@ -353,6 +353,8 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
         {
             if (!paragraphs)
                 break;
+            if (stored > 0 && uint32_t(stored) > count)
+                at = skipParaRunsPastText(record, at, total, noParagraphProperties);
             paragraphs = false;
             covered = 0;
         }
@@ -363,6 +365,83 @@ void PptParserVisitor::readStyleRuns(PptStyleTextPropertyAtom& record, bool noPa
     if (!m_short && at < m_end && seekInBody(at))
         record.setUnreadTail(getRest());
     endRead(record);
+}
+
+namespace {
+
+// How many runs stored wholly past the text a list may hold after the one
+// cut to the text's end (each is read again with every other guess).
+const int kMaxRunsPastText = 16;
+
+} // namespace
+
+int PptParserVisitor::charRunsPastText(uint32_t at, uint16_t total)
+{
+    const bool wasShort = m_short;
+    uint16_t covered = 0;
+    int past = 0;
+    int found = -1;
+    // Each step moves on by the bytes of a run; after the text's end a few
+    // runs past it are looked for.
+    while (at < m_end && !m_short && past <= kMaxRunsPastText)
+    {
+        const int32_t remaining = covered < total ? static_cast<uint16_t>(total - covered) : 0x7FFFFFFF;
+        int32_t stored = 0;
+        if (!seekInBody(at) || !get(stored))
+            break;
+        PptCharRun run;
+        const uint32_t used = visit(run, at, remaining);
+        if (used == 0 || m_short)
+            break;
+        at += used;
+        if (covered >= total || stored > remaining)
+            ++past;
+        covered = static_cast<uint16_t>(covered + (covered < total ? run.m_length : 0));
+        if (at == m_end)
+        {
+            found = past;
+            break;
+        }
+    }
+    m_short = wasShort;
+    return found;
+}
+
+uint32_t PptParserVisitor::skipParaRunsPastText(PptStyleTextPropertyAtom& record, uint32_t at, uint16_t total,
+                                                bool noParagraphProperties)
+{
+    // Paragraph runs after the one cut to the text's end lie wholly past
+    // it, before the character runs: the reading whose character runs end
+    // with the body with the fewest runs cut or past the text is taken, the
+    // one with no more paragraph runs where they tie.
+    int best = charRunsPastText(at, total);
+    uint32_t bestAt = at;
+    const bool wasShort = m_short;
+    uint32_t past = at;
+    // Each try reads the character runs again: a few runs are looked for.
+    for (int tries = 0; best != 0 && tries < kMaxRunsPastText && past < m_end && !m_short; ++tries)
+    {
+        PptParaRun run;
+        const uint32_t used = visit(run, past, 0x7FFFFFFF, noParagraphProperties);
+        if (used == 0 || run.m_length == 0 || m_short)
+            break;
+        past += used;
+        const int found = charRunsPastText(past, total);
+        if (found >= 0 && (best < 0 || found < best))
+        {
+            best = found;
+            bestAt = past;
+        }
+    }
+    m_short = wasShort;
+    if (bestAt == at || !seekInBody(at))
+        return at;
+    std::vector<unsigned char> bytes = getRest();
+    if (bytes.size() < bestAt - at)
+        return at;
+    bytes.resize(bestAt - at);
+    record.setParaRunsPastText(std::move(bytes));
+    return bestAt;
 }
 
 bool PptParserVisitor::visit(PptStyleTextPropertyAtom& r)

@@ -222,6 +222,15 @@ private:
     template <class Holder>
     void readTabs(Holder& holder);
     void readStyleRuns(PptStyleTextPropertyAtom& record, bool noParagraphProperties);
+    // How many of the character runs read from the body offset at are cut
+    // to the text's end or lie past it, when they end with the body (else
+    // -1): total characters, a few runs past them.
+    int charRunsPastText(uint32_t at, uint16_t total);
+    // After a paragraph run cut to the text's end at at: the offset of the
+    // character runs, past the paragraph runs stored wholly past the text
+    // (kept with the record) where there are such.
+    uint32_t skipParaRunsPastText(PptStyleTextPropertyAtom& record, uint32_t at, uint16_t total,
+                                  bool noParagraphProperties);
     // ATSU reads: byte-swapped when the block is big-endian.
     bool getAtsu(uint32_t& out);
     bool getAtsu(uint16_t& out);

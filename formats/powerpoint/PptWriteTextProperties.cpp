@@ -207,11 +207,13 @@ void PptBinaryWriterVisitor::writeStyleRuns(PptStyleTextPropertyAtom& record, bo
 {
     // A run read cut to its text's end goes back with the length it was
     // stored with.
+    bool paraStored = false;
     for (uint32_t i = 0; i < record.getParaRunCount(); ++i)
     {
         PptParaRun& run = record.getParaRun(i);
         const uint32_t length = record.lengthToWrite(true, i);
-        if (length == run.m_length)
+        paraStored = length != run.m_length;
+        if (!paraStored)
             visit(run, noParagraphProperties);
         else
         {
@@ -221,6 +223,9 @@ void PptBinaryWriterVisitor::writeStyleRuns(PptStyleTextPropertyAtom& record, bo
             visit(stored, noParagraphProperties);
         }
     }
+    // The paragraph runs read past the text follow the one stored past it.
+    if (paraStored)
+        putBytes(record.getParaRunsPastText());
     for (uint32_t i = 0; i < record.getCharRunCount(); ++i)
     {
         PptCharRun& run = record.getCharRun(i);

@@ -73,7 +73,7 @@ void WrdBinaryReader::release()
     m_characterPageLoaded = -1;
     if (m_pEshReader)
         m_pEshReader->finish();
-    m_pictureCutRecord = 0;
+    m_pictureCuts = WrdPictureCuts();
     m_cutStream.reset();
     m_cutBytes.clear();
 }

@@ -5,6 +5,7 @@
 // descriptors. Every read before a successful start throws 1003; reads of
 // objects this library does not read yet throw 1004.
 #include "formats/common/OcBinaryReader.h"
+#include "formats/word/WrdPictureCuts.h"
 #include "formats/word/WrdReader.h"
 
 #include <cstdint>
@@ -160,8 +161,8 @@ private:
     uint32_t findParagraphMark(uint32_t cp, uint32_t last, bool markingPiecesOnly);
     // Fills the characters read ahead from the piece holding documentCP.
     void readCharactersAt(uint32_t documentCP);
-    // The copy of "Data" the blips of a picture whose record the end cuts
-    // are read from (see m_pictureCutRecord).
+    // The copy of "Data" the shape and blips of a picture whose records the
+    // end cuts are read from (see m_pictureCuts).
     SsrwOOStream* cutPictureData();
 
     WrdParser* m_pParser;
@@ -191,11 +192,11 @@ private:
     // table stream (document drawing) ends: the next part starts there.
     uint32_t m_picturePartEnd;
     uint32_t m_drawingPartEnd;
-    // Where the blip entry or blip that the end of "Data" cuts starts in the
-    // picture being read (0: none). Its blips are read from a copy of "Data"
-    // whose record at that place declares the bytes the stream holds of it,
-    // so that what it holds is drawn.
-    uint32_t m_pictureCutRecord = 0;
+    // Where the end of "Data" cuts the records of the picture being read
+    // (nothing: none). Its shape and blips are then read from a copy of
+    // "Data" whose records there declare what the stream holds of them, so
+    // that what it holds is drawn.
+    WrdPictureCuts m_pictureCuts;
     std::vector<unsigned char> m_cutBytes;
     void* m_cutBuffer = nullptr;
     std::unique_ptr<SsrwOOStream> m_cutStream;

@@ -65,14 +65,14 @@ void WrdBinaryReader::read(WrdPictureProperties& properties)
     if (properties.headerSize < static_cast<int16_t>(WrdPictureProperties::kHeaderSize) ||
         properties.dataSize < properties.headerSize)
         throw CsException(2001);
-    m_pictureCutRecord = 0;
+    m_pictureCuts = WrdPictureCuts();
     if (uint64_t(offset) + uint32_t(properties.dataSize) > dataSize) {
         uint32_t whole = m_pParser->wholePictureSize(offset);
-        // A blip entry or blip that the end cuts, after a whole shape
-        // container: the picture is read with what the stream holds of it.
+        // A shape container, blip entry or blip that the end cuts: the
+        // picture is read with what the stream holds of its records.
         if (whole == 0) {
-            whole = m_pParser->wholePictureSize(offset, true, &m_pictureCutRecord);
-            if (m_pictureCutRecord == 0)
+            whole = m_pParser->wholePictureSize(offset, true, &m_pictureCuts);
+            if (!m_pictureCuts.any())
                 whole = 0;
         }
         if (whole == 0 || whole > 0x7FFFFFFFu)
@@ -219,7 +219,7 @@ void WrdBinaryReader::readPicture(EshRoot& root)
             return;
     }
     SsrwOOStream* data = m_pParser->getDataStream();
-    if (m_currentContentKind == eEshPictureBlips && m_pictureCutRecord >= position)
+    if (m_pictureCuts.any())
         data = cutPictureData();
     data->seek(static_cast<int32_t>(position), STG_START);
     m_pEshReader->start(data);
@@ -237,15 +237,20 @@ SsrwOOStream* WrdBinaryReader::cutPictureData()
     if (!m_cutStream) {
         SsrwOOStream* data = m_pParser->getDataStream();
         const uint32_t size = sizeOf(data);
-        if (m_pictureCutRecord > size || size - m_pictureCutRecord < 8)
-            throw CsException(2001);
+        const WrdPictureCuts& cuts = m_pictureCuts;
+        for (uint32_t at : {cuts.shape, cuts.blip})
+            if (at != 0 && (at > size || size - at < 8))
+                throw CsException(2001);
         m_cutBytes.resize(size);
         data->seek(0, STG_START);
         uint32_t got = size;
         data->read(m_cutBytes.data(), &got);
         if (got != size)
             throw CsException(2001);
-        CsLeWriteUnsignedLong(size - m_pictureCutRecord - 8, m_cutBytes.data() + m_pictureCutRecord + 4);
+        if (cuts.shape != 0)
+            CsLeWriteUnsignedLong(cuts.shapeLength, m_cutBytes.data() + cuts.shape + 4);
+        if (cuts.blip != 0)
+            CsLeWriteUnsignedLong(cuts.blipLength, m_cutBytes.data() + cuts.blip + 4);
         m_cutBuffer = m_cutBytes.data();
         m_cutStream.reset(new SsrwOOMemStream(&m_cutBuffer, size));
     }

@@ -216,6 +216,9 @@ private:
     WrdParagraphTextRun* m_pDefaultParagraphRun;
     WrdCharacterTextRun* m_pDefaultCharacterRun;
     int32_t m_pictureStart;
+    // Where the OfficeArt records of the picture being written start in
+    // "Data" (its shape container): the delay offset of its blip entries.
+    uint32_t m_pictureShapeStart = 0;
     // The OfficeArt writer of pictures and the drawing, and the content kind
     // of the last drawing root written.
     WrdEshWriter* m_pEshWriter;

@@ -37,6 +37,7 @@ void WrdBinaryWriter::write(WrdPictureProperties& properties)
     d.seek(0, STG_END);
     const uint32_t start = d.getPos();
     m_pictureStart = static_cast<int32_t>(start);
+    m_pictureShapeStart = start + WrdPictureProperties::kHeaderSize;
     m_pictureLocations[properties.textType][static_cast<uint32_t>(properties.cp)] = start;
     m_pRecordWriter->write(properties, d);
     m_lastOrder = eOrderPictures;
@@ -114,6 +115,21 @@ void WrdBinaryWriter::write(EshObject& object)
         throw CsException(1003);
     if (m_lastOrder == eOrderOfficeDrawing && object.getType() == 0xF007)
         saveBlip(dynamic_cast<EshBSE*>(&object));
+    // A picture's blip entry names the place of the picture's own records
+    // (its shape container), as Word's files do: the record writer puts the
+    // place of the blip it carries there, and the place a caller set counts
+    // the sizes the source declared, which need not be those written.
+    if (m_lastOrder == eOrderPictures && m_lastDrawingType == eEshPictureBlips && object.getType() == 0xF007) {
+        SsrwOOStream& d = data();
+        d.seek(0, STG_END);
+        const uint32_t entry = d.getPos();
+        m_pEshWriter->write(object);
+        const uint32_t end = d.getPos();
+        d.seek(static_cast<int32_t>(entry + 8 + 28), STG_START);
+        d.writeLEdword(m_pictureShapeStart);
+        d.seek(static_cast<int32_t>(end), STG_START);
+        return;
+    }
     m_pEshWriter->write(object);
 }
 
@@ -134,6 +150,8 @@ void WrdBinaryWriter::writePicture(EshRoot& root)
         m_pEshWriter = new WrdEshWriter();
     SsrwOOStream& d = data();
     d.seek(0, STG_END);
+    if (m_lastDrawingType == eEshPictureShape)
+        m_pictureShapeStart = d.getPos();
     m_pEshWriter->start(&d);
     m_pEshWriter->write(root);
     m_lastOrder = eOrderPictures;

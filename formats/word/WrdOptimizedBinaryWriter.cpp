@@ -26,6 +26,7 @@
 #include "foundation/base/CsException.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,56 @@ uint32_t sizeOf(SsrwOOStream* stream)
     const uint32_t size = stream->getPos();
     stream->seek(static_cast<int32_t>(at), STG_START);
     return size;
+}
+
+// A shape picture's blip entries name the place of its shape container, as
+// Word's files do: in a picture block of size bytes copied from the source's
+// offset key (read from) to at, the entries that named the container's place
+// in the source name its new place. Entries holding anything else
+// (LibreOffice writes 0) keep it.
+void moveEntryPlaces(SsrwOOStream& from, uint32_t key, uint32_t size, const WrdPictureCuts& cuts, SsrwOOStream& to,
+                     uint32_t at)
+{
+    // The lengths of the records at the places cuts restates are those the
+    // copy states.
+    auto lengthAt = [&](uint64_t record) {
+        from.seek(static_cast<int32_t>(record + 4), STG_START);
+        const uint32_t stored = from.readLEdword();
+        return record == cuts.shape && cuts.shape != 0 ? cuts.shapeLength
+               : record == cuts.blip && cuts.blip != 0 ? cuts.blipLength
+                                                       : stored;
+    };
+    if (size < 68)
+        return;
+    const uint64_t end = uint64_t(key) + size;
+    from.seek(static_cast<int32_t>(key + 4), STG_START);
+    const uint32_t header = from.readLEword();
+    const uint16_t mode = from.readLEword();
+    if ((mode != 100 && mode != 102) || header < 68 || header >= size)
+        return;
+    uint64_t shape = uint64_t(key) + header;
+    if (mode == 102) {
+        from.seek(static_cast<int32_t>(shape), STG_START);
+        shape += 1 + from.readByte();
+    }
+    if (shape + 8 > end)
+        return;
+    const uint32_t moved = static_cast<uint32_t>(at + (shape - key));
+    // Each step moves on by at least a record header.
+    for (uint64_t p = shape + 8 + lengthAt(shape); p + 8 + 32 <= end;) {
+        from.seek(static_cast<int32_t>(p + 2), STG_START);
+        const uint16_t type = from.readLEword();
+        const uint32_t length = lengthAt(p);
+        if (type == 0xF007) {
+            from.seek(static_cast<int32_t>(p + 8 + 28), STG_START);
+            if (from.readLEdword() == shape) {
+                to.seek(static_cast<int32_t>(at + (p - key) + 8 + 28), STG_START);
+                to.writeLEdword(moved);
+            }
+        }
+        p += 8 + uint64_t(length);
+    }
+    to.seek(0, STG_END);
 }
 
 // The properties that hold a run's data offset.
@@ -382,7 +433,8 @@ uint32_t WrdOptimizedBinaryWriter::sourceBlockSize(int32_t key, bool picture)
     }
     // A picture whose declared size runs past the end keeps the bytes its
     // own records take, or, when the end cuts one of them, every byte to
-    // the end: the save loses nothing the source holds.
+    // the end (but what a shape container the end cuts runs over past its
+    // picture's own records): the save loses nothing the picture holds.
     return picture && size > room ? m_pParser->wholePictureSize(static_cast<uint32_t>(key), true) : 0;
 }
 
@@ -420,11 +472,22 @@ uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& c
     copyStream(to, *from, size);
     // A picture cut to its own records, or to the end of the source's
     // stream, declares the size it now has.
+    // Its records that the end cuts declare what the source holds of them.
+    WrdPictureCuts cuts;
     if (declared != size) {
         to.seek(static_cast<int32_t>(at), STG_START);
         to.writeLEdword(size);
+        if (picture)
+            m_pParser->wholePictureSize(static_cast<uint32_t>(key), true, &cuts);
+        for (const auto& cut : {std::make_pair(cuts.shape, cuts.shapeLength), std::make_pair(cuts.blip, cuts.blipLength)})
+            if (cut.first >= uint32_t(key) && cut.first - uint32_t(key) + 8 <= size) {
+                to.seek(static_cast<int32_t>(at + (cut.first - uint32_t(key)) + 4), STG_START);
+                to.writeLEdword(cut.second);
+            }
         to.seek(0, STG_END);
     }
+    if (picture)
+        moveEntryPlaces(*from, static_cast<uint32_t>(key), size, cuts, to, at);
     copies[static_cast<uint32_t>(key)] = at;
     return at;
 }

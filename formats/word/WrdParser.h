@@ -8,6 +8,7 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/word/WrdBaseParser.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdPictureCuts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -155,11 +156,11 @@ public:
     // only the declared size runs past the end, the bytes a shape picture's
     // own records take (header, file name, shape container, then the blip
     // entries and blips after it) when those lie whole inside; else 0. With
-    // keepCut, a shape picture whose last record the stream's end cuts
-    // gives the bytes from the offset to that end (what a save keeps); when
-    // that record is a blip entry or blip after a whole shape container,
-    // cutBlip (if given) gets its offset, else 0.
-    uint32_t wholePictureSize(uint32_t offset, bool keepCut = false, uint32_t* cutBlip = nullptr);
+    // keepCut, a shape picture whose records the stream's end cuts gives
+    // the bytes its records take as cuts (if given) restates them, when the
+    // cut is one cuts describes; else the bytes from the offset to the end
+    // (what a save keeps) with nothing in cuts.
+    uint32_t wholePictureSize(uint32_t offset, bool keepCut = false, WrdPictureCuts* cuts = nullptr);
     // One 26-byte FSPA at the table stream's position (2001 when it does not
     // fit), and the FSPAs of a story's table (the CPs are not read here).
     void parse(WrdFileShapeAddress& address);

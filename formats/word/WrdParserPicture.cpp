@@ -34,10 +34,21 @@ void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
     properties.parseHeader(header, sizeof header);
 }
 
-uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, uint32_t* cutBlip)
+namespace {
+
+// The blip store entries and blips that follow a picture's shape container.
+bool isBlipRecord(uint16_t type)
 {
-    if (cutBlip)
-        *cutBlip = 0;
+    return type == 0xF007 || (type >= 0xF018 && type <= 0xF117);
+}
+
+} // namespace
+
+uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, WrdPictureCuts* cuts)
+{
+    WrdPictureCuts found;
+    if (cuts)
+        *cuts = found;
     if (!m_pData)
         return 0;
     const uint32_t size = streamSize(m_pData);
@@ -65,6 +76,8 @@ uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, uint32_t* cu
         m_pData->seek(static_cast<int32_t>(at), STG_START);
         at += 1 + m_pData->readByte();
     }
+    // A cut record: the picture is not whole; what is there runs to the end.
+    const uint32_t toTheEnd = keepCut ? size - offset : 0;
     // Each step moves on by at least a record header.
     bool shape = false;
     while (at + 8 <= size) {
@@ -72,23 +85,48 @@ uint32_t WrdParser::wholePictureSize(uint32_t offset, bool keepCut, uint32_t* cu
         readExactly(*m_pData, bytes, sizeof bytes);
         const uint16_t type = CsLeReadUnsignedShort(bytes + 2);
         const uint32_t length = CsLeReadUnsignedLong(bytes + 4);
-        const bool expected = shape ? type == 0xF007 || (type >= 0xF018 && type <= 0xF117)
-                                    : type == 0xF004 && (bytes[0] & 0x0F) == 0x0F;
+        const bool expected = shape ? isBlipRecord(type) : type == 0xF004 && (bytes[0] & 0x0F) == 0x0F;
         if (!expected)
             break;
-        // A record cut by the stream's end: the picture is not whole; what
-        // is there runs to the end.
-        if (length > size - at - 8) {
-            if (!keepCut)
-                return 0;
-            if (cutBlip && shape)
-                *cutBlip = static_cast<uint32_t>(at);
+        if (length <= size - at - 8) {
+            at += 8 + uint64_t(length);
+            shape = true;
+            continue;
+        }
+        if (!keepCut)
+            return 0;
+        if (shape) {
+            found.blip = static_cast<uint32_t>(at);
+            found.blipLength = static_cast<uint32_t>(size - at - 8);
+            if (cuts)
+                *cuts = found;
             return size - offset;
         }
-        at += 8 + uint64_t(length);
+        // The shape container: its own records run up to the first blip
+        // entry or blip, each whole; the container ends there.
+        uint64_t child = at + 8;
+        while (child + 8 <= size) {
+            m_pData->seek(static_cast<int32_t>(child), STG_START);
+            readExactly(*m_pData, bytes, sizeof bytes);
+            const uint32_t childLength = CsLeReadUnsignedLong(bytes + 4);
+            if (isBlipRecord(CsLeReadUnsignedShort(bytes + 2)))
+                break;
+            if (childLength > size - child - 8)
+                return toTheEnd;
+            child += 8 + uint64_t(childLength);
+        }
+        if (child == at + 8 || child + 8 > size)
+            return toTheEnd;
+        found.shape = static_cast<uint32_t>(at);
+        found.shapeLength = static_cast<uint32_t>(child - at - 8);
+        at = child;
         shape = true;
     }
-    return shape ? static_cast<uint32_t>(at - offset) : 0;
+    if (!shape)
+        return 0;
+    if (cuts)
+        *cuts = found;
+    return static_cast<uint32_t>(at - offset);
 }
 
 void WrdParser::parse(WrdFileShapeAddress& address)

@@ -447,3 +447,44 @@ TEST(EshBinaryWriter, RectanglesOfEveryLengthComeBackAsRead)
 }
 
 } // namespace esh_binary_writer_test
+
+namespace esh_binary_writer_test {
+
+// The top group's rectangle comes back as the file holds it, in the form it
+// was read and with the bytes after it (it was written as 16 zero bytes
+// whatever the file held); a patriarch made new gets 16 zero bytes, as the
+// writers of these files put there.
+TEST(EshBinaryWriter, PatriarchKeepsTheGroupRectangleItWasRead)
+{
+    const Bytes shortForm = rec(1, 0, 0xF009, ByteBuilder().u16(680).u16(454).u16(3175).u16(1588).b);
+    const Bytes withTail = rec(1, 0, 0xF009, ByteBuilder().u32(1).u32(2).u32(3).u32(4).u32(0xA55A).b);
+    for (const Bytes& group : {spgr(0, 0, 0, 0), spgr(454, 680, 3175, 1588), spgr(-20, -10, 0, 0), shortForm, withTail})
+    {
+        SCOPED_TRACE(testing::PrintToString(group));
+        const Bytes patriarch = box(0xF004, {group, sp(1024, kGroupBit | kPatriarchBit, 0)});
+        const Bytes source = box(0xF002, {box(0xF003, {patriarch})});
+        void* buffer = const_cast<unsigned char*>(source.data());
+        SsrwOOMemStream in(&buffer, static_cast<uint32_t>(source.size()));
+        EshBinaryReader r;
+        r.start(&in);
+        EshPatriarch read;
+        r.read(read);
+        EXPECT_EQ(read.getShapeID(), 1024u);
+        GrowingStream s;
+        EshBinaryWriter w;
+        w.start(&s);
+        w.write(read);
+        w.finish();
+        EXPECT_EQ(s.m_bytes, patriarch);
+    }
+    GrowingStream s;
+    EshBinaryWriter w;
+    w.start(&s);
+    EshPatriarch made;
+    made.setShapeID(1024);
+    w.write(made);
+    w.finish();
+    EXPECT_EQ(s.m_bytes, box(0xF004, {spgr(0, 0, 0, 0), sp(1024, kGroupBit | kPatriarchBit, 0)}));
+}
+
+} // namespace esh_binary_writer_test

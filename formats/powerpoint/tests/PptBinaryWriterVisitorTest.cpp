@@ -388,6 +388,16 @@ TEST(PptBinaryWriterVisitor, StyleRunsPastTheTextAreReadCutAndWrittenAsStored)
         {"the last paragraph run too long", 10, {5, 9}, {11}, "5,6/11"},
         {"a text of no characters", 0, {11}, {11}, "1/1"},
         {"a character run past the text before a last one", 10, {11}, {6, 9, 2}, "11/6,5"},
+        // Runs stored wholly past the text after the one cut: paragraph runs
+        // stand before the character runs when these then cover the text
+        // (they were read as character runs), character runs after the
+        // character runs.
+        {"two paragraph runs past the text", 10, {20, 20}, {4, 7}, "11/4,7"},
+        {"two past the text after one that fits", 10, {5, 20, 20}, {4, 7}, "5,6/4,7"},
+        {"three paragraph runs past the text", 10, {20, 9, 30}, {11}, "11/11"},
+        {"two character runs past the text", 10, {11}, {4, 20, 20}, "11/4,7"},
+        {"both lists with two past the text", 10, {5, 20, 20}, {4, 20, 20}, "5,6/4,7"},
+        {"two paragraph runs past the text, the character runs short of it", 10, {20, 20}, {3}, "11/3"},
     };
     for (const Case& c : cases)
     {
@@ -413,6 +423,11 @@ TEST(PptBinaryWriterVisitor, StyleRunsPastTheTextAreReadCutAndWrittenAsStored)
     style.getParaRun(0).m_length = 12;
     style.getCharRun(1).m_length = 8;
     EXPECT_EQ(runs({12}, {4, 8}), hex(PptRecordRewrite::writeBody(style)));
+    // The paragraph runs past the text go with the cut run's stored count.
+    read = readBack(header, fromHex(runs({20, 20}, {4, 7})), 10);
+    auto& past = dynamic_cast<PptStyleTextPropertyAtom&>(*read);
+    past.getParaRun(0).m_length = 12;
+    EXPECT_EQ(runs({12}, {4, 7}), hex(PptRecordRewrite::writeBody(past)));
 }
 
 TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)

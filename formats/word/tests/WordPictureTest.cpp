@@ -256,7 +256,7 @@ TEST(WordPictures, DamagedVariants)
     ZV_REQUIRE_TOOL("python3-olefile");
     std::string dir;
     const std::map<std::string, int>& codes = variants(dir);
-    ASSERT_EQ(codes.size(), 14u);
+    ASSERT_EQ(codes.size(), 17u);
     for (const auto& c : codes) {
         Opened doc(dir + "/" + c.first + ".doc");
         WrdPicturesReport report;

@@ -17,7 +17,8 @@ the sorted shape ids and the blip store entries with their blips in
 the SHA-256 of the picture bytes of every blip, pictures first. A shape
 picture whose declared size runs past the end of "Data" is listed with the
 size its own records take; a blip entry or blip of it that the end cuts,
-with the length the stream holds of it.
+with the length the stream holds of it; a shape container the end cuts,
+with the length its own records take (up to the first blip entry or blip).
 """
 import hashlib
 import struct
@@ -111,22 +112,46 @@ def part(lines, b, o, delay):
     return o + 8 + ln
 
 
+def is_blip(rt):
+    return rt == 0xF007 or 0xF018 <= rt <= 0xF117
+
+
 def own_end(data, pos):
     """Where a shape picture's own records end when its declared size runs
-    past the end of "Data", and where the one the end cuts starts: its shape
-    container, then the blip store entries and blips after it, each whole
-    inside, or the last of them cut by the end (None when the shape
-    container is cut or missing)."""
+    past the end of "Data", and the lengths to state for the records the
+    end cuts ({offset: length}): its shape container, then the blip store
+    entries and blips after it, each whole inside, or the last of them cut
+    by the end (it holds what the stream has). A shape container the end
+    cuts ends where its own records end, when those up to the first blip
+    store entry or blip lie whole inside (None when they do not, or when the
+    container is missing)."""
     first = True
+    cuts = {}
     while len(data) - pos >= 8:
         rt, ver, inst, ln = header(data, pos)
-        if (rt != 0xF004 or ver != 15) if first else not (rt == 0xF007 or 0xF018 <= rt <= 0xF117):
+        if (rt != 0xF004 or ver != 15) if first else not is_blip(rt):
             break
-        if pos + 8 + ln > len(data):
-            return None if first else (len(data), pos)
-        pos += 8 + ln
+        if pos + 8 + ln <= len(data):
+            pos += 8 + ln
+            first = False
+            continue
+        if not first:
+            cuts[pos] = len(data) - pos - 8
+            return len(data), cuts
+        child = pos + 8
+        while len(data) - child >= 8:
+            crt, _, _, cln = header(data, child)
+            if is_blip(crt):
+                break
+            if child + 8 + cln > len(data):
+                return None
+            child += 8 + cln
+        if child == pos + 8 or len(data) - child < 8:
+            return None
+        cuts[pos] = child - pos - 8
+        pos = child
         first = False
-    return None if first else (pos, None)
+    return None if first else (pos, cuts)
 
 
 def pictures(d, lines):
@@ -151,11 +176,12 @@ def pictures(d, lines):
             found = own_end(data, pos)
             if found is None:
                 raise ValueError("picture at %d cut by the end of Data" % offset)
-            end, cut = found
+            end, cuts = found
             size = lcb = end - offset
-            if cut is not None:
+            if cuts:
                 data = bytearray(data)
-                struct.pack_into("<I", data, cut + 4, len(data) - cut - 8)
+                for at, length in cuts.items():
+                    struct.pack_into("<I", data, at + 4, length)
         line = ("picture %s %s offset %d size %d mode %d goal %dx%d scale %d,%d crop %d,%d,%d,%d "
                 "borders %s %s %s %s name %s"
                 % (story, cp, offset, size, mm, u16(p, 28), u16(p, 30), u16(p, 32), u16(p, 34),

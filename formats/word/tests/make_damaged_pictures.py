@@ -6,8 +6,8 @@ checks, one change each:
 
 Damaged (reading every picture, the drawing and the anchors must end with the code):
 picture-offset-past   the first picture character's data offset lies past "Data"        2001
-shape-cut             the first picture's lcb runs 1 byte past "Data", and so does its   2001
-                      shape container
+shape-inside-cut      the first picture moves to the end of "Data", cut inside the       2001
+                      property table of its shape container
 header-size-10        the first picture's cbHeader is 10                                 2001
 name-past-data        mapping mode 102 with a 100-byte name in 50 bytes of data         2001
 dgginfo-past-table    DggInfo runs one byte past the table stream                        2001
@@ -24,6 +24,14 @@ datasize-past         the first picture's lcb runs 1 byte past "Data" (its recor
 datasize-cut          the first picture's lcb runs 1 byte past "Data", and so does the
                       blip entry after its shape container (it is read with what the
                       stream holds of the entry)
+shape-cut             the first picture's lcb runs 1 byte past "Data", and so does its
+                      shape container, over the picture's blip entry and the other
+                      pictures' blocks (it is read as far as its own records go: the
+                      container's, then the entry)
+shape-cut-last        the first picture moves to the end of "Data", its lcb and its
+                      shape container (over the whole blip entry) running 1 byte past
+shape-blip-cut        as shape-cut-last, its blip entry running 1 byte past too (the
+                      entry is read with what the stream holds of it)
 dgg-empty             DggInfo has length 0
 label-7               the label byte after the drawing group is 7
 
@@ -75,12 +83,33 @@ def main():
     assert struct.unpack_from("<H", data, entry + 2)[0] == 0xF007
     struct.pack_into("<I", data, entry + 4, len(data) - entry - 8 + 1)
 
-    d, s, t = variant("shape-cut", 2001)
+    d, s, t = variant("shape-cut", 0)
     at = first_picture(d)
     data = s["Data"]
     struct.pack_into("<I", data, at, len(data) - at + 1)
     assert struct.unpack_from("<H", data, at + 68 + 2)[0] == 0xF004
     struct.pack_into("<I", data, at + 68 + 4, len(data) - at - 68 - 8 + 1)
+
+    for name, code, cut in (("shape-cut-last", 0, None), ("shape-blip-cut", 0, "entry"),
+                            ("shape-inside-cut", 2001, "table")):
+        d, s, t = variant(name, code)
+        at = first_picture(d)
+        data = s["Data"]
+        lcb = struct.unpack_from("<I", data, at)[0]
+        block = bytearray(data[at:at + lcb])
+        shape = 8 + struct.unpack_from("<I", block, 68 + 4)[0]
+        if cut == "table":
+            # Into the property table, after the shape record.
+            block = block[:68 + 8 + 16 + 20]
+        assert cut == "table" or struct.unpack_from("<H", block, 68 + shape + 2)[0] == 0xF007
+        struct.pack_into("<I", block, 0, len(block) + 1)
+        struct.pack_into("<I", block, 68 + 4, len(block) - 68 - 8 + 1)
+        if cut == "entry":
+            entry = 68 + shape
+            struct.pack_into("<I", block, entry + 4, len(block) - entry - 8 + 1)
+        moved = len(data)
+        s["Data"] = data + block
+        point_first_picture(d, s["WordDocument"], moved)
 
     d, s, t = variant("header-size-10", 2001)
     struct.pack_into("<H", s["Data"], first_picture(d) + 4, 10)

@@ -13,12 +13,19 @@ picture-size4     646 bytes) declaring a size that runs 1, 4 or 1000 bytes
 picture-size1000  past the end of "Data"
 picture-cut       as picture-size1, its blip entry declaring 1 byte more than
                   "Data" holds after it too
+picture-shape-cut as picture-size1, its shape container declaring 1 byte more
+                  than "Data" holds after it too (over the whole blip entry
+                  and the other blocks)
+picture-shape-blip-cut
+                  as picture-shape-cut, its blip entry declaring 1 byte more
+                  than "Data" holds after it too
 
 Every location operand (0x6A03) naming the block is changed, those of other
 characters too. manifest.txt has a line per variant: `NAME SOURCE`.
 fuzz/seeds/doc_engine_save/ holds copies of picture-wild.doc, form-past.doc,
-picture-size1.doc and picture-cut.doc, fuzz/seeds/doc_reader/ ones of
-picture-size1.doc and picture-cut.doc.
+picture-size1.doc, picture-cut.doc, picture-shape-cut.doc and
+picture-shape-blip-cut.doc, fuzz/seeds/doc_reader/ ones of picture-size1.doc,
+picture-cut.doc and picture-shape-blip-cut.doc.
 """
 import os
 import struct
@@ -49,17 +56,19 @@ def main():
             lines.append("%s-%s %s\n" % (name, how, source))
     # The picture stays where it is; only the sizes its block and its blip
     # entry declare change.
-    for how in ("size1", "size4", "size1000", "cut"):
+    for how in ("size1", "size4", "size1000", "cut", "shape-cut", "shape-blip-cut"):
         d, s = runs.load("pictures.doc")
         data = s["Data"]
         at = first_block(d, "picture")
-        past = 1 if how == "cut" else int(how[4:])
+        past = int(how[4:]) if how.startswith("size") else 1
         struct.pack_into("<I", data, at, len(data) - at + past)
-        if how == "cut":
-            header = struct.unpack_from("<H", data, at + 4)[0]
-            shape = at + header
-            entry = shape + 8 + struct.unpack_from("<I", data, shape + 4)[0]
-            assert struct.unpack_from("<H", data, entry + 2)[0] == 0xF007
+        header = struct.unpack_from("<H", data, at + 4)[0]
+        shape = at + header
+        entry = shape + 8 + struct.unpack_from("<I", data, shape + 4)[0]
+        assert struct.unpack_from("<H", data, entry + 2)[0] == 0xF007
+        if how.startswith("shape"):
+            struct.pack_into("<I", data, shape + 4, len(data) - shape - 8 + 1)
+        if how.endswith("cut") and how != "shape-cut":
             struct.pack_into("<I", data, entry + 4, len(data) - entry - 8 + 1)
         runs.write(out, "picture-" + how, s)
         lines.append("picture-%s pictures.doc\n" % how)

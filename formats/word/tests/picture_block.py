@@ -13,7 +13,10 @@ the held bytes after the size field, with each record's length and a blip
 entry's delay offset (the blip's place, which a save sets) as zeros.
 
 With --as-saved the block is printed as a save that keeps every byte
-should give it: D is H and each L is K.
+should give it: D is H and each L is K, but for a shape container that the
+end cuts, which ends where its own records end (up to the first blip entry
+or blip) as the reader takes it, the block ending where the records after
+it end.
 
 Usage: picture_block.py [--as-saved] FILE"""
 import hashlib
@@ -24,6 +27,7 @@ import sys
 import olefile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import doc_pictures  # noqa: E402
 import doc_walk  # noqa: E402
 
 
@@ -41,7 +45,15 @@ def main():
         declared = struct.unpack_from("<I", data, at)[0]
         held = min(declared, len(data) - at)
         block = bytearray(data[at:at + held])
-        header = struct.unpack_from("<H", block, 4)[0]
+        header, mode = struct.unpack_from("<Hh", block, 4)
+        if saved and declared > held and mode in (100, 102):
+            found = doc_pictures.own_end(data, at + header + (1 + data[at + header] if mode == 102 else 0))
+            if found:
+                end, cuts = found
+                held = end - at
+                block = bytearray(data[at:end])
+                for cut, length in cuts.items():
+                    struct.pack_into("<I", block, cut - at + 4, length)
         out = ["declared %d held %d" % (held if saved else declared, held)]
         p = header
         while p + 8 <= len(block):

@@ -97,6 +97,27 @@ TEST(DocPictures, DamagedInputEndsWithOneLine)
     EXPECT_EQ(damaged, 7);
 }
 
+// A picture whose blip entry or shape container the end of "Data" cuts,
+// over a whole or cut entry, is drawn from what the stream holds: the page
+// is the intact file's, pixel for pixel (the picture was left out where the
+// shape container is cut).
+TEST(DocPictures, CutPicturesAreDrawnAsTheIntactFile)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-doc-pictures-cut");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_damaged_pictures.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_EQ(runHost({"doc-render", kData + "pictures.doc", dir + "/intact"}).status, 0);
+    const std::string intact = zvtest::readFile(dir + "/intact/page-1.png");
+    ASSERT_FALSE(intact.empty());
+    for (const char* name : {"datasize-cut", "shape-cut", "shape-cut-last", "shape-blip-cut"}) {
+        const HostResult r = runHost({"doc-render", dir + "/" + name + ".doc", dir + "/" + name});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(zvtest::readFile(dir + "/" + name + "/page-1.png") == intact) << name;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace
 
 namespace {

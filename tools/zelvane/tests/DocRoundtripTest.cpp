@@ -170,9 +170,12 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     // A form-field data block whose size runs far past the "Data" stream is
     // left out of the copy, with one line naming it, and the copy is made.
     // A picture data block (of a footnote) whose size and shape container do
-    // likewise keeps every byte "Data" holds of it, declaring that size (it
-    // was left out with the line). (A picture whose records lie whole inside
-    // is kept, however far its size runs.)
+    // likewise, its container's own records and the blip entry after them
+    // whole, is kept as the intact source's, its size and container's length
+    // stating those records (it was kept with the bytes to the end, the
+    // header's picture among them, and before that left out with the line).
+    // (A picture whose records lie whole inside is kept, however far its
+    // size runs.)
     static const char grow[] = "import olefile, struct, shutil, sys\n"
                                "shutil.copy(sys.argv[1], sys.argv[2]); at = int(sys.argv[3])\n"
                                "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
@@ -200,23 +203,16 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
             EXPECT_EQ(0, r.status) << r.err;
             if (!c.what) {
                 EXPECT_EQ("", r.err);
-                // The copy holds the source's bytes from the footnote's block
-                // (at 648) to the end once, the header's picture among them,
-                // led by that size.
-                static const char sizes[] = "import olefile, struct, sys\n"
-                                            "d = olefile.OleFileIO(sys.argv[1]).openstream('Data').read()\n"
-                                            "print(len(d) - int(sys.argv[2]))\n";
-                const HostResult held = runProgram(ZV_PYTHON, {"-c", sizes, dir + "/picture.doc", "648"});
-                const HostResult copied = runProgram(
+                const std::string intact = dir + "/saved-intact.doc";
+                ASSERT_EQ(0, runHost({"doc-roundtrip", kData + "pictures.doc", intact}).status);
+                const HostResult same = runProgram(
                         ZV_PYTHON, {"-c",
-                                    "import olefile, struct, sys\n"
-                                    "d = olefile.OleFileIO(sys.argv[1]).openstream('Data').read()\n"
-                                    "s = olefile.OleFileIO(sys.argv[2]).openstream('Data').read()\n"
-                                    "n = len(s) - 648\n"
-                                    "at = [i for i in range(len(d) - n + 1) if d[i + 4:i + n] == s[652:]]\n"
-                                    "print(len(at), struct.unpack_from('<I', d, at[0])[0] if at else -1)\n",
-                                    saved, dir + "/picture.doc"});
-                EXPECT_EQ("1 " + held.out, copied.out);
+                                    "import sys, olefile\n"
+                                    "a, b = olefile.OleFileIO(sys.argv[1]), olefile.OleFileIO(sys.argv[2])\n"
+                                    "names = sorted('/'.join(n) for n in a.listdir())\n"
+                                    "print([n for n in names if a.openstream(n).read() != b.openstream(n).read()])\n",
+                                    intact, saved});
+                EXPECT_EQ("[]\n", same.out) << same.err;
                 continue;
             }
             EXPECT_EQ("zelvane: " + saved + ": left out of the save: " + c.what +
@@ -224,7 +220,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
                       r.err);
         }
         listing = "block.doc\ncut.doc\ngrown.doc\nkept.doc\npicture.doc\nplain.doc\nsaved-block.doc\n"
-                  "saved-picture.doc\n";
+                  "saved-intact.doc\nsaved-picture.doc\n";
     }
     for (const std::string& in : bad) {
         SCOPED_TRACE(in);

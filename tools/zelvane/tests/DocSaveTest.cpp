@@ -181,7 +181,8 @@ struct OutsideSaves
         // records lie whole inside and it is kept.
         bool kept;
         // The end of "Data" cuts one of the picture's records: its bytes are
-        // kept to the end.
+        // kept, to the end but for a shape container's (which ends with its
+        // own records).
         bool cut;
     };
     std::string dir;
@@ -206,7 +207,7 @@ OutsideSaves saveOutside()
             s.verb = verb;
             s.picture = variant.compare(0, 7, "picture") == 0;
             s.kept = variant.compare(0, 12, "picture-size") == 0;
-            s.cut = variant == "picture-cut";
+            s.cut = variant == "picture-cut" || variant == "picture-shape-cut" || variant == "picture-shape-blip-cut";
             const std::string stem = r.dir + "/" + variant + "-" + (verb + 4);
             s.out = stem + ".doc";
             s.intact = stem + "-intact.doc";
@@ -239,12 +240,15 @@ OutsideSaves saveOutside()
 // (it was left out as the others). A picture whose blip entry the end of
 // "Data" cuts (LibreOffice shows what it holds) keeps every byte the source
 // holds of it, its size and the entry's length declaring what it holds (it
-// was left out with the warning).
+// was left out with the warning). So does one whose shape container that
+// end cuts, over its whole or cut blip entry and the other blocks, the
+// container ending where its own records end and the block with the entry
+// after them (it was left out with the warning).
 TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const OutsideSaves r = saveOutside();
-    ASSERT_EQ(24u, r.saves.size());
+    ASSERT_EQ(30u, r.saves.size());
     for (const OutsideSaves::Save& s : r.saves)
     {
         SCOPED_TRACE(s.variant + " " + s.verb);
@@ -310,6 +314,52 @@ TEST(DocSaveVerb, DataBlocksOutsideTheSourceAreLeftOutWithAWarning)
     zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
+// A picture's blip store entry names the place of the picture's shape
+// container in the saved "Data", as Word's files do, through each verb that
+// saves a .doc: pictures.doc and name-5 (a file name before the container,
+// kept by doc-roundtrip) with the places Word puts there, every picture
+// written anew or copied from the source; LibreOffice's pictures.doc, which
+// holds 0, the pictures written anew (it named the start of the picture's
+// block, or the place of its blip).
+TEST(DocSaveVerb, PictureEntriesNameTheirShapeContainers)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    python({kWordTests + "make_damaged_pictures.py", dir});
+    const std::string edit = dir + "/edit.txt";
+    writeFile(edit, "insert 0 \"AB\"\n");
+    const std::string delays = kWordTests + "picture_delays.py";
+    python({delays, "--as-word", kWordData + "pictures.doc", dir + "/word.doc"});
+    python({delays, "--as-word", dir + "/name-5.doc", dir + "/word-name-5.doc"});
+    for (const std::string source : {"word.doc", "word-name-5.doc", "lo"})
+        for (const std::string verb : {"doc-save", "doc-roundtrip", "doc-edit"})
+        {
+            SCOPED_TRACE(source + " " + verb);
+            const std::string out = dir + "/out-" + verb + ".doc";
+            std::vector<std::string> args = {verb, source == "lo" ? kWordData + "pictures.doc" : dir + "/" + source,
+                                             out};
+            if (verb == "doc-edit")
+                args.insert(args.end(), {"--script", edit});
+            const HostResult saved = runHost(args);
+            ASSERT_EQ(0, saved.status) << saved.err;
+            std::istringstream listed(python({delays, out}));
+            std::string line;
+            int pictures = 0;
+            while (std::getline(listed, line))
+            {
+                ++pictures;
+                const size_t shape = line.find(" shape "), entry = line.find(" delays ");
+                ASSERT_NE(std::string::npos, entry) << line;
+                if (source == "lo" && line.compare(0, 13, "picture main ") != 0)
+                    EXPECT_EQ("0", line.substr(entry + 8)) << line;
+                else
+                    EXPECT_EQ(line.substr(shape + 7, entry - shape - 7), line.substr(entry + 8)) << line;
+            }
+            EXPECT_EQ(3, pictures);
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A group's child anchors in the 8-byte form (short-anchors.doc, made by
 // make_short_anchors.py from LibreOffice's shapes.doc) come back in that form
 // through every verb that saves a .doc (they came back as 16 bytes), and
@@ -370,7 +420,8 @@ TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
 // same paragraphs, fields, form-field data and pictures (the pictures kept
 // whose declared size alone runs past the end of "Data" among them, and the
 // one whose blip entry that end cuts, which LibreOffice shows from what the
-// entry holds: the save left it out).
+// entry holds, and the one whose shape container that end cuts, over the
+// whole or cut entry: the save left them out).
 TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
 {
     ZV_REQUIRE_TOOL("soffice");

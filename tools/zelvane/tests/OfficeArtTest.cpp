@@ -2,12 +2,15 @@
 // an independent Python walker of the same streams, and over damaged files.
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/tests/TempFolders.h"
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -129,6 +132,52 @@ TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)
             std::remove(c.path.c_str());
     }
     EXPECT_EQ(runHost({"officeart"}).status, 2);
+}
+
+// The top group's rectangle of every drawing comes back on save as the file
+// holds it, through each verb that saves a .doc or a .ppt (it came back as
+// zeros): the sources are LibreOffice's files with the rectangle set.
+TEST(OfficeArtVerb, SavesKeepTheTopGroupRectangle)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string rects = ZV_SOURCE_DIR "/formats/officeart/tests/top_group_rects.py";
+    const std::string edit = dir + "/edit.txt";
+    {
+        std::ofstream(edit) << "insert 0 \"AB\"\n";
+    }
+    const std::string slideEdit = dir + "/slide-edit.txt";
+    {
+        std::ofstream(slideEdit) << "fill 1 0 FF0000\n";
+    }
+    const struct
+    {
+        std::string source;
+        std::vector<std::string> verb; // the verb and what follows IN OUT
+        size_t drawings;
+    } saves[] = {
+        {ZV_SOURCE_DIR "/formats/word/tests/data/shapes.doc", {"doc-save"}, 1},
+        {ZV_SOURCE_DIR "/formats/word/tests/data/shapes.doc", {"doc-roundtrip"}, 1},
+        {ZV_SOURCE_DIR "/formats/word/tests/data/shapes.doc", {"doc-edit", "--script", edit}, 1},
+        {kData + "groups.ppt", {"ppt-roundtrip"}, 4},
+        {kData + "groups.ppt", {"ppt-edit", slideEdit}, 4},
+    };
+    for (const auto& s : saves)
+    {
+        SCOPED_TRACE(s.verb[0]);
+        const std::string source = dir + "/source-" + s.verb[0], out = dir + "/out-" + s.verb[0];
+        ASSERT_EQ(runProgram(ZV_PYTHON, {rects, "--set", "-20,10,3175,1588", s.source, source}).status, 0);
+        std::string expected;
+        for (size_t i = 0; i < s.drawings; ++i)
+            expected += "-20 10 3175 1588\n";
+        ASSERT_EQ(runProgram(ZV_PYTHON, {rects, source}).out, expected);
+        std::vector<std::string> args = {s.verb[0], source, out};
+        args.insert(args.end(), s.verb.begin() + 1, s.verb.end());
+        const HostResult saved = runHost(args);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(runProgram(ZV_PYTHON, {rects, out}).out, expected);
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 }  // namespace office_art_test

@@ -219,7 +219,9 @@ PptStyleTextPropertyAtom& firstStyle(prezmo_controller_fixture::Loaded& loaded)
 // character run too long, the formatting controls show at each of
 // LibreOffice's portions what LibreOffice shows there; with the last
 // paragraph run too long, LibreOffice shows none of the text's character
-// formatting, which is kept here.
+// formatting, which is kept here. So with a further run stored wholly past
+// the text after the one too long, in either list (a second paragraph run
+// was read as the first character runs: the text came in white at size 0).
 TEST(PptTextVerb, StyleRunsPastTheirTextKeepTheirFormatting)
 {
     const std::string dir = zvtest::makeTempDir("zvpastruns");
@@ -228,10 +230,14 @@ TEST(PptTextVerb, StyleRunsPastTheirTextKeepTheirFormatting)
         const char* name;
         uint32_t paraExtra, charExtra; // added to the last paragraph and character run
         bool asLibreOffice;
+        uint32_t paraPast, charPast; // a further paragraph or character run of that count, when not 0
     } cases[] = {
-        {"the last character run past the text", 0, 9, true},
-        {"the last paragraph run past the text", 14, 0, false},
-        {"both", 3, 40, false},
+        {"the last character run past the text", 0, 9, true, 0, 0},
+        {"the last paragraph run past the text", 14, 0, false, 0, 0},
+        {"both", 3, 40, false, 0, 0},
+        {"two character runs past the text", 0, 9, true, 0, 20},
+        {"two paragraph runs past the text", 14, 0, false, 20, 0},
+        {"two of each", 3, 40, false, 30, 6},
     };
     for (const auto& c : cases)
     {
@@ -243,6 +249,20 @@ TEST(PptTextVerb, StyleRunsPastTheirTextKeepTheirFormatting)
             PptStyleTextPropertyAtom& style = firstStyle(loaded);
             style.getParaRun(style.getParaRunCount() - 1).m_length += c.paraExtra;
             style.getCharRun(style.getCharRunCount() - 1).m_length += c.charExtra;
+            if (c.paraPast)
+            {
+                PptParaRun past;
+                past = style.getParaRun(style.getParaRunCount() - 1);
+                past.m_length = c.paraPast;
+                style.addParaRun(past);
+            }
+            if (c.charPast)
+            {
+                PptCharRun past;
+                past = style.getCharRun(style.getCharRunCount() - 1);
+                past.m_length = c.charPast;
+                style.addCharRun(past);
+            }
             stored = PptRecordRewrite::writeBody(style);
             ORX::PZ_App::ProgressObject progress(nullptr);
             std::u16string message;
