@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engines/presentation/model/PZ_SlideBase.h"
 #include "engines/presentation/objects/PZ_Object.h"
 #include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderer.h"
@@ -174,6 +175,38 @@ void PptRenderer::resolveTodayString(uint32_t format, CsString& out) const
     }
     if (n > 0)
         out.append(b);
+}
+
+void PptRenderer::fieldText(const PZ_SlideBase& slide, const EshObject& record, int slideNumber, CsString& out)
+{
+    out.clear();
+    ensureInitialized();
+    PZ_Object* const drawn = m_slideHeadersFootersContainer;
+    m_slideHeadersFootersContainer = slide.GetHeadersFooters();
+    const HeadersFooters source = headersFooters();
+    m_slideHeadersFootersContainer = drawn;
+    switch (record.getType())
+    {
+    case 0x0FD8:
+    {
+        char b[16];
+        std::snprintf(b, sizeof b, "%d", slideNumber);
+        out.append(b);
+        break;
+    }
+    case 0x0FF7:
+        if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(&record))
+            resolveTodayString(date->m_formatIndex, out);
+        break;
+    case 0x0FF8:
+        resolveDateString(source, out);
+        break;
+    case 0x0FFA:
+        resolveFooterString(source, out);
+        break;
+    default:
+        break;
+    }
 }
 
 void PptRenderer::resolveMetaCharacters(const ChVector<EshObject*>& records, CsString& text, uint32_t textIndex)
