@@ -236,14 +236,14 @@ std::vector<std::pair<uint32_t, uint32_t>> ZV_PPT_RichText::ResolveAndRemoveNumF
         // A position outside the text changes nothing, yet still moves the
         // later fields as if the digits had gone in.
         const uint32_t p = at < 0 || at > 0xFFFFFFFFll ? None : static_cast<uint32_t>(at);
-        bool removed = false;
-        if (p < GetLength() && GetSymbol(p) == '*')
-        {
-            Remove(p, p + 1);
-            removed = true;
-        }
+        // The digits go in behind the placeholder, in its format, before it
+        // goes: a field that is a run of its own keeps its format.
+        const bool removed = p < GetLength() && GetSymbol(p) == '*';
+        const uint32_t from = removed ? p + 1 : p;
         for (int i = count - 1; i >= 0; --i)
-            InsertChar(p, static_cast<uint16_t>(digits[i]), nullptr);
+            InsertChar(from, static_cast<uint16_t>(digits[i]), nullptr);
+        if (removed)
+            Remove(p, p + 1);
         if (removed && count > 0)
             shown.emplace_back(p, static_cast<uint32_t>(count));
         shift += count - (removed ? 1 : 0);
