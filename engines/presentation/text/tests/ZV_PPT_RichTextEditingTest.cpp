@@ -218,6 +218,34 @@ TEST(ZV_PPT_RichTextEditing, SlideNumberFieldsBecomeDigits)
     }
 }
 
+// A placeholder that is a run of its own (the field in a format of its
+// own): its digits keep that run's format, the text around keeps its own,
+// and a link starting at the field still starts at its digits.
+TEST(ZV_PPT_RichTextEditing, SlideNumberDigitsKeepTheFieldsFormat)
+{
+    ZV_PPT_RichText t;
+    fillRich(t, "ab*cd", {5}, {2, 1, 2});
+    t.GetCharRunByInd(1)->m_properties.setBold(true);
+    t.InsertSlideNumberFields({2}, 12, 0);
+    UrlInfoT link;
+    link.m_id = 3;
+    link.m_begin = 2;
+    link.m_end = 5;
+    t.InsertUrlFields({link}, 0);
+    t.ResolveAndRemoveNumFields();
+    EXPECT_EQ("ab12cd", textOfRich(t));
+    EXPECT_EQ("2,2,2", lengthsOf(t, false));
+    ASSERT_EQ(3u, t.GetCharRunCount());
+    EXPECT_TRUE(t.GetCharRunByInd(1)->m_properties.m_style & PptCharProperty::Bold);
+    EXPECT_FALSE(t.GetCharRunByInd(2)->m_properties.m_style & PptCharProperty::Bold);
+    std::vector<int> positions;
+    std::vector<UrlInfoT> links;
+    t.GetFields(positions, links);
+    ASSERT_EQ(1u, links.size());
+    EXPECT_EQ(2, links[0].m_begin);
+    EXPECT_EQ(6, links[0].m_end);
+}
+
 // The text "Alpha end\rLink here" (19 units; its runs cover one more, the
 // closing mark) with a link over "here" as files store it, reaching over the
 // closing mark (15-20), edited as typing does: removals, then insertions.
