@@ -438,6 +438,32 @@ TEST(ClipboardHandler, FieldsTravelThroughTheClipboard)
     body.FinishTextEditing();
     EXPECT_EQ(u"page *, d *, f *, g *", body.CopyText(0, 21));
     EXPECT_EQ("n5 d10 f15 g20", field_records::fieldRecords(body.GetShape()));
+
+    // The header and the date of its own format show nothing on a slide:
+    // the board has no character for them, and a paste gives them their
+    // placeholders back.
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PZ_App::PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        field_records::addOtherFields(shape.GetShape());
+        shape.StartTextEditing();
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{33, 11}); // "Serif *, * "
+        PZ_App::ClipboardHandler::CopyToClipboard(loaded.dom(), &shape);
+        pf::Ref<ClipRichTextBase> clip = saved();
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(u"Serif ,  ", clip->Text());
+        ASSERT_EQ(2u, clip->fieldFormats().size());
+        EXPECT_EQ(6u, clip->fieldFormats()[0]->StartPos());
+        EXPECT_EQ(0u, clip->fieldFormats()[0]->NumChars());
+        EXPECT_EQ(8u, clip->fieldFormats()[1]->StartPos());
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{0, 0});
+        PZ_App::ClipboardHandler::PasteFromClipboard(loaded.dom(), &shape);
+        shape.FinishTextEditing();
+        EXPECT_EQ(u"Serif *, * Sans text, page *, d *, f *, g *\rSerif *, * with a hyperlink",
+                  shape.CopyText(0, shape.GetTextLength()));
+        EXPECT_EQ("h6 r9 n27 d32 f37 g42 h50 r53", field_records::fieldRecords(shape.GetShape()));
+    }
 }
 
 } // namespace clipboard_handler_test
