@@ -175,6 +175,8 @@ private:
     HeadersFooters headersFooters() const;
     void resolveDateString(const HeadersFooters& source, CsString& out) const;
     void resolveFooterString(const HeadersFooters& source, CsString& out) const;
+    // What the field record shows from these headers and footers.
+    void fieldString(const HeadersFooters& source, const EshObject& record, int slideNumber, CsString& out) const;
     // The master id whose text styles the current texts take.
     uint32_t textStyleMasterId() const;
     // The picture of the document's picture bullet at the index, decoded
