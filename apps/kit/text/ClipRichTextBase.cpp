@@ -152,7 +152,37 @@ void ClipRichTextBase::registerClasses()
         pf::Coding::registerClass("ClipRichTextBase", [] { return pf::make<ClipRichTextBase>(); });
         pf::Coding::registerClass("ClipCharFormat", [] { return pf::make<ClipCharFormat>(); });
         pf::Coding::registerClass("ClipParaFormat", [] { return pf::make<ClipParaFormat>(); });
+        pf::Coding::registerClass("ClipFieldFormat", [] { return pf::make<ClipFieldFormat>(); });
     });
+}
+
+void ClipFieldFormat::encodeWithCoder(pf::Coder& coder) const
+{
+    coder.encodeInt64("recordType", m_recordType);
+    coder.encodeInt64("formatIndex", m_formatIndex);
+    if (m_formatText)
+        coder.encodeString("formatText", *m_formatText);
+    coder.encodeInt64("startPos", m_startPos);
+    coder.encodeInt64("numChars", m_numChars);
+}
+
+void ClipFieldFormat::initWithCoder(pf::Coder& coder)
+{
+    Reader r{coder};
+    m_recordType = r.unsignedInt("recordType");
+    m_formatIndex = r.unsignedInt("formatIndex");
+    m_formatText = r.string("formatText");
+    m_startPos = r.unsignedInt("startPos");
+    m_numChars = r.unsignedInt("numChars");
+}
+
+std::vector<std::pair<std::string, std::string>> ClipFieldFormat::keys() const
+{
+    return {{"recordType", std::to_string(m_recordType)},
+            {"formatIndex", std::to_string(m_formatIndex)},
+            {"formatText", shown(m_formatText)},
+            {"startPos", std::to_string(m_startPos)},
+            {"numChars", std::to_string(m_numChars)}};
 }
 
 void ClipRichTextBase::Insert(size_t position, const std::u16string& s)
@@ -239,6 +269,13 @@ void ClipRichTextBase::Validate()
                 const ClipFormatBase::Range at{uint32_t(kept.size()), 1};
                 removeRange(at, m_paraFormats);
                 removeRange(at, m_charFormats);
+                // Fields cover parts of the text only: each after the
+                // character moves, one holding it shrinks.
+                for (const pf::Ref<ClipFieldFormat>& f : m_fieldFormats)
+                    if (f->StartPos() > at.location)
+                        f->setStartPos(f->StartPos() - 1);
+                    else if (at.location - f->StartPos() < f->NumChars())
+                        f->setNumChars(f->NumChars() - 1);
             }
         }
         else
@@ -253,6 +290,10 @@ void ClipRichTextBase::encodeWithCoder(pf::Coder& coder) const
     coder.encodeString("richtext", m_text);
     coder.encodeObjects("charFormatArray", pf::Coder::Objects(m_charFormats.begin(), m_charFormats.end()));
     coder.encodeObjects("paraFormatArray", pf::Coder::Objects(m_paraFormats.begin(), m_paraFormats.end()));
+    // Only a text with fields has the entry: a board without them reads as
+    // it always did.
+    if (!m_fieldFormats.empty())
+        coder.encodeObjects("fieldFormatArray", pf::Coder::Objects(m_fieldFormats.begin(), m_fieldFormats.end()));
 }
 
 namespace {
@@ -280,4 +321,7 @@ void ClipRichTextBase::initWithCoder(pf::Coder& coder)
     m_text = r.value("richtext", pf::Value::Kind::String).string();
     m_charFormats = formatsOf<ClipCharFormat>(coder, "charFormatArray");
     m_paraFormats = formatsOf<ClipParaFormat>(coder, "paraFormatArray");
+    m_fieldFormats.clear();
+    if (coder.containsValueForKey("fieldFormatArray"))
+        m_fieldFormats = formatsOf<ClipFieldFormat>(coder, "fieldFormatArray");
 }

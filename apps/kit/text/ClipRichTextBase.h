@@ -112,8 +112,32 @@ public:
     std::vector<std::pair<std::string, std::string>> keys() const;
 };
 
+// A field of a presentation's text over the characters it shows (a slide
+// number's digits, a date, a footer's text): the type of the field's
+// record, the format number of a date and time, the format text of a date
+// with a format of its own. Editors without such fields paste the
+// characters as they are.
+class ClipFieldFormat : public pf::Coding, public ClipFormatBase
+{
+public:
+    uint32_t recordType() const { return m_recordType; }
+    void set_recordType(uint32_t v) { m_recordType = v; }
+    uint32_t formatIndex() const { return m_formatIndex; }
+    void set_formatIndex(uint32_t v) { m_formatIndex = v; }
+    const std::optional<std::u16string>& formatText() const { return m_formatText; }
+    void set_formatText(std::optional<std::u16string> v) { m_formatText = std::move(v); }
+    std::string className() const override { return "ClipFieldFormat"; }
+    void encodeWithCoder(pf::Coder& coder) const override;
+    void initWithCoder(pf::Coder& coder) override;
+    std::vector<std::pair<std::string, std::string>> keys() const;
+
+private:
+    uint32_t m_recordType = 0, m_formatIndex = 0;
+    std::optional<std::u16string> m_formatText;
+};
+
 // Text with the character and paragraph formats laid over it, as the
-// editors copy and paste it.
+// editors copy and paste it, and the fields it shows.
 class ClipRichTextBase : public pf::Coding
 {
 public:
@@ -130,6 +154,7 @@ public:
     void Insert(size_t position, const std::u16string& s);
     void ApplyParaFormat(pf::Ref<ClipParaFormat> f) { m_paraFormats.push_back(std::move(f)); }
     void ApplyCharFormat(pf::Ref<ClipCharFormat> f) { m_charFormats.push_back(std::move(f)); }
+    void ApplyFieldFormat(pf::Ref<ClipFieldFormat> f) { m_fieldFormats.push_back(std::move(f)); }
     size_t ParagraphCount() const { return m_paraFormats.size(); }
     size_t CharRunsCount() const { return m_charFormats.size(); }
     // Null for an index past the end.
@@ -144,11 +169,12 @@ public:
     // every later one moved one place left (never below 0).
     template <class F> static void removeRange(ClipFormatBase::Range r, std::vector<pf::Ref<F>>& formats);
     // Removes every control or format character (general categories Cc and
-    // Cf: CR and LF too) but TAB from the text and its formats; U+2029
-    // stays.
+    // Cf: CR and LF too) but TAB from the text, its formats and its fields;
+    // U+2029 stays.
     void Validate();
     const std::vector<pf::Ref<ClipParaFormat>>& paraFormats() const { return m_paraFormats; }
     const std::vector<pf::Ref<ClipCharFormat>>& charFormats() const { return m_charFormats; }
+    const std::vector<pf::Ref<ClipFieldFormat>>& fieldFormats() const { return m_fieldFormats; }
 
     std::string className() const override { return "ClipRichTextBase"; }
     void encodeWithCoder(pf::Coder& coder) const override;
@@ -158,4 +184,5 @@ private:
     std::u16string m_text;
     std::vector<pf::Ref<ClipParaFormat>> m_paraFormats;
     std::vector<pf::Ref<ClipCharFormat>> m_charFormats;
+    std::vector<pf::Ref<ClipFieldFormat>> m_fieldFormats;
 };

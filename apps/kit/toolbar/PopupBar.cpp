@@ -47,7 +47,6 @@ void PopupBar::setUp()
     m_scroller->layer().addSublayer(m_itemSelection->selectionLayer());
     if (m_parentItem)
         setFrame(m_parentItem->frame());
-    m_anchorY = frame().y;
 }
 
 PopupBar::~PopupBar()
@@ -188,9 +187,9 @@ void PopupBar::relayout()
     if (sb.h / 2 > item.y + item.h / 2)
     {
         m_isPopupBar = false;
-        // The bar keeps the place it started at (relaying out again does
-        // not move it by the border each time).
-        Y = m_anchorY;
+        // The tab's top at the item's top where the item stands in the
+        // bar's view, wherever its toolbar or outer bar is placed.
+        Y = item.y;
         m_scroller->setFrame(pg::Rect{pad + bw, pad + bw + BH, W - 2 * pad, H - 2 * pad - BH});
     }
     else

@@ -99,8 +99,6 @@ protected:
     pf::View* m_ownerView = nullptr;
     PopupBarProtocol* m_ownerProtocol = nullptr;
     bool m_barButtonSelected = false;
-    // The origin y the bar started with: a bar opening downward stays there.
-    double m_anchorY = 0;
 };
 
 // A row of icon items (vertical separator lines for SEPARATOR_ID); a member

@@ -1,6 +1,7 @@
 #include "apps/presentation/clipboard/ClipboardHandler.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "apps/kit/text/ClipRichTextBase.h"
@@ -10,7 +11,10 @@
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "engines/presentation/model/PZ_Slide.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 
 namespace ORX {
@@ -25,6 +29,91 @@ const char16_t kLineSeparator = 0x2028;
 ClipRichTextBase* clipText(const pf::Ref<Clipboard>& clipboard)
 {
     return clipboard ? clipboard->RichText().get() : nullptr;
+}
+
+// A field of a copied text on its placeholder: its record (null for a slide
+// number) and where the placeholder stands.
+struct CopiedField
+{
+    uint32_t at = 0;
+    std::shared_ptr<const PptAtom> record;
+};
+
+// The text's fields whose placeholder is in place, in text order, taken out
+// of the text: the edits of a copy move them by hand.
+std::vector<CopiedField> takeFields(PZEngine::ZV_PPT_RichText& rt)
+{
+    std::vector<int> numbers;
+    std::vector<PZEngine::UrlInfoT> links;
+    std::vector<PZEngine::MetaFieldT> others;
+    rt.GetFields(numbers, links);
+    rt.GetMetaFields(others);
+    std::vector<CopiedField> fields;
+    const auto placeholder = [&](int64_t at) { return at >= 0 && at < rt.GetLength() && rt.GetSymbol(uint32_t(at)) == '*'; };
+    for (int number : numbers)
+        if (placeholder(number))
+            fields.push_back({uint32_t(number), nullptr});
+    for (const PZEngine::MetaFieldT& other : others)
+        if (other.m_record && placeholder(other.m_position))
+            fields.push_back({other.m_position, other.m_record});
+    std::stable_sort(fields.begin(), fields.end(), [](const CopiedField& a, const CopiedField& b) { return a.at < b.at; });
+    fields.erase(std::unique(fields.begin(), fields.end(),
+                             [](const CopiedField& a, const CopiedField& b) { return a.at == b.at; }),
+                 fields.end());
+    rt.InsertSlideNumberFields(std::vector<int>(), rt.GetSlideNumber(), 0);
+    rt.InsertMetaFields(std::vector<PZEngine::MetaFieldT>(), 0);
+    return fields;
+}
+
+// The record of a clipboard field: a new one of its type with its format,
+// or null for a type that is no field of a text.
+PptAtom* fieldRecord(const ClipFieldFormat& field)
+{
+    switch (field.recordType())
+    {
+    case PptSlideNumberMCAtom::RecordType:
+        return new PptSlideNumberMCAtom;
+    case PptDateTimeMCAtom::RecordType:
+    {
+        PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
+        date->m_formatIndex = field.formatIndex();
+        return date;
+    }
+    case PptGenericDateMCAtom::RecordType:
+        return new PptGenericDateMCAtom;
+    case PptHeaderMCAtom::RecordType:
+        return new PptHeaderMCAtom;
+    case PptFooterMCAtom::RecordType:
+        return new PptFooterMCAtom;
+    case PptRTFDateTimeMCAtom::RecordType:
+    {
+        PptRTFDateTimeMCAtom* date = new PptRTFDateTimeMCAtom;
+        if (field.formatText())
+            for (size_t i = 0; i < field.formatText()->size() && i < PptRTFDateTimeMCAtom::FormatLength; ++i)
+                date->m_format[i] = uint16_t((*field.formatText())[i]);
+        return date;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The clipboard form of a field's record: its type and format.
+pf::Ref<ClipFieldFormat> fieldFormat(const PptAtom* record, uint32_t start, uint32_t length)
+{
+    pf::Ref<ClipFieldFormat> field = pf::make<ClipFieldFormat>();
+    field->set_recordType(record ? record->getType() : uint32_t(PptSlideNumberMCAtom::RecordType));
+    if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(record))
+        field->set_formatIndex(date->m_formatIndex);
+    if (const PptRTFDateTimeMCAtom* date = dynamic_cast<const PptRTFDateTimeMCAtom*>(record))
+    {
+        std::u16string format;
+        for (uint32_t i = 0; i < PptRTFDateTimeMCAtom::FormatLength && date->m_format[i]; ++i)
+            format += char16_t(date->m_format[i]);
+        field->set_formatText(format);
+    }
+    field->setRange({start, length});
+    return field;
 }
 
 } // namespace
@@ -46,6 +135,7 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
     if (!text)
         return;
     PZEngine::ZV_PPT_RichText& rt = *text;
+    std::vector<CopiedField> fields = takeFields(rt);
     // Every paragraph but the last ends with a break.
     if (rt.GetLength() > 0 && rt.GetParaRunCount() > 0)
     {
@@ -60,14 +150,44 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
             if (last != 13 && last != 10)
             {
                 rt.InsertChar(p + n, 13, nullptr);
+                for (CopiedField& field : fields)
+                    if (field.at >= p + n)
+                        ++field.at;
                 ++n;
             }
             p += n;
         }
     }
-    const uint32_t length = rt.GetLength();
-    if (length == 0)
+    if (rt.GetLength() == 0)
         return;
+
+    // Each field's placeholder becomes what the field shows, in the
+    // placeholder's format: the board's text reads as the slide does, for
+    // this editor, the word processor and other programs alike, and a field
+    // record over those characters brings the field back on a paste here.
+    std::vector<pf::Ref<ClipFieldFormat>> placed;
+    {
+        std::vector<CsString> shown(fields.size());
+        int64_t shift = 0;
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            if (PZEngine::PZ_Slide* slide = rt.GetSlide())
+            {
+                const PptSlideNumberMCAtom number;
+                dom.GetFieldText(*slide, fields[i].record ? static_cast<const EshObject&>(*fields[i].record) : number,
+                                 rt.GetSlideNumber(), shown[i]);
+            }
+            placed.push_back(fieldFormat(fields[i].record.get(), uint32_t(fields[i].at + shift), shown[i].m_ulCount));
+            shift += int64_t(shown[i].m_ulCount) - 1;
+        }
+        for (size_t i = fields.size(); i-- > 0;)
+        {
+            const uint32_t at = fields[i].at;
+            rt.InsertString(at + 1, shown[i], nullptr);
+            rt.Remove(at, at + 1);
+        }
+    }
+    const uint32_t length = rt.GetLength();
 
     // Breaks as the word processor knows them.
     std::u16string s;
@@ -145,6 +265,8 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
             position += count;
         }
     }
+    for (const pf::Ref<ClipFieldFormat>& field : placed)
+        clip->ApplyFieldFormat(field);
     clip->Validate();
     pf::Ref<Clipboard> clipboard = pf::make<Clipboard>();
     clipboard->SetRichText(clip);
@@ -244,6 +366,61 @@ ClipboardHandler::createPptRichTextFromClipboard(PZEngine::Prezmo_DOM& dom, Prez
     }
     else if (left > 0)
         rt->GetCharRunByInd(added - 1)->m_length += left;
+
+    // The fields come back on their placeholders: each field's characters
+    // give way to a '*' in the format of the first of them. Fields that
+    // overlap an earlier one, run past the text or are of no known kind stay
+    // text.
+    struct Placed
+    {
+        uint32_t start, count;
+        std::shared_ptr<PptAtom> record;
+    };
+    std::vector<Placed> fields;
+    for (const pf::Ref<ClipFieldFormat>& format : clip->fieldFormats())
+    {
+        if (!format || uint64_t(format->StartPos()) + format->NumChars() > length)
+            continue;
+        std::shared_ptr<PptAtom> record(fieldRecord(*format));
+        if (record)
+            fields.push_back({format->StartPos(), format->NumChars(), record});
+    }
+    std::stable_sort(fields.begin(), fields.end(), [](const Placed& a, const Placed& b) { return a.start < b.start; });
+    std::vector<Placed> kept;
+    for (const Placed& field : fields)
+        if (kept.empty() || (field.start >= uint64_t(kept.back().start) + kept.back().count &&
+                             (kept.back().count || field.start > kept.back().start)))
+            kept.push_back(field);
+    std::vector<int> numbers;
+    std::vector<PZEngine::MetaFieldT> others;
+    int64_t shift = 0;
+    for (const Placed& field : kept)
+    {
+        const uint32_t at = uint32_t(field.start + shift);
+        if (field.record->getType() == PptSlideNumberMCAtom::RecordType)
+            numbers.push_back(int(at));
+        else
+        {
+            PZEngine::MetaFieldT other;
+            other.m_position = at;
+            other.m_record = field.record;
+            others.push_back(other);
+        }
+        shift += 1 - int64_t(field.count);
+    }
+    for (size_t i = kept.size(); i-- > 0;)
+    {
+        const uint32_t start = kept[i].start, count = kept[i].count;
+        if (count == 0)
+            rt->InsertChar(start, '*', nullptr);
+        else
+        {
+            rt->InsertChar(start + count, '*', nullptr);
+            rt->Remove(start, start + count);
+        }
+    }
+    rt->InsertSlideNumberFields(numbers, rt->GetSlideNumber(), 0);
+    rt->InsertMetaFields(others, 0);
     return rt;
 }
 

@@ -124,12 +124,16 @@ public:
     // Removes the range, or the character before its location when it is
     // empty.
     void RemoveChars(const PzTextRange& range);
+    // Inserts the rich text with its runs and fields; while editing, its
+    // slide numbers show as digits as the others do.
     void InsertPptRichText(uint32_t position, const PZEngine::ZV_PPT_RichText* text);
     int GetTextLength() const;
     // The code units of the range that lie inside the text.
     std::u16string CopyText(int start, int length) const;
     // A copy of the range (the character before an empty range's location),
-    // with a line feed after whole paragraphs copied without their break.
+    // with a line feed after whole paragraphs copied without their break;
+    // the slide numbers shown as digits while editing are fields in it,
+    // with the slide's number.
     boost::shared_ptr<PZEngine::ZV_PPT_RichText> Copy(const PzTextRange& range) const;
     boost::shared_ptr<PZEngine::ZV_PPT_RichText> GetRichText() const;
     boost::shared_ptr<PptCharRun> GetCharRun(uint32_t position) const;

@@ -200,9 +200,15 @@ void PrezmoShapeController::InsertPptRichText(uint32_t position, const PZEngine:
     if (!text || !insert)
         return;
     const uint32_t before = text->GetLength();
-    text->InsertString(position, *insert);
+    text->InsertRichText(position, *insert);
+    // While editing the text holds no number field but the pasted ones.
+    std::vector<std::pair<uint32_t, uint32_t>> pasted;
+    if (m_editing)
+        pasted = text->ResolveAndRemoveNumFields();
     applyInPlace(*text);
     followEdit(position, 0, text->GetLength() - before);
+    m_shownFields.insert(m_shownFields.end(), pasted.begin(), pasted.end());
+    std::sort(m_shownFields.begin(), m_shownFields.end());
 }
 
 void PrezmoShapeController::followEdit(uint32_t position, uint32_t count, uint32_t inserted)
@@ -242,10 +248,32 @@ boost::shared_ptr<PZEngine::ZV_PPT_RichText> PrezmoShapeController::Copy(const P
     if (!text)
         return out;
     const uint32_t at = uint32_t(range.location), count = uint32_t(range.length);
-    if (count == 0)
-        return text->Copy(at - 1, at);
-    out = text->Copy(at, at + count);
+    const uint32_t first = count == 0 ? at - 1 : at;
+    out = text->Copy(first, at + count);
     if (!out)
+        return out;
+    // The digits of a number field shown while editing go back to its
+    // placeholder: the copy holds the field.
+    std::vector<int> numbers;
+    std::vector<PZEngine::UrlInfoT> links;
+    out->GetFields(numbers, links);
+    uint32_t removed = 0;
+    for (const std::pair<uint32_t, uint32_t>& shown : m_shownFields)
+    {
+        if (shown.first < first || uint64_t(shown.first) + shown.second > uint64_t(at) + count || !shown.second)
+            continue;
+        const uint32_t place = shown.first - first - removed;
+        out->Remove(place + 1, place + shown.second);
+        out->ReplaceSymbol(place, '*');
+        for (int& number : numbers)
+            if (number > int(place))
+                number -= int(shown.second - 1);
+        numbers.push_back(int(place));
+        removed += shown.second - 1;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    out->InsertSlideNumberFields(numbers, text->GetSlideNumber(), 0);
+    if (count == 0)
         return out;
     // Whole paragraphs copied without their break get one.
     const uint32_t end = at + count;

@@ -175,6 +175,12 @@ void Prezmo_DOM::ResetRenderer()
         m_renderer->GetRenderer()->reset();
 }
 
+void Prezmo_DOM::GetFieldText(PZ_Slide& slide, const EshObject& record, int slideNumber, CsString& out)
+{
+    ensureRenderer();
+    m_renderer->GetRenderer()->fieldText(slide, record, slideNumber, out);
+}
+
 void Prezmo_DOM::DeleteRenderer()
 {
     delete m_renderer;

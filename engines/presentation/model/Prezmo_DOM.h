@@ -7,6 +7,7 @@
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/geometry/CsMatrix2D.h"
 
+class EshObject;
 class MfGdiDeviceContext;
 class MfGdiIDeviceDriver;
 
@@ -52,6 +53,9 @@ public:
     void EmptyCaches();
     void ResetRenderer();
     void DeleteRenderer();
+    // What a field record (slide number, date, header or footer) shows on
+    // the slide, with the slide's number given.
+    void GetFieldText(PZ_Slide& slide, const EshObject& record, int slideNumber, CsString& out);
 
     // The view transform every draw's device context starts with: identity
     // for a device whose y axis points down; a device whose y axis points up

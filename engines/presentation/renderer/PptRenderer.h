@@ -120,6 +120,10 @@ public:
     void resolveMetaCharacters(const ChVector<EshObject*>& records, CsString& text, uint32_t textIndex);
     // The current date or time in a date format (0 to 12; others: empty).
     void resolveTodayString(uint32_t format, CsString& out) const;
+    // What a field record shows on the slide, as drawing it would: the
+    // slide number, the date or time, the footer's text; empty for a header
+    // (it shows on notes and handouts only) and any other record.
+    void fieldText(const PZ_SlideBase& slide, const EshObject& record, int slideNumber, CsString& out);
     // The local time the date fields show; the default reads the clock.
     using Clock = std::function<std::tm()>;
     void setClock(Clock clock) { m_clock = clock; }
@@ -171,6 +175,8 @@ private:
     HeadersFooters headersFooters() const;
     void resolveDateString(const HeadersFooters& source, CsString& out) const;
     void resolveFooterString(const HeadersFooters& source, CsString& out) const;
+    // What the field record shows from these headers and footers.
+    void fieldString(const HeadersFooters& source, const EshObject& record, int slideNumber, CsString& out) const;
     // The master id whose text styles the current texts take.
     uint32_t textStyleMasterId() const;
     // The picture of the document's picture bullet at the index, decoded

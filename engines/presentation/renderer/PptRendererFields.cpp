@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engines/presentation/model/PZ_SlideBase.h"
 #include "engines/presentation/objects/PZ_Object.h"
 #include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderer.h"
@@ -176,6 +177,44 @@ void PptRenderer::resolveTodayString(uint32_t format, CsString& out) const
         out.append(b);
 }
 
+void PptRenderer::fieldText(const PZ_SlideBase& slide, const EshObject& record, int slideNumber, CsString& out)
+{
+    ensureInitialized();
+    PZ_Object* const drawn = m_slideHeadersFootersContainer;
+    m_slideHeadersFootersContainer = slide.GetHeadersFooters();
+    const HeadersFooters source = headersFooters();
+    m_slideHeadersFootersContainer = drawn;
+    fieldString(source, record, slideNumber, out);
+}
+
+void PptRenderer::fieldString(const HeadersFooters& source, const EshObject& record, int slideNumber,
+                              CsString& out) const
+{
+    out.clear();
+    switch (record.getType())
+    {
+    case 0x0FD8:
+    {
+        char b[16];
+        std::snprintf(b, sizeof b, "%d", slideNumber);
+        out.append(b);
+        break;
+    }
+    case 0x0FF7:
+        if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(&record))
+            resolveTodayString(date->m_formatIndex, out);
+        break;
+    case 0x0FF8:
+        resolveDateString(source, out);
+        break;
+    case 0x0FFA:
+        resolveFooterString(source, out);
+        break;
+    default:
+        break;
+    }
+}
+
 void PptRenderer::resolveMetaCharacters(const ChVector<EshObject*>& records, CsString& text, uint32_t textIndex)
 {
     const HeadersFooters source = headersFooters();
@@ -198,28 +237,7 @@ void PptRenderer::resolveMetaCharacters(const ChVector<EshObject*>& records, CsS
         if (position < int64_t(from) || position >= int64_t(text.m_ulCount))
             continue;
         CsString field;
-        switch (type)
-        {
-        case 0x0FD8:
-        {
-            char b[16];
-            std::snprintf(b, sizeof b, "%d", m_slideNumber);
-            field.append(b);
-            break;
-        }
-        case 0x0FF7:
-            if (const PptDateTimeMCAtom* date = dynamic_cast<const PptDateTimeMCAtom*>(record))
-                resolveTodayString(date->m_formatIndex, field);
-            break;
-        case 0x0FF8:
-            resolveDateString(source, field);
-            break;
-        case 0x0FFA:
-            resolveFooterString(source, field);
-            break;
-        default:
-            break;
-        }
+        fieldString(source, *record, m_slideNumber, field);
         const uint32_t at = static_cast<uint32_t>(position);
         for (uint32_t k = from; k < at; ++k)
             result.append(text.m_pBuffer[k]);

@@ -141,8 +141,13 @@ public:
     void GetWordPosFromCharPos(int pos, int& start, int& end) const;
     void GetParaPosFromCharPos(int pos, int& start, int& end) const;
     // A new rich text with the units from start up to end, their runs
-    // trimmed to the range, and this one's context (slide number 1).
+    // trimmed to the range, the fields whose character lies in it and the
+    // links cut to it, and this one's context (slide number 1).
     boost::shared_ptr<ZV_PPT_RichText> Copy(uint32_t start, uint32_t end) const;
+    // The source's text and runs inserted at position (as InsertString
+    // does), with its slide-number, date, header and footer fields; its
+    // links stay behind.
+    void InsertRichText(uint32_t position, const ZV_PPT_RichText& source);
 
     // The formatting at pos for formatting controls, flattened against the
     // master's level-0 style when a text type is given; nothing is read

@@ -236,14 +236,14 @@ std::vector<std::pair<uint32_t, uint32_t>> ZV_PPT_RichText::ResolveAndRemoveNumF
         // A position outside the text changes nothing, yet still moves the
         // later fields as if the digits had gone in.
         const uint32_t p = at < 0 || at > 0xFFFFFFFFll ? None : static_cast<uint32_t>(at);
-        bool removed = false;
-        if (p < GetLength() && GetSymbol(p) == '*')
-        {
-            Remove(p, p + 1);
-            removed = true;
-        }
+        // The digits go in behind the placeholder, in its format, before it
+        // goes: a field that is a run of its own keeps its format.
+        const bool removed = p < GetLength() && GetSymbol(p) == '*';
+        const uint32_t from = removed ? p + 1 : p;
         for (int i = count - 1; i >= 0; --i)
-            InsertChar(p, static_cast<uint16_t>(digits[i]), nullptr);
+            InsertChar(from, static_cast<uint16_t>(digits[i]), nullptr);
+        if (removed)
+            Remove(p, p + 1);
         if (removed && count > 0)
             shown.emplace_back(p, static_cast<uint32_t>(count));
         shift += count - (removed ? 1 : 0);
@@ -312,8 +312,6 @@ boost::shared_ptr<ZV_PPT_RichText> ZV_PPT_RichText::Copy(uint32_t start, uint32_
     r->m_scheme = m_scheme;
     r->m_fonts = m_fonts;
     r->m_textType = m_textType;
-    r->m_slideNumbers = m_slideNumbers;
-    r->m_links = m_links;
     r->m_presentation = m_presentation;
     r->m_slide = m_slide;
 
@@ -321,6 +319,28 @@ boost::shared_ptr<ZV_PPT_RichText> ZV_PPT_RichText::Copy(uint32_t start, uint32_
     if (start >= length || end <= start)
         return r;
     end = std::min(end, length);
+    // The fields whose character is copied and the links cut to the range,
+    // placed in the copy.
+    for (int field : m_slideNumbers)
+        if (field >= 0 && uint32_t(field) >= start && uint32_t(field) < end)
+            r->m_slideNumbers.push_back(int(uint32_t(field) - start));
+    for (const MetaFieldT& field : m_metaFields)
+        if (field.m_position >= start && field.m_position < end)
+        {
+            MetaFieldT moved = field;
+            moved.m_position -= start;
+            r->m_metaFields.push_back(moved);
+        }
+    for (const UrlInfoT& link : m_links)
+    {
+        const int64_t b = std::max<int64_t>(link.m_begin, start), e = std::min<int64_t>(link.m_end, end);
+        if (e <= b)
+            continue;
+        UrlInfoT cut = link;
+        cut.m_begin = int32_t(b - start);
+        cut.m_end = int32_t(e - start);
+        r->m_links.push_back(cut);
+    }
     const uint32_t e = end - 1;
     r->m_text.assign(m_text.begin() + start, m_text.begin() + end);
 
@@ -354,6 +374,36 @@ boost::shared_ptr<ZV_PPT_RichText> ZV_PPT_RichText::Copy(uint32_t start, uint32_
     copyRuns(r->m_charRuns, m_charRuns, GetCharRunInd(start), GetCharRunInd(e), GetStartCharRunPos(start), charEnd,
              [&](uint32_t index, uint32_t delta) { r->ChangeCharRunSize(index, delta); });
     return r;
+}
+
+void ZV_PPT_RichText::InsertRichText(uint32_t position, const ZV_PPT_RichText& source)
+{
+    const uint32_t before = GetLength();
+    if (position > before || &source == this)
+        return;
+    InsertString(position, source);
+    const uint32_t inserted = GetLength() - before;
+    if (inserted == 0)
+        return;
+    // The slide numbers behind the place move with the text (the other
+    // fields and the links did as it went in); the source's fields join at
+    // their places in it.
+    for (int& field : m_slideNumbers)
+        if (field >= 0 && uint32_t(field) >= position)
+            field = int(int64_t(field) + inserted);
+    for (int field : source.m_slideNumbers)
+        if (field >= 0 && uint32_t(field) < inserted)
+            m_slideNumbers.push_back(int(position + uint32_t(field)));
+    std::sort(m_slideNumbers.begin(), m_slideNumbers.end());
+    for (const MetaFieldT& field : source.m_metaFields)
+        if (field.m_position < inserted)
+        {
+            MetaFieldT placed = field;
+            placed.m_position += position;
+            m_metaFields.push_back(placed);
+        }
+    std::stable_sort(m_metaFields.begin(), m_metaFields.end(),
+                     [](const MetaFieldT& a, const MetaFieldT& b) { return a.m_position < b.m_position; });
 }
 
 void ZV_PPT_RichText::getFontFormat(Core::RetrievedFontFormat& out, uint32_t pos, uint32_t count,

@@ -435,6 +435,54 @@ TEST(PrezEditVerb, EditedTextKeepsItsDateHeaderAndFooterFieldsInPlace)
     EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}"))) << date;
 }
 
+// A range holding a slide-number, date and footer field copied and pasted
+// over a word of the next paragraph: the saved file holds the pasted fields
+// as records at their characters, and LibreOffice shows the page number,
+// the date and the footer in the pasted place as in the copied one.
+TEST_F(PrezEditClipboard, PastedFieldsAreSavedAsFields)
+{
+    const std::string& dir = m_dir;
+    const std::string fields = dir + "/fields.ppt", script = dir + "/edit.txt", out = dir + "/pasted.ppt";
+    {
+        const std::string handouts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt";
+        prezmo_controller_fixture::Loaded loaded(handouts);
+        field_records::addOtherFields(*loaded.slide(0).GetChild(0));
+        ORX::PZ_App::ProgressObject progress(nullptr);
+        std::u16string message;
+        ASSERT_TRUE(loaded.document->SaveFile(fields, handouts, progress, &message));
+    }
+    // "page 1, d *, f *, g *" over "Serif".
+    writeText(script, "shape 0\nedit-start\nselect 11 21\ncopy\nselect 33 5\npaste\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", fields, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    // The board holds the fields over the characters they show.
+    const HostResult dump =
+        runHost({"clip-dump", dir + "/home/Library/Application Support/Zelvane/Clipboard/clip.bin"});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    EXPECT_NE(std::string::npos, dump.out.find("field 0 recordType=4056 formatIndex=0 formatText=absent startPos=5 "
+                                               "numChars=1\n"))
+        << dump.out;
+    EXPECT_NE(std::string::npos, dump.out.find("field 2 recordType=4090 ")) << dump.out;
+    {
+        prezmo_controller_fixture::Loaded loaded(out);
+        EXPECT_EQ("n16 d21 f26 g31 n38 d43 f48 g53 h55 r58", field_records::fieldRecords(*loaded.slide(0).GetChild(0)));
+    }
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\\rpage {#}, d *, f *, g * *, * with a hyperlink")) << text.out;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    const std::regex place("page 1, d [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}, f ?Records footer, g [0-9]{2}/[0-9]{2}/");
+    const auto found = std::distance(std::sregex_iterator(shown.out.begin(), shown.out.end(), place),
+                                     std::sregex_iterator());
+    EXPECT_EQ(2, found) << shown.out;
+}
+
 // A text box without a style record keeps its slide-number, date, header
 // and footer fields and its link through an editing before them: the saved
 // file holds each record at its character in our reading, and LibreOffice

@@ -342,6 +342,52 @@ TEST(ClipRecords, ValidateRemovesControlCharactersFromTextAndFormats)
     }
 }
 
+// A text's fields come back from the archive with every key; a text
+// without any archives as it did before fields existed (no entry for them,
+// which older readers would not know); removed control characters move the
+// fields behind them and shorten one they fall in.
+TEST(ClipRecords, FieldsComeBackAndFollowValidation)
+{
+    ClipRichTextBase::registerClasses();
+    auto rt = pf::make<ClipRichTextBase>(u"p\x01 12, d Jan 2\v, h");
+    const struct
+    {
+        uint32_t type, format, start, count;
+        std::optional<std::u16string> text;
+    } fields[] = {{4056, 0, 3, 2, std::nullopt}, {4087, 3, 9, 6, std::nullopt}, {4117, 0, 18, 0, u"dd MMM"}};
+    for (const auto& f : fields)
+    {
+        auto field = pf::make<ClipFieldFormat>();
+        field->set_recordType(f.type);
+        field->set_formatIndex(f.format);
+        field->set_formatText(f.text);
+        field->setRange({f.start, f.count});
+        rt->ApplyFieldFormat(field);
+    }
+    pf::Ref<ClipRichTextBase> back = unarchived(archived(rt));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->fieldFormats().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(back->fieldFormats()[i]->keys(), rt->fieldFormats()[i]->keys()) << i;
+    EXPECT_EQ(back->fieldFormats()[2]->formatText(), std::optional<std::u16string>(u"dd MMM"));
+
+    auto plain = pf::make<ClipRichTextBase>(u"x");
+    pf::KeyedArchiver without;
+    without.encodeObjectDictionary("root", {{u"clipboard", plain}});
+    const std::vector<uint8_t> bytes = without.finishEncoding();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("fieldFormatArray"), std::string::npos);
+    ASSERT_TRUE(unarchived(bytes));
+    EXPECT_TRUE(unarchived(bytes)->fieldFormats().empty());
+
+    // U+0001 before all three fields, U+000B among the date's characters.
+    back->Validate();
+    EXPECT_EQ(back->Text(), u"p 12, d Jan 2, h");
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const auto& f : back->fieldFormats())
+        got.emplace_back(f->StartPos(), f->NumChars());
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 2}, {8, 5}, {16, 0}}));
+}
+
 std::vector<uint8_t> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

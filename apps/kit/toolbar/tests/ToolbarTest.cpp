@@ -381,6 +381,48 @@ TEST_F(ToolbarTest, PopupGeometryPerQuadrant)
     }
 }
 
+// A toolbar placed in the upper half of its view, below its top: the bars
+// open downward from the tapped item where the item stands in the view, the
+// tab over it, the nested bar likewise from its member in the outer bar.
+TEST_F(ToolbarTest, DownwardBarsOpenAtTheirItem)
+{
+    for (double top : {0.0, 60.0, 150.0})
+    {
+        SCOPED_TRACE(top);
+        toolbar = Toolbar::create(pg::Rect{0, top, 320, 44}, list);
+        toolbar->setDelegate(&host);
+        host.hostView->addSubview(toolbar);
+        ASSERT_TRUE(toolbar->addItemVerticalOrientation(kGroup, false));
+        pf::Driver::runUntilIdle();
+        pf::Driver::tap(centreOf(*toolbar->topItems()[0]));
+        clock.advance(0.1);
+        auto outer = std::dynamic_pointer_cast<HorPopupBar>(toolbar->popupBar());
+        ASSERT_TRUE(outer);
+        const pg::Rect item = host.hostView->convertRectFromView(toolbar->topItems()[0]->frame(), toolbar.get());
+        EXPECT_FALSE(outer->isPopupBar());
+        EXPECT_DOUBLE_EQ(outer->frame().y, item.y - 1);
+        pg::Rect tab = host.hostView->convertRectFromView(outer->barButtonRect(), outer.get());
+        EXPECT_DOUBLE_EQ(tab.y, item.y - 1);
+        EXPECT_DOUBLE_EQ(tab.x + tab.w / 2, item.x + item.w / 2 + (outer->isRightPopup() ? -1 : 1));
+        outer->relayout();
+        EXPECT_DOUBLE_EQ(outer->frame().y, item.y - 1);
+
+        pf::Ref<ToolbarItem> member = outer->itemsList()[2];
+        pf::Driver::tap(centreOf(*member));
+        pf::Ref<PopupBar> nested = outer->popupBar();
+        ASSERT_TRUE(nested);
+        const pg::Rect at = host.hostView->convertRectFromView(member->frame(), member->superview());
+        EXPECT_DOUBLE_EQ(nested->frame().y, at.y - 1);
+        tab = host.hostView->convertRectFromView(nested->barButtonRect(), nested.get());
+        EXPECT_DOUBLE_EQ(tab.x + tab.w / 2, at.x + at.w / 2 + (nested->isRightPopup() ? -1 : 1));
+
+        toolbar->Reset();
+        toolbar->removeFromSuperview();
+        toolbar.reset();
+        pf::Driver::runUntilIdle();
+    }
+}
+
 TEST_F(ToolbarTest, TabPressAndRotationFades)
 {
     makeToolbar({{kGroup, false}});

@@ -3,6 +3,7 @@
 // their breaks and pieces, pastes over selections, and clipboard texts whose
 // formats run past the text or number a million, pasted within their text.
 #include "apps/presentation/core/tests/ControllerFixture.h"
+#include "apps/presentation/core/tests/FieldRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "foundation/base/tests/TestTools.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "engines/presentation/renderer/PZ_PptRenderer.h"
+#include "engines/presentation/renderer/PptRenderer.h"
 #include "platform/store/PfPasteboard.h"
 
 namespace clipboard_handler_test {
@@ -361,6 +364,106 @@ TEST(ClipboardHandler, TruncatedBoardsEndCleanly)
     ASSERT_TRUE(whole);
     EXPECT_EQ(u"Box text\u2029", whole->Text());
     (void)read;
+}
+
+// The slide-number, date and footer fields of a copied range travel with it:
+// the board and the pasteboard read as the slide shows them, and a paste
+// (in the same text, or on another slide of another presentation) puts them
+// back as fields, one undo step with the rest of the editing.
+TEST(ClipboardHandler, FieldsTravelThroughTheClipboard)
+{
+    const std::u16string start = u"Sans text, page *, d *, f *, g *\rSerif *, * with a hyperlink";
+    const auto at2Jan2027 = [] {
+        std::tm t = {};
+        t.tm_year = 127;
+        t.tm_mday = 2;
+        t.tm_hour = 9;
+        return t;
+    };
+    std::u16string shown;
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        loaded.dom().GetRenderer()->GetRenderer()->setClock(at2Jan2027);
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PZ_App::PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        field_records::addOtherFields(shape.GetShape());
+        const std::string before = "n16 d21 f26 g31 h39 r42";
+        ASSERT_EQ(before, field_records::fieldRecords(shape.GetShape()));
+        shape.StartTextEditing();
+        // "page 1, d *, f *, g *": the slide number shows as its digit.
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{11, 21});
+        PZ_App::ClipboardHandler::CopyToClipboard(loaded.dom(), &shape);
+        pf::Ref<ClipRichTextBase> clip = saved();
+        ASSERT_TRUE(clip);
+        shown = clip->Text();
+        EXPECT_EQ(u"page 1, d January 02, 2027, f Records footer, g 01/02/2027", shown);
+        // Other programs get the same text.
+        EXPECT_EQ(shown, pf::Pasteboard::general().string());
+        ASSERT_EQ(4u, clip->fieldFormats().size());
+        EXPECT_EQ(5u, clip->fieldFormats()[0]->StartPos());
+        EXPECT_EQ(1u, clip->fieldFormats()[0]->NumChars());
+        EXPECT_EQ(10u, clip->fieldFormats()[1]->StartPos());
+        EXPECT_EQ(16u, clip->fieldFormats()[1]->NumChars());
+        EXPECT_EQ(3u, clip->fieldFormats()[1]->formatIndex());
+
+        // Pasted over "Serif": four fields more, at their places.
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{33, 5});
+        PZ_App::ClipboardHandler::PasteFromClipboard(loaded.dom(), &shape);
+        shape.FinishTextEditing();
+        const std::u16string text = shape.CopyText(0, shape.GetTextLength());
+        EXPECT_EQ(u"Sans text, page *, d *, f *, g *\rpage *, d *, f *, g * *, * with a hyperlink", text);
+        const std::string after = "n16 d21 f26 g31 n38 d43 f48 g53 h55 r58";
+        EXPECT_EQ(after, field_records::fieldRecords(shape.GetShape()));
+        EXPECT_EQ(1u, loaded.dom().GetUndoManager().undoCount());
+        ASSERT_TRUE(loaded.controller->Undo());
+        EXPECT_EQ(before, field_records::fieldRecords(shape.GetShape()));
+        EXPECT_EQ(start, shape.CopyText(0, shape.GetTextLength()));
+        ASSERT_TRUE(loaded.controller->Redo());
+        EXPECT_EQ(after, field_records::fieldRecords(shape.GetShape()));
+        EXPECT_EQ(text, shape.CopyText(0, shape.GetTextLength()));
+    }
+
+    // On slide 2 of another presentation: the number shows as 2 while
+    // editing and is a field again when editing ends.
+    Loaded other;
+    other.controller->SetSelectedSlideIndex(1, false);
+    ASSERT_TRUE(other.controller->SelectObjectByShapeInd(1, false));
+    PZ_App::PrezmoShapeController& body = *other.controller->GetSelectedShapeController();
+    body.StartTextEditing();
+    const int length = body.GetTextLength();
+    body.SetSelectedTextRange(PZ_App::PzTextRange{0, 0});
+    PZ_App::ClipboardHandler::PasteFromClipboard(other.dom(), &body);
+    EXPECT_EQ(u"page 2, d *, f *, g *", body.CopyText(0, 21));
+    EXPECT_EQ(length + 21, body.GetTextLength());
+    body.FinishTextEditing();
+    EXPECT_EQ(u"page *, d *, f *, g *", body.CopyText(0, 21));
+    EXPECT_EQ("n5 d10 f15 g20", field_records::fieldRecords(body.GetShape()));
+
+    // The header and the date of its own format show nothing on a slide:
+    // the board has no character for them, and a paste gives them their
+    // placeholders back.
+    {
+        Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+        PZ_App::PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        field_records::addOtherFields(shape.GetShape());
+        shape.StartTextEditing();
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{33, 11}); // "Serif *, * "
+        PZ_App::ClipboardHandler::CopyToClipboard(loaded.dom(), &shape);
+        pf::Ref<ClipRichTextBase> clip = saved();
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(u"Serif ,  ", clip->Text());
+        ASSERT_EQ(2u, clip->fieldFormats().size());
+        EXPECT_EQ(6u, clip->fieldFormats()[0]->StartPos());
+        EXPECT_EQ(0u, clip->fieldFormats()[0]->NumChars());
+        EXPECT_EQ(8u, clip->fieldFormats()[1]->StartPos());
+        shape.SetSelectedTextRange(PZ_App::PzTextRange{0, 0});
+        PZ_App::ClipboardHandler::PasteFromClipboard(loaded.dom(), &shape);
+        shape.FinishTextEditing();
+        EXPECT_EQ(u"Serif *, * Sans text, page *, d *, f *, g *\rSerif *, * with a hyperlink",
+                  shape.CopyText(0, shape.GetTextLength()));
+        EXPECT_EQ("h6 r9 n27 d32 f37 g42 h50 r53", field_records::fieldRecords(shape.GetShape()));
+    }
 }
 
 } // namespace clipboard_handler_test

@@ -19,6 +19,7 @@
 #include "foundation/base/tests/TestTools.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
@@ -215,6 +216,34 @@ TEST(ZV_PPT_RichTextEditing, SlideNumberFieldsBecomeDigits)
         t.GetFields(positions, links);
         EXPECT_TRUE(positions.empty());
     }
+}
+
+// A placeholder that is a run of its own (the field in a format of its
+// own): its digits keep that run's format, the text around keeps its own,
+// and a link starting at the field still starts at its digits.
+TEST(ZV_PPT_RichTextEditing, SlideNumberDigitsKeepTheFieldsFormat)
+{
+    ZV_PPT_RichText t;
+    fillRich(t, "ab*cd", {5}, {2, 1, 2});
+    t.GetCharRunByInd(1)->m_properties.setBold(true);
+    t.InsertSlideNumberFields({2}, 12, 0);
+    UrlInfoT link;
+    link.m_id = 3;
+    link.m_begin = 2;
+    link.m_end = 5;
+    t.InsertUrlFields({link}, 0);
+    t.ResolveAndRemoveNumFields();
+    EXPECT_EQ("ab12cd", textOfRich(t));
+    EXPECT_EQ("2,2,2", lengthsOf(t, false));
+    ASSERT_EQ(3u, t.GetCharRunCount());
+    EXPECT_TRUE(t.GetCharRunByInd(1)->m_properties.m_style & PptCharProperty::Bold);
+    EXPECT_FALSE(t.GetCharRunByInd(2)->m_properties.m_style & PptCharProperty::Bold);
+    std::vector<int> positions;
+    std::vector<UrlInfoT> links;
+    t.GetFields(positions, links);
+    ASSERT_EQ(1u, links.size());
+    EXPECT_EQ(2, links[0].m_begin);
+    EXPECT_EQ(6, links[0].m_end);
 }
 
 // The text "Alpha end\rLink here" (19 units; its runs cover one more, the
@@ -546,6 +575,81 @@ TEST(SelectionFormat, ReadingAndWritingARichText)
     EXPECT_TRUE(none.bold.isEmpty());
     bare.setFontFormat(applied, 0, 3, colours, true);
     EXPECT_EQ(0u, bare.GetCharRunCount());
+}
+
+// The fields of a text: n and the place of each slide number, d of each
+// date, l and the range of each link.
+std::string fieldsOf(const ZV_PPT_RichText& t)
+{
+    std::vector<int> numbers;
+    std::vector<UrlInfoT> links;
+    std::vector<MetaFieldT> others;
+    t.GetFields(numbers, links);
+    t.GetMetaFields(others);
+    std::string out;
+    for (int n : numbers)
+        out += " n" + std::to_string(n);
+    for (const MetaFieldT& f : others)
+        out += " d" + std::to_string(f.m_position);
+    for (const UrlInfoT& l : links)
+        out += " l" + std::to_string(l.m_begin) + "-" + std::to_string(l.m_end);
+    return out.empty() ? out : out.substr(1);
+}
+
+// A copy of a range holds the fields whose placeholder it copied and the
+// links cut to it, at their places in the copy; inserting the copy elsewhere
+// puts its fields there and moves the fields behind the place.
+TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
+{
+    HandMade h;
+    ZV_PPT_RichText t;
+    fillRich(t, "Page *, d *\rSee site", {12, 8}, {20});
+    t.SetDefaults(h.presentation, *h.slide, PptTextType_body);
+    t.InsertSlideNumberFields({5}, 4, 0);
+    MetaFieldT date;
+    date.m_position = 10;
+    date.m_record.reset(new PptDateTimeMCAtom);
+    t.InsertMetaFields({date}, 0);
+    UrlInfoT link;
+    link.m_id = 7;
+    link.m_begin = 16;
+    link.m_end = 20;
+    t.InsertUrlFields({link}, 0);
+
+    const struct
+    {
+        uint32_t start, end;
+        const char* text;
+        std::string fields;
+    } rows[] = {
+        {3, 18, "e *, d *\rSee si", "n2 d7 l13-15"},
+        {5, 6, "*", "n0"},
+        {6, 10, ", d ", ""},
+        {10, 40, "*\rSee site", "d0 l6-10"},
+        {0, 20, "Page *, d *\rSee site", "n5 d10 l16-20"},
+    };
+    for (const auto& row : rows)
+    {
+        boost::shared_ptr<ZV_PPT_RichText> copy = t.Copy(row.start, row.end);
+        EXPECT_EQ(row.text, textOfRich(*copy)) << row.start;
+        EXPECT_EQ(row.fields, fieldsOf(*copy)) << row.start;
+    }
+
+    // Into "X*Y" whose slide number stands at 1, in front of it: the copy's
+    // fields land in the inserted text, the target's number moves behind
+    // it; the links of the copy stay behind.
+    ZV_PPT_RichText target;
+    fillRich(target, "X*Y", {3}, {3});
+    target.SetDefaults(h.presentation, *h.slide, PptTextType_body);
+    target.InsertSlideNumberFields({1}, 2, 0);
+    boost::shared_ptr<ZV_PPT_RichText> copy = t.Copy(3, 18);
+    target.InsertRichText(1, *copy);
+    EXPECT_EQ("Xe *, d *\rSee si*Y", textOfRich(target));
+    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
+    // The copy is left as it was, and a place past the end inserts nothing.
+    EXPECT_EQ("n2 d7 l13-15", fieldsOf(*copy));
+    target.InsertRichText(100, *copy);
+    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
 }
 
 } // namespace zv_ppt_editing_test
