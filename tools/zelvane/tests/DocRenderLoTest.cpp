@@ -928,6 +928,39 @@ TEST(DocRenderLo, LinesOfPicturesAsTallAsThePictures)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pictures placed as characters in footnotes, drawn at the page's foot where
+// LibreOffice draws them, from the .doc and from the .docx LibreOffice
+// writes of the same page: each of the two pictures' eight colours covers a
+// box within 2 pixels of LibreOffice's. The .doc's note story had no reader
+// of its pictures and the .docx's named them by the main part's
+// relationships: both notes kept the pictures' room but showed no picture.
+TEST(DocRenderLo, PicturesInFootnotesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-note-pictures");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-note-pictures.fodt", "docx", dir + "/docx");
+    ASSERT_FALSE(docx.empty()) << "see " << dir << "/docx/soffice.log";
+    for (const std::string& source : {dir + "/page-note-pictures.fodt", docx})
+    {
+        const std::string work = dir + (source == docx ? "/work-docx" : "/work-doc");
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, source});
+        EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << source << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, work + "/page-note-pictures-ours/page-1.png",
+                                   work + "/page-note-pictures-lo-fitted.png", "#dc2828", "#28a03c", "#2846d2",
+                                   "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << source << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line
