@@ -146,7 +146,8 @@ ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     const BorderStyle_t kind = border->GetStyle();
-    result.style = kind == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType) : static_cast<int32_t>(kind);
+    result.style = kind == 1 ? ZV_Border::drawnStyle(static_cast<int32_t>(border->getVeltrixObject().borderType))
+                             : static_cast<int32_t>(kind);
     result.color = SC_RichTextProvider::createZV_Border(border->getVeltrixObject()).color;
     return result;
 }
@@ -201,8 +202,9 @@ ZV_Border SC_RichTextProvider::createZV_Border(const ORX::Smart_ptr<SC_Border>& 
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     // The Word line style (double, dotted, ...) the device draws.
-    result.style = border->GetStyle() == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType)
-                                           : (border->GetStyle() != 0 ? 1 : 0);
+    result.style = border->GetStyle() == 1
+                       ? ZV_Border::drawnStyle(static_cast<int32_t>(border->getVeltrixObject().borderType))
+                       : (border->GetStyle() != 0 ? 1 : 0);
     if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
         result.color = createZV_Color(color->Red(), color->Green(), color->Blue());
     return result;
@@ -216,7 +218,7 @@ ZV_Border SC_RichTextProvider::createZV_Border(const WrdBorder& border)
     SC_Border wrapped(border);
     result.width = static_cast<int32_t>(wrapped.GetWidth());
     // The Word line style (double, dotted, ...) the device draws.
-    result.style = static_cast<int32_t>(border.borderType);
+    result.style = ZV_Border::drawnStyle(static_cast<int32_t>(border.borderType));
     // The newer record gives any colour (automatic: alpha 0) and wins when
     // it gave one other than the black a border starts with; the older
     // record names its colour from the 16 of Word 97; the automatic colour
