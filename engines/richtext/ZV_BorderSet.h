@@ -56,15 +56,23 @@ struct ZV_Border
         int32_t width; // twips
         Kind kind;
     };
-    // The bands of a style whose lines differ in width or shade, outermost
-    // (away from what the border encloses) first, as LibreOffice draws each:
-    // the thin-thick pairs of small, medium and large gap, the 3-D emboss and engrave (twice the width,
+    // The bands of a style of more than one line or shade, outermost (away
+    // from what the border encloses) first, as LibreOffice draws each: the
+    // double and triple lines, the thin-thick pairs of small, medium and large gap, the 3-D emboss and engrave (twice the width,
     // lit and shaded quarters around the line), outset and inset (a thin
     // and a thinner line a width apart). Their count; 0 for the other
     // styles.
-    int parts(Part out[3]) const
+    static const int kMaxParts = 5;
+    int parts(Part out[kMaxParts]) const
     {
         const int32_t w = width, half = width / 2;
+        if (lines() > 1)
+        {
+            // Lines and gaps of one width.
+            for (int k = 0; k < 2 * lines() - 1; ++k)
+                out[k] = {w, k % 2 ? Part::kGap : Part::kLine};
+            return 2 * lines() - 1;
+        }
         auto set = [out](int32_t a, Part::Kind ka, int32_t b, Part::Kind kb, int32_t c, Part::Kind kc) {
             out[0] = {a, ka};
             out[1] = {b, kb};
@@ -102,11 +110,12 @@ struct ZV_Border
     // (a thick line's twice its width, as LibreOffice draws it).
     int32_t thickness() const
     {
-        Part p[3];
+        Part p[kMaxParts];
         const int n = parts(p);
-        if (n > 0)
-            return p[0].width + p[1].width + p[2].width;
-        return style == 2 ? 2 * width : width * (2 * lines() - 1);
+        int32_t sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += p[k].width;
+        return n > 0 ? sum : style == 2 ? 2 * width : width;
     }
 
     int32_t width;

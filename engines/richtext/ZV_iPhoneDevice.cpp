@@ -358,7 +358,7 @@ bool shifted(const ZV_Color& c, int delta, ZV_Color& out)
 void ZV_iPhoneDevice::DrawBorderParts(const Point<kViewSpace>& from, const Point<kViewSpace>& to,
                                       const ZV_Border& border, BorderSide side, double pixelsPerTwip, double scale)
 {
-    ZV_Border::Part parts[3];
+    ZV_Border::Part parts[ZV_Border::kMaxParts];
     const int count = border.parts(parts);
     // Each band takes whole pixels of the target, at least one; the bands
     // lie across the edge centred on it, outermost away from what the
@@ -366,13 +366,27 @@ void ZV_iPhoneDevice::DrawBorderParts(const Point<kViewSpace>& from, const Point
     // from the edge (inner ones stop short by theirs), so that the sides'
     // lines meet at the corners.
     const double pixel = 1.0 / scale;
-    int widths[3] = {0, 0, 0};
+    int widths[ZV_Border::kMaxParts] = {0, 0, 0, 0, 0};
     int band = 0;
-    for (int k = 0; k < count; ++k)
+    const int lines = border.lines();
+    if (lines > 1)
     {
-        widths[k] = std::max(1, static_cast<int>(std::lround(parts[k].width * pixelsPerTwip * scale)));
-        band += widths[k];
+        // Two or three lines share the band's whole pixels: each line at
+        // least one, the gaps what is left (a band of 4 pixels: lines of 1,
+        // a gap of 2, as LibreOffice's pages have it).
+        band = std::max(count, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
+        const int line = std::max(1, band / count);
+        const int gap = std::max(1, (band - lines * line) / (lines - 1));
+        for (int k = 0; k < count; ++k)
+            widths[k] = k % 2 ? gap : line;
+        band = lines * line + (lines - 1) * gap;
     }
+    else
+        for (int k = 0; k < count; ++k)
+        {
+            widths[k] = std::max(1, static_cast<int>(std::lround(parts[k].width * pixelsPerTwip * scale)));
+            band += widths[k];
+        }
     // A black 3-D line is drawn dark grey, its lit side lighter and its
     // shaded side left out; outset and inset lines are silver: LibreOffice's
     // pages show them so.
@@ -434,10 +448,6 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
     const double centre = hairline ? 0.5 : 0.0;
     const int lineWidth = hairline || width <= 0 ? 1 : width;
     const std::vector<double> dashes = borderDashes(border.style);
-    const int lines = border.lines();
-    // The lines of a double or triple border lie across the edge, centred
-    // on it, a line's width between each two.
-    const bool across = from.y == to.y;
     // Dashes run left to right and top to bottom on every side, each side
     // starting with a dash at its corner, as LibreOffice's do.
     Point<kViewSpace> start = from, finish = to;
@@ -445,21 +455,24 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         std::swap(start, finish);
     begin();
     // The view's pixels per pixel of the target: the print preview draws
-    // the page shrunk, where the lines of the styles below keep at least a
-    // pixel of the target each, their dashes and gaps too.
+    // the page shrunk, where every line keeps at least a pixel of the
+    // target, each line of a style of more than one, dashes and their gaps
+    // too.
     const pg::Affine ctm = m_context->getCTM();
     const double det = std::fabs(ctm.a * ctm.d - ctm.b * ctm.c);
     const double scale = std::isfinite(det) && det > 1e-6 ? std::sqrt(det) : 1.0;
     const double pixel = 1.0 / scale;
     m_context->setShouldAntialias(false);
-    ZV_Border::Part parts[3];
+    ZV_Border::Part parts[ZV_Border::kMaxParts];
     if (border.parts(parts) > 0)
     {
         DrawBorderParts(from, to, border, side, pixelsPerTwip, scale);
         end();
         return;
     }
-    m_context->setLineWidth(dashes.empty() ? lineWidth : std::max<double>(lineWidth, pixel));
+    // At least a pixel of the target: a thinner line, undrawn between two
+    // rows of pixels, fell out of the shrunk page.
+    m_context->setLineWidth(std::max<double>(lineWidth, pixel));
     m_context->setStrokeColor(rgba(border.color));
     if (dashes.empty())
         m_context->setLineCap(pg::LineCap::Square);
@@ -480,33 +493,10 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         m_context->setLineCap(pg::LineCap::Butt);
         m_context->setLineDash(0, lengths);
     }
-    // Two or three lines share the band's whole pixels: each line at least
-    // one, the gaps what is left (a band of 4 pixels: lines of 1, a gap of
-    // 2, as LibreOffice's pages have it).
-    double line = lineWidth;
-    double gap = lineWidth;
-    if (lines > 1)
-    {
-        const int band =
-            std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
-        const int linePixels = std::max(1, band / (2 * lines - 1));
-        line = linePixels * pixel;
-        gap = std::max(1, (band - lines * linePixels) / (lines - 1)) * pixel;
-        m_context->setLineWidth(line);
-    }
-    const double band = lines * line + (lines - 1) * gap;
-    for (int i = 0; i < lines; ++i)
-    {
-        // The line's centre across the edge; a single line keeps to the edge.
-        const double offset =
-            lines == 1 ? 0.0 : -std::floor(band * scale / 2) * pixel + i * (line + gap) + line / 2;
-        const double dx = across ? 0.0 : offset;
-        const double dy = across ? offset : 0.0;
-        m_context->beginPath();
-        m_context->moveTo(start.x + centre + dx, start.y + centre + dy);
-        m_context->lineTo(finish.x + centre + dx, finish.y + centre + dy);
-        m_context->strokePath();
-    }
+    m_context->beginPath();
+    m_context->moveTo(start.x + centre, start.y + centre);
+    m_context->lineTo(finish.x + centre, finish.y + centre);
+    m_context->strokePath();
     if (!dashes.empty())
         m_context->setLineDash(0, {});
     end();

@@ -594,6 +594,19 @@ const char* const kBorderEdges =
 // dashes). Every border was once drawn as one solid line and the boxes of
 // the same width but another style shared one box (10 edges against
 // LibreOffice's 16; mean 16.8, 91.2 %; drawn in their styles 7.5, 95.7 %).
+// Then a box for each Word line style of the table below, 3 points wide
+// (make_border_docx.py, saved as .doc by doc-save), drawn at 432 dpi where
+// a line of a pair a twentieth of a point wide still shows: as LibreOffice
+// draws them, each the table's lines (thick, hairline and the small-gap
+// dashes one line; the thin-thick pairs two, the thin-thick-thin ones their
+// thick-thin pair, sharing that box; a stroked dash-dot double; the 3-D
+// lines a dark band; outset and inset silver, lighter than the check sees).
+// All were drawn as one line of the width once: 38 edges of one line
+// against LibreOffice's 38 with 20 of them two lines apart; the box of a
+// double or a stroked dash-dot had its sides' lines cross at the corners.
+// LibreOffice's .doc draws a wave thicker than its width (and a .docx's
+// wave not), a double wave and a triple each line five times as wide: not
+// in the table.
 TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -610,6 +623,42 @@ TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
     EXPECT_EQ(0, r.status) << r.out << r.err;
     r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/page-border-styles-ours/page-1.png",
                                dir + "/work/page-border-styles-lo-fitted.png", "100", "480"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+
+    const char* const styles[] = {"thick",
+                                  "hairline",
+                                  "thinThickSmallGap",
+                                  "thickThinSmallGap",
+                                  "thinThickThinSmallGap",
+                                  "thinThickMediumGap",
+                                  "thickThinMediumGap",
+                                  "thinThickThinMediumGap",
+                                  "thinThickLargeGap",
+                                  "thickThinLargeGap",
+                                  "thinThickThinLargeGap",
+                                  "dashSmallGap",
+                                  "dashDotStroked",
+                                  "threeDEmboss",
+                                  "threeDEngrave",
+                                  "outset",
+                                  "inset"};
+    std::vector<std::string> made = {kLayoutTests + "make_border_docx.py", dir + "/word-styles.docx"};
+    made.insert(made.end(), std::begin(styles), std::end(styles));
+    r = runProgram(ZV_PYTHON, made);
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = dir + "/word-styles.doc";
+    r = runHost({"doc-save", dir + "/word-styles.docx", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/lo/soffice.log";
+    r = runProgram("/usr/bin/pdftoppm",
+                   {"-r", "432", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/lo/word-styles"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", doc, dir + "/ours", "--scale", "6"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/ours/page-1.png", dir + "/lo/word-styles.png", "600",
+                               "2880"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
