@@ -601,9 +601,9 @@ const char* const kBorderEdges =
 // dashes one line; the thin-thick pairs two, the thin-thick-thin ones their
 // thick-thin pair, sharing that box; a stroked dash-dot double; the 3-D
 // lines a dark band; outset and inset silver, lighter than the check sees).
-// All were drawn as one line of the width once: 38 edges of one line
-// against LibreOffice's 38 with 20 of them two lines apart; the box of a
-// double or a stroked dash-dot had its sides' lines cross at the corners.
+// All were drawn as one line of the width once (34 edges against
+// LibreOffice's 38, the boxes after the first pair up to 18 pixels off),
+// and the sides' lines of a double box crossed at its corners.
 // LibreOffice's .doc draws a wave thicker than its width (and a .docx's
 // wave not), a double wave and a triple each line five times as wide: not
 // in the table.
