@@ -162,9 +162,9 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
         return 0;
     if (!note.formatted())
         return LayOutFootnote(note, width, *main.fontFactory(), *main.mapper()).height();
-    NoteLayout laid(note, main);
-    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
-    return std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    // The last line bottom is the layout's height, as kept.
+    const std::vector<int> bottoms = FootnoteLineBottoms(note, width, main);
+    return bottoms.empty() ? 0 : bottoms.back();
 }
 
 namespace {
