@@ -596,17 +596,17 @@ const char* const kBorderEdges =
 // LibreOffice's 16; mean 16.8, 91.2 %; drawn in their styles 7.5, 95.7 %).
 // Then a box for each Word line style of the table below, 3 points wide
 // (make_border_docx.py, saved as .doc by doc-save), drawn at 432 dpi where
-// a line of a pair a twentieth of a point wide still shows: as LibreOffice
-// draws them, each the table's lines (thick, hairline and the small-gap
-// dashes one line; the thin-thick pairs two, the thin-thick-thin ones their
-// thick-thin pair, sharing that box; a stroked dash-dot double; the 3-D
-// lines a dark band; outset and inset silver, lighter than the check sees).
-// All were drawn as one line of the width once (34 edges against
-// LibreOffice's 38, the boxes after the first pair up to 18 pixels off),
-// and the sides' lines of a double box crossed at its corners.
-// LibreOffice's .doc draws a wave thicker than its width (and a .docx's
-// wave not), a double wave and a triple each line five times as wide: not
-// in the table.
+// the thin line of a pair (three quarters of a point) and its gap take
+// rows of their own: as LibreOffice draws them, each the table's lines
+// (thick, hairline and the small-gap dashes one line; the thin-thick pairs
+// two, the thin-thick-thin ones their thick-thin pair, sharing that box; a
+// stroked dash-dot double; the 3-D lines a dark band; outset and inset
+// silver, lighter than the check sees). All were drawn as one line of the
+// width once (34 edges against LibreOffice's 38, the boxes after the first
+// up to 18 pixels off), and the sides' lines of a double box crossed at its
+// corners. LibreOffice's .doc draws a wave thicker than its width (its
+// .docx not), a double wave's and a triple's lines several times as wide
+// (its .docx as a double line): not in the table.
 TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
