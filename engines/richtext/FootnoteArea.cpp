@@ -162,16 +162,37 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
         return 0;
     if (!note.formatted())
         return LayOutFootnote(note, width, *main.fontFactory(), *main.mapper()).height();
-    NoteLayout laid(note, main);
-    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
-    return std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    // The last line bottom is the layout's height, as kept.
+    const std::vector<int> bottoms = FootnoteLineBottoms(note, width, main);
+    return bottoms.empty() ? 0 : bottoms.back();
 }
+
+namespace {
+
+std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+} // namespace
 
 std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
 {
-    std::vector<int> bottoms;
     if (!main.fontFactory() || !main.mapper())
-        return bottoms;
+        return std::vector<int>();
+    ZV_NotesMemo& memo = main.notesMemo();
+    const ZV_NotesMemo::Key key{note.position, note.endnote, width, note.document, note.story,
+                                note.start, note.end, note.text.size()};
+    const auto found = memo.bottoms.find(key);
+    if (found != memo.bottoms.end())
+        return found->second;
+    std::vector<int> bottoms = layOutLineBottoms(note, width, main);
+    memo.bottoms.emplace(key, bottoms);
+    return bottoms;
+}
+
+namespace {
+
+std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    std::vector<int> bottoms;
     if (!note.formatted())
     {
         const FootnoteLines lines = LayOutFootnote(note, width, *main.fontFactory(), *main.mapper());
@@ -204,6 +225,8 @@ std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const Z
         bottoms.push_back(height);
     return bottoms;
 }
+
+} // namespace
 
 FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
                          const ZV_RichTextLayoutContext& main)

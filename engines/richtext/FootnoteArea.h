@@ -9,7 +9,9 @@
 // its reference, whole where it fits on a page, else from there on: the
 // lines the page has no room for continue at the next page's foot, before
 // that page's own notes.
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,35 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
 // The bottoms of the note's lines, twips below its top, in order (the last
 // is its whole height), laid out as FootnoteHeight lays it out.
 std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
+// What a layout context keeps of the notes until its caches are dropped:
+// the notes the page before carried onto a page, by their references'
+// positions (in their order, and sorted), as it last gave them; and the
+// bottoms of each note's lines laid out at a width.
+struct ZV_NotesMemo
+{
+    bool kept = false;
+    std::vector<int> positions;
+    std::vector<int> sorted;
+    std::vector<ZV_Footnote> notes;
+    struct Key
+    {
+        int position;
+        bool endnote;
+        int width;
+        const void* document;
+        int story;
+        uint32_t start;
+        uint32_t end;
+        size_t text;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(position, endnote, width, document, story, start, end, text) <
+                   std::tie(o.position, o.endnote, o.width, o.document, o.story, o.start, o.end, o.text);
+        }
+    };
+    std::map<Key, std::vector<int>> bottoms;
+};
 
 // Where notes standing one under the other in room twips stop: the first
 // note not shown whole (index -1: all are) and how far into its layout the

@@ -146,7 +146,8 @@ ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     const BorderStyle_t kind = border->GetStyle();
-    result.style = kind == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType) : static_cast<int32_t>(kind);
+    result.style = kind == 1 ? ZV_Border::drawnStyle(static_cast<int32_t>(border->getVeltrixObject().borderType))
+                             : static_cast<int32_t>(kind);
     result.color = SC_RichTextProvider::createZV_Border(border->getVeltrixObject()).color;
     return result;
 }
@@ -201,8 +202,9 @@ ZV_Border SC_RichTextProvider::createZV_Border(const ORX::Smart_ptr<SC_Border>& 
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     // The Word line style (double, dotted, ...) the device draws.
-    result.style = border->GetStyle() == 1 ? static_cast<int32_t>(border->getVeltrixObject().borderType)
-                                           : (border->GetStyle() != 0 ? 1 : 0);
+    result.style = border->GetStyle() == 1
+                       ? ZV_Border::drawnStyle(static_cast<int32_t>(border->getVeltrixObject().borderType))
+                       : (border->GetStyle() != 0 ? 1 : 0);
     if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
         result.color = createZV_Color(color->Red(), color->Green(), color->Blue());
     return result;
@@ -216,7 +218,7 @@ ZV_Border SC_RichTextProvider::createZV_Border(const WrdBorder& border)
     SC_Border wrapped(border);
     result.width = static_cast<int32_t>(wrapped.GetWidth());
     // The Word line style (double, dotted, ...) the device draws.
-    result.style = static_cast<int32_t>(border.borderType);
+    result.style = ZV_Border::drawnStyle(static_cast<int32_t>(border.borderType));
     // The newer record gives any colour (automatic: alpha 0) and wins when
     // it gave one other than the black a border starts with; the older
     // record names its colour from the 16 of Word 97; the automatic colour
@@ -684,13 +686,64 @@ bool SC_RichTextProvider::symbolGlyphOf(pg::SymbolFont font, uint32_t code, ZV_C
     return true;
 }
 
+const std::vector<SC_OpaqueRun*>* SC_RichTextProvider::singleRuns() const
+{
+    SC_Story& story = m_document.GetStory(m_story);
+    SingleRuns& memo = m_singleRuns;
+    const uint64_t revision = story.GetDocText().Revision();
+    const size_t count = story.OpaqueList().size();
+    if (!memo.built || memo.revision != revision || memo.runs != count)
+    {
+        std::shared_ptr<std::vector<SC_BaseRunList::RunPtr>> held =
+            std::make_shared<std::vector<SC_BaseRunList::RunPtr>>();
+        memo.list.clear();
+        memo.ordered = true;
+        uint32_t last = 0;
+        for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+        {
+            memo.ordered = memo.ordered && base->Anchor() >= last;
+            last = base->Anchor();
+            if (base->NumChars() != 1)
+                continue;
+            held->push_back(base);
+            memo.list.push_back(static_cast<SC_OpaqueRun*>(base.get()));
+        }
+        memo.held = held;
+        memo.built = true;
+        memo.revision = revision;
+        memo.runs = count;
+    }
+    return memo.ordered ? &memo.list : nullptr;
+}
+
+namespace {
+
+// The first of runs (in anchor order) anchored at offset or after it.
+std::vector<SC_OpaqueRun*>::const_iterator firstFrom(const std::vector<SC_OpaqueRun*>& runs, uint32_t offset)
+{
+    return std::lower_bound(runs.begin(), runs.end(), offset,
+                            [](const SC_OpaqueRun* run, uint32_t at) { return run->Anchor() < at; });
+}
+
+} // namespace
+
 const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
 {
-    SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
-    for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
-         it != runs.end() && (*it)->Anchor() <= offset; ++it)
+    // The runs of this one character: from the kept list, else by a walk.
+    std::vector<SC_OpaqueRun*> walked;
+    const std::vector<SC_OpaqueRun*>* single = singleRuns();
+    if (!single)
     {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
+        for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
+             it != runs.end() && (*it)->Anchor() <= offset; ++it)
+            walked.push_back(static_cast<SC_OpaqueRun*>(it->get()));
+        single = &walked;
+    }
+    for (auto it = single == &walked ? walked.cbegin() : firstFrom(*single, offset);
+         it != single->cend() && (*it)->Anchor() <= offset; ++it)
+    {
+        const SC_OpaqueRun& run = **it;
         if (run.Anchor() != offset || run.NumChars() != 1 || !run.Data())
             continue;
         // The kinds that stand on a character of their own; the others
@@ -1274,13 +1327,22 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
     const uint32_t to = static_cast<uint32_t>(std::min<int64_t>(std::max(0, end), length));
     if (from >= to)
         return;
-    SC_Story& story = m_document.GetStory(m_story);
-    // The runs are in anchor order; those before the first that ends after
-    // the range's start lie before it.
-    SC_BaseRunList& runs = story.OpaqueList();
-    for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(start + from); it != runs.end(); ++it)
+    // The runs of one character each, in anchor order (else, by a walk,
+    // those from the first that ends after the range's start).
+    std::vector<SC_OpaqueRun*> walked;
+    const std::vector<SC_OpaqueRun*>* single = singleRuns();
+    if (!single)
     {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        SC_BaseRunList& runs = m_document.GetStory(m_story).OpaqueList();
+        for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(start + from);
+             it != runs.end() && !((*it)->Anchor() >= start && (*it)->Anchor() - start >= to); ++it)
+            walked.push_back(static_cast<SC_OpaqueRun*>(it->get()));
+        single = &walked;
+    }
+    for (auto it = single == &walked ? walked.cbegin() : firstFrom(*single, start + from); it != single->cend();
+         ++it)
+    {
+        const SC_OpaqueRun& run = **it;
         if (run.Anchor() < start || run.Anchor() - start < from)
             continue;
         if (run.Anchor() - start >= to)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engines/richtext/ZV_iRichTextProvider.h"
@@ -22,6 +23,7 @@ class SC_TableCell;
 class SC_TableProperties;
 class SC_ParagraphProperties;
 class SC_OpaqueData;
+class SC_OpaqueRun;
 class SC_TableRow;
 class Scribent_DOM;
 typedef int32_t Story_t;
@@ -126,6 +128,10 @@ private:
     // position order: those shown at their page's foot, or (ownPage) the
     // endnotes shown on a page after the text.
     void notesIn(int begin, int end, bool ownPage, std::vector<ZV_Footnote>& notes) const;
+    // The story's opaque runs of one character each (note references,
+    // fields, objects) in anchor order, or null when its runs do not keep
+    // that order.
+    const std::vector<ORX::SCEngine::SC_OpaqueRun*>* singleRuns() const;
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
@@ -202,6 +208,22 @@ private:
         std::vector<NoteMark> marks;
     };
     mutable NoteMarks m_noteMarks;
+    // The story's opaque runs of one character, for one revision of its text
+    // and one count of its opaque runs: the layout asks for the notes of
+    // every page at each of its lines, and for the run of every placeholder
+    // character; a walk from the list's start each time made a document
+    // full of note references quadratic. The runs are held while kept.
+    struct SingleRuns
+    {
+        bool built = false;
+        bool ordered = false;
+        uint64_t revision = 0;
+        size_t runs = 0;
+        // The runs' shared pointers (a vector of them).
+        std::shared_ptr<void> held;
+        std::vector<ORX::SCEngine::SC_OpaqueRun*> list;
+    };
+    mutable SingleRuns m_singleRuns;
     mutable std::unique_ptr<ZV_TableRowMemo>* m_rowMemo = nullptr;
 };
 

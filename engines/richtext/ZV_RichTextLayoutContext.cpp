@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Font.h"
@@ -247,6 +248,14 @@ void ZV_RichTextLayoutContext::invalidate_cache()
     m_paragraphStart = -1;
     m_paragraphEnd = -1;
     m_currentParagraph.reset();
+    m_notesMemo.reset();
+}
+
+ZV_NotesMemo& ZV_RichTextLayoutContext::notesMemo() const
+{
+    if (!m_notesMemo)
+        m_notesMemo = std::make_shared<ZV_NotesMemo>();
+    return *m_notesMemo;
 }
 
 int ZV_RichTextLayoutContext::HorizontalTwipsToPixels(int twips, bool flag) const

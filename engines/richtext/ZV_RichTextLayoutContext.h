@@ -11,6 +11,8 @@
 namespace ORX {
 namespace RTEngine {
 
+struct ZV_NotesMemo;
+
 class ZV_DomAdapter;
 class ZV_iDevice;
 class ZV_iDeviceBitmap;
@@ -118,8 +120,16 @@ public:
                                                      const Rectangle<kViewSpace>& target,
                                                      const Rectangle<kViewSpace>& crop);
     // Forgets what is keyed by position (characters, rows, cells, the
-    // current paragraph); formats keyed by model objects stay.
+    // current paragraph, the carried notes); formats keyed by model objects
+    // stay.
     void invalidate_cache();
+    // The notes carried onto a page as the paginator last asked for them,
+    // and the notes' lines as laid out: a page whose room is full of notes
+    // asks for them and lays them out at each of its lines, and each page
+    // lays out all that its notes leave for the pages after it; made again
+    // each time, a document full of note references took time growing
+    // with the square of its notes.
+    ZV_NotesMemo& notesMemo() const;
 
     int HorizontalTwipsToPixels(int twips, bool flag) const;
     int VerticalTwipsToPixels(int twips, bool flag) const;
@@ -173,6 +183,7 @@ private:
     ZV_LRU_Cache<ZV_TableCellPropsCacheKey, ZV_TableRowProps> m_rows;
     std::unique_ptr<ZV_TableRowMemo> m_rowMemo;
     ZV_LRU_Cache<ZV_PictureCacheKey, ORX::Smart_ptr<ZV_iDeviceBitmap>> m_bitmaps;
+    mutable std::shared_ptr<ZV_NotesMemo> m_notesMemo;
 };
 
 } // namespace RTEngine

@@ -222,13 +222,24 @@ std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPa
         end = std::min(end, page.columnNotesUpTo(column));
     }
     const std::vector<int>& carried = page.notesInColumns() ? page.carriedNotes(column) : page.carriedNotes();
-    for (const int position : carried)
-        context.provider().GetFootnotesIn(position, position + 1, notes);
+    ZV_NotesMemo& memo = context.notesMemo();
+    if (!carried.empty() && (!memo.kept || memo.positions != carried))
+    {
+        memo.notes.clear();
+        for (const int position : carried)
+            context.provider().GetFootnotesIn(position, position + 1, memo.notes);
+        memo.positions = carried;
+        memo.sorted = carried;
+        std::sort(memo.sorted.begin(), memo.sorted.end());
+        memo.kept = true;
+    }
+    if (!carried.empty())
+        notes = memo.notes;
     std::vector<ZV_Footnote> own;
     if (end > begin)
         context.provider().GetFootnotesIn(begin, end, own);
     for (ZV_Footnote& note : own)
-        if (std::find(carried.begin(), carried.end(), note.position) == carried.end())
+        if (carried.empty() || !std::binary_search(memo.sorted.begin(), memo.sorted.end(), note.position))
             notes.push_back(std::move(note));
     return notes;
 }

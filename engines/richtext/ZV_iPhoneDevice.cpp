@@ -315,32 +315,139 @@ std::vector<double> borderDashes(int32_t style)
         return {160, 50, 50, 50};
     case 9: // dot dot dash
         return {160, 50, 50, 50, 50, 50};
+    case 22: // dash, small gap
+        return {60, 20};
     default: // solid: single, thick, double, triple and the rest
         return {};
     }
 }
 
+// The colour with its lightness (of hue, saturation and lightness) moved
+// by delta (of 255), hue and saturation kept; false when that falls below
+// black: LibreOffice draws no such shade.
+bool shifted(const ZV_Color& c, int delta, ZV_Color& out)
+{
+    const double r = c.red / 255.0, g = c.green / 255.0, b = c.blue / 255.0;
+    const double high = std::max(r, std::max(g, b)), low = std::min(r, std::min(g, b));
+    const double lightness = (high + low) / 2, target = lightness + delta / 255.0;
+    if (target < 0)
+        return false;
+    const double l = std::min(1.0, target);
+    const double chroma = high - low;
+    const double saturation = chroma <= 0 ? 0 : chroma / (1 - std::fabs(2 * lightness - 1));
+    // The hue as a fraction of the colour circle's six sectors.
+    double hue = 0;
+    if (chroma > 0)
+        hue = high == r ? std::fmod((g - b) / chroma + 6, 6.0) : high == g ? (b - r) / chroma + 2 : (r - g) / chroma + 4;
+    const double c2 = (1 - std::fabs(2 * l - 1)) * saturation;
+    const double x = c2 * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    const double m = l - c2 / 2;
+    double rgb[3] = {0, 0, 0};
+    const int sector = std::min(5, static_cast<int>(hue));
+    const int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+    const double values[3] = {c2, x, 0};
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = values[order[sector][k]];
+    auto unit = [m](double v) { return static_cast<uint8_t>(std::lround(std::min(1.0, std::max(0.0, v + m)) * 255)); };
+    out = ZV_Color(unit(rgb[0]), unit(rgb[1]), unit(rgb[2]), c.alpha);
+    return true;
+}
+
 } // namespace
 
+void ZV_iPhoneDevice::DrawBorderParts(const Point<kViewSpace>& from, const Point<kViewSpace>& to,
+                                      const ZV_Border& border, BorderSide side, double pixelsPerTwip, double scale)
+{
+    ZV_Border::Part parts[ZV_Border::kMaxParts];
+    const int count = border.parts(parts);
+    // Each band takes whole pixels of the target, at least one; the bands
+    // lie across the edge centred on it, outermost away from what the
+    // border encloses. Each line runs on past its ends by its distance out
+    // from the edge (inner ones stop short by theirs), so that the sides'
+    // lines meet at the corners.
+    const double pixel = 1.0 / scale;
+    int widths[ZV_Border::kMaxParts] = {0, 0, 0, 0, 0};
+    int band = 0;
+    const int lines = border.lines();
+    if (lines > 1)
+    {
+        // Two or three lines share the band's whole pixels: each line at
+        // least one, the gaps what is left (a band of 4 pixels: lines of 1,
+        // a gap of 2, as LibreOffice's pages have it).
+        band = std::max(count, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
+        const int line = std::max(1, band / count);
+        const int gap = std::max(1, (band - lines * line) / (lines - 1));
+        for (int k = 0; k < count; ++k)
+            widths[k] = k % 2 ? gap : line;
+        band = lines * line + (lines - 1) * gap;
+    }
+    else
+        for (int k = 0; k < count; ++k)
+        {
+            widths[k] = std::max(1, static_cast<int>(std::lround(parts[k].width * pixelsPerTwip * scale)));
+            band += widths[k];
+        }
+    // A black 3-D line is drawn dark grey, its lit side lighter and its
+    // shaded side left out; outset and inset lines are silver: LibreOffice's
+    // pages show them so.
+    ZV_Color base = border.color;
+    if (border.style == 24 || border.style == 25)
+    {
+        if (base.red == 0 && base.green == 0 && base.blue == 0)
+            base = ZV_Color(42, 42, 42, base.alpha);
+    }
+    else if (border.style == 26 || border.style == 27)
+        base = ZV_Color(192, 192, 192, base.alpha);
+    const bool across = side == kBorderTop || side == kBorderBottom;
+    const double outward = side == kBorderTop || side == kBorderLeft ? -1.0 : 1.0;
+    Point<kViewSpace> start = from, finish = to;
+    if (start.x > finish.x || start.y > finish.y)
+        std::swap(start, finish);
+    m_context->setLineCap(pg::LineCap::Butt);
+    // From the outer edge of the band inwards.
+    double out = std::floor(band / 2.0);
+    for (int k = 0; k < count; ++k)
+    {
+        const double w = widths[k];
+        const double centre = (out - w / 2) * pixel; // distance out from the edge
+        out -= w;
+        ZV_Color colour = base;
+        if (parts[k].kind == ZV_Border::Part::kGap ||
+            (parts[k].kind == ZV_Border::Part::kLighter && !shifted(base, 40, colour)) ||
+            (parts[k].kind == ZV_Border::Part::kDarker && !shifted(base, -43, colour)))
+            continue;
+        m_context->setStrokeColor(rgba(colour));
+        m_context->setLineWidth(w * pixel);
+        // Past each end by the line's outer edge's distance out.
+        const double reach = centre + w * pixel / 2;
+        const double dx = across ? 0.0 : outward * centre;
+        const double dy = across ? outward * centre : 0.0;
+        const double ex = across ? reach : 0.0;
+        const double ey = across ? 0.0 : reach;
+        m_context->beginPath();
+        m_context->moveTo(start.x + dx - ex, start.y + dy - ey);
+        m_context->lineTo(finish.x + dx + ex, finish.y + dy + ey);
+        m_context->strokePath();
+    }
+}
+
 void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kViewSpace>& to, const ZV_Border& border,
-                                 BorderSide)
+                                 BorderSide side)
 {
     if (!m_context || border.style == 0)
         return;
     const ZV_iTwipsPixelsMapper* mapper = m_fonts ? m_fonts->mapper().get() : nullptr;
-    const int width = mapper ? mapper->HorizontalTwipsToPixels(border.width, false) : 0;
+    // A thick line is twice its width.
+    const int32_t lineTwips = border.style == 2 ? border.thickness() : border.width;
+    const int width = mapper ? mapper->HorizontalTwipsToPixels(lineTwips, false) : 0;
     const double pixelsPerTwip = mapper ? mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 : 0.05;
     // A line thinner than a pixel (a hairline) takes one pixel: the one at
     // its edge, below a top or bottom edge and right of a side, where
     // LibreOffice's pages have it; wider lines are centred on the edge.
-    const bool hairline = !mapper || static_cast<double>(border.width) * pixelsPerTwip < 1.0;
+    const bool hairline = !mapper || static_cast<double>(lineTwips) * pixelsPerTwip < 1.0;
     const double centre = hairline ? 0.5 : 0.0;
     const int lineWidth = hairline || width <= 0 ? 1 : width;
     const std::vector<double> dashes = borderDashes(border.style);
-    const int lines = border.lines();
-    // The lines of a double or triple border lie across the edge, centred
-    // on it, a line's width between each two.
-    const bool across = from.y == to.y;
     // Dashes run left to right and top to bottom on every side, each side
     // starting with a dash at its corner, as LibreOffice's do.
     Point<kViewSpace> start = from, finish = to;
@@ -348,15 +455,25 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         std::swap(start, finish);
     begin();
     // The view's pixels per pixel of the target: the print preview draws
-    // the page shrunk, where the lines of the styles below keep at least a
-    // pixel of the target each, their dashes and gaps too.
+    // the page shrunk, where every line keeps at least a pixel of the
+    // target, each line of a style of more than one, dashes and their gaps
+    // too.
     const pg::Affine ctm = m_context->getCTM();
     const double det = std::fabs(ctm.a * ctm.d - ctm.b * ctm.c);
     const double scale = std::isfinite(det) && det > 1e-6 ? std::sqrt(det) : 1.0;
     const double pixel = 1.0 / scale;
-    m_context->setLineWidth(dashes.empty() ? lineWidth : std::max<double>(lineWidth, pixel));
-    m_context->setStrokeColor(rgba(border.color));
     m_context->setShouldAntialias(false);
+    ZV_Border::Part parts[ZV_Border::kMaxParts];
+    if (border.parts(parts) > 0)
+    {
+        DrawBorderParts(from, to, border, side, pixelsPerTwip, scale);
+        end();
+        return;
+    }
+    // At least a pixel of the target: a thinner line, undrawn between two
+    // rows of pixels, fell out of the shrunk page.
+    m_context->setLineWidth(std::max<double>(lineWidth, pixel));
+    m_context->setStrokeColor(rgba(border.color));
     if (dashes.empty())
         m_context->setLineCap(pg::LineCap::Square);
     else
@@ -376,33 +493,10 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
         m_context->setLineCap(pg::LineCap::Butt);
         m_context->setLineDash(0, lengths);
     }
-    // Two or three lines share the band's whole pixels: each line at least
-    // one, the gaps what is left (a band of 4 pixels: lines of 1, a gap of
-    // 2, as LibreOffice's pages have it).
-    double line = lineWidth;
-    double gap = lineWidth;
-    if (lines > 1)
-    {
-        const int band =
-            std::max(2 * lines - 1, static_cast<int>(border.thickness() * pixelsPerTwip * scale));
-        const int linePixels = std::max(1, band / (2 * lines - 1));
-        line = linePixels * pixel;
-        gap = std::max(1, (band - lines * linePixels) / (lines - 1)) * pixel;
-        m_context->setLineWidth(line);
-    }
-    const double band = lines * line + (lines - 1) * gap;
-    for (int i = 0; i < lines; ++i)
-    {
-        // The line's centre across the edge; a single line keeps to the edge.
-        const double offset =
-            lines == 1 ? 0.0 : -std::floor(band * scale / 2) * pixel + i * (line + gap) + line / 2;
-        const double dx = across ? 0.0 : offset;
-        const double dy = across ? offset : 0.0;
-        m_context->beginPath();
-        m_context->moveTo(start.x + centre + dx, start.y + centre + dy);
-        m_context->lineTo(finish.x + centre + dx, finish.y + centre + dy);
-        m_context->strokePath();
-    }
+    m_context->beginPath();
+    m_context->moveTo(start.x + centre, start.y + centre);
+    m_context->lineTo(finish.x + centre, finish.y + centre);
+    m_context->strokePath();
     if (!dashes.empty())
         m_context->setLineDash(0, {});
     end();

@@ -63,6 +63,10 @@ public:
 
 private:
     void fill(const Rectangle<kViewSpace>& rect, const ZV_Color& color, bool selected);
+    // The bands of a border whose lines differ in width or shade (its
+    // parts), scale the view's pixels per pixel of the target.
+    void DrawBorderParts(const Point<kViewSpace>& from, const Point<kViewSpace>& to, const ZV_Border& border,
+                         BorderSide side, double pixelsPerTwip, double scale);
     // Saves the state and turns y downwards; restore() undoes both.
     void begin();
     void end();

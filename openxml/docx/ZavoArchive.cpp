@@ -989,6 +989,7 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
     SC_Story& story = m_document.NotesStory();
     MsoxRelationshipList own;
     NoteStoryRanges notes;
+    const uint32_t from = story.GetDocText().GetNumChars();
     try
     {
         ReadRelsFile(RelationshipsPartOf(part), own);
@@ -1022,6 +1023,15 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
         story.Reset();
         ForgetNoteStoryRanges(m_document);
         return;
+    }
+    // The part's pictures are named by its own relationships.
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+    {
+        if ((*it)->Anchor() < from)
+            continue;
+        auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(static_cast<SC_PictureProperties&>(**it).getKey());
+        if (key)
+            key->setPartMember(InternalTarget(own, part, key->getId()));
     }
     if (notes.empty())
         return;

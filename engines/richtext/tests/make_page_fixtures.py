@@ -20,6 +20,9 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
                       cropped, and one in the header placed on the page
 page-inline-pictures.fodt  pictures in the text, each alone in its
                       paragraph between lines of text
+page-note-pictures.fodt  two footnotes each holding a picture in its text
+                      (four colours of its own each), drawn at the page's
+                      foot
 page-frame.fodt       a page border at a distance from the text
 page-border-styles.fodt  boxed paragraphs, one for each line style (single,
                       double, dotted, dashed, dot-dash, dot-dot-dash, a
@@ -427,6 +430,27 @@ def inline_pictures():
             colours[i % 4:] + colours[:i % 4]))
     body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(7, 12))
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def note_pictures():
+    # Two footnotes, each a line of text with a picture placed as a
+    # character among its words (in no graphic style: LibreOffice's .doc
+    # leaves out a note's picture placed from the baseline), in paragraphs
+    # with no space below.
+    sets = (((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)),
+            ((40, 200, 220), (200, 40, 200), (250, 140, 20), (110, 60, 160)))
+    body = []
+    for i, colours in enumerate(sets):
+        picture = frame("NotePicture%d" % i, "", "as-char", "0in", "0in", "%.1fin" % (0.9 + 0.3 * i), "0.6in",
+                        colours).replace(' draw:style-name=""', "")
+        note = ('<text:note text:id="ftn%d" text:note-class="footnote"><text:note-citation>%d</text:note-citation>'
+                '<text:note-body><text:p text:style-name="PN">Note %d %s after.</text:p></text:note-body>'
+                '</text:note>' % (i, i + 1, i + 1, picture))
+        body.append('<text:p text:style-name="Standard">%d %s%s.</text:p>' % (i, words(i, 12), note))
+    body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(3, 12))
+    auto = PAGE % "" + ('<style:style style:name="PN" style:family="paragraph" style:parent-style-name="Standard">'
+                        '<style:paragraph-properties fo:margin-bottom="0in"/></style:style>\n')
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
 def blank_heights():
@@ -1225,7 +1249,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-note-pictures": note_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-hidden-long": hidden_long,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 
 #include "engines/wordprocessing/filters/SCRFilter.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
@@ -53,6 +54,13 @@ std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password,
     SCEngine::SC_Numbering::CreateListItemData(*document, 0);
     SCEngine::SC_Numbering::CreateListItemData(*document, 1);
     document->UpdatePictureAccessor(filter.createPictureAccessor(file));
+    // The notes' and comments' stories are documents of their own, keyed
+    // by their places in this file: a story holding a picture reads it from
+    // here (the main text's accessor moves to the saved file on a save).
+    if (SCEngine::WordNoteTexts* notes = SCEngine::WordNoteTextsOf(*document))
+        for (SCEngine::WordNoteTexts::Story& story : notes->stories)
+            if (story.document && story.document->MainTextStory().PictureList().size() > 0)
+                story.document->UpdatePictureAccessor(filter.createPictureAccessor(file));
     return document;
 }
 

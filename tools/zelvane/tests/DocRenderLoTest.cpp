@@ -594,6 +594,19 @@ const char* const kBorderEdges =
 // dashes). Every border was once drawn as one solid line and the boxes of
 // the same width but another style shared one box (10 edges against
 // LibreOffice's 16; mean 16.8, 91.2 %; drawn in their styles 7.5, 95.7 %).
+// Then a box for each Word line style of the table below, 3 points wide
+// (make_border_docx.py, saved as .doc by doc-save), drawn at 432 dpi where
+// the thin line of a pair (three quarters of a point) and its gap take
+// rows of their own: as LibreOffice draws them, each the table's lines
+// (thick, hairline and the small-gap dashes one line; the thin-thick pairs
+// two, the thin-thick-thin ones their thick-thin pair, sharing that box; a
+// stroked dash-dot double; the 3-D lines a dark band; outset and inset
+// silver, lighter than the check sees). All were drawn as one line of the
+// width once (34 edges against LibreOffice's 38, the boxes after the first
+// up to 18 pixels off), and the sides' lines of a double box crossed at its
+// corners. LibreOffice's .doc draws a wave thicker than its width (its
+// .docx not), a double wave's and a triple's lines several times as wide
+// (its .docx as a double line): not in the table.
 TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -610,6 +623,42 @@ TEST(DocRenderLo, BorderLineStylesAsLibreOfficeDrawsThem)
     EXPECT_EQ(0, r.status) << r.out << r.err;
     r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/work/page-border-styles-ours/page-1.png",
                                dir + "/work/page-border-styles-lo-fitted.png", "100", "480"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+
+    const char* const styles[] = {"thick",
+                                  "hairline",
+                                  "thinThickSmallGap",
+                                  "thickThinSmallGap",
+                                  "thinThickThinSmallGap",
+                                  "thinThickMediumGap",
+                                  "thickThinMediumGap",
+                                  "thinThickThinMediumGap",
+                                  "thinThickLargeGap",
+                                  "thickThinLargeGap",
+                                  "thinThickThinLargeGap",
+                                  "dashSmallGap",
+                                  "dashDotStroked",
+                                  "threeDEmboss",
+                                  "threeDEngrave",
+                                  "outset",
+                                  "inset"};
+    std::vector<std::string> made = {kLayoutTests + "make_border_docx.py", dir + "/word-styles.docx"};
+    made.insert(made.end(), std::begin(styles), std::end(styles));
+    r = runProgram(ZV_PYTHON, made);
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = dir + "/word-styles.doc";
+    r = runHost({"doc-save", dir + "/word-styles.docx", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/lo/soffice.log";
+    r = runProgram("/usr/bin/pdftoppm",
+                   {"-r", "432", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/lo/word-styles"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", doc, dir + "/ours", "--scale", "6"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kBorderEdges, dir + "/ours/page-1.png", dir + "/lo/word-styles.png", "600",
+                               "2880"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
@@ -925,6 +974,39 @@ TEST(DocRenderLo, LinesOfPicturesAsTallAsThePictures)
                                dir + "/work/page-inline-pictures-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Pictures placed as characters in footnotes, drawn at the page's foot where
+// LibreOffice draws them, from the .doc and from the .docx LibreOffice
+// writes of the same page: each of the two pictures' eight colours covers a
+// box within 2 pixels of LibreOffice's. The .doc's note story had no reader
+// of its pictures and the .docx's named them by the main part's
+// relationships: both notes kept the pictures' room but showed no picture.
+TEST(DocRenderLo, PicturesInFootnotesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-note-pictures");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-note-pictures.fodt", "docx", dir + "/docx");
+    ASSERT_FALSE(docx.empty()) << "see " << dir << "/docx/soffice.log";
+    for (const std::string& source : {dir + "/page-note-pictures.fodt", docx})
+    {
+        const std::string work = dir + (source == docx ? "/work-docx" : "/work-doc");
+        r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), work, source});
+        EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << source << ": " << r.out << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, work + "/page-note-pictures-ours/page-1.png",
+                                   work + "/page-note-pictures-lo-fitted.png", "#dc2828", "#28a03c", "#2846d2",
+                                   "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << source << ": " << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
