@@ -70,7 +70,9 @@ public:
     // slots MovesSlot names, a copy of each element with what an edit
     // deleted left out (null where nothing remains), every other attribute
     // as read.
-    // The autofilter's area with its filtered columns, the conditional
+    // The autofilter's area with its filtered columns, the sort states'
+    // areas with their conditions' (one whose area went goes, the sort
+    // state with its area or its last condition), the conditional
     // formats' areas (all of them, into moved's list) and the references in
     // the checks' and rules' formulas move too, those formulas as a cell
     // formula of the sheet sheetName moves.
