@@ -74,6 +74,11 @@ public:
     // without regard to case, texts in quotes left as they are. Whether any
     // was.
     static bool BreakTableReferences(ORX::zvstring& formula, const std::vector<TableLoss>& losses);
+    // The formulas of a table part's columns (calculated column, totals
+    // row) with their references to the tables and columns lost broken, as
+    // BreakTableReferences breaks them; whether any was. A part that is no
+    // table stays as it is.
+    static bool BreakTableFormulas(std::string& part, const std::vector<TableLoss>& losses);
 };
 
 } // namespace XlsXFilter

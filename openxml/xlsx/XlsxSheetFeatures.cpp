@@ -1552,22 +1552,7 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     };
     // The tables and columns the edits of any sheet took: the kept
     // formulas' references to them break.
-    std::vector<XlsxNotes::TableLoss> losses;
-    const TB_Engine::CWorkbook& workbook = sheet.Workbook();
-    for (int i = 0; i < workbook.SheetCount(); ++i)
-    {
-        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
-        const SheetOpaqueFilterData* own =
-            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
-        if (!own || other->Features().edits.empty())
-            continue;
-        for (const auto& table : own->tables)
-        {
-            XlsxNotes::TableLoss loss;
-            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
-                losses.push_back(std::move(loss));
-        }
-    }
+    const std::vector<XlsxNotes::TableLoss> losses = TableLosses(sheet.Workbook());
     std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
     for (const auto& kept : record.formulas)
     {
@@ -1916,7 +1901,28 @@ bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadS
     return changed;
 }
 
-bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engine::ISpreadSheet& sheet)
+std::vector<XlsxNotes::TableLoss> XlsxSheetFeatures::TableLosses(const TB_Engine::CWorkbook& workbook)
+{
+    std::vector<XlsxNotes::TableLoss> losses;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
+        const SheetOpaqueFilterData* own =
+            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
+        if (!own || other->Features().edits.empty())
+            continue;
+        for (const auto& table : own->tables)
+        {
+            XlsxNotes::TableLoss loss;
+            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
+                losses.push_back(std::move(loss));
+        }
+    }
+    return losses;
+}
+
+bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engine::ISpreadSheet& sheet,
+                                                 const std::vector<XlsxNotes::TableLoss>& losses)
 {
     bool changed = false;
     for (XmlNode::Child& c : element.Children())
@@ -1924,6 +1930,7 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
         if (isMainChild(c, u"formula") || isMainChild(c, u"formula1") || isMainChild(c, u"formula2"))
         {
             zvstring& formula = c.second.Text();
+            changed = XlsxNotes::BreakTableReferences(formula, losses) || changed;
             std::u16string text(formula.begin(), formula.end());
             if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
             {
@@ -1933,7 +1940,7 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
             continue;
         }
         if (isMainChild(c, u"dataValidation") || isMainChild(c, u"cfRule"))
-            changed = MoveOtherSheetReferences(c.second, sheet) || changed;
+            changed = MoveOtherSheetReferences(c.second, sheet, losses) || changed;
     }
     return changed;
 }

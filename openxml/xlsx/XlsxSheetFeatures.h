@@ -10,6 +10,7 @@
 // slots for a sheet that has none to write back (a workbook read from an
 // .xls file).
 #include "foundation/engine/zvstring.h"
+#include "openxml/xlsx/XlsxNotes.h"
 
 #include <string>
 #include <memory>
@@ -108,9 +109,15 @@ public:
     static bool MoveLinkPlaces(ORX::OfficeOpenXML::XmlNode& links, const TB_Engine::ISpreadSheet& sheet);
     // The formulas (formula, formula1, formula2) of an element of checks or
     // of a conditional format on the sheet, their references to other sheets
-    // moved by those sheets' edits since the load (ShiftByOtherSheets);
-    // whether any moved.
-    static bool MoveOtherSheetReferences(ORX::OfficeOpenXML::XmlNode& element, const TB_Engine::ISpreadSheet& sheet);
+    // moved by those sheets' edits since the load (ShiftByOtherSheets) and
+    // those to the tables and table columns lost (TableLosses) broken
+    // (XlsxNotes::BreakTableReferences); whether any changed.
+    static bool MoveOtherSheetReferences(ORX::OfficeOpenXML::XmlNode& element, const TB_Engine::ISpreadSheet& sheet,
+                                         const std::vector<XlsxNotes::TableLoss>& losses);
+    // The tables of the workbook's .xlsx sheets that the edits of their
+    // sheets since the load removed, or took columns of
+    // (XlsxNotes::LossOfTable on the table parts as read).
+    static std::vector<XlsxNotes::TableLoss> TableLosses(const TB_Engine::CWorkbook& workbook);
     // The references of a definedName's formula (the sheet's
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
     static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -652,6 +652,34 @@ TEST(SheetFeaturesTranslators, LostTablesBreakTheirReferences)
         EXPECT_EQ(std::string(k.broken) != k.formula, XlsxNotes::BreakTableReferences(text, {column, whole})) << k.formula;
         EXPECT_EQ(k.broken, ORX::ToUtf8(text)) << k.formula;
     }
+
+    // The formulas of a table's columns break as the cells' do, their
+    // escapes read and written again; the rest of the part stays byte for
+    // byte, and so does a part without such formulas.
+    const auto part = [](const std::string& calculated, const std::string& totals) {
+        return "<x:table xmlns:x=\"m\" ref=\"A1:C5\" displayName=\"Kept\" totalsRowCount=\"1\"><x:tableColumns count=\"3\">"
+               "<x:tableColumn id=\"1\" name=\"a\"><x:calculatedColumnFormula>" + calculated +
+               "</x:calculatedColumnFormula></x:tableColumn><x:tableColumn id=\"2\" name=\"b\" totalsRowFunction=\"custom\">"
+               "<x:totalsRowFormula array=\"1\">" + totals + "</x:totalsRowFormula></x:tableColumn>"
+               "<x:tableColumn id=\"3\" name=\"c\"><x:calculatedColumnFormula/></x:tableColumn></x:tableColumns></x:table>";
+    };
+    const struct
+    {
+        std::string read, broken;
+    } tables[] = {
+        {part("Sales[[#This Row],[Old]]*2&amp;\"&lt;\"", "SUBTOTAL(109,Gone[a])+Sales[a]"),
+         part("#REF!*2&amp;\"&lt;\"", "SUBTOTAL(109,#REF!)+Sales[a]")},
+        {part("Kept[[#This Row],[b]]", "SUM(Sales[b'[1']])&amp;Sales[x]"), part("Kept[[#This Row],[b]]", "SUM(#REF!)&amp;Sales[x]")},
+        {part("Kept[a]", "1"), part("Kept[a]", "1")},
+    };
+    for (const auto& k : tables)
+    {
+        std::string text = k.read;
+        EXPECT_EQ(k.read != k.broken, XlsxNotes::BreakTableFormulas(text, {column, whole})) << k.read;
+        EXPECT_EQ(k.broken, text);
+    }
+    std::string none = "<table ref=\"A1:B2\"><tableColumns><tableColumn name=\"a\"/></tableColumns></table>";
+    EXPECT_FALSE(XlsxNotes::BreakTableFormulas(none, {column, whole}));
 }
 
 } // namespace xlsx_sheet_features_test
