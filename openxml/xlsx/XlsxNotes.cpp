@@ -694,6 +694,7 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
                                  SheetFeatures& layout, std::map<zvstring, std::string>& texts)
 {
     layout.tableFilters.clear();
+    layout.tableHeaders.clear();
     texts.clear();
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
     {
@@ -708,6 +709,11 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
         TB_Engine::TSheetArea area;
         if (ref && XlsxSheetFeatures::AreaOfRef(*ref, area))
             layout.tableFilters.push_back(area);
+        // Its header row, which a table has unless it says none.
+        const zvstring* whole = FindAttribute(table, u"ref");
+        const zvstring* header = FindAttribute(table, u"headerRowCount");
+        if (whole && XlsxSheetFeatures::AreaOfRef(*whole, area) && (!header || *header != zvstring(L"0")))
+            layout.tableHeaders.push_back(area);
     }
 }
 

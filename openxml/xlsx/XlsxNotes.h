@@ -30,7 +30,8 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
-    // The areas of the filters of the sheet's tables into the layout, and
+    // The areas of the filters of the sheet's tables, and of the tables
+    // with a header row, into the layout, and
     // the text of each table part into texts, by the id of its
     // relationship.
     static void ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,

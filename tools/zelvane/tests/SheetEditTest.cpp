@@ -1198,6 +1198,14 @@ TEST(SheetEdit, LostTablesBreakEveryKeptReference)
                  "rule Data E4 SUM(Values[more])>0\ndefined Total SUM(Values[more])\ndefined Counted SUM(#REF!)\n"
                  "libreoffice Values A1:C5 header=1 filter=0 kind,more,twice\nE1 = 150\nC2 = 20\nE2 = #REF!\n"
                  "C3 = 40\nC4 = 80\nC5 = 160\n"},
+        // A column put in inside the table, which has no filter, gets a
+        // header of its own as in one with a filter (it stayed empty).
+        {"inserted", "select B:B\ninsert-cols before\n",
+         parts + "openpyxl Data Values A1:E5 filter=none header=1 kind,Column1,value,more,twice\n"
+                 "openpyxl Data Values formula twice Values[[#This Row],[more]]*2\ncheck Data G3 COUNTIF(Values[more],G3)>0\n"
+                 "rule Data G4 SUM(Values[more])>0\ndefined Total SUM(Values[more])\ndefined Counted SUM(Values[value])\n"
+                 "libreoffice Values A1:E5 header=1 filter=0 kind,Column1,value,more,twice\nG1 = 150\nE2 = 20\nG2 = 15\n"
+                 "E3 = 40\nE4 = 80\nE5 = 160\n"},
         {"table", "select A:D\ndelete-cols\n",
          "parts \ncheck Data B3 COUNTIF(#REF!,B3)>0\nrule Data B4 SUM(#REF!)>0\ndefined Total SUM(#REF!)\n"
          "defined Counted SUM(#REF!)\nB1 = #REF!\nB2 = #REF!\n"},
