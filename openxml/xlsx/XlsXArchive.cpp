@@ -774,7 +774,8 @@ bool XlsXArchive::readMember(const zvstring& part, std::string& text)
 
 void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList& relationships,
                                  const std::map<zvstring, std::string>& tables,
-                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
+                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits,
+                                 const std::vector<XlsxNotes::TableLoss>& losses)
 {
     std::vector<zvstring> gone;
     for (const MsoxRelationshipPtr& r : relationships)
@@ -801,8 +802,10 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
             deletePart(RelationshipsPartOf(part));
             DeleteOverrideByContentType(zvstring(L"/") + part);
             gone.push_back(*r->getId());
+            continue;
         }
-        else if (text != read->second)
+        XlsxNotes::BreakTableFormulas(text, losses);
+        if (text != read->second)
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
     for (const zvstring& id : gone)
@@ -1405,6 +1408,9 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // one after another: a failed part among them is the failure reported.
     size_t through = 0;
     int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
+    // The tables and table columns the edits of any sheet took: the kept
+    // tables' formulas break their references to them.
+    const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
     try
     {
         for (PlacedSheet& p : placed)
@@ -1456,10 +1462,12 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         kept = present;
                     }
                     // Rows or columns inserted or deleted since the load
-                    // move the tables and the notes.
+                    // move the tables and the notes; the tables' formulas
+                    // lose their references to the tables and columns any
+                    // sheet's edits took.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
-                    if (!edits.empty())
-                        moveTableParts(p.part, kept, record->tables, edits);
+                    if (!edits.empty() || !losses.empty())
+                        moveTableParts(p.part, kept, record->tables, edits, losses);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())
                         moveNotesParts(p.part, kept, edits);

@@ -5,6 +5,7 @@
 // being saved over (or of the blank package held in the program) so that
 // every part the filter does not write comes through unchanged.
 #include "foundation/package/MsXmlArchive.h"
+#include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include <cstdio>
@@ -80,11 +81,13 @@ private:
     bool readMember(const ORX::zvstring& part, std::string& text);
     // The table parts that the sheet part's relationships name, rewritten
     // from their texts as read (tables, by relationship id) with the tables
-    // moved by the edits; a table the edits removed goes, with its
+    // moved by the edits, their formulas' references to the tables and
+    // columns lost broken; a table the edits removed goes, with its
     // relationship.
     void moveTableParts(const ORX::zvstring& sheetPart, ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                         const std::map<ORX::zvstring, std::string>& tables,
-                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
+                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits,
+                        const std::vector<XlsxNotes::TableLoss>& losses);
     // The table parts of a sheet part that goes.
     void deleteTableParts(const ORX::zvstring& sheetPart);
     // The notes' parts (comments and VML drawing) that the sheet part's

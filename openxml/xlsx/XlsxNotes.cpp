@@ -694,6 +694,7 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
                                  SheetFeatures& layout, std::map<zvstring, std::string>& texts)
 {
     layout.tableFilters.clear();
+    layout.tableHeaders.clear();
     texts.clear();
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
     {
@@ -708,6 +709,11 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
         TB_Engine::TSheetArea area;
         if (ref && XlsxSheetFeatures::AreaOfRef(*ref, area))
             layout.tableFilters.push_back(area);
+        // Its header row, which a table has unless it says none.
+        const zvstring* whole = FindAttribute(table, u"ref");
+        const zvstring* header = FindAttribute(table, u"headerRowCount");
+        if (whole && XlsxSheetFeatures::AreaOfRef(*whole, area) && (!header || *header != zvstring(L"0")))
+            layout.tableHeaders.push_back(area);
     }
 }
 
@@ -1006,6 +1012,37 @@ bool XlsxNotes::BreakTableReferences(zvstring& formula, const std::vector<TableL
     }
     if (changed)
         formula = out;
+    return changed;
+}
+
+bool XlsxNotes::BreakTableFormulas(std::string& part, const std::vector<TableLoss>& losses)
+{
+    if (losses.empty())
+        return false;
+    const PartElement table = findElement(part, "table", 0, part.size());
+    const PartElement columns = table.found() ? findElement(part, "tableColumns", table.close, table.end) : PartElement();
+    if (!columns.found())
+        return false;
+    bool changed = false;
+    // The last first, so that the earlier ones stand where they were found.
+    const std::vector<PartElement> list = findElements(part, "tableColumn", columns.close, columns.end);
+    for (size_t j = list.size(); j-- > 0;)
+        for (const char* local : {"totalsRowFormula", "calculatedColumnFormula"})
+        {
+            const PartElement f = findElement(part, local, list[j].close, list[j].end);
+            if (!f.found() || part[f.close - 1] == '/')
+                continue;
+            const size_t from = f.close + 1, to = part.rfind('<', f.end - 1);
+            zvstring formula = attributeText(part.substr(from, to - from));
+            if (!BreakTableReferences(formula, losses))
+                continue;
+            std::string text;
+            for (const char c : ORX::ToUtf8(formula))
+                text += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;")
+                                                                                            : std::string(1, c);
+            part.replace(from, to - from, text);
+            changed = true;
+        }
     return changed;
 }
 

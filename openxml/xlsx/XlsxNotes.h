@@ -30,7 +30,8 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
-    // The areas of the filters of the sheet's tables into the layout, and
+    // The areas of the filters of the sheet's tables, and of the tables
+    // with a header row, into the layout, and
     // the text of each table part into texts, by the id of its
     // relationship.
     static void ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
@@ -74,6 +75,11 @@ public:
     // without regard to case, texts in quotes left as they are. Whether any
     // was.
     static bool BreakTableReferences(ORX::zvstring& formula, const std::vector<TableLoss>& losses);
+    // The formulas of a table part's columns (calculated column, totals
+    // row) with their references to the tables and columns lost broken, as
+    // BreakTableReferences breaks them; whether any was. A part that is no
+    // table stays as it is.
+    static bool BreakTableFormulas(std::string& part, const std::vector<TableLoss>& losses);
 };
 
 } // namespace XlsXFilter

@@ -1354,13 +1354,66 @@ bool movedConditionalFormat(XmlNode& format, const LineEdits& edits, const std::
     return true;
 }
 
+// A sort state's area and its conditions' areas moved: a condition whose
+// area the edits deleted goes, and the whole sort state with its area or
+// its last condition (it would sort cells no longer there). Null then; one
+// whose ref is no area stays as it is.
+std::unique_ptr<XmlNode> movedSortState(const XmlNode* node, const LineEdits& edits)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    const zvstring* ref = FindAttribute(*moved, u"ref");
+    if (!ref)
+        return moved;
+    zvstring area = *ref;
+    if (!movedRefText(area, edits, true))
+        return nullptr;
+    SetAttribute(*moved, u"ref", area);
+    XmlNode::ChildList& children = moved->Children();
+    const auto condition = [](const XmlNode::Child& c) { return isMainChild(c, u"sortCondition"); };
+    const bool any = std::any_of(children.begin(), children.end(), condition);
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](XmlNode::Child& c) {
+                                      const zvstring* at = condition(c) ? FindAttribute(c.second, u"ref") : nullptr;
+                                      if (!at)
+                                          return false;
+                                      zvstring now = *at;
+                                      if (!movedRefText(now, edits, true))
+                                          return true;
+                                      SetAttribute(c.second, u"ref", now);
+                                      return false;
+                                  }),
+                   children.end());
+    if (any && std::none_of(children.begin(), children.end(), condition))
+        return nullptr;
+    return moved;
+}
+
 // The autofilter's area moved and its filtered columns with their columns
-// (a deleted one goes); null when the edits deleted the area.
+// (a deleted one goes), its sort state as movedSortState moves it; null
+// when the edits deleted the area.
 std::unique_ptr<XmlNode> movedAutoFilter(const XmlNode* node, const LineEdits& edits)
 {
     if (!node)
         return nullptr;
     std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    {
+        XmlNode::ChildList& children = moved->Children();
+        for (auto c = children.begin(); c != children.end();)
+        {
+            if (!isMainChild(*c, u"sortState"))
+            {
+                ++c;
+                continue;
+            }
+            std::unique_ptr<XmlNode> sort = movedSortState(&c->second, edits);
+            if (!sort)
+                c = children.erase(c);
+            else
+                (c++)->second = std::move(*sort);
+        }
+    }
     const zvstring* ref = FindAttribute(*moved, u"ref");
     TB_Engine::TSheetArea area;
     if (!ref || !areaOfRef(*ref, area))
@@ -1466,6 +1519,7 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     moved.sheet[kSheetRowBreaks] = movedBreaks(record.sheet[kSheetRowBreaks].get(), true, edits);
     moved.sheet[kSheetColBreaks] = movedBreaks(record.sheet[kSheetColBreaks].get(), false, edits);
     moved.sheet[kSheetAutoFilter] = movedAutoFilter(record.sheet[kSheetAutoFilter].get(), edits);
+    moved.sheet[kSheetSortState] = movedSortState(record.sheet[kSheetSortState].get(), edits);
     moved.sheet[kSheetTableParts] = movedTableParts(record, edits);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
@@ -1498,22 +1552,7 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     };
     // The tables and columns the edits of any sheet took: the kept
     // formulas' references to them break.
-    std::vector<XlsxNotes::TableLoss> losses;
-    const TB_Engine::CWorkbook& workbook = sheet.Workbook();
-    for (int i = 0; i < workbook.SheetCount(); ++i)
-    {
-        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
-        const SheetOpaqueFilterData* own =
-            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
-        if (!own || other->Features().edits.empty())
-            continue;
-        for (const auto& table : own->tables)
-        {
-            XlsxNotes::TableLoss loss;
-            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
-                losses.push_back(std::move(loss));
-        }
-    }
+    const std::vector<XlsxNotes::TableLoss> losses = TableLosses(sheet.Workbook());
     std::unique_ptr<SheetOpaqueFilterData> moved(new SheetOpaqueFilterData);
     for (const auto& kept : record.formulas)
     {
@@ -1862,7 +1901,28 @@ bool XlsxSheetFeatures::MoveLinkPlaces(XmlNode& links, const TB_Engine::ISpreadS
     return changed;
 }
 
-bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engine::ISpreadSheet& sheet)
+std::vector<XlsxNotes::TableLoss> XlsxSheetFeatures::TableLosses(const TB_Engine::CWorkbook& workbook)
+{
+    std::vector<XlsxNotes::TableLoss> losses;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const TB_Engine::ISpreadSheet* other = workbook.Sheet(i);
+        const SheetOpaqueFilterData* own =
+            other ? dynamic_cast<const SheetOpaqueFilterData*>(other->GetOpaqueFilterData(0)) : nullptr;
+        if (!own || other->Features().edits.empty())
+            continue;
+        for (const auto& table : own->tables)
+        {
+            XlsxNotes::TableLoss loss;
+            if (XlsxNotes::LossOfTable(table.second, other->Features().edits, loss))
+                losses.push_back(std::move(loss));
+        }
+    }
+    return losses;
+}
+
+bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engine::ISpreadSheet& sheet,
+                                                 const std::vector<XlsxNotes::TableLoss>& losses)
 {
     bool changed = false;
     for (XmlNode::Child& c : element.Children())
@@ -1870,6 +1930,7 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
         if (isMainChild(c, u"formula") || isMainChild(c, u"formula1") || isMainChild(c, u"formula2"))
         {
             zvstring& formula = c.second.Text();
+            changed = XlsxNotes::BreakTableReferences(formula, losses) || changed;
             std::u16string text(formula.begin(), formula.end());
             if (TB_Engine::ShiftByOtherSheets(text, sheet, kPartMaxRow, kPartMaxColumn))
             {
@@ -1879,7 +1940,7 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
             continue;
         }
         if (isMainChild(c, u"dataValidation") || isMainChild(c, u"cfRule"))
-            changed = MoveOtherSheetReferences(c.second, sheet) || changed;
+            changed = MoveOtherSheetReferences(c.second, sheet, losses) || changed;
     }
     return changed;
 }
@@ -1887,7 +1948,8 @@ bool XlsxSheetFeatures::MoveOtherSheetReferences(XmlNode& element, const TB_Engi
 bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
-           slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetTableParts;
+           slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
+           slot == kSheetTableParts;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -10,6 +10,7 @@
 // slots for a sheet that has none to write back (a workbook read from an
 // .xls file).
 #include "foundation/engine/zvstring.h"
+#include "openxml/xlsx/XlsxNotes.h"
 
 #include <string>
 #include <memory>
@@ -70,7 +71,9 @@ public:
     // slots MovesSlot names, a copy of each element with what an edit
     // deleted left out (null where nothing remains), every other attribute
     // as read.
-    // The autofilter's area with its filtered columns, the conditional
+    // The autofilter's area with its filtered columns, the sort states'
+    // areas with their conditions' (one whose area went goes, the sort
+    // state with its area or its last condition), the conditional
     // formats' areas (all of them, into moved's list) and the references in
     // the checks' and rules' formulas move too, those formulas as a cell
     // formula of the sheet sheetName moves.
@@ -106,9 +109,15 @@ public:
     static bool MoveLinkPlaces(ORX::OfficeOpenXML::XmlNode& links, const TB_Engine::ISpreadSheet& sheet);
     // The formulas (formula, formula1, formula2) of an element of checks or
     // of a conditional format on the sheet, their references to other sheets
-    // moved by those sheets' edits since the load (ShiftByOtherSheets);
-    // whether any moved.
-    static bool MoveOtherSheetReferences(ORX::OfficeOpenXML::XmlNode& element, const TB_Engine::ISpreadSheet& sheet);
+    // moved by those sheets' edits since the load (ShiftByOtherSheets) and
+    // those to the tables and table columns lost (TableLosses) broken
+    // (XlsxNotes::BreakTableReferences); whether any changed.
+    static bool MoveOtherSheetReferences(ORX::OfficeOpenXML::XmlNode& element, const TB_Engine::ISpreadSheet& sheet,
+                                         const std::vector<XlsxNotes::TableLoss>& losses);
+    // The tables of the workbook's .xlsx sheets that the edits of their
+    // sheets since the load removed, or took columns of
+    // (XlsxNotes::LossOfTable on the table parts as read).
+    static std::vector<XlsxNotes::TableLoss> TableLosses(const TB_Engine::CWorkbook& workbook);
     // The references of a definedName's formula (the sheet's
     // _xlnm._FilterDatabase) that name the sheet sheetName, moved.
     static void MoveFilterName(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

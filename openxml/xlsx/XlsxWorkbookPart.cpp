@@ -882,7 +882,8 @@ private:
     // A copy of the names read with their references moved by the rows and
     // columns inserted and deleted since the load: each sheet's
     // _xlnm._FilterDatabase as the sheet's autofilter moved, every other
-    // name's references to an edited sheet as the cells moved; null when
+    // name's references to an edited sheet as the cells moved (those to a
+    // table or table column the edits took as #REF!); null when
     // no sheet was edited.
     std::unique_ptr<XmlNode> movedNames(const XmlNode& names) const
     {
@@ -899,6 +900,7 @@ private:
         }
         if (edited.empty())
             return moved;
+        const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
         for (size_t i = 0; i < names.Children().size(); ++i)
         {
             const XmlNode& element = names.Children()[i].second;
@@ -909,7 +911,9 @@ private:
             if (*name != zvstring(L"_xlnm._FilterDatabase"))
             {
                 zvstring text = element.Text();
-                bool changed = false;
+                // A reference to a table or table column the edits took
+                // names nothing any more.
+                bool changed = XlsxNotes::BreakTableReferences(text, losses);
                 for (const SheetInfo* info : edited)
                     changed = XlsxSheetFeatures::MoveNameFormula(
                                   text, m_workbook.Sheet(info->engineIndex)->Features().edits, info->name) ||

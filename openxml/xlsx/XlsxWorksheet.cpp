@@ -3272,17 +3272,20 @@ public:
         // So do the references of the checks and rules to other sheets.
         if (ORX::TB_Engine::AnySheetEdited(sheet))
         {
+            // (and those to the tables and table columns the edits took
+            // break).
             const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
+            const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(sheet.Workbook());
             if (const XmlNode* checks = from.sheet[kSheetDataValidations].get())
             {
                 std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
-                if (XlsxSheetFeatures::MoveOtherSheetReferences(*copy, sheet))
+                if (XlsxSheetFeatures::MoveOtherSheetReferences(*copy, sheet, losses))
                     m_movedChecks = std::move(copy);
             }
             std::unique_ptr<std::vector<XmlNode>> formats(new std::vector<XmlNode>(from.conditionalFormatting));
             bool moved = false;
             for (XmlNode& format : *formats)
-                moved = XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet) || moved;
+                moved = XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet, losses) || moved;
             if (moved)
                 m_movedFormats = std::move(formats);
         }

@@ -465,10 +465,12 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     shiftAutoFilter(features, edit);
     // A table whose header row goes keeps its body without a header, and
     // so without the filter its header held.
-    keepMovedFeatures(features.tableFilters, [&](TSheetArea& a) {
+    const auto table = [&](TSheetArea& a) {
         const bool header = edit.rows && edit.deletion && a.firstRow >= edit.first && a.firstRow - edit.first < edit.count;
         return !header && area(a);
-    });
+    };
+    keepMovedFeatures(features.tableFilters, table);
+    keepMovedFeatures(features.tableHeaders, table);
     keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
         keepMovedFeatures(f.areas, area);
         for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
@@ -566,9 +568,10 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
                     return true;
     if (features.hasAutoFilter && areaReaches(features.autoFilter, rows, first))
         return true;
-    for (const TSheetArea& a : features.tableFilters)
-        if (areaReaches(a, rows, first))
-            return true;
+    for (const std::vector<TSheetArea>* tables : {&features.tableFilters, &features.tableHeaders})
+        for (const TSheetArea& a : *tables)
+            if (areaReaches(a, rows, first))
+                return true;
     if (!features.conditionalFormats.empty())
         return true;
     for (const int line : rows ? features.rowBreaks : features.columnBreaks)

@@ -115,6 +115,10 @@ struct SheetFeatures
     // buttons first as the autofilter's (read from an .xlsx's table parts,
     // which go back into its save as they were).
     std::vector<TSheetArea> tableFilters;
+    // The areas of the sheet's tables that have a header row, that row
+    // first, whether or not it holds a filter's buttons (read from an
+    // .xlsx's table parts too): a column put in inside one gets a header.
+    std::vector<TSheetArea> tableHeaders;
 
     // A conditional format: its areas and its rules in order of priority.
     // A rule compares the cell's value with its formulas (the second for

@@ -435,17 +435,27 @@ std::u16string headerName(const ISpreadSheet& sheet, int row, int column)
     return name;
 }
 
-// The columns put in inside a table (one whose filter's row of buttons is
-// its header) get a header each: the first free name "ColumnN" of the
-// header row, as in the spreadsheet programs. A table's columns need a
-// header, which names its column.
+// The columns put in inside a table with a header row (the row of its
+// filter's buttons, or one without them) get a header each: the first free
+// name "ColumnN" of the header row, as in the spreadsheet programs. A
+// table's columns need a header, which names its column.
 void nameTableColumns(const LineEdit& e, int s, CWorkbook& workbook, TB_CompoundCommand& commands)
 {
-    const std::vector<TSheetArea> tables = e.sheet.Features().tableFilters;
-    for (const TSheetArea& a : tables)
+    std::vector<TSheetArea> tables = e.sheet.Features().tableFilters;
+    const std::vector<TSheetArea>& headed = e.sheet.Features().tableHeaders;
+    tables.insert(tables.end(), headed.begin(), headed.end());
+    for (size_t i = 0; i < tables.size(); ++i)
     {
+        const TSheetArea& a = tables[i];
         const int last = e.first + e.count - 1;
         if (a.firstColumn >= e.first || a.lastColumn < last)
+            continue;
+        // A table with a filter is in both lists: its header is named once.
+        bool named = false;
+        for (size_t j = 0; j < i; ++j)
+            named = named || (tables[j].firstRow == a.firstRow && tables[j].firstColumn == a.firstColumn &&
+                              tables[j].lastColumn == a.lastColumn);
+        if (named)
             continue;
         std::vector<std::u16string> names;
         for (int c = a.firstColumn; c <= a.lastColumn; ++c)

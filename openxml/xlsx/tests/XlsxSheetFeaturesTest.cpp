@@ -523,6 +523,77 @@ TEST(SheetFeaturesTranslators, TablePartsMoveAsText)
     }
 }
 
+// The sheet's own sort state, and the one its autofilter holds, move as the
+// autofilter moves: its area and each condition's; a condition whose area
+// went goes, the sort state with its area or its last condition.
+TEST(SheetFeaturesTranslators, SortStatesMoveWithTheAutoFilter)
+{
+    const auto sortState = [](const char* ref) {
+        return element({{u"ref", ref}}, {{u"sortCondition", element({{u"ref", "B2:B9"}})},
+                                         {u"sortCondition", element({{u"descending", "1"}, {u"ref", "D2:D9"}})}});
+    };
+    // "ref: condition condition", "-" when there is none.
+    const auto describeSort = [](const XmlNode* sort) {
+        if (!sort)
+            return std::string("-");
+        std::string out = ORX::ToUtf8(*FindAttribute(*sort, u"ref")) + ":";
+        for (const XmlNode::Child& c : sort->Children())
+            out += " " + ORX::ToUtf8(*FindAttribute(c.second, u"ref")) + (FindAttribute(c.second, u"descending") ? "d" : "");
+        return out;
+    };
+    const struct
+    {
+        std::vector<SheetLineEdit> edits;
+        const char* moved;
+    } cases[] = {
+        {{{true, false, 0, 2}}, "A4:D11: B4:B11 D4:D11d"},
+        {{{true, false, 4, 1}}, "A2:D10: B2:B10 D2:D10d"},
+        {{{true, false, 9, 3}}, "A2:D9: B2:B9 D2:D9d"},
+        {{{true, true, 2, 3}}, "A2:D6: B2:B6 D2:D6d"},
+        {{{true, true, 0, 1}}, "A1:D8: B1:B8 D1:D8d"},
+        {{{false, false, 0, 1}}, "B2:E9: C2:C9 E2:E9d"},
+        {{{false, false, 2, 2}}, "A2:F9: B2:B9 F2:F9d"},
+        {{{false, true, 1, 1}}, "A2:C9: C2:C9d"},
+        {{{false, true, 3, 1}}, "A2:C9: B2:B9"},
+        {{{false, true, 1, 1}, {false, true, 2, 1}}, "-"},
+        {{{true, true, 1, 8}}, "-"},
+        {{{false, true, 0, 4}}, "-"},
+        {{{false, false, 5, 1}, {true, false, 20, 1}}, "A2:D9: B2:B9 D2:D9d"},
+    };
+    for (const auto& k : cases)
+    {
+        SheetOpaqueFilterData record;
+        record.sheet[kSheetSortState].reset(new XmlNode(sortState("A2:D9")));
+        record.sheet[kSheetAutoFilter].reset(new XmlNode(element({{u"ref", "A1:D9"}}, {{u"sortState", sortState("A2:D9")}})));
+        SheetOpaqueFilterData moved;
+        XlsxSheetFeatures::Move(record, k.edits, ORX::zvstring(L"Sheet1"), moved);
+        ASSERT_TRUE(XlsxSheetFeatures::MovesSlot(kSheetSortState));
+        const std::string name = std::to_string(k.edits[0].rows) + std::to_string(k.edits[0].deletion) + " " +
+                                 std::to_string(k.edits[0].first) + "+" + std::to_string(k.edits[0].count);
+        EXPECT_EQ(k.moved, describeSort(moved.sheet[kSheetSortState].get())) << name;
+        const XmlNode* filter = moved.sheet[kSheetAutoFilter].get();
+        if (!filter)
+        {
+            EXPECT_STREQ("-", k.moved) << name;
+            continue;
+        }
+        const XmlNode* inner = nullptr;
+        for (const XmlNode::Child& c : filter->Children())
+            inner = &c.second;
+        EXPECT_EQ(k.moved, describeSort(inner)) << name;
+    }
+
+    // A sort state that names no area, and one without conditions, stay.
+    SheetOpaqueFilterData odd;
+    odd.sheet[kSheetSortState].reset(new XmlNode(element({{u"ref", "?"}}, {{u"sortCondition", element({{u"ref", "B2:B9"}})}})));
+    SheetOpaqueFilterData moved;
+    XlsxSheetFeatures::Move(odd, {{true, false, 0, 1}}, ORX::zvstring(L"Sheet1"), moved);
+    EXPECT_EQ("?: B3:B10", describeSort(moved.sheet[kSheetSortState].get()));
+    odd.sheet[kSheetSortState].reset(new XmlNode(element({{u"ref", "B2:B9"}})));
+    XlsxSheetFeatures::Move(odd, {{true, false, 0, 1}}, ORX::zvstring(L"Sheet1"), moved);
+    EXPECT_EQ("B3:B10:", describeSort(moved.sheet[kSheetSortState].get()));
+}
+
 // What edits take of a table, and the formulas' references to it that
 // break: a reference to a table gone, or naming a deleted column, becomes
 // #REF! whatever its form; the others, texts and quoted names stay.
@@ -581,6 +652,34 @@ TEST(SheetFeaturesTranslators, LostTablesBreakTheirReferences)
         EXPECT_EQ(std::string(k.broken) != k.formula, XlsxNotes::BreakTableReferences(text, {column, whole})) << k.formula;
         EXPECT_EQ(k.broken, ORX::ToUtf8(text)) << k.formula;
     }
+
+    // The formulas of a table's columns break as the cells' do, their
+    // escapes read and written again; the rest of the part stays byte for
+    // byte, and so does a part without such formulas.
+    const auto part = [](const std::string& calculated, const std::string& totals) {
+        return "<x:table xmlns:x=\"m\" ref=\"A1:C5\" displayName=\"Kept\" totalsRowCount=\"1\"><x:tableColumns count=\"3\">"
+               "<x:tableColumn id=\"1\" name=\"a\"><x:calculatedColumnFormula>" + calculated +
+               "</x:calculatedColumnFormula></x:tableColumn><x:tableColumn id=\"2\" name=\"b\" totalsRowFunction=\"custom\">"
+               "<x:totalsRowFormula array=\"1\">" + totals + "</x:totalsRowFormula></x:tableColumn>"
+               "<x:tableColumn id=\"3\" name=\"c\"><x:calculatedColumnFormula/></x:tableColumn></x:tableColumns></x:table>";
+    };
+    const struct
+    {
+        std::string read, broken;
+    } tables[] = {
+        {part("Sales[[#This Row],[Old]]*2&amp;\"&lt;\"", "SUBTOTAL(109,Gone[a])+Sales[a]"),
+         part("#REF!*2&amp;\"&lt;\"", "SUBTOTAL(109,#REF!)+Sales[a]")},
+        {part("Kept[[#This Row],[b]]", "SUM(Sales[b'[1']])&amp;Sales[x]"), part("Kept[[#This Row],[b]]", "SUM(#REF!)&amp;Sales[x]")},
+        {part("Kept[a]", "1"), part("Kept[a]", "1")},
+    };
+    for (const auto& k : tables)
+    {
+        std::string text = k.read;
+        EXPECT_EQ(k.read != k.broken, XlsxNotes::BreakTableFormulas(text, {column, whole})) << k.read;
+        EXPECT_EQ(k.broken, text);
+    }
+    std::string none = "<table ref=\"A1:B2\"><tableColumns><tableColumn name=\"a\"/></tableColumns></table>";
+    EXPECT_FALSE(XlsxNotes::BreakTableFormulas(none, {column, whole}));
 }
 
 } // namespace xlsx_sheet_features_test

@@ -1085,6 +1085,146 @@ TEST(SheetEdit, TablesFollowInsertedAndDeletedLines)
     EXPECT_EQ(expected, lo.out);
 }
 
+// A sheet's own sort state, and the one its autofilter holds, move with the
+// rows and columns inserted and deleted as the autofilter moves, as
+// openpyxl reads the saved file (LibreOffice opens it): a condition whose
+// column went goes, the sort state with its last condition or its area.
+// They were saved as read, sorting cells no longer theirs.
+TEST(SheetEdit, SortStatesFollowTheAutofilter)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/sorted.xlsx";
+    // openpyxl writes the autofilter's sort state; the sheet's own one
+    // (Excel's, after a sort without a filter) goes in beside it.
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys, zipfile\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value', 'more'])\n"
+        "for v in [8, 4, 2, 1]: ws.append(['in', v, 10 * v])\n"
+        "ws.auto_filter.ref = 'A1:C5'\n"
+        "ws.auto_filter.add_sort_condition('B2:B5', descending=True)\n"
+        "wb.save(sys.argv[1] + '.tmp')\n"
+        "with zipfile.ZipFile(sys.argv[1] + '.tmp') as read, zipfile.ZipFile(sys.argv[1], 'w') as out:\n"
+        "    for item in read.infolist():\n"
+        "        data = read.read(item.filename)\n"
+        "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
+        "            data = data.replace(b'</autoFilter>', b'</autoFilter><sortState ref=\"A2:C5\">'\n"
+        "                                b'<sortCondition ref=\"C2:C5\"/><sortCondition ref=\"A2:A5\"/></sortState>')\n"
+        "        out.writestr(item, data)\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"rows", "select 1:2\ninsert-rows before\nselect 5:5\ndelete-rows\n",
+         "sortstate xl/worksheets/sheet1.xml A4:C6 C4:C6,A4:A6\nopenpyxl Data autofilter A3:C6\n"
+         "openpyxl Data autofilter-sort B4:B6 B4:B6\nname 0 'Data'!$A$3:$C$6\n"},
+        {"inserted", "select B:B\ninsert-cols before\n",
+         "sortstate xl/worksheets/sheet1.xml A2:D5 D2:D5,A2:A5\nopenpyxl Data autofilter A1:D5\n"
+         "openpyxl Data autofilter-sort C2:C5 C2:C5\nname 0 'Data'!$A$1:$D$5\n"},
+        {"column", "select B:B\ndelete-cols\n",
+         "sortstate xl/worksheets/sheet1.xml A2:B5 B2:B5,A2:A5\nopenpyxl Data autofilter A1:B5\nname 0 'Data'!$A$1:$B$5\n"},
+        {"conditions", "select C:C\ndelete-cols\nselect A:A\ndelete-cols\n",
+         "openpyxl Data autofilter A1:A5\nopenpyxl Data autofilter-sort A2:A5 A2:A5\nname 0 'Data'!$A$1:$A$5\n"},
+        {"body", "select 2:5\ndelete-rows\n", "openpyxl Data autofilter A1:C1\nname 0 'Data'!$A$1:$C$1\n"},
+    };
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        expected += std::string("== ") + k.name + ".xlsx\nparts \n" + k.read;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
+// References to a table's deleted column, or to a table gone, become
+// #REF! in the defined names, the checks, the conditional formats and the
+// table's own calculated column, as in the cells' formulas: openpyxl's
+// .xlsx, read back by openpyxl and LibreOffice. They were saved as read,
+// naming a column no longer there.
+TEST(SheetEdit, LostTablesBreakEveryKeptReference)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/named.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.table import Table, TableColumn, TableFormula\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation\n"
+        "from openpyxl.formatting.rule import FormulaRule\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value', 'more', 'twice'])\n"
+        "for v in [1, 2, 4, 8]: ws.append(['in', v, 10 * v, '=Values[[#This Row],[more]]*2'])\n"
+        "columns = [TableColumn(id=1, name='kind'), TableColumn(id=2, name='value'), TableColumn(id=3, name='more'),\n"
+        "           TableColumn(id=4, name='twice', calculatedColumnFormula=TableFormula(attr_text='Values[[#This Row],[more]]*2'))]\n"
+        "ws.add_table(Table(displayName='Values', ref='A1:D5', tableColumns=columns))\n"
+        "wb.defined_names.append(DefinedName('Total', attr_text='SUM(Values[more])'))\n"
+        "wb.defined_names.append(DefinedName('Counted', attr_text='SUM(Values[value])'))\n"
+        "ws['F1'] = '=Total'; ws['F2'] = '=Counted'\n"
+        "dv = DataValidation(type='custom', formula1='COUNTIF(Values[more],F3)>0'); dv.add('F3'); ws.add_data_validation(dv)\n"
+        "ws.conditional_formatting.add('F4', FormulaRule(formula=['SUM(Values[more])>0']))\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string parts = "parts xl/tables/table1.xml\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string read;
+    } cases[] = {
+        {"more", "select C:C\ndelete-cols\n",
+         parts + "openpyxl Data Values A1:C5 filter=none header=1 kind,value,twice\n"
+                 "openpyxl Data Values formula twice #REF!*2\ncheck Data E3 COUNTIF(#REF!,E3)>0\n"
+                 "rule Data E4 SUM(#REF!)>0\ndefined Total SUM(#REF!)\ndefined Counted SUM(Values[value])\n"
+                 "libreoffice Values A1:C5 header=1 filter=0 kind,value,twice\nE1 = #REF!\nC2 = #REF!\nE2 = 15\n"
+                 "C3 = #REF!\nC4 = #REF!\nC5 = #REF!\n"},
+        {"value", "select B:B\ndelete-cols\n",
+         parts + "openpyxl Data Values A1:C5 filter=none header=1 kind,more,twice\n"
+                 "openpyxl Data Values formula twice Values[[#This Row],[more]]*2\ncheck Data E3 COUNTIF(Values[more],E3)>0\n"
+                 "rule Data E4 SUM(Values[more])>0\ndefined Total SUM(Values[more])\ndefined Counted SUM(#REF!)\n"
+                 "libreoffice Values A1:C5 header=1 filter=0 kind,more,twice\nE1 = 150\nC2 = 20\nE2 = #REF!\n"
+                 "C3 = 40\nC4 = 80\nC5 = 160\n"},
+        // A column put in inside the table, which has no filter, gets a
+        // header of its own as in one with a filter (it stayed empty).
+        {"inserted", "select B:B\ninsert-cols before\n",
+         parts + "openpyxl Data Values A1:E5 filter=none header=1 kind,Column1,value,more,twice\n"
+                 "openpyxl Data Values formula twice Values[[#This Row],[more]]*2\ncheck Data G3 COUNTIF(Values[more],G3)>0\n"
+                 "rule Data G4 SUM(Values[more])>0\ndefined Total SUM(Values[more])\ndefined Counted SUM(Values[value])\n"
+                 "libreoffice Values A1:E5 header=1 filter=0 kind,Column1,value,more,twice\nG1 = 150\nE2 = 20\nG2 = 15\n"
+                 "E3 = 40\nE4 = 80\nE5 = 160\n"},
+        {"table", "select A:D\ndelete-cols\n",
+         "parts \ncheck Data B3 COUNTIF(#REF!,B3)>0\nrule Data B4 SUM(#REF!)>0\ndefined Total SUM(#REF!)\n"
+         "defined Counted SUM(#REF!)\nB1 = #REF!\nB2 = #REF!\n"},
+    };
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        expected += std::string("== ") + k.name + ".xlsx\n" + k.read;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
 // A sheet's _xlnm._FilterDatabase name moves as its autofilter moves when
 // the sheet was renamed, or another sheet put before it: LibreOffice's
 // .xlsx of an autofilter over A1:C5. The name was moved by the edits of

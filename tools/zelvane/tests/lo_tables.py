@@ -7,6 +7,13 @@ formula cells after its own recalculation: lo_tables.py FILE... After
   openpyxl SHEET NAME REF filter=REF|none header=N COLUMN,COLUMN,...
   openpyxl SHEET autofilter REF             a sheet's own autofilter
   name SHEET-PLACE TEXT                     a _xlnm._FilterDatabase name
+  openpyxl SHEET NAME formula COLUMN TEXT   a table column's calculated
+                                           (or totals row's) formula
+  openpyxl SHEET autofilter-sort REF CONDITION-REF,...   its sort state
+  sortstate MEMBER REF CONDITION-REF,...    a worksheet part's own sort state
+  defined NAME TEXT                         any other defined name
+  check SHEET SQREF FORMULA                 a data validation
+  rule SHEET SQREF FORMULA,...              a conditional format's rule
   libreoffice NAME REF header=0|1 filter=0|1 HEADER,HEADER,...   (the header
                                            row's cells, when it has one)
   CELL = VALUE
@@ -51,17 +58,35 @@ def main(paths):
             members = package.namelist()
             print("parts", ",".join(sorted(m for m in members if re.match(r"xl/tables/[^/]+\.xml$", m))))
             book = ET.fromstring(package.read("xl/workbook.xml"))
+            for member in sorted(m for m in members if re.match(r"xl/worksheets/[^/]+\.xml$", m)):
+                for sort in ET.fromstring(package.read(member)).findall(MAIN + "sortState"):
+                    print("sortstate", member, sort.get("ref"),
+                          ",".join(c.get("ref") for c in sort.findall(MAIN + "sortCondition")))
         for ws in openpyxl.load_workbook(path).worksheets:
             for table in ws.tables.values():
                 f = table.autoFilter.ref if table.autoFilter is not None else "none"
                 header = 1 if table.headerRowCount is None else table.headerRowCount
                 print("openpyxl", ws.title, table.displayName, table.ref, "filter=" + str(f), "header=%d" % header,
                       ",".join(c.name for c in table.tableColumns))
+                for c in table.tableColumns:
+                    for f in (c.calculatedColumnFormula, c.totalsRowFormula):
+                        if f is not None:
+                            print("openpyxl", ws.title, table.displayName, "formula", c.name, f.attr_text)
             if ws.auto_filter.ref:
                 print("openpyxl", ws.title, "autofilter", ws.auto_filter.ref)
+            sort = ws.auto_filter.sortState
+            if sort is not None:
+                print("openpyxl", ws.title, "autofilter-sort", sort.ref, ",".join(c.ref for c in sort.sortCondition))
+            for dv in ws.data_validations.dataValidation:
+                print("check", ws.title, dv.sqref, dv.formula1)
+            for cf in ws.conditional_formatting:
+                for rule in cf.rules:
+                    print("rule", ws.title, cf.sqref, ",".join(rule.formula))
         for name in book.iter(MAIN + "definedName"):
             if name.get("name") == "_xlnm._FilterDatabase":
                 print("name", name.get("localSheetId"), name.text)
+            else:
+                print("defined", name.get("name"), name.text)
         ranges = doc.DatabaseRanges
         for name in sorted(ranges.ElementNames):
             if name.startswith("__"):

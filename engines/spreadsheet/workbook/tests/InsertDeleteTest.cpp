@@ -1060,10 +1060,11 @@ TEST(ShiftSheetFeatures, FiltersFormatsAndFormulasMove)
     }
 }
 
-// Columns put in inside a table (its filter's first row its header) get
-// headers of their own, the first free names Column1, Column2, ... of the
-// header row, as a table's columns need; columns put in before or after
-// the table or beside a sheet's autofilter get none. Undo takes them away.
+// Columns put in inside a table (its filter's first row its header, or the
+// header row of one without a filter) get headers of their own, the first
+// free names Column1, Column2, ... of the header row, as a table's columns
+// need; columns put in before or after the table or beside a sheet's
+// autofilter get none. Undo takes them away.
 TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
 {
     const struct
@@ -1076,6 +1077,7 @@ TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
         {4, 1, "|kind|column1|more||||"},
         {3, 1, "|kind|column1|Column2|more|||"},
     };
+    for (const int kind : {0, 1, 2}) // a filter, a header without one, both (as an .xlsx's table with a filter)
     for (const auto& k : cases)
     {
         Calc c;
@@ -1083,9 +1085,14 @@ TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
         c.type("C2", "column1");
         c.type("D2", "more");
         c.type("H9", "1");
-        c.sheet(0)->Features().tableFilters.push_back({1, 5, 1, 3}); // B2:D6
-        c.sheet(0)->Features().hasAutoFilter = true;
-        c.sheet(0)->Features().autoFilter = {1, 5, 1, 3};
+        if (kind != 1)
+        {
+            c.sheet(0)->Features().tableFilters.push_back({1, 5, 1, 3}); // B2:D6
+            c.sheet(0)->Features().hasAutoFilter = true;
+            c.sheet(0)->Features().autoFilter = {1, 5, 1, 3};
+        }
+        if (kind != 0)
+            c.sheet(0)->Features().tableHeaders.push_back({1, 6, 1, 3}); // B2:D7, with a totals row
         const std::string before = c.values();
         {
             TB_Operation_InsertColumn op(k.first, k.count, k.first - 1, *c.sheet(0), c.engine);
@@ -1094,9 +1101,9 @@ TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
         std::string headers;
         for (const char* cell : {"A2", "B2", "C2", "D2", "E2", "F2", "G2"})
             headers += "|" + c.show(cell);
-        EXPECT_EQ(std::string(k.headers), headers.substr(1) + "|") << k.first << "+" << k.count;
+        EXPECT_EQ(std::string(k.headers), headers.substr(1) + "|") << kind << " " << k.first << "+" << k.count;
         c.dom.Undo();
-        EXPECT_EQ(before, c.values()) << k.first << "+" << k.count;
+        EXPECT_EQ(before, c.values()) << kind << " " << k.first << "+" << k.count;
     }
     // The sheet's autofilter alone names nothing.
     Calc d;
