@@ -278,7 +278,69 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
             line.setY(line.y() + shift);
         }
     }
+    if (!pushed)
+        continueCellBelowItsTop(line);
     return pushed;
+}
+
+ZV_RichTextTableCell* ZV_RichTextParagraph::splitCell() const
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !m_context->isPaginatorOn())
+        return nullptr;
+    ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();
+    const ZV_RichTextTableRow* row = cell ? cell->row() : nullptr;
+    if (!row || !row->CanSplitRow() || row->GetRowProps()->rowHeightRule == 0)
+        return nullptr;
+    // The cell's first line decides for the whole row, which moves on
+    // whole when it does not fit.
+    if (m_children.empty() && GetAbsBegCharPos() == cell->GetAbsBegCharPos())
+        return nullptr;
+    return cell;
+}
+
+bool ZV_RichTextParagraph::leavesNoRoomInCell(const ZV_RichTextLine& line, int after) const
+{
+    const ZV_RichTextTableCell* cell = splitCell();
+    if (!cell)
+        return false;
+    // The part of a row a column or page ends holds, below a line, the
+    // cell's bottom padding and line, and below a paragraph's last line its
+    // space after, as LibreOffice splits rows: a line without that room
+    // goes on in the next column or page.
+    const int room = m_context->paginator().RoomBelow(line.BottomRightAbsY());
+    return room >= 0 && room < cell->bottomInset() + std::max(0, after);
+}
+
+void ZV_RichTextParagraph::continueCellBelowItsTop(ZV_RichTextLine& line)
+{
+    const ZV_RichTextTableCell* cell = splitCell();
+    if (!cell)
+        return;
+    const int inset = cell->topInset();
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (inset <= 0 || !paginator.hasLastPage())
+        return;
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    const int top = line.TopLeftAbsY();
+    if (page->closed() || top < page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
+        return;
+    // A line that the row goes on with at the top of a column or page
+    // stands below the cell's top padding and line there, as at the row's
+    // own top (under the copy of a header row that stands there).
+    int from = page->columnTop(top);
+    for (const Rectangle<kLayoutSpace>& copy : cell->row()->repeatPlaces())
+        if (copy.top == from)
+            from = copy.bottom;
+    if (top < from || top >= from + inset)
+        return;
+    const int dy = from + inset - top;
+    if (m_children.empty())
+        m_y += dy;
+    else
+    {
+        m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
+        line.setY(line.y() + dy);
+    }
 }
 
 bool ZV_RichTextParagraph::beginsPageByFlow(const ZV_ParagraphFormat& format) const
@@ -617,6 +679,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
                                                  before == static_cast<int>(m_children.size()) - leadingBreak);
+            if (!toNextPage)
+                toNextPage = leavesNoRoomInCell(
+                    *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
             bool relaid = false;
             while (PaginateLine(*line, toNextPage))
             {

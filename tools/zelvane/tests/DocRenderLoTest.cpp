@@ -2272,3 +2272,89 @@ TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-split-row (0.04 in of padding), -padded (0.2 in) and
+// -unpadded, as LibreOffice's .doc (and the first as its .docx): a row
+// whose first cell's paragraphs run down column 1, on in column 2 and on
+// page 2. Each part of the row holds, below its last line, the cell's
+// bottom padding and line and, below a paragraph's last line, its space
+// after; the part after it begins below the cell's top line and padding,
+// as LibreOffice splits the row: each paragraph's first line where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 2). Before, a column's last line stood in the padding or in the
+// space after, the line after it at the next column's top without the
+// cell's top padding and line (21, 27 and 13 points high).
+TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-split-column-row");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> names = {"page-columns-split-row", "page-columns-split-row-padded",
+                                            "page-columns-split-row-unpadded"};
+    // A .doc and a .docx converted to PDF in one folder share a name: each
+    // kind has its own.
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf-doc')\n"
+                               "made = zvtools.convert_all(sys.argv[3:4], 'docx', sys.argv[2] + '/docx')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf-docx')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + names[0] + ".fodt",
+                               dir + "/" + names[1] + ".fodt", dir + "/" + names[2] + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"doc", names[0]}, {"doc", names[1]}, {"doc", names[2]}, {"docx", names[0]}};
+    for (const auto& c : cases)
+    {
+        const std::string& kind = c.first;
+        const std::string& name = c.second;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf-" + kind + "/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/" + kind + "/" + name + "." + kind, dir + "/pages-" + kind + "-" + name,
+                     "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        // Paragraphs 0 and 1 around the table, 100 to 139 in its cell; the
+        // row reaches page 2 in each.
+        ASSERT_EQ(42u, theirs.size()) << kind << " " << name << ": " << r.out;
+        ASSERT_EQ(2, theirs[139][0]) << kind << " " << name;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << kind << " " << name << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << kind << " " << name << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << kind << " " << name << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << kind << " " << name << " paragraph " << t.first << " on page " << a[0];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
