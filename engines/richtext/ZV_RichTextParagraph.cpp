@@ -491,6 +491,36 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
+bool ZV_RichTextParagraph::holdsOnlyItsSectionsEnd(int first) const
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || first <= 0)
+        return false;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    ZV_DomAdapter& adapter = m_context->adapter();
+    const unsigned short mark = provider.GetCharAtPos(first);
+    if ((mark != 0x2029 && mark != 0x0D && mark != 0x0C) || first + 1 >= provider.GetDocumentLength() ||
+        provider.IsParaInTable(first))
+        return false;
+    const int section = adapter.GetSectionNumber(first);
+    if (adapter.GetSectionNumber(first + 1) == section)
+        return false;
+    // A paragraph of its section before it, passing over tables' (a long
+    // table is walked so far only).
+    int at = first;
+    for (int steps = 0; at > 0 && steps < 4096; ++steps)
+    {
+        if (adapter.GetSectionNumber(at - 1) != section)
+            return false;
+        if (!provider.IsParaInTable(at - 1))
+            return true;
+        const int before = provider.GetParagraphStartPos(at - 1);
+        if (before >= at)
+            return false;
+        at = before;
+    }
+    return false;
+}
+
 bool ZV_RichTextParagraph::allVanished(int first, int length, bool orDeleted) const
 {
     for (int at = first; at < first + length;)
@@ -577,6 +607,19 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     if (!firstLineOnly && length > 0 &&
         (format->inTable ? length > 1 && allVanished(first, length - 1)
                          : allVanished(first, std::max(1, length - 1)) || allVanished(first, length, true)))
+    {
+        layOutCollapsed(static_cast<unsigned>(available), length, paged);
+        format->leftIndent = savedLeft;
+        format->leadingIndent = savedLeading;
+        return static_cast<unsigned>(length);
+    }
+    // An empty paragraph whose mark ends its section, after a paragraph of
+    // the section, is there only to hold the section's end: a .docx keeps
+    // a section's properties in a paragraph's mark, and LibreOffice's writer
+    // and python-docx add such a paragraph after the section's text. It
+    // takes no room, as LibreOffice reads .doc and .docx files; the first
+    // paragraph of its section stays (the section holds nothing else).
+    if (!firstLineOnly && length == 1 && !format->inTable && holdsOnlyItsSectionsEnd(first))
     {
         layOutCollapsed(static_cast<unsigned>(available), length, paged);
         format->leftIndent = savedLeft;

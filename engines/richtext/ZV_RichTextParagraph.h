@@ -55,6 +55,10 @@ public:
     // Moves line, placed at the top of a column or page that its cell goes
     // on in, below the cell's top padding and line.
     void continueCellBelowItsTop(ZV_RichTextLine& line);
+    // Whether the paragraph at first, empty, is its section's last and holds
+    // only the section's end, below a paragraph of its section outside
+    // tables: it takes no room.
+    bool holdsOnlyItsSectionsEnd(int first) const;
     // Whether the paragraph at segment's first position + offset is in a table.
     static bool IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment, ZV_iRichTextProvider& provider);
     // The row of the cell holding this paragraph, or null.

@@ -2358,3 +2358,96 @@ TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// Sections ending in an empty paragraph that holds the section's
+// properties: python3-docx's (make_section_end_fixtures.py) and
+// LibreOffice's own .docx of page-columns-sections and
+// page-columns-section-pages. Such a paragraph takes no room after a
+// paragraph of its section; the first paragraph of its section (alone, or
+// after a table only), one holding a space and one holding text stay, as
+// LibreOffice reads the files: each numbered paragraph's first word where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 2). Before, each such paragraph took a line (12.6 points, 20 in
+// LibreOffice's files, 35 with a large mark), and the paragraph after a
+// section of balanced columns whose shorter column had room for its first
+// line stood in that column.
+TEST(DocRenderLo, EmptyParagraphsEndingSectionsTakeNoRoom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-section-ends");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_section_end_fixtures.py", dir + "/pd"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> made = {"section-end-continuous", "section-end-new-page", "section-end-two-empty",
+                                           "section-end-before-table", "section-end-after-table", "section-end-alone",
+                                           "section-end-table-alone", "section-end-space", "section-end-text",
+                                           "section-end-large-mark", "section-end-columns"};
+    const std::vector<std::string> theirs = {"page-columns-sections", "page-columns-section-pages"};
+    std::vector<std::string> args = {"-c",
+                                     "import sys\n"
+                                     "sys.path.insert(0, sys.argv[1])\n"
+                                     "import zvtools\n"
+                                     "n = int(sys.argv[3])\n"
+                                     "zvtools.convert_all(sys.argv[4:4 + n], 'pdf', sys.argv[2] + '/pd')\n"
+                                     "lo = zvtools.convert_all(sys.argv[4 + n:], 'docx', sys.argv[2] + '/lo')\n"
+                                     "zvtools.convert_all(lo, 'pdf', sys.argv[2] + '/lo')\n",
+                                     ZV_SOURCE_DIR "/tools/testsupport", dir, std::to_string(made.size())};
+    for (const std::string& name : made)
+        args.push_back(dir + "/pd/" + name + ".docx");
+    for (const std::string& name : theirs)
+        args.push_back(dir + "/" + name + ".fodt");
+    r = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const std::string& name : made)
+        cases.push_back({"pd", name});
+    for (const std::string& name : theirs)
+        cases.push_back({"lo", name});
+    for (const auto& c : cases)
+    {
+        const std::string file = dir + "/" + c.first + "/" + c.second;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, file + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> lo;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !lo.count(n))
+                    lo[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", file + ".docx", dir + "/pages-" + c.second, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_GE(lo.size(), 3u) << c.second << ": " << r.out;
+        for (const auto& t : lo)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << c.second << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << c.second << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << c.second << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << c.second << " paragraph " << t.first << " on page " << a[0];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
