@@ -153,10 +153,10 @@ int ZV_RichTextDocWorkingSet::ScrollDown(int position, int y)
     {
         const ORX::Smart_ptr<ZV_RichTextPage> open = m_paginator->getLastPage();
         int from = -1;
-        for (const ZV_RichTextPage::ColumnArea& area : open->columnAreas())
+        for (const ZV_RichTextPage::ColumnArea& area : open ? open->columnAreas() : std::vector<ZV_RichTextPage::ColumnArea>())
             if (area.from >= y && (from < 0 || area.from < from))
                 from = area.from;
-        if (from > y && from < open->layoutTop() + open->layoutCapacity())
+        if (open && from > y && from < open->layoutTop() + open->layoutCapacity())
             y = from;
     }
     Ptr segment = LayoutParaOrTable(position, y);

@@ -322,7 +322,7 @@ void ZV_RichTextParagraph::continueCellBelowItsTop(ZV_RichTextLine& line)
         return;
     ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
     const int top = line.TopLeftAbsY();
-    if (page->closed() || top < page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
+    if (!page || page->closed() || top < page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
         return;
     // A line that the row goes on with at the top of a column or page
     // stands below the cell's top padding and line there, as at the row's
@@ -491,6 +491,35 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
+void ZV_RichTextParagraph::dropSpaceCarriedIntoColumn(int first)
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || first <= 0 || tableRow())
+        return;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (!paginator.hasLastPage())
+        return;
+    const ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    const int top = TopLeftAbsY();
+    if (!page || page->closed() || top <= page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
+        return;
+    const int column = page->columnTop(top);
+    if (column <= page->layoutTop() || top <= column)
+        return;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    if (provider.IsParaInTable(first - 1))
+        return;
+    const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
+    if (!previous)
+        return;
+    const int previousFirst = provider.GetParagraphStartPos(first - 1);
+    // The paragraph before ended in the column before, and only its space
+    // after reached into this one: that space ends with its column, as
+    // Word and LibreOffice lay out columns, and this paragraph begins at
+    // the column's top.
+    if (top - column <= spaceAfterTaken(*previous, previousFirst, first - previousFirst))
+        m_y -= top - column;
+}
+
 bool ZV_RichTextParagraph::holdsOnlyItsSectionsEnd(int first) const
 {
     if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || first <= 0)
@@ -595,6 +624,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         format->leadingIndent = available - 90;
     }
     const bool paged = m_context->isPaginatorOn();
+    if (paged && !firstLineOnly && !format->inTable)
+        dropSpaceCarriedIntoColumn(first);
     m_lineWidth = available;
     m_columnWidth = width;
     // A paragraph whose text is all hidden (an empty one: whose mark is) is

@@ -55,6 +55,10 @@ public:
     // Moves line, placed at the top of a column or page that its cell goes
     // on in, below the cell's top padding and line.
     void continueCellBelowItsTop(ZV_RichTextLine& line);
+    // Moves the paragraph at first up to the top of its column where it
+    // stands there only below the space after of the paragraph before,
+    // which ended in the column before.
+    void dropSpaceCarriedIntoColumn(int first);
     // Whether the paragraph at first, empty, is its section's last and holds
     // only the section's end, below a paragraph of its section outside
     // tables: it takes no room.

@@ -187,6 +187,14 @@ page-columns-long-table.fodt  a page of two columns, a table as wide as the
 page-columns-header-table.fodt  page-columns-long-table's table of 20 rows
                       below a header row, running down both columns of page
                       1 into the first of page 2
+page-columns-sections-narrow.fodt  two paragraphs across the page, a
+                      continuous section of six paragraphs in two columns
+                      0.3 in apart (LibreOffice balances them: the first
+                      column ends where paragraph 4's last line does, its
+                      space after of 0.1 in past it), then two across the page
+page-columns-sections-narrow-spaced.fodt  the same of eight paragraphs with
+                      0.3 in of space after each (the first column ends with
+                      paragraph 5's last line, its whole space after below)
 page-columns-split-row.fodt  a page of two columns, a paragraph, then a
                       table of one row whose first cell holds 40 paragraphs
                       (0.04 in of padding, a 0.5 pt border): the row runs down
@@ -1217,6 +1225,21 @@ def column_long_table(count=10, header=False):
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def column_sections_narrow(count, base, step, after, seed):
+    auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
+  <style:columns fo:column-count="2" fo:column-gap="0.3in"/></style:section-properties></style:style>
+ <style:style style:name="SA" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="%s"/></style:style>
+""" % after
+    para = '<text:p text:style-name="%s">%d %s.</text:p>'
+    body = [para % ("Standard", i, words(i, 40)) for i in range(2)]
+    body.append('<text:section text:style-name="S2" text:name="Columns">')
+    body += [para % ("SA", i, words(i + seed, base + step * (i % 3))) for i in range(2, 2 + count)]
+    body.append('</text:section>')
+    body += [para % ("Standard", i, words(i, 40)) for i in range(2 + count, 4 + count)]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 def column_split_row(padding):
     # The first cell's paragraphs are numbered 100 on, each two or three
     # lines of the column's half: its last lines in a column leave the
@@ -1304,6 +1327,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
             "page-columns-tables": column_tables, "page-columns-long-table": column_long_table,
             "page-columns-header-table": lambda: column_long_table(20, header=True),
+            "page-columns-sections-narrow": lambda: column_sections_narrow(6, 30, 5, "0.1in", 0),
+            "page-columns-sections-narrow-spaced": lambda: column_sections_narrow(8, 25, 7, "0.3in", 2),
             "page-columns-split-row": lambda: column_split_row("0.04in"),
             "page-columns-split-row-padded": lambda: column_split_row("0.2in"),
             "page-columns-split-row-unpadded": lambda: column_split_row("0in")}

@@ -2451,3 +2451,75 @@ TEST(DocRenderLo, EmptyParagraphsEndingSectionsTakeNoRoom)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-sections-narrow and -narrow-spaced, as LibreOffice's .doc:
+// continuous sections of two balanced columns 0.3 in apart whose first
+// column ends with a paragraph's last line, its space after (0.1 in, 0.3
+// in) reaching past the column's foot. That space ends with the column and
+// the second column begins at its top, as LibreOffice lays the columns
+// out: each paragraph's first line where LibreOffice's PDF has it (its box
+// top 10 pixels above our baseline, within 2). Before, the second column
+// began the rest of that space low, 4 and 22 points.
+TEST(DocRenderLo, ASpaceAfterEndsWithItsColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-narrow-columns");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::pair<std::string, size_t>> cases = {{"page-columns-sections-narrow", 10},
+                                                               {"page-columns-sections-narrow-spaced", 12}};
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + cases[0].first + ".fodt",
+                               dir + "/" + cases[1].first + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const auto& c : cases)
+    {
+        const std::string& name = c.first;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_EQ(c.second, theirs.size()) << name << ": " << r.out;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << name << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << name << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << name << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << name << " paragraph " << t.first;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
