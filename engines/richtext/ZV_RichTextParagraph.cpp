@@ -305,8 +305,12 @@ bool ZV_RichTextParagraph::leavesNoRoomInCell(const ZV_RichTextLine& line, int a
         return false;
     // The part of a row a column or page ends holds, below a line, the
     // cell's bottom padding and line, and below a paragraph's last line its
-    // space after, as LibreOffice splits rows: a line without that room
-    // goes on in the next column or page.
+    // space after when more of the cell follows, as LibreOffice splits
+    // rows: a line without that room goes on in the next column or page.
+    // (The cell's last paragraph ends the cell there: its space after may
+    // reach past the foot.)
+    if (GetAbsBegCharPos() + m_length >= cell->GetAbsBegCharPos() + cell->length())
+        after = 0;
     const int room = m_context->paginator().RoomBelow(line.BottomRightAbsY());
     return room >= 0 && room < cell->bottomInset() + std::max(0, after);
 }

@@ -50,7 +50,8 @@ public:
     ZV_RichTextTableCell* splitCell() const;
     // Whether line, which fits in its column, leaves too little room below
     // it for the foot of its cell's part there (after: the paragraph's
-    // space below it when it is the paragraph's last line).
+    // space below it when it is the paragraph's last line; it counts where
+    // more of the cell follows).
     bool leavesNoRoomInCell(const ZV_RichTextLine& line, int after) const;
     // Moves line, placed at the top of a column or page that its cell goes
     // on in, below the cell's top padding and line.
