@@ -143,11 +143,27 @@ int ZV_RichTextDocWorkingSet::ScrollDown(int position, int y)
 {
     if (!m_provider || position < 0 || position >= m_provider->GetDocumentLength())
         return 0;
+    const int after = y;
+    // A section that begins a set of columns on the open page begins where
+    // the pagination began that set: below all the columns before it (a
+    // page drawn again lays its segments one below the other, and the
+    // shorter of balanced columns ends above that).
+    if (m_paginator && m_paginator->isOn() && m_context && position > 0 && m_paginator->hasLastPage() &&
+        m_context->adapter().GetSectionNumber(position - 1) != m_context->adapter().GetSectionNumber(position))
+    {
+        const ORX::Smart_ptr<ZV_RichTextPage> open = m_paginator->getLastPage();
+        int from = -1;
+        for (const ZV_RichTextPage::ColumnArea& area : open ? open->columnAreas() : std::vector<ZV_RichTextPage::ColumnArea>())
+            if (area.from >= y && (from < 0 || area.from < from))
+                from = area.from;
+        if (open && from > y && from < open->layoutTop() + open->layoutCapacity())
+            y = from;
+    }
     Ptr segment = LayoutParaOrTable(position, y);
     // A segment covering nothing would never let the window advance.
     if (!segment || segment->length() <= 0)
         return 0;
-    return grow(segment, y, false);
+    return grow(segment, after, false);
 }
 
 int ZV_RichTextDocWorkingSet::ScrollDown()

@@ -352,7 +352,11 @@ bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sect
         {
             const ZV_RichTextParagraph* paragraph =
                 ZV_RichTextLayoutSegmentTypeCast(segment.get()).get<ZV_RichTextParagraph>();
-            m_lastSpaceBelow = paragraph ? std::max(0, paragraph->spaceBelow()) : 0;
+            // A paragraph that takes no room (hidden, or holding only its
+            // section's end) leaves the space after the one before it the
+            // section's last.
+            if (!paragraph || segment->height() > 0)
+                m_lastSpaceBelow = paragraph ? std::max(0, paragraph->spaceBelow()) : 0;
             y = segment->y() + static_cast<int>(segment->height());
             p = segment->GetAbsBegCharPos() + segment->length();
             if (m_segmentSink)

@@ -278,7 +278,73 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
             line.setY(line.y() + shift);
         }
     }
+    if (!pushed)
+        continueCellBelowItsTop(line);
     return pushed;
+}
+
+ZV_RichTextTableCell* ZV_RichTextParagraph::splitCell() const
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || !m_context->isPaginatorOn())
+        return nullptr;
+    ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();
+    const ZV_RichTextTableRow* row = cell ? cell->row() : nullptr;
+    if (!row || !row->CanSplitRow() || row->GetRowProps()->rowHeightRule == 0)
+        return nullptr;
+    // The cell's first line decides for the whole row, which moves on
+    // whole when it does not fit.
+    if (m_children.empty() && GetAbsBegCharPos() == cell->GetAbsBegCharPos())
+        return nullptr;
+    return cell;
+}
+
+bool ZV_RichTextParagraph::leavesNoRoomInCell(const ZV_RichTextLine& line, int after) const
+{
+    const ZV_RichTextTableCell* cell = splitCell();
+    if (!cell)
+        return false;
+    // The part of a row a column or page ends holds, below a line, the
+    // cell's bottom padding and line, and below a paragraph's last line its
+    // space after when more of the cell follows, as LibreOffice splits
+    // rows: a line without that room goes on in the next column or page.
+    // (The cell's last paragraph ends the cell there: its space after may
+    // reach past the foot.)
+    if (GetAbsBegCharPos() + m_length >= cell->GetAbsBegCharPos() + cell->length())
+        after = 0;
+    const int room = m_context->paginator().RoomBelow(line.BottomRightAbsY());
+    return room >= 0 && room < cell->bottomInset() + std::max(0, after);
+}
+
+void ZV_RichTextParagraph::continueCellBelowItsTop(ZV_RichTextLine& line)
+{
+    const ZV_RichTextTableCell* cell = splitCell();
+    if (!cell)
+        return;
+    const int inset = cell->topInset();
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (inset <= 0 || !paginator.hasLastPage())
+        return;
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    const int top = line.TopLeftAbsY();
+    if (!page || page->closed() || top < page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
+        return;
+    // A line that the row goes on with at the top of a column or page
+    // stands below the cell's top padding and line there, as at the row's
+    // own top (under the copy of a header row that stands there).
+    int from = page->columnTop(top);
+    for (const Rectangle<kLayoutSpace>& copy : cell->row()->repeatPlaces())
+        if (copy.top == from)
+            from = copy.bottom;
+    if (top < from || top >= from + inset)
+        return;
+    const int dy = from + inset - top;
+    if (m_children.empty())
+        m_y += dy;
+    else
+    {
+        m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
+        line.setY(line.y() + dy);
+    }
 }
 
 bool ZV_RichTextParagraph::beginsPageByFlow(const ZV_ParagraphFormat& format) const
@@ -429,6 +495,65 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
+void ZV_RichTextParagraph::dropSpaceCarriedIntoColumn(int first)
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || first <= 0 || tableRow())
+        return;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (!paginator.hasLastPage())
+        return;
+    const ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    const int top = TopLeftAbsY();
+    if (!page || page->closed() || top <= page->layoutTop() || top >= page->layoutTop() + page->layoutCapacity())
+        return;
+    const int column = page->columnTop(top);
+    if (column <= page->layoutTop() || top <= column)
+        return;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    if (provider.IsParaInTable(first - 1))
+        return;
+    const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
+    if (!previous)
+        return;
+    const int previousFirst = provider.GetParagraphStartPos(first - 1);
+    // The paragraph before ended in the column before, and only its space
+    // after reached into this one: that space ends with its column, as
+    // Word and LibreOffice lay out columns, and this paragraph begins at
+    // the column's top.
+    if (top - column <= spaceAfterTaken(*previous, previousFirst, first - previousFirst))
+        m_y -= top - column;
+}
+
+bool ZV_RichTextParagraph::holdsOnlyItsSectionsEnd(int first) const
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || first <= 0)
+        return false;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    ZV_DomAdapter& adapter = m_context->adapter();
+    const unsigned short mark = provider.GetCharAtPos(first);
+    if ((mark != 0x2029 && mark != 0x0D && mark != 0x0C) || first + 1 >= provider.GetDocumentLength() ||
+        provider.IsParaInTable(first))
+        return false;
+    const int section = adapter.GetSectionNumber(first);
+    if (adapter.GetSectionNumber(first + 1) == section)
+        return false;
+    // A paragraph of its section before it, passing over tables' (a long
+    // table is walked so far only).
+    int at = first;
+    for (int steps = 0; at > 0 && steps < 4096; ++steps)
+    {
+        if (adapter.GetSectionNumber(at - 1) != section)
+            return false;
+        if (!provider.IsParaInTable(at - 1))
+            return true;
+        const int before = provider.GetParagraphStartPos(at - 1);
+        if (before >= at)
+            return false;
+        at = before;
+    }
+    return false;
+}
+
 bool ZV_RichTextParagraph::allVanished(int first, int length, bool orDeleted) const
 {
     for (int at = first; at < first + length;)
@@ -503,6 +628,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         format->leadingIndent = available - 90;
     }
     const bool paged = m_context->isPaginatorOn();
+    if (paged && !firstLineOnly && !format->inTable)
+        dropSpaceCarriedIntoColumn(first);
     m_lineWidth = available;
     m_columnWidth = width;
     // A paragraph whose text is all hidden (an empty one: whose mark is) is
@@ -515,6 +642,19 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     if (!firstLineOnly && length > 0 &&
         (format->inTable ? length > 1 && allVanished(first, length - 1)
                          : allVanished(first, std::max(1, length - 1)) || allVanished(first, length, true)))
+    {
+        layOutCollapsed(static_cast<unsigned>(available), length, paged);
+        format->leftIndent = savedLeft;
+        format->leadingIndent = savedLeading;
+        return static_cast<unsigned>(length);
+    }
+    // An empty paragraph whose mark ends its section, after a paragraph of
+    // the section, is there only to hold the section's end: a .docx keeps
+    // a section's properties in a paragraph's mark, and LibreOffice's writer
+    // and python-docx add such a paragraph after the section's text. It
+    // takes no room, as LibreOffice reads .doc and .docx files; the first
+    // paragraph of its section stays (the section holds nothing else).
+    if (!firstLineOnly && length == 1 && !format->inTable && holdsOnlyItsSectionsEnd(first))
     {
         layOutCollapsed(static_cast<unsigned>(available), length, paged);
         format->leftIndent = savedLeft;
@@ -617,6 +757,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
                                                  before == static_cast<int>(m_children.size()) - leadingBreak);
+            if (!toNextPage)
+                toNextPage = leavesNoRoomInCell(
+                    *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
             bool relaid = false;
             while (PaginateLine(*line, toNextPage))
             {

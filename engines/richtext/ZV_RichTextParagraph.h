@@ -6,6 +6,7 @@ namespace RTEngine {
 
 class ZV_RichTextLine;
 class ZV_RichTextTableRow;
+class ZV_RichTextTableCell;
 class ZV_iRichTextProvider;
 
 // One paragraph laid out into lines.
@@ -43,6 +44,26 @@ public:
     // above line, which begins a page: the row records where each copy
     // goes and the line moves down below it.
     void MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV_RichTextLine& line);
+    // The cell of a row that may split over columns and pages holding this
+    // paragraph, when the line to be laid out next is not the cell's first
+    // (which decides for the whole row); else null.
+    ZV_RichTextTableCell* splitCell() const;
+    // Whether line, which fits in its column, leaves too little room below
+    // it for the foot of its cell's part there (after: the paragraph's
+    // space below it when it is the paragraph's last line; it counts where
+    // more of the cell follows).
+    bool leavesNoRoomInCell(const ZV_RichTextLine& line, int after) const;
+    // Moves line, placed at the top of a column or page that its cell goes
+    // on in, below the cell's top padding and line.
+    void continueCellBelowItsTop(ZV_RichTextLine& line);
+    // Moves the paragraph at first up to the top of its column where it
+    // stands there only below the space after of the paragraph before,
+    // which ended in the column before.
+    void dropSpaceCarriedIntoColumn(int first);
+    // Whether the paragraph at first, empty, is its section's last and holds
+    // only the section's end, below a paragraph of its section outside
+    // tables: it takes no room.
+    bool holdsOnlyItsSectionsEnd(int first) const;
     // Whether the paragraph at segment's first position + offset is in a table.
     static bool IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment, ZV_iRichTextProvider& provider);
     // The row of the cell holding this paragraph, or null.

@@ -59,6 +59,19 @@ int cellTopInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p)
     return std::max<int>(0, p.topPadding.width) + line;
 }
 
+// Twips from a cell's last text to its foot: its bottom padding and the
+// room of the line drawn along its foot (the cell's own, else its row's).
+int cellBottomInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p)
+{
+    ZV_Border bottom = p.borders.bottom;
+    if (bottom.style == 0)
+        if (const ZV_RichTextTableRow* row = cell.row())
+            if (std::shared_ptr<const ZV_TableRowProps> rowProps = row->GetRowProps())
+                bottom = rowProps->borders.bottom;
+    const int line = drawsLine(bottom) ? std::max(0, std::min(bottom.thickness(), 2000)) : 0;
+    return std::max<int>(0, p.bottomPadding.width) + line;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- table
@@ -758,6 +771,18 @@ int64_t ZV_RichTextTableCell::anchoredShapesBottom(int offset, int length, int y
         if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
             bottom = std::max<int64_t>(bottom, int64_t(y) + std::min<int32_t>(anchor.bottom, kMaxShapeDrop));
     return bottom;
+}
+
+int ZV_RichTextTableCell::topInset() const
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    return p ? cellTopInset(*this, *p) : 0;
+}
+
+int ZV_RichTextTableCell::bottomInset() const
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    return p ? cellBottomInset(*this, *p) : 0;
 }
 
 unsigned ZV_RichTextTableCell::GetVisibleTextHeight() const

@@ -151,6 +151,12 @@ public:
     std::shared_ptr<const ZV_TableCellProps> GetProperties() const;
     std::shared_ptr<const ZV_TableCellProps> GetCellProps() const { return GetProperties(); }
     unsigned GetMinHeightNeeded() const;
+    // Twips from the cell's top to its text (top padding and the line along
+    // its top) and from its text to its foot (bottom padding and the line
+    // along its foot): each part of a row split over columns or pages has
+    // both.
+    int topInset() const;
+    int bottomInset() const;
     unsigned GetVisibleTextHeight() const;
     unsigned GetSumOfHtsOfRowsAboveInThisMergedSet() const;
     ZV_RichTextTableCell* GetNeighborAbove() const;

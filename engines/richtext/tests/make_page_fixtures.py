@@ -187,6 +187,21 @@ page-columns-long-table.fodt  a page of two columns, a table as wide as the
 page-columns-header-table.fodt  page-columns-long-table's table of 20 rows
                       below a header row, running down both columns of page
                       1 into the first of page 2
+page-columns-sections-narrow.fodt  two paragraphs across the page, a
+                      continuous section of six paragraphs in two columns
+                      0.3 in apart (LibreOffice balances them: the first
+                      column ends where paragraph 4's last line does, its
+                      space after of 0.1 in past it), then two across the page
+page-columns-sections-narrow-spaced.fodt  the same of eight paragraphs with
+                      0.3 in of space after each (the first column ends with
+                      paragraph 5's last line, its whole space after below)
+page-columns-split-row.fodt  a page of two columns, a paragraph, then a
+                      table of one row whose first cell holds 40 paragraphs
+                      (0.04 in of padding, a 0.5 pt border): the row runs down
+                      column 1, on in column 2 and on page 2
+page-columns-split-row-padded.fodt  page-columns-split-row with 0.2 in of
+                      padding
+page-columns-split-row-unpadded.fodt  page-columns-split-row without padding
 """
 import base64
 import os
@@ -1210,6 +1225,47 @@ def column_long_table(count=10, header=False):
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def column_sections_narrow(count, base, step, after, seed):
+    auto = PAGE % "" + """ <style:style style:name="S2" style:family="section"><style:section-properties>
+  <style:columns fo:column-count="2" fo:column-gap="0.3in"/></style:section-properties></style:style>
+ <style:style style:name="SA" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="%s"/></style:style>
+""" % after
+    para = '<text:p text:style-name="%s">%d %s.</text:p>'
+    body = [para % ("Standard", i, words(i, 40)) for i in range(2)]
+    body.append('<text:section text:style-name="S2" text:name="Columns">')
+    body += [para % ("SA", i, words(i + seed, base + step * (i % 3))) for i in range(2, 2 + count)]
+    body.append('</text:section>')
+    body += [para % ("Standard", i, words(i, 40)) for i in range(2 + count, 4 + count)]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def column_split_row(padding):
+    # The first cell's paragraphs are numbered 100 on, each two or three
+    # lines of the column's half: its last lines in a column leave the
+    # cell's foot and the paragraph's space after short of room by a few
+    # points.
+    auto = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in">
+   <style:columns fo:column-count="2" fo:column-gap="0.5in"/></style:page-layout-properties>
+ </style:page-layout>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="%s" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TM" style:family="table"><style:table-properties style:width="6.5in" style:rel-width="100%%"
+  table:align="margins"/></style:style>
+""" % padding
+    para = '<text:p text:style-name="Standard">%d %s.</text:p>'
+    cell = "".join('<text:p text:style-name="Standard">%d %s</text:p>' % (100 + i, words(i + 3, 4)) for i in range(40))
+    row = ('<table:table-row><table:table-cell table:style-name="C0" office:value-type="string">%s</table:table-cell>'
+           '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+           '%s</text:p></table:table-cell></table:table-row>' % (cell, words(2, 2)))
+    body = [para % (0, words(0, 60)), '<table:table table:name="T0" table:style-name="TM"><table:table-column '
+            'table:number-columns-repeated="2"/>\n%s</table:table>' % row, para % (1, words(1, 30))]
+    return document(styles("Liberation Serif", "11pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def column_tables():
     auto = PAGE % "" + """ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
   fo:padding="0.04in" fo:border="0.5pt solid #000000"/></style:style>
@@ -1270,7 +1326,12 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-columns-rtl": lambda: right_to_left(columns(2, "0.5in", 10)),
             "page-columns-rtl-section": lambda: right_to_left(column_sections(), section=True),
             "page-columns-tables": column_tables, "page-columns-long-table": column_long_table,
-            "page-columns-header-table": lambda: column_long_table(20, header=True)}
+            "page-columns-header-table": lambda: column_long_table(20, header=True),
+            "page-columns-sections-narrow": lambda: column_sections_narrow(6, 30, 5, "0.1in", 0),
+            "page-columns-sections-narrow-spaced": lambda: column_sections_narrow(8, 25, 7, "0.3in", 2),
+            "page-columns-split-row": lambda: column_split_row("0.04in"),
+            "page-columns-split-row-padded": lambda: column_split_row("0.2in"),
+            "page-columns-split-row-unpadded": lambda: column_split_row("0in")}
 
 
 def main():

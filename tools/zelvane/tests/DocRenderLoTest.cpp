@@ -2272,3 +2272,254 @@ TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-split-row (0.04 in of padding), -padded (0.2 in) and
+// -unpadded, as LibreOffice's .doc (and the first as its .docx): a row
+// whose first cell's paragraphs run down column 1, on in column 2 and on
+// page 2. Each part of the row holds, below its last line, the cell's
+// bottom padding and line and, below a paragraph's last line, its space
+// after; the part after it begins below the cell's top line and padding,
+// as LibreOffice splits the row: each paragraph's first line where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 2). Before, a column's last line stood in the padding or in the
+// space after, the line after it at the next column's top without the
+// cell's top padding and line (21, 27 and 13 points high).
+TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-split-column-row");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> names = {"page-columns-split-row", "page-columns-split-row-padded",
+                                            "page-columns-split-row-unpadded"};
+    // A .doc and a .docx converted to PDF in one folder share a name: each
+    // kind has its own.
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf-doc')\n"
+                               "made = zvtools.convert_all(sys.argv[3:4], 'docx', sys.argv[2] + '/docx')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf-docx')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + names[0] + ".fodt",
+                               dir + "/" + names[1] + ".fodt", dir + "/" + names[2] + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"doc", names[0]}, {"doc", names[1]}, {"doc", names[2]}, {"docx", names[0]}};
+    for (const auto& c : cases)
+    {
+        const std::string& kind = c.first;
+        const std::string& name = c.second;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf-" + kind + "/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/" + kind + "/" + name + "." + kind, dir + "/pages-" + kind + "-" + name,
+                     "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        // Paragraphs 0 and 1 around the table, 100 to 139 in its cell; the
+        // row reaches page 2 in each.
+        ASSERT_EQ(42u, theirs.size()) << kind << " " << name << ": " << r.out;
+        ASSERT_EQ(2, theirs[139][0]) << kind << " " << name;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << kind << " " << name << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << kind << " " << name << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << kind << " " << name << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << kind << " " << name << " paragraph " << t.first << " on page " << a[0];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// Sections ending in an empty paragraph that holds the section's
+// properties: python3-docx's (make_section_end_fixtures.py) and
+// LibreOffice's own .docx of page-columns-sections and
+// page-columns-section-pages. Such a paragraph takes no room after a
+// paragraph of its section; the first paragraph of its section (alone, or
+// after a table only), one holding a space and one holding text stay, as
+// LibreOffice reads the files: each numbered paragraph's first word where
+// LibreOffice's PDF has it (its box top 10 pixels above our baseline,
+// within 2). Before, each such paragraph took a line (12.6 points, 20 in
+// LibreOffice's files, 35 with a large mark), and the paragraph after a
+// section of balanced columns whose shorter column had room for its first
+// line stood in that column.
+TEST(DocRenderLo, EmptyParagraphsEndingSectionsTakeNoRoom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-docx");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-section-ends");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_section_end_fixtures.py", dir + "/pd"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> made = {"section-end-continuous", "section-end-new-page", "section-end-two-empty",
+                                           "section-end-before-table", "section-end-after-table", "section-end-alone",
+                                           "section-end-table-alone", "section-end-space", "section-end-text",
+                                           "section-end-large-mark", "section-end-columns"};
+    const std::vector<std::string> theirs = {"page-columns-sections", "page-columns-section-pages"};
+    std::vector<std::string> args = {"-c",
+                                     "import sys\n"
+                                     "sys.path.insert(0, sys.argv[1])\n"
+                                     "import zvtools\n"
+                                     "n = int(sys.argv[3])\n"
+                                     "zvtools.convert_all(sys.argv[4:4 + n], 'pdf', sys.argv[2] + '/pd')\n"
+                                     "lo = zvtools.convert_all(sys.argv[4 + n:], 'docx', sys.argv[2] + '/lo')\n"
+                                     "zvtools.convert_all(lo, 'pdf', sys.argv[2] + '/lo')\n",
+                                     ZV_SOURCE_DIR "/tools/testsupport", dir, std::to_string(made.size())};
+    for (const std::string& name : made)
+        args.push_back(dir + "/pd/" + name + ".docx");
+    for (const std::string& name : theirs)
+        args.push_back(dir + "/" + name + ".fodt");
+    r = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const std::string& name : made)
+        cases.push_back({"pd", name});
+    for (const std::string& name : theirs)
+        cases.push_back({"lo", name});
+    for (const auto& c : cases)
+    {
+        const std::string file = dir + "/" + c.first + "/" + c.second;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, file + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> lo;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !lo.count(n))
+                    lo[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", file + ".docx", dir + "/pages-" + c.second, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_GE(lo.size(), 3u) << c.second << ": " << r.out;
+        for (const auto& t : lo)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << c.second << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << c.second << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << c.second << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << c.second << " paragraph " << t.first << " on page " << a[0];
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// page-columns-sections-narrow and -narrow-spaced, as LibreOffice's .doc:
+// continuous sections of two balanced columns 0.3 in apart whose first
+// column ends with a paragraph's last line, its space after (0.1 in, 0.3
+// in) reaching past the column's foot. That space ends with the column and
+// the second column begins at its top, as LibreOffice lays the columns
+// out: each paragraph's first line where LibreOffice's PDF has it (its box
+// top 10 pixels above our baseline, within 2). Before, the second column
+// began the rest of that space low, 4 and 22 points.
+TEST(DocRenderLo, ASpaceAfterEndsWithItsColumn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-narrow-columns");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::pair<std::string, size_t>> cases = {{"page-columns-sections-narrow", 10},
+                                                               {"page-columns-sections-narrow-spaced", 12}};
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import zvtools\n"
+                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
+                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + cases[0].first + ".fodt",
+                               dir + "/" + cases[1].first + ".fodt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const auto& c : cases)
+    {
+        const std::string& name = c.first;
+        r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> theirs;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int n = 0, page = 0, x = 0, y = 0;
+                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
+                    theirs[n] = {page, x, y};
+            }
+        }
+        r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<int, std::vector<int>> ours;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int page = 0, x = 0, y = 0, n = 0;
+            char after = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+                !ours.count(n))
+                ours[n] = {page, x, y};
+        }
+        ASSERT_EQ(c.second, theirs.size()) << name << ": " << r.out;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(ours.count(t.first)) << name << " " << t.first << ": " << r.out;
+            const std::vector<int>& a = ours[t.first];
+            const std::vector<int>& b = t.second;
+            EXPECT_EQ(b[0], a[0]) << name << " paragraph " << t.first << " page";
+            EXPECT_NEAR(b[1], a[1], 1) << name << " paragraph " << t.first << " left";
+            EXPECT_NEAR(b[2] + 10, a[2], 2) << name << " paragraph " << t.first;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
