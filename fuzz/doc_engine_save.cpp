@@ -5,8 +5,9 @@
 // a save that succeeded must load again: either failing is a finding. When
 // the input's last byte is odd, the first note or comment reference is
 // deleted before the save, which then leaves that note or comment out; when
-// its bit 1 is set, two characters are typed at the start of the main text,
-// which moves every position the save writes from the main text's runs.
+// its bit 1 is set, two characters are typed at the start of the main text
+// as the keyboard types them, which moves every position the save writes
+// from the main text's runs.
 // Seeds: the plain and protected fixtures of formats/word/tests/data (among
 // them ranges.doc, with protection ranges and subdocuments), and envelope.doc
 // (a mail envelope, made by formats/word/tests/make_mail_envelope.py).
@@ -15,7 +16,7 @@
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
-#include "engines/wordprocessing/operations/SC_TextInserter.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsException.h"
@@ -93,15 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size != 0 && (data[size - 1] & 2)) {
         using namespace ORX::SCEngine;
-        SC_TransactionManager& transactions = document->GetTransactionManager();
-        transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
+        // Typed as the keyboard types: text that no run there can take (the
+        // first character's run cannot grow) gets a run of its own.
         try {
             CsString typed;
             typed.append("AB");
-            SC_TextInserterInParagraph()(*document, 0, typed, 0);
+            ORX::SC_Operations::SC_InsertText()(*document, 0, SC_CursorRange(0, 0), SC_CharUpdateProps(), typed);
         } catch (const CsException&) {
         }
-        transactions.CloseTransaction(true);
     }
     FILE* out = std::tmpfile();
     if (!out)

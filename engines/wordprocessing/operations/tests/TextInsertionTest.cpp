@@ -104,26 +104,32 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
         const char* text;
         uint32_t propsFrom; // offset whose formatting the props copy
         uint32_t flags;
-        bool cdFixed;       // the bold run is not expandable
+        int fixedRun;       // the index of the run that is not expandable, or -1
         const char* runs;
     } cases[] = {
-        {"inside a bold word, same formatting", 3, "X", 2, kBold, false, "ab|cXd:B|ef\n:I|gh:I|ij\n"},
-        {"after a bold word, bold: back wins", 4, "XY", 3, kBold, false, "ab|cdXY:B|ef\n:I|gh:I|ij\n"},
-        {"paragraph start, italic: front wins", 7, "X", 7, kItalic, false, "ab|cd:B|ef\n:I|Xgh:I|ij\n"},
-        {"after a bold word, plain: split off", 4, "X", 3, kPlain, false, "ab|cd:B|X|ef\n:I|gh:I|ij\n"},
-        {"inside a bold word, italic: split twice", 3, "XY", 2, kItalic, false, "ab|c:B|XY:I|d:B|ef\n:I|gh:I|ij\n"},
+        {"inside a bold word, same formatting", 3, "X", 2, kBold, -1, "ab|cXd:B|ef\n:I|gh:I|ij\n"},
+        {"after a bold word, bold: back wins", 4, "XY", 3, kBold, -1, "ab|cdXY:B|ef\n:I|gh:I|ij\n"},
+        {"paragraph start, italic: front wins", 7, "X", 7, kItalic, -1, "ab|cd:B|ef\n:I|Xgh:I|ij\n"},
+        {"after a bold word, plain: split off", 4, "X", 3, kPlain, -1, "ab|cd:B|X|ef\n:I|gh:I|ij\n"},
+        {"inside a bold word, italic: split twice", 3, "XY", 2, kItalic, -1, "ab|c:B|XY:I|d:B|ef\n:I|gh:I|ij\n"},
         // The formatting checked is the character's before the caret, so the
         // text keeps what the next run gives it.
-        {"after a fixed run the next one grows", 4, "X", 3, kBold, true, "ab|cd:B|Xef\n:I|gh:I|ij\n"},
-        {"end of the first run, plain", 2, "X", 1, kPlain, false, "abX|cd:B|ef\n:I|gh:I|ij\n"},
-        {"document start", 0, "X", 0, kPlain, false, "Xab|cd:B|ef\n:I|gh:I|ij\n"},
-        {"before the last mark", 11, "XY", 10, kPlain, false, "ab|cd:B|ef\n:I|gh:I|ijXY\n"},
+        {"after a fixed run the next one grows", 4, "X", 3, kBold, 1, "ab|cd:B|Xef\n:I|gh:I|ij\n"},
+        {"end of the first run, plain", 2, "X", 1, kPlain, -1, "abX|cd:B|ef\n:I|gh:I|ij\n"},
+        {"document start", 0, "X", 0, kPlain, -1, "Xab|cd:B|ef\n:I|gh:I|ij\n"},
+        // Text that no run can take gets one of its own, which covers it.
+        {"document start, the first run fixed", 0, "X", 0, kPlain, 0, "X|ab|cd:B|ef\n:I|gh:I|ij\n"},
+        {"before the last mark", 11, "XY", 10, kPlain, -1, "ab|cd:B|ef\n:I|gh:I|ijXY\n"},
     };
     for (const Case& c : cases)
     {
         std::unique_ptr<Scribent_DOM> doc = sample();
-        if (c.cdFixed)
-            static_cast<SC_AttributeRun&>(**doc->MainTextStory().RunList().GetRunIterForIndex(1)).SetExpandable(false);
+        if (c.fixedRun >= 0)
+        {
+            const uint32_t fixed = static_cast<uint32_t>(c.fixedRun);
+            static_cast<SC_AttributeRun&>(**doc->MainTextStory().RunList().GetRunIterForIndex(fixed))
+                .SetExpandable(false);
+        }
         const std::string before = zvwp::Snapshot(*doc);
         type(*doc, c.offset, c.text, propsAt(*doc, c.propsFrom, c.flags));
         EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
