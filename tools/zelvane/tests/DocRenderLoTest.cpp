@@ -2190,3 +2190,100 @@ TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
 }
 
 } // namespace doc_render_lo_test
+
+namespace doc_render_lo_test {
+
+// Each word's left, less the first body paragraph's, by its text: the
+// cells' text "tNrRcC" and the body's "Body".
+std::map<std::string, int> fromTheBodyText(const std::map<std::string, int>& lefts)
+{
+    std::map<std::string, int> out;
+    const auto body = lefts.find("Body");
+    if (body == lefts.end())
+        return out;
+    for (const auto& word : lefts)
+        out[word.first] = word.second - body->second;
+    return out;
+}
+
+// The first left of each word doc-render --text draws ("text N LEFT
+// BASELINE "WORD ...").
+std::map<std::string, int> drawnLefts(const std::string& out)
+{
+    std::map<std::string, int> lefts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%15[A-Za-z0-9]", &page, &x, &y, word) == 4 &&
+            !lefts.count(word))
+            lefts[word] = x;
+    }
+    return lefts;
+}
+
+// wptableindent.docx (python-docx: a table of its "Table Grid" style, its
+// cells' margins 108 twips and no indent, and one indented half an inch)
+// and LibreOffice's .doc of it: each cell's text stands as far from the
+// body text's left edge in the continuous view (the editor's) as on the
+// page, and both as LibreOffice's page has it. Before, the continuous view
+// set every table 20 twips in and its cells side by side from there,
+// leaving out the table's indent: the first cells' text stood 6 points right
+// of the body text's (and the indented table's 30 points left of
+// LibreOffice's).
+TEST(DocRenderLo, TableCellsStandAlikeInTheContinuousViewAndOnPages)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-table-indent");
+    const std::string data = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
+    const char* const kWords = "import re, subprocess, sys\n"
+                               "out = subprocess.run(['pdftotext', '-bbox', sys.argv[1], '-'], capture_output=True,\n"
+                               "                     text=True, check=True).stdout\n"
+                               "for x, word in re.findall(r'xMin=\"([0-9.]+)\"[^>]*>(Body|t[0-9]r[0-9]c[0-9])<', out):\n"
+                               "    print('%s %d' % (word, round(float(x))))\n";
+    for (const std::string kind : {"docx", "doc"})
+    {
+        SCOPED_TRACE(kind);
+        const std::string file = data + "wptableindent." + kind;
+        const std::string pdfDir = dir + "/pdf-" + kind;
+        HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                              "import sys\n"
+                                              "sys.path.insert(0, sys.argv[1])\n"
+                                              "import zvtools\n"
+                                              "zvtools.convert_all([sys.argv[2]], 'pdf', sys.argv[3])\n",
+                                              ZV_SOURCE_DIR "/tools/testsupport", file, pdfDir});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kWords, pdfDir + "/wptableindent.pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<std::string, int> lefts;
+        {
+            std::istringstream lines(r.out);
+            std::string word;
+            int x = 0;
+            while (lines >> word >> x)
+                if (!lefts.count(word))
+                    lefts[word] = x;
+        }
+        const std::map<std::string, int> theirs = fromTheBodyText(lefts);
+        // Two tables of two rows of three cells, and the body text.
+        ASSERT_EQ(13u, theirs.size()) << r.out;
+        r = runHost({"doc-render", file, dir + "/pages-" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::map<std::string, int> paged = fromTheBodyText(drawnLefts(r.out));
+        r = runHost({"doc-render", file, dir + "/view-" + kind, "--continuous", "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::map<std::string, int> continuous = fromTheBodyText(drawnLefts(r.out));
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(paged.count(t.first) && continuous.count(t.first)) << t.first << ": " << r.out;
+            EXPECT_NEAR(t.second, paged.at(t.first), 1) << t.first << " on the page";
+            EXPECT_NEAR(t.second, continuous.at(t.first), 1) << t.first << " in the continuous view";
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test
