@@ -395,7 +395,7 @@ TEST(ZV_RichTextTable, RightToLeftRowAndNestedTable)
     const ZV_RichTextTableCell* innerFirst =
         ZV_RichTextLayoutSegmentTypeCast(inner->GetRow(0)->children().front().get()).get<ZV_RichTextTableCell>();
     ASSERT_TRUE(innerFirst);
-    EXPECT_EQ(40 + innerFirst->GetProperties()->leftEdge, inner->x());
+    EXPECT_EQ(40 + innerFirst->GetProperties()->leftEdge, inner->x() + inner->GetRow(0)->x());
     EXPECT_EQ(2u, inner->GetRow(0)->children().size());
     EXPECT_EQ(200, cell->children()[1]->y());
     EXPECT_EQ(400u, outer->height());
