@@ -27,6 +27,10 @@ int span16(int32_t left, int32_t right)
     return static_cast<int16_t>(static_cast<uint16_t>(right - left));
 }
 
+// Continuous layout: the room kept between the text's left edge and a
+// top-level table's left border.
+constexpr int kContinuousRoom = 20;
+
 // Page layout: placement by alignment and by a floating table's position.
 bool paged(const ZV_RichTextLayoutContext& context)
 {
@@ -290,6 +294,7 @@ void ZV_RichTextTable::close()
     // left edge as the page's margin is: a table's indent (python-docx's is
     // to its first cell's text, the cell's edge its left margin before it)
     // sets the cells' text under the body text's in the editor as on pages.
+    const int start = m_x;
     AdjustRelXs_PageLayoutMode();
     const int avail = static_cast<int>(GetDrawAreaWidthAvailInParent());
     const int width = static_cast<int>(m_width);
@@ -321,6 +326,16 @@ void ZV_RichTextTable::close()
     }
     else if (props.alignment == 1 && pageLayout)
         m_x = tooWide ? -(over / 2) : extra / 2;
+    else if (!pageLayout && m_level == 1 && m_x < start + kContinuousRoom)
+    {
+        // The continuous view shows nothing left of the text's edge and
+        // scrolls a table only leftward: a table whose first cell's edge
+        // (its left border) stands left of the room the view keeps (a
+        // python-docx table's cell margin before the text's edge) moves
+        // right to that room, so its left line stays in view. An indented
+        // table keeps its place.
+        m_x = start + kContinuousRoom;
+    }
 }
 
 void ZV_RichTextTable::Finalize()

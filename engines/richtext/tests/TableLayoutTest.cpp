@@ -331,6 +331,9 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
         unsigned avail;
         int x;
         int border;
+        // Every cell's edges moved by it: a table set left of the text's
+        // edge (python-docx's cell margins before it) or indented.
+        int shift = 0;
     };
     // Three cells of 1000; the first cell's right padding is 108.
     const Case cases[] = {
@@ -338,7 +341,14 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
         {"centred in page layout", true, 1, false, 9000, 3000, 0},
         {"too wide and centred", true, 1, false, 2000, -500, 0},
         {"left in page layout", true, 0, false, 9000, 0, 0},
-        {"centred in continuous layout", false, 1, false, 9000, 0, 0},
+        // The continuous view keeps 20 twips before a table whose left
+        // border would stand left of them (outside the view); an indented
+        // table keeps its place as on pages.
+        {"centred in continuous layout", false, 1, false, 9000, 20, 0},
+        {"left of the text's edge in continuous layout", false, 0, false, 9000, 20, 0, -108},
+        {"indented in continuous layout", false, 0, false, 9000, 720, 0, 720},
+        {"at the room in continuous layout", false, 0, false, 9000, 20, 0, 20},
+        {"left of the text's edge in page layout", true, 0, false, 9000, -108, 0, -108},
         {"right to left in continuous layout", false, 0, true, 9000, 6108, 0},
         {"right to left, too wide", false, 0, true, 2000, 108 - 1000, 0},
         {"right to left and right aligned in page layout", true, 2, true, 9000, 0, 0},
@@ -356,7 +366,11 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
             p.rightToLeft = c.rtl;
             p.borders.right = ZV_Border(c.border, c.border ? 1 : 0, ZV_Color());
         };
-        t.adapter.cellPatch = [](int, int, ZV_TableCellProps& p) { paddings(p, 108, 0, 108, 0); };
+        t.adapter.cellPatch = [&](int, int, ZV_TableCellProps& p) {
+            paddings(p, 108, 0, 108, 0);
+            p.leftEdge += c.shift;
+            p.rightEdge += c.shift;
+        };
         ZV_RichTextTable* table = t.lay();
         ASSERT_TRUE(table) << c.name;
         EXPECT_EQ(3000u, table->width()) << c.name;

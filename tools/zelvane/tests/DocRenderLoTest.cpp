@@ -2225,17 +2225,23 @@ std::map<std::string, int> drawnLefts(const std::string& out)
 
 // wptableindent.docx (python-docx: a table of its "Table Grid" style, its
 // cells' margins 108 twips and no indent, and one indented half an inch)
-// and LibreOffice's .doc of it: each cell's text stands as far from the
-// body text's left edge in the continuous view (the editor's) as on the
-// page, and both as LibreOffice's page has it. Before, the continuous view
-// set every table 20 twips in and its cells side by side from there,
-// leaving out the table's indent: the first cells' text stood 6 points right
-// of the body text's (and the indented table's 30 points left of
-// LibreOffice's).
+// and LibreOffice's .doc of it: on the page each cell's text stands as far
+// from the body text's left edge as LibreOffice's page has it; in the
+// continuous view (the editor's) the indented table's cells stand as on the
+// page, and the python-docx table, whose left border stands 108 twips left
+// of the text's edge, moves right to the 20 twips the view keeps before a
+// table: its left line inside the picture (the view shows nothing left of
+// the text's edge), its text at those 20 twips and the cell's margin.
+// Before, the continuous view set every table 20 twips in and its cells
+// side by side from there, leaving out the table's indent (the indented
+// table's text stood 30 points left of LibreOffice's); set as on the page,
+// the python-docx table's left line stood 5.4 points outside the view.
 TEST(DocRenderLo, TableCellsStandAlikeInTheContinuousViewAndOnPages)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-table-indent");
     const std::string data = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
@@ -2276,12 +2282,58 @@ TEST(DocRenderLo, TableCellsStandAlikeInTheContinuousViewAndOnPages)
         r = runHost({"doc-render", file, dir + "/view-" + kind, "--continuous", "--text"});
         ASSERT_EQ(0, r.status) << r.err;
         const std::map<std::string, int> continuous = fromTheBodyText(drawnLefts(r.out));
+        // Pixels of 20 twips: the python-docx table moves from its page
+        // place (its edge 108 twips left of the text's) to 20 twips right
+        // of the text's edge, 6.4 pixels.
+        const double moved = (20 + 108) / 20.0;
         for (const auto& t : theirs)
         {
             ASSERT_TRUE(paged.count(t.first) && continuous.count(t.first)) << t.first << ": " << r.out;
             EXPECT_NEAR(t.second, paged.at(t.first), 1) << t.first << " on the page";
-            EXPECT_NEAR(t.second, continuous.at(t.first), 1) << t.first << " in the continuous view";
+            const bool first = t.first.compare(0, 2, "t0") == 0;
+            EXPECT_NEAR(t.second + (first ? moved : 0), continuous.at(t.first), 1)
+                << t.first << " in the continuous view";
         }
+        // The first table's cell text at the room and the cell's margin.
+        ASSERT_TRUE(continuous.count("t0r0c0"));
+        EXPECT_NEAR(moved, continuous.at("t0r0c0"), 1);
+
+        // The leftmost vertical line over the first table's rows in the
+        // continuous picture (a column dark over more than one row's
+        // pitch, from the first row's baseline up to the second's): its
+        // left border, at the room's pixel, inside the picture.
+        int top = 0, bottom = 0, body = 0;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int page = 0, x = 0, y = 0;
+                char word[16] = {};
+                if (std::sscanf(line.c_str(), "text %d %d %d \"%15[A-Za-z0-9]", &page, &x, &y, word) != 4 || page != 1)
+                    continue;
+                if (std::string(word) == "t0r0c0" && !top)
+                    top = y;
+                if (std::string(word) == "t0r1c0" && !bottom)
+                    bottom = y;
+                if (std::string(word) == "Body" && !body)
+                    body = x;
+            }
+        }
+        ASSERT_GT(bottom, top) << r.out;
+        const char* const kLeftLine = "import sys\n"
+                                      "import numpy as np\n"
+                                      "from PIL import Image\n"
+                                      "a = np.asarray(Image.open(sys.argv[1]).convert('L')).astype(int)\n"
+                                      "top, bottom = int(sys.argv[2]), int(sys.argv[3])\n"
+                                      "dark = a[top:bottom + 1] < 160\n"
+                                      "cols = [x for x in range(a.shape[1]) if dark[:, x].all()]\n"
+                                      "print(cols[0] if cols else -1)\n";
+        r = runProgram(ZV_PYTHON, {"-c", kLeftLine, dir + "/view-" + kind + "/page-1.png", std::to_string(top - 10),
+                                   std::to_string(bottom)});
+        ASSERT_EQ(0, r.status) << r.err;
+        const int line = std::stoi(r.out);
+        EXPECT_GE(line, 0) << r.out;
+        EXPECT_NEAR(body + 1, line, 1) << "the first table's left border";
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
