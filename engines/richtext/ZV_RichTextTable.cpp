@@ -27,7 +27,11 @@ int span16(int32_t left, int32_t right)
     return static_cast<int16_t>(static_cast<uint16_t>(right - left));
 }
 
-// Page layout: placement by alignment, cells at their edges.
+// Continuous layout: the room kept between the text's left edge and a
+// top-level table's left border.
+constexpr int kContinuousRoom = 20;
+
+// Page layout: placement by alignment and by a floating table's position.
 bool paged(const ZV_RichTextLayoutContext& context)
 {
     return context.isPaginatorOn();
@@ -79,8 +83,6 @@ int cellBottomInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p
 ZV_RichTextTable::ZV_RichTextTable(int relativeBegin, ZV_RichTextLayoutSegment* parent, int x, int y, uint16_t level)
     : ZV_RichTextLayoutSegment(relativeBegin, parent, x, y), m_level(level)
 {
-    if (m_level == 1 && m_context && !paged(*m_context))
-        m_x += 20;
 }
 
 void ZV_RichTextTable::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
@@ -301,8 +303,12 @@ void ZV_RichTextTable::close()
     if (!m_context)
         return;
     const bool pageLayout = paged(*m_context);
-    if (pageLayout)
-        AdjustRelXs_PageLayoutMode();
+    // Both layouts place the cells at their edges, measured from the text's
+    // left edge as the page's margin is: a table's indent (python-docx's is
+    // to its first cell's text, the cell's edge its left margin before it)
+    // sets the cells' text under the body text's in the editor as on pages.
+    const int start = m_x;
+    AdjustRelXs_PageLayoutMode();
     const int avail = static_cast<int>(GetDrawAreaWidthAvailInParent());
     const int width = static_cast<int>(m_width);
     int extra = 0;
@@ -333,6 +339,16 @@ void ZV_RichTextTable::close()
     }
     else if (props.alignment == 1 && pageLayout)
         m_x = tooWide ? -(over / 2) : extra / 2;
+    else if (!pageLayout && m_level == 1 && m_x < start + kContinuousRoom)
+    {
+        // The continuous view shows nothing left of the text's edge and
+        // scrolls a table only leftward: a table whose first cell's edge
+        // (its left border) stands left of the room the view keeps (a
+        // python-docx table's cell margin before the text's edge) moves
+        // right to that room, so its left line stays in view. An indented
+        // table keeps its place.
+        m_x = start + kContinuousRoom;
+    }
 }
 
 void ZV_RichTextTable::Finalize()
@@ -623,8 +639,7 @@ ZV_RichTextTableCell::ZV_RichTextTableCell(int relativeBegin, ZV_RichTextLayoutS
     if (!m_context)
         return;
     m_length = m_context->provider().GetCellLength(GetAbsBegCharPos(), static_cast<uint16_t>(nestingLevel()));
-    if (paged(*m_context))
-        m_x = GetProperties()->leftEdge;
+    m_x = GetProperties()->leftEdge;
 }
 
 void ZV_RichTextTableCell::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)

@@ -20,7 +20,9 @@ class ZV_RichTextTableCell;
 class ZV_RichTextTable : public ZV_RichTextLayoutSegment
 {
 public:
-    // A top-level table of the continuous layout starts 20 twips right.
+    // Placed at x; its rows move it to their first cells' edges when it closes
+    // (in the continuous layout a top-level table no further left than 20
+    // twips right of x).
     ZV_RichTextTable(int relativeBegin, ZV_RichTextLayoutSegment* parent, int x, int y, uint16_t level = 1);
     void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
     // Appends a row; the table grows by its height (and to its width unless

@@ -140,8 +140,8 @@ TEST(DocumentView, TableGridlinesAndRepeatedHeader)
         EXPECT_EQ(1, b.values[5]);
         EXPECT_EQ(208, b.values[6]);
     }
-    // A top-level table of the continuous layout starts 20 twips (1 pixel) right.
-    EXPECT_EQ((std::vector<int>{1, 0, 51, 0, 0, 1, 208}), borders[0].values);
+    // The table at its place, as on pages.
+    EXPECT_EQ((std::vector<int>{0, 0, 50, 0, 0, 1, 208}), borders[0].values);
 
     ZV_BorderSet none;
     f.main().layout().paginator().setOn(true);

@@ -163,14 +163,16 @@ TEST(ZV_RichTextTable, CellWidthsFromTheEdges)
         ASSERT_TRUE(cell);
         EXPECT_EQ(widths[c], cell->width()) << c;
         EXPECT_EQ(widths[c] - 80, cell->DrawAreaWidth()) << c;
-        // Continuous layout: cells side by side, text after the left padding.
+        // Cells side by side from the first one's edge, text after the
+        // left padding.
         EXPECT_EQ(x, cell->x()) << c;
         EXPECT_EQ(50, cell->children().front()->x()) << c;
         x += static_cast<int>(widths[c]);
     }
     EXPECT_EQ(3568u, table->width());
-    // A top-level table of the continuous layout starts 20 twips right.
-    EXPECT_EQ(20, table->x());
+    // The continuous layout, as the page's, sets the table at its first
+    // cell's left edge: from the text's left edge as the body text starts.
+    EXPECT_EQ(216, table->x());
     EXPECT_EQ(table, ZV_LayoutUtils::findFirstUpTree<ZV_RichTextTable>(*t.cell(*table, 0, 2)));
 }
 
@@ -329,6 +331,9 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
         unsigned avail;
         int x;
         int border;
+        // Every cell's edges moved by it: a table set left of the text's
+        // edge (python-docx's cell margins before it) or indented.
+        int shift = 0;
     };
     // Three cells of 1000; the first cell's right padding is 108.
     const Case cases[] = {
@@ -336,7 +341,14 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
         {"centred in page layout", true, 1, false, 9000, 3000, 0},
         {"too wide and centred", true, 1, false, 2000, -500, 0},
         {"left in page layout", true, 0, false, 9000, 0, 0},
+        // The continuous view keeps 20 twips before a table whose left
+        // border would stand left of them (outside the view); an indented
+        // table keeps its place as on pages.
         {"centred in continuous layout", false, 1, false, 9000, 20, 0},
+        {"left of the text's edge in continuous layout", false, 0, false, 9000, 20, 0, -108},
+        {"indented in continuous layout", false, 0, false, 9000, 720, 0, 720},
+        {"at the room in continuous layout", false, 0, false, 9000, 20, 0, 20},
+        {"left of the text's edge in page layout", true, 0, false, 9000, -108, 0, -108},
         {"right to left in continuous layout", false, 0, true, 9000, 6108, 0},
         {"right to left, too wide", false, 0, true, 2000, 108 - 1000, 0},
         {"right to left and right aligned in page layout", true, 2, true, 9000, 0, 0},
@@ -354,7 +366,11 @@ TEST(ZV_RichTextTable, HorizontalPlacement)
             p.rightToLeft = c.rtl;
             p.borders.right = ZV_Border(c.border, c.border ? 1 : 0, ZV_Color());
         };
-        t.adapter.cellPatch = [](int, int, ZV_TableCellProps& p) { paddings(p, 108, 0, 108, 0); };
+        t.adapter.cellPatch = [&](int, int, ZV_TableCellProps& p) {
+            paddings(p, 108, 0, 108, 0);
+            p.leftEdge += c.shift;
+            p.rightEdge += c.shift;
+        };
         ZV_RichTextTable* table = t.lay();
         ASSERT_TRUE(table) << c.name;
         EXPECT_EQ(3000u, table->width()) << c.name;
@@ -376,9 +392,9 @@ TEST(ZV_RichTextTable, RightToLeftRowAndNestedTable)
     EXPECT_EQ(2000, t.cell(*table, 0, 0)->x());
     EXPECT_EQ(0, t.cell(*table, 0, 1)->x());
 
-    // A table nested in the first cell (after its left padding) at level 2,
-    // not shifted; the outer cell grows around it (the nested cells have
-    // the model's default paddings of 115).
+    // A table nested in the first cell at level 2, at the cell's left
+    // padding and its own first cell's edge; the outer cell grows around it
+    // (the nested cells have the model's default paddings of 115).
     using zvwp::Cell;
     Tables n(zvwp::DocumentBuilder().TableOf({{Cell("out", zvwp::kNotMerged, {{Cell("i1"), Cell("i2")}}), Cell("b")}}));
     n.adapter.cellPatch = [](int, int, ZV_TableCellProps& p) { paddings(p, 40, 0, 0, 0); };
@@ -389,7 +405,11 @@ TEST(ZV_RichTextTable, RightToLeftRowAndNestedTable)
     ZV_RichTextTable* inner = ZV_RichTextLayoutSegmentTypeCast(cell->children()[0].get()).get<ZV_RichTextTable>();
     ASSERT_TRUE(inner);
     EXPECT_EQ(2, inner->nestingLevel());
-    EXPECT_EQ(40, inner->x());
+    ASSERT_FALSE(inner->GetRow(0)->children().empty());
+    const ZV_RichTextTableCell* innerFirst =
+        ZV_RichTextLayoutSegmentTypeCast(inner->GetRow(0)->children().front().get()).get<ZV_RichTextTableCell>();
+    ASSERT_TRUE(innerFirst);
+    EXPECT_EQ(40 + innerFirst->GetProperties()->leftEdge, inner->x() + inner->GetRow(0)->x());
     EXPECT_EQ(2u, inner->GetRow(0)->children().size());
     EXPECT_EQ(200, cell->children()[1]->y());
     EXPECT_EQ(400u, outer->height());

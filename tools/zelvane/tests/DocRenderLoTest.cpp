@@ -2523,3 +2523,153 @@ TEST(DocRenderLo, ASpaceAfterEndsWithItsColumn)
 }
 
 } // namespace doc_render_lo_test
+
+
+namespace doc_render_lo_test {
+
+// Each word's left, less the first body paragraph's, by its text: the
+// cells' text "tNrRcC" and the body's "Body".
+std::map<std::string, int> fromTheBodyText(const std::map<std::string, int>& lefts)
+{
+    std::map<std::string, int> out;
+    const auto body = lefts.find("Body");
+    if (body == lefts.end())
+        return out;
+    for (const auto& word : lefts)
+        out[word.first] = word.second - body->second;
+    return out;
+}
+
+// The first left of each word doc-render --text draws ("text N LEFT
+// BASELINE "WORD ...").
+std::map<std::string, int> drawnLefts(const std::string& out)
+{
+    std::map<std::string, int> lefts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%15[A-Za-z0-9]", &page, &x, &y, word) == 4 &&
+            !lefts.count(word))
+            lefts[word] = x;
+    }
+    return lefts;
+}
+
+// wptableindent.docx (python-docx: a table of its "Table Grid" style, its
+// cells' margins 108 twips and no indent, and one indented half an inch)
+// and LibreOffice's .doc of it: on the page each cell's text stands as far
+// from the body text's left edge as LibreOffice's page has it; in the
+// continuous view (the editor's) the indented table's cells stand as on the
+// page, and the python-docx table, whose left border stands 108 twips left
+// of the text's edge, moves right to the 20 twips the view keeps before a
+// table: its left line inside the picture (the view shows nothing left of
+// the text's edge), its text at those 20 twips and the cell's margin.
+// Before, the continuous view set every table 20 twips in and its cells
+// side by side from there, leaving out the table's indent (the indented
+// table's text stood 30 points left of LibreOffice's); set as on the page,
+// the python-docx table's left line stood 5.4 points outside the view.
+TEST(DocRenderLo, TableCellsStandAlikeInTheContinuousViewAndOnPages)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-table-indent");
+    const std::string data = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
+    const char* const kWords = "import re, subprocess, sys\n"
+                               "out = subprocess.run(['pdftotext', '-bbox', sys.argv[1], '-'], capture_output=True,\n"
+                               "                     text=True, check=True).stdout\n"
+                               "for x, word in re.findall(r'xMin=\"([0-9.]+)\"[^>]*>(Body|t[0-9]r[0-9]c[0-9])<', out):\n"
+                               "    print('%s %d' % (word, round(float(x))))\n";
+    for (const std::string kind : {"docx", "doc"})
+    {
+        SCOPED_TRACE(kind);
+        const std::string file = data + "wptableindent." + kind;
+        const std::string pdfDir = dir + "/pdf-" + kind;
+        HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                              "import sys\n"
+                                              "sys.path.insert(0, sys.argv[1])\n"
+                                              "import zvtools\n"
+                                              "zvtools.convert_all([sys.argv[2]], 'pdf', sys.argv[3])\n",
+                                              ZV_SOURCE_DIR "/tools/testsupport", file, pdfDir});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kWords, pdfDir + "/wptableindent.pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::map<std::string, int> lefts;
+        {
+            std::istringstream lines(r.out);
+            std::string word;
+            int x = 0;
+            while (lines >> word >> x)
+                if (!lefts.count(word))
+                    lefts[word] = x;
+        }
+        const std::map<std::string, int> theirs = fromTheBodyText(lefts);
+        // Two tables of two rows of three cells, and the body text.
+        ASSERT_EQ(13u, theirs.size()) << r.out;
+        r = runHost({"doc-render", file, dir + "/pages-" + kind, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::map<std::string, int> paged = fromTheBodyText(drawnLefts(r.out));
+        r = runHost({"doc-render", file, dir + "/view-" + kind, "--continuous", "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::map<std::string, int> continuous = fromTheBodyText(drawnLefts(r.out));
+        // Pixels of 20 twips: the python-docx table moves from its page
+        // place (its edge 108 twips left of the text's) to 20 twips right
+        // of the text's edge, 6.4 pixels.
+        const double moved = (20 + 108) / 20.0;
+        for (const auto& t : theirs)
+        {
+            ASSERT_TRUE(paged.count(t.first) && continuous.count(t.first)) << t.first << ": " << r.out;
+            EXPECT_NEAR(t.second, paged.at(t.first), 1) << t.first << " on the page";
+            const bool first = t.first.compare(0, 2, "t0") == 0;
+            EXPECT_NEAR(t.second + (first ? moved : 0), continuous.at(t.first), 1)
+                << t.first << " in the continuous view";
+        }
+        // The first table's cell text at the room and the cell's margin.
+        ASSERT_TRUE(continuous.count("t0r0c0"));
+        EXPECT_NEAR(moved, continuous.at("t0r0c0"), 1);
+
+        // The leftmost vertical line over the first table's rows in the
+        // continuous picture (a column dark over more than one row's
+        // pitch, from the first row's baseline up to the second's): its
+        // left border, at the room's pixel, inside the picture.
+        int top = 0, bottom = 0, body = 0;
+        {
+            std::istringstream lines(r.out);
+            for (std::string line; std::getline(lines, line);)
+            {
+                int page = 0, x = 0, y = 0;
+                char word[16] = {};
+                if (std::sscanf(line.c_str(), "text %d %d %d \"%15[A-Za-z0-9]", &page, &x, &y, word) != 4 || page != 1)
+                    continue;
+                if (std::string(word) == "t0r0c0" && !top)
+                    top = y;
+                if (std::string(word) == "t0r1c0" && !bottom)
+                    bottom = y;
+                if (std::string(word) == "Body" && !body)
+                    body = x;
+            }
+        }
+        ASSERT_GT(bottom, top) << r.out;
+        const char* const kLeftLine = "import sys\n"
+                                      "import numpy as np\n"
+                                      "from PIL import Image\n"
+                                      "a = np.asarray(Image.open(sys.argv[1]).convert('L')).astype(int)\n"
+                                      "top, bottom = int(sys.argv[2]), int(sys.argv[3])\n"
+                                      "dark = a[top:bottom + 1] < 160\n"
+                                      "cols = [x for x in range(a.shape[1]) if dark[:, x].all()]\n"
+                                      "print(cols[0] if cols else -1)\n";
+        r = runProgram(ZV_PYTHON, {"-c", kLeftLine, dir + "/view-" + kind + "/page-1.png", std::to_string(top - 10),
+                                   std::to_string(bottom)});
+        ASSERT_EQ(0, r.status) << r.err;
+        const int line = std::stoi(r.out);
+        EXPECT_GE(line, 0) << r.out;
+        EXPECT_NEAR(body + 1, line, 1) << "the first table's left border";
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+} // namespace doc_render_lo_test

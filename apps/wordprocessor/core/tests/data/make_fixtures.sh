@@ -16,3 +16,6 @@ done
 /usr/bin/python3 make_header_box.py
 soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wphdrbox.docx >/dev/null
 rm wphdrbox.docx
+# A python-docx table and one indented, and LibreOffice's .doc of them.
+/usr/bin/python3 make_table_indent.py
+soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wptableindent.docx >/dev/null
