@@ -1780,6 +1780,38 @@ const char* const kNumberedWords =
     "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([0-9]+)<', body):\n"
     "        print('%s@%d:%d:%d' % (word, page, round(float(x)), round(float(y))))\n";
 
+// The first place of each paragraph number that kNumberedWords printed:
+// number to {page, x, top}.
+std::map<int, std::vector<int>> numberedInPdf(const std::string& out)
+{
+    std::map<int, std::vector<int>> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int n = 0, page = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !found.count(n))
+            found[n] = {page, x, y};
+    }
+    return found;
+}
+
+// The same from `doc-render --text`: the first text line of each paragraph
+// that begins with its number and a space.
+std::map<int, std::vector<int>> numberedInRender(const std::string& out)
+{
+    std::map<int, std::vector<int>> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0, n = 0;
+        char after = 0;
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
+            !found.count(n))
+            found[n] = {page, x, y};
+    }
+    return found;
+}
+
 // The properties of each paragraph exception run `doc-sprms` lists: its
 // length in bytes, its style and its modifiers (in any order), one run a
 // line.
@@ -1843,25 +1875,11 @@ TEST(DocRenderLo, AColumnBreakInPlaceOfAMarkEndsItsParagraph)
     r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/page-column-break-spacing.pdf"});
     ASSERT_EQ(0, r.status) << r.err;
     std::map<int, std::vector<int>> theirs, ours;
-    std::istringstream pdf(r.out);
-    for (std::string line; std::getline(pdf, line);)
-    {
-        int n = 0, page = 0, x = 0, y = 0;
-        if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
-            theirs[n] = {page, x, y};
-    }
+    theirs = numberedInPdf(r.out);
     const std::string doc = work + "/doc/page-column-break-spacing.doc";
     r = runHost({"doc-render", doc, dir + "/pages", "--text"});
     ASSERT_EQ(0, r.status) << r.err;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-    {
-        int page = 0, x = 0, y = 0, n = 0;
-        char after = 0;
-        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-            !ours.count(n))
-            ours[n] = {page, x, y};
-    }
+    ours = numberedInRender(r.out);
     ASSERT_EQ(6u, theirs.size()) << r.out;
     for (const auto& t : theirs)
     {
@@ -2074,28 +2092,10 @@ TEST(DocRenderLo, ASectionOfColumnsIsBalancedOnItsLastPage)
     EXPECT_EQ(0, r.status) << r.out << r.err;
     r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, work + "/pdf/page-columns-section-pages.pdf"});
     ASSERT_EQ(0, r.status) << r.err;
-    std::map<int, std::vector<int>> theirs;
-    {
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-        {
-            int n = 0, page = 0, x = 0, y = 0;
-            if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
-                theirs[n] = {page, x, y};
-        }
-    }
+    std::map<int, std::vector<int>> theirs = numberedInPdf(r.out);
     r = runHost({"doc-render", work + "/doc/page-columns-section-pages.doc", dir + "/pages", "--text"});
     ASSERT_EQ(0, r.status) << r.err;
-    std::map<int, std::vector<int>> ours;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-    {
-        int page = 0, x = 0, y = 0, n = 0;
-        char after = 0;
-        if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-            !ours.count(n))
-            ours[n] = {page, x, y};
-    }
+    std::map<int, std::vector<int>> ours = numberedInRender(r.out);
     ASSERT_EQ(42u, theirs.size()) << r.out;
     for (int n = 0; n < 42; ++n)
     {
@@ -2235,28 +2235,10 @@ TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
     {
         r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> theirs;
-        {
-            std::istringstream lines(r.out);
-            for (std::string line; std::getline(lines, line);)
-            {
-                int n = 0, page = 0, x = 0, y = 0;
-                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
-                    theirs[n] = {page, x, y};
-            }
-        }
+        std::map<int, std::vector<int>> theirs = numberedInPdf(r.out);
         r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> ours;
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-        {
-            int page = 0, x = 0, y = 0, n = 0;
-            char after = 0;
-            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-                !ours.count(n))
-                ours[n] = {page, x, y};
-        }
+        std::map<int, std::vector<int>> ours = numberedInRender(r.out);
         ASSERT_EQ(11u, theirs.size()) << name << ": " << r.out;
         for (int n = 0; n < 11; ++n)
         {
@@ -2317,29 +2299,11 @@ TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
         const std::string& name = c.second;
         r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf-" + kind + "/" + name + ".pdf"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> theirs;
-        {
-            std::istringstream lines(r.out);
-            for (std::string line; std::getline(lines, line);)
-            {
-                int n = 0, page = 0, x = 0, y = 0;
-                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
-                    theirs[n] = {page, x, y};
-            }
-        }
+        std::map<int, std::vector<int>> theirs = numberedInPdf(r.out);
         r = runHost({"doc-render", dir + "/" + kind + "/" + name + "." + kind, dir + "/pages-" + kind + "-" + name,
                      "--text"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> ours;
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-        {
-            int page = 0, x = 0, y = 0, n = 0;
-            char after = 0;
-            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-                !ours.count(n))
-                ours[n] = {page, x, y};
-        }
+        std::map<int, std::vector<int>> ours = numberedInRender(r.out);
         // Paragraphs 0 and 1 around the table, 100 to 139 in its cell; the
         // row reaches page 2 in each.
         ASSERT_EQ(42u, theirs.size()) << kind << " " << name << ": " << r.out;
@@ -2414,28 +2378,10 @@ TEST(DocRenderLo, EmptyParagraphsEndingSectionsTakeNoRoom)
         const std::string file = dir + "/" + c.first + "/" + c.second;
         r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, file + ".pdf"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> lo;
-        {
-            std::istringstream lines(r.out);
-            for (std::string line; std::getline(lines, line);)
-            {
-                int n = 0, page = 0, x = 0, y = 0;
-                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !lo.count(n))
-                    lo[n] = {page, x, y};
-            }
-        }
+        std::map<int, std::vector<int>> lo = numberedInPdf(r.out);
         r = runHost({"doc-render", file + ".docx", dir + "/pages-" + c.second, "--text"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> ours;
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-        {
-            int page = 0, x = 0, y = 0, n = 0;
-            char after = 0;
-            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-                !ours.count(n))
-                ours[n] = {page, x, y};
-        }
+        std::map<int, std::vector<int>> ours = numberedInRender(r.out);
         ASSERT_GE(lo.size(), 3u) << c.second << ": " << r.out;
         for (const auto& t : lo)
         {
@@ -2486,28 +2432,10 @@ TEST(DocRenderLo, ASpaceAfterEndsWithItsColumn)
         const std::string& name = c.first;
         r = runProgram(ZV_PYTHON, {"-c", kNumberedWords, dir + "/pdf/" + name + ".pdf"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> theirs;
-        {
-            std::istringstream lines(r.out);
-            for (std::string line; std::getline(lines, line);)
-            {
-                int n = 0, page = 0, x = 0, y = 0;
-                if (std::sscanf(line.c_str(), "%d@%d:%d:%d", &n, &page, &x, &y) == 4 && !theirs.count(n))
-                    theirs[n] = {page, x, y};
-            }
-        }
+        std::map<int, std::vector<int>> theirs = numberedInPdf(r.out);
         r = runHost({"doc-render", dir + "/doc/" + name + ".doc", dir + "/pages-" + name, "--text"});
         ASSERT_EQ(0, r.status) << r.err;
-        std::map<int, std::vector<int>> ours;
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-        {
-            int page = 0, x = 0, y = 0, n = 0;
-            char after = 0;
-            if (std::sscanf(line.c_str(), "text %d %d %d \"%d%c", &page, &x, &y, &n, &after) == 5 && after == ' ' &&
-                !ours.count(n))
-                ours[n] = {page, x, y};
-        }
+        std::map<int, std::vector<int>> ours = numberedInRender(r.out);
         ASSERT_EQ(c.second, theirs.size()) << name << ": " << r.out;
         for (const auto& t : theirs)
         {
