@@ -1085,6 +1085,27 @@ TEST(SheetEdit, TablesFollowInsertedAndDeletedLines)
     EXPECT_EQ(expected, lo.out);
 }
 
+// Each case's script run by `sheet-edit` on in into dir/NAME.xlsx, and what
+// lo_tables.py lists of all of them (openpyxl's and LibreOffice's reading)
+// against each case's read after "== NAME.xlsx" and before.
+template <typename Cases>
+void expectEditsAsListed(const std::string& dir, const std::string& in, const Cases& cases, const std::string& before)
+{
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        expected += std::string("== ") + k.name + ".xlsx\n" + before + k.read;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
 // A sheet's own sort state, and the one its autofilter holds, move with the
 // rows and columns inserted and deleted as the autofilter moves, as
 // openpyxl reads the saved file (LibreOffice opens it): a condition whose
@@ -1133,19 +1154,7 @@ TEST(SheetEdit, SortStatesFollowTheAutofilter)
          "openpyxl Data autofilter A1:A5\nopenpyxl Data autofilter-sort A2:A5 A2:A5\nname 0 'Data'!$A$1:$A$5\n"},
         {"body", "select 2:5\ndelete-rows\n", "openpyxl Data autofilter A1:C1\nname 0 'Data'!$A$1:$C$1\n"},
     };
-    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
-    std::string expected;
-    for (const auto& k : cases)
-    {
-        const std::string out = dir + "/" + k.name + ".xlsx";
-        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
-        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
-        args.push_back(out);
-        expected += std::string("== ") + k.name + ".xlsx\nparts \n" + k.read;
-    }
-    const HostResult lo = runProgram(ZV_PYTHON, args);
-    ASSERT_EQ(lo.status, 0) << lo.err;
-    EXPECT_EQ(expected, lo.out);
+    expectEditsAsListed(dir, in, cases, "parts \n");
 }
 
 // References to a table's deleted column, or to a table gone, become
@@ -1210,19 +1219,7 @@ TEST(SheetEdit, LostTablesBreakEveryKeptReference)
          "parts \ncheck Data B3 COUNTIF(#REF!,B3)>0\nrule Data B4 SUM(#REF!)>0\ndefined Total SUM(#REF!)\n"
          "defined Counted SUM(#REF!)\nB1 = #REF!\nB2 = #REF!\n"},
     };
-    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
-    std::string expected;
-    for (const auto& k : cases)
-    {
-        const std::string out = dir + "/" + k.name + ".xlsx";
-        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
-        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
-        args.push_back(out);
-        expected += std::string("== ") + k.name + ".xlsx\n" + k.read;
-    }
-    const HostResult lo = runProgram(ZV_PYTHON, args);
-    ASSERT_EQ(lo.status, 0) << lo.err;
-    EXPECT_EQ(expected, lo.out);
+    expectEditsAsListed(dir, in, cases, "");
 }
 
 // A sheet's _xlnm._FilterDatabase name moves as its autofilter moves when
@@ -1257,19 +1254,7 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
         {"placed", "sheet add First\nsheet move 1 0\nsheet activate 1\nselect A:A\ninsert-cols before\n",
          "openpyxl Data autofilter B1:C5\nname 1 Data!$B$1:$C$5\n"},
     };
-    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
-    std::string expected;
-    for (const auto& k : cases)
-    {
-        const std::string out = dir + "/" + k.name + ".xlsx";
-        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
-        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
-        args.push_back(out);
-        expected += std::string("== ") + k.name + ".xlsx\nparts \n" + k.read;
-    }
-    const HostResult lo = runProgram(ZV_PYTHON, args);
-    ASSERT_EQ(lo.status, 0) << lo.err;
-    EXPECT_EQ(expected, lo.out);
+    expectEditsAsListed(dir, in, cases, "parts \n");
 }
 
 // What the sheet part keeps as read names the sheets as they are after a
