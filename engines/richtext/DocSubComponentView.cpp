@@ -349,6 +349,34 @@ void DocSubComponentView::DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& p
         device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
 }
 
+void DocSubComponentView::DrawTextBoxLook(ZV_iDevice& device, const ZV_Transformation& outer,
+                                          const ZV_ShapeAnchor& anchor, const Rectangle<kViewSpace>& box)
+{
+    if (box.Width() <= 0 || box.Height() <= 0)
+        return;
+    auto colour = [](int32_t rgb) { return ZV_Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+    if (anchor.fill >= 0)
+        device.DrawShade(box, colour(anchor.fill));
+    if (anchor.line < 0)
+        return;
+    // The outline's width in pixels (at least one, as the thinnest line is
+    // drawn), centred on the shape's edges; 635 EMUs a twip.
+    const int64_t twips = std::min<int64_t>(anchor.lineWidth / 635, 0x7FFFFF);
+    const int width = std::max(1, outer.toScreenX(static_cast<int>(twips)) - outer.toScreenX(0));
+    if (width >= box.Width() || width >= box.Height())
+    {
+        device.DrawShade(box, colour(anchor.line));
+        return;
+    }
+    const int before = width / 2;
+    const ZV_Color line = colour(anchor.line);
+    const int l = box.left - before, t = box.top - before, r = box.right - before, b = box.bottom - before;
+    device.DrawShade(Rectangle<kViewSpace>(l, t, r + width, t + width), line);
+    device.DrawShade(Rectangle<kViewSpace>(l, b, r + width, b + width), line);
+    device.DrawShade(Rectangle<kViewSpace>(l, t, l + width, b + width), line);
+    device.DrawShade(Rectangle<kViewSpace>(r, t, r + width, b + width), line);
+}
+
 void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                                       const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, int64_t right,
                                       int64_t bottom, int dx, int dy)
@@ -379,6 +407,14 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     // A box grows to hold its text, as the suites show a text box that
     // keeps to its text.
     const int64_t height = std::max<int64_t>(textBottom - textTop, view.FormattedDocumentHeight());
+    DrawTextBoxLook(device, outer, anchor,
+                    Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
+                                          outer.toScreenY(static_cast<int>(top)),
+                                          outer.toScreenX(static_cast<int>(right)),
+                                          outer.toScreenY(static_cast<int>(std::min<int64_t>(
+                                              std::max(bottom, textTop + height + anchor.textInsets[3]),
+                                              0x3FFFFFFF))))
+                        .shift(dx, dy));
     view.DrawNote(device, page,
                   Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop),
                                         static_cast<int>(textRight),

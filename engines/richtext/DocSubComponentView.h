@@ -129,6 +129,10 @@ protected:
     void DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                      const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, int64_t right, int64_t bottom, int dx,
                      int dy);
+    // A text box's solid fill over box and its outline centred on box's
+    // edges, as the shape sets them (outer gives the line's width in pixels).
+    void DrawTextBoxLook(ZV_iDevice& device, const ZV_Transformation& outer, const ZV_ShapeAnchor& anchor,
+                         const Rectangle<kViewSpace>& box);
 
     ZV_Transformation m_transformation;
     ZV_RichTextLayout* m_layout;

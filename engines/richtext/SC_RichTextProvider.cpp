@@ -1444,7 +1444,13 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
             if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
+            {
                 access->readShapeTextInsets(address->shapeId, anchor.textInsets);
+                const SC_PictureAccessor::ShapeLook look = access->readShapeLook(address->shapeId);
+                anchor.fill = look.fill;
+                anchor.line = look.line;
+                anchor.lineWidth = look.lineWidth;
+            }
         }
         anchors.push_back(anchor);
     }

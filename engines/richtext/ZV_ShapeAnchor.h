@@ -41,6 +41,11 @@ struct ZV_ShapeAnchor
     uint32_t textStart = 0;
     uint32_t textEnd = 0;
     int32_t textInsets[4] = {0, 0, 0, 0};
+    // The text box's solid fill and outline drawn under its text: colours
+    // 0xRRGGBB, -1 for none; the outline's width in EMUs.
+    int32_t fill = -1;
+    int32_t line = -1;
+    int32_t lineWidth = 0;
 };
 
 } // namespace RTEngine

@@ -165,6 +165,11 @@ void SC_PictureAccessorSet::readShapeTextInsets(uint32_t shapeId, int32_t insets
         DefaultTextInsets(insets);
 }
 
+SC_PictureAccessor::ShapeLook SC_PictureAccessorSet::readShapeLook(uint32_t shapeId)
+{
+    return m_embedded ? m_embedded->readShapeLook(shapeId) : ShapeLook();
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     SC_PictureAccessor* accessor = select(key);

@@ -71,6 +71,21 @@ public:
         insets[0] = insets[2] = 144;
         insets[1] = insets[3] = 72;
     }
+    // The fill and outline of the drawing's shape with that id: colours as
+    // 0xRRGGBB, -1 where it has none (no fill, no line, or a fill of a
+    // picture or pattern), the line's width in EMUs. Neither where the
+    // accessor knows no such shape.
+    struct ShapeLook
+    {
+        int32_t fill = -1;
+        int32_t line = -1;
+        int32_t lineWidth = 0;
+    };
+    virtual ShapeLook readShapeLook(uint32_t shapeId)
+    {
+        (void)shapeId;
+        return ShapeLook();
+    }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -121,6 +136,7 @@ public:
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
+    ShapeLook readShapeLook(uint32_t shapeId) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/word/WrdBinaryReader.h"
@@ -22,6 +23,7 @@
 #include "formats/word/WrdPictureReader.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "foundation/base/CsException.h"
+#include "foundation/geometry/CsColour.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -124,6 +126,57 @@ bool shapeTextInsets(const EshShape& shape, std::array<int32_t, 4>& insets)
     return any;
 }
 
+// A colour of the shape as 0xRRGGBB; the fallback where it names one the
+// document has no table for (a scheme's or the system's) or is unreadable.
+int32_t shapeColour(const EshShape& shape, const EshColor& colour, int32_t fallback)
+{
+    try
+    {
+        const EshColorScheme scheme;
+        CsColour out;
+        shape.resolveColor(out, colour, scheme, nullptr);
+        return int32_t((out.red & 0xFF) << 16 | (out.green & 0xFF) << 8 | (out.blue & 0xFF));
+    }
+    catch (const CsException&)
+    {
+        return fallback;
+    }
+}
+
+// The shape's solid fill and its line, with the defaults of what it leaves
+// unset (filled white, a black line of 0.75 points). A fill of a picture,
+// texture or pattern, or one wholly transparent, is none here; a line
+// wider than a page is taken at the default width.
+SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
+{
+    SC_PictureAccessor::ShapeLook look;
+    const EshFill& fill = shape.getFill();
+    const bool filled = fill.isOnSet() ? fill.getOn() : EshFill::getDefaultOn();
+    const int32_t type = fill.getTheFillType();
+    if (filled && (type == 0 || type > 3) && !(fill.isOpacitySet() && fill.getOpacity() <= 0))
+    {
+        EshColor colour;
+        if (fill.isColorSet())
+            colour = fill.getColor();
+        else
+            EshFill::getDefaultColor(colour);
+        look.fill = shapeColour(shape, colour, 0xFFFFFF);
+    }
+    const EshStroke& stroke = shape.getStroke();
+    if (stroke.isOnSet() ? stroke.getOn() : EshStroke::getDefaultOn())
+    {
+        EshColor colour;
+        if (stroke.isColorSet())
+            colour = stroke.getColor();
+        else
+            EshStroke::getDefaultColor(colour);
+        look.line = shapeColour(shape, colour, 0);
+        const int32_t width = stroke.isWeightSet() ? stroke.getWeight() : EshStroke::getDefaultWeight();
+        look.lineWidth = width >= 0 && width <= 22 * 914400 ? width : EshStroke::getDefaultWeight();
+    }
+    return look;
+}
+
 } // namespace
 
 SC_PictureDataW2003::SC_PictureDataW2003(const unsigned char* data, int32_t count, int32_t width, int32_t height,
@@ -156,6 +209,8 @@ struct SC_PictureAccessorW2003::DrawingPictures
     std::map<std::pair<int, uint32_t>, uint32_t> anchors;
     // The text insets (twips) of the shapes that set any.
     std::map<uint32_t, std::array<int32_t, 4>> textInsets;
+    // The fill and line of every shape.
+    std::map<uint32_t, ShapeLook> looks;
 };
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password)
@@ -339,6 +394,13 @@ void SC_PictureAccessorW2003::readShapeTextInsets(uint32_t shapeId, int32_t inse
         std::copy(found->second.begin(), found->second.end(), insets);
 }
 
+SC_PictureAccessor::ShapeLook SC_PictureAccessorW2003::readShapeLook(uint32_t shapeId)
+{
+    DrawingPictures& drawing = drawingPictures();
+    const auto found = drawing.looks.find(shapeId);
+    return found == drawing.looks.end() ? ShapeLook() : found->second;
+}
+
 void SC_PictureAccessorW2003::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
 {
     DrawingPictures& drawing = drawingPictures();
@@ -417,6 +479,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                     std::array<int32_t, 4> insets;
                     if (shapeTextInsets(*shape, insets))
                         m_drawing->textInsets[shape->getContentData().getSp().getShapeId()] = insets;
+                    m_drawing->looks[shape->getContentData().getSp().getShapeId()] = shapeLook(*shape);
                     const EshShapeImageData& image = shape->getImageData();
                     if (!image.isBlipSet())
                         return;

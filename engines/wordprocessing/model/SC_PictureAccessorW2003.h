@@ -88,6 +88,7 @@ public:
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
+    ShapeLook readShapeLook(uint32_t shapeId) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

@@ -378,6 +378,47 @@ TEST(DocPages, TextBoxesMatchLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The fill and outline of a .doc's text boxes (text_box_look_check.py): a
+// .docx python-docx makes with three boxes, one as a text box comes (white,
+// a black line of 0.75 points), one yellow with a red line of 3 points, one
+// whose line the test turns off in the .doc LibreOffice saves (LibreOffice
+// keeps a line there that the .docx turned off). Each box's region of
+// doc-render's page matches LibreOffice's page of the same .doc, its left
+// edge and its inside the same colours (the boxes showed their text alone:
+// no frame, no fill, a mean difference of 188 of 255 over the yellow box).
+TEST(DocPages, TextBoxFillAndLineMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-textboxlook");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_look_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(dir + "/looks.docx\n", made.out);
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/looks.docx"}, dir));
+    const HostResult patched = runProgram(ZV_PYTHON, {script, "patch", dir + "/looks.doc"});
+    ASSERT_EQ("patched 1\n", patched.out) << patched.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/looks.doc"}, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(lines, line);)
+    {
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+        words.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Hotel", "India", "Juliet"}), words) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The paragraphs of a styled table's cells in a .docx python-docx makes
 // (table_style_check.py): "Table Grid" asks for no space after and single
 // lines, a cell paragraph's own style and its own spacing come above that.
