@@ -404,6 +404,20 @@ void ZV_PPT_RichText::InsertRichText(uint32_t position, const ZV_PPT_RichText& s
         }
     std::stable_sort(m_metaFields.begin(), m_metaFields.end(),
                      [](const MetaFieldT& a, const MetaFieldT& b) { return a.m_position < b.m_position; });
+    // The source's links over the inserted text, with their ids and
+    // addresses: saving finds or makes the hyperlink they go to.
+    for (const UrlInfoT& link : source.m_links)
+    {
+        const int64_t b = std::max<int64_t>(link.m_begin, 0), e = std::min<int64_t>(link.m_end, inserted);
+        if (e <= b)
+            continue;
+        UrlInfoT placed = link;
+        placed.m_begin = int32_t(position + b);
+        placed.m_end = int32_t(position + e);
+        m_links.push_back(placed);
+    }
+    std::stable_sort(m_links.begin(), m_links.end(),
+                     [](const UrlInfoT& a, const UrlInfoT& b) { return a.m_begin < b.m_begin; });
 }
 
 void ZV_PPT_RichText::getFontFormat(Core::RetrievedFontFormat& out, uint32_t pos, uint32_t count,

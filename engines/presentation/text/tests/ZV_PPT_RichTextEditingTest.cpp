@@ -637,7 +637,7 @@ TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
 
     // Into "X*Y" whose slide number stands at 1, in front of it: the copy's
     // fields land in the inserted text, the target's number moves behind
-    // it; the links of the copy stay behind.
+    // it; the copy's link lands on its characters with its id.
     ZV_PPT_RichText target;
     fillRich(target, "X*Y", {3}, {3});
     target.SetDefaults(h.presentation, *h.slide, PptTextType_body);
@@ -645,11 +645,16 @@ TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
     boost::shared_ptr<ZV_PPT_RichText> copy = t.Copy(3, 18);
     target.InsertRichText(1, *copy);
     EXPECT_EQ("Xe *, d *\rSee si*Y", textOfRich(target));
-    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
+    EXPECT_EQ("n3 n16 d8 l14-16", fieldsOf(target));
+    std::vector<int> numbers;
+    std::vector<UrlInfoT> links;
+    target.GetFields(numbers, links);
+    ASSERT_EQ(1u, links.size());
+    EXPECT_EQ(7, links[0].m_id);
     // The copy is left as it was, and a place past the end inserts nothing.
     EXPECT_EQ("n2 d7 l13-15", fieldsOf(*copy));
     target.InsertRichText(100, *copy);
-    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
+    EXPECT_EQ("n3 n16 d8 l14-16", fieldsOf(target));
 }
 
 } // namespace zv_ppt_editing_test
