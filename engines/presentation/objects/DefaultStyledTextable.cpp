@@ -436,8 +436,6 @@ std::vector<UrlInfoT> DefaultStyledTextable::ResolveLinks(const std::vector<UrlI
     std::vector<UrlInfoT> resolved;
     for (UrlInfoT link : links)
     {
-        if (link.m_end <= link.m_begin || link.m_begin < 0)
-            continue;
         link.m_id = owner.HyperlinkFor(link.m_id, link.m_text);
         if (link.m_id != 0)
             resolved.push_back(link);

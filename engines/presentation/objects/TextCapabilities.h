@@ -132,8 +132,8 @@ public:
     // gets a new one. The links' ids are those of the presentation's table.
     static void SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links);
     // The links with the ids of the presentation's hyperlinks to their
-    // addresses (a new entry for an address it lacks); empty links and links
-    // to no hyperlink are left out.
+    // addresses (a new entry for an address it lacks); a link to an address
+    // that no hyperlink can be made for is left out.
     static std::vector<UrlInfoT> ResolveLinks(const std::vector<UrlInfoT>& links,
                                               const PZ_Presentation& presentation);
 };

@@ -484,7 +484,8 @@ TEST_F(PrezEditClipboard, PastedFieldsAreSavedAsFields)
 }
 
 // "a hyperlink" copied and pasted over a word of the same text, into the
-// next shape and into another presentation's second slide: the board holds
+// next shape, into another presentation's second slide and into the title
+// of a slide added there: the board holds
 // the link's address over its characters, each pasted copy is saved as a
 // link (new link records; in the other presentation a new hyperlink entry
 // too), LibreOffice shows each as a link to the address, and each stays a
@@ -506,6 +507,12 @@ TEST_F(PrezEditClipboard, PastedLinksAreSavedAsLinks)
     writeText(script, "slide 2\nshape 0\nedit-start\nselect 3 0\npaste\nedit-finish\n");
     const HostResult pasted = runHost({"prez-edit", kDeck, other, script});
     ASSERT_EQ(0, pasted.status) << pasted.err;
+    // A new slide's title keeps its text in the slide's outline texts.
+    const std::string outline = dir + "/outline.ppt";
+    writeText(script, "slide 3\ninsert-slide\nslide 4\nshape 0\nedit-start\nselect 0 0\ntype Title \npaste\n"
+                      "edit-finish\n");
+    const HostResult titled = runHost({"prez-edit", kDeck, outline, script});
+    ASSERT_EQ(0, titled.status) << titled.err;
 
     const struct
     {
@@ -517,6 +524,7 @@ TEST_F(PrezEditClipboard, PastedLinksAreSavedAsLinks)
           "https://example.org/}",
           "a hyperlinkNext {link 1 0-11 https://example.org/}"}},
         {other, {"Twoa hyperlink {link 1 3-14 https://example.org/}"}},
+        {outline, {"4\t0\t0\tTitle a hyperlinkDefault Title {link 1 6-17 https://example.org/}"}},
     };
     for (const auto& c : cases)
     {
