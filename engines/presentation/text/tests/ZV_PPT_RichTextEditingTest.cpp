@@ -655,6 +655,27 @@ TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
     EXPECT_EQ("n2 d7 l13-15", fieldsOf(*copy));
     target.InsertRichText(100, *copy);
     EXPECT_EQ("n3 n16 d8 l14-16", fieldsOf(target));
+
+    // Into the middle of a link: a linked copy leaves the link on each side
+    // of it, a copy without links lengthens it as typing does.
+    const struct
+    {
+        uint32_t start, end;
+        std::string fields;
+    } into[] = {{16, 20, "l2-4 l4-8 l8-10"}, {12, 15, "l2-9"}};
+    for (const auto& row : into)
+    {
+        ZV_PPT_RichText linkTarget;
+        fillRich(linkTarget, "abcdef", {6}, {6});
+        linkTarget.SetDefaults(h.presentation, *h.slide, PptTextType_body);
+        UrlInfoT around;
+        around.m_id = 9;
+        around.m_begin = 2;
+        around.m_end = 6;
+        linkTarget.InsertUrlFields({around}, 0);
+        linkTarget.InsertRichText(4, *t.Copy(row.start, row.end));
+        EXPECT_EQ(row.fields, fieldsOf(linkTarget)) << row.start;
+    }
 }
 
 } // namespace zv_ppt_editing_test
