@@ -1,7 +1,7 @@
 // zelvane clip-dump FILE [--validate]: reads a clipboard board file as a
 // paste does and prints its text (control characters escaped), then each
-// paragraph and character format and each field with its keys in archive
-// order;
+// paragraph and character format, each field and each link with its keys
+// in archive order;
 // --validate first removes the control characters as a paste does. A file
 // that is not a board gives one error line and exit status 2.
 #include "apps/kit/text/ClipRichTextBase.h"
@@ -83,6 +83,8 @@ int runClipDump(const std::vector<std::string>& args)
         dumpFormat(out, "char", i, *text->CharFormatByInd(i));
     for (size_t i = 0; i < text->fieldFormats().size(); ++i)
         dumpFormat(out, "field", i, *text->fieldFormats()[i]);
+    for (size_t i = 0; i < text->linkFormats().size(); ++i)
+        dumpFormat(out, "link", i, *text->linkFormats()[i]);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || !zelvane::outputWritten())
         return zelvane::fail("clip-dump: cannot write the output");
     return 0;

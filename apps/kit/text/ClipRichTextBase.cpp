@@ -153,6 +153,7 @@ void ClipRichTextBase::registerClasses()
         pf::Coding::registerClass("ClipCharFormat", [] { return pf::make<ClipCharFormat>(); });
         pf::Coding::registerClass("ClipParaFormat", [] { return pf::make<ClipParaFormat>(); });
         pf::Coding::registerClass("ClipFieldFormat", [] { return pf::make<ClipFieldFormat>(); });
+        pf::Coding::registerClass("ClipLinkFormat", [] { return pf::make<ClipLinkFormat>(); });
     });
 }
 
@@ -181,6 +182,28 @@ std::vector<std::pair<std::string, std::string>> ClipFieldFormat::keys() const
     return {{"recordType", std::to_string(m_recordType)},
             {"formatIndex", std::to_string(m_formatIndex)},
             {"formatText", shown(m_formatText)},
+            {"startPos", std::to_string(m_startPos)},
+            {"numChars", std::to_string(m_numChars)}};
+}
+
+void ClipLinkFormat::encodeWithCoder(pf::Coder& coder) const
+{
+    coder.encodeString("address", m_address);
+    coder.encodeInt64("startPos", m_startPos);
+    coder.encodeInt64("numChars", m_numChars);
+}
+
+void ClipLinkFormat::initWithCoder(pf::Coder& coder)
+{
+    Reader r{coder};
+    m_address = r.value("address", pf::Value::Kind::String).string();
+    m_startPos = r.unsignedInt("startPos");
+    m_numChars = r.unsignedInt("numChars");
+}
+
+std::vector<std::pair<std::string, std::string>> ClipLinkFormat::keys() const
+{
+    return {{"address", shown(std::optional<std::u16string>(m_address))},
             {"startPos", std::to_string(m_startPos)},
             {"numChars", std::to_string(m_numChars)}};
 }
@@ -244,6 +267,21 @@ template <class F> void ClipRichTextBase::removeRange(ClipFormatBase::Range r, s
 template void ClipRichTextBase::removeRange(ClipFormatBase::Range, std::vector<pf::Ref<ClipParaFormat>>&);
 template void ClipRichTextBase::removeRange(ClipFormatBase::Range, std::vector<pf::Ref<ClipCharFormat>>&);
 
+namespace {
+
+// Fields and links cover parts of the text only: each after a removed
+// character moves, one holding it shrinks.
+template <class F> void shrink(uint32_t location, const std::vector<pf::Ref<F>>& formats)
+{
+    for (const pf::Ref<F>& f : formats)
+        if (f->StartPos() > location)
+            f->setStartPos(f->StartPos() - 1);
+        else if (location - f->StartPos() < f->NumChars())
+            f->setNumChars(f->NumChars() - 1);
+}
+
+} // namespace
+
 void ClipRichTextBase::Validate()
 {
     // One pass: each removed character moves the later formats one place
@@ -271,11 +309,8 @@ void ClipRichTextBase::Validate()
                 removeRange(at, m_charFormats);
                 // Fields cover parts of the text only: each after the
                 // character moves, one holding it shrinks.
-                for (const pf::Ref<ClipFieldFormat>& f : m_fieldFormats)
-                    if (f->StartPos() > at.location)
-                        f->setStartPos(f->StartPos() - 1);
-                    else if (at.location - f->StartPos() < f->NumChars())
-                        f->setNumChars(f->NumChars() - 1);
+                shrink(at.location, m_fieldFormats);
+                shrink(at.location, m_linkFormats);
             }
         }
         else
@@ -294,6 +329,8 @@ void ClipRichTextBase::encodeWithCoder(pf::Coder& coder) const
     // it always did.
     if (!m_fieldFormats.empty())
         coder.encodeObjects("fieldFormatArray", pf::Coder::Objects(m_fieldFormats.begin(), m_fieldFormats.end()));
+    if (!m_linkFormats.empty())
+        coder.encodeObjects("linkFormatArray", pf::Coder::Objects(m_linkFormats.begin(), m_linkFormats.end()));
 }
 
 namespace {
@@ -324,4 +361,7 @@ void ClipRichTextBase::initWithCoder(pf::Coder& coder)
     m_fieldFormats.clear();
     if (coder.containsValueForKey("fieldFormatArray"))
         m_fieldFormats = formatsOf<ClipFieldFormat>(coder, "fieldFormatArray");
+    m_linkFormats.clear();
+    if (coder.containsValueForKey("linkFormatArray"))
+        m_linkFormats = formatsOf<ClipLinkFormat>(coder, "linkFormatArray");
 }

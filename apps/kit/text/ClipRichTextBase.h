@@ -136,8 +136,25 @@ private:
     std::optional<std::u16string> m_formatText;
 };
 
+// A hyperlink of a presentation's text over the characters it covers: the
+// address it goes to. Editors without links paste the characters as they
+// are.
+class ClipLinkFormat : public pf::Coding, public ClipFormatBase
+{
+public:
+    const std::u16string& address() const { return m_address; }
+    void set_address(std::u16string v) { m_address = std::move(v); }
+    std::string className() const override { return "ClipLinkFormat"; }
+    void encodeWithCoder(pf::Coder& coder) const override;
+    void initWithCoder(pf::Coder& coder) override;
+    std::vector<std::pair<std::string, std::string>> keys() const;
+
+private:
+    std::u16string m_address;
+};
+
 // Text with the character and paragraph formats laid over it, as the
-// editors copy and paste it, and the fields it shows.
+// editors copy and paste it, and the fields and links it shows.
 class ClipRichTextBase : public pf::Coding
 {
 public:
@@ -155,6 +172,7 @@ public:
     void ApplyParaFormat(pf::Ref<ClipParaFormat> f) { m_paraFormats.push_back(std::move(f)); }
     void ApplyCharFormat(pf::Ref<ClipCharFormat> f) { m_charFormats.push_back(std::move(f)); }
     void ApplyFieldFormat(pf::Ref<ClipFieldFormat> f) { m_fieldFormats.push_back(std::move(f)); }
+    void ApplyLinkFormat(pf::Ref<ClipLinkFormat> f) { m_linkFormats.push_back(std::move(f)); }
     size_t ParagraphCount() const { return m_paraFormats.size(); }
     size_t CharRunsCount() const { return m_charFormats.size(); }
     // Null for an index past the end.
@@ -169,12 +187,13 @@ public:
     // every later one moved one place left (never below 0).
     template <class F> static void removeRange(ClipFormatBase::Range r, std::vector<pf::Ref<F>>& formats);
     // Removes every control or format character (general categories Cc and
-    // Cf: CR and LF too) but TAB from the text, its formats and its fields;
-    // U+2029 stays.
+    // Cf: CR and LF too) but TAB from the text, its formats, its fields and
+    // its links; U+2029 stays.
     void Validate();
     const std::vector<pf::Ref<ClipParaFormat>>& paraFormats() const { return m_paraFormats; }
     const std::vector<pf::Ref<ClipCharFormat>>& charFormats() const { return m_charFormats; }
     const std::vector<pf::Ref<ClipFieldFormat>>& fieldFormats() const { return m_fieldFormats; }
+    const std::vector<pf::Ref<ClipLinkFormat>>& linkFormats() const { return m_linkFormats; }
 
     std::string className() const override { return "ClipRichTextBase"; }
     void encodeWithCoder(pf::Coder& coder) const override;
@@ -185,4 +204,5 @@ private:
     std::vector<pf::Ref<ClipParaFormat>> m_paraFormats;
     std::vector<pf::Ref<ClipCharFormat>> m_charFormats;
     std::vector<pf::Ref<ClipFieldFormat>> m_fieldFormats;
+    std::vector<pf::Ref<ClipLinkFormat>> m_linkFormats;
 };

@@ -189,6 +189,30 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
     }
     const uint32_t length = rt.GetLength();
 
+    // The links over the characters they cover, with their addresses: a
+    // paste into this presentation or another one links them again. A link
+    // without an address (to a slide, or to no hyperlink the file lists)
+    // stays text.
+    std::vector<pf::Ref<ClipLinkFormat>> linked;
+    {
+        std::vector<int> numbers;
+        std::vector<PZEngine::UrlInfoT> links;
+        rt.GetFields(numbers, links);
+        for (const PZEngine::UrlInfoT& link : links)
+        {
+            const int64_t b = std::max<int64_t>(link.m_begin, 0), e = std::min<int64_t>(link.m_end, length);
+            if (e <= b || link.m_text.m_ulCount == 0)
+                continue;
+            pf::Ref<ClipLinkFormat> format = pf::make<ClipLinkFormat>();
+            std::u16string address;
+            for (uint32_t i = 0; i < link.m_text.m_ulCount; ++i)
+                address += char16_t(link.m_text.m_pBuffer[i]);
+            format->set_address(std::move(address));
+            format->setRange({uint32_t(b), uint32_t(e - b)});
+            linked.push_back(format);
+        }
+    }
+
     // Breaks as the word processor knows them.
     std::u16string s;
     s.reserve(length);
@@ -267,6 +291,8 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
     }
     for (const pf::Ref<ClipFieldFormat>& field : placed)
         clip->ApplyFieldFormat(field);
+    for (const pf::Ref<ClipLinkFormat>& link : linked)
+        clip->ApplyLinkFormat(link);
     clip->Validate();
     pf::Ref<Clipboard> clipboard = pf::make<Clipboard>();
     clipboard->SetRichText(clip);
@@ -366,6 +392,23 @@ ClipboardHandler::createPptRichTextFromClipboard(PZEngine::Prezmo_DOM& dom, Prez
     }
     else if (left > 0)
         rt->GetCharRunByInd(added - 1)->m_length += left;
+
+    // The links over their characters, to their addresses: saving finds the
+    // hyperlink of the presentation to each address or makes one. The field
+    // placeholders below move them as they go in.
+    std::vector<PZEngine::UrlInfoT> links;
+    for (const pf::Ref<ClipLinkFormat>& format : clip->linkFormats())
+    {
+        if (!format || format->address().empty() || format->NumChars() == 0 || format->StartPos() >= length)
+            continue;
+        PZEngine::UrlInfoT link;
+        link.m_begin = int32_t(format->StartPos());
+        link.m_end = int32_t(std::min<uint64_t>(uint64_t(format->StartPos()) + format->NumChars(), length));
+        for (char16_t c : format->address())
+            link.m_text.append(static_cast<unsigned short>(c));
+        links.push_back(link);
+    }
+    rt->InsertUrlFields(links, 0);
 
     // The fields come back on their placeholders: each field's characters
     // give way to a '*' in the format of the first of them. Fields that

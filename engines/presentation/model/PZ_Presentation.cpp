@@ -1,11 +1,17 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 
+#include <memory>
 #include <set>
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
+#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/officeart/EshDg.h"
@@ -276,6 +282,81 @@ void PZ_Presentation::validateSlides() const
         if (!slide || !slide->GetSlideAtom())
             throw CsException(23554);
     }
+}
+
+namespace {
+
+// Wraps a new record into an object appended to the parent; returns it.
+PZ_Object* appendNewRecord(PZ_Object& parent, EshObject* record)
+{
+    std::unique_ptr<EshObject> held(record);
+    std::unique_ptr<PZ_Object> object(new GenericObject(*held));
+    held.release();
+    parent.AppendChild(*object);
+    return object.release();
+}
+
+PptCString* newHyperlinkString(const CsString& text, uint16_t instance)
+{
+    PptCString* string = new PptCString;
+    EshHeader header = string->getHeader();
+    header.m_instance = instance;
+    string->setHeader(header);
+    string->m_text = text;
+    return string;
+}
+
+} // namespace
+
+int32_t PZ_Presentation::HyperlinkFor(int32_t id, const CsString& address)
+{
+    const UrlMap::const_iterator given = m_urls.find(id);
+    if (address.m_ulCount == 0)
+        return id;
+    if (given != m_urls.end() && given->second.m_second == address)
+        return id;
+    for (const UrlMap::value_type& entry : m_urls)
+        if (entry.second.m_second == address)
+            return entry.first;
+    if (!m_document)
+        return 0;
+
+    // External objects and hyperlinks share one id space: the next id is
+    // past the list's seed and every hyperlink read.
+    uint32_t fresh = m_exObjs.GetNextID();
+    if (!m_urls.empty() && m_urls.rbegin()->first >= 0 && uint32_t(m_urls.rbegin()->first) >= fresh)
+        fresh = uint32_t(m_urls.rbegin()->first) + 1;
+    if (fresh == 0 || fresh > 0x7FFFFFFFu)
+        return 0;
+
+    PZ_Object* list = m_document->GetChildByType(PZRecordType::ExObjListType);
+    if (!list)
+    {
+        std::unique_ptr<PZ_Object> made(new GenericObject(*new PptContainer(PZRecordType::ExObjListType)));
+        m_document->InsertChild(*made, m_document->NumChildren() == 0 ? 0 : 1);
+        list = made.release();
+    }
+    PptExObjListAtom* seed = list->NumChildren() > 0 ? dynamic_cast<PptExObjListAtom*>(list->GetChild(0)->getEshObject()) : nullptr;
+    if (!seed)
+    {
+        std::unique_ptr<EshObject> atom(new PptExObjListAtom);
+        std::unique_ptr<PZ_Object> object(new GenericObject(*atom));
+        atom.release();
+        list->InsertChild(*object, 0);
+        seed = dynamic_cast<PptExObjListAtom*>(object.release()->getEshObject());
+    }
+    std::unique_ptr<PZ_Object> link(new GenericObject(*new PptContainer(PZRecordType::ExHyperlinkType)));
+    PptExHyperlinkAtom* atom = new PptExHyperlinkAtom;
+    atom->m_hyperlinkId = int32_t(fresh);
+    appendNewRecord(*link, atom);
+    appendNewRecord(*link, newHyperlinkString(address, 0));
+    appendNewRecord(*link, newHyperlinkString(address, 1));
+    list->AppendChild(*link);
+    link.release();
+    seed->m_seed = int32_t(fresh);
+    m_exObjs.SetNextID(fresh + 1);
+    m_urls[int32_t(fresh)] = PZ_Url(address, address);
+    return int32_t(fresh);
 }
 
 } // namespace PZEngine

@@ -52,6 +52,12 @@ public:
     // Hyperlinks by id; indexing an id not there yet creates its entry.
     UrlMap& UrlTable() { return m_urls; }
     const UrlMap& UrlTable() const { return m_urls; }
+    // The id of the hyperlink a text's link goes to: the id given when no
+    // address is given or its entry has the address, else the first entry
+    // to the address, else a new entry to it under a fresh id, added to the
+    // document's external-object list so that it is saved (0 when there is
+    // no document or no id left).
+    int32_t HyperlinkFor(int32_t id, const CsString& address);
     PZ_ImageList& GetImageList() { return m_images; }
     PZ_SoundList& GetSoundList() { return m_sounds; }
     PZ_ExObjList& GetExObjList() { return m_exObjs; }

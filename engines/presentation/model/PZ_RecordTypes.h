@@ -16,4 +16,10 @@ constexpr uint16_t CommentContainerType = 12000;
 constexpr uint16_t DrawingContainerType = 0xF002;
 constexpr uint16_t GroupContainerType = 0xF003;
 constexpr uint16_t ClientDataType = 0xF011;
+constexpr uint16_t ExObjListType = 1033;
+constexpr uint16_t ExHyperlinkType = 4055;
+// The action of an interactive-info record that opens a hyperlink, and the
+// hyperlink kind of an address.
+constexpr uint32_t HyperlinkAction = 4;
+constexpr uint8_t UrlHyperlink = 8;
 } // namespace PZRecordType

@@ -417,7 +417,7 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
     copy->GetFields(slideNumbers, links);
     copy->GetMetaFields(others);
     SetSlideNumberAtoms(slideNumbers, index, &others);
-    SetUrlAtoms(links, index);
+    SetUrlAtoms(DefaultStyledTextable::ResolveLinks(links, presentation), index);
 
     // The field records moved the others: find them again.
     range = rangeOf(list, static_cast<uint32_t>(index));
@@ -529,23 +529,59 @@ void PZ_Slide::SetUrlAtoms(const std::vector<UrlInfoT>& links, int index)
         return;
     PptTextOnSlide& list = *m_outlineTexts;
     const OutlineRange range = rangeOf(list, static_cast<uint32_t>(index));
-    for (uint32_t i = range.begin; i < range.end; ++i)
+    if (range.header == NoPosition)
+        return;
+    // Each pair takes the range of the first link to its hyperlink not taken
+    // yet; a pair whose link is gone goes with its range record.
+    std::vector<bool> taken(links.size(), false);
+    uint32_t end = range.end;
+    for (uint32_t i = range.begin; i < end;)
     {
         const PptInteractiveInfoAtom* action = nullptr;
         PptTxInteracInfoAtom* where = nullptr;
-        if (!hyperlinkAt(list, i, action, where))
-            continue;
-        where->m_begin = where->m_end = 0;
-        for (const UrlInfoT& link : links)
+        if (!hyperlinkAt(list, i, action, where) || i + 1 >= end)
         {
-            if (link.m_id == static_cast<int32_t>(action->m_hyperlinkIdRef))
+            ++i;
+            continue;
+        }
+        bool kept = false;
+        for (size_t k = 0; k < links.size() && !kept; ++k)
+        {
+            if (!taken[k] && links[k].m_id == static_cast<int32_t>(action->m_hyperlinkIdRef))
             {
-                where->m_begin = link.m_begin;
-                where->m_end = link.m_end;
-                break;
+                where->m_begin = links[k].m_begin;
+                where->m_end = links[k].m_end;
+                taken[k] = kept = true;
             }
         }
-        ++i;
+        if (kept)
+        {
+            i += 2;
+            continue;
+        }
+        removeAt(list, i + 1);
+        removeAt(list, i);
+        end -= 2;
+    }
+    // A link without a pair gets one at the end of its outline text.
+    for (size_t k = 0; k < links.size(); ++k)
+    {
+        if (taken[k] || links[k].m_id <= 0)
+            continue;
+        std::unique_ptr<PptObjectContainer> container(new PptObjectContainer(InteractiveInfoType));
+        PptInteractiveInfoAtom* action = new PptInteractiveInfoAtom;
+        action->m_action = HyperlinkAction;
+        action->m_hyperlinkType = UrlHyperlink;
+        action->m_hyperlinkIdRef = static_cast<uint32_t>(links[k].m_id);
+        container->addChild(action);
+        std::unique_ptr<PptTxInteracInfoAtom> where(new PptTxInteracInfoAtom);
+        where->m_begin = links[k].m_begin;
+        where->m_end = links[k].m_end;
+        list.insert(end, container.get());
+        container.release();
+        list.insert(end + 1, where.get());
+        where.release();
+        end += 2;
     }
 }
 

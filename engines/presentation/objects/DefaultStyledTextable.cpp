@@ -1,9 +1,11 @@
 // The text bodies of DefaultStyledTextable: reading a shape's text records
 // into a rich text, writing a rich text back into them, and the
 // slide-number and hyperlink records that go with the text.
+#include <algorithm>
 #include <memory>
 
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/PptRecordCatcher.h"
@@ -13,6 +15,7 @@
 #include "engines/presentation/text/PZ_RichText.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
@@ -341,6 +344,7 @@ void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, co
     std::vector<MetaFieldT> others;
     copy->GetFields(slideNumbers, links);
     copy->GetMetaFields(others);
+    links = ResolveLinks(links, presentation);
     std::unique_ptr<PptStyleTextPropertyAtom> style(copy->MergeTextChanges(
         *chars, presentation.FontTable(), presentation.GetColorSchemeOrEmpty(slide), at.ruler.record != nullptr));
 
@@ -423,8 +427,28 @@ void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vecto
         insertRecord(box, record.release(), insertAt++);
 }
 
+std::vector<UrlInfoT> DefaultStyledTextable::ResolveLinks(const std::vector<UrlInfoT>& links,
+                                                          const PZ_Presentation& presentation)
+{
+    // Writing a text is an edit of the presentation: a link to an address it
+    // has no entry for gets one.
+    PZ_Presentation& owner = const_cast<PZ_Presentation&>(presentation);
+    std::vector<UrlInfoT> resolved;
+    for (UrlInfoT link : links)
+    {
+        link.m_id = owner.HyperlinkFor(link.m_id, link.m_text);
+        if (link.m_id != 0)
+            resolved.push_back(link);
+    }
+    return resolved;
+}
+
 void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links)
 {
+    // Each pair takes the range of the first link to its hyperlink not
+    // taken yet, so that links to one address keep their order.
+    std::vector<bool> taken(links.size(), false);
+    uint32_t after = NoIndex;
     for (uint32_t n = 1;;)
     {
         PZ_Object* container = box.GetChild(InteractiveInfoType, n);
@@ -439,12 +463,13 @@ void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInf
         if (action && range)
         {
             const int32_t id = static_cast<int32_t>(action->m_hyperlinkIdRef);
-            for (size_t k = n - 1; k < links.size(); ++k)
+            for (size_t k = 0; k < links.size(); ++k)
             {
-                if (links[k].m_id == id)
+                if (!taken[k] && links[k].m_id == id)
                 {
                     range->m_begin = links[k].m_begin;
                     range->m_end = links[k].m_end;
+                    taken[k] = true;
                     kept = true;
                     break;
                 }
@@ -452,12 +477,37 @@ void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInf
         }
         if (kept)
         {
+            after = std::max(box.GetIndexOfChild(InteractiveInfoType, n),
+                             box.GetIndexOfChild(PptTxInteracInfoAtom::RecordType, n));
             ++n;
             continue;
         }
         // The next pair moves up into place n.
         box.DeleteChild(InteractiveInfoType, n);
         box.DeleteChild(PptTxInteracInfoAtom::RecordType, n);
+    }
+
+    // A link with no pair yet (pasted, or typed into a link's place) gets
+    // one behind the pairs kept, or at the end of the box.
+    uint32_t at = after == NoIndex ? box.NumChildren() : after + 1;
+    for (size_t k = 0; k < links.size(); ++k)
+    {
+        if (taken[k] || links[k].m_id <= 0)
+            continue;
+        std::unique_ptr<PptInteractiveInfoAtom> action(new PptInteractiveInfoAtom);
+        action->m_action = PZRecordType::HyperlinkAction;
+        action->m_hyperlinkType = PZRecordType::UrlHyperlink;
+        action->m_hyperlinkIdRef = static_cast<uint32_t>(links[k].m_id);
+        std::unique_ptr<EshObject> record(new PptContainer(InteractiveInfoType));
+        std::unique_ptr<PZ_Object> container(new GenericObject(*record));
+        record.release();
+        insertRecord(*container, action.release(), 0);
+        box.InsertChild(*container, at++);
+        container.release();
+        PptTxInteracInfoAtom* range = new PptTxInteracInfoAtom;
+        range->m_begin = links[k].m_begin;
+        range->m_end = links[k].m_end;
+        insertRecord(box, range, at++);
     }
 }
 

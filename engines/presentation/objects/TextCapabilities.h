@@ -126,10 +126,16 @@ public:
     // of them stood.
     static void SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions,
                                     const std::vector<MetaFieldT>* others = nullptr);
-    // Gives each hyperlink pair the range of its link in the list (searched
-    // from the pair's own position on); a pair whose link is gone, or that
-    // lacks its action or range, is deleted. Nothing is added.
+    // Gives each hyperlink pair the range of the first link to its
+    // hyperlink not taken by an earlier pair; a pair whose link is gone, or
+    // that lacks its action or range, is deleted; a link left without a pair
+    // gets a new one. The links' ids are those of the presentation's table.
     static void SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links);
+    // The links with the ids of the presentation's hyperlinks to their
+    // addresses (a new entry for an address it lacks); a link to an address
+    // that no hyperlink can be made for is left out.
+    static std::vector<UrlInfoT> ResolveLinks(const std::vector<UrlInfoT>& links,
+                                              const PZ_Presentation& presentation);
 };
 
 } // namespace PZEngine

@@ -145,8 +145,8 @@ public:
     // links cut to it, and this one's context (slide number 1).
     boost::shared_ptr<ZV_PPT_RichText> Copy(uint32_t start, uint32_t end) const;
     // The source's text and runs inserted at position (as InsertString
-    // does), with its slide-number, date, header and footer fields; its
-    // links stay behind.
+    // does), with its slide-number, date, header and footer fields and its
+    // links (their ids and addresses as the source has them).
     void InsertRichText(uint32_t position, const ZV_PPT_RichText& source);
 
     // The formatting at pos for formatting controls, flattened against the

@@ -404,6 +404,46 @@ void ZV_PPT_RichText::InsertRichText(uint32_t position, const ZV_PPT_RichText& s
         }
     std::stable_sort(m_metaFields.begin(), m_metaFields.end(),
                      [](const MetaFieldT& a, const MetaFieldT& b) { return a.m_position < b.m_position; });
+    // The source's links over the inserted text, with their ids and
+    // addresses: saving finds or makes the hyperlink they go to. Text with
+    // links of its own pasted into a link leaves that link around it, so
+    // that no character is in two links.
+    const int64_t from = position, to = int64_t(position) + inserted;
+    const bool linked = std::any_of(source.m_links.begin(), source.m_links.end(), [&](const UrlInfoT& link) {
+        return std::min<int64_t>(link.m_end, inserted) > std::max<int64_t>(link.m_begin, 0);
+    });
+    if (linked)
+    {
+        std::vector<UrlInfoT> split;
+        for (const UrlInfoT& link : m_links)
+        {
+            if (link.m_end <= from || link.m_begin >= to)
+            {
+                split.push_back(link);
+                continue;
+            }
+            UrlInfoT before = link, after = link;
+            before.m_end = int32_t(from);
+            after.m_begin = int32_t(to);
+            if (before.m_end > before.m_begin)
+                split.push_back(before);
+            if (after.m_end > after.m_begin)
+                split.push_back(after);
+        }
+        m_links.swap(split);
+    }
+    for (const UrlInfoT& link : source.m_links)
+    {
+        const int64_t b = std::max<int64_t>(link.m_begin, 0), e = std::min<int64_t>(link.m_end, inserted);
+        if (e <= b)
+            continue;
+        UrlInfoT placed = link;
+        placed.m_begin = int32_t(position + b);
+        placed.m_end = int32_t(position + e);
+        m_links.push_back(placed);
+    }
+    std::stable_sort(m_links.begin(), m_links.end(),
+                     [](const UrlInfoT& a, const UrlInfoT& b) { return a.m_begin < b.m_begin; });
 }
 
 void ZV_PPT_RichText::getFontFormat(Core::RetrievedFontFormat& out, uint32_t pos, uint32_t count,

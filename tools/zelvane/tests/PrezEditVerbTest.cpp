@@ -483,6 +483,79 @@ TEST_F(PrezEditClipboard, PastedFieldsAreSavedAsFields)
     EXPECT_EQ(2, found) << shown.out;
 }
 
+// "a hyperlink" copied and pasted over a word of the same text, into the
+// next shape, into another presentation's second slide and into the title
+// of a slide added there: the board holds
+// the link's address over its characters, each pasted copy is saved as a
+// link (new link records; in the other presentation a new hyperlink entry
+// too), LibreOffice shows each as a link to the address, and each stays a
+// link through a save and reopen in ours.
+TEST_F(PrezEditClipboard, PastedLinksAreSavedAsLinks)
+{
+    const std::string& dir = m_dir;
+    const std::string handouts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt";
+    const std::string script = dir + "/edit.txt", same = dir + "/same.ppt", other = dir + "/other.ppt";
+    writeText(script, "shape 0\nedit-start\nselect 49 11\ncopy\nselect 33 5\npaste\nedit-finish\n"
+                      "shape 1\nedit-start\nselect 0 0\npaste\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", handouts, same, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult dump =
+        runHost({"clip-dump", dir + "/home/Library/Application Support/Zelvane/Clipboard/clip.bin"});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    EXPECT_NE(std::string::npos, dump.out.find("link 0 address=\"https://example.org/\" startPos=0 numChars=11\n"))
+        << dump.out;
+    writeText(script, "slide 2\nshape 0\nedit-start\nselect 3 0\npaste\nedit-finish\n");
+    const HostResult pasted = runHost({"prez-edit", kDeck, other, script});
+    ASSERT_EQ(0, pasted.status) << pasted.err;
+    // A new slide's title keeps its text in the slide's outline texts.
+    const std::string outline = dir + "/outline.ppt";
+    writeText(script, "slide 3\ninsert-slide\nslide 4\nshape 0\nedit-start\nselect 0 0\ntype Title \npaste\n"
+                      "edit-finish\n");
+    const HostResult titled = runHost({"prez-edit", kDeck, outline, script});
+    ASSERT_EQ(0, titled.status) << titled.err;
+
+    const struct
+    {
+        std::string file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {same,
+         {"\\ra hyperlink text with a hyperlink {link 1 33-44 https://example.org/} {link 1 55-67 "
+          "https://example.org/}",
+          "a hyperlinkNext {link 1 0-11 https://example.org/}"}},
+        {other, {"Twoa hyperlink {link 1 3-14 https://example.org/}"}},
+        {outline, {"4\t0\t0\tTitle a hyperlinkDefault Title {link 1 6-17 https://example.org/}"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        // Ours, as saved and after one more save of the reopened file.
+        const std::string again = c.file + ".again.ppt";
+        writeText(script, "shape 0\nedit-start\nselect 0 0\nedit-finish\n");
+        const HostResult resaved = runHost({"prez-edit", c.file, again, script});
+        ASSERT_EQ(0, resaved.status) << resaved.err;
+        for (const std::string& path : {c.file, again})
+        {
+            const HostResult text = runHost({"ppt-text", path});
+            ASSERT_EQ(0, text.status) << text.err;
+            for (const std::string& line : c.lines)
+                EXPECT_NE(std::string::npos, text.out.find(line)) << path << "\n" << text.out;
+        }
+
+        ZV_REQUIRE_TOOL("soffice");
+        const std::string flat = zvtest::convertWithLibreOffice(c.file, "fodp", dir + "/lo");
+        ASSERT_FALSE(flat.empty());
+        std::ifstream in(flat, std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string body = xml.substr(std::min(xml.size(), xml.find("<office:body")));
+        const std::string link = "<text:a xlink:href=\"https://example.org/\" xlink:type=\"simple\">a hyperlink</text:a>";
+        size_t links = 0;
+        for (size_t at = body.find(link); at != std::string::npos; at = body.find(link, at + 1))
+            ++links;
+        EXPECT_EQ(c.file == same ? 3u : 1u, links) << body;
+    }
+}
+
 // A text box without a style record keeps its slide-number, date, header
 // and footer fields and its link through an editing before them: the saved
 // file holds each record at its character in our reading, and LibreOffice

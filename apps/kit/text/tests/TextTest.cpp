@@ -388,6 +388,51 @@ TEST(ClipRecords, FieldsComeBackAndFollowValidation)
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 2}, {8, 5}, {16, 0}}));
 }
 
+// A text's links come back from the archive with their addresses; a text
+// without any archives without their entry; removed control characters
+// move the links behind them and shorten one they fall in.
+TEST(ClipRecords, LinksComeBackAndFollowValidation)
+{
+    ClipRichTextBase::registerClasses();
+    auto rt = pf::make<ClipRichTextBase>(u"a\x01 see site\v, mail me");
+    const struct
+    {
+        const char16_t* address;
+        uint32_t start, count;
+    } links[] = {{u"https://example.org/a?b=1&c=\"d\"", 7, 5}, {u"mailto:me@example.org", 14, 7}};
+    for (const auto& l : links)
+    {
+        auto link = pf::make<ClipLinkFormat>();
+        link->set_address(l.address);
+        link->setRange({l.start, l.count});
+        rt->ApplyLinkFormat(link);
+    }
+    pf::Ref<ClipRichTextBase> back = unarchived(archived(rt));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->linkFormats().size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(back->linkFormats()[i]->keys(), rt->linkFormats()[i]->keys()) << i;
+        EXPECT_EQ(back->linkFormats()[i]->address(), std::u16string(links[i].address)) << i;
+    }
+
+    auto plain = pf::make<ClipRichTextBase>(u"x");
+    pf::KeyedArchiver without;
+    without.encodeObjectDictionary("root", {{u"clipboard", plain}});
+    const std::vector<uint8_t> bytes = without.finishEncoding();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("linkFormat"), std::string::npos);
+    ASSERT_TRUE(unarchived(bytes));
+    EXPECT_TRUE(unarchived(bytes)->linkFormats().empty());
+
+    // U+0001 before both links, U+000B at the end of the first.
+    back->Validate();
+    EXPECT_EQ(back->Text(), u"a see site, mail me");
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const auto& l : back->linkFormats())
+        got.emplace_back(l->StartPos(), l->NumChars());
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{6, 4}, {12, 7}}));
+}
+
 std::vector<uint8_t> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

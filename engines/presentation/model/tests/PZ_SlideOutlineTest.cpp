@@ -180,9 +180,9 @@ TEST(PZ_SlideOutlineTest, WritingReplacesTheRecordsOfOneOutlineText)
         std::vector<int> numbers;
         const char* after;
     } rows[] = {
-        {"empty text removes text, style, special info and fields, keeps the header",
+        {"empty text removes text, style, special info, fields and links, keeps the header",
          {"H0", "T:old", "S", "I2", "N1", "L7", "R1-2", "H1", "T:x"}, 2, 0, nullptr, true, 1, {},
-         "P2 H0 L7 R0-0 H1 T:x"},
+         "P2 H0 H1 T:x"},
         {"bytes become characters when the text needs them",
          {"H0", "B:old", "S", "I1"}, 1, 0, "new", false, 2, {}, "P1 H0 T:new S2 I4"},
         {"bytes stay bytes when the text allows them", {"H0", "B:old"}, 1, 0, "new", true, 1, {}, "P1 H0 B:new S1"},
@@ -222,14 +222,24 @@ TEST(PZ_SlideOutlineTest, HyperlinkRangesFollowTheTextsLinks)
     text.m_text = wide("abcdef");
     text.m_links = {UrlInfoT{7, 2, 5, CsString()}};
     f.slide->setOutline(0, text, f.presentation);
-    // A link the text no longer has gets 0..0; the other outline text stays.
-    EXPECT_EQ("P2 H0 T:abcdef S1 L7 R2-5 L9 R0-0 H1 L7 R5-6", describe(*f.slide->GetOutlineText()));
+    // A link the text no longer has goes with its records; the other outline
+    // text stays.
+    EXPECT_EQ("P2 H0 T:abcdef S1 L7 R2-5 H1 L7 R5-6", describe(*f.slide->GetOutlineText()));
+
+    // A pasted link to an address the table has (under another id or none)
+    // gets a pair of its own to that hyperlink at the end of its outline
+    // text.
+    text.m_links = {UrlInfoT{7, 2, 5, CsString()}, UrlInfoT{0, 0, 1, wide("http://a.example/")}};
+    f.slide->setOutline(0, text, f.presentation);
+    EXPECT_EQ("P2 H0 T:abcdef S1 L7 R2-5 L7 R0-1 H1 L7 R5-6", describe(*f.slide->GetOutlineText()));
+    text.m_links = {UrlInfoT{7, 2, 5, CsString()}};
+    f.slide->setOutline(0, text, f.presentation);
 
     // Bad calls change nothing or are refused.
     f.slide->SetUrlAtoms({}, 5);
     f.slide->SetSlideNumberAtoms({1}, 5);
     f.slide->SetSlideNumberAtoms({1}, -1);
-    EXPECT_EQ("P2 H0 T:abcdef S1 L7 R2-5 L9 R0-0 H1 L7 R5-6", describe(*f.slide->GetOutlineText()));
+    EXPECT_EQ("P2 H0 T:abcdef S1 L7 R2-5 H1 L7 R5-6", describe(*f.slide->GetOutlineText()));
     EXPECT_EQ(1005, codeOf([&] { f.slide->setOutline(-1, text, f.presentation); }));
     f.slide->SetOutlineText(nullptr);
     EXPECT_EQ(1005, codeOf([&] { f.slide->setOutline(0, text, f.presentation); }));

@@ -18,6 +18,8 @@
 #include "engines/presentation/objects/RichTextSizeCalculator.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
 #include "formats/powerpoint/PptObjectContainer.h"
@@ -273,6 +275,61 @@ TEST(DefaultStyledTextableTest, WritingReplacesTheBoxRecords)
         ASSERT_NE(nullptr, Fixture::boxOf(shape)) << row.name;
         EXPECT_EQ(row.expected, describe(*Fixture::boxOf(shape))) << row.name;
     }
+}
+
+// Links pasted into a text are written as links: a link with no pair gets
+// a new one (its action opening a hyperlink to an address), a link to an
+// address the presentation has goes to that hyperlink, and one to a new
+// address gets a hyperlink entry under a fresh id in the document's
+// external-object list, once for all links to it. Deleting the linked text
+// deletes the pairs; the entries stay as hyperlinks of the file do.
+TEST(DefaultStyledTextableTest, PastedLinksGetTheirRecordsAndHyperlinks)
+{
+    Fixture f;
+    f.presentation.SetDocument(new GenericObject(*new PptContainer(1000)));
+    f.presentation.GetExObjList().SetNextID(3);
+    Textbox& shape = f.shape({"H4", "T:old", "S", "L7", "R0-1", "X"});
+    RecordingRichText text;
+    text.m_text = wide("see here and there");
+    text.m_styleRuns = 1;
+    text.m_links = {UrlInfoT{7, 0, 3, CsString()}, UrlInfoT{0, 4, 8, wide("https://b.example/")},
+                    UrlInfoT{9, 9, 12, wide("http://a.example/")}, UrlInfoT{0, 13, 18, wide("https://b.example/")}};
+    shape.SetText(text, *f.slide, f.presentation);
+    EXPECT_EQ("H4 T:see here and there S1 L7 R0-3 L8 R4-8 L7 R9-12 L8 R13-18 X", describe(*Fixture::boxOf(shape)));
+
+    const PZ_Object& box = *Fixture::boxOf(shape);
+    const PptInteractiveInfoAtom* action =
+        static_cast<const PptInteractiveInfoAtom*>(box.GetChild(5)->GetChild(0)->getEshObject());
+    EXPECT_EQ(4u, action->m_action);
+    EXPECT_EQ(8u, action->m_hyperlinkType);
+    ASSERT_EQ(1u, f.presentation.UrlTable().count(8));
+    EXPECT_TRUE(f.presentation.UrlTable()[8].m_second == wide("https://b.example/"));
+    EXPECT_EQ(9u, f.presentation.GetExObjList().GetNextID());
+    // The document's list: its atom with the new seed, then the entry with
+    // its id, friendly name and address.
+    const PZ_Object* list = f.presentation.GetDocument()->GetChildByType(1033);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2u, list->NumChildren());
+    EXPECT_EQ(8, static_cast<const PptExObjListAtom*>(list->GetChild(0)->getEshObject())->m_seed);
+    const PZ_Object& entry = *list->GetChild(1);
+    EXPECT_EQ(4055u, entry.GetShapeType());
+    ASSERT_EQ(3u, entry.NumChildren());
+    EXPECT_EQ(8, static_cast<const PptExHyperlinkAtom*>(entry.GetChild(0)->getEshObject())->m_hyperlinkId);
+    for (uint32_t i = 1; i < 3; ++i)
+    {
+        const PptCString* string = static_cast<const PptCString*>(entry.GetChild(i)->getEshObject());
+        EXPECT_TRUE(string->m_text == wide("https://b.example/")) << i;
+        EXPECT_EQ(i - 1, string->getInstance()) << i;
+    }
+
+    // The linked words deleted: their pairs go.
+    text.m_text = wide("see");
+    text.m_links = {UrlInfoT{7, 0, 3, CsString()}};
+    shape.SetText(text, *f.slide, f.presentation);
+    EXPECT_EQ("H4 T:see S1 L7 R0-3 X", describe(*Fixture::boxOf(shape)));
+    text.m_links.clear();
+    shape.SetText(text, *f.slide, f.presentation);
+    EXPECT_EQ("H4 T:see S1 X", describe(*Fixture::boxOf(shape)));
 }
 
 TEST(DefaultStyledTextableTest, TheLastOneRunSpecialInfoIsSizedAndTheFirstDeleted)

@@ -637,7 +637,7 @@ TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
 
     // Into "X*Y" whose slide number stands at 1, in front of it: the copy's
     // fields land in the inserted text, the target's number moves behind
-    // it; the links of the copy stay behind.
+    // it; the copy's link lands on its characters with its id.
     ZV_PPT_RichText target;
     fillRich(target, "X*Y", {3}, {3});
     target.SetDefaults(h.presentation, *h.slide, PptTextType_body);
@@ -645,11 +645,37 @@ TEST(ZV_PPT_RichTextEditing, CopiesCarryTheirFieldsToWhereTheyAreInserted)
     boost::shared_ptr<ZV_PPT_RichText> copy = t.Copy(3, 18);
     target.InsertRichText(1, *copy);
     EXPECT_EQ("Xe *, d *\rSee si*Y", textOfRich(target));
-    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
+    EXPECT_EQ("n3 n16 d8 l14-16", fieldsOf(target));
+    std::vector<int> numbers;
+    std::vector<UrlInfoT> links;
+    target.GetFields(numbers, links);
+    ASSERT_EQ(1u, links.size());
+    EXPECT_EQ(7, links[0].m_id);
     // The copy is left as it was, and a place past the end inserts nothing.
     EXPECT_EQ("n2 d7 l13-15", fieldsOf(*copy));
     target.InsertRichText(100, *copy);
-    EXPECT_EQ("n3 n16 d8", fieldsOf(target));
+    EXPECT_EQ("n3 n16 d8 l14-16", fieldsOf(target));
+
+    // Into the middle of a link: a linked copy leaves the link on each side
+    // of it, a copy without links lengthens it as typing does.
+    const struct
+    {
+        uint32_t start, end;
+        std::string fields;
+    } into[] = {{16, 20, "l2-4 l4-8 l8-10"}, {12, 15, "l2-9"}};
+    for (const auto& row : into)
+    {
+        ZV_PPT_RichText linkTarget;
+        fillRich(linkTarget, "abcdef", {6}, {6});
+        linkTarget.SetDefaults(h.presentation, *h.slide, PptTextType_body);
+        UrlInfoT around;
+        around.m_id = 9;
+        around.m_begin = 2;
+        around.m_end = 6;
+        linkTarget.InsertUrlFields({around}, 0);
+        linkTarget.InsertRichText(4, *t.Copy(row.start, row.end));
+        EXPECT_EQ(row.fields, fieldsOf(linkTarget)) << row.start;
+    }
 }
 
 } // namespace zv_ppt_editing_test
