@@ -34,6 +34,56 @@ int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*
     return 0;
 }
 
+// Removes what the folder open as dirFd holds, never following a link (a
+// link goes as itself) and leaving a part file a writer holds: whether the
+// folder is empty now.
+bool emptyFolder(int dirFd)
+{
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir)
+    {
+        if (listFd >= 0)
+            ::close(listFd);
+        return false;
+    }
+    bool empty = true;
+    while (struct dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || isHeldPartFileAt(dirFd, name))
+        {
+            empty = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode))
+        {
+            const int sub = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const bool gone = sub >= 0 && emptyFolder(sub) && ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0;
+            if (sub >= 0)
+                ::close(sub);
+            empty = empty && gone;
+        }
+        else if (::unlinkat(dirFd, name.c_str(), 0) != 0)
+            empty = false;
+    }
+    ::closedir(dir);
+    return empty;
+}
+
+int removeStalePart(const char* path, const struct stat*, int type, struct FTW* at)
+{
+    if (type == FTW_F)
+        removeStalePartFileAt(AT_FDCWD, path);
+    // The folder walked itself stays, whatever its name.
+    else if (type == FTW_DP && at->level > 0)
+        removeStalePartFolderAt(AT_FDCWD, path);
+    return 0;
+}
+
 } // namespace
 
 bool isPartFileName(const std::string& name)
@@ -88,6 +138,22 @@ bool removeStalePartFileAt(int folderFd, const std::string& name)
     const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                          ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
                          sameFile(held, there) && ::unlinkat(folderFd, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+bool removeStalePartFolderAt(int folderFd, const std::string& name)
+{
+    const int fd = openLockedKindAt(folderFd, name);
+    if (fd < 0)
+        return false;
+    struct stat held, there;
+    // The lock taken here stays until the folder is gone, so that no writer
+    // takes it meanwhile; the folder goes only while its name still names it.
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISDIR(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         sameFile(held, there) && emptyFolder(fd) &&
+                         ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0;
     ::close(fd);
     return removed;
 }
@@ -167,6 +233,13 @@ void removeStalePartFilesInTree(const std::string& folder)
 {
     if (!folder.empty())
         ::nftw(folder.c_str(), removeStaleEntry, 16, FTW_PHYS);
+}
+
+void removeStalePartsInTree(const std::string& folder)
+{
+    // Depth first, so that a folder's own entries are seen before it goes.
+    if (!folder.empty())
+        ::nftw(folder.c_str(), removeStalePart, 16, FTW_PHYS | FTW_DEPTH);
 }
 
 } // namespace part_files

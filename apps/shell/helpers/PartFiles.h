@@ -34,6 +34,12 @@ int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mod
 // Removes the file (a name in the folder open as folderFd, or a path) when it
 // is a part file that no writer holds: whether it went.
 bool removeStalePartFileAt(int folderFd, const std::string& name);
+// Removes the folder (a name in the folder open as folderFd) with all it
+// holds when it bears a part name and no writer holds it (a folder copy
+// whose writer died): whether it went. Its lock is taken, without waiting,
+// before anything goes and kept until the folder is gone; links in it go as
+// links, never followed.
+bool removeStalePartFolderAt(int folderFd, const std::string& name);
 
 // Whether the file (a name in the folder open as folderFd) is a part file
 // that a writer holds now: one in flight. A folder that bears a part name
@@ -50,5 +56,8 @@ bool holdsHeldPartFileAt(int folderFd, const std::string& name);
 unsigned removeStalePartFiles(const std::string& folder);
 // The same through the folder's whole tree, links never followed.
 void removeStalePartFilesInTree(const std::string& folder);
+// The same, and the part-named folders that no writer holds with all they
+// hold.
+void removeStalePartsInTree(const std::string& folder);
 
 } // namespace part_files

@@ -73,7 +73,7 @@ std::string peerAddressKey(const std::vector<uint8_t>& address)
 
 void HTTPServer::removeStaleUploads(const std::string& folder)
 {
-    part_files::removeStalePartFilesInTree(folder);
+    part_files::removeStalePartsInTree(folder);
 }
 
 bool HTTPServer::start(ZVError* error)

@@ -104,7 +104,8 @@ public:
     const std::vector<pf::Ref<HTTPConnection>>& connections() const { return m_connections; }
     // Whether a server that listens on the address announces itself.
     static bool publishesServiceForAddress(const std::string& address);
-    // Removes the upload files left below the folder (links not followed).
+    // Removes the upload files and folder copies left below the folder
+    // (links not followed).
     static void removeStaleUploads(const std::string& folder);
 
     // TCPServerDelegate

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -275,6 +276,61 @@ std::string uploadEntry(const std::string& folder)
 {
     const std::vector<std::string> found = uploadFiles(folder);
     return found.size() == 1 ? found[0] : std::string();
+}
+
+// A server killed in the middle of a folder COPY leaves the copy's hidden
+// part-named folder: the next start removes it with all it holds (a link in
+// it goes as a link, its target stays), but not one another process holds,
+// nor a user's folder of a like name; clients see neither part folder.
+TEST(WifiServeVerb, AKilledServersFolderCopyGoesAtTheNextStart)
+{
+    ZV_REQUIRE_TOOL("curl");
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root", sub = root + "/Sub";
+    const std::string left = sub + std::string("/") + part_files::kUploadPrefix + "left";
+    const std::string held = sub + std::string("/") + part_files::kUploadPrefix + "held";
+    std::filesystem::create_directories(left + "/Deep/Deeper");
+    std::filesystem::create_directories(held + "/Deep");
+    std::filesystem::create_directories(sub + "/.zv-uploads");
+    spit(dir + "/outside.txt", "outside", 0600);
+    spit(left + "/a.txt", "copied", 0600);
+    spit(left + "/Deep/Deeper/b.txt", "copied", 0600);
+    ASSERT_EQ(0, symlink((dir + "/outside.txt").c_str(), (left + "/Deep/out.txt").c_str()));
+    ASSERT_EQ(0, symlink(dir.c_str(), (left + "/up").c_str()));
+    spit(held + "/Deep/c.txt", "in flight", 0600);
+    spit(sub + "/.zv-uploads/d.txt", "user's", 0600);
+    const int holder = open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(0, flock(holder, LOCK_EX));
+
+    std::string port;
+    Reaper reaper;
+    const pid_t server = startServer(root, dir + "/port", port);
+    reaper.pids.push_back(server);
+    ASSERT_FALSE(port.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(left))) << left;
+    EXPECT_EQ("in flight", slurp(held + "/Deep/c.txt"));
+    EXPECT_EQ("user's", slurp(sub + "/.zv-uploads/d.txt"));
+    EXPECT_EQ("outside", slurp(dir + "/outside.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/port"));
+
+    const std::string url = "http://127.0.0.1:" + port + "/Sub/";
+    HostResult listing = runProgram("/usr/bin/curl", {"-s", "-X", "PROPFIND", "-H", "Depth: 1", url});
+    EXPECT_NE(std::string::npos, listing.out.find(".zv-uploads")) << listing.out;
+    EXPECT_EQ(std::string::npos, listing.out.find(part_files::kUploadPrefix)) << listing.out;
+    const std::string heldUrl = url + part_files::kUploadPrefix + "held/";
+    for (const std::vector<std::string>& ask :
+         {std::vector<std::string>{"-X", "PROPFIND", "-H", "Depth: 1", heldUrl}, {heldUrl}, {heldUrl + "Deep/c.txt"}}) {
+        std::vector<std::string> args = {"-s", "-o", "/dev/null", "-w", "%{http_code}"};
+        args.insert(args.end(), ask.begin(), ask.end());
+        EXPECT_EQ("404", runProgram("/usr/bin/curl", args).out) << ask.back();
+    }
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    reaper.pids.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(holder);
 }
 
 // A WebDAV COPY writes its copy beside the target under an upload's part
