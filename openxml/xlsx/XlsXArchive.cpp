@@ -1,6 +1,7 @@
 #include "openxml/xlsx/XlsXArchive.h"
 #include "openxml/xlsx/XlsxStrict.h"
 
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
@@ -772,11 +773,33 @@ bool XlsXArchive::readMember(const zvstring& part, std::string& text)
     return n == 0;
 }
 
+namespace {
+
+// The last row and column of a worksheet part.
+constexpr int kLastRow = 1048575;
+constexpr int kLastColumn = 16383;
+
+} // namespace
+
 void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList& relationships,
                                  const std::map<zvstring, std::string>& tables,
-                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits,
+                                 const ORX::TB_Engine::ISpreadSheet& sheet,
                                  const std::vector<XlsxNotes::TableLoss>& losses)
 {
+    const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = sheet.Features().edits;
+    // A column's formula moves as the sheet's kept formulas do: its
+    // references to lost tables and columns broken, then its cells moved
+    // by the edits of this sheet and of the other sheets it names.
+    const auto moveFormula = [&sheet, &losses](zvstring& formula) {
+        bool changed = XlsxNotes::BreakTableReferences(formula, losses);
+        std::u16string text(formula.begin(), formula.end());
+        if (ORX::TB_Engine::ShiftLinkPlace(text, sheet, kLastRow, kLastColumn))
+        {
+            formula.assign(text.begin(), text.end());
+            changed = true;
+        }
+        return changed;
+    };
     std::vector<zvstring> gone;
     for (const MsoxRelationshipPtr& r : relationships)
     {
@@ -804,7 +827,7 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
             gone.push_back(*r->getId());
             continue;
         }
-        XlsxNotes::BreakTableFormulas(text, losses);
+        XlsxNotes::MoveTableFormulas(text, moveFormula);
         if (text != read->second)
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
@@ -1466,8 +1489,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     // lose their references to the tables and columns any
                     // sheet's edits took.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
-                    if (!edits.empty() || !losses.empty())
-                        moveTableParts(p.part, kept, record->tables, edits, losses);
+                    if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet))
+                        moveTableParts(p.part, kept, record->tables, *jobs[p.job].sheet, losses);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())
                         moveNotesParts(p.part, kept, edits);

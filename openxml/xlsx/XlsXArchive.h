@@ -17,7 +17,7 @@
 
 namespace ORX {
 class ProgressUpdater;
-namespace TB_Engine { class CWorkbook; struct SheetLineEdit; }
+namespace TB_Engine { class CWorkbook; class ISpreadSheet; struct SheetLineEdit; }
 namespace XlsXFilter {
 
 class TransitionalPackage;
@@ -81,12 +81,12 @@ private:
     bool readMember(const ORX::zvstring& part, std::string& text);
     // The table parts that the sheet part's relationships name, rewritten
     // from their texts as read (tables, by relationship id) with the tables
-    // moved by the edits, their formulas' references to the tables and
-    // columns lost broken; a table the edits removed goes, with its
-    // relationship.
+    // moved by the sheet's edits, their formulas' references to the tables
+    // and columns lost broken and their cell references moved by the edits
+    // of the sheet and of the other sheets they name; a table the edits
+    // removed goes, with its relationship.
     void moveTableParts(const ORX::zvstring& sheetPart, ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
-                        const std::map<ORX::zvstring, std::string>& tables,
-                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits,
+                        const std::map<ORX::zvstring, std::string>& tables, const ORX::TB_Engine::ISpreadSheet& sheet,
                         const std::vector<XlsxNotes::TableLoss>& losses);
     // The table parts of a sheet part that goes.
     void deleteTableParts(const ORX::zvstring& sheetPart);

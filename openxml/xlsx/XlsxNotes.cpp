@@ -1019,6 +1019,11 @@ bool XlsxNotes::BreakTableFormulas(std::string& part, const std::vector<TableLos
 {
     if (losses.empty())
         return false;
+    return MoveTableFormulas(part, [&losses](zvstring& formula) { return BreakTableReferences(formula, losses); });
+}
+
+bool XlsxNotes::MoveTableFormulas(std::string& part, const std::function<bool(zvstring&)>& move)
+{
     const PartElement table = findElement(part, "table", 0, part.size());
     const PartElement columns = table.found() ? findElement(part, "tableColumns", table.close, table.end) : PartElement();
     if (!columns.found())
@@ -1034,7 +1039,7 @@ bool XlsxNotes::BreakTableFormulas(std::string& part, const std::vector<TableLos
                 continue;
             const size_t from = f.close + 1, to = part.rfind('<', f.end - 1);
             zvstring formula = attributeText(part.substr(from, to - from));
-            if (!BreakTableReferences(formula, losses))
+            if (!move(formula))
                 continue;
             std::string text;
             for (const char c : ORX::ToUtf8(formula))

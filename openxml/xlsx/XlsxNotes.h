@@ -9,6 +9,7 @@
 // (and the formulas' references to the tables they took broken).
 #include "foundation/engine/zvstring.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ public:
     // BreakTableReferences breaks them; whether any was. A part that is no
     // table stays as it is.
     static bool BreakTableFormulas(std::string& part, const std::vector<TableLoss>& losses);
+    // The formulas of a table part's columns (calculated column, totals
+    // row) each given to move, read from its escapes; one move changed is
+    // written back escaped again, the rest of the part byte for byte.
+    // Whether any changed. A part that is no table stays as it is.
+    static bool MoveTableFormulas(std::string& part, const std::function<bool(ORX::zvstring&)>& move);
 };
 
 } // namespace XlsXFilter

@@ -3,6 +3,7 @@
 // package, checked through our own reader and through openpyxl, lxml and
 // xmllint.
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -1779,6 +1780,97 @@ TEST(XlsxSave, PrefixesNamedInKeptValuesStayDeclared)
     ASSERT_EQ(0, LoadPackage(out, *back.workbook));
     SavePackage(*back.workbook, dir + "/again.xlsx", out, XlsxKind::Workbook);
     EXPECT_EQ(saved, Zip(dir + "/again.xlsx").text("xl/worksheets/sheet1.xml"));
+}
+
+} // namespace xlsx_package_test
+
+namespace xlsx_package_test {
+
+// The A1 references of a table's column formulas move on save with the
+// rows and columns inserted since the load, those to another sheet by that
+// sheet's edits, as the cells' formulas moved; the structured references
+// and the formulas' escapes stay.
+TEST(XlsxSave, TableFormulasMoveWithTheEdits)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const auto table = [&main](const std::string& ref, const std::string& calculated, const std::string& totals) {
+        const std::string filter = ref.substr(0, ref.size() - 1) + std::to_string(ref.back() - '0' - 1);
+        return "<table xmlns=\"" + main + "\" id=\"1\" name=\"Values\" displayName=\"Values\" ref=\"" + ref +
+               "\" totalsRowCount=\"1\"><autoFilter ref=\"" + filter + "\"/><tableColumns count=\"2\">"
+               "<tableColumn id=\"1\" name=\"B2\"/><tableColumn id=\"2\" name=\"b\" totalsRowFunction=\"custom\">"
+               "<calculatedColumnFormula>" + calculated + "</calculatedColumnFormula><totalsRowFormula>" + totals +
+               "</totalsRowFormula></tableColumn></tableColumns></table>";
+    };
+    const std::string calculated = "Sheet1!$F$1*Values[[#This Row],[B2]]&amp;\"&lt;F1&gt;\"";
+    const std::string totals = "SUM(F2:F9)+Sheet2!A1";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + type + "worksheet+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"" + type + "worksheet+xml\"/>"
+         "<Override PartName=\"/xl/tables/table1.xml\" ContentType=\"" + type + "table+xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>"
+                            "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+                            "<sheet name=\"Sheet2\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheetData><row r=\"1\">"
+         "<c r=\"B1\" t=\"inlineStr\"><is><t>B2</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>b</t></is></c></row>"
+         "<row r=\"2\"><c r=\"B2\"><v>1</v></c></row></sheetData>"
+         "<tableParts count=\"1\"><tablePart r:id=\"rId1\"/></tableParts></worksheet>"},
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/table\" Target=\"../tables/table1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet2.xml", "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">"
+                                     "<c r=\"A1\"><v>5</v></c></row></sheetData></worksheet>"},
+        {"xl/tables/table1.xml", table("B1:C5", calculated, totals)},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlsxtableformulas");
+    const std::string source = dir + "/source.xlsx";
+    {
+        FILE* f = std::fopen(source.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end()))) << p.first;
+        EXPECT_TRUE(zip.closeZipFile2());
+        ASSERT_EQ(0, std::fclose(f));
+    }
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int, SheetLineEdit>> edits; // sheet, edit
+        std::string moved;
+    } cases[] = {
+        {"none", {}, table("B1:C5", calculated, totals)},
+        {"rows above", {{0, {true, false, 0, 2}}},
+         table("B3:C7", "Sheet1!$F$3*Values[[#This Row],[B2]]&amp;\"&lt;F1&gt;\"", "SUM(F4:F11)+Sheet2!A1")},
+        {"a column of each sheet", {{0, {false, false, 3, 1}}, {1, {false, false, 0, 1}}},
+         table("B1:C5", "Sheet1!$G$1*Values[[#This Row],[B2]]&amp;\"&lt;F1&gt;\"", "SUM(G2:G9)+Sheet2!B1")},
+        {"rows of the other sheet", {{1, {true, true, 0, 1}}}, table("B1:C5", calculated, "SUM(F2:F9)+Sheet2!#REF!")},
+    };
+    for (const auto& k : cases)
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(source, *book.workbook)) << k.what;
+        for (const auto& e : k.edits)
+            ShiftSheetFeatures(*book.workbook->Sheet(e.first), e.second);
+        const std::string out = dir + "/saved.xlsx";
+        SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+        Zip zip(out);
+        EXPECT_EQ(k.moved, zip.text("xl/tables/table1.xml")) << k.what;
+    }
 }
 
 } // namespace xlsx_package_test

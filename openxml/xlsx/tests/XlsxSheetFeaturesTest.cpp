@@ -682,6 +682,51 @@ TEST(SheetFeaturesTranslators, LostTablesBreakTheirReferences)
     EXPECT_FALSE(XlsxNotes::BreakTableFormulas(none, {column, whole}));
 }
 
+// The A1 references of a table's column formulas move with the rows and
+// columns inserted and deleted, as the sheet's other kept formulas move
+// (ShiftLinkPlace: the sheet's own edits, then those of the other sheets
+// named), escapes read and written again; a structured reference's column
+// whose name reads as a cell stays, as do texts and other sheets' cells.
+TEST(SheetFeaturesTranslators, TableFormulasMoveTheirCells)
+{
+    const auto part = [](const std::string& calculated, const std::string& totals) {
+        return "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ref=\"B1:C9\" "
+               "displayName=\"Values\" totalsRowCount=\"1\"><tableColumns count=\"2\">"
+               "<tableColumn id=\"1\" name=\"B2\"/><tableColumn id=\"2\" name=\"b\" totalsRowFunction=\"custom\">"
+               "<calculatedColumnFormula>" + calculated + "</calculatedColumnFormula>"
+               "<totalsRowFormula>" + totals + "</totalsRowFormula></tableColumn></tableColumns></table>";
+    };
+    struct Case
+    {
+        SheetLineEdit edit;
+        std::string read, moved;
+    } cases[] = {
+        // Rows put in above the table: its cells and an absolute one move on.
+        {{true, false, 0, 2}, part("Sheet1!$F$1*2&amp;\"&lt;F1&gt;\"", "SUM(F2:F9)"),
+         part("Sheet1!$F$3*2&amp;\"&lt;F1&gt;\"", "SUM(F4:F11)")},
+        // A column put in before F; the structured reference named B2 stays.
+        {{false, false, 3, 1}, part("Values[[#This Row],[B2]]+$F$1", "SUBTOTAL(109,Values[B2])+G1"),
+         part("Values[[#This Row],[B2]]+$G$1", "SUBTOTAL(109,Values[B2])+H1")},
+        // Rows deleted through an area shrink it; a deleted cell is #REF!.
+        {{true, true, 0, 1}, part("F1*2", "SUM(F2:F9)"), part("#REF!*2", "SUM(F1:F8)")},
+        // Another sheet's cells do not move with this sheet's edits.
+        {{true, false, 0, 2}, part("Other!F1", "SUM(Other!F2:F9)"), part("Other!F1", "SUM(Other!F2:F9)")},
+    };
+    for (const Case& k : cases)
+    {
+        std::string text = k.read;
+        const auto move = [&k](ORX::zvstring& formula) {
+            std::u16string moved(formula.begin(), formula.end());
+            if (!ORX::TB_Engine::ShiftFormulaText(moved, k.edit, u"Sheet1", 1048575, 16383))
+                return false;
+            formula.assign(moved.begin(), moved.end());
+            return true;
+        };
+        EXPECT_EQ(k.read != k.moved, XlsxNotes::MoveTableFormulas(text, move)) << k.read;
+        EXPECT_EQ(k.moved, text) << k.read;
+    }
+}
+
 } // namespace xlsx_sheet_features_test
 
 namespace xlsx_sheet_features_test {
