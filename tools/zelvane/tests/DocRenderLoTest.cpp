@@ -1780,6 +1780,22 @@ const char* const kNumberedWords =
     "    for x, y, word in re.findall(r'xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([0-9]+)<', body):\n"
     "        print('%s@%d:%d:%d' % (word, page, round(float(x)), round(float(y))))\n";
 
+// The fixtures dir/NAME.fodt saved by LibreOffice as dir/doc/NAME.doc and
+// those as dir/pdf/NAME.pdf.
+HostResult docsAndPdfsOf(const std::string& dir, const std::vector<std::string>& names)
+{
+    std::vector<std::string> args = {"-c",
+                                     "import sys\n"
+                                     "sys.path.insert(0, sys.argv[1])\n"
+                                     "import zvtools\n"
+                                     "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
+                                     "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
+                                     ZV_SOURCE_DIR "/tools/testsupport", dir};
+    for (const std::string& name : names)
+        args.push_back(dir + "/" + name + ".fodt");
+    return runProgram(ZV_PYTHON, args);
+}
+
 // The first place of each paragraph number that kNumberedWords printed:
 // number to {page, x, top}.
 std::map<int, std::vector<int>> numberedInPdf(const std::string& out)
@@ -2222,14 +2238,7 @@ TEST(DocRenderLo, BalancedColumnsKeepTheSpaceAfterTheirSectionBelowTheTallest)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     const std::vector<std::string> names = {"page-columns-sections", "page-columns-sections-spaced"};
-    r = runProgram(ZV_PYTHON, {"-c",
-                               "import sys\n"
-                               "sys.path.insert(0, sys.argv[1])\n"
-                               "import zvtools\n"
-                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
-                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
-                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + names[0] + ".fodt",
-                               dir + "/" + names[1] + ".fodt"});
+    r = docsAndPdfsOf(dir, {names[0], names[1]});
     ASSERT_EQ(0, r.status) << r.err;
     for (const std::string& name : names)
     {
@@ -2418,14 +2427,7 @@ TEST(DocRenderLo, ASpaceAfterEndsWithItsColumn)
     ASSERT_EQ(0, r.status) << r.err;
     const std::vector<std::pair<std::string, size_t>> cases = {{"page-columns-sections-narrow", 10},
                                                                {"page-columns-sections-narrow-spaced", 12}};
-    r = runProgram(ZV_PYTHON, {"-c",
-                               "import sys\n"
-                               "sys.path.insert(0, sys.argv[1])\n"
-                               "import zvtools\n"
-                               "made = zvtools.convert_all(sys.argv[3:], 'doc', sys.argv[2] + '/doc')\n"
-                               "zvtools.convert_all(made, 'pdf', sys.argv[2] + '/pdf')\n",
-                               ZV_SOURCE_DIR "/tools/testsupport", dir, dir + "/" + cases[0].first + ".fodt",
-                               dir + "/" + cases[1].first + ".fodt"});
+    r = docsAndPdfsOf(dir, {cases[0].first, cases[1].first});
     ASSERT_EQ(0, r.status) << r.err;
     for (const auto& c : cases)
     {
