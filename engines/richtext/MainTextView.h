@@ -106,6 +106,9 @@ public:
     // Print layout: the main text of one page, with the pictures anchored
     // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
+    // The continuous view's anchored shapes behind (or over) the text: each
+    // one laid out by its anchor, measured from its section's margin.
+    void DrawShapesWithoutPages(ZV_iDevice& device, bool behindText);
     // The footnotes referenced on the page (its characters up to end) in the
     // room the page keeps for them at the foot of its main-text area main;
     // outer: the transformation of the page (page space).
