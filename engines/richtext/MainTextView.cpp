@@ -402,9 +402,15 @@ int MainTextView::SafeVertScroll(int dy)
 void MainTextView::SetHScroll(bool printLayout, int x)
 {
     if (printLayout)
+    {
         ScrollView(x - m_transformation.screenOffsetX, 0);
-    else
-        m_tableOffset = x;
+        return;
+    }
+    // The span's left end moves the tables right by the left limit; its
+    // right end left by the right limit.
+    const int64_t left = getTableScrollLimitLeft();
+    const int64_t at = std::min(left, int64_t(x) + left);
+    m_tableOffset = static_cast<int>(std::max<int64_t>(-int64_t(getTableScrollLimitRight()), at));
 }
 
 void MainTextView::ScrollToDocPos(unsigned pos)

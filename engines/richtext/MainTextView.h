@@ -83,6 +83,11 @@ public:
     // Scrolling (pixels; a larger vertical offset moves the text down).
     Point<kViewSpace> ScrollView(int dx, int dy);
     int SafeVertScroll(int dy);
+    // x: minus the sideways scroll position, in the span of
+    // DocumentView::GetHScrollSpanAndFocus. On pages it moves the pages;
+    // without pages the tables, whose span begins as far left as a
+    // right-to-left table reaches (so that its left part can be brought in)
+    // and ends as far right as a table wider than the view reaches.
     void SetHScroll(bool printLayout, int x);
     void ScrollToDocPos(unsigned pos);
     void ScrollToCursor();
