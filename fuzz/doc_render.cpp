@@ -1,7 +1,7 @@
 // Fuzz target: a .doc loaded through the one load entry and drawn as
 // doc-render draws it (print layout at a tenth of the scale, the first pages
 // drawn on a bitmap and not written), then its continuous view scrolled,
-// hit-tested and given a cursor. Seeds: fixtures of formats/word/tests/data.
+// drawn (not written), hit-tested and given a cursor. Seeds: fixtures of formats/word/tests/data.
 #include "engines/richtext/DocRender.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZV_RichTextViewSCAdapter& facade = flow.facade();
         const int length = static_cast<int>(size % 997);
         facade.Scroll(0, -200);
+        std::string error;
+        flow.renderView(std::string(), error);
         facade.SetCursorDocPos(static_cast<unsigned>(length), false, true);
         Point<kViewSpace> p;
         facade.DocPosToXyPos_MainText(length, p);

@@ -154,6 +154,12 @@ bool DocRenderer::renderPage(int index, const std::string& path, std::string& er
     return drawInto(width, height, path, error);
 }
 
+bool DocRenderer::renderView(const std::string& path, std::string& error)
+{
+    const Rectangle<kViewSpace>& area = m_facade->documentView().view_rect();
+    return drawInto(std::max(1, area.Width()), std::max(1, area.Height()), path, error);
+}
+
 bool DocRenderer::renderPages(const std::string& outDir, std::vector<std::string>& written, std::string& error)
 {
     m_facade->documentView().paginate();

@@ -49,6 +49,9 @@ public:
     // Page index (print layout) drawn and written to path (not written when
     // path is empty); false with a reason when it cannot be.
     bool renderPage(int index, const std::string& path, std::string& error);
+    // The view where it stands (the continuous view's screen, as scrolled)
+    // drawn and written to path (not written when path is empty).
+    bool renderView(const std::string& path, std::string& error);
     // The size in pixels of page i (print layout); false past the last page.
     bool pageSize(int index, int& width, int& height) const;
     int pageCount() const;

@@ -247,15 +247,18 @@ void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_Rich
 void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_RichTextPage& page,
                                                const ZV_Transformation& outer,
                                                const std::vector<ZV_ShapeAnchor>& anchors, int first, int end,
-                                               bool behindText)
+                                               bool behindText, bool paged)
 {
     if (anchors.empty())
         return;
     const Rectangle<kPageSpace> margins = page.pageProperties().GetMainTextDrawAreaRectangle();
-    for (const ZV_ShapeAnchor& anchor : anchors)
+    for (const ZV_ShapeAnchor& given : anchors)
     {
-        if (anchor.behindText != behindText || anchor.position < first || anchor.position >= end)
+        if (given.behindText != behindText || given.position < first || given.position >= end)
             continue;
+        ZV_ShapeAnchor anchor = given;
+        if (!paged)
+            placeWithoutPage(anchor, margins.left);
         // The origin the anchor measures from, in page space; a
         // character's, line's or paragraph's place is where the page shows
         // it (the margin when it is not laid out).
@@ -265,39 +268,49 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         int dy = 0;
         // A shape anchored in a table cell keeps to the page across.
         bool keepOnPage = false;
+        // Without pages: in a table the shape moves with the table's
+        // sideways scroll, elsewhere it keeps within the view's width.
+        bool inCell = false;
         const bool atLine = anchor.vertical != ZV_ShapeAnchor::kMargin && anchor.vertical != ZV_ShapeAnchor::kPage;
-        if (atLine || anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ||
+        ZV_RichTextLayoutSegment* leaf = nullptr;
+        if (!paged || atLine || anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ||
             anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph)
-            if (ZV_RichTextLayoutSegment* leaf = m_layout->workingSet().findByCharPos(anchor.position).get())
+            leaf = m_layout->workingSet().findByCharPos(anchor.position).get();
+        // The view without pages shows only what is laid out, its shapes
+        // by their anchors.
+        if (!paged && !leaf)
+            continue;
+        if (leaf)
+        {
+            ZV_RichTextLayoutSegment* paragraph = leaf->parent();
+            while (paragraph && !ZV_RichTextLayoutSegmentTypeCast(paragraph).get<ZV_RichTextParagraph>())
+                paragraph = paragraph->parent();
+            inCell = paragraph && paragraph->parent() &&
+                     ZV_RichTextLayoutSegmentTypeCast(paragraph->parent()).get<ZV_RichTextTableCell>();
+            // In a table cell the column a shape measures from is the
+            // cell's text (the cell grew to hold it), as LibreOffice
+            // places the pictures Word lays out in their cells.
+            if (anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph && inCell)
             {
-                ZV_RichTextLayoutSegment* paragraph = leaf->parent();
-                while (paragraph && !ZV_RichTextLayoutSegmentTypeCast(paragraph).get<ZV_RichTextParagraph>())
-                    paragraph = paragraph->parent();
-                // In a table cell the column a shape measures from is the
-                // cell's text (the cell grew to hold it), as LibreOffice
-                // places the pictures Word lays out in their cells.
-                if (anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph && paragraph && paragraph->parent() &&
-                    ZV_RichTextLayoutSegmentTypeCast(paragraph->parent()).get<ZV_RichTextTableCell>())
-                {
-                    dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
-                    keepOnPage = true;
-                }
-                if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
-                {
-                    int at = leaf->TopLeftAbsX();
-                    unsigned into = 0;
-                    const int offset = anchor.position - leaf->GetAbsBegCharPos();
-                    if (leaf->isLeaf() && offset > 0 &&
-                        static_cast<ZV_RichTextLeafRectangle*>(leaf)->GetScreenPosition(static_cast<unsigned>(offset),
-                                                                                       into))
-                        at += static_cast<int>(into);
-                    dx = convertToView(Point<kLayoutSpace>(at, 0)).x - outer.toScreenX(x);
-                }
-                ZV_RichTextLayoutSegment* around =
-                    anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraph : leaf->parent();
-                if (around && atLine)
-                    dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
+                dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
+                keepOnPage = paged;
             }
+            if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
+            {
+                int at = leaf->TopLeftAbsX();
+                unsigned into = 0;
+                const int offset = anchor.position - leaf->GetAbsBegCharPos();
+                if (leaf->isLeaf() && offset > 0 &&
+                    static_cast<ZV_RichTextLeafRectangle*>(leaf)->GetScreenPosition(static_cast<unsigned>(offset),
+                                                                                   into))
+                    at += static_cast<int>(into);
+                dx = convertToView(Point<kLayoutSpace>(at, 0)).x - outer.toScreenX(x);
+            }
+            ZV_RichTextLayoutSegment* around =
+                anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraph : leaf->parent();
+            if (around && atLine)
+                dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
+        }
         const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
         const int64_t top = int64_t(y) + anchor.top, bottom = int64_t(y) + anchor.bottom;
         Rectangle<kViewSpace> target =
@@ -306,6 +319,24 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
                 .shift(dx, dy);
         if (target.Width() <= 0 || target.Height() <= 0)
             continue;
+        if (!paged && inCell)
+        {
+            target = target.shift(m_tableOffset, 0);
+            dx += m_tableOffset;
+        }
+        else if (!paged)
+        {
+            // Past the view's right edge it comes back in, never past
+            // its left edge.
+            const Rectangle<kViewSpace>& view = view_rect();
+            int shift = 0;
+            if (target.right > view.right)
+                shift = view.right - target.right;
+            if (target.left + shift < view.left)
+                shift = view.left - target.left;
+            target = target.shift(shift, 0);
+            dx += shift;
+        }
         if (keepOnPage)
         {
             const int pageRight = outer.toScreenX(static_cast<int>(page.pageProperties().PageWidth()));
@@ -321,6 +352,25 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         // A text box's text over its shape.
         if (anchor.textDocument)
             DrawTextBox(device, page, outer, anchor, left, top, right, bottom, dx, dy);
+    }
+}
+
+void DocSubComponentView::placeWithoutPage(ZV_ShapeAnchor& anchor, int marginLeft)
+{
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::max<int64_t>(-0x3FFFFFFF, std::min<int64_t>(v, 0x3FFFFFFF)));
+    };
+    if (anchor.vertical == ZV_ShapeAnchor::kMargin || anchor.vertical == ZV_ShapeAnchor::kPage)
+    {
+        anchor.bottom = clamp(int64_t(anchor.bottom) - anchor.top);
+        anchor.top = 0;
+        anchor.vertical = ZV_ShapeAnchor::kColumnOrParagraph;
+    }
+    if (anchor.horizontal == ZV_ShapeAnchor::kPage)
+    {
+        anchor.left = clamp(int64_t(anchor.left) - marginLeft);
+        anchor.right = clamp(int64_t(anchor.right) - marginLeft);
+        anchor.horizontal = ZV_ShapeAnchor::kMargin;
     }
 }
 

@@ -115,9 +115,18 @@ protected:
     // Draws the pictures anchored at the positions [first, end) of this
     // view's text that lie behind the text (or over it) onto the page: page
     // space goes through outer, the laid-out paragraphs through the view's
-    // own conversion. Text does not flow around them.
+    // own conversion. Text does not flow around them. Without paged, the
+    // view has no pages (the continuous view): page stands for the anchor's
+    // section, each shape laid out stands by its anchor (placeWithoutPage)
+    // and within the view's width, or moves with its table's scroll.
     void DrawAnchoredPictures(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
-                              const std::vector<ZV_ShapeAnchor>& anchors, int first, int end, bool behindText);
+                              const std::vector<ZV_ShapeAnchor>& anchors, int first, int end, bool behindText,
+                              bool paged = true);
+    // Where a shape goes in a view without pages: one placed down the page
+    // or its margin stands at its anchor paragraph's top, one placed across
+    // the page keeps its place beside the text (measured from the margin
+    // marginLeft twips in); the rest as on the page.
+    static void placeWithoutPage(ZV_ShapeAnchor& anchor, int marginLeft);
     // One anchored shape's picture into target, cropped by crop (fractions
     // of each side); the picture is deleted.
     void DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target,

@@ -13,6 +13,7 @@
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextTable.h"
+#include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
@@ -401,9 +402,15 @@ int MainTextView::SafeVertScroll(int dy)
 void MainTextView::SetHScroll(bool printLayout, int x)
 {
     if (printLayout)
+    {
         ScrollView(x - m_transformation.screenOffsetX, 0);
-    else
-        m_tableOffset = x;
+        return;
+    }
+    // The span's left end moves the tables right by the left limit; its
+    // right end left by the right limit.
+    const int64_t left = getTableScrollLimitLeft();
+    const int64_t at = std::min(left, int64_t(x) + left);
+    m_tableOffset = static_cast<int>(std::max<int64_t>(-int64_t(getTableScrollLimitRight()), at));
 }
 
 void MainTextView::ScrollToDocPos(unsigned pos)
@@ -671,10 +678,36 @@ void MainTextView::DrawNormal(ZV_iDevice& device)
             updateOnScreenCursorPosition();
         m_pendingTarget = -1;
     }
+    DrawShapesWithoutPages(device, true);
     SegmentDrawVisitor visitor(device, *this, false, view_rect(), false);
     m_layout->DrawFast(visitor);
+    DrawShapesWithoutPages(device, false);
     if (IsEditMode())
         drawCaret(device, false);
+}
+
+void MainTextView::DrawShapesWithoutPages(ZV_iDevice& device, bool behindText)
+{
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_provider.GetShapeAnchors(anchors);
+    const ZV_RichTextDocWorkingSet& set = m_layout->workingSet();
+    for (const ZV_ShapeAnchor& anchor : anchors)
+    {
+        if (anchor.behindText != behindText || !set.contains_pos(anchor.position))
+            continue;
+        // The anchor's section gives the margin the shape measures from
+        // (the text's left edge in this view) and the page its text box's
+        // fields show.
+        ZV_SectionProperties section;
+        m_adapter.GetSectionProperties(anchor.position, section);
+        ZV_RichTextPage page(nullptr, anchor.position, 0, 0,
+                             static_cast<unsigned>(std::max(0, m_adapter.GetSectionNumber(anchor.position))));
+        page.pageProperties() = section.pageProperties;
+        ZV_Transformation outer = m_transformation;
+        outer.twipsOffsetX -= section.pageProperties.GetMainTextDrawAreaRectangle().left;
+        DrawAnchoredPictures(device, page, outer, std::vector<ZV_ShapeAnchor>(1, anchor), anchor.position,
+                             anchor.position + 1, behindText, false);
+    }
 }
 
 void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt)

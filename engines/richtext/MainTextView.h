@@ -83,6 +83,11 @@ public:
     // Scrolling (pixels; a larger vertical offset moves the text down).
     Point<kViewSpace> ScrollView(int dx, int dy);
     int SafeVertScroll(int dy);
+    // x: minus the sideways scroll position, in the span of
+    // DocumentView::GetHScrollSpanAndFocus. On pages it moves the pages;
+    // without pages the tables, whose span begins as far left as a
+    // right-to-left table reaches (so that its left part can be brought in)
+    // and ends as far right as a table wider than the view reaches.
     void SetHScroll(bool printLayout, int x);
     void ScrollToDocPos(unsigned pos);
     void ScrollToCursor();
@@ -106,6 +111,9 @@ public:
     // Print layout: the main text of one page, with the pictures anchored
     // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
+    // The continuous view's anchored shapes behind (or over) the text: each
+    // one laid out by its anchor, measured from its section's margin.
+    void DrawShapesWithoutPages(ZV_iDevice& device, bool behindText);
     // The footnotes referenced on the page (its characters up to end) in the
     // room the page keeps for them at the foot of its main-text area main;
     // outer: the transformation of the page (page space).

@@ -342,11 +342,11 @@ void ZV_RichTextTable::close()
     else if (!pageLayout && m_level == 1 && m_x < start + kContinuousRoom)
     {
         // The continuous view shows nothing left of the text's edge and
-        // scrolls a table only leftward: a table whose first cell's edge
-        // (its left border) stands left of the room the view keeps (a
-        // python-docx table's cell margin before the text's edge) moves
-        // right to that room, so its left line stays in view. An indented
-        // table keeps its place.
+        // scrolls a left-to-right table only leftward: a table whose first
+        // cell's edge (its left border) stands left of the room the view
+        // keeps (a python-docx table's cell margin before the text's edge)
+        // moves right to that room, so its left line stays in view. An
+        // indented table keeps its place.
         m_x = start + kContinuousRoom;
     }
 }

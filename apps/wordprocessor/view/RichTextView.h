@@ -220,6 +220,9 @@ public:
     pf::View* viewForZoomingInScrollView(pf::ScrollView&) override { return m_zoomingView.get(); }
     void resetTransparentScroll();
     void scrollWithOffset(pg::Point offset);
+    // The transparent scroll view's sideways offset set where the document
+    // view stands in its span (focus), without moving the document.
+    void followHorizontalFocus(int focus);
     const pf::Ref<CustomScrollView>& transparentScroll() const { return m_transparentScroll; }
     // Touches reach the view through the transparent scroll view: taps
     // (the caret after 0.4 s, a word, a paragraph), marker drags and

@@ -59,13 +59,16 @@ void RichTextView::drawRect(const pg::Rect&)
         if (m_transparentScroll && double(span) > f.w && m_transparentScroll->contentSize().w != double(span + 4))
         {
             const pf::Weak<RichTextView> weak = self();
-            pf::RunLoop::main().perform([weak, span] {
+            pf::RunLoop::main().perform([weak, span, focus] {
                 const pf::Ref<RichTextView> view = weak.lock();
                 if (!view || !view->m_transparentScroll || view->m_zoomingState)
                     return;
                 const pf::Size size = view->m_transparentScroll->contentSize();
                 if (size.w != double(span + 4))
+                {
                     view->m_transparentScroll->setContentSize(pf::Size{double(span + 4), size.h});
+                    view->followHorizontalFocus(focus);
+                }
             });
         }
     }
@@ -252,12 +255,37 @@ void RichTextView::resetTransparentScroll()
 {
     if (!m_transparentScroll)
         return;
-    m_prevTransparentOffset = pg::Point{m_transparentScroll->contentOffset().x, m_transparentScroll->contentSize().h * 0.5};
+    // Across, back where the document view stands: a fling's glide past
+    // the lift moves the scroll view alone, and the next drag starts from
+    // the tables' place, every part of them within its reach.
+    double x = m_transparentScroll->contentOffset().x;
+    if (m_facade && tryLock())
+    {
+        int span = 0, focus = 0;
+        m_facade->GetHScrollSpanAndFocus(span, focus);
+        if (double(span + 4) == m_transparentScroll->contentSize().w)
+            x = focus;
+        unlock();
+    }
+    m_prevTransparentOffset = pg::Point{x, m_transparentScroll->contentSize().h * 0.5};
     m_transparentScroll->setContentOffset(m_prevTransparentOffset);
     if (m_scrollIndicator)
         m_scrollIndicator->hide();
     if (m_horisontalScrollIndicator)
         m_horisontalScrollIndicator->hide();
+}
+
+void RichTextView::followHorizontalFocus(int focus)
+{
+    if (!m_transparentScroll)
+        return;
+    const pg::Point at = m_transparentScroll->contentOffset();
+    if (at.x == double(focus))
+        return;
+    // The offset the next scroll is measured from moves first: the move
+    // is no drag to follow.
+    m_prevTransparentOffset.x = double(focus);
+    m_transparentScroll->setContentOffset(pg::Point{double(focus), at.y});
 }
 
 void RichTextView::scrollWithOffset(pg::Point offset)
@@ -284,6 +312,10 @@ void RichTextView::scrollWithOffset(pg::Point offset)
     int span = 0, focus = 0;
     m_facade->GetHScrollSpanAndFocus(span, focus);
     m_transparentScroll->setContentSize(pf::Size{double(span + 4), m_transparentScroll->contentSize().h});
+    // A right-to-left table's span begins left of the view: the scroll
+    // view stands where the tables stand in it, so that a drag either way
+    // reaches every part of them.
+    followHorizontalFocus(focus);
     const RTEngine::Point<RTEngine::kViewSpace> moved = m_facade->Scroll(0, -static_cast<int>(offset.y));
     if (moved.x != 0 || moved.y != 0)
     {

@@ -432,4 +432,63 @@ TEST(DocRender, PagesAfterEditsEqualAFullLayout)
     doc->RemoveDocumentObserver(&observer);
 }
 
+
+// The continuous view's sideways scroll reaches every part of a right-to-left
+// table wider than the view: the table opens with its first cell at the
+// view's right edge and the rest of it left of the view; the span's left end
+// brings its left edge (its last cell) in, the right end takes it back.
+// Before, the scroll moved tables only leftward from where they opened.
+TEST(DocRender, SidewaysScrollReachesEveryPartOfARightToLeftTable)
+{
+    pinRenderFonts();
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+        ORX::WrdFilter::DocLoad(ZV_SOURCE_DIR "/apps/wordprocessor/view/tests/data/wptablertl.doc");
+    ASSERT_TRUE(doc);
+    // The left edge of each cell's first word drawn ("First", "Second",
+    // "Third"; the right-to-left table puts them right to left).
+    std::map<std::string, int> lefts;
+    DocRenderOptions options;
+    options.continuous = true;
+    options.textSink = [&lefts](int, const std::string& text, int left, int) {
+        lefts.emplace(text.substr(0, text.find(' ')), left);
+    };
+    DocRenderer view(*doc, options);
+    ZV_RichTextViewSCAdapter& facade = view.facade();
+    const int width = 320;
+    facade.SetDrawingArea(Rectangle<kViewSpace>(0, 0, width, 416));
+    facade.Update_DrawAreaChanged();
+    auto draw = [&]() {
+        lefts.clear();
+        std::string error;
+        EXPECT_TRUE(view.renderView(std::string(), error)) << error;
+        return lefts;
+    };
+    const std::map<std::string, int> opened = draw();
+    ASSERT_TRUE(opened.count("First"));
+    EXPECT_GT(opened.at("First"), width / 2);
+    // Left of the view (not drawn at all, or drawn outside it).
+    EXPECT_TRUE(!opened.count("Third") || opened.at("Third") < 0);
+    // The view stands at the span's right end.
+    int span = 0, focus = 0;
+    facade.GetHScrollSpanAndFocus(span, focus);
+    EXPECT_GT(span, width);
+    EXPECT_EQ(span - width, focus);
+
+    // Minus the scroll position: the span's left end.
+    facade.SetHScroll(0);
+    const std::map<std::string, int> leftEnd = draw();
+    ASSERT_TRUE(leftEnd.count("Third"));
+    EXPECT_GE(leftEnd.at("Third"), 0);
+    EXPECT_LT(leftEnd.at("Third"), 40);
+    facade.GetHScrollSpanAndFocus(span, focus);
+    EXPECT_EQ(0, focus);
+    // Past either end it stops there.
+    facade.SetHScroll(1000);
+    EXPECT_EQ(leftEnd, draw());
+    facade.SetHScroll(-(span - width));
+    EXPECT_EQ(opened, draw());
+    facade.SetHScroll(-100000);
+    EXPECT_EQ(opened, draw());
+}
+
 } // namespace doc_render_test

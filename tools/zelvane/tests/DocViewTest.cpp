@@ -241,6 +241,103 @@ TEST(DocView, PicturesMatchTheirReferences)
     }
 }
 
+// The words drawn on the first picture (doc-render --text lines
+// "text PAGE X Y "WORD ...""), by their first word.
+std::map<std::string, std::pair<int, int>> firstWords(const std::string& out)
+{
+    std::map<std::string, std::pair<int, int>> words;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int page = 0, x = 0, y = 0;
+        char word[32] = {};
+        if (std::sscanf(line.c_str(), "text %d %d %d \"%31[A-Za-z]", &page, &x, &y, word) == 4 && page == 1)
+            words.emplace(word, std::make_pair(x, y));
+    }
+    return words;
+}
+
+// The continuous view (no pages) draws a .doc's floating text boxes: each
+// with its fill, outline and text where the page puts it beside the text,
+// measured from its anchor paragraph; one the view is too narrow for comes
+// back inside its right edge. Pictures placed on the page stand at their
+// anchor paragraph's top, as far across from the text's edge as on the
+// page. Before, the view drew none of them.
+TEST(DocView, FloatingShapesStandByTheirAnchorsInTheContinuousView)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-floating");
+    // Three boxes of one line each below the paragraph "Anchor of the
+    // boxes.": "Hotel" white with a thin black line, "India" yellow with a
+    // red line 3 points wide, "Juliet" with neither.
+    const std::string boxes = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpboxlook.doc";
+    const HostResult paged = runHost({"doc-render", boxes, dir + "/pages", "--text"});
+    const HostResult flowing = runHost({"doc-render", boxes, dir + "/view", "--continuous", "--text"});
+    ASSERT_EQ(0, paged.status) << paged.err;
+    ASSERT_EQ(0, flowing.status) << flowing.err;
+    const auto onPage = firstWords(paged.out), inView = firstWords(flowing.out);
+    ASSERT_TRUE(onPage.count("Anchor") && inView.count("Anchor")) << flowing.out;
+    for (const char* word : {"Hotel", "India", "Juliet"})
+    {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(onPage.count(word)) << paged.out;
+        ASSERT_TRUE(inView.count(word)) << flowing.out;
+        EXPECT_NEAR(onPage.at(word).first - onPage.at("Anchor").first,
+                    inView.at(word).first - inView.at("Anchor").first, 1);
+        EXPECT_NEAR(onPage.at(word).second - onPage.at("Anchor").second,
+                    inView.at(word).second - inView.at("Anchor").second, 1);
+    }
+    pg::ImageRef view = readPng(dir + "/view/page-1.png");
+    ASSERT_TRUE(view);
+    // At one pixel a point: each box's text stands 7 points right of its
+    // left edge and 14 below its top.
+    const auto colour = [&view](int x, int y) { return view->pixel(x, y) & 0xFFFFFF; };
+    const std::pair<int, int> hotel = inView.at("Hotel"), india = inView.at("India"), juliet = inView.at("Juliet");
+    EXPECT_EQ(0xFFFF00u, colour(india.first - 3, india.second + 20)) << "the yellow fill";
+    EXPECT_EQ(0xFF0000u, colour(india.first - 8, india.second + 20)) << "the red line";
+    EXPECT_TRUE(darkIn(*view, hotel.first - 8, hotel.second + 10, 2, 20)) << "the black line";
+    EXPECT_EQ(0xFFFFFFu, colour(hotel.first - 3, hotel.second + 20)) << "the white fill";
+    EXPECT_FALSE(darkIn(*view, juliet.first - 12, juliet.second - 12, 10, 40)) << "no line";
+
+    // The phone's view, narrower than the page's text: the yellow box's
+    // red line stands on the view's last column, its fill inside.
+    const HostResult phone = runHost({"doc-view", boxes, dir + "/phone.png", "--text"});
+    ASSERT_EQ(0, phone.status) << phone.err;
+    pg::ImageRef narrow = readPng(dir + "/phone.png");
+    ASSERT_TRUE(narrow);
+    int india_line = 0;
+    {
+        std::istringstream lines(phone.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"India") != std::string::npos)
+                std::sscanf(line.c_str(), "line %d", &india_line);
+    }
+    ASSERT_GT(india_line, 0) << phone.out;
+    const int width = narrow->width();
+    EXPECT_EQ(0xFFFF0000u, narrow->pixel(width - 1, india_line)) << phone.out;
+    EXPECT_EQ(0xFFFFFF00u, narrow->pixel(width - 8, india_line + 10)) << phone.out;
+
+    // Pictures placed on the page (a .doc of the page fixtures): the one
+    // at the foot of the page and the one at its top right, both anchored
+    // in the first paragraph, stand at its top, as far from the text's
+    // edge as on the page (its margin an inch).
+    const std::string anchors = ZV_SOURCE_DIR "/fuzz/seeds/doc_paginate/page-anchors.doc";
+    const HostResult placed = runHost({"doc-render", anchors, dir + "/anchors", "--continuous"});
+    ASSERT_EQ(0, placed.status) << placed.err;
+    pg::ImageRef pictures = readPng(dir + "/anchors/page-1.png");
+    ASSERT_TRUE(pictures);
+    const auto saturated = [&pictures](int x, int y) {
+        const uint32_t p = pictures->pixel(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+    };
+    // 2160 and 10944 twips from the page's left edge, less the margin.
+    EXPECT_TRUE(saturated(2160 / 20 - 72 + 3, 3));
+    EXPECT_TRUE(saturated(10944 / 20 - 72 - 3, 3));
+    EXPECT_FALSE(saturated(2160 / 20 - 72 - 3, 3));
+    EXPECT_FALSE(saturated(10944 / 20 - 72 + 3, 3));
+}
+
 // Folds runs of white space into one space and trims both ends.
 std::string folded(const std::string& line)
 {
