@@ -1,6 +1,7 @@
 #include "openxml/docx/pictures/PictureGenerators.h"
 
 #include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -9,12 +10,21 @@
 #include "formats/officeart/EshBlip.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/ParsingState.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/zip/ZipLimits.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/export/FieldGenerators.h"
+#include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/ZavoArchive.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
+#include "openxml/wordprocessingml/WmlWriters.h"
 
 #include <algorithm>
 #include <string>
@@ -208,6 +218,221 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
     if (!picture)
         return nullptr;
     return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds));
+}
+
+namespace {
+
+const char kOutWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+
+// Records the document element of a part whole, with its name.
+class ElementRecorder : public OfficeOpenXML::Builder
+{
+public:
+    explicit ElementRecorder(XmlNode& node) : m_node(node) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+
+private:
+    XmlNode& m_node;
+};
+
+class RecordingRoot : public OfficeOpenXML::ParsingState
+{
+public:
+    explicit RecordingRoot(NamedNode& out) : ParsingState(nullptr, nullptr), m_out(out) {}
+    void Initialize(const XmlName&, const OfficeOpenXML::AttributeList&) override {}
+    void StartElement(const XmlName& name, const OfficeOpenXML::AttributeList& attributes) override
+    {
+        if (m_done)
+        {
+            changeToSkipState(name, attributes);
+            return;
+        }
+        m_done = true;
+        m_out.first = name;
+        changeState(new ElementRecorder(m_out.second), *this, name, attributes, nullptr, nullptr);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    NamedNode& m_out;
+    bool m_done = false;
+};
+
+// The paragraphs [start, end) of story 0 of the text box's document as the
+// body writes them, inside a w:txbxContent: written as a header part would
+// be and read back whole.
+bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t start, uint32_t end, NamedNode& out)
+{
+    SC_Story& story = box.MainTextStory();
+    const std::map<uint32_t, const SC_OpaqueRun*> placeholders = FindPlaceholders(story);
+    StoryContent content = CollectStoryContent(story);
+    const TextFieldMarks fields = FindTextFieldMarks(story);
+    ExportContext context{&box, &story, outer.newDocument, nullptr, outer.notes, &placeholders, &content};
+    context.textFields = &fields;
+    context.styleIds = outer.styleIds;
+    std::string xml;
+    {
+        OfficeOpenXML::ExtendedSyOutputHandler handler(xml);
+        ZavO::WML::hdr_Writer writer(NewHeaderGenerator(context, start, end));
+        writer.Write(handler);
+        handler.Flush();
+    }
+    NamedNode part;
+    OfficeOpenXML::ReadXmlPart(new OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), new RecordingRoot(part));
+    if (part.second.Children().empty())
+        return false;
+    out = NamedNode(DrawingName(kOutWml, "txbxContent", "w"), XmlNode());
+    out.second.Children() = std::move(part.second.Children());
+    return true;
+}
+
+// An EMU count of twips.
+ORX::zvstring Emus(int64_t twips)
+{
+    return DrawingText(twips * 635);
+}
+
+// A solid fill of the colour 0xRRGGBB.
+void AddSolidFill(XmlNode& parent, int32_t colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
+    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
+                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
+}
+
+} // namespace
+
+ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
+{
+    const WordShapeAddress* data = nullptr;
+    for (SC_BaseRunList::iterator it = context.story->OpaqueList().begin();
+         it != context.story->OpaqueList().end() && !data; ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() == offset && run.DataTypeId() == eOpaqueDocShapeAnchor)
+            data = dynamic_cast<const WordShapeAddress*>(run.Data());
+    }
+    const WrdFileShapeAddress* address = data ? data->GetSchemaAddress() : nullptr;
+    const SC_NoteTextRange text = data ? data->TextBoxRange() : SC_NoteTextRange();
+    if (!address || !text.document || text.end <= text.start)
+        return nullptr;
+    // A rectangle turned inside out, or beyond any page, has no place
+    // (sides up to 22 inches, edges within 44 inches of the origin).
+    const int64_t kFar = 63360;
+    if (address->right <= address->left || address->bottom <= address->top || address->left < -kFar ||
+        address->top < -kFar || address->right > kFar || address->bottom > kFar ||
+        int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
+        return nullptr;
+    NamedNode content;
+    if (!TextBoxContent(context, *text.document, text.start, text.end, content))
+        return nullptr;
+
+    // What each edge is measured from: the anchor's relations, the shape's
+    // own (0 to 3) winning over them.
+    int32_t horizontal = address->horizontalRelation <= 2 ? int32_t(address->horizontalRelation) : 0;
+    int32_t vertical = address->verticalRelation <= 2 ? int32_t(address->verticalRelation) : 0;
+    int32_t insets[4];
+    SC_PictureAccessor::DefaultTextInsets(insets);
+    SC_PictureAccessor::ShapeLook look;
+    SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
+    if (access)
+    {
+        int32_t h = -1, v = -1;
+        access->readShapeRelations(address->shapeId, h, v);
+        if (h >= 0 && h <= 3)
+            horizontal = h;
+        if (v >= 0 && v <= 3)
+            vertical = v;
+        access->readShapeTextInsets(address->shapeId, insets);
+        look = access->readShapeLook(address->shapeId);
+    }
+    static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
+    static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
+    const int64_t width = int64_t(address->right) - address->left, height = int64_t(address->bottom) - address->top;
+    const uint32_t id = ++context.drawingIds;
+
+    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
+    XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
+    // Text keeps 0.125 inch beside the shape and none above or below it.
+    SetAttribute(frame, "distT", ORX::zvstring(L"0"));
+    SetAttribute(frame, "distB", ORX::zvstring(L"0"));
+    SetAttribute(frame, "distL", ORX::zvstring(L"114300"));
+    SetAttribute(frame, "distR", ORX::zvstring(L"114300"));
+    SetAttribute(frame, "simplePos", ORX::zvstring(L"0"));
+    SetAttribute(frame, "relativeHeight", DrawingText(int64_t(id) * 1024));
+    SetAttribute(frame, "behindDoc", ORX::zvstring(address->belowText ? L"1" : L"0"));
+    SetAttribute(frame, "locked", ORX::zvstring(address->anchorLock ? L"1" : L"0"));
+    SetAttribute(frame, "layoutInCell", ORX::zvstring(L"1"));
+    SetAttribute(frame, "allowOverlap", ORX::zvstring(L"1"));
+    XmlNode& simple = AddElement(frame, kOutWp, "simplePos", "wp");
+    SetAttribute(simple, "x", ORX::zvstring(L"0"));
+    SetAttribute(simple, "y", ORX::zvstring(L"0"));
+    XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
+    SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
+    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(address->left);
+    XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
+    SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
+    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(address->top);
+    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
+    SetAttribute(extent, "cx", Emus(width));
+    SetAttribute(extent, "cy", Emus(height));
+    XmlNode& effect = AddElement(frame, kOutWp, "effectExtent", "wp");
+    for (const char* side : {"l", "t", "r", "b"})
+        SetAttribute(effect, side, ORX::zvstring(L"0"));
+    // The wrapping: 1 above and below, 3 none (in front of or behind the
+    // text), any other around the shape's rectangle on the sides it names.
+    if (address->wrapMode == 1)
+        AddElement(frame, kOutWp, "wrapTopAndBottom", "wp");
+    else if (address->wrapMode == 3)
+        AddElement(frame, kOutWp, "wrapNone", "wp");
+    else
+    {
+        static const wchar_t* const kSides[] = {L"bothSides", L"left", L"right", L"largest"};
+        SetAttribute(AddElement(frame, kOutWp, "wrapSquare", "wp"), "wrapText",
+                     ORX::zvstring(kSides[address->wrapKind & 3]));
+    }
+    XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
+    SetAttribute(properties, "id", DrawingText(id));
+    SetAttribute(properties, "name", ORX::zvstring(L"Text Box ") + DrawingText(id));
+    AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
+    XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
+    SetAttribute(graphic, "uri", ORX::zvstring(L"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
+    XmlNode& shape = AddElement(graphic, kOutWps, "wsp", "wps");
+    SetAttribute(AddElement(shape, kOutWps, "cNvSpPr", "wps"), "txBox", ORX::zvstring(L"1"));
+    XmlNode& shapeProperties = AddElement(shape, kOutWps, "spPr", "wps");
+    XmlNode& transform = AddElement(shapeProperties, kOutA, "xfrm", "a");
+    XmlNode& origin = AddElement(transform, kOutA, "off", "a");
+    SetAttribute(origin, "x", ORX::zvstring(L"0"));
+    SetAttribute(origin, "y", ORX::zvstring(L"0"));
+    XmlNode& size = AddElement(transform, kOutA, "ext", "a");
+    SetAttribute(size, "cx", Emus(width));
+    SetAttribute(size, "cy", Emus(height));
+    XmlNode& geometry = AddElement(shapeProperties, kOutA, "prstGeom", "a");
+    SetAttribute(geometry, "prst", ORX::zvstring(L"rect"));
+    AddElement(geometry, kOutA, "avLst", "a");
+    if (look.fill >= 0)
+        AddSolidFill(shapeProperties, look.fill);
+    else
+        AddElement(shapeProperties, kOutA, "noFill", "a");
+    XmlNode& line = AddElement(shapeProperties, kOutA, "ln", "a");
+    if (look.line >= 0)
+    {
+        if (look.lineWidth > 0)
+            SetAttribute(line, "w", DrawingText(look.lineWidth));
+        AddSolidFill(line, look.line);
+    }
+    else
+        AddElement(line, kOutA, "noFill", "a");
+    AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(std::move(content));
+    XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
+    static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
+    for (int i = 0; i < 4; ++i)
+        SetAttribute(body, kInsets[i], Emus(insets[i]));
+    SetAttribute(body, "anchor", ORX::zvstring(L"t"));
+    AddElement(body, kOutA, "noAutofit", "a");
+    return new NewDrawingChoice(std::move(drawing));
 }
 
 uint32_t LargestDrawingId(SC_Story& story)

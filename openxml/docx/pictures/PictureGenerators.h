@@ -22,6 +22,13 @@ namespace ZavOFilter {
 // or null when the package writes none there.
 ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& context, uint32_t offset);
 
+// The w:drawing of the .doc shape anchor character (8) at offset of the
+// context's story: a text box read with its shape, written as a floating
+// wps:wsp at the shape's place, size and wrapping with its fill, outline,
+// insets and paragraphs; null when the shape there is none the package
+// writes.
+ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset);
+
 // A new w:drawing holding an inline picture of the picture's shown size,
 // crop and outline, naming the picture part by the relationship id, with id
 // as its drawing id.

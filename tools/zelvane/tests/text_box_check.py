@@ -18,6 +18,13 @@ left edge and its baseline, points from the page's top-left corner; ours
 header's first line on page 1, joined by '_'), after LibreOffice has saved both
 as .doc files and converted them (and WORKDIR/edited.doc, header.doc edited
 and saved by the host, where there is one) into WORKDIR/lo.
+text_box_check.py docx WORKDIR NAME... compares, for each NAME.doc, LibreOffice's
+PDF of it (WORKDIR/lo/NAME.pdf) with its PDF of the .docx the host saved from
+it (WORKDIR/lo-docx/NAME.pdf): one line per word of page 1,
+'NAME WORD same|differ doc=X,Y docx=X,Y' (its left edge and its box's top;
+'none' where a PDF lacks it, 'same' within 2 points), then 'NAME boxes
+TEXT|TEXT...', the paragraphs of every w:txbxContent python-docx reads in
+WORKDIR/NAME.docx.
 """
 import os
 import re
@@ -25,6 +32,7 @@ import subprocess
 import sys
 
 import docx
+
 from docx.oxml import parse_xml
 from docx.shared import Twips
 
@@ -137,10 +145,42 @@ def check(zelvane, work):
                                                        "%.1f,%.1f" % b if b else "none"))
 
 
+def page_words(pdf, work):
+    """The left edge and top of each word of page 1 (its first place)."""
+    html = os.path.join(work, os.path.basename(pdf) + ".page.html")
+    subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html], check=True)
+    words = {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>',
+                         open(html, encoding="utf-8").read()):
+        words.setdefault(m.group(3), (float(m.group(1)), float(m.group(2))))
+    return words
+
+
+def saved_docx(work, names):
+    for name in names:
+        ours = page_words(os.path.join(work, "lo", name + ".pdf"), work)
+        saved = page_words(os.path.join(work, "lo-docx", name + ".pdf"), work)
+        for word in sorted(set(ours) | set(saved)):
+            a, b = ours.get(word), saved.get(word)
+            same = a is not None and b is not None and abs(a[0] - b[0]) <= 2 and abs(a[1] - b[1]) <= 2
+            print("%s %s %s doc=%s docx=%s" % (name, word, "same" if same else "differ",
+                                               "%.1f,%.1f" % a if a else "none", "%.1f,%.1f" % b if b else "none"))
+        package = docx.Document(os.path.join(work, name + ".docx"))
+        w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+        texts = []
+        for part in [package.part] + [r.target_part for r in package.part.rels.values()
+                                      if r.reltype.endswith(("/header", "/footer"))]:
+            for box in part.element.iter(w + "txbxContent"):
+                texts += ["".join(t.text or "" for t in p.iter(w + "t")) for p in box.iter(w + "p")]
+        print("%s boxes %s" % (name, "|".join(texts)))
+
+
 def main():
     verb = sys.argv[1]
     if verb == "make":
         make(os.path.abspath(sys.argv[2]))
+    elif verb == "docx":
+        saved_docx(os.path.abspath(sys.argv[2]), sys.argv[3:])
     elif verb == "stories":
         stories(sys.argv[2], sys.argv[3])
     else:
