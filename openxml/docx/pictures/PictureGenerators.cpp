@@ -315,8 +315,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
             data = dynamic_cast<const WordShapeAddress*>(run.Data());
     }
     const WrdFileShapeAddress* address = data ? data->GetSchemaAddress() : nullptr;
-    const SC_NoteTextRange text = data ? data->TextBoxRange() : SC_NoteTextRange();
-    if (!address || !text.document || text.end <= text.start)
+    if (!address)
         return nullptr;
     // A rectangle turned inside out, or beyond any page, has no place
     // (sides up to 22 inches, edges within 44 inches of the origin).
@@ -325,8 +324,14 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         address->top < -kFar || address->right > kFar || address->bottom > kFar ||
         int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
         return nullptr;
+    // A text box, or a picture whose part the package stores.
+    const SC_NoteTextRange text = data->TextBoxRange();
+    const bool box = text.document && text.end > text.start;
+    const auto picture = context.pictures ? context.pictures->find(offset) : std::map<uint32_t, PictureOut>::const_iterator();
+    if (!box && (!context.pictures || picture == context.pictures->end()))
+        return nullptr;
     NamedNode content;
-    if (!TextBoxContent(context, *text.document, text.start, text.end, content))
+    if (box && !TextBoxContent(context, *text.document, text.start, text.end, content))
         return nullptr;
 
     // What each edge is measured from: the anchor's relations, the shape's
@@ -336,7 +341,9 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     int32_t insets[4];
     SC_PictureAccessor::DefaultTextInsets(insets);
     SC_PictureAccessor::ShapeLook look;
+    double crop[4] = {0, 0, 0, 0};
     SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
+    const int64_t width = int64_t(address->right) - address->left, height = int64_t(address->bottom) - address->top;
     if (access)
     {
         int32_t h = -1, v = -1;
@@ -345,13 +352,18 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
             horizontal = h;
         if (v >= 0 && v <= 3)
             vertical = v;
-        access->readShapeTextInsets(address->shapeId, insets);
-        look = access->readShapeLook(address->shapeId);
+        if (box)
+        {
+            access->readShapeTextInsets(address->shapeId, insets);
+            look = access->readShapeLook(address->shapeId);
+        }
+        else
+            access->readShapePictureData(address->shapeId, int32_t(width), int32_t(height), crop);
     }
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
-    const int64_t width = int64_t(address->right) - address->left, height = int64_t(address->bottom) - address->top;
     const uint32_t id = ++context.drawingIds;
+    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : L"Picture ") + DrawingText(id);
 
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
@@ -395,28 +407,63 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     }
     XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
     SetAttribute(properties, "id", DrawingText(id));
-    SetAttribute(properties, "name", ORX::zvstring(L"Text Box ") + DrawingText(id));
-    AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
+    SetAttribute(properties, "name", name);
+    // (References into a node's children hold only until it takes another.)
+    XmlNode& frameProperties = AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
+    if (!box)
+        SetAttribute(AddElement(frameProperties, kOutA, "graphicFrameLocks", "a"), "noChangeAspect",
+                     ORX::zvstring(L"1"));
     XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
-    SetAttribute(graphic, "uri", ORX::zvstring(L"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
-    XmlNode& shape = AddElement(graphic, kOutWps, "wsp", "wps");
-    SetAttribute(AddElement(shape, kOutWps, "cNvSpPr", "wps"), "txBox", ORX::zvstring(L"1"));
-    XmlNode& shapeProperties = AddElement(shape, kOutWps, "spPr", "wps");
-    XmlNode& transform = AddElement(shapeProperties, kOutA, "xfrm", "a");
+    XmlNode* shapeProperties = nullptr;
+    if (box)
+    {
+        SetAttribute(graphic, "uri",
+                     ORX::zvstring(L"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
+        XmlNode& shape = AddElement(graphic, kOutWps, "wsp", "wps");
+        SetAttribute(AddElement(shape, kOutWps, "cNvSpPr", "wps"), "txBox", ORX::zvstring(L"1"));
+        shapeProperties = &AddElement(shape, kOutWps, "spPr", "wps");
+    }
+    else
+    {
+        SetAttribute(graphic, "uri", ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
+        XmlNode& pic = AddElement(graphic, kOutPic, "pic", "pic");
+        XmlNode& nonVisual = AddElement(pic, kOutPic, "nvPicPr", "pic");
+        XmlNode& cNvPr = AddElement(nonVisual, kOutPic, "cNvPr", "pic");
+        SetAttribute(cNvPr, "id", DrawingText(id));
+        SetAttribute(cNvPr, "name", name);
+        AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
+        XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
+        AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"),
+                                                                        picture->second.id);
+        XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
+        static const char* const kCropSides[] = {"l", "t", "r", "b"};
+        for (int i = 0; i < 4; ++i)
+        {
+            const double v = 0.5 + crop[i] * 100000;
+            const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
+            if (value != 0)
+                SetAttribute(rect, kCropSides[i], DrawingText(value));
+        }
+        AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+        shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");
+    }
+    XmlNode& transform = AddElement(*shapeProperties, kOutA, "xfrm", "a");
     XmlNode& origin = AddElement(transform, kOutA, "off", "a");
     SetAttribute(origin, "x", ORX::zvstring(L"0"));
     SetAttribute(origin, "y", ORX::zvstring(L"0"));
     XmlNode& size = AddElement(transform, kOutA, "ext", "a");
     SetAttribute(size, "cx", Emus(width));
     SetAttribute(size, "cy", Emus(height));
-    XmlNode& geometry = AddElement(shapeProperties, kOutA, "prstGeom", "a");
+    XmlNode& geometry = AddElement(*shapeProperties, kOutA, "prstGeom", "a");
     SetAttribute(geometry, "prst", ORX::zvstring(L"rect"));
     AddElement(geometry, kOutA, "avLst", "a");
+    if (!box)
+        return new NewDrawingChoice(std::move(drawing));
     if (look.fill >= 0)
-        AddSolidFill(shapeProperties, look.fill);
+        AddSolidFill(*shapeProperties, look.fill);
     else
-        AddElement(shapeProperties, kOutA, "noFill", "a");
-    XmlNode& line = AddElement(shapeProperties, kOutA, "ln", "a");
+        AddElement(*shapeProperties, kOutA, "noFill", "a");
+    XmlNode& line = AddElement(*shapeProperties, kOutA, "ln", "a");
     if (look.line >= 0)
     {
         if (look.lineWidth > 0)
@@ -425,6 +472,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     }
     else
         AddElement(line, kOutA, "noFill", "a");
+    XmlNode& shape = graphic.Children().back().second;
     AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(std::move(content));
     XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
     static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
@@ -575,34 +623,76 @@ bool ZavoArchive::AssignPictureIds(SC_Story& story, uint32_t from, uint32_t to, 
         // its bytes can be had and their kind can be stored; the others are
         // left out of the document part.
         Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*run.getKey()) : Smart_ptr<SC_PictureData>();
-        if (!data)
+        int32_t n = 0;
+        if (storePicture(data, mainPart, relationships, stem, plan[run.Anchor()], n))
+        {
+            run.setXmlId(n);
+            added = true;
+        }
+        else
+            plan.erase(run.Anchor());
+    }
+    // The pictures of a .doc's floating shapes (a shape anchor character
+    // whose shape holds a picture and shows no text box), by the anchor
+    // character's offset.
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); access && it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || run.Anchor() < from || run.Anchor() >= to ||
+            plan.count(run.Anchor()))
             continue;
-        int32_t kind = data->getBlipType();
-        if (kind <= static_cast<int32_t>(EshBlipType_unknown))
-            kind = PictureKindOfBytes(data->getData(), data->getNumBytes());
-        const char* extension = nullptr;
-        const wchar_t* type = nullptr;
-        if (!ZavOFilter::PictureFileType(kind, extension, type))
+        const auto* shape = dynamic_cast<const WordShapeAddress*>(run.Data());
+        const WrdFileShapeAddress* address = shape ? shape->GetSchemaAddress() : nullptr;
+        if (!address || shape->TextBoxRange().document || address->right <= address->left ||
+            address->bottom <= address->top)
             continue;
-        const std::vector<unsigned char> bytes = PictureFileBytes(*data);
-        data = Smart_ptr<SC_PictureData>();
-        if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+        // A shape anchored just before a picture character is how
+        // LibreOffice keeps a picture placed as a character: the character
+        // holds it.
+        Smart_ptr<SC_PictureProperties> character = story.PictureList().GetPictureFromTextOffset(run.Anchor() + 1);
+        if (character && character->Contains(run.Anchor() + 1))
             continue;
-        const int32_t n = relationships.previewNextID();
-        const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
-        const zvstring target = stem + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
-        const zvstring member = ResolveTarget(mainPart, target);
-        WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
-        const zvstring* id = relationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
-        run.setXmlId(n);
-        if (!m_contentTypes.defaults.count(ext))
-            m_contentTypes.defaults[ext] = zvstring(type);
-        ZavOFilter::PictureOut out;
-        out.id = id ? *id : MsXmlArchive::convertIdToString(n);
-        plan[run.Anchor()] = out;
-        added = true;
+        double crop[4] = {0, 0, 0, 0};
+        Smart_ptr<SC_PictureData> data = access->readShapePictureData(
+            address->shapeId, address->right - address->left, address->bottom - address->top, crop);
+        int32_t n = 0;
+        if (storePicture(data, mainPart, relationships, stem, plan[run.Anchor()], n))
+            added = true;
+        else
+            plan.erase(run.Anchor());
     }
     return added;
+}
+
+bool ZavoArchive::storePicture(Smart_ptr<SC_PictureData>& data, const zvstring& mainPart,
+                               MsoxRelationshipList& relationships, const zvstring& stem,
+                               ZavOFilter::PictureOut& out, int32_t& number)
+{
+    if (!data)
+        return false;
+    int32_t kind = data->getBlipType();
+    if (kind <= static_cast<int32_t>(EshBlipType_unknown))
+        kind = PictureKindOfBytes(data->getData(), data->getNumBytes());
+    const char* extension = nullptr;
+    const wchar_t* type = nullptr;
+    if (!ZavOFilter::PictureFileType(kind, extension, type))
+        return false;
+    const std::vector<unsigned char> bytes = PictureFileBytes(*data);
+    data = Smart_ptr<SC_PictureData>();
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+        return false;
+    const int32_t n = relationships.previewNextID();
+    const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
+    const zvstring target = stem + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
+    const zvstring member = ResolveTarget(mainPart, target);
+    WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
+    const zvstring* id = relationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
+    if (!m_contentTypes.defaults.count(ext))
+        m_contentTypes.defaults[ext] = zvstring(type);
+    out = ZavOFilter::PictureOut();
+    out.id = id ? *id : MsXmlArchive::convertIdToString(n);
+    number = n;
+    return true;
 }
 
 } // namespace OfficeOpenXML

@@ -23,10 +23,10 @@ namespace ZavOFilter {
 ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& context, uint32_t offset);
 
 // The w:drawing of the .doc shape anchor character (8) at offset of the
-// context's story: a text box read with its shape, written as a floating
-// wps:wsp at the shape's place, size and wrapping with its fill, outline,
-// insets and paragraphs; null when the shape there is none the package
-// writes.
+// context's story, floating (wp:anchor) at the shape's place, size and
+// wrapping: a text box read with its shape as a wps:wsp with its fill,
+// outline, insets and paragraphs; a picture the plan stores at that offset
+// (context.pictures) as a pic:pic with its crop. Null for any other.
 ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset);
 
 // A new w:drawing holding an inline picture of the picture's shown size,
