@@ -223,6 +223,9 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
 namespace {
 
 const char kOutWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+const char kOutMc[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+const char kOutV[] = "urn:schemas-microsoft-com:vml";
+const char kOutW10[] = "urn:schemas-microsoft-com:office:word";
 
 // Records the document element of a part whole, with its name.
 class ElementRecorder : public OfficeOpenXML::Builder
@@ -473,14 +476,64 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     else
         AddElement(line, kOutA, "noFill", "a");
     XmlNode& shape = graphic.Children().back().second;
-    AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(std::move(content));
+    AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(content);
     XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
     static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
     for (int i = 0; i < 4; ++i)
         SetAttribute(body, kInsets[i], Emus(insets[i]));
     SetAttribute(body, "anchor", ORX::zvstring(L"t"));
     AddElement(body, kOutA, "noAutofit", "a");
-    return new NewDrawingChoice(std::move(drawing));
+
+    // The drawing for readers of the 2010 shapes, and for the others the
+    // same box as a VML text box, as Word writes them.
+    NamedNode alternate(DrawingName(kOutMc, "AlternateContent", "mc"), XmlNode());
+    XmlNode& choice = AddElement(alternate.second, kOutMc, "Choice", "mc");
+    // The prefix Requires names is declared where it is named.
+    SetAttribute(choice, "xmlns:wps", ORX::zvstring(std::wstring(kOutWps, kOutWps + sizeof kOutWps - 1).c_str()));
+    SetAttribute(choice, "Requires", ORX::zvstring(L"wps"));
+    choice.Children().push_back(std::move(drawing));
+    XmlNode& fallback = AddElement(alternate.second, kOutMc, "Fallback", "mc");
+    XmlNode& vml = AddElement(AddElement(fallback, kOutWml, "pict", "w"), kOutV, "shape", "v");
+    static const char* const kVmlHorizontal[] = {"margin", "page", "text", "char"};
+    static const char* const kVmlVertical[] = {"margin", "page", "text", "line"};
+    const auto points = [](int64_t twips) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fpt", double(twips) / 20);
+        return std::string(text);
+    };
+    const std::string style = "position:absolute;margin-left:" + points(address->left) +
+                              ";margin-top:" + points(address->top) + ";width:" + points(width) +
+                              ";height:" + points(height) + ";z-index:" + (address->belowText ? "-" : "") +
+                              std::to_string(id) +
+                              ";mso-position-horizontal-relative:" + kVmlHorizontal[horizontal] +
+                              ";mso-position-vertical-relative:" + kVmlVertical[vertical];
+    const auto ascii = [](const std::string& text) { return ORX::zvstring(std::wstring(text.begin(), text.end()).c_str()); };
+    SetAttribute(vml, "id", ascii("_x0000_s" + std::to_string(1024 + id)));
+    SetAttribute(vml, "type", ORX::zvstring(L"#_x0000_t202"));
+    SetAttribute(vml, "style", ascii(style));
+    const auto colour = [](int32_t c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
+        return std::string(hex);
+    };
+    SetAttribute(vml, "filled", ORX::zvstring(look.fill >= 0 ? L"t" : L"f"));
+    if (look.fill >= 0)
+        SetAttribute(vml, "fillcolor", ascii(colour(look.fill)));
+    SetAttribute(vml, "stroked", ORX::zvstring(look.line >= 0 ? L"t" : L"f"));
+    if (look.line >= 0)
+    {
+        SetAttribute(vml, "strokecolor", ascii(colour(look.line)));
+        if (look.lineWidth > 0)
+            SetAttribute(vml, "strokeweight", ascii(points(int64_t(look.lineWidth) / 635)));
+    }
+    XmlNode& textbox = AddElement(vml, kOutV, "textbox", "v");
+    SetAttribute(textbox, "inset", ascii(points(insets[0]) + "," + points(insets[1]) + "," + points(insets[2]) + "," +
+                                         points(insets[3])));
+    textbox.Children().push_back(std::move(content));
+    static const char* const kVmlWrap[] = {"square", "topAndBottom", "square", "none"};
+    SetAttribute(AddElement(vml, kOutW10, "wrap", "w10"), "type",
+                 ascii(kVmlWrap[address->wrapMode <= 3 ? address->wrapMode : 0]));
+    return new NewDrawingChoice(std::move(alternate));
 }
 
 uint32_t LargestDrawingId(SC_Story& story)

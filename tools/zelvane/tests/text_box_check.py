@@ -182,13 +182,18 @@ def saved_docx(work, names):
 
 def box_texts(path):
     """The paragraphs of every w:txbxContent of the package's main part,
-    headers and footers python-docx reads, joined by '|'."""
+    headers and footers python-docx reads (but those of a fallback), joined
+    by '|'."""
     package = docx.Document(path)
     w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
     texts = []
     for part in [package.part] + [r.target_part for r in package.part.rels.values()
                                   if r.reltype.endswith(("/header", "/footer"))]:
+        # A box's alternate content for other readers (mc:Fallback) repeats it.
         for box in part.element.iter(w + "txbxContent"):
+            if any(a.tag == "{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback"
+                   for a in box.iterancestors()):
+                continue
             texts += ["".join(t.text or "" for t in p.iter(w + "t")) for p in box.iter(w + "p")]
     return "|".join(texts)
 
