@@ -791,8 +791,8 @@ public:
                 // A picture the package stores is an element of its own.
                 if (d == 1 && m_context.pictures && m_context.pictures->count(m_anchor + static_cast<uint32_t>(m_at)))
                     break;
-                // So is a shape's anchor.
-                if (d == 8)
+                // So is a shape's anchor the package writes.
+                if (d == 8 && ShapeWrittenAt(m_context, m_anchor + static_cast<uint32_t>(m_at)))
                     break;
                 // A placeholder with stored content is an element of its own;
                 // one without is text (U+8709 is also an ideograph).

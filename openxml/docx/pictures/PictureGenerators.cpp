@@ -307,16 +307,36 @@ void AddSolidFill(XmlNode& parent, int32_t colour)
 
 } // namespace
 
-ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
+namespace {
+
+// The .doc shape anchored at offset of the context's story, or null.
+const WordShapeAddress* ShapeAt(const ExportContext& context, uint32_t offset)
 {
-    const WordShapeAddress* data = nullptr;
-    for (SC_BaseRunList::iterator it = context.story->OpaqueList().begin();
-         it != context.story->OpaqueList().end() && !data; ++it)
+    for (SC_BaseRunList::iterator it = context.story->OpaqueList().begin(); it != context.story->OpaqueList().end();
+         ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
         if (run.Anchor() == offset && run.DataTypeId() == eOpaqueDocShapeAnchor)
-            data = dynamic_cast<const WordShapeAddress*>(run.Data());
+            if (const auto* data = dynamic_cast<const WordShapeAddress*>(run.Data()))
+                return data;
     }
+    return nullptr;
+}
+
+} // namespace
+
+bool ShapeWrittenAt(const ExportContext& context, uint32_t offset)
+{
+    const WordShapeAddress* data = ShapeAt(context, offset);
+    if (!data || !data->GetSchemaAddress())
+        return false;
+    const SC_NoteTextRange text = data->TextBoxRange();
+    return (text.document && text.end > text.start) || (context.pictures && context.pictures->count(offset));
+}
+
+ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
+{
+    const WordShapeAddress* data = ShapeAt(context, offset);
     const WrdFileShapeAddress* address = data ? data->GetSchemaAddress() : nullptr;
     if (!address)
         return nullptr;

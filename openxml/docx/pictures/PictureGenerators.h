@@ -28,6 +28,9 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
 // outline, insets and paragraphs; a picture the plan stores at that offset
 // (context.pictures) as a pic:pic with its crop. Null for any other.
 ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset);
+// Whether offset holds a .doc shape anchor with a text box or a picture the
+// plan stores (one NewShapeChoice may write).
+bool ShapeWrittenAt(const ExportContext& context, uint32_t offset);
 
 // A new w:drawing holding an inline picture of the picture's shown size,
 // crop and outline, naming the picture part by the relationship id, with id
