@@ -383,8 +383,8 @@ TEST(DocPages, TextBoxesMatchLibreOffice)
 // .doc files LibreOffice saves from text_box_check.py's documents (a
 // header LibreOffice keeps in a text box of the headers, a floating text
 // box of the main text), wpboxlook.doc (three boxes with their fills and
-// lines) and LibreOffice's .doc of a picture floating beside its paragraph's
-// text. doc-save writes each as a .docx with no warning (every box and the
+// lines) and LibreOffice's .doc files of a picture floating beside its
+// paragraph's text and of one floating in a header. doc-save writes each as a .docx with no warning (every box and the
 // picture were left out: "left out of the .docx: 1 picture or shape"); in
 // LibreOffice's PDF of that .docx each word of page 1 stands where its PDF of
 // the .doc shows it, within 2 points, and the picture covers the same
@@ -404,12 +404,12 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
     const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
     ASSERT_EQ(0, made.status) << made.err;
     const HostResult floating = runProgram(ZV_PYTHON, {script, "make-float", dir});
-    ASSERT_EQ(dir + "/float.docx\n", floating.out) << floating.err;
+    ASSERT_EQ(dir + "/float.docx\n" + dir + "/headerfloat.docx\n", floating.out) << floating.err;
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/header.docx",
-                                         dir + "/box.docx", dir + "/float.docx"},
+                                         dir + "/box.docx", dir + "/float.docx", dir + "/headerfloat.docx"},
                                         dir));
     ASSERT_EQ(0, zvtest::runCommand({"cp", ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpboxlook.doc", dir}));
-    const std::vector<std::string> names = {"header", "box", "wpboxlook", "float"};
+    const std::vector<std::string> names = {"header", "box", "wpboxlook", "float", "headerfloat"};
     std::vector<std::string> docs, packages;
     for (const std::string& name : names)
     {
@@ -446,7 +446,8 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
     // The words of each page, box text among them (the page number closing
     // the header's first line shows 1).
     for (const char* word : {"header Alpha ", "header Bravo ", "header 1 ", "box Delta ", "box Echo ",
-                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet ", "float Mike "})
+                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet ", "float Mike ",
+                             "headerfloat November ", "headerfloat Oscar "})
         EXPECT_NE(std::string::npos, r.out.find(word)) << word << "\n" << r.out;
     for (const std::string& name : names)
         EXPECT_LT(0, compared[name]) << name << "\n" << r.out;
@@ -454,11 +455,17 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
         {"header", "Alpha header line 2|Bravo header line"},
         {"box", "|Delta boxed line|Echo boxed line"},
         {"wpboxlook", "Hotel boxed line|India boxed line|Juliet boxed line"},
-        {"float", ""}};
+        {"float", ""},
+        {"headerfloat", ""}};
     EXPECT_EQ(expected, boxes) << r.out;
-    const HostResult picture = runProgram(ZV_PYTHON, {script, "picture", dir, "float"});
-    ASSERT_EQ(0, picture.status) << picture.err;
-    EXPECT_EQ("float picture doc=216,132,360,205 docx=216,132,360,205\n", picture.out);
+    for (const char* expect : {"float picture doc=216,132,360,205 docx=216,132,360,205\n",
+                               "headerfloat picture doc=360,18,468,54 docx=360,18,468,54\n"})
+    {
+        const std::string name = std::string(expect).substr(0, std::string(expect).find(' '));
+        const HostResult picture = runProgram(ZV_PYTHON, {script, "picture", dir, name});
+        ASSERT_EQ(0, picture.status) << picture.err;
+        EXPECT_EQ(expect, picture.out);
+    }
     // Saved again over its own package, the .docx keeps its boxes.
     for (const std::string& name : {"header", "wpboxlook"})
     {

@@ -28,7 +28,9 @@ TEXT|TEXT...', the paragraphs of every w:txbxContent python-docx reads in
 WORKDIR/NAME.docx.
 text_box_check.py make-float WORKDIR makes WORKDIR/float.docx (a red picture
 of 2 by 1 inches floating 3 inches from the page's left edge and 0.5 inch
-below its anchor paragraph's top, text around it) and prints its path;
+below its anchor paragraph's top, text around it) and
+WORKDIR/headerfloat.docx (one of 1.5 by 0.5 inches in the header, 5 inches
+from the page's left edge and 0.25 inch from its top) and prints their paths;
 text_box_check.py picture WORKDIR NAME prints 'NAME picture doc=L,T,R,B
 docx=L,T,R,B' (the red picture's box on page 1 of either PDF, in points; 'none'
 where there is none); text_box_check.py boxes PACKAGE prints its text boxes'
@@ -207,16 +209,12 @@ def red_png(width, height):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def make_float(work):
+def float_picture(paragraph, picture, width, height, horizontal, vertical, wrap):
+    """Adds the picture to the paragraph, floating at (horizontal,
+    vertical): each a relation and an offset in inches."""
     from docx.shared import Inches
-    picture = os.path.join(work, "red.png")
-    with open(picture, "wb") as f:
-        f.write(red_png(40, 20))
-    document = docx.Document()
-    document.add_paragraph("Kilo first paragraph.")
-    paragraph = document.add_paragraph("Lima anchor paragraph, " * 12)
     run = paragraph.add_run()
-    run.add_picture(picture, width=Inches(2), height=Inches(1))
+    run.add_picture(picture, width=Inches(width), height=Inches(height))
     inline = run._r.xpath(".//wp:inline")[0]
     inner = re.sub(r"</wp:inline>$", "", re.sub(r"^<wp:inline[^>]*>", "", inline.xml.strip()))
     extent = re.search(r"<wp:extent[^>]*/>", inner).group(0)
@@ -226,12 +224,31 @@ def make_float(work):
               'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" distT="0" distB="0" '
               'distL="114300" distR="114300" simplePos="0" relativeHeight="1" behindDoc="0" locked="0" '
               'layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
-              '<wp:positionH relativeFrom="page"><wp:posOffset>2743200</wp:posOffset></wp:positionH>'
-              '<wp:positionV relativeFrom="paragraph"><wp:posOffset>457200</wp:posOffset></wp:positionV>'
-              + extent + '<wp:wrapSquare wrapText="bothSides"/>' + inner.replace(extent, "") + '</wp:anchor>')
+              '<wp:positionH relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+              '<wp:positionV relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+              % (horizontal[0], horizontal[1] * 914400, vertical[0], vertical[1] * 914400)
+              + extent + wrap + inner.replace(extent, "") + '</wp:anchor>')
     inline.getparent().replace(inline, parse_xml(anchor))
+
+
+def make_float(work):
+    picture = os.path.join(work, "red.png")
+    with open(picture, "wb") as f:
+        f.write(red_png(40, 20))
+    document = docx.Document()
+    document.add_paragraph("Kilo first paragraph.")
+    paragraph = document.add_paragraph("Lima anchor paragraph, " * 12)
+    float_picture(paragraph, picture, 2, 1, ("page", 3), ("paragraph", 0.5), '<wp:wrapSquare wrapText="bothSides"/>')
     document.add_paragraph("Mike after paragraph.")
     path = os.path.join(work, "float.docx")
+    document.save(path)
+    print(path)
+    document = docx.Document()
+    header = document.sections[0].header.paragraphs[0]
+    header.text = "November header words"
+    float_picture(header, picture, 1.5, 0.5, ("page", 5), ("page", 0.25), "<wp:wrapNone/>")
+    document.add_paragraph("Oscar body text.")
+    path = os.path.join(work, "headerfloat.docx")
     document.save(path)
     print(path)
 
