@@ -7,7 +7,7 @@
 // shapes' places, headers, notes.
 // Seeds: formats/word/tests/data/stories.doc (a text box), the LibreOffice
 // .doc files of the word processor's fixtures with header and body text
-// boxes and a floating picture.
+// boxes, a floating picture in the main text and one in a header.
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
