@@ -6,6 +6,7 @@
 // content types and the statistics over a copy of the package the document
 // came from (or of the blank package held in the program), so that every
 // other member comes through unchanged.
+#include "foundation/engine/Smart_ptr.h"
 #include "foundation/package/MsXmlArchive.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace ORX {
 class ProgressUpdater;
 namespace minizip { class ZipInputStream; }
 namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; }
-namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; class SC_PictureData; }
 namespace OfficeOpenXML {
 
 // What a package holds, by the content type of its main document.
@@ -114,6 +115,13 @@ private:
     bool AssignPictureIds(SCEngine::SC_Story& story, uint32_t from, uint32_t to, const zvstring& part,
                           MsoxRelationshipList& relationships, const zvstring& stem, bool sourcePackage,
                           std::map<uint32_t, ZavOFilter::PictureOut>& plan);
+    // Stores the picture's bytes (given up) as a new member of the part's
+    // relationships named by the stem, with its content type: out names it,
+    // number is its relationship's number. False, nothing stored, when its
+    // bytes cannot be had or their kind cannot be stored.
+    bool storePicture(ORX::Smart_ptr<SCEngine::SC_PictureData>& data, const zvstring& part,
+                      MsoxRelationshipList& relationships, const zvstring& stem, ZavOFilter::PictureOut& out,
+                      int32_t& number);
     // Writes each header and footer of the engine's headers story (a .doc's)
     // as a part of its own beside the main part, with its relationship and
     // content type; references gets, by section, the parts it names (a

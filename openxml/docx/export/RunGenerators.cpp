@@ -759,6 +759,14 @@ public:
                         return picture;
                     Count(m_context.notes, c);
                     continue;
+                case 8:
+                    // A .doc shape the package writes (a text box); any
+                    // other is left out.
+                    if (EG_RunInnerContent_Choice* shape =
+                            NewShapeChoice(m_context, m_anchor + static_cast<uint32_t>(m_at - 1)))
+                        return shape;
+                    Count(m_context.notes, c);
+                    continue;
                 default:
                     if (!noteMarkAt(m_at - 1))
                         Count(m_context.notes, c);
@@ -782,6 +790,9 @@ public:
                     break;
                 // A picture the package stores is an element of its own.
                 if (d == 1 && m_context.pictures && m_context.pictures->count(m_anchor + static_cast<uint32_t>(m_at)))
+                    break;
+                // So is a shape's anchor the package writes.
+                if (d == 8 && ShapeWrittenAt(m_context, m_anchor + static_cast<uint32_t>(m_at)))
                     break;
                 // A placeholder with stored content is an element of its own;
                 // one without is text (U+8709 is also an ideograph).

@@ -1,6 +1,7 @@
 #include "openxml/docx/pictures/PictureGenerators.h"
 
 #include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -9,12 +10,21 @@
 #include "formats/officeart/EshBlip.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/ParsingState.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/zip/ZipLimits.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/export/FieldGenerators.h"
+#include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/ZavoArchive.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
+#include "openxml/wordprocessingml/WmlWriters.h"
 
 #include <algorithm>
 #include <string>
@@ -210,6 +220,342 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
     return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds));
 }
 
+namespace {
+
+const char kOutWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+const char kOutMc[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+const char kOutV[] = "urn:schemas-microsoft-com:vml";
+const char kOutW10[] = "urn:schemas-microsoft-com:office:word";
+
+// Records the document element of a part whole, with its name.
+class ElementRecorder : public OfficeOpenXML::Builder
+{
+public:
+    explicit ElementRecorder(XmlNode& node) : m_node(node) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+
+private:
+    XmlNode& m_node;
+};
+
+class RecordingRoot : public OfficeOpenXML::ParsingState
+{
+public:
+    explicit RecordingRoot(NamedNode& out) : ParsingState(nullptr, nullptr), m_out(out) {}
+    void Initialize(const XmlName&, const OfficeOpenXML::AttributeList&) override {}
+    void StartElement(const XmlName& name, const OfficeOpenXML::AttributeList& attributes) override
+    {
+        if (m_done)
+        {
+            changeToSkipState(name, attributes);
+            return;
+        }
+        m_done = true;
+        m_out.first = name;
+        changeState(new ElementRecorder(m_out.second), *this, name, attributes, nullptr, nullptr);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    NamedNode& m_out;
+    bool m_done = false;
+};
+
+// The paragraphs [start, end) of story 0 of the text box's document as the
+// body writes them, inside a w:txbxContent: written as a header part would
+// be and read back whole.
+bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t start, uint32_t end, NamedNode& out)
+{
+    SC_Story& story = box.MainTextStory();
+    const std::map<uint32_t, const SC_OpaqueRun*> placeholders = FindPlaceholders(story);
+    StoryContent content = CollectStoryContent(story);
+    const TextFieldMarks fields = FindTextFieldMarks(story);
+    ExportContext context{&box, &story, outer.newDocument, nullptr, outer.notes, &placeholders, &content};
+    context.textFields = &fields;
+    context.styleIds = outer.styleIds;
+    std::string xml;
+    {
+        OfficeOpenXML::ExtendedSyOutputHandler handler(xml);
+        ZavO::WML::hdr_Writer writer(NewHeaderGenerator(context, start, end));
+        writer.Write(handler);
+        handler.Flush();
+    }
+    NamedNode part;
+    OfficeOpenXML::ReadXmlPart(new OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), new RecordingRoot(part));
+    if (part.second.Children().empty())
+        return false;
+    out = NamedNode(DrawingName(kOutWml, "txbxContent", "w"), XmlNode());
+    out.second.Children() = std::move(part.second.Children());
+    return true;
+}
+
+// An EMU count of twips.
+ORX::zvstring Emus(int64_t twips)
+{
+    return DrawingText(twips * 635);
+}
+
+// A solid fill of the colour 0xRRGGBB.
+void AddSolidFill(XmlNode& parent, int32_t colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
+    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
+                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// The .doc shape anchored at offset of the context's story, or null.
+const WordShapeAddress* ShapeAt(const ExportContext& context, uint32_t offset)
+{
+    for (SC_BaseRunList::iterator it = context.story->OpaqueList().begin(); it != context.story->OpaqueList().end();
+         ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() == offset && run.DataTypeId() == eOpaqueDocShapeAnchor)
+            if (const auto* data = dynamic_cast<const WordShapeAddress*>(run.Data()))
+                return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ShapeWrittenAt(const ExportContext& context, uint32_t offset)
+{
+    const WordShapeAddress* data = ShapeAt(context, offset);
+    if (!data || !data->GetSchemaAddress())
+        return false;
+    const SC_NoteTextRange text = data->TextBoxRange();
+    return (text.document && text.end > text.start) || (context.pictures && context.pictures->count(offset));
+}
+
+ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
+{
+    const WordShapeAddress* data = ShapeAt(context, offset);
+    const WrdFileShapeAddress* address = data ? data->GetSchemaAddress() : nullptr;
+    if (!address)
+        return nullptr;
+    // A rectangle turned inside out, or beyond any page, has no place
+    // (sides up to 22 inches, edges within 44 inches of the origin).
+    const int64_t kFar = 63360;
+    if (address->right <= address->left || address->bottom <= address->top || address->left < -kFar ||
+        address->top < -kFar || address->right > kFar || address->bottom > kFar ||
+        int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
+        return nullptr;
+    // A text box, or a picture whose part the package stores.
+    const SC_NoteTextRange text = data->TextBoxRange();
+    const bool box = text.document && text.end > text.start;
+    const auto picture = context.pictures ? context.pictures->find(offset) : std::map<uint32_t, PictureOut>::const_iterator();
+    if (!box && (!context.pictures || picture == context.pictures->end()))
+        return nullptr;
+    NamedNode content;
+    if (box && !TextBoxContent(context, *text.document, text.start, text.end, content))
+        return nullptr;
+
+    // What each edge is measured from: the anchor's relations, the shape's
+    // own (0 to 3) winning over them.
+    int32_t horizontal = address->horizontalRelation <= 2 ? int32_t(address->horizontalRelation) : 0;
+    int32_t vertical = address->verticalRelation <= 2 ? int32_t(address->verticalRelation) : 0;
+    int32_t insets[4];
+    SC_PictureAccessor::DefaultTextInsets(insets);
+    SC_PictureAccessor::ShapeLook look;
+    double crop[4] = {0, 0, 0, 0};
+    SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
+    const int64_t width = int64_t(address->right) - address->left, height = int64_t(address->bottom) - address->top;
+    if (access)
+    {
+        int32_t h = -1, v = -1;
+        access->readShapeRelations(address->shapeId, h, v);
+        if (h >= 0 && h <= 3)
+            horizontal = h;
+        if (v >= 0 && v <= 3)
+            vertical = v;
+        if (box)
+        {
+            access->readShapeTextInsets(address->shapeId, insets);
+            look = access->readShapeLook(address->shapeId);
+        }
+        else
+            access->readShapePictureData(address->shapeId, int32_t(width), int32_t(height), crop);
+    }
+    static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
+    static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
+    const uint32_t id = ++context.drawingIds;
+    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : L"Picture ") + DrawingText(id);
+
+    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
+    XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
+    // Text keeps 0.125 inch beside the shape and none above or below it.
+    SetAttribute(frame, "distT", ORX::zvstring(L"0"));
+    SetAttribute(frame, "distB", ORX::zvstring(L"0"));
+    SetAttribute(frame, "distL", ORX::zvstring(L"114300"));
+    SetAttribute(frame, "distR", ORX::zvstring(L"114300"));
+    SetAttribute(frame, "simplePos", ORX::zvstring(L"0"));
+    SetAttribute(frame, "relativeHeight", DrawingText(int64_t(id) * 1024));
+    SetAttribute(frame, "behindDoc", ORX::zvstring(address->belowText ? L"1" : L"0"));
+    SetAttribute(frame, "locked", ORX::zvstring(address->anchorLock ? L"1" : L"0"));
+    SetAttribute(frame, "layoutInCell", ORX::zvstring(L"1"));
+    SetAttribute(frame, "allowOverlap", ORX::zvstring(L"1"));
+    XmlNode& simple = AddElement(frame, kOutWp, "simplePos", "wp");
+    SetAttribute(simple, "x", ORX::zvstring(L"0"));
+    SetAttribute(simple, "y", ORX::zvstring(L"0"));
+    XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
+    SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
+    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(address->left);
+    XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
+    SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
+    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(address->top);
+    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
+    SetAttribute(extent, "cx", Emus(width));
+    SetAttribute(extent, "cy", Emus(height));
+    XmlNode& effect = AddElement(frame, kOutWp, "effectExtent", "wp");
+    for (const char* side : {"l", "t", "r", "b"})
+        SetAttribute(effect, side, ORX::zvstring(L"0"));
+    // The wrapping: 1 above and below, 3 none (in front of or behind the
+    // text), any other around the shape's rectangle on the sides it names.
+    if (address->wrapMode == 1)
+        AddElement(frame, kOutWp, "wrapTopAndBottom", "wp");
+    else if (address->wrapMode == 3)
+        AddElement(frame, kOutWp, "wrapNone", "wp");
+    else
+    {
+        static const wchar_t* const kSides[] = {L"bothSides", L"left", L"right", L"largest"};
+        SetAttribute(AddElement(frame, kOutWp, "wrapSquare", "wp"), "wrapText",
+                     ORX::zvstring(kSides[address->wrapKind & 3]));
+    }
+    XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
+    SetAttribute(properties, "id", DrawingText(id));
+    SetAttribute(properties, "name", name);
+    // (References into a node's children hold only until it takes another.)
+    XmlNode& frameProperties = AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
+    if (!box)
+        SetAttribute(AddElement(frameProperties, kOutA, "graphicFrameLocks", "a"), "noChangeAspect",
+                     ORX::zvstring(L"1"));
+    XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
+    XmlNode* shapeProperties = nullptr;
+    if (box)
+    {
+        SetAttribute(graphic, "uri",
+                     ORX::zvstring(L"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
+        XmlNode& shape = AddElement(graphic, kOutWps, "wsp", "wps");
+        SetAttribute(AddElement(shape, kOutWps, "cNvSpPr", "wps"), "txBox", ORX::zvstring(L"1"));
+        shapeProperties = &AddElement(shape, kOutWps, "spPr", "wps");
+    }
+    else
+    {
+        SetAttribute(graphic, "uri", ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
+        XmlNode& pic = AddElement(graphic, kOutPic, "pic", "pic");
+        XmlNode& nonVisual = AddElement(pic, kOutPic, "nvPicPr", "pic");
+        XmlNode& cNvPr = AddElement(nonVisual, kOutPic, "cNvPr", "pic");
+        SetAttribute(cNvPr, "id", DrawingText(id));
+        SetAttribute(cNvPr, "name", name);
+        AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
+        XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
+        AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"),
+                                                                        picture->second.id);
+        XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
+        static const char* const kCropSides[] = {"l", "t", "r", "b"};
+        for (int i = 0; i < 4; ++i)
+        {
+            const double v = 0.5 + crop[i] * 100000;
+            const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
+            if (value != 0)
+                SetAttribute(rect, kCropSides[i], DrawingText(value));
+        }
+        AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+        shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");
+    }
+    XmlNode& transform = AddElement(*shapeProperties, kOutA, "xfrm", "a");
+    XmlNode& origin = AddElement(transform, kOutA, "off", "a");
+    SetAttribute(origin, "x", ORX::zvstring(L"0"));
+    SetAttribute(origin, "y", ORX::zvstring(L"0"));
+    XmlNode& size = AddElement(transform, kOutA, "ext", "a");
+    SetAttribute(size, "cx", Emus(width));
+    SetAttribute(size, "cy", Emus(height));
+    XmlNode& geometry = AddElement(*shapeProperties, kOutA, "prstGeom", "a");
+    SetAttribute(geometry, "prst", ORX::zvstring(L"rect"));
+    AddElement(geometry, kOutA, "avLst", "a");
+    if (!box)
+        return new NewDrawingChoice(std::move(drawing));
+    if (look.fill >= 0)
+        AddSolidFill(*shapeProperties, look.fill);
+    else
+        AddElement(*shapeProperties, kOutA, "noFill", "a");
+    XmlNode& line = AddElement(*shapeProperties, kOutA, "ln", "a");
+    if (look.line >= 0)
+    {
+        if (look.lineWidth > 0)
+            SetAttribute(line, "w", DrawingText(look.lineWidth));
+        AddSolidFill(line, look.line);
+    }
+    else
+        AddElement(line, kOutA, "noFill", "a");
+    XmlNode& shape = graphic.Children().back().second;
+    AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(content);
+    XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
+    static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
+    for (int i = 0; i < 4; ++i)
+        SetAttribute(body, kInsets[i], Emus(insets[i]));
+    SetAttribute(body, "anchor", ORX::zvstring(L"t"));
+    AddElement(body, kOutA, "noAutofit", "a");
+
+    // The drawing for readers of the 2010 shapes, and for the others the
+    // same box as a VML text box, as Word writes them.
+    NamedNode alternate(DrawingName(kOutMc, "AlternateContent", "mc"), XmlNode());
+    XmlNode& choice = AddElement(alternate.second, kOutMc, "Choice", "mc");
+    // The prefix Requires names is declared where it is named.
+    SetAttribute(choice, "xmlns:wps", ORX::zvstring(std::wstring(kOutWps, kOutWps + sizeof kOutWps - 1).c_str()));
+    SetAttribute(choice, "Requires", ORX::zvstring(L"wps"));
+    choice.Children().push_back(std::move(drawing));
+    XmlNode& fallback = AddElement(alternate.second, kOutMc, "Fallback", "mc");
+    XmlNode& vml = AddElement(AddElement(fallback, kOutWml, "pict", "w"), kOutV, "shape", "v");
+    static const char* const kVmlHorizontal[] = {"margin", "page", "text", "char"};
+    static const char* const kVmlVertical[] = {"margin", "page", "text", "line"};
+    const auto points = [](int64_t twips) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fpt", double(twips) / 20);
+        return std::string(text);
+    };
+    const std::string style = "position:absolute;margin-left:" + points(address->left) +
+                              ";margin-top:" + points(address->top) + ";width:" + points(width) +
+                              ";height:" + points(height) + ";z-index:" + (address->belowText ? "-" : "") +
+                              std::to_string(id) +
+                              ";mso-position-horizontal-relative:" + kVmlHorizontal[horizontal] +
+                              ";mso-position-vertical-relative:" + kVmlVertical[vertical];
+    const auto ascii = [](const std::string& text) { return ORX::zvstring(std::wstring(text.begin(), text.end()).c_str()); };
+    SetAttribute(vml, "id", ascii("_x0000_s" + std::to_string(1024 + id)));
+    SetAttribute(vml, "type", ORX::zvstring(L"#_x0000_t202"));
+    SetAttribute(vml, "style", ascii(style));
+    const auto colour = [](int32_t c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
+        return std::string(hex);
+    };
+    SetAttribute(vml, "filled", ORX::zvstring(look.fill >= 0 ? L"t" : L"f"));
+    if (look.fill >= 0)
+        SetAttribute(vml, "fillcolor", ascii(colour(look.fill)));
+    SetAttribute(vml, "stroked", ORX::zvstring(look.line >= 0 ? L"t" : L"f"));
+    if (look.line >= 0)
+    {
+        SetAttribute(vml, "strokecolor", ascii(colour(look.line)));
+        if (look.lineWidth > 0)
+            SetAttribute(vml, "strokeweight", ascii(points(int64_t(look.lineWidth) / 635)));
+    }
+    XmlNode& textbox = AddElement(vml, kOutV, "textbox", "v");
+    SetAttribute(textbox, "inset", ascii(points(insets[0]) + "," + points(insets[1]) + "," + points(insets[2]) + "," +
+                                         points(insets[3])));
+    textbox.Children().push_back(std::move(content));
+    static const char* const kVmlWrap[] = {"square", "topAndBottom", "square", "none"};
+    SetAttribute(AddElement(vml, kOutW10, "wrap", "w10"), "type",
+                 ascii(kVmlWrap[address->wrapMode <= 3 ? address->wrapMode : 0]));
+    return new NewDrawingChoice(std::move(alternate));
+}
+
 uint32_t LargestDrawingId(SC_Story& story)
 {
     static const unsigned int docPr = LocalNameCode("docPr"), cNvPr = LocalNameCode("cNvPr"),
@@ -350,34 +696,76 @@ bool ZavoArchive::AssignPictureIds(SC_Story& story, uint32_t from, uint32_t to, 
         // its bytes can be had and their kind can be stored; the others are
         // left out of the document part.
         Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*run.getKey()) : Smart_ptr<SC_PictureData>();
-        if (!data)
+        int32_t n = 0;
+        if (storePicture(data, mainPart, relationships, stem, plan[run.Anchor()], n))
+        {
+            run.setXmlId(n);
+            added = true;
+        }
+        else
+            plan.erase(run.Anchor());
+    }
+    // The pictures of a .doc's floating shapes (a shape anchor character
+    // whose shape holds a picture and shows no text box), by the anchor
+    // character's offset.
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); access && it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || run.Anchor() < from || run.Anchor() >= to ||
+            plan.count(run.Anchor()))
             continue;
-        int32_t kind = data->getBlipType();
-        if (kind <= static_cast<int32_t>(EshBlipType_unknown))
-            kind = PictureKindOfBytes(data->getData(), data->getNumBytes());
-        const char* extension = nullptr;
-        const wchar_t* type = nullptr;
-        if (!ZavOFilter::PictureFileType(kind, extension, type))
+        const auto* shape = dynamic_cast<const WordShapeAddress*>(run.Data());
+        const WrdFileShapeAddress* address = shape ? shape->GetSchemaAddress() : nullptr;
+        if (!address || shape->TextBoxRange().document || address->right <= address->left ||
+            address->bottom <= address->top)
             continue;
-        const std::vector<unsigned char> bytes = PictureFileBytes(*data);
-        data = Smart_ptr<SC_PictureData>();
-        if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+        // A shape anchored just before a picture character is how
+        // LibreOffice keeps a picture placed as a character: the character
+        // holds it.
+        Smart_ptr<SC_PictureProperties> character = story.PictureList().GetPictureFromTextOffset(run.Anchor() + 1);
+        if (character && character->Contains(run.Anchor() + 1))
             continue;
-        const int32_t n = relationships.previewNextID();
-        const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
-        const zvstring target = stem + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
-        const zvstring member = ResolveTarget(mainPart, target);
-        WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
-        const zvstring* id = relationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
-        run.setXmlId(n);
-        if (!m_contentTypes.defaults.count(ext))
-            m_contentTypes.defaults[ext] = zvstring(type);
-        ZavOFilter::PictureOut out;
-        out.id = id ? *id : MsXmlArchive::convertIdToString(n);
-        plan[run.Anchor()] = out;
-        added = true;
+        double crop[4] = {0, 0, 0, 0};
+        Smart_ptr<SC_PictureData> data = access->readShapePictureData(
+            address->shapeId, address->right - address->left, address->bottom - address->top, crop);
+        int32_t n = 0;
+        if (storePicture(data, mainPart, relationships, stem, plan[run.Anchor()], n))
+            added = true;
+        else
+            plan.erase(run.Anchor());
     }
     return added;
+}
+
+bool ZavoArchive::storePicture(Smart_ptr<SC_PictureData>& data, const zvstring& mainPart,
+                               MsoxRelationshipList& relationships, const zvstring& stem,
+                               ZavOFilter::PictureOut& out, int32_t& number)
+{
+    if (!data)
+        return false;
+    int32_t kind = data->getBlipType();
+    if (kind <= static_cast<int32_t>(EshBlipType_unknown))
+        kind = PictureKindOfBytes(data->getData(), data->getNumBytes());
+    const char* extension = nullptr;
+    const wchar_t* type = nullptr;
+    if (!ZavOFilter::PictureFileType(kind, extension, type))
+        return false;
+    const std::vector<unsigned char> bytes = PictureFileBytes(*data);
+    data = Smart_ptr<SC_PictureData>();
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+        return false;
+    const int32_t n = relationships.previewNextID();
+    const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
+    const zvstring target = stem + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
+    const zvstring member = ResolveTarget(mainPart, target);
+    WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
+    const zvstring* id = relationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
+    if (!m_contentTypes.defaults.count(ext))
+        m_contentTypes.defaults[ext] = zvstring(type);
+    out = ZavOFilter::PictureOut();
+    out.id = id ? *id : MsXmlArchive::convertIdToString(n);
+    number = n;
+    return true;
 }
 
 } // namespace OfficeOpenXML

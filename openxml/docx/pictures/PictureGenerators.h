@@ -22,6 +22,16 @@ namespace ZavOFilter {
 // or null when the package writes none there.
 ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& context, uint32_t offset);
 
+// The w:drawing of the .doc shape anchor character (8) at offset of the
+// context's story, floating (wp:anchor) at the shape's place, size and
+// wrapping: a text box read with its shape as a wps:wsp with its fill,
+// outline, insets and paragraphs; a picture the plan stores at that offset
+// (context.pictures) as a pic:pic with its crop. Null for any other.
+ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset);
+// Whether offset holds a .doc shape anchor with a text box or a picture the
+// plan stores (one NewShapeChoice may write).
+bool ShapeWrittenAt(const ExportContext& context, uint32_t offset);
+
 // A new w:drawing holding an inline picture of the picture's shown size,
 // crop and outline, naming the picture part by the relationship id, with id
 // as its drawing id.

@@ -516,7 +516,8 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "sub=- \"F18X\""},
          nullptr},
         {"lists.doc", {}, nullptr},
-        {"stories.doc", {}, "1 picture or shape"},
+        // Its text box is written (it was left out with a warning).
+        {"stories.doc", {}, nullptr},
         {"tables.doc", {}, nullptr},
         {"fields.doc", {}, nullptr},
     };
@@ -536,6 +537,9 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
             EXPECT_EQ(std::string::npos, w.find("section")) << c.file << ": " << w;
             EXPECT_EQ(std::string::npos, w.find("style")) << c.file << ": " << w;
         }
+        if (!c.warning)
+            for (const std::string& w : warnings)
+                EXPECT_EQ(std::string::npos, w.find("left out")) << c.file << ": " << w;
         if (c.warning)
         {
             bool found = false;
@@ -581,6 +585,11 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
             ++index;
         }
         EXPECT_TRUE(validPackage(out, dir + "/" + c.file + ".valid")) << c.file;
+    }
+    {
+        const std::string part = Member(dir + "/stories.docx", "word/document.xml", dir);
+        const size_t box = part.find("<w:txbxContent>");
+        EXPECT_NE(std::string::npos, part.find("<w:t>Text box text</w:t>", box == part.npos ? part.size() : box)) << part;
     }
     // LibreOffice reads the same text from a .doc and the .docx it was saved
     // as (normalised as the .doc checks do).

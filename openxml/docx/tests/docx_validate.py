@@ -2,8 +2,10 @@
 """Checks the main document part of a package and the header, footer,
 notes and comments parts it relates to: docx_validate.py PACKAGE.
 Prints "well-formed" when lxml parses it and "valid" when it validates
-against wml.xsd (xmllint, through echo_check.py's schema wrapping), else
-the complaint; exit status 1 on either failure."""
+against wml.xsd (xmllint, through echo_check.py's schema wrapping) as a
+consumer of markup compatibility reads it (alternate content by its
+fallback, as echo_check.py's --valid), else the complaint; exit status 1 on
+either failure."""
 import os
 import posixpath
 import sys
@@ -36,7 +38,7 @@ def main():
             print("malformed", name, e)
             return 1
         with tempfile.TemporaryDirectory() as work:
-            complaint = echo_check.validate(data, work)
+            complaint = echo_check.validate(echo_check.compatible(data), work)
         if complaint:
             print("invalid", name, complaint)
             return 1

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -375,6 +376,105 @@ TEST(DocPages, TextBoxesMatchLibreOffice)
     for (std::string line; std::getline(lines, line); ++compared)
         EXPECT_NE(std::string::npos, line.find(" same ")) << line;
     EXPECT_EQ(13, compared) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A .doc's floating shapes saved as a .docx (text_box_check.py): the two
+// .doc files LibreOffice saves from text_box_check.py's documents (a
+// header LibreOffice keeps in a text box of the headers, a floating text
+// box of the main text), wpboxlook.doc (three boxes with their fills and
+// lines) and LibreOffice's .doc files of a picture floating beside its
+// paragraph's text and of one floating in a header. doc-save writes each as a .docx with no warning (every box and the
+// picture were left out: "left out of the .docx: 1 picture or shape"); in
+// LibreOffice's PDF of that .docx each word of page 1 stands where its PDF of
+// the .doc shows it, within 2 points, and the picture covers the same
+// pixels; python-docx reads the boxes' paragraphs, and a docx-save of the
+// package keeps them.
+TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-docxshapes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult floating = runProgram(ZV_PYTHON, {script, "make-float", dir});
+    ASSERT_EQ(dir + "/float.docx\n" + dir + "/headerfloat.docx\n", floating.out) << floating.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/header.docx",
+                                         dir + "/box.docx", dir + "/float.docx", dir + "/headerfloat.docx"},
+                                        dir));
+    ASSERT_EQ(0, zvtest::runCommand({"cp", ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpboxlook.doc", dir}));
+    const std::vector<std::string> names = {"header", "box", "wpboxlook", "float", "headerfloat"};
+    std::vector<std::string> docs, packages;
+    for (const std::string& name : names)
+    {
+        const HostResult saved = runHost({"doc-save", dir + "/" + name + ".doc", dir + "/" + name + ".docx"});
+        ASSERT_EQ(0, saved.status) << name << ": " << saved.err;
+        EXPECT_EQ(std::string::npos, saved.err.find("left out of the .docx")) << name << ": " << saved.err;
+        docs.push_back(dir + "/" + name + ".doc");
+        packages.push_back(dir + "/" + name + ".docx");
+    }
+    std::vector<std::string> toPdf = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    toPdf.insert(toPdf.end(), docs.begin(), docs.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(toPdf, dir));
+    toPdf = {"--convert-to", "pdf", "--outdir", dir + "/lo-docx"};
+    toPdf.insert(toPdf.end(), packages.begin(), packages.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(toPdf, dir));
+    std::vector<std::string> check = {script, "docx", dir};
+    check.insert(check.end(), names.begin(), names.end());
+    const HostResult r = runProgram(ZV_PYTHON, check);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    std::map<std::string, int> compared;
+    std::map<std::string, std::string> boxes;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::string name = line.substr(0, line.find(' '));
+        if (line.compare(name.size(), 7, " boxes ") == 0)
+        {
+            boxes[name] = line.substr(name.size() + 7);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+        ++compared[name];
+    }
+    // The words of each page, box text among them (the page number closing
+    // the header's first line shows 1).
+    for (const char* word : {"header Alpha ", "header Bravo ", "header 1 ", "box Delta ", "box Echo ",
+                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet ", "float Mike ",
+                             "headerfloat November ", "headerfloat Oscar "})
+        EXPECT_NE(std::string::npos, r.out.find(word)) << word << "\n" << r.out;
+    for (const std::string& name : names)
+        EXPECT_LT(0, compared[name]) << name << "\n" << r.out;
+    const std::map<std::string, std::string> expected = {
+        {"header", "Alpha header line 2|Bravo header line"},
+        {"box", "|Delta boxed line|Echo boxed line"},
+        {"wpboxlook", "Hotel boxed line|India boxed line|Juliet boxed line"},
+        {"float", ""},
+        {"headerfloat", ""}};
+    EXPECT_EQ(expected, boxes) << r.out;
+    for (const char* expect : {"float picture doc=216,132,360,205 docx=216,132,360,205\n",
+                               "headerfloat picture doc=360,18,468,54 docx=360,18,468,54\n"})
+    {
+        const std::string name = std::string(expect).substr(0, std::string(expect).find(' '));
+        const HostResult picture = runProgram(ZV_PYTHON, {script, "picture", dir, name});
+        ASSERT_EQ(0, picture.status) << picture.err;
+        EXPECT_EQ(expect, picture.out);
+    }
+    // Saved again over its own package, the .docx keeps its boxes.
+    for (const std::string& name : {"header", "wpboxlook"})
+    {
+        const std::string again = dir + "/" + name + "-again.docx";
+        const HostResult saved = runHost({"docx-save", dir + "/" + name + ".docx", again});
+        ASSERT_EQ(0, saved.status) << saved.err;
+        const HostResult read = runProgram(ZV_PYTHON, {script, "boxes", again});
+        EXPECT_EQ(expected.at(name) + "\n", read.out) << read.err;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

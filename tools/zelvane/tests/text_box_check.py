@@ -18,13 +18,33 @@ left edge and its baseline, points from the page's top-left corner; ours
 header's first line on page 1, joined by '_'), after LibreOffice has saved both
 as .doc files and converted them (and WORKDIR/edited.doc, header.doc edited
 and saved by the host, where there is one) into WORKDIR/lo.
+text_box_check.py docx WORKDIR NAME... compares, for each NAME.doc, LibreOffice's
+PDF of it (WORKDIR/lo/NAME.pdf) with its PDF of the .docx the host saved from
+it (WORKDIR/lo-docx/NAME.pdf): one line per word of page 1 (WORD#N its Nth
+place),
+'NAME WORD same|differ doc=X,Y docx=X,Y' (its left edge and its box's top;
+'none' where a PDF lacks it, 'same' within 2 points), then 'NAME boxes
+TEXT|TEXT...', the paragraphs of every w:txbxContent python-docx reads in
+WORKDIR/NAME.docx.
+text_box_check.py make-float WORKDIR makes WORKDIR/float.docx (a red picture
+of 2 by 1 inches floating 3 inches from the page's left edge and 0.5 inch
+below its anchor paragraph's top, text around it) and
+WORKDIR/headerfloat.docx (one of 1.5 by 0.5 inches in the header, 5 inches
+from the page's left edge and 0.25 inch from its top) and prints their paths;
+text_box_check.py picture WORKDIR NAME prints 'NAME picture doc=L,T,R,B
+docx=L,T,R,B' (the red picture's box on page 1 of either PDF, in points; 'none'
+where there is none); text_box_check.py boxes PACKAGE prints its text boxes'
+paragraphs as the docx verb does.
 """
 import os
 import re
+import struct
 import subprocess
 import sys
+import zlib
 
 import docx
+
 from docx.oxml import parse_xml
 from docx.shared import Twips
 
@@ -137,10 +157,133 @@ def check(zelvane, work):
                                                        "%.1f,%.1f" % b if b else "none"))
 
 
+def page_words(pdf, work):
+    """The left edge and top of each word of page 1, by the word (its first
+    place) or WORD#N (its Nth)."""
+    html = os.path.join(work, os.path.basename(pdf) + ".page.html")
+    subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html], check=True)
+    words, seen = {}, {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>',
+                         open(html, encoding="utf-8").read()):
+        n = seen[m.group(3)] = seen.get(m.group(3), 0) + 1
+        words[m.group(3) if n == 1 else "%s#%d" % (m.group(3), n)] = (float(m.group(1)), float(m.group(2)))
+    return words
+
+
+def saved_docx(work, names):
+    for name in names:
+        ours = page_words(os.path.join(work, "lo", name + ".pdf"), work)
+        saved = page_words(os.path.join(work, "lo-docx", name + ".pdf"), work)
+        for word in sorted(set(ours) | set(saved)):
+            a, b = ours.get(word), saved.get(word)
+            same = a is not None and b is not None and abs(a[0] - b[0]) <= 2 and abs(a[1] - b[1]) <= 2
+            print("%s %s %s doc=%s docx=%s" % (name, word, "same" if same else "differ",
+                                               "%.1f,%.1f" % a if a else "none", "%.1f,%.1f" % b if b else "none"))
+        print("%s boxes %s" % (name, box_texts(os.path.join(work, name + ".docx"))))
+
+
+def box_texts(path):
+    """The paragraphs of every w:txbxContent of the package's main part,
+    headers and footers python-docx reads (but those of a fallback), joined
+    by '|'."""
+    package = docx.Document(path)
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    texts = []
+    for part in [package.part] + [r.target_part for r in package.part.rels.values()
+                                  if r.reltype.endswith(("/header", "/footer"))]:
+        # A box's alternate content for other readers (mc:Fallback) repeats it.
+        for box in part.element.iter(w + "txbxContent"):
+            if any(a.tag == "{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback"
+                   for a in box.iterancestors()):
+                continue
+            texts += ["".join(t.text or "" for t in p.iter(w + "t")) for p in box.iter(w + "p")]
+    return "|".join(texts)
+
+
+def red_png(width, height):
+    rows = b"".join(b"\0" + bytes((200, 30, 30)) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def float_picture(paragraph, picture, width, height, horizontal, vertical, wrap):
+    """Adds the picture to the paragraph, floating at (horizontal,
+    vertical): each a relation and an offset in inches."""
+    from docx.shared import Inches
+    run = paragraph.add_run()
+    run.add_picture(picture, width=Inches(width), height=Inches(height))
+    inline = run._r.xpath(".//wp:inline")[0]
+    inner = re.sub(r"</wp:inline>$", "", re.sub(r"^<wp:inline[^>]*>", "", inline.xml.strip()))
+    extent = re.search(r"<wp:extent[^>]*/>", inner).group(0)
+    anchor = ('<wp:anchor xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
+              'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+              'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture" '
+              'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" distT="0" distB="0" '
+              'distL="114300" distR="114300" simplePos="0" relativeHeight="1" behindDoc="0" locked="0" '
+              'layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
+              '<wp:positionH relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+              '<wp:positionV relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+              % (horizontal[0], horizontal[1] * 914400, vertical[0], vertical[1] * 914400)
+              + extent + wrap + inner.replace(extent, "") + '</wp:anchor>')
+    inline.getparent().replace(inline, parse_xml(anchor))
+
+
+def make_float(work):
+    picture = os.path.join(work, "red.png")
+    with open(picture, "wb") as f:
+        f.write(red_png(40, 20))
+    document = docx.Document()
+    document.add_paragraph("Kilo first paragraph.")
+    paragraph = document.add_paragraph("Lima anchor paragraph, " * 12)
+    float_picture(paragraph, picture, 2, 1, ("page", 3), ("paragraph", 0.5), '<wp:wrapSquare wrapText="bothSides"/>')
+    document.add_paragraph("Mike after paragraph.")
+    path = os.path.join(work, "float.docx")
+    document.save(path)
+    print(path)
+    document = docx.Document()
+    header = document.sections[0].header.paragraphs[0]
+    header.text = "November header words"
+    float_picture(header, picture, 1.5, 0.5, ("page", 5), ("page", 0.25), "<wp:wrapNone/>")
+    document.add_paragraph("Oscar body text.")
+    path = os.path.join(work, "headerfloat.docx")
+    document.save(path)
+    print(path)
+
+
+def red_box(pdf, work):
+    from PIL import Image
+    stem = os.path.join(work, os.path.basename(pdf) + ".page")
+    subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem], check=True)
+    image = Image.open(stem + ".png").convert("RGB")
+    pixels = image.load()
+    red = [(x, y) for y in range(image.height) for x in range(image.width)
+           if pixels[x, y][0] > 150 and pixels[x, y][1] < 90 and pixels[x, y][2] < 90]
+    if not red:
+        return "none"
+    xs, ys = [x for x, y in red], [y for x, y in red]
+    return "%d,%d,%d,%d" % (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
+
+def picture(work, name):
+    print("%s picture doc=%s docx=%s" % (name, red_box(os.path.join(work, "lo", name + ".pdf"), work),
+                                         red_box(os.path.join(work, "lo-docx", name + ".pdf"), work)))
+
+
 def main():
     verb = sys.argv[1]
     if verb == "make":
         make(os.path.abspath(sys.argv[2]))
+    elif verb == "make-float":
+        make_float(os.path.abspath(sys.argv[2]))
+    elif verb == "picture":
+        picture(os.path.abspath(sys.argv[2]), sys.argv[3])
+    elif verb == "boxes":
+        print(box_texts(sys.argv[2]))
+    elif verb == "docx":
+        saved_docx(os.path.abspath(sys.argv[2]), sys.argv[3:])
     elif verb == "stories":
         stories(sys.argv[2], sys.argv[3])
     else:
