@@ -27,13 +27,6 @@ bool isLockedKind(const std::string& name)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_F)
-        removeStalePartFileAt(AT_FDCWD, path);
-    return 0;
-}
-
 // Removes what the folder open as dirFd holds, never following a link (a
 // link goes as itself) and leaving a part file a writer holds: whether the
 // folder is empty now.
@@ -268,12 +261,6 @@ unsigned removeStalePartFiles(const std::string& folder)
     ::closedir(dir);
     ::close(dirFd);
     return removed;
-}
-
-void removeStalePartFilesInTree(const std::string& folder)
-{
-    if (!folder.empty())
-        ::nftw(folder.c_str(), removeStaleEntry, 16, FTW_PHYS);
 }
 
 void removeStalePartsInTree(const std::string& folder)

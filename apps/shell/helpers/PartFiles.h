@@ -62,10 +62,8 @@ bool holdsHeldPartFileAt(int folderFd, const std::string& name);
 // Removes the part files directly in the folder that no writer holds;
 // never a file of another name, a link or a folder. The number removed.
 unsigned removeStalePartFiles(const std::string& folder);
-// The same through the folder's whole tree, links never followed.
-void removeStalePartFilesInTree(const std::string& folder);
-// The same, and the part-named folders that no writer holds with all they
-// hold.
+// The same through the folder's whole tree, links never followed, and the
+// part-named folders that no writer holds with all they hold.
 void removeStalePartsInTree(const std::string& folder);
 
 } // namespace part_files
