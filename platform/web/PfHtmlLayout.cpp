@@ -592,6 +592,9 @@ private:
     int m_tables = 0;
     // Pictures keep their size however narrow the flow (measuring).
     bool m_keepPictureSize = false;
+    // The right of the widest table laid out in this flow, and the
+    // narrowest such a table can be (measuring).
+    double m_tablesRight = 0, m_tablesLeast = 0;
 };
 
 void HtmlFlow::endLine(bool evenEmpty)
@@ -928,10 +931,12 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // spanning columns widens them, by their widths, where they are too
     // narrow for it. A width a cell asks for is its column's wish, never
     // below the content's narrowest.
-    // Only a table outside any other is measured: each measure lays the
-    // content out once more, and a table inside takes its cell's width.
+    // Tables are measured down to kMeasuredNesting tables deep: each level
+    // of measuring lays the content inside out twice as often, so a table
+    // deeper than that takes its cell's width in equal columns.
+    constexpr int kMeasuredNesting = 3;
     std::vector<double> narrowest(columns, 0), widest(columns, 0);
-    const bool measured = m_tables < 1;
+    const bool measured = m_tables < kMeasuredNesting;
     if (measured)
     {
         std::vector<std::tuple<size_t, double, double>> spanning;
@@ -990,15 +995,22 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
                 widths[i] = tableWidth * narrowest[i] / least;
         }
     // Each edge on a whole pixel, so that the frames are drawn sharp: the
-    // next one up, so that no content loses room it was measured with.
+    // next one up, so that no content loses room it was measured with. Columns
+    // at their content's widest are each rounded up (the table then grows by
+    // less than a pixel a column, within the room), since the edges rounded
+    // up in turn could take from a column what the one before it gained.
+    const bool atWidest = measured && most > 0 && !asked && tableWidth >= most;
     std::vector<double> lefts(columns + 1, m_left);
     double sum = m_left;
     for (size_t i = 0; i < columns; ++i)
     {
         sum += widths[i];
-        lefts[i + 1] = std::clamp(std::ceil(sum - 1e-6), lefts[i], std::max(lefts[i], m_left + room));
+        const double edge = atWidest ? lefts[i] + std::ceil(widths[i] - 1e-6) : std::ceil(sum - 1e-6);
+        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], m_left + room));
     }
     tableWidth = lefts[columns] - m_left;
+    m_tablesRight = std::max(m_tablesRight, lefts[columns]);
+    m_tablesLeast = std::max(m_tablesLeast, least);
     auto frame = [this](const pg::Rect& box) {
         m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
         m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
@@ -1098,7 +1110,8 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     // Laid out aside once, as wide as the content goes: the right of its
     // words and pictures is the width with no line broken, and the widest
     // piece that no line can break (a word, the pieces of a word joined
-    // across inline elements, a picture) the narrowest. Rules (a line across
+    // across inline elements, a picture) the narrowest; a table inside asks
+    // for its own width, and its columns' narrowest. Rules (a line across
     // the flow) ask for no width.
     WebPage aside;
     HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
@@ -1119,6 +1132,8 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
         wide = std::max(wide, p.rect.x + p.rect.w);
         narrow = std::max(narrow, p.rect.w);
     }
+    wide = std::max(wide, flow.m_tablesRight);
+    narrow = std::max(narrow, flow.m_tablesLeast);
     return {std::min(narrow, wide), wide};
 }
 

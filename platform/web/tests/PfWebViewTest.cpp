@@ -563,6 +563,38 @@ TEST(PfWebView, CellSpansAreReadWithinTheTable)
     EXPECT_GE(wb.x, wa.x + wa.w - 0.01);
 }
 
+// A table inside a cell takes its content's width as the outer one does:
+// its columns as wide as their words (on one line when the page has room),
+// the outer cell as wide as the inner table. Tables deeper than three
+// inside each other take their cell's width in equal columns.
+TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
+{
+    const std::string inner = "<table border=1><tr><td>In</td><td>A longer inner cell</td></tr></table>";
+    for (const std::string& html : {"<table border=1><tr><td>Outer</td><td>" + inner + "</td></tr></table>",
+                                    "<table border=1><tr><td><table><tr><td>" + inner + "</td></tr></table></td></tr></table>"})
+    {
+        const WebPage p = laidOut(html, 560);
+        const pg::Rect in = boxOf(p, "In"), longer = boxOf(p, "A longer inner cell");
+        const auto words = span(p, "A longer inner cell");
+        EXPECT_NEAR(in.w, span(p, "In").second - span(p, "In").first + 4, 1) << html;
+        EXPECT_NEAR(longer.w, words.second - words.first + 4, 1) << html;
+        const WebRun* first = firstRun(p, "A");
+        const WebRun* last = firstRun(p, "cell");
+        ASSERT_TRUE(first && last);
+        EXPECT_EQ(first->rect.y, last->rect.y) << "one line: " << html;
+        const pg::Rect outer = cellBoxes(p).back();
+        EXPECT_LT(outer.x + outer.w, 552 - 200) << "the outer table as wide as its content: " << html;
+        EXPECT_GE(outer.x + outer.w, longer.x + longer.w) << html;
+    }
+    // Five tables deep: the innermost two in equal columns of their cell.
+    std::string deep = "<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>";
+    for (int i = 0; i < 4; ++i)
+        deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
+    const WebPage d = laidOut(deep, 560);
+    const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
+    EXPECT_NEAR(x.w, much.w, 1);
+}
+
 // A page whose script would write a file and whose pictures point outside
 // its folder: no script runs, and only the picture inside the folder is read
 // (every open goes through WebFiles, whose log lists them).
