@@ -176,6 +176,7 @@ public:
     // The value the rules give the element's property, as written; empty
     // when none gives one.
     std::string value(const xmlNode* n, const std::string& property) const;
+    bool empty() const { return m_rules.empty(); }
 
 private:
     struct Declared
@@ -327,7 +328,11 @@ std::string StyleSheet::value(const xmlNode* n, const std::string& property) con
 // declaration of it), else the style sheets'; lower-cased, empty when none.
 std::string styleValue(const xmlNode* n, const std::string& property)
 {
-    const std::string style = attribute(n, "style");
+    // Most elements have neither: asked for every property of every element.
+    const bool ownStyle = xmlHasProp(n, reinterpret_cast<const xmlChar*>("style")) != nullptr;
+    if (!ownStyle && (!t_sheet || t_sheet->empty()))
+        return std::string();
+    const std::string style = ownStyle ? attribute(n, "style") : std::string();
     std::string found;
     size_t at = 0;
     while (at < style.size())
@@ -526,6 +531,12 @@ public:
             name += "-Italic";
         return m_fonts.emplace(key, Font::fontWithName(name, look.size)).first->second;
     }
+
+    // The widths a cell's content was measured at, by the content and what
+    // it was measured with: a table inside a measured cell is measured once,
+    // not once more in each measure around it.
+    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int, int>;
+    std::map<MeasureKey, std::pair<double, double>> measured;
 
 private:
     std::map<std::tuple<bool, bool, bool, double>, Font> m_fonts;
@@ -1113,6 +1124,10 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     // across inline elements, a picture) the narrowest; a table inside asks
     // for its own width, and its columns' narrowest. Rules (a line across
     // the flow) ask for no width.
+    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth, tables};
+    const auto known = fonts.measured.find(key);
+    if (known != fonts.measured.end())
+        return known->second;
     WebPage aside;
     HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
     flow.m_tables = tables;
@@ -1134,7 +1149,7 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     }
     wide = std::max(wide, flow.m_tablesRight);
     narrow = std::max(narrow, flow.m_tablesLeast);
-    return {std::min(narrow, wide), wide};
+    return fonts.measured[key] = {std::min(narrow, wide), wide};
 }
 
 void HtmlFlow::element(const xmlNode* n, Look look, int depth)
