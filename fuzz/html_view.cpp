@@ -5,6 +5,20 @@
 
 #include <cstdint>
 
+// AddressSanitizer keeps every distinct allocation stack it meets for the
+// whole run. The layout recurses through elements, tables and the measuring
+// of their cells, so a long run meets ever new deep stacks and the record
+// alone grew past the memory limit (the live heap stayed near 35 MB); a
+// short allocation context keeps the record bounded. Reports of a bad
+// access keep their full stacks. Only the fuzzing program takes it: the
+// test build's replay program (which renames the entry point) keeps its own.
+#ifndef LLVMFuzzerTestOneInput
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=5";
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)

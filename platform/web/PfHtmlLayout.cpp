@@ -1,7 +1,8 @@
 // HTML and XHTML laid out as a text flow: libxml2's lenient HTML parser
 // (no network, no outside entities, no DTD), then blocks, lines and words
-// drawn with the platform's fonts. No script runs; no style sheet applies
-// beyond the elements' usual look.
+// drawn with the platform's fonts. No script runs; of style sheets, the
+// page's own rules of simple selectors and the elements' style attributes
+// apply, for the properties the layout knows.
 #include "platform/web/PfWebPage.h"
 
 #include "platform/foundation/Utf.h"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace pf {
 
@@ -162,11 +164,175 @@ std::optional<Color> htmlColor(const std::string& text)
     return std::nullopt;
 }
 
-// The value of a property of the element's style attribute (the last
-// declaration of it), lower-cased; empty when it has none.
+// The rules of the page's style sheets (its <style> elements) whose
+// selectors are simple: an element's type ("td"), a class (".total") or
+// both ("td.total"); rules of other selectors are passed over. A class
+// rule wins over a type's, one of both over a class's, and among alike the
+// later; the element's own style attribute wins over every rule.
+class StyleSheet
+{
+public:
+    void add(const std::string& css);
+    // The value the rules give the element's property, as written; empty
+    // when none gives one.
+    std::string value(const xmlNode* n, const std::string& property) const;
+    bool empty() const { return m_rules.empty(); }
+
+private:
+    struct Declared
+    {
+        size_t order = 0;
+        std::string value;
+    };
+    std::map<std::string, std::map<std::string, Declared>> m_rules; // by selector
+    size_t m_order = 0;
+};
+
+// The sheets of the page being laid out (on this thread).
+thread_local const StyleSheet* t_sheet = nullptr;
+
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
+// The selector as a key of the rules ("td", ".total", "td.total"), or
+// empty when it is not one of the simple kinds.
+std::string simpleSelector(const std::string& text)
+{
+    const std::string s = trimmed(text);
+    const size_t dot = s.find('.');
+    const std::string type = lowered(s.substr(0, dot));
+    const std::string cls = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    if (type.empty() && cls.empty())
+        return std::string();
+    if (!type.empty() && (!std::isalpha(static_cast<unsigned char>(type[0])) ||
+                          !std::all_of(type.begin(), type.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })))
+        return std::string();
+    if (dot != std::string::npos && (cls.empty() || !std::all_of(cls.begin(), cls.end(), isNameChar)))
+        return std::string();
+    return dot == std::string::npos ? type : type + "." + cls;
+}
+
+void StyleSheet::add(const std::string& written)
+{
+    // Comments out first.
+    std::string css;
+    for (size_t at = 0; at < written.size();)
+    {
+        const size_t open = written.find("/*", at);
+        css += written.substr(at, open == std::string::npos ? std::string::npos : open - at);
+        if (open == std::string::npos)
+            break;
+        const size_t close = written.find("*/", open + 2);
+        at = close == std::string::npos ? written.size() : close + 2;
+    }
+    size_t at = 0;
+    while (at < css.size())
+    {
+        const size_t brace = css.find('{', at);
+        if (brace == std::string::npos)
+            break;
+        std::string prelude = trimmed(css.substr(at, brace - at));
+        // At-rules without a block ("@import ...;") end at their semicolon.
+        while (!prelude.empty() && prelude[0] == '@' && prelude.find(';') != std::string::npos)
+            prelude = trimmed(prelude.substr(prelude.find(';') + 1));
+        if (!prelude.empty() && prelude[0] == '@')
+        {
+            // A block of rules (such as "@media") is passed over whole.
+            int depth = 0;
+            size_t end = brace;
+            for (; end < css.size(); ++end)
+                if (css[end] == '{')
+                    ++depth;
+                else if (css[end] == '}' && --depth == 0)
+                    break;
+            at = end + 1;
+            continue;
+        }
+        const size_t close = css.find('}', brace);
+        const std::string body = css.substr(brace + 1, close == std::string::npos ? std::string::npos : close - brace - 1);
+        at = close == std::string::npos ? css.size() : close + 1;
+        std::vector<std::string> keys;
+        for (size_t from = 0; from <= prelude.size();)
+        {
+            size_t comma = prelude.find(',', from);
+            if (comma == std::string::npos)
+                comma = prelude.size();
+            const std::string key = simpleSelector(prelude.substr(from, comma - from));
+            if (!key.empty())
+                keys.push_back(key);
+            from = comma + 1;
+        }
+        if (keys.empty())
+            continue;
+        for (size_t from = 0; from < body.size();)
+        {
+            size_t end = body.find(';', from);
+            if (end == std::string::npos)
+                end = body.size();
+            const std::string declaration = body.substr(from, end - from);
+            from = end + 1;
+            const size_t colon = declaration.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const std::string property = lowered(trimmed(declaration.substr(0, colon)));
+            std::string v = trimmed(declaration.substr(colon + 1));
+            const size_t important = lowered(v).find("!important");
+            if (important != std::string::npos)
+                v = trimmed(v.substr(0, important));
+            if (property.empty() || v.empty())
+                continue;
+            ++m_order;
+            for (const std::string& key : keys)
+                m_rules[key][property] = Declared{m_order, v};
+        }
+    }
+}
+
+std::string StyleSheet::value(const xmlNode* n, const std::string& property) const
+{
+    if (m_rules.empty())
+        return std::string();
+    const Declared* best = nullptr;
+    int bestWeight = 0;
+    auto consider = [&](const std::string& key, int weight) {
+        const auto rule = m_rules.find(key);
+        if (rule == m_rules.end())
+            return;
+        const auto d = rule->second.find(property);
+        if (d != rule->second.end() &&
+            (!best || weight > bestWeight || (weight == bestWeight && d->second.order > best->order)))
+            best = &d->second, bestWeight = weight;
+    };
+    const std::string type = lowerName(n);
+    consider(type, 1);
+    const std::string classes = attribute(n, "class");
+    for (size_t at = 0; at < classes.size();)
+    {
+        const size_t from = classes.find_first_not_of(" \t\r\n\f", at);
+        if (from == std::string::npos)
+            break;
+        size_t end = classes.find_first_of(" \t\r\n\f", from);
+        if (end == std::string::npos)
+            end = classes.size();
+        const std::string cls = classes.substr(from, end - from);
+        consider("." + cls, 10);
+        consider(type + "." + cls, 11);
+        at = end;
+    }
+    return best ? best->value : std::string();
+}
+
+// The value of a property for the element: its style attribute's (the last
+// declaration of it), else the style sheets'; lower-cased, empty when none.
 std::string styleValue(const xmlNode* n, const std::string& property)
 {
-    const std::string style = attribute(n, "style");
+    // Most elements have neither: asked for every property of every element.
+    const bool ownStyle = xmlHasProp(n, reinterpret_cast<const xmlChar*>("style")) != nullptr;
+    if (!ownStyle && (!t_sheet || t_sheet->empty()))
+        return std::string();
+    const std::string style = ownStyle ? attribute(n, "style") : std::string();
     std::string found;
     size_t at = 0;
     while (at < style.size())
@@ -180,7 +346,11 @@ std::string styleValue(const xmlNode* n, const std::string& property)
             found = trimmed(declaration.substr(colon + 1));
         at = end + 1;
     }
-    return lowered(found);
+    if (found.empty() && t_sheet)
+        found = t_sheet->value(n, property);
+    found = lowered(found);
+    const size_t important = found.find("!important");
+    return important == std::string::npos ? found : trimmed(found.substr(0, important));
 }
 
 // The text colour an element asks for: its style's, else a font's colour.
@@ -235,6 +405,114 @@ struct Look
     std::u16string link;
 };
 
+// The weight and slant an element's style asks for, over what its type gives.
+void applyFontStyle(const xmlNode* n, Look& look)
+{
+    const std::string weight = styleValue(n, "font-weight");
+    if (weight == "bold" || weight == "bolder")
+        look.bold = true;
+    else if (weight == "normal" || weight == "lighter")
+        look.bold = false;
+    else if (!weight.empty() && std::isdigit(static_cast<unsigned char>(weight[0])))
+        look.bold = std::atoi(weight.c_str()) >= 600;
+    const std::string slant = styleValue(n, "font-style");
+    if (slant == "italic" || slant.compare(0, 7, "oblique") == 0)
+        look.italic = true;
+    else if (slant == "normal")
+        look.italic = false;
+}
+
+// A length in pixels: a number alone or in px, pt or em, or a share (%) of
+// the room; nothing for other units, or one not above zero.
+std::optional<double> cssLength(const std::string& text, double room)
+{
+    const std::string t = lowered(trimmed(text));
+    char* stop = nullptr;
+    const double v = std::strtod(t.c_str(), &stop);
+    if (t.empty() || stop == t.c_str() || !std::isfinite(v) || !(v > 0))
+        return std::nullopt;
+    const std::string unit = trimmed(stop);
+    double px = v;
+    if (unit == "%")
+        px = room * v / 100;
+    else if (unit == "pt")
+        px = v * 96 / 72;
+    else if (unit == "em")
+        px = v * 16;
+    else if (!unit.empty() && unit != "px")
+        return std::nullopt;
+    return std::min(px, 100000.0);
+}
+
+// The width a table or cell asks for: its style's, else its attribute's.
+std::string boxWidthText(const xmlNode* n)
+{
+    const std::string styled = styleValue(n, "width");
+    return styled.empty() ? lowered(trimmed(attribute(n, "width"))) : styled;
+}
+
+// The alignment of the lines in a block: its style's text-align, else its
+// align attribute; lower-cased, empty when it asks for none.
+std::string blockAlignText(const xmlNode* n)
+{
+    const std::string styled = styleValue(n, "text-align");
+    return styled.empty() ? lowered(trimmed(attribute(n, "align"))) : styled;
+}
+
+// Where a cell's content stands in its height: its style's vertical-align,
+// else its valign attribute; lower-cased, empty when it asks for neither.
+std::string verticalAlignText(const xmlNode* n)
+{
+    const std::string styled = styleValue(n, "vertical-align");
+    return styled.empty() ? lowered(trimmed(attribute(n, "valign"))) : styled;
+}
+
+// Whether the element's style frames it: a border style other than none,
+// of a width above zero.
+bool hasStyleBorder(const xmlNode* n)
+{
+    static const char* const lines[] = {"solid", "dotted", "dashed", "double", "groove", "ridge", "inset", "outset"};
+    bool styled = false, zero = false;
+    auto read = [&](const std::string& words, bool widths) {
+        for (size_t at = 0; at < words.size();)
+        {
+            size_t end = words.find(' ', at);
+            // A colour such as "rgb(0, 0, 0)" is one word.
+            const size_t paren = words.find('(', at);
+            if (paren != std::string::npos && (end == std::string::npos || paren < end))
+                end = words.find(')', paren);
+            if (end == std::string::npos)
+                end = words.size();
+            const std::string w = words.substr(at, end - at);
+            at = end + 1;
+            if (w.find('(') != std::string::npos)
+                continue;
+            if (w == "none" || w == "hidden")
+                styled = false;
+            else if (std::find_if(std::begin(lines), std::end(lines), [&](const char* l) { return w == l; }) !=
+                     std::end(lines))
+                styled = true;
+            else if (widths && !w.empty() && (std::isdigit(static_cast<unsigned char>(w[0])) || w[0] == '.'))
+                zero = !(std::strtod(w.c_str(), nullptr) > 0);
+        }
+    };
+    read(styleValue(n, "border"), true);
+    read(styleValue(n, "border-style"), false);
+    read(styleValue(n, "border-width"), true);
+    return styled && !zero;
+}
+
+// A cell's colspan or rowspan: the number it gives (at most 65534), else
+// the fallback.
+size_t spanAttribute(const xmlNode* n, const char* name, size_t fallback)
+{
+    const std::string text = trimmed(attribute(n, name));
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return fallback;
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return size_t(std::clamp(v, 0L, 65534L));
+}
+
 class FontCache
 {
 public:
@@ -253,6 +531,12 @@ public:
             name += "-Italic";
         return m_fonts.emplace(key, Font::fontWithName(name, look.size)).first->second;
     }
+
+    // The widths a cell's content was measured at, by the content and what
+    // it was measured with: a table inside a measured cell is measured once,
+    // not once more in each measure around it.
+    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int, int>;
+    std::map<MeasureKey, std::pair<double, double>> measured;
 
 private:
     std::map<std::tuple<bool, bool, bool, double>, Font> m_fonts;
@@ -319,6 +603,9 @@ private:
     int m_tables = 0;
     // Pictures keep their size however narrow the flow (measuring).
     bool m_keepPictureSize = false;
+    // The right of the widest table laid out in this flow, and the
+    // narrowest such a table can be (measuring).
+    double m_tablesRight = 0, m_tablesLeast = 0;
 };
 
 void HtmlFlow::endLine(bool evenEmpty)
@@ -557,7 +844,8 @@ void HtmlFlow::children(const xmlNode* n, const Look& look, int depth)
 
 void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
 {
-    // Rows of cells: each row's cells side by side in equal columns.
+    // Rows of cells: each cell in the columns and rows it spans, each column
+    // as wide as its content asks.
     std::vector<const xmlNode*> rows;
     for (const xmlNode* c = n->children; c; c = c->next)
     {
@@ -571,17 +859,39 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
                 if (r->type == XML_ELEMENT_NODE && lowerName(r) == "tr")
                     rows.push_back(r);
     }
-    size_t columns = 0;
-    std::vector<std::vector<const xmlNode*>> cells;
-    for (const xmlNode* r : rows)
+    // A cell takes the first column that no cell above reaches down into.
+    // Its spans are cut to the table's rows ("rowspan" 0 reaches its last)
+    // and a span never takes a table past kMaxSpannedColumns columns.
+    constexpr size_t kMaxSpannedColumns = 1000;
+    struct Cell
     {
-        std::vector<const xmlNode*> row;
-        for (const xmlNode* c = r->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && (lowerName(c) == "td" || lowerName(c) == "th"))
-                row.push_back(c);
-        columns = std::max(columns, row.size());
-        cells.push_back(std::move(row));
+        const xmlNode* node;
+        size_t row, col, cols, rows;
+    };
+    std::vector<Cell> cells;
+    std::vector<size_t> busyUntil; // each column's first row that no span from above takes
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        size_t col = 0;
+        for (const xmlNode* c = rows[r]->children; c; c = c->next)
+        {
+            if (c->type != XML_ELEMENT_NODE || (lowerName(c) != "td" && lowerName(c) != "th"))
+                continue;
+            while (col < busyUntil.size() && busyUntil[col] > r)
+                ++col;
+            const size_t limit = std::max(kMaxSpannedColumns, col + 1) - col;
+            const size_t cols = std::clamp<size_t>(spanAttribute(c, "colspan", 1), 1, limit);
+            const size_t down = spanAttribute(c, "rowspan", 1);
+            const size_t spanned = down == 0 ? rows.size() - r : std::clamp<size_t>(down, 1, rows.size() - r);
+            if (busyUntil.size() < col + cols)
+                busyUntil.resize(col + cols, 0);
+            for (size_t k = col; k < col + cols; ++k)
+                busyUntil[k] = std::max(busyUntil[k], r + spanned);
+            cells.push_back(Cell{c, r, col, cols, spanned});
+            col += cols;
+        }
     }
+    const size_t columns = busyUntil.size();
     blockBreak(4);
     if (columns == 0)
     {
@@ -602,7 +912,8 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         if (fill)
             m_page.fills[*fill].rect = r;
     };
-    // A border of one or more pixels frames each cell, as in a browser.
+    // A border of one or more pixels frames each cell, as in a browser; a
+    // border the table's or a cell's style asks for frames that box alone.
     const std::string borderText = trimmed(attribute(n, "border"));
     const bool framed = xmlHasProp(n, reinterpret_cast<const xmlChar*>("border")) &&
                         (borderText.empty() || std::atof(borderText.c_str()) > 0);
@@ -612,35 +923,76 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const double padding = std::atof(paddingText.c_str());
     const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
     const double room = std::max(1.0, m_right - m_left);
+    // A cell's look: the table's, its row's, a head's bold, its own.
+    auto cellLook = [&](const Cell& c) {
+        Look l = look;
+        if (auto colour = textColor(rows[c.row]))
+            l.color = *colour;
+        applyFontStyle(rows[c.row], l);
+        if (lowerName(c.node) == "th")
+            l.bold = true;
+        if (auto colour = textColor(c.node))
+            l.color = *colour;
+        applyFontStyle(c.node, l);
+        return l;
+    };
     // Each column as wide as its content asks, within the room there is:
     // its widest content when every column's fits, else its narrowest and a
-    // share of what is left by what more its content would take.
-    // Only a table outside any other is measured: each measure lays the
-    // content out once more, and a table inside takes its cell's width.
+    // share of what is left by what more its content would take. A cell
+    // spanning columns widens them, by their widths, where they are too
+    // narrow for it. A width a cell asks for is its column's wish, never
+    // below the content's narrowest.
+    // Tables are measured down to kMeasuredNesting tables deep: each level
+    // of measuring lays the content inside out twice as often, so a table
+    // deeper than that takes its cell's width in equal columns.
+    constexpr int kMeasuredNesting = 3;
     std::vector<double> narrowest(columns, 0), widest(columns, 0);
-    const bool measured = m_tables < 1;
+    const bool measured = m_tables < kMeasuredNesting;
     if (measured)
-        for (size_t r = 0; r < cells.size(); ++r)
-            for (size_t i = 0; i < cells[r].size(); ++i)
-            {
-                Look cellLook = look;
-                if (lowerName(cells[r][i]) == "th")
-                    cellLook.bold = true;
-                const auto [lo, hi] = contentWidths(cells[r][i], cellLook, depth, m_fonts, m_sources, m_tables + 1);
-                narrowest[i] = std::max(narrowest[i], lo + 2 * inset);
-                widest[i] = std::max(widest[i], hi + 2 * inset);
-            }
+    {
+        std::vector<std::tuple<size_t, double, double>> spanning;
+        for (size_t k = 0; k < cells.size(); ++k)
+        {
+            const Cell& c = cells[k];
+            auto [lo, hi] = contentWidths(c.node, cellLook(c), depth, m_fonts, m_sources, m_tables + 1);
+            lo += 2 * inset, hi += 2 * inset;
+            if (const std::optional<double> asked = cssLength(boxWidthText(c.node), room))
+                hi = std::max(lo, *asked);
+            if (c.cols == 1)
+                narrowest[c.col] = std::max(narrowest[c.col], lo), widest[c.col] = std::max(widest[c.col], hi);
+            else
+                spanning.emplace_back(k, lo, hi);
+        }
+        // The narrower spans first, so that a wider one sees them.
+        std::stable_sort(spanning.begin(), spanning.end(), [&](const auto& a, const auto& b) {
+            return cells[std::get<0>(a)].cols < cells[std::get<0>(b)].cols;
+        });
+        for (const auto& [k, lo, hi] : spanning)
+        {
+            const Cell& c = cells[k];
+            auto widen = [&](std::vector<double>& w, double want) {
+                double have = 0, by = 0;
+                for (size_t i = c.col; i < c.col + c.cols; ++i)
+                    have += w[i], by += widest[i];
+                if (want <= have)
+                    return;
+                for (size_t i = c.col; i < c.col + c.cols; ++i)
+                    w[i] += (want - have) * (by > 0 ? widest[i] / by : 1.0 / double(c.cols));
+            };
+            widen(narrowest, lo);
+            widen(widest, hi);
+            for (size_t i = c.col; i < c.col + c.cols; ++i)
+                widest[i] = std::max(widest[i], narrowest[i]);
+        }
+    }
     double least = 0, most = 0;
     for (size_t i = 0; i < columns; ++i)
         least += narrowest[i], most += widest[i];
     // A width the table asks for: pixels, or a share of the room.
-    const std::string widthText = trimmed(attribute(n, "width"));
-    double asked = std::atof(widthText.c_str());
-    if (!widthText.empty() && widthText.back() == '%')
-        asked = room * asked / 100;
-    double tableWidth = asked > 0 && std::isfinite(asked) ? std::min(asked, room) : std::min(most, room);
+    const std::optional<double> asked = cssLength(boxWidthText(n), room);
+    double tableWidth = asked ? std::min(*asked, room) : std::min(most, room);
     if (!measured || most <= 0)
-        tableWidth = asked > 0 && std::isfinite(asked) ? std::min(asked, room) : room;
+        tableWidth = asked ? std::min(*asked, room) : room;
     tableWidth = std::max(tableWidth, std::min(least, room));
     std::vector<double> widths(columns, tableWidth / double(columns));
     if (measured && most > 0)
@@ -654,67 +1006,111 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
                 widths[i] = tableWidth * narrowest[i] / least;
         }
     // Each edge on a whole pixel, so that the frames are drawn sharp: the
-    // next one up, so that no content loses room it was measured with.
+    // next one up, so that no content loses room it was measured with. Columns
+    // at their content's widest are each rounded up (the table then grows by
+    // less than a pixel a column, within the room), since the edges rounded
+    // up in turn could take from a column what the one before it gained.
+    const bool atWidest = measured && most > 0 && !asked && tableWidth >= most;
     std::vector<double> lefts(columns + 1, m_left);
     double sum = m_left;
     for (size_t i = 0; i < columns; ++i)
     {
         sum += widths[i];
-        lefts[i + 1] = std::clamp(std::ceil(sum - 1e-6), lefts[i], std::max(lefts[i], m_left + room));
-        widths[i] = lefts[i + 1] - lefts[i];
+        const double edge = atWidest ? lefts[i] + std::ceil(widths[i] - 1e-6) : std::ceil(sum - 1e-6);
+        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], m_left + room));
     }
     tableWidth = lefts[columns] - m_left;
+    m_tablesRight = std::max(m_tablesRight, lefts[columns]);
+    m_tablesLeast = std::max(m_tablesLeast, least);
+    auto frame = [this](const pg::Rect& box) {
+        m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
+        m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
+        m_page.rules.push_back(pg::Rect{box.x, box.y, 1, box.h});
+        m_page.rules.push_back(pg::Rect{box.x + box.w - 1, box.y, 1, box.h});
+    };
     const std::optional<size_t> tableFill = reserve(n);
     const double top = m_y;
-    for (size_t r = 0; r < cells.size(); ++r)
+    std::vector<double> rowTops(rows.size(), top), cellBottoms(cells.size(), top);
+    std::vector<std::optional<size_t>> cellFills(cells.size());
+    // What each cell's content put on the page, so that it can move down in
+    // its cell once the cell's height is known.
+    struct Drawn
     {
-        const auto& row = cells[r];
-        const double rowTop = m_y;
-        double bottom = m_y;
+        size_t runs[2], pictures[2], fills[2], rules[2];
+    };
+    std::vector<Drawn> drawn(cells.size());
+    auto counts = [this](Drawn& d, int end) {
+        d.runs[end] = m_page.runs.size(), d.pictures[end] = m_page.pictures.size();
+        d.fills[end] = m_page.fills.size(), d.rules[end] = m_page.rules.size();
+    };
+    // The cells by the last row they span, in the order of the cells.
+    std::vector<std::vector<size_t>> endingAt(rows.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+        endingAt[cells[k].row + cells[k].rows - 1].push_back(k);
+    size_t next = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        rowTops[r] = m_y;
         const std::optional<size_t> rowFill = reserve(rows[r]);
-        Look rowLook = look;
-        if (auto c = textColor(rows[r]))
-            rowLook.color = *c;
-        const std::string rowAlign = lowered(trimmed(attribute(rows[r], "align")));
-        std::vector<std::optional<size_t>> cellFills;
-        for (size_t i = 0; i < row.size(); ++i)
+        const std::string rowAlign = blockAlignText(rows[r]);
+        for (; next < cells.size() && cells[next].row == r; ++next)
         {
-            cellFills.push_back(reserve(row[i]));
-            const double left = lefts[i] + inset;
-            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[i + 1] - inset), m_y + inset);
+            const Cell& c = cells[next];
+            cellFills[next] = reserve(c.node);
+            const double left = lefts[c.col] + inset;
+            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - inset), m_y + inset);
             cell.m_tables = m_tables + 1;
-            Look cellLook = rowLook;
-            const bool head = lowerName(row[i]) == "th";
-            if (head)
-                cellLook.bold = true;
-            if (auto c = textColor(row[i]))
-                cellLook.color = *c;
             // A head cell is centred unless the cell or its row says otherwise.
-            std::string align = lowered(trimmed(attribute(row[i], "align")));
+            std::string align = blockAlignText(c.node);
             if (align.empty())
                 align = rowAlign;
+            const bool head = lowerName(c.node) == "th";
             cell.setAlign(align == "center" || align == "middle" || (align.empty() && head) ? Align::Center
                           : align == "right"                                             ? Align::Right
                                                                                          : Align::Left);
-            cell.children(row[i], cellLook, depth + 1);
-            bottom = std::max(bottom, cell.bottom() + inset);
+            counts(drawn[next], 0);
+            cell.children(c.node, cellLook(c), depth + 1);
+            cellBottoms[next] = cell.bottom() + inset;
+            counts(drawn[next], 1);
         }
+        // The row is as tall as its cells, and as the cells that end in it
+        // after spanning rows above need.
+        double bottom = m_y;
+        for (size_t k : endingAt[r])
+            bottom = std::max(bottom, cellBottoms[k]);
         m_y = bottom;
-        place(rowFill, pg::Rect{m_left, rowTop, tableWidth, bottom - rowTop});
-        for (size_t i = 0; i < row.size(); ++i)
+        place(rowFill, pg::Rect{m_left, rowTops[r], tableWidth, bottom - rowTops[r]});
+        for (size_t k : endingAt[r])
         {
-            const pg::Rect box{lefts[i], rowTop, widths[i], bottom - rowTop};
-            place(cellFills[i], box);
-            if (framed)
+            const Cell& c = cells[k];
+            const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - lefts[c.col], bottom - rowTops[c.row]};
+            place(cellFills[k], box);
+            if (framed || hasStyleBorder(c.node))
+                frame(box);
+            // A cell's content stands in the middle of its height unless the
+            // cell or its row asks for its top or bottom.
+            std::string valign = verticalAlignText(c.node);
+            if (valign.empty())
+                valign = verticalAlignText(rows[c.row]);
+            const double spare = bottom - cellBottoms[k];
+            const double down = valign == "top" || valign == "baseline" ? 0 : valign == "bottom" ? spare : spare / 2;
+            if (down > 0)
             {
-                m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
-                m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
-                m_page.rules.push_back(pg::Rect{box.x, box.y, 1, box.h});
-                m_page.rules.push_back(pg::Rect{box.x + box.w - 1, box.y, 1, box.h});
+                const Drawn& d = drawn[k];
+                for (size_t i = d.runs[0]; i < d.runs[1]; ++i)
+                    m_page.runs[i].rect.y += down;
+                for (size_t i = d.pictures[0]; i < d.pictures[1]; ++i)
+                    m_page.pictures[i].rect.y += down;
+                for (size_t i = d.fills[0]; i < d.fills[1]; ++i)
+                    m_page.fills[i].rect.y += down;
+                for (size_t i = d.rules[0]; i < d.rules[1]; ++i)
+                    m_page.rules[i].y += down;
             }
         }
     }
     place(tableFill, pg::Rect{m_left, top, tableWidth, m_y - top});
+    if (hasStyleBorder(n) && m_y > top)
+        frame(pg::Rect{m_left, top, tableWidth, m_y - top});
     m_margin = 0;
     blockBreak(4);
 }
@@ -725,8 +1121,13 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     // Laid out aside once, as wide as the content goes: the right of its
     // words and pictures is the width with no line broken, and the widest
     // piece that no line can break (a word, the pieces of a word joined
-    // across inline elements, a picture) the narrowest. Rules (a line across
+    // across inline elements, a picture) the narrowest; a table inside asks
+    // for its own width, and its columns' narrowest. Rules (a line across
     // the flow) ask for no width.
+    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth, tables};
+    const auto known = fonts.measured.find(key);
+    if (known != fonts.measured.end())
+        return known->second;
     WebPage aside;
     HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
     flow.m_tables = tables;
@@ -746,7 +1147,9 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
         wide = std::max(wide, p.rect.x + p.rect.w);
         narrow = std::max(narrow, p.rect.w);
     }
-    return {std::min(narrow, wide), wide};
+    wide = std::max(wide, flow.m_tablesRight);
+    narrow = std::max(narrow, flow.m_tablesLeast);
+    return fonts.measured[key] = {std::min(narrow, wide), wide};
 }
 
 void HtmlFlow::element(const xmlNode* n, Look look, int depth)
@@ -760,6 +1163,15 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
     const std::optional<Color> ownColor = textColor(n);
     if (ownColor)
         look.color = *ownColor;
+    applyFontStyle(n, look);
+    // The alignment a block asks for holds for its lines (and its blocks').
+    const std::string alignText = blockAlignText(n);
+    const std::optional<Align> ownAlign = alignText == "center" || (alignText.empty() && name == "center")
+                                              ? std::optional<Align>(Align::Center)
+                                          : alignText == "right"                           ? std::optional<Align>(Align::Right)
+                                          : alignText == "left" || alignText == "justify" ? std::optional<Align>(Align::Left)
+                                                                                           : std::nullopt;
+    const Align outerAlign = m_align;
     static const char* const blocks[] = {"html", "body", "div", "p", "section", "article", "header", "footer",
                                          "nav", "main", "aside", "form", "center", "address", "figure",
                                          "figcaption", "blockquote", "dl", "dt", "dd", "fieldset", "noscript"};
@@ -792,8 +1204,12 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
         static const double sizes[] = {32, 24, 18.72, 16, 13.28, 10.72};
         look.size = sizes[name[1] - '1'];
         look.bold = true;
+        applyFontStyle(n, look);
         blockBreak(look.size * 0.67);
+        m_align = ownAlign.value_or(m_align);
         children(n, look, depth);
+        endLine();
+        m_align = outerAlign;
         blockBreak(look.size * 0.67);
         return;
     }
@@ -876,6 +1292,7 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
         look.size = std::min(96.0, look.size * 1.2);
     else if (name == "th")
         look.bold = true;
+    applyFontStyle(n, look);
     const std::optional<Color> background = backgroundColor(n);
     for (const char* b : blocks)
         if (name == b)
@@ -905,8 +1322,10 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
                     m_right = std::max(m_left + 1, m_right - 40);
                 m_x = m_left;
             }
+            m_align = ownAlign.value_or(m_align);
             children(n, look, depth);
             endLine();
+            m_align = outerAlign;
             m_left = oldLeft, m_right = oldRight;
             if (fill)
                 m_page.fills[*fill].rect = pg::Rect{m_left, top, m_right - m_left, m_y - top};
@@ -919,6 +1338,51 @@ void HtmlFlow::element(const xmlNode* n, Look look, int depth)
         look.highlight = background;
     children(n, look, depth);
 }
+
+// The page's style elements (for the screen, of CSS), in their order, into
+// the sheet; the tree walked without recursion, however deep.
+void addStyleSheets(const xmlNode* root, StyleSheet& sheet)
+{
+    const xmlNode* n = root;
+    while (n)
+    {
+        if (n->type == XML_ELEMENT_NODE && lowerName(n) == "style")
+        {
+            const std::string type = lowered(trimmed(attribute(n, "type")));
+            const std::string media = lowered(attribute(n, "media"));
+            if ((type.empty() || type == "text/css") &&
+                (media.empty() || media.find("screen") != std::string::npos || media.find("all") != std::string::npos))
+            {
+                xmlChar* text = xmlNodeGetContent(n);
+                if (text)
+                    sheet.add(reinterpret_cast<const char*>(text));
+                xmlFree(text);
+            }
+        }
+        else if (n->type == XML_ELEMENT_NODE && n->children)
+        {
+            n = n->children;
+            continue;
+        }
+        while (n && n != root && !n->next)
+            n = n->parent;
+        if (!n || n == root)
+            break;
+        n = n->next;
+    }
+}
+
+// The sheet the layout's look-ups see while it lasts.
+struct SheetInUse
+{
+    explicit SheetInUse(const StyleSheet& sheet) : m_outer(t_sheet) { t_sheet = &sheet; }
+    ~SheetInUse() { t_sheet = m_outer; }
+    SheetInUse(const SheetInUse&) = delete;
+    SheetInUse& operator=(const SheetInUse&) = delete;
+
+private:
+    const StyleSheet* m_outer;
+};
 
 } // namespace
 
@@ -959,7 +1423,12 @@ WebPage layoutHtml(const unsigned char* data, size_t length, const HtmlResources
     if (doc)
     {
         if (const xmlNode* root = xmlDocGetRootElement(doc))
+        {
+            StyleSheet sheet;
+            addStyleSheets(root, sheet);
+            const SheetInUse inUse(sheet);
             flow.element(root, Look{}, 0);
+        }
     }
     page.height = flow.bottom() + margin;
     if (doc)

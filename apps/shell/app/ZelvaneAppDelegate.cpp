@@ -295,9 +295,10 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Applicatio
     // The documents the application saves are dated by its clock.
     ORX::SetFileTimeNowSource([] { return pf::Clock::current().wallDate(); });
     // 1. A temporary folder of the previous run goes, and so do the part
-    // files of downloads and copies a killed run left among the documents.
+    // files of downloads and copies a killed run left among the documents,
+    // and the part folders of its Wi-Fi server's folder copies.
     InterestingDirectories::cleanTemporaryFolder();
-    part_files::removeStalePartFilesInTree(InterestingDirectories::systemDocumentsPath());
+    part_files::removeStalePartsInTree(InterestingDirectories::systemDocumentsPath());
     ShellLog::line("launch: temporary folder cleaned");
     // 2. Black opaque status bar.
     app.setStatusBarStyle(pf::Application::StatusBarStyle::BlackOpaque);

@@ -27,13 +27,6 @@ bool isLockedKind(const std::string& name)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-int removeStaleEntry(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_F)
-        removeStalePartFileAt(AT_FDCWD, path);
-    return 0;
-}
-
 // Removes what the folder open as dirFd holds, never following a link (a
 // link goes as itself) and leaving a part file a writer holds: whether the
 // folder is empty now.
@@ -114,6 +107,47 @@ int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mod
 int createLockedPartFile(const std::string& path, int flags, mode_t mode)
 {
     return createLockedPartFileAt(AT_FDCWD, path, flags, mode);
+}
+
+int createLockedPartFolderAt(int folderFd, const std::string& name, mode_t mode)
+{
+    // A clean-up takes a part folder only while nobody holds it, and the
+    // lock of a folder cannot be taken as it is made: the folder is checked
+    // to be still there under its name once held. A clean-up runs once, as
+    // its server or application starts, so a few tries are plenty.
+    for (int tries = 0; tries < 8; ++tries)
+    {
+        if (::mkdirat(folderFd, name.c_str(), mode) != 0)
+            return -1;
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+        {
+            if (errno == ENOENT)
+                continue;
+            return -1;
+        }
+        struct stat mine, there;
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0)
+        {
+            const int code = errno;
+            ::close(fd);
+            errno = code;
+            return -1;
+        }
+        const bool named = ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        if (named && sameFile(mine, there))
+            return fd;
+        const int code = named ? EEXIST : errno;
+        ::close(fd);
+        // Another entry under the name is not ours to take.
+        if (code != ENOENT)
+        {
+            errno = code;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Opens the file (a name, or a path below the folder open as folderFd) for
@@ -227,12 +261,6 @@ unsigned removeStalePartFiles(const std::string& folder)
     ::closedir(dir);
     ::close(dirFd);
     return removed;
-}
-
-void removeStalePartFilesInTree(const std::string& folder)
-{
-    if (!folder.empty())
-        ::nftw(folder.c_str(), removeStaleEntry, 16, FTW_PHYS);
 }
 
 void removeStalePartsInTree(const std::string& folder)

@@ -31,6 +31,14 @@ int createLockedPartFile(const std::string& path, int flags, mode_t mode);
 // The same in the folder open as folderFd, by name.
 int createLockedPartFileAt(int folderFd, const std::string& name, int flags, mode_t mode);
 
+// Makes the folder (a name in the folder open as folderFd, bearing a part
+// name) with the mode and takes its writer's lock: the folder's descriptor,
+// which holds the lock while it stays open, or -1 with errno set. A folder
+// is only ever returned held and still bearing its name: when a clean-up
+// takes it while it is still empty and unheld (between its making and its
+// lock), it is made again.
+int createLockedPartFolderAt(int folderFd, const std::string& name, mode_t mode);
+
 // Removes the file (a name in the folder open as folderFd, or a path) when it
 // is a part file that no writer holds: whether it went.
 bool removeStalePartFileAt(int folderFd, const std::string& name);
@@ -54,10 +62,8 @@ bool holdsHeldPartFileAt(int folderFd, const std::string& name);
 // Removes the part files directly in the folder that no writer holds;
 // never a file of another name, a link or a folder. The number removed.
 unsigned removeStalePartFiles(const std::string& folder);
-// The same through the folder's whole tree, links never followed.
-void removeStalePartFilesInTree(const std::string& folder);
-// The same, and the part-named folders that no writer holds with all they
-// hold.
+// The same through the folder's whole tree, links never followed, and the
+// part-named folders that no writer holds with all they hold.
 void removeStalePartsInTree(const std::string& folder);
 
 } // namespace part_files

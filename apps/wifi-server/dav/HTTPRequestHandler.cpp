@@ -225,18 +225,17 @@ bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::s
         return copyFileAt(srcDir, srcName, dstDir, dstName, failure, lockFd);
     if (!S_ISDIR(st.st_mode))
         return true;
-    if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0) {
-        failure = errno;
-        return false;
-    }
     if (lockFd) {
-        // Nobody else takes the lock of a folder just made under a new part
-        // name, so it is taken before anything is copied into it.
-        *lockFd = ::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (*lockFd < 0 || ::flock(*lockFd, LOCK_EX) != 0) {
+        // Held before anything is copied into it, and never taken by a
+        // clean-up once held.
+        *lockFd = part_files::createLockedPartFolderAt(dstDir, dstName, 0755);
+        if (*lockFd < 0) {
             failure = errno;
             return false;
         }
+    } else if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0) {
+        failure = errno;
+        return false;
     }
     if (!deep)
         return true;

@@ -310,6 +310,291 @@ TEST(PfWebView, TableColumnsTakeTheirContentsWidthAndHeadsAreCentred)
     EXPECT_NEAR(cellBoxes(n)[1].w, shortWord.second - shortWord.first + 4, 1);
 }
 
+// The framed cell whose box holds the middle of the word's first run: the
+// smallest such box.
+pg::Rect boxOf(const WebPage& p, const std::string& words)
+{
+    const auto s = span(p, words);
+    const std::string first = words.substr(0, words.find(' '));
+    double y = 0;
+    for (const WebRun& r : p.runs)
+        if (r.rect.x == s.first && utf8(r.text) == first)
+            y = r.rect.y + r.rect.h / 2;
+    pg::Rect best{0, 0, 0, 0};
+    for (const pg::Rect& b : cellBoxes(p))
+        if (b.x <= s.first && s.first <= b.x + b.w && b.y <= y && y <= b.y + b.h && (best.w == 0 || b.w * b.h < best.w * best.h))
+            best = b;
+    EXPECT_GT(best.w, 0) << "no cell holds " << words;
+    return best;
+}
+
+const WebRun* firstRun(const WebPage& p, const std::string& word)
+{
+    for (const WebRun& r : p.runs)
+        if (utf8(r.text) == word)
+            return &r;
+    ADD_FAILURE() << "no run " << word;
+    return nullptr;
+}
+
+uint32_t rgbOf(const Color& k)
+{
+    auto byte = [](double v) { return uint32_t(std::lround(v * 255)); };
+    return byte(k.r) << 16 | byte(k.g) << 8 | byte(k.b);
+}
+
+WebPage laidOut(const std::string& html, double width = 320)
+{
+    return web_render::layoutHtml(reinterpret_cast<const unsigned char*>(html.data()), html.size(), "", width);
+}
+
+// Cells spanning columns and rows, and the page's style sheet and style
+// attributes (cells.html). LibreOffice's picture of it at 96 dpi: "Quarter
+// totals" over the first two columns, left as the sheet's th rule asks;
+// "North" over two rows, in the middle of its height; the last row across
+// the three columns, green and italic (a class rule); the print rule
+// unused; "Bold red centred" bold, red and centred; "Green upright" green
+// and upright (its style attribute over the class rule); columns 71, 98 and
+// 44 px wide (ours 70, 100 and 37: the spanning row's width shared by the
+// columns' widths). LibreOffice leaves out the "td.total" rule (bold, a
+// blue fill) that a browser applies; so does not this view.
+TEST(PfWebView, CellsSpanColumnsAndRowsAndStylesApply)
+{
+    Loaded page(560);
+    page.load(kData + "/cells.html");
+    const WebPage* p = page.view->page();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(cellBoxes(*p).size(), 8u);
+    const pg::Rect totals = boxOf(*p, "Quarter totals"), q = boxOf(*p, "Q"), north = boxOf(*p, "North"),
+                   east = boxOf(*p, "East side"), twelve = boxOf(*p, "12"), west = boxOf(*p, "West"),
+                   thirty = boxOf(*p, "30"), across = boxOf(*p, "A row across all three columns");
+    EXPECT_NEAR(totals.x, north.x, 0.01);
+    EXPECT_NEAR(totals.x + totals.w, east.x + east.w, 0.01) << "two columns";
+    EXPECT_NEAR(q.x, twelve.x, 0.01);
+    EXPECT_NEAR(west.x, east.x, 0.01);
+    EXPECT_NEAR(thirty.x, twelve.x, 0.01);
+    EXPECT_NEAR(across.x, north.x, 0.01);
+    EXPECT_NEAR(across.x + across.w, q.x + q.w, 0.01) << "three columns";
+    EXPECT_NEAR(north.y, east.y, 0.01);
+    EXPECT_NEAR(north.y + north.h, west.y + west.h, 0.01) << "two rows";
+    EXPECT_NEAR(west.y, east.y + east.h, 0.01);
+    const WebRun* northRun = firstRun(*p, "North");
+    ASSERT_TRUE(northRun);
+    EXPECT_NEAR(northRun->rect.y + northRun->rect.h / 2, north.y + north.h / 2, 1) << "in the middle of two rows";
+    EXPECT_NEAR(span(*p, "Quarter totals").first, totals.x + 5, 0.01) << "a head the sheet puts left";
+    const auto along = span(*p, "A row across all three columns");
+    EXPECT_LE(along.second - along.first, across.w - 10 + 0.01) << "on one line";
+
+    const struct
+    {
+        const char* word;
+        uint32_t colour;
+        const char* font;
+    } looks[] = {
+        {"Quarter", 0x000000, "LiberationSerif-Bold"}, {"12", 0x000000, "LiberationSerif"},
+        {"30", 0x000000, "LiberationSerif-Bold"},      {"across", 0x008000, "LiberationSerif-Italic"},
+        {"Bold", 0xC00000, "LiberationSerif-Bold"},    {"Green", 0x008000, "LiberationSerif"},
+    };
+    for (const auto& l : looks)
+    {
+        const WebRun* r = firstRun(*p, l.word);
+        ASSERT_TRUE(r) << l.word;
+        EXPECT_EQ(rgbOf(r->color), l.colour) << l.word;
+        EXPECT_EQ(r->font.fontName(), l.font) << l.word;
+    }
+    EXPECT_NEAR(centre(span(*p, "Bold red centred")), 280, 0.01);
+    bool filled = false;
+    for (const WebFill& f : p->fills)
+        filled = filled || (rgbOf(f.color) == 0xE0E0FF && f.rect.x == thirty.x && f.rect.w == thirty.w);
+    EXPECT_TRUE(filled) << "the td.total rule's fill";
+}
+
+// The forms of style sheets and style attributes: which rule wins, the
+// rules passed over, and what each property does (a word's font and colour,
+// where its line stands, a table's or a cell's width, frames, and where a
+// cell's content stands in its height).
+TEST(PfWebView, StyleSheetsAndStyleAttributes)
+{
+    const struct
+    {
+        const char* html;
+        const char* font;
+        uint32_t colour;
+    } looks[] = {
+        {"<p style='font-weight: 700'>w</p>", "LiberationSerif-Bold", 0},
+        {"<p style='font-weight: 400'>w</p>", "LiberationSerif", 0},
+        {"<b style='font-weight: normal'>w</b>", "LiberationSerif", 0},
+        {"<h3 style='font-weight:normal'>w</h3>", "LiberationSerif", 0},
+        {"<i style='font-style: normal'>w</i>", "LiberationSerif", 0},
+        {"<p style='font-style: oblique; font-weight: bolder'>w</p>", "LiberationSerif-BoldItalic", 0},
+        {"<style>p { font-weight: bold }</style><p>w</p>", "LiberationSerif-Bold", 0},
+        {"<style>P{FONT-STYLE:ITALIC}</style><p>w</p>", "LiberationSerif-Italic", 0},
+        {"<style>.x { font-style: italic } p { font-style: normal }</style><p class='y x'>w</p>",
+         "LiberationSerif-Italic", 0},
+        {"<style>p.x { color: #f00 } .x { color: #00f }</style><p class=x>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>.a { color: #f00 } .a { color: #00f }</style><p class=a>w</p>", "LiberationSerif", 0x0000FF},
+        {"<style>p { color: #f00 !important }</style><p style='color: #00f'>w</p>", "LiberationSerif", 0x0000FF},
+        {"<style>div p, p:hover, #i, p > b, [x] { color: #f00 } p, q { color: #080 }</style><p id=i>w</p>",
+         "LiberationSerif", 0x008800},
+        {"<style>@import url(x.css); @media print { p { color: #f00 } } p { color: #00f }</style><p>w</p>",
+         "LiberationSerif", 0x0000FF},
+        {"<style>/* p { color: #f00 } */ p { color: /* in */ #0f0 }</style><p>w</p>", "LiberationSerif", 0x00FF00},
+        {"<style type='text/less'>p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style media=print>p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style>p { color: #f00</style><p>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>body { color: #f00 } td { font-weight: bold }</style><table><tr><td>w</td></tr></table>",
+         "LiberationSerif-Bold", 0xFF0000},
+        {"<table><tr style='font-style: italic'><th style='font-weight: normal'>w</th></tr></table>",
+         "LiberationSerif-Italic", 0},
+    };
+    for (const auto& l : looks)
+    {
+        const WebPage one = laidOut(l.html);
+        ASSERT_EQ(one.runs.size(), 1u) << l.html;
+        EXPECT_EQ(one.runs[0].font.fontName(), l.font) << l.html;
+        EXPECT_EQ(rgbOf(one.runs[0].color), l.colour) << l.html;
+    }
+
+    enum class Place { Left, Centred, Right };
+    const struct
+    {
+        const char* html;
+        Place place;
+    } lines[] = {
+        {"<p style='text-align: right'>w</p>", Place::Right},
+        {"<p style='text-align: center'><span>w</span></p>", Place::Centred},
+        {"<div align=center><p>w</p></div>", Place::Centred},
+        {"<center>w</center>", Place::Centred},
+        {"<style>.c { text-align: center }</style><h2 class=c>w</h2>", Place::Centred},
+        {"<div style='text-align: right'><p style='text-align: left'>w</p></div>", Place::Left},
+        {"<span style='text-align: right'>w</span>", Place::Left},
+    };
+    for (const auto& l : lines)
+    {
+        const WebPage one = laidOut(l.html);
+        ASSERT_EQ(one.runs.size(), 1u) << l.html;
+        const pg::Rect& r = one.runs[0].rect;
+        const double at = l.place == Place::Left ? r.x : l.place == Place::Right ? r.x + r.w : r.x + r.w / 2;
+        EXPECT_NEAR(at, l.place == Place::Left ? 8 : l.place == Place::Right ? 312 : 160, 0.01) << l.html;
+    }
+    // After a centred block the lines stand left again.
+    const WebPage after = laidOut("<p style='text-align: center'>w</p><p>x</p>");
+    ASSERT_EQ(after.runs.size(), 2u);
+    EXPECT_NEAR(after.runs[1].rect.x, 8, 0.01);
+
+    const struct
+    {
+        const char* html;
+        double width; // of the first cell (or the table with one cell)
+    } widths[] = {
+        {"<table border=1 style='width: 200px'><tr><td>w</td></tr></table>", 200},
+        {"<table border=1 style='width: 50%'><tr><td>w</td></tr></table>", 152},
+        {"<table border=1 style='width: 12em' width=50><tr><td>w</td></tr></table>", 192},
+        {"<table border=1><tr><td style='width: 150px'>w</td><td>x</td></tr></table>", 150},
+        {"<table border=1><tr><td width=120>w</td><td>x</td></tr></table>", 120},
+        {"<style>td.wide { width: 90pt }</style><table border=1><tr><td class=wide>w</td></tr></table>", 120},
+    };
+    for (const auto& w : widths)
+    {
+        const WebPage one = laidOut(w.html);
+        const std::vector<pg::Rect> cells = cellBoxes(one);
+        ASSERT_GE(cells.size(), 1u) << w.html;
+        EXPECT_NEAR(cells[0].w, w.width, 1) << w.html;
+    }
+
+    const struct
+    {
+        const char* html;
+        size_t rules;
+    } frames[] = {
+        {"<table style='border: 1px solid black'><tr><td>w</td><td>x</td></tr></table>", 4},
+        {"<table><tr><td style='border: 1px solid rgb(0, 0, 0)'>w</td><td>x</td></tr></table>", 4},
+        {"<style>td { border: thin dotted }</style><table><tr><td>w</td><td>x</td></tr></table>", 8},
+        {"<table><tr><td style='border: 0 solid'>w</td><td style='border: none'>x</td></tr></table>", 0},
+        {"<table><tr><td style='border: 2px'>w</td><td style='border-style: solid; border-width: 0'>x</td></tr></table>", 0},
+        {"<table border=1><tr><td style='border: none'>w</td><td>x</td></tr></table>", 8},
+    };
+    for (const auto& f : frames)
+        EXPECT_EQ(laidOut(f.html).rules.size(), f.rules) << f.html;
+
+    // Where a short cell's word stands beside a tall cell: in the middle,
+    // at the top or at the bottom of the row.
+    const struct
+    {
+        const char* cell;
+        double share; // of the room below the word
+    } heights[] = {
+        {"<td>w</td>", 0.5},
+        {"<td valign=top>w</td>", 0},
+        {"<td style='vertical-align: bottom' valign=top>w</td>", 1},
+    };
+    for (const auto& h : heights)
+    {
+        const std::string html = "<table border=1><tr>" + std::string(h.cell) + "<td>a<br>b<br>c</td></tr></table>";
+        const WebPage one = laidOut(html);
+        const WebRun* w = firstRun(one, "w");
+        ASSERT_TRUE(w) << html;
+        const pg::Rect box = cellBoxes(one)[0];
+        const double room = box.h - 2 * 2 - w->rect.h;
+        EXPECT_NEAR(w->rect.y - (box.y + 2), room * h.share, 0.01) << html;
+    }
+}
+
+// Spans read as a browser reads them: a cell below a row-spanning cell takes
+// the next free column, "rowspan" 0 and a span past the table's last row
+// reach its last row, spans that are not numbers count 1, and a huge
+// colspan takes a bounded number of columns.
+TEST(PfWebView, CellSpansAreReadWithinTheTable)
+{
+    const WebPage one = laidOut("<table border=1><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr>"
+                                "<tr><td rowspan=9>d</td><td colspan=x>e</td></tr></table>", 560);
+    const pg::Rect a = boxOf(one, "a"), b = boxOf(one, "b"), c = boxOf(one, "c"), d = boxOf(one, "d"), e = boxOf(one, "e");
+    EXPECT_NEAR(c.x, b.x, 0.01) << "beside the spanning cell";
+    EXPECT_NEAR(a.y + a.h, e.y + e.h, 0.01) << "down to the last row";
+    EXPECT_NEAR(d.x, a.x + a.w, 0.01) << "the third row's first free column";
+    EXPECT_NEAR(d.y + d.h, a.y + a.h, 0.01);
+    EXPECT_GT(e.x, d.x);
+
+    const WebPage wide = laidOut("<table border=1><tr><td colspan=65534>a</td><td colspan=99999999999>b</td></tr>"
+                                 "<tr><td>c</td></tr></table>", 560);
+    ASSERT_EQ(cellBoxes(wide).size(), 3u);
+    const pg::Rect wa = boxOf(wide, "a"), wb = boxOf(wide, "b");
+    EXPECT_LE(wb.x + wb.w, 552 + 0.01);
+    EXPECT_GE(wb.x, wa.x + wa.w - 0.01);
+}
+
+// A table inside a cell takes its content's width as the outer one does:
+// its columns as wide as their words (on one line when the page has room),
+// the outer cell as wide as the inner table. Tables deeper than three
+// inside each other take their cell's width in equal columns.
+TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
+{
+    const std::string inner = "<table border=1><tr><td>In</td><td>A longer inner cell</td></tr></table>";
+    for (const std::string& html : {"<table border=1><tr><td>Outer</td><td>" + inner + "</td></tr></table>",
+                                    "<table border=1><tr><td><table><tr><td>" + inner + "</td></tr></table></td></tr></table>"})
+    {
+        const WebPage p = laidOut(html, 560);
+        const pg::Rect in = boxOf(p, "In"), longer = boxOf(p, "A longer inner cell");
+        const auto words = span(p, "A longer inner cell");
+        EXPECT_NEAR(in.w, span(p, "In").second - span(p, "In").first + 4, 1) << html;
+        EXPECT_NEAR(longer.w, words.second - words.first + 4, 1) << html;
+        const WebRun* first = firstRun(p, "A");
+        const WebRun* last = firstRun(p, "cell");
+        ASSERT_TRUE(first && last);
+        EXPECT_EQ(first->rect.y, last->rect.y) << "one line: " << html;
+        const pg::Rect outer = cellBoxes(p).back();
+        EXPECT_LT(outer.x + outer.w, 552 - 200) << "the outer table as wide as its content: " << html;
+        EXPECT_GE(outer.x + outer.w, longer.x + longer.w) << html;
+    }
+    // Five tables deep: the innermost two in equal columns of their cell.
+    std::string deep = "<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>";
+    for (int i = 0; i < 4; ++i)
+        deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
+    const WebPage d = laidOut(deep, 560);
+    const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
+    EXPECT_NEAR(x.w, much.w, 1);
+}
+
 // A page whose script would write a file and whose pictures point outside
 // its folder: no script runs, and only the picture inside the folder is read
 // (every open goes through WebFiles, whose log lists them).

@@ -132,31 +132,46 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
 }
 
 // The part files a killed download or copy left among the documents go at
-// the launch; a user's own dot files, and a part file its writer (another
-// process) still holds, stay.
+// the launch, and so does the part folder of a folder copy the Wi-Fi server
+// was making when the application was killed, with all it holds (a link in
+// it goes as a link, its target stays). A user's own dot files and folders,
+// a part file its writer (another process) still holds, and a part folder
+// held so with its contents, stay.
 TEST(AppRun, LaunchRemovesThePartFilesThatNoWriterHolds)
 {
     AppRun app;
     const std::string docs = app.home + "/Documents";
     const std::vector<std::string> stale = {"/.zv-download-report.Ab12Cd.doc", "/Sub/.zv-download-0123456789abcdef",
-                                            "/Sub/Deeper/.zv-copy-6f1c2a"};
+                                            "/Sub/Deeper/.zv-copy-6f1c2a", "/.zv-upload-left/a.txt",
+                                            "/.zv-upload-left/Deep/b.txt", "/Sub/.zv-upload-left2/c.txt"};
     const std::vector<std::string> kept = {"/.notes", "/Sub/.report.Ab12Cd.doc", "/Sub/.zv-downloads.txt",
-                                           "/Sub/.zv-download-held"};
-    std::filesystem::create_directories(docs + "/Sub/Deeper");
+                                           "/Sub/.zv-download-held", "/Sub/.zv-upload-held/Deep/d.txt",
+                                           "/.zv-uploads/e.txt", "/Outside.txt"};
+    for (const char* folder : {"/Sub/Deeper", "/.zv-upload-left/Deep", "/Sub/.zv-upload-left2",
+                               "/Sub/.zv-upload-held/Deep", "/.zv-uploads"})
+        std::filesystem::create_directories(docs + folder);
     for (const std::string& name : stale)
         writeFile(docs + name, "partial");
     for (const std::string& name : kept)
         writeFile(docs + name, "kept");
+    ASSERT_EQ(0, ::symlink((docs + "/Outside.txt").c_str(), (docs + "/.zv-upload-left/Deep/link").c_str()));
     const int held = ::open((docs + "/Sub/.zv-download-held").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    const int heldFolder = ::open((docs + "/Sub/.zv-upload-held").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(heldFolder, 0);
+    ASSERT_EQ(0, ::flock(heldFolder, LOCK_EX));
     const HostResult r = app.run("set-system-version 6.1\nlaunch\n");
     ::close(held);
+    ::close(heldFolder);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& name : stale)
         EXPECT_FALSE(std::filesystem::exists(docs + name)) << name;
+    for (const char* folder : {"/.zv-upload-left", "/Sub/.zv-upload-left2"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(docs + folder))) << folder;
     for (const std::string& name : kept)
         EXPECT_EQ("kept", readFile(docs + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(docs + "/Sub"));
 }
 
 TEST(AppRun, SamplesNeverReplaceAFileAndTheTemporaryFolderIsCleaned)

@@ -467,6 +467,24 @@ TEST(AppRunViewers, WebPreviewShowsTheColoursOfAnHtmlPage)
         EXPECT_GE(k.count, k.least) << k.what;
 }
 
+// An HTML page of spanning cells and styles (cells.html) opened in the
+// web-based preview: its snapshot against the committed one (a head over
+// two columns, a cell over two rows with its word in the middle, the style
+// sheet's bold, fill, green italic and left head, the centred red line).
+TEST(AppRunViewers, WebPreviewShowsSpanningCellsAndStyles)
+{
+    ViewersRun app;
+    const std::string web = app.home + "/Documents/Web";
+    std::filesystem::create_directories(web);
+    std::filesystem::copy_file(ZV_SOURCE_DIR "/platform/web/tests/data/cells.html", web + "/cells.html");
+    const HostResult r = app.run("launch\nlist local /Web\nopen 0\ntick 1\nsnapshot html-cells\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(app.log.find("present WebBasedPreviewController public.html Documents/Web/cells.html\n"),
+              std::string::npos)
+        << app.log;
+    app.compare({"html-cells"});
+}
+
 // A PDF with text opened from the file list: the web-based preview draws
 // its two lines (poppler's text through cairo) and the program goes on.
 TEST(AppRunViewers, TextPdfOpensFromTheFileList)

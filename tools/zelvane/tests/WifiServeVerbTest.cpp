@@ -125,11 +125,16 @@ TEST(WifiServeVerb, ServesUntilTerminated)
 
 // A server started on the folder (no credentials, a free port): its process
 // and its port, once it listens; the port is empty when it never does.
-pid_t startServer(const std::string& root, const std::string& portFile, std::string& port)
+// A server started (through the programs of before, when given, as
+// "strace ... --"): the first process, and its port once it listens.
+pid_t startServer(const std::string& root, const std::string& portFile, std::string& port,
+                  const std::vector<std::string>& before = {})
 {
     unlink(portFile.c_str());
-    const std::vector<std::string> argv = {hostProgram(), "wifi-serve", "--root", root, "--port", "0",
-                                           "--port-file", portFile, "--no-auth"};
+    std::vector<std::string> argv = before;
+    for (const std::string& a : std::vector<std::string>{hostProgram(), "wifi-serve", "--root", root, "--port", "0",
+                                                         "--port-file", portFile, "--no-auth"})
+        argv.push_back(a);
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -138,7 +143,7 @@ pid_t startServer(const std::string& root, const std::string& portFile, std::str
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     port.clear();
@@ -452,6 +457,80 @@ TEST(WifiServeVerb, ACopyInFlightIsHeldAgainstAnotherServer)
     waitpid(server, &status, 0);
     reaper.pids.clear();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+// A folder COPY's hidden folder is held from the moment it bears its name
+// on: another server starting while the copying server makes the folder
+// (its locks slowed by strace, so that the start falls between the
+// folder's making and its lock) never takes the copy, which lands whole.
+TEST(WifiServeVerb, AFolderCopyBeingMadeOutlivesAnotherServersStart)
+{
+    ZV_REQUIRE_TOOL("curl");
+    ZV_REQUIRE_TOOL("strace");
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root", sub = root + "/Sub";
+    std::filesystem::create_directories(sub);
+    std::filesystem::create_directories(root + "/Tree/Deep");
+    spit(root + "/Tree/a.txt", "first", 0600);
+    spit(root + "/Tree/Deep/b.txt", "second", 0600);
+    // The traced server's leak check cannot stop its threads under strace.
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0";
+    std::string port;
+    Reaper reaper;
+    const pid_t tracer = startServer(root, dir + "/port", port,
+                                     {"env", "ASAN_OPTIONS=" + options, "strace", "-f", "-qq", "-o", "/dev/null",
+                                      "-e", "trace=flock", "-e", "inject=flock:delay_enter=5000000", "--"});
+    reaper.pids.push_back(tracer);
+    ASSERT_FALSE(port.empty());
+    // The server itself: the child of strace (through env, which execs).
+    pid_t server = -1;
+    {
+        std::ifstream children("/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children");
+        children >> server;
+    }
+    ASSERT_GT(server, 0);
+    const std::string url = "http://127.0.0.1:" + port + "/";
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, sub.c_str(), IN_CREATE), 0);
+    const pid_t client = spawnTo({"curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "-X", "COPY", "-H",
+                                  "Destination: " + url + "Sub/Tree/", url + "Tree/"},
+                                 dir + "/copy-code");
+    ASSERT_GT(client, 0);
+    reaper.pids.push_back(client);
+    // The copy's folder appears; its lock waits.
+    bool made = false;
+    while (!made) {
+        struct pollfd p = {watch, POLLIN, 0};
+        ASSERT_EQ(1, poll(&p, 1, 60000)) << "no copy made";
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t n = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n; at += ssize_t(sizeof(struct inotify_event) + reinterpret_cast<const struct inotify_event*>(events + at)->len))
+            made = made || (reinterpret_cast<const struct inotify_event*>(events + at)->mask & IN_ISDIR);
+    }
+    close(watch);
+    std::string otherPort;
+    const pid_t other = startServer(root, dir + "/other-port", otherPort);
+    reaper.pids.push_back(other);
+    EXPECT_FALSE(otherPort.empty());
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
+    reaper.pids.pop_back();
+
+    int status = 0;
+    ASSERT_EQ(client, waitpid(client, &status, 0));
+    reaper.pids.pop_back();
+    EXPECT_EQ("201", slurp(dir + "/copy-code"));
+    EXPECT_EQ("first", slurp(sub + "/Tree/a.txt"));
+    EXPECT_EQ("second", slurp(sub + "/Tree/Deep/b.txt"));
+    EXPECT_EQ("", uploadEntry(sub));
+    kill(server, SIGTERM);
+    waitpid(tracer, &status, 0);
+    reaper.pids.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }
