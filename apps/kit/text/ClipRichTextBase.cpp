@@ -189,6 +189,10 @@ std::vector<std::pair<std::string, std::string>> ClipFieldFormat::keys() const
 void ClipLinkFormat::encodeWithCoder(pf::Coder& coder) const
 {
     coder.encodeString("address", m_address);
+    // Only a link to a slide has the key: boards of address links stay as
+    // they were.
+    if (m_slide != 0)
+        coder.encodeInt64("slide", m_slide);
     coder.encodeInt64("startPos", m_startPos);
     coder.encodeInt64("numChars", m_numChars);
 }
@@ -197,15 +201,19 @@ void ClipLinkFormat::initWithCoder(pf::Coder& coder)
 {
     Reader r{coder};
     m_address = r.value("address", pf::Value::Kind::String).string();
+    m_slide = coder.containsValueForKey("slide") ? r.unsignedInt("slide") : 0;
     m_startPos = r.unsignedInt("startPos");
     m_numChars = r.unsignedInt("numChars");
 }
 
 std::vector<std::pair<std::string, std::string>> ClipLinkFormat::keys() const
 {
-    return {{"address", shown(std::optional<std::u16string>(m_address))},
-            {"startPos", std::to_string(m_startPos)},
-            {"numChars", std::to_string(m_numChars)}};
+    std::vector<std::pair<std::string, std::string>> out{{"address", shown(std::optional<std::u16string>(m_address))}};
+    if (m_slide != 0)
+        out.emplace_back("slide", std::to_string(m_slide));
+    out.emplace_back("startPos", std::to_string(m_startPos));
+    out.emplace_back("numChars", std::to_string(m_numChars));
+    return out;
 }
 
 void ClipRichTextBase::Insert(size_t position, const std::u16string& s)

@@ -137,13 +137,16 @@ private:
 };
 
 // A hyperlink of a presentation's text over the characters it covers: the
-// address it goes to. Editors without links paste the characters as they
+// address it goes to, or for a link to a slide the slide's number (from 1;
+// 0 for an address). Editors without links paste the characters as they
 // are.
 class ClipLinkFormat : public pf::Coding, public ClipFormatBase
 {
 public:
     const std::u16string& address() const { return m_address; }
     void set_address(std::u16string v) { m_address = std::move(v); }
+    uint32_t slide() const { return m_slide; }
+    void set_slide(uint32_t v) { m_slide = v; }
     std::string className() const override { return "ClipLinkFormat"; }
     void encodeWithCoder(pf::Coder& coder) const override;
     void initWithCoder(pf::Coder& coder) override;
@@ -151,6 +154,7 @@ public:
 
 private:
     std::u16string m_address;
+    uint32_t m_slide = 0;
 };
 
 // Text with the character and paragraph formats laid over it, as the

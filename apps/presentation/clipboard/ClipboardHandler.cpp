@@ -9,6 +9,7 @@
 #include "apps/presentation/clipboard/PZCharFormatConvertor.h"
 #include "apps/presentation/clipboard/PZParaFormatConvertor.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
+#include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -189,10 +190,10 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
     }
     const uint32_t length = rt.GetLength();
 
-    // The links over the characters they cover, with their addresses: a
-    // paste into this presentation or another one links them again. A link
-    // without an address (to a slide, or to no hyperlink the file lists)
-    // stays text.
+    // The links over the characters they cover, with their addresses or
+    // the numbers of the slides they go to: a paste into this presentation
+    // or another one links them again. A link to no hyperlink the file
+    // lists stays text.
     std::vector<pf::Ref<ClipLinkFormat>> linked;
     {
         std::vector<int> numbers;
@@ -201,13 +202,15 @@ void ClipboardHandler::doTextCopy(PZEngine::Prezmo_DOM& dom, boost::shared_ptr<P
         for (const PZEngine::UrlInfoT& link : links)
         {
             const int64_t b = std::max<int64_t>(link.m_begin, 0), e = std::min<int64_t>(link.m_end, length);
-            if (e <= b || link.m_text.m_ulCount == 0)
+            if (e <= b || (link.m_text.m_ulCount == 0 && link.m_slide == 0))
                 continue;
             pf::Ref<ClipLinkFormat> format = pf::make<ClipLinkFormat>();
             std::u16string address;
-            for (uint32_t i = 0; i < link.m_text.m_ulCount; ++i)
+            // A slide's location is no address anywhere else.
+            for (uint32_t i = 0; link.m_slide == 0 && i < link.m_text.m_ulCount; ++i)
                 address += char16_t(link.m_text.m_pBuffer[i]);
             format->set_address(std::move(address));
+            format->set_slide(link.m_slide);
             format->setRange({uint32_t(b), uint32_t(e - b)});
             linked.push_back(format);
         }
@@ -393,17 +396,23 @@ ClipboardHandler::createPptRichTextFromClipboard(PZEngine::Prezmo_DOM& dom, Prez
     else if (left > 0)
         rt->GetCharRunByInd(added - 1)->m_length += left;
 
-    // The links over their characters, to their addresses: saving finds the
-    // hyperlink of the presentation to each address or makes one. The field
-    // placeholders below move them as they go in.
+    // The links over their characters, to their addresses or slides:
+    // saving finds the hyperlink of the presentation to each address or
+    // slide or makes one. A link to a slide number this presentation does
+    // not have stays text. The field placeholders below move them as they
+    // go in.
     std::vector<PZEngine::UrlInfoT> links;
+    const uint32_t slides = dom.GetPresentation().SlideCount();
     for (const pf::Ref<ClipLinkFormat>& format : clip->linkFormats())
     {
-        if (!format || format->address().empty() || format->NumChars() == 0 || format->StartPos() >= length)
+        if (!format || format->NumChars() == 0 || format->StartPos() >= length)
+            continue;
+        if (format->slide() == 0 ? format->address().empty() : format->slide() > slides)
             continue;
         PZEngine::UrlInfoT link;
         link.m_begin = int32_t(format->StartPos());
         link.m_end = int32_t(std::min<uint64_t>(uint64_t(format->StartPos()) + format->NumChars(), length));
+        link.m_slide = format->slide();
         for (char16_t c : format->address())
             link.m_text.append(static_cast<unsigned short>(c));
         links.push_back(link);

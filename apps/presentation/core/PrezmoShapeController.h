@@ -213,6 +213,11 @@ private:
     float m_startRotation;
     PzTextRange m_selectedRange;
     std::unique_ptr<PZEngine::ZV_PPT_RichText> m_preEditText;
+    // The presentation's count of hyperlink entries made when editing
+    // started: those the text's links got while editing are taken back at
+    // its end, and the editing's step makes them again, so that undoing it
+    // takes them back too.
+    size_t m_hyperlinksAtEditStart = 0;
     // The number fields shown as digits while editing: where their digits
     // start and how many there are.
     std::vector<std::pair<uint32_t, uint32_t>> m_shownFields;

@@ -62,6 +62,7 @@ void PrezmoShapeController::StartTextEditing()
     std::unique_ptr<PZEngine::ZV_PPT_RichText> before = copyText();
     before->CreateDefaultParaAndCharRuns();
     m_preEditText = std::move(before);
+    m_hyperlinksAtEditStart = m_presentation.HyperlinksMade();
     working->InsertChar(working->GetLength(), kEndMarker, nullptr);
     m_shownFields = working->ResolveAndRemoveNumFields();
     working->ApplyRichText(m_shape);
@@ -113,6 +114,7 @@ void PrezmoShapeController::FinishTextEditing()
         // exactly that text (its fields included) and anchor.
         if (m_preEditText)
             m_preEditText->ApplyRichText(m_shape);
+        m_presentation.RemoveHyperlinksMadeAfter(m_hyperlinksAtEditStart);
         textable->SetTextAnchor(m_startTextAnchor);
         if (m_textDirty)
         {

@@ -49,7 +49,24 @@ Smart_ptr<Command<CommandVisitor>> RichTextSetCommand::execute()
         m_stored.numbers, static_cast<int>(m_presentation.FindSlideNumberByRefId(m_slide.GetPersistRef())), 0);
     text->InsertUrlFields(m_stored.links, 0);
     text->InsertMetaFields(m_stored.others, 0);
+    // Writing a text makes the hyperlink entries its new links need; the
+    // text the last execution replaced comes back without those it made,
+    // so that undoing leaves the presentation's records as they were. Only
+    // when none has been made since: another edit's entries stay.
+    PZ_Presentation& presentation = const_cast<PZ_Presentation&>(m_presentation);
+    const size_t before = presentation.HyperlinksMade();
+    const bool takeBack = m_madeTo > m_madeFrom && before == m_madeTo;
     Set(*text);
+    if (takeBack && presentation.HyperlinksMade() == before)
+    {
+        presentation.RemoveHyperlinksMadeAfter(m_madeFrom);
+        m_madeFrom = m_madeTo = presentation.HyperlinksMade();
+    }
+    else
+    {
+        m_madeFrom = before;
+        m_madeTo = presentation.HyperlinksMade();
+    }
 
     m_stored = std::move(current);
     return Smart_ptr<Command<CommandVisitor>>(this);

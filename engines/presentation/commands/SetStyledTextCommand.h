@@ -50,6 +50,10 @@ private:
 
     std::unique_ptr<PZ_RichText> m_prototype;
     Stored m_stored;
+    // The hyperlink entries the last execution made for the text's links
+    // (the presentation's count of made entries before and after it): the
+    // next execution, which puts the former text back, takes them back.
+    size_t m_madeFrom = 0, m_madeTo = 0;
 };
 
 // The rich text of a shape's styled-text capability.

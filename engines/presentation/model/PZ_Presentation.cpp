@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Notes.h"
@@ -318,6 +319,75 @@ int32_t PZ_Presentation::HyperlinkFor(int32_t id, const CsString& address)
     for (const UrlMap::value_type& entry : m_urls)
         if (entry.second.m_second == address)
             return entry.first;
+    return makeHyperlink(address, 0, address, 1, PZ_Url(address, address));
+}
+
+namespace {
+
+// The decimal number at the start of the text from the position given,
+// which it moves past the number and one comma after it; false when there
+// is none or it does not fit.
+bool numberAt(const CsString& text, uint32_t& at, uint32_t& number)
+{
+    uint64_t value = 0;
+    const uint32_t start = at;
+    while (at < text.m_ulCount && text.m_pBuffer[at] >= '0' && text.m_pBuffer[at] <= '9' && at - start < 10)
+        value = value * 10 + (text.m_pBuffer[at++] - '0');
+    if (at == start || value > 0xFFFFFFFFu || (at < text.m_ulCount && text.m_pBuffer[at] != ','))
+        return false;
+    if (at < text.m_ulCount)
+        ++at;
+    number = uint32_t(value);
+    return true;
+}
+
+CsString asText(const std::string& s)
+{
+    CsString text;
+    for (char c : s)
+        text.append(static_cast<unsigned short>(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+uint32_t PZ_Presentation::SlideOfHyperlink(const PZ_Url& url) const
+{
+    uint32_t at = 0, slideId = 0, number = 0;
+    if (url.m_location.m_ulCount == 0 || !numberAt(url.m_location, at, slideId))
+        return 0;
+    for (size_t i = 0; i < m_slides.size(); ++i)
+        if (m_slides[i] && m_slides[i]->GetSlideId() == slideId)
+            return uint32_t(i + 1);
+    if (!numberAt(url.m_location, at, number) || number == 0 || number > m_slides.size())
+        return 0;
+    return number;
+}
+
+int32_t PZ_Presentation::SlideHyperlinkFor(int32_t id, uint32_t slide)
+{
+    if (slide == 0 || slide > m_slides.size() || !m_slides[slide - 1])
+        return 0;
+    const UrlMap::const_iterator given = m_urls.find(id);
+    if (given != m_urls.end() && SlideOfHyperlink(given->second) == slide)
+        return id;
+    for (const UrlMap::value_type& entry : m_urls)
+        if (SlideOfHyperlink(entry.second) == slide)
+            return entry.first;
+    // Shown as the slide's name; the location names it by id, number and
+    // title as a link to a slide does.
+    const std::string name = "Slide " + std::to_string(slide);
+    const CsString shown = asText(name);
+    const CsString location =
+        asText(std::to_string(m_slides[slide - 1]->GetSlideId()) + "," + std::to_string(slide) + "," + name);
+    PZ_Url url(shown, location);
+    url.m_location = location;
+    return makeHyperlink(shown, 0, location, 3, url);
+}
+
+int32_t PZ_Presentation::makeHyperlink(const CsString& first, uint16_t firstInstance, const CsString& second,
+                                       uint16_t secondInstance, const PZ_Url& url)
+{
     if (!m_document)
         return 0;
 
@@ -329,12 +399,14 @@ int32_t PZ_Presentation::HyperlinkFor(int32_t id, const CsString& address)
     if (fresh == 0 || fresh > 0x7FFFFFFFu)
         return 0;
 
+    MadeHyperlink made{int32_t(fresh), m_exObjs.GetNextID(), 0, false, false};
     PZ_Object* list = m_document->GetChildByType(PZRecordType::ExObjListType);
     if (!list)
     {
-        std::unique_ptr<PZ_Object> made(new GenericObject(*new PptContainer(PZRecordType::ExObjListType)));
-        m_document->InsertChild(*made, m_document->NumChildren() == 0 ? 0 : 1);
-        list = made.release();
+        std::unique_ptr<PZ_Object> object(new GenericObject(*new PptContainer(PZRecordType::ExObjListType)));
+        m_document->InsertChild(*object, m_document->NumChildren() == 0 ? 0 : 1);
+        list = object.release();
+        made.madeList = true;
     }
     PptExObjListAtom* seed = list->NumChildren() > 0 ? dynamic_cast<PptExObjListAtom*>(list->GetChild(0)->getEshObject()) : nullptr;
     if (!seed)
@@ -344,19 +416,60 @@ int32_t PZ_Presentation::HyperlinkFor(int32_t id, const CsString& address)
         atom.release();
         list->InsertChild(*object, 0);
         seed = dynamic_cast<PptExObjListAtom*>(object.release()->getEshObject());
+        made.madeSeed = true;
     }
+    made.formerSeed = seed->m_seed;
     std::unique_ptr<PZ_Object> link(new GenericObject(*new PptContainer(PZRecordType::ExHyperlinkType)));
     PptExHyperlinkAtom* atom = new PptExHyperlinkAtom;
     atom->m_hyperlinkId = int32_t(fresh);
     appendNewRecord(*link, atom);
-    appendNewRecord(*link, newHyperlinkString(address, 0));
-    appendNewRecord(*link, newHyperlinkString(address, 1));
+    appendNewRecord(*link, newHyperlinkString(first, firstInstance));
+    appendNewRecord(*link, newHyperlinkString(second, secondInstance));
     list->AppendChild(*link);
     link.release();
     seed->m_seed = int32_t(fresh);
     m_exObjs.SetNextID(fresh + 1);
-    m_urls[int32_t(fresh)] = PZ_Url(address, address);
+    m_urls[int32_t(fresh)] = url;
+    m_made.push_back(made);
     return int32_t(fresh);
+}
+
+void PZ_Presentation::RemoveHyperlinksMadeAfter(size_t count)
+{
+    while (m_made.size() > count)
+    {
+        const MadeHyperlink made = m_made.back();
+        m_made.pop_back();
+        m_urls.erase(made.id);
+        m_exObjs.SetNextID(made.formerNextId);
+        PZ_Object* list = m_document ? m_document->GetChildByType(PZRecordType::ExObjListType) : nullptr;
+        if (!list)
+            continue;
+        for (uint32_t i = list->NumChildren(); i-- > 0;)
+        {
+            PZ_Object* child = list->GetChild(i);
+            const PZ_Object* first = child->NumChildren() > 0 ? child->GetChild(0) : nullptr;
+            const PptExHyperlinkAtom* atom =
+                first ? dynamic_cast<const PptExHyperlinkAtom*>(first->getEshObject()) : nullptr;
+            if (child->GetShapeType() == PZRecordType::ExHyperlinkType && atom && atom->m_hyperlinkId == made.id)
+            {
+                list->DeleteChild(i);
+                break;
+            }
+        }
+        if (PptExObjListAtom* seed =
+                list->NumChildren() > 0 ? dynamic_cast<PptExObjListAtom*>(list->GetChild(0)->getEshObject()) : nullptr)
+            seed->m_seed = made.formerSeed;
+        if (made.madeSeed && list->NumChildren() == 1)
+            list->DeleteChild(0);
+        if (made.madeList && list->NumChildren() == 0)
+            for (uint32_t i = 0; i < m_document->NumChildren(); ++i)
+                if (m_document->GetChild(i) == list)
+                {
+                    m_document->DeleteChild(i);
+                    break;
+                }
+    }
 }
 
 } // namespace PZEngine

@@ -58,6 +58,21 @@ public:
     // document's external-object list so that it is saved (0 when there is
     // no document or no id left).
     int32_t HyperlinkFor(int32_t id, const CsString& address);
+    // The slide (from 1) a link to a slide goes to: the slide whose id its
+    // location names, else the number it names while a slide has it; 0 for
+    // a link to an address or to no slide there is.
+    uint32_t SlideOfHyperlink(const PZ_Url& url) const;
+    // The id of a hyperlink to the slide (from 1), as HyperlinkFor gives
+    // one to an address: the id given when its entry goes to the slide, else
+    // the first entry to it, else a new entry (shown text and location);
+    // 0 when there is no such slide, no document or no id left.
+    int32_t SlideHyperlinkFor(int32_t id, uint32_t slide);
+    // How many entries HyperlinkFor and SlideHyperlinkFor have made, and
+    // taking back the last ones made, down to the count given: their
+    // records, ids and the list's seed as before (the list itself too when
+    // it was made for them). An edit undone takes back what it added.
+    size_t HyperlinksMade() const { return m_made.size(); }
+    void RemoveHyperlinksMadeAfter(size_t count);
     PZ_ImageList& GetImageList() { return m_images; }
     PZ_SoundList& GetSoundList() { return m_sounds; }
     PZ_ExObjList& GetExObjList() { return m_exObjs; }
@@ -145,6 +160,19 @@ private:
 
     // Every page with a drawing: masters, notes master, slides and notes.
     std::vector<PZ_SlideBase*> drawingPages() const;
+
+    // A new hyperlink entry with the atom and the texts given (each with its
+    // record instance), remembered so that it can be taken back.
+    int32_t makeHyperlink(const CsString& first, uint16_t firstInstance, const CsString& second,
+                          uint16_t secondInstance, const PZ_Url& url);
+    struct MadeHyperlink
+    {
+        int32_t id;
+        uint32_t formerNextId;
+        int32_t formerSeed;
+        bool madeSeed, madeList;
+    };
+    std::vector<MadeHyperlink> m_made;
 
     int m_slideWidth;
     int m_slideHeight;

@@ -22,4 +22,6 @@ constexpr uint16_t ExHyperlinkType = 4055;
 // hyperlink kind of an address.
 constexpr uint32_t HyperlinkAction = 4;
 constexpr uint8_t UrlHyperlink = 8;
+// A hyperlink to a slide of the presentation, by its number.
+constexpr uint8_t SlideHyperlink = 7;
 } // namespace PZRecordType

@@ -342,6 +342,7 @@ void PZ_Slide::appendOutline(uint32_t index, PZ_RichTextBase& text, const PZ_Pre
             link.m_begin = where->m_begin;
             link.m_end = where->m_end;
             link.m_text = url->second.m_second;
+            link.m_slide = presentation.SlideOfHyperlink(url->second);
             links.push_back(link);
         }
     }
@@ -571,7 +572,7 @@ void PZ_Slide::SetUrlAtoms(const std::vector<UrlInfoT>& links, int index)
         std::unique_ptr<PptObjectContainer> container(new PptObjectContainer(InteractiveInfoType));
         PptInteractiveInfoAtom* action = new PptInteractiveInfoAtom;
         action->m_action = HyperlinkAction;
-        action->m_hyperlinkType = UrlHyperlink;
+        action->m_hyperlinkType = links[k].m_slide ? SlideHyperlink : UrlHyperlink;
         action->m_hyperlinkIdRef = static_cast<uint32_t>(links[k].m_id);
         container->addChild(action);
         std::unique_ptr<PptTxInteracInfoAtom> where(new PptTxInteracInfoAtom);

@@ -394,7 +394,10 @@ void DefaultStyledTextable::GatherUrlInfo(const PZ_Object& box, const PZ_Present
         link.m_end = range->m_end;
         const PZ_Presentation::UrlMap::const_iterator url = presentation.UrlTable().find(link.m_id);
         if (url != presentation.UrlTable().end())
+        {
             link.m_text = url->second.m_second;
+            link.m_slide = presentation.SlideOfHyperlink(url->second);
+        }
         out.push_back(link);
     }
 }
@@ -436,7 +439,17 @@ std::vector<UrlInfoT> DefaultStyledTextable::ResolveLinks(const std::vector<UrlI
     std::vector<UrlInfoT> resolved;
     for (UrlInfoT link : links)
     {
-        link.m_id = owner.HyperlinkFor(link.m_id, link.m_text);
+        if (link.m_slide != 0)
+        {
+            // A link to a slide goes to an entry to that slide: none when
+            // the presentation has no slide of its number.
+            link.m_id = owner.SlideHyperlinkFor(link.m_id, link.m_slide);
+            const PZ_Presentation::UrlMap::const_iterator url = owner.UrlTable().find(link.m_id);
+            if (link.m_id != 0 && url != owner.UrlTable().end())
+                link.m_text = url->second.m_second;
+        }
+        else
+            link.m_id = owner.HyperlinkFor(link.m_id, link.m_text);
         if (link.m_id != 0)
             resolved.push_back(link);
     }
@@ -496,7 +509,7 @@ void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInf
             continue;
         std::unique_ptr<PptInteractiveInfoAtom> action(new PptInteractiveInfoAtom);
         action->m_action = PZRecordType::HyperlinkAction;
-        action->m_hyperlinkType = PZRecordType::UrlHyperlink;
+        action->m_hyperlinkType = links[k].m_slide ? PZRecordType::SlideHyperlink : PZRecordType::UrlHyperlink;
         action->m_hyperlinkIdRef = static_cast<uint32_t>(links[k].m_id);
         std::unique_ptr<EshObject> record(new PptContainer(InteractiveInfoType));
         std::unique_ptr<PZ_Object> container(new GenericObject(*record));

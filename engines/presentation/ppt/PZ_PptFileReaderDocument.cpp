@@ -315,7 +315,13 @@ void PZ_PptFileReader::readExObjList(PptContainer& objects)
             reader.read(atom);
             const CsString friendly = readString(reader);
             const CsString target = readString(reader);
-            presentation().UrlTable()[atom.m_hyperlinkId] = PZ_Url(friendly, target);
+            PZ_Url url(friendly, target);
+            // A shown text and a location with no target: a link to a slide.
+            const EshHeader* shown = link->getChildHeader(1);
+            const EshHeader* where = link->getChildHeader(2);
+            if (shown && where && shown->m_instance == 0 && where->m_instance == 3)
+                url.m_location = target;
+            presentation().UrlTable()[atom.m_hyperlinkId] = url;
         }
         else if (type == kWaveAudio)
         {

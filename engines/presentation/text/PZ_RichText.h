@@ -26,13 +26,16 @@ enum TTextMode : int32_t
 };
 
 // A hyperlink placed in a text: its id in the presentation's hyperlink
-// table, the characters from begin to end it covers and its URL text.
+// table, the characters from begin to end it covers and its URL text. A
+// link to a slide has the slide's number (from 1) too: writing the text
+// finds or makes the presentation's entry to that slide.
 struct UrlInfoT
 {
     int32_t m_id = 0;
     int32_t m_begin = 0;
     int32_t m_end = 0;
     CsString m_text;
+    uint32_t m_slide = 0;
 };
 
 // A meta-character field other than the slide number (a date and time, a

@@ -143,24 +143,15 @@ private:
     const PZX_Engine::PZX_TextCharProps* m_defRPr;
 };
 
-// The id of the presentation's hyperlink entry for the target: the first
-// entry of that target, else a new one (its friendly name the target too)
-// under the next external-object id, which hyperlinks share with sounds
-// and embedded objects.
+// The id of the presentation's hyperlink entry for the target: one the
+// presentation has for it, else a new entry in its external-object list, so
+// that a .ppt save writes it with the link.
 uint32_t hyperlinkIdFor(PZEngine::PZ_Presentation& presentation, const zvstring& target)
 {
     CsString text;
     text.append(target.c_str(), static_cast<uint32_t>(target.size()));
-    for (const auto& entry : presentation.UrlTable())
-        if (entry.first > 0 && entry.second.m_second == text)
-            return static_cast<uint32_t>(entry.first);
-    PZEngine::PZ_ExObjList& objects = presentation.GetExObjList();
-    const uint32_t id = objects.GetNextID();
-    if (id == 0 || id > 0x7FFFFFFFu)
-        return 0;
-    objects.SetNextID(id + 1);
-    presentation.UrlTable()[static_cast<int>(id)] = PZEngine::PZ_Url(text, text);
-    return id;
+    const int32_t id = presentation.HyperlinkFor(0, text);
+    return id > 0 ? static_cast<uint32_t>(id) : 0;
 }
 
 // Takes the record into the object: recorded by a container's record, and

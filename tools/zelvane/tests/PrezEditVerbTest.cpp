@@ -556,6 +556,167 @@ TEST_F(PrezEditClipboard, PastedLinksAreSavedAsLinks)
     }
 }
 
+// The links of a PDF's pages, one line each: "page N" for a link to page N
+// (from 1), "uri ADDRESS" for a link to an address.
+std::string pdfLinks(const std::string& pdf)
+{
+    static const char* const script = R"(
+import re, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+parts = [data]
+for m in re.finditer(rb'stream\r?\n(.*?)endstream', data, re.S):
+    try:
+        parts.append(zlib.decompress(m.group(1)))
+    except Exception:
+        pass
+text = b''.join(parts)
+pages = [int(n) for n in re.findall(rb'(\d+) 0 R', re.search(rb'/Kids\s*\[([^\]]*)\]', text).group(1))]
+for m in re.finditer(rb'/Subtype\s*/Link.*?>>', text, re.S):
+    dest = re.search(rb'/Dest\s*\[\s*(\d+) 0 R', m.group(0))
+    uri = re.search(rb'/URI\s*\(([^)]*)\)', m.group(0))
+    if dest:
+        print('page', pages.index(int(dest.group(1))) + 1)
+    elif uri:
+        print('uri', uri.group(1).decode('latin-1'))
+)";
+    const HostResult links = runProgram("/usr/bin/python3", {"-c", script, pdf});
+    EXPECT_EQ(0, links.status) << links.err;
+    return links.out;
+}
+
+// A link to the third slide (LibreOffice's .ppt of slide-links.fodp: a
+// hyperlink with a shown text and a location, no address) copied and
+// pasted into its own text, onto the second slide, into another
+// presentation of three slides and into one of two: the board holds the
+// slide's number, not the location; in its own presentation each copy goes
+// to the third slide through the link's own entry, in the other one of
+// three to that one's third slide through an entry made for it, and the
+// one of two has no third slide, so the words come as plain text. Each
+// stays so through another save; LibreOffice shows the pasted copies in
+// the same presentation as links to the third page.
+TEST_F(PrezEditClipboard, PastedSlideLinksGoToTheSlideOfTheirNumber)
+{
+    const std::string& dir = m_dir;
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string source =
+        zvtest::convertWithLibreOffice(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/slide-links.fodp", "ppt",
+                                       dir + "/made");
+    ASSERT_FALSE(source.empty());
+    const std::string handouts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt";
+    const std::string script = dir + "/edit.txt", same = dir + "/same.ppt", other = dir + "/other.ppt",
+                      fewer = dir + "/fewer.ppt";
+    // "to three" pasted at the end of its text and onto the second slide.
+    writeText(script, "shape 0\nedit-start\nselect 3 8\ncopy\nselect 18 0\npaste\nedit-finish\n"
+                      "slide 2\nshape 0\nedit-start\nselect 0 0\npaste\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", source, same, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult dump =
+        runHost({"clip-dump", dir + "/home/Library/Application Support/Zelvane/Clipboard/clip.bin"});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    EXPECT_NE(std::string::npos, dump.out.find("link 0 address=\"\" slide=3 startPos=0 numChars=8\n")) << dump.out;
+    writeText(script, "slide 2\nshape 0\nedit-start\nselect 0 0\npaste\nedit-finish\n");
+    for (const std::pair<std::string, std::string>& paste : {std::make_pair(kDeck, other), std::make_pair(handouts, fewer)})
+    {
+        const HostResult pasted = runHost({"prez-edit", paste.first, paste.second, script});
+        ASSERT_EQ(0, pasted.status) << pasted.err;
+    }
+
+    const struct
+    {
+        std::string file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {same,
+         {"1\t0\t4\tGo to three or webto three {link 1 3-11 258,3,Slide 3} {link 2 15-18 https://example.org/} "
+          "{link 1 18-26 258,3,Slide 3}\n",
+          "2\t0\t4\tto threeSecond {link 1 0-8 258,3,Slide 3}\n"}},
+        {other, {"2\t0\t4\tto threeTwo {link 1 0-8 258,3,Slide 3}\n"}},
+        {fewer, {"2\t0\t4\tto threeSecond slide\n"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string again = c.file + ".again.ppt";
+        writeText(script, "shape 0\nedit-start\nselect 0 0\nedit-finish\n");
+        const HostResult resaved = runHost({"prez-edit", c.file, again, script});
+        ASSERT_EQ(0, resaved.status) << resaved.err;
+        for (const std::string& path : {c.file, again})
+        {
+            const HostResult text = runHost({"ppt-text", path});
+            ASSERT_EQ(0, text.status) << text.err;
+            for (const std::string& line : c.lines)
+                EXPECT_NE(std::string::npos, text.out.find(line)) << path << "\n" << text.out;
+        }
+    }
+    // The entry made in the other presentation: a shown text and the
+    // location of its third slide, no address.
+    const HostResult open = runHost({"ppt-open", other});
+    ASSERT_EQ(0, open.status) << open.err;
+    EXPECT_NE(std::string::npos, open.out.find("hyperlink 1 \"Slide 3\" \"258,3,Slide 3\"\n")) << open.out;
+    const HostResult fewerOpen = runHost({"ppt-open", fewer});
+    ASSERT_EQ(0, fewerOpen.status) << fewerOpen.err;
+    EXPECT_EQ(std::string::npos, fewerOpen.out.find("Slide 3")) << fewerOpen.out;
+
+    const std::string flat = zvtest::convertWithLibreOffice(same, "fodp", dir + "/lo");
+    ASSERT_FALSE(flat.empty());
+    const std::string xml = zvtest::readFile(flat);
+    const std::string link = "<text:a xlink:href=\"#Slide 3\" xlink:type=\"simple\">to three</text:a>";
+    size_t links = 0;
+    for (size_t at = xml.find(link); at != std::string::npos; at = xml.find(link, at + 1))
+        ++links;
+    EXPECT_EQ(3u, links) << xml;
+    const std::string pdf = zvtest::convertWithLibreOffice(same, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ("page 3\nuri https://example.org/\npage 3\npage 3\n", pdfLinks(pdf));
+}
+
+// Undoing the editing that pasted a link into a presentation without
+// hyperlinks takes back the entry the paste made and the external-object
+// list made for it: the save after the undo is the file saved after typing
+// the same words and undoing that, to the byte (an address's entry, a
+// slide's entry); redoing brings the link and its entry back.
+TEST_F(PrezEditClipboard, UndoingAPasteTakesBackTheHyperlinkItMade)
+{
+    const std::string& dir = m_dir;
+    const std::string script = dir + "/edit.txt";
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string source = zvtest::convertWithLibreOffice(
+        ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/slide-links.fodp", "ppt", dir + "/made");
+    ASSERT_FALSE(source.empty());
+    struct Row
+    {
+        std::string name, copy, words, link;
+    };
+    const Row rows[] = {
+        {"address", "shape 0\nedit-start\nselect 15 3\ncopy\nedit-finish\n", "web",
+         "{link 1 0-3 https://example.org/}"},
+        {"slide", "shape 0\nedit-start\nselect 3 8\ncopy\nedit-finish\n", "to three", "{link 1 0-8 258,3,Slide 3}"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        writeText(script, row.copy);
+        const HostResult copied = runHost({"prez-edit", source, dir + "/copied.ppt", script});
+        ASSERT_EQ(0, copied.status) << copied.err;
+        const std::string pasted = dir + "/" + row.name + "-pasted.ppt", typed = dir + "/" + row.name + "-typed.ppt",
+                          redone = dir + "/" + row.name + "-redone.ppt";
+        writeText(script, "shape 0\nedit-start\nselect 0 0\npaste\nedit-finish\nundo\n");
+        ASSERT_EQ(0, runHost({"prez-edit", kDeck, pasted, script}).status);
+        writeText(script, "shape 0\nedit-start\nselect 0 0\ntype " + row.words + "\nedit-finish\nundo\n");
+        ASSERT_EQ(0, runHost({"prez-edit", kDeck, typed, script}).status);
+        EXPECT_TRUE(zvtest::readFile(typed) == zvtest::readFile(pasted));
+        const HostResult open = runHost({"ppt-open", pasted});
+        ASSERT_EQ(0, open.status) << open.err;
+        EXPECT_EQ(std::string::npos, open.out.find("hyperlink")) << open.out;
+
+        writeText(script, "shape 0\nedit-start\nselect 0 0\npaste\nedit-finish\nundo\nredo\n");
+        ASSERT_EQ(0, runHost({"prez-edit", kDeck, redone, script}).status);
+        const HostResult text = runHost({"ppt-text", redone});
+        ASSERT_EQ(0, text.status) << text.err;
+        EXPECT_NE(std::string::npos, text.out.find("1\t0\t4\t" + row.words + "One " + row.link + "\n")) << text.out;
+    }
+}
+
 // A text box without a style record keeps its slide-number, date, header
 // and footer fields and its link through an editing before them: the saved
 // file holds each record at its character in our reading, and LibreOffice

@@ -395,25 +395,28 @@ TEST(ClipRecords, LinksComeBackAndFollowValidation)
 {
     ClipRichTextBase::registerClasses();
     auto rt = pf::make<ClipRichTextBase>(u"a\x01 see site\v, mail me");
+    // Two addresses, then a link to the third slide, which has none.
     const struct
     {
         const char16_t* address;
-        uint32_t start, count;
-    } links[] = {{u"https://example.org/a?b=1&c=\"d\"", 7, 5}, {u"mailto:me@example.org", 14, 7}};
+        uint32_t start, count, slide;
+    } links[] = {{u"https://example.org/a?b=1&c=\"d\"", 7, 5, 0}, {u"mailto:me@example.org", 14, 7, 0}, {u"", 0, 1, 3}};
     for (const auto& l : links)
     {
         auto link = pf::make<ClipLinkFormat>();
         link->set_address(l.address);
+        link->set_slide(l.slide);
         link->setRange({l.start, l.count});
         rt->ApplyLinkFormat(link);
     }
     pf::Ref<ClipRichTextBase> back = unarchived(archived(rt));
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->linkFormats().size(), 2u);
-    for (size_t i = 0; i < 2; ++i)
+    ASSERT_EQ(back->linkFormats().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(back->linkFormats()[i]->keys(), rt->linkFormats()[i]->keys()) << i;
         EXPECT_EQ(back->linkFormats()[i]->address(), std::u16string(links[i].address)) << i;
+        EXPECT_EQ(back->linkFormats()[i]->slide(), links[i].slide) << i;
     }
 
     auto plain = pf::make<ClipRichTextBase>(u"x");
@@ -430,7 +433,7 @@ TEST(ClipRecords, LinksComeBackAndFollowValidation)
     std::vector<std::pair<uint32_t, uint32_t>> got;
     for (const auto& l : back->linkFormats())
         got.emplace_back(l->StartPos(), l->NumChars());
-    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{6, 4}, {12, 7}}));
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{6, 4}, {12, 7}, {0, 1}}));
 }
 
 std::vector<uint8_t> fileBytes(const std::string& path)

@@ -13,7 +13,9 @@
 #include "foundation/base/CsException.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBulletStyle.h"
+#include "engines/presentation/objects/PZ_Object.h"
 #include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptEshShape.h"
@@ -1220,8 +1222,10 @@ TEST(TextConversion, HyperlinksAsLinkRecords)
     }
 
     // Given the presentation, each target gets one hyperlink entry, its id
-    // the next external-object id.
+    // the next external-object id, in the document's external-object list
+    // (which a .ppt save writes).
     PZEngine::PZ_Presentation presentation;
+    presentation.SetDocument(new PZEngine::GenericObject(*new PptContainer(1000)));
     presentation.GetExObjList().SetNextID(5);
     PZEngine::GenericObject entered(*new PptEshShape);
     PptTextInitializer::AppendClientTextBox(entered, *text, 1, &presentation);
@@ -1237,6 +1241,17 @@ TEST(TextConversion, HyperlinksAsLinkRecords)
     CsString mail;
     mail.append("mailto:a@example.org");
     EXPECT_TRUE(presentation.UrlTable()[6].m_second == mail);
+    const PZEngine::PZ_Object* list = presentation.GetDocument()->GetChildByType(0x0409);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(3u, list->NumChildren());
+    for (uint32_t k = 0; k < 2; ++k) {
+        const PZEngine::PZ_Object& link = *list->GetChild(1 + k);
+        EXPECT_EQ(0x0FD7, link.GetShapeType()) << k;
+        ASSERT_EQ(3u, link.NumChildren()) << k;
+        const auto* atom = dynamic_cast<const PptExHyperlinkAtom*>(link.GetChild(0)->getEshObject());
+        ASSERT_TRUE(atom) << k;
+        EXPECT_EQ(int32_t(5 + k), atom->m_hyperlinkId) << k;
+    }
 
     // A text without links writes none.
     PZX_TextBody plain;

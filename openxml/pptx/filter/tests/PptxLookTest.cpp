@@ -14,10 +14,19 @@
 // lines on the target's pixels, also compared within the picture); the
 // links' targets in the presentation.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
+#include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
 
 #include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
@@ -128,6 +137,51 @@ TEST(PptxLinks, TargetsInTheTextAndTheHyperlinkTable)
           "2\t2\t4\tLinked {link 3 0-6 https://example.org/}\n",
           "2\t3/1\t4\tIn a group: mail {link 4 12-16 mailto:group@example.org}\n"})
         EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
+}
+
+// The loaded deck's links have their hyperlink entries in the document's
+// external-object list, which a .ppt save writes: each target once, under
+// the id its text's links name, with the target as its shown text and
+// address.
+TEST(PptxLinks, LinksHaveEntriesThatAPptSaveWrites)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-links-list");
+    const std::string deck = dir + "/links.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_link_decks.py", kTests + "data/masters-4x3.pptx", deck}));
+    ORX::PZEngine::PZ_Presentation presentation;
+    std::unique_ptr<ORX::PZX_Filter::PzmXFilter> loader(ORX::PZX_Filter::PzmXFilter::NewPptxL());
+    std::vector<std::string> warnings;
+    ORX::PptFilter::WarningList progress(warnings);
+    bool passwordNeeded = false;
+    FILE* in = std::fopen(deck.c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    loader->LoadFile(in, presentation, progress, passwordNeeded);
+    std::fclose(in);
+    ASSERT_NE(nullptr, presentation.GetDocument());
+    const ORX::PZEngine::PZ_Object* list = presentation.GetDocument()->GetChildByType(0x0409);
+    ASSERT_NE(nullptr, list);
+    const char* const targets[] = {"https://example.org/project", "mailto:team@example.org", "https://example.org/",
+                                   "mailto:group@example.org"};
+    std::vector<std::string> found;
+    for (uint32_t i = 0; i < list->NumChildren(); ++i)
+    {
+        const ORX::PZEngine::PZ_Object& link = *list->GetChild(i);
+        if (link.GetShapeType() != 0x0FD7 || link.NumChildren() != 3)
+            continue;
+        const auto* atom = dynamic_cast<const PptExHyperlinkAtom*>(link.GetChild(0)->getEshObject());
+        const auto* shown = dynamic_cast<const PptCString*>(link.GetChild(1)->getEshObject());
+        const auto* address = dynamic_cast<const PptCString*>(link.GetChild(2)->getEshObject());
+        ASSERT_TRUE(atom && shown && address) << i;
+        EXPECT_TRUE(shown->m_text == address->m_text) << i;
+        std::string text;
+        for (uint32_t k = 0; k < address->m_text.m_ulCount; ++k)
+            text += char(address->m_text.m_pBuffer[k]);
+        found.push_back(std::to_string(atom->m_hyperlinkId) + " " + text);
+    }
+    std::vector<std::string> expected;
+    for (int k = 0; k < 4; ++k)
+        expected.push_back(std::to_string(k + 1) + " " + targets[k]);
+    EXPECT_EQ(expected, found);
 }
 
 } // namespace pptx_look_test
