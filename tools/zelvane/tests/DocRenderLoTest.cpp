@@ -1010,6 +1010,44 @@ TEST(DocRenderLo, PicturesInFootnotesAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pictures anchored to paragraphs with the text wrapping round them, as
+// LibreOffice writes them into a .docx (a wp:anchor frame inside an
+// mc:AlternateContent): each drawn where LibreOffice's PDF has it, one
+// placed from the page's left edge and its paragraph's top, one from its
+// column and the page's top (their eight colours each cover a box within 2
+// pixels of LibreOffice's), and again from the .docx our save writes. The
+// frames were kept for saving but not drawn.
+TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-floating");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-wrap-pictures.fodt", "docx", dir + "/docx");
+    ASSERT_FALSE(docx.empty()) << "see " << dir << "/docx/soffice.log";
+    const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/pdf/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"docx-save", docx, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {docx, dir + "/saved.docx"})
+    {
+        const std::string pages = dir + (file == docx ? "/ours" : "/ours-saved");
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, pages + "/page-1.png", dir + "/theirs.png", "#dc2828",
+                                   "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line
