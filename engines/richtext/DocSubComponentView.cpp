@@ -12,6 +12,7 @@
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextTable.h"
+#include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
@@ -94,12 +95,18 @@ namespace {
 // moved down by offset) ends: the lowest text bottom of each of the row's
 // cells there (a line's, or below a paragraph's last line, other than the
 // cell's last, its space after), below it that cell's bottom padding and
-// line; 0 when no line stands there.
+// line; 0 when no line stands there. A row whose minimum height reaches
+// past the part fills it to bottom.
 int rowPartEnd(const ZV_RichTextTableCell& cell, int top, int bottom, int offset)
 {
     const ZV_RichTextTableRow* row = cell.row();
     if (!row)
         return 0;
+    // A row of a minimum height not reached there fills the part.
+    std::shared_ptr<const ZV_TableRowProps> props = row->GetRowProps();
+    if (props && props->rowHeightRule == 2 &&
+        int64_t(row->AbsBoundingBox().top) + offset + props->rowHeight >= bottom)
+        return bottom;
     int64_t end = 0;
     for (const ZV_RichTextLayoutSegment::Ptr& child : row->children())
     {
