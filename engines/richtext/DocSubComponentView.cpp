@@ -9,8 +9,10 @@
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextTable.h"
+#include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
@@ -82,11 +84,70 @@ Rectangle<kViewSpace> DocSubComponentView::segmentViewRect(const ZV_RichTextLayo
 std::vector<Rectangle<kViewSpace>> DocSubComponentView::segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
                                                                              bool inTable) const
 {
-    return boxViewRectsByPage(segment.AbsBoundingBox(), inTable);
+    const ZV_RichTextTableCell* cell =
+        ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&segment)).get<ZV_RichTextTableCell>();
+    return boxViewRectsByPage(segment.AbsBoundingBox(), inTable, cell);
 }
 
+namespace {
+
+// Where the part of cell's row between top and bottom (layout space, lines
+// moved down by offset) ends: the lowest text bottom of each of the row's
+// cells there (a line's, or below a paragraph's last line, other than the
+// cell's last, its space after), below it that cell's bottom padding and
+// line; 0 when no line stands there. A row whose minimum height reaches
+// past the part fills it to bottom.
+int rowPartEnd(const ZV_RichTextTableCell& cell, int top, int bottom, int offset)
+{
+    const ZV_RichTextTableRow* row = cell.row();
+    if (!row)
+        return 0;
+    // A row of a minimum height not reached there fills the part.
+    std::shared_ptr<const ZV_TableRowProps> props = row->GetRowProps();
+    if (props && props->rowHeightRule == 2 &&
+        int64_t(row->AbsBoundingBox().top) + offset + props->rowHeight >= bottom)
+        return bottom;
+    int64_t end = 0;
+    for (const ZV_RichTextLayoutSegment::Ptr& child : row->children())
+    {
+        const ZV_RichTextTableCell* each = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableCell>();
+        if (!each)
+            continue;
+        int64_t lowest = 0;
+        std::vector<const ZV_RichTextLayoutSegment*> open(1, each);
+        while (!open.empty())
+        {
+            const ZV_RichTextLayoutSegment* segment = open.back();
+            open.pop_back();
+            if (ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment))
+                    .get<ZV_RichTextLine>())
+            {
+                const Rectangle<kLayoutSpace> line = segment->AbsBoundingBox().shift(0, offset);
+                if (line.top < top || line.bottom > bottom || line.bottom <= line.top)
+                    continue;
+                int64_t below = line.bottom;
+                const ZV_RichTextLayoutSegment* paragraph = segment->parent();
+                if (paragraph && !paragraph->children().empty() && paragraph->children().back().get() == segment &&
+                    paragraph->parent() && paragraph->parent()->children().back().get() != paragraph)
+                    below = std::max<int64_t>(
+                        below, std::min(bottom, paragraph->AbsBoundingBox().shift(0, offset).bottom));
+                lowest = std::max(lowest, below);
+                continue;
+            }
+            for (const ZV_RichTextLayoutSegment::Ptr& inner : segment->children())
+                open.push_back(inner.get());
+        }
+        if (lowest > 0)
+            end = std::max<int64_t>(end, lowest + each->bottomInset());
+    }
+    return static_cast<int>(std::min<int64_t>(end, bottom));
+}
+
+} // namespace
+
 std::vector<Rectangle<kViewSpace>> DocSubComponentView::boxViewRectsByPage(const Rectangle<kLayoutSpace>& laidOut,
-                                                                         bool inTable) const
+                                                                         bool inTable,
+                                                                         const ZV_RichTextTableCell* cell) const
 {
     const Rectangle<kLayoutSpace> box = laidOut.shift(0, m_verticalOffset);
     auto whole = [&]() {
@@ -120,10 +181,16 @@ std::vector<Rectangle<kViewSpace>> DocSubComponentView::boxViewRectsByPage(const
             const int columnTop = band.first;
             const int columnBottom = band.second;
             const int top = std::max(box.top, columnTop);
-            const int bottom =
-                std::min(std::min(box.bottom, columnBottom), page->layoutTop() + page->contentHeight());
+            int bottom = std::min(std::min(box.bottom, columnBottom), page->layoutTop() + page->contentHeight());
             if (bottom <= top)
                 continue;
+            // A part of a split row the row goes on from.
+            if (cell && box.bottom > bottom)
+            {
+                const int end = rowPartEnd(*cell, top, bottom, m_verticalOffset);
+                if (end > top)
+                    bottom = end;
+            }
             // Converted through this page: a band's ends belong to it.
             const Rectangle<kPaginatedSpace> onPage(
                 page->convertAbsToPaginated(Point<kLayoutSpace>(box.left, top)),

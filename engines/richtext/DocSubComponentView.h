@@ -24,6 +24,7 @@ class ZV_ParagraphFormat;
 class ZV_PictureBase;
 class ZV_RichTextPictureRectangle;
 class ZV_RichTextTabRectangle;
+class ZV_RichTextTableCell;
 class ZV_RichTextPage;
 struct ZV_Color;
 struct ZV_ShapeAnchor;
@@ -80,7 +81,11 @@ public:
     std::vector<Rectangle<kViewSpace>> segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
                                                               bool inTable) const;
     // The same for a box of the layout (before the vertical drawing offset).
-    std::vector<Rectangle<kViewSpace>> boxViewRectsByPage(const Rectangle<kLayoutSpace>& box, bool inTable) const;
+    // The box of a cell whose row goes on past a page or column ends there
+    // below the row's lowest line and the cell's bottom padding and line,
+    // as LibreOffice draws a split row.
+    std::vector<Rectangle<kViewSpace>> boxViewRectsByPage(const Rectangle<kLayoutSpace>& box, bool inTable,
+                                                          const ZV_RichTextTableCell* cell = nullptr) const;
     void Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable);
     void DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_Color& color,
                      const Rectangle<kViewSpace>& avail, bool inTable);

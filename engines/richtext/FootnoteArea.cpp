@@ -8,6 +8,7 @@
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
 #include "engines/richtext/transformation_guard.h"
@@ -169,7 +170,27 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
 
 namespace {
 
-std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main,
+                                   int& trail);
+
+// The note's key in the memo, laid out once for its line bottoms and trail.
+ZV_NotesMemo::Key memoKey(const ZV_Footnote& note, int width)
+{
+    return ZV_NotesMemo::Key{note.position, note.endnote, width, note.document, note.story,
+                             note.start, note.end, note.text.size()};
+}
+
+void layOutIntoMemo(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    ZV_NotesMemo& memo = main.notesMemo();
+    const ZV_NotesMemo::Key key = memoKey(note, width);
+    if (memo.bottoms.count(key))
+        return;
+    int trail = 0;
+    std::vector<int> bottoms = layOutLineBottoms(note, width, main, trail);
+    memo.bottoms.emplace(key, std::move(bottoms));
+    memo.trails[key] = trail;
+}
 
 } // namespace
 
@@ -177,22 +198,25 @@ std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const Z
 {
     if (!main.fontFactory() || !main.mapper())
         return std::vector<int>();
-    ZV_NotesMemo& memo = main.notesMemo();
-    const ZV_NotesMemo::Key key{note.position, note.endnote, width, note.document, note.story,
-                                note.start, note.end, note.text.size()};
-    const auto found = memo.bottoms.find(key);
-    if (found != memo.bottoms.end())
-        return found->second;
-    std::vector<int> bottoms = layOutLineBottoms(note, width, main);
-    memo.bottoms.emplace(key, bottoms);
-    return bottoms;
+    layOutIntoMemo(note, width, main);
+    return main.notesMemo().bottoms[memoKey(note, width)];
+}
+
+int FootnoteTrail(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+{
+    if (!main.fontFactory() || !main.mapper())
+        return 0;
+    layOutIntoMemo(note, width, main);
+    return main.notesMemo().trails[memoKey(note, width)];
 }
 
 namespace {
 
-std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
+std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main,
+                                   int& trail)
 {
     std::vector<int> bottoms;
+    trail = 0;
     if (!note.formatted())
     {
         const FootnoteLines lines = LayOutFootnote(note, width, *main.fontFactory(), *main.mapper());
@@ -221,6 +245,18 @@ std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_
     }
     std::sort(bottoms.begin(), bottoms.end());
     bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    // The space after the last paragraph, where the note ends with one (a
+    // table's foot below its last line is no such space).
+    const ZV_RichTextLayoutSegment::Children& top = laid.layout.workingSet().children();
+    if (!bottoms.empty() && bottoms.back() < height && !top.empty() &&
+        ZV_RichTextLayoutSegmentTypeCast(top.back().get()).get<ZV_RichTextParagraph>())
+    {
+        const ZV_RichTextLayoutSegment& last = *top.back();
+        const std::shared_ptr<ZV_ParagraphFormat> format =
+            laid.layout.context()->GetParagraphFormat(last.GetAbsBegCharPos());
+        if (format)
+            trail = std::max(0, std::min(height - bottoms.back(), static_cast<int>(format->spaceAfter)));
+    }
     if (bottoms.empty() || bottoms.back() < height)
         bottoms.push_back(height);
     return bottoms;
@@ -238,7 +274,9 @@ FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int ro
         const std::vector<int> bottoms = FootnoteLineBottoms(notes[i], width, main);
         const int from = i == 0 ? std::max(0, skip) : 0;
         const int height = bottoms.empty() ? 0 : bottoms.back();
-        if (height - from <= left)
+        // Whole when its lines fit: its space after may end past the room
+        // (the notes after it then have none).
+        if (height - FootnoteTrail(notes[i], width, main) - from <= left)
         {
             left -= std::max(0, height - from);
             continue;
@@ -251,7 +289,7 @@ FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int ro
         left -= cut.shown - from;
         break;
     }
-    cut.used = static_cast<int>(std::max<int64_t>(0, room) - left);
+    cut.used = static_cast<int>(std::max<int64_t>(0, room) - std::max<int64_t>(0, left));
     return cut;
 }
 

@@ -87,10 +87,17 @@ int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutCo
 // is its whole height), laid out as FootnoteHeight lays it out.
 std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
 
+// The space below the note's last paragraph, twips (within the last of its
+// FootnoteLineBottoms): between two notes it stands, below the last note a
+// page shows it takes no room, the notes ending at the page's foot with
+// their last line.
+int FootnoteTrail(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
+
 // What a layout context keeps of the notes until its caches are dropped:
 // the notes the page before carried onto a page, by their references'
 // positions (in their order, and sorted), as it last gave them; and the
-// bottoms of each note's lines laid out at a width.
+// bottoms of each note's lines laid out at a width, with the space below
+// its last paragraph.
 struct ZV_NotesMemo
 {
     bool kept = false;
@@ -114,17 +121,21 @@ struct ZV_NotesMemo
         }
     };
     std::map<Key, std::vector<int>> bottoms;
+    std::map<Key, int> trails;
 };
 
 // Where notes standing one under the other in room twips stop: the first
 // note not shown whole (index -1: all are) and how far into its layout the
 // page shows it (twips, at one of its line bottoms; skip or less: nothing of
-// it). The first note's first skip twips were shown on earlier pages.
+// it). The first note's first skip twips were shown on earlier pages. A
+// note fits whole when its lines do: the space below the last one shown
+// may reach past the room.
 struct FootnoteCut
 {
     int index = -1;
     int shown = 0;
-    // The height of what the room shows of the notes, twips.
+    // The height of what the room shows of the notes, twips (no more than
+    // the room).
     int used = 0;
 };
 FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,

@@ -1393,6 +1393,12 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
     for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.Data() && run.Data()->FloatingPicture() && run.Anchor() >= start && run.Anchor() - start >= from &&
+            run.Anchor() - start < to)
+        {
+            addFloatingPicture(static_cast<int>(run.Anchor() - start), *run.Data()->FloatingPicture(), anchors);
+            continue;
+        }
         if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
             continue;
         const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
@@ -1456,11 +1462,44 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
     }
 }
 
+void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPicture& floating,
+                                             std::vector<ZV_ShapeAnchor>& anchors) const
+{
+    // As a shape's anchor: a rectangle turned inside out, or beyond any
+    // page, is no place to draw.
+    const int64_t kFar = 63360;
+    if (!floating.key || floating.right <= floating.left || floating.bottom <= floating.top ||
+        floating.left < -kFar || floating.top < -kFar || floating.right > kFar || floating.bottom > kFar ||
+        int64_t(floating.right) - floating.left > kFar / 2 || int64_t(floating.bottom) - floating.top > kFar / 2 ||
+        floating.horizontal < 0 || floating.horizontal > 3 || floating.vertical < 0 || floating.vertical > 3)
+        return;
+    ZV_ShapeAnchor anchor;
+    anchor.position = position;
+    anchor.left = floating.left;
+    anchor.top = floating.top;
+    anchor.right = floating.right;
+    anchor.bottom = floating.bottom;
+    anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(floating.horizontal);
+    anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(floating.vertical);
+    anchor.behindText = floating.behindText;
+    anchor.floating = &floating;
+    anchors.push_back(anchor);
+}
+
 ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const
 {
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     if (!access)
         return nullptr;
+    if (anchor.floating)
+    {
+        const SC_PictureAccessorKey& key = *anchor.floating->key;
+        ORX::Smart_ptr<SC_PictureData> data = access->readPictureData(key);
+        if (!data)
+            return nullptr;
+        std::copy(anchor.floating->crop, anchor.floating->crop + 4, crop);
+        return new GeneralPictureImpl(data, access->readPictureColours(key));
+    }
     ORX::Smart_ptr<SC_PictureData> data =
         access->readShapePictureData(anchor.shapeId, anchor.right - anchor.left, anchor.bottom - anchor.top, crop);
     if (!data)

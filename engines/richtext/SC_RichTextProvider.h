@@ -19,6 +19,7 @@ class SC_Border;
 class SC_CharacterProperties;
 class SC_Paragraph;
 class SC_PictureAccessorKey;
+struct SC_FloatingPicture;
 class SC_TableCell;
 class SC_TableProperties;
 class SC_ParagraphProperties;
@@ -60,6 +61,9 @@ public:
     void GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const override;
     void GetEndnotes(std::vector<ZV_Footnote>& notes) const override;
     ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
+    // Adds the anchor of a picture the story floats at position.
+    void addFloatingPicture(int position, const ORX::SCEngine::SC_FloatingPicture& floating,
+                            std::vector<ZV_ShapeAnchor>& anchors) const;
     int GetCharRun(int pos, ZV_CharFormat& format) const override;
     int GetParagraphLength(int pos) const override;
     int GetParagraphStartPos(int pos) const override;

@@ -268,6 +268,7 @@ void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV
     const int columns = previous.notesInColumns() ? previous.pageProperties().ColumnCount() : 1;
     const int width = NoteWidth(page, 0);
     std::vector<int> carried;
+    ZV_Footnote last;
     int from = -1;
     int64_t rest = kFootnoteSeparatorRoom;
     for (int k = 0; k < columns; ++k)
@@ -296,9 +297,12 @@ void ZV_RichTextPaginator::continueFootnotes(const ZV_RichTextPage& previous, ZV
         }
         if (from < 0)
             from = cut.shown;
+        last = notes.back();
     }
     if (carried.empty())
         return;
+    // The last note's space after takes no room at the foot.
+    rest -= std::min<int64_t>(rest - kFootnoteSeparatorRoom, FootnoteTrail(last, width, context));
     page.continueNote(carried, from);
     page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, previous.footnotesUpTo());
     fitFullFootnoteRoom(page, 0, context);
@@ -349,6 +353,8 @@ void ZV_RichTextPaginator::openColumnsTo(ZV_RichTextPage& page, int column, cons
                                     (i == static_cast<size_t>(cut.index) ? cut.shown : 0));
             carried.push_back(notes[i].position);
         }
+        // The last note's space after takes no room at the foot.
+        rest -= std::min<int64_t>(rest - kFootnoteSeparatorRoom, FootnoteTrail(notes.back(), width, context));
         page.continueNoteInColumn(k, carried, cut.shown);
         page.addFootnoteRoom(static_cast<int>(std::min<int64_t>(rest, 0x3FFFFFFF)), 0, page.footnotesUpTo(), k);
         fitFullFootnoteRoom(page, k, context);
@@ -386,7 +392,15 @@ int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, 
     if (notes.empty())
         return 0;
     const int width = NoteWidth(page, column);
-    int64_t room = page.columnRoom(column) == 0 ? kFootnoteSeparatorRoom : 0;
+    // The notes' room ends with the last one's last line: below the notes
+    // the page holds already, their last one's space after stands before
+    // these.
+    int64_t room = kFootnoteSeparatorRoom;
+    if (page.columnRoom(column) > 0)
+    {
+        const std::vector<ZV_Footnote> before = PageFootnotes(page, page.footnotesUpTo(), *context, column);
+        room = before.empty() ? 0 : FootnoteTrail(before.back(), NoteWidth(page, column), *context);
+    }
     if (firstLine)
     {
         const std::vector<int> bottoms = FootnoteLineBottoms(notes.front(), width, *context);
@@ -394,7 +408,8 @@ int ZV_RichTextPaginator::FootnoteRoomFor(const ZV_RichTextLayoutContext& main, 
     }
     for (const ZV_Footnote& note : notes)
         room += FootnoteHeight(note, width, *context);
-    return static_cast<int>(std::min<int64_t>(room, 0x3FFFFFFF));
+    room -= FootnoteTrail(notes.back(), width, *context);
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(0, room), 0x3FFFFFFF));
 }
 
 namespace {

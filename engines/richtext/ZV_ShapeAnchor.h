@@ -4,6 +4,7 @@
 namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
+struct SC_FloatingPicture;
 }
 namespace RTEngine {
 
@@ -46,6 +47,9 @@ struct ZV_ShapeAnchor
     int32_t fill = -1;
     int32_t line = -1;
     int32_t lineWidth = 0;
+    // A picture the story floats, drawn from its own key (none: the
+    // drawing's shape shapeId).
+    const ORX::SCEngine::SC_FloatingPicture* floating = nullptr;
 };
 
 } // namespace RTEngine

@@ -29,11 +29,15 @@ public:
         : element(name, std::move(node)) {}
     // A w:noBreakHyphen is drawn as the non-breaking hyphen U+2011.
     uint32_t DrawnCharacter() const override;
+    const SCEngine::SC_FloatingPicture* FloatingPicture() const override { return floating.get(); }
 
     OfficeOpenXML::NamedNode element;
     // Kept inside a paragraph (written among its content), not between
     // blocks.
     bool inParagraph = false;
+    // The picture the element floats on the page (an anchored picture kept
+    // whole as read), where the main text's load read one.
+    std::unique_ptr<SCEngine::SC_FloatingPicture> floating;
     // A block's table nesting level: 0 between the body's blocks, N in a
     // cell of a table at level N; and whether it stands after the cell's
     // last paragraph (not before the next cell's first).

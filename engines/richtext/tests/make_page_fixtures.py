@@ -23,6 +23,10 @@ page-inline-pictures.fodt  pictures in the text, each alone in its
 page-note-pictures.fodt  two footnotes each holding a picture in its text
                       (four colours of its own each), drawn at the page's
                       foot
+page-wrap-pictures.fodt  two pictures anchored to paragraphs, the text
+                      wrapping round each on both sides: one placed from the
+                      page's left edge and its paragraph's top (the first),
+                      one from its paragraph's left and the page's top
 page-frame.fodt       a page border at a distance from the text
 page-border-styles.fodt  boxed paragraphs, one for each line style (single,
                       double, dotted, dashed, dot-dash, dot-dot-dash, a
@@ -430,6 +434,32 @@ def anchors():
               % frame("InHeader", "FPAGE", "paragraph", "0.4in", "0.25in", "1.2in", "0.6in",
                       (yellow, blue, green, red)))
     return document(styles("Liberation Serif", "13pt"), auto, master, "\n".join(body))
+
+
+def wrap_pictures():
+    # The first and fourth paragraphs each hold a picture anchored to
+    # them, the text wrapping round it (LibreOffice's .docx of it: a
+    # wp:anchor frame, wrap square): the first's place measured from its
+    # paragraph's top, the other's from the page's, so that neither moves
+    # with the lines the pictures move aside.
+    def graphic(name, horizontal, vertical):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties style:wrap="parallel"'
+                ' style:number-wrapped-paragraphs="no-limit" fo:margin-left="0.1in" fo:margin-right="0.1in"'
+                ' fo:margin-top="0in" fo:margin-bottom="0in" style:vertical-pos="from-top"'
+                ' style:vertical-rel="%s" style:horizontal-pos="from-left" style:horizontal-rel="%s"/>'
+                '</style:style>\n' % (name, vertical, horizontal))
+    auto = PAGE % "" + graphic("FWPAGE", "page", "paragraph") + graphic("FWPARA", "paragraph", "page")
+    body = []
+    for i in range(8):
+        inside = ""
+        if i == 0:
+            inside = frame("WrapPage", "FWPAGE", "paragraph", "3.6in", "0.2in", "2.4in", "1.5in",
+                           ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)))
+        elif i == 3:
+            inside = frame("WrapParagraph", "FWPARA", "paragraph", "0.3in", "6.2in", "1.8in", "1.2in",
+                           ((40, 200, 220), (200, 40, 200), (250, 140, 20), (110, 60, 160)))
+        body.append('<text:p text:style-name="Standard">%s%d %s.</text:p>' % (inside, i, words(i, 45)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
 def inline_pictures():
@@ -1305,7 +1335,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-note-pictures": note_pictures, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-note-pictures": note_pictures, "page-wrap-pictures": wrap_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-hidden-long": hidden_long,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,

@@ -14,8 +14,29 @@ namespace ORX {
 namespace SCEngine {
 
 struct SC_ListItemData;
+class SC_PictureAccessorKey;
 class SC_TableCellDescriptor;
 class Scribent_DOM;
+
+// A picture a story floats on its page where the data's run stands (an
+// anchored picture a load keeps whole as it read it): its rectangle in
+// twips, each edge measured from what the relations name (horizontally 0
+// the margin, 1 the page, 2 the column, 3 the run's character; vertically
+// 0 the margin, 1 the page, 2 the run's paragraph, 3 its line), drawn
+// behind the text or over it, cropped by fractions of each side (left,
+// top, right, bottom), its bytes read by the key.
+struct SC_FloatingPicture
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    bool behindText = false;
+    double crop[4] = {0, 0, 0, 0};
+    std::shared_ptr<const SC_PictureAccessorKey> key;
+};
 
 // Where a footnote's own paragraphs lie, with their formatting: a range of a
 // story of a document (the note's paragraph marks included), and the
@@ -294,6 +315,9 @@ public:
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }
+    // The picture floated where the data's run stands; null for other
+    // content.
+    virtual const SC_FloatingPicture* FloatingPicture() const { return nullptr; }
 };
 
 // The position of a floating shape read from a .doc file.

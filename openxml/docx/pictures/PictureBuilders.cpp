@@ -346,6 +346,99 @@ bool Floats(const XmlNode& node, bool drawing)
     return text.find("position:absolute") != std::string::npos;
 }
 
+const PicUsual kPicMc = {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006",
+                         "http://schemas.openxmlformats.org/markup-compatibility/2006"};
+
+// The offset of a wp:positionH or wp:positionV, in twips, and what it is
+// measured from (relations as SC_FloatingPicture's); false for a frame
+// placed by alignment or from another of the page's areas.
+bool FramePosition(const XmlNode& frame, const char* local, bool across, int32_t& twips, int32_t& relation)
+{
+    const NamedNode* position = PicChild(frame, kPicWp, local);
+    const ORX::zvstring* from = position ? PicPlain(position->second, "relativeFrom") : nullptr;
+    const NamedNode* offset = position ? PicChild(position->second, kPicWp, "posOffset") : nullptr;
+    int32_t emus = 0;
+    if (!from || !offset || !PicInteger(&offset->second.Text(), emus))
+        return false;
+    if (TextIs(*from, "margin"))
+        relation = 0;
+    else if (TextIs(*from, "page"))
+        relation = 1;
+    else if (TextIs(*from, across ? "column" : "paragraph"))
+        relation = 2;
+    else if (TextIs(*from, across ? "character" : "line"))
+        relation = 3;
+    else
+        return false;
+    twips = emus / 635;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element)
+{
+    // The drawing itself, or the first choice or fallback that holds one.
+    const NamedNode* drawing = nullptr;
+    static const unsigned int drawingCode = LocalNameCode("drawing");
+    if (IsWml(element.first) && element.first.GetLocalName() == drawingCode)
+        drawing = &element;
+    else if (PicIs(element.first, kPicMc, "AlternateContent", false))
+        for (const NamedNode& branch : element.second.Children())
+        {
+            if (!PicIs(branch.first, kPicMc, "Choice", false) && !PicIs(branch.first, kPicMc, "Fallback", false))
+                continue;
+            for (const NamedNode& c : branch.second.Children())
+                if (IsWml(c.first) && c.first.GetLocalName() == drawingCode)
+                {
+                    drawing = &c;
+                    break;
+                }
+            if (drawing)
+                break;
+        }
+    if (!drawing || drawing->second.Children().empty() ||
+        !PicIs(drawing->second.Children().front().first, kPicWp, "anchor"))
+        return nullptr;
+    const NamedNode& frame = drawing->second.Children().front();
+    std::unique_ptr<SC_PictureAccessorKeyW2007> key(new SC_PictureAccessorKeyW2007);
+    if (!ReadDrawingFrame(frame, key->pictureHelper()))
+        return nullptr;
+    std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture);
+    const XmlNode& anchor = frame.second;
+    const ORX::zvstring* simple = PicPlain(anchor, "simplePos");
+    if (simple && (TextIs(*simple, "1") || TextIs(*simple, "true") || TextIs(*simple, "on")))
+    {
+        // Placed from the page's corner.
+        const NamedNode* at = PicChild(anchor, kPicWp, "simplePos");
+        int32_t x = 0, y = 0;
+        if (!at || !PicInteger(PicPlain(at->second, "x"), x) || !PicInteger(PicPlain(at->second, "y"), y))
+            return nullptr;
+        floating->left = x / 635;
+        floating->top = y / 635;
+        floating->horizontal = floating->vertical = 1;
+    }
+    else if (!FramePosition(anchor, "positionH", true, floating->left, floating->horizontal) ||
+             !FramePosition(anchor, "positionV", false, floating->top, floating->vertical))
+        return nullptr;
+    const WrdPictureHelper& helper = key->pictureHelper();
+    floating->right = static_cast<int32_t>(std::min<int64_t>(int64_t(floating->left) + helper.getWidthInTwips(),
+                                                             0x7FFFFFFF));
+    floating->bottom = static_cast<int32_t>(std::min<int64_t>(int64_t(floating->top) + helper.getHeightInTwips(),
+                                                              0x7FFFFFFF));
+    const int32_t crops[4] = {helper.getCropLeft(), helper.getCropTop(), helper.getCropRight(),
+                              helper.getCropBottom()};
+    for (int side = 0; side < 4; ++side)
+        floating->crop[side] = crops[side] / 65536.0;
+    const ORX::zvstring* behind = PicPlain(anchor, "behindDoc");
+    floating->behindText = behind && (TextIs(*behind, "1") || TextIs(*behind, "true") || TextIs(*behind, "on"));
+    key->rememberAsRead();
+    floating->key.reset(key.release());
+    return floating;
+}
+
+namespace {
+
 // Records a run's w:drawing or w:pict whole; at its end it becomes a
 // picture when it reads as one, else a recorded placeholder. In a header or
 // footer a picture the package floats stays a placeholder too: laid in its

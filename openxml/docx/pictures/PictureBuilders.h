@@ -13,12 +13,13 @@
 #include "openxml/docx/ImportContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ZavO { namespace WML { class iCT_Drawing_Builder; class iCT_Picture_Builder; } }
 
 namespace ORX {
-namespace SCEngine { class WrdPictureHelper; }
+namespace SCEngine { class WrdPictureHelper; struct SC_FloatingPicture; }
 namespace ZavOFilter {
 
 namespace VMLUtils {
@@ -66,6 +67,15 @@ bool ReadDrawingFrame(const OfficeOpenXML::NamedNode& frame, SCEngine::WrdPictur
 // a picture: no v:shape, no v:imagedata r:id, a text box, a crop or size
 // that is no number.
 bool ReadVmlPicture(const OfficeOpenXML::XmlNode& pict, SCEngine::WrdPictureHelper& helper);
+
+// The picture a run's element kept whole floats on its page: a w:drawing,
+// or the first mc:Choice or mc:Fallback of an mc:AlternateContent holding
+// one, whose wp:anchor frame holds a readable picture placed by offsets
+// (wp:posOffset from the page, the margin, the column or character, the
+// paragraph or line; or wp:simplePos from the page's corner). Null for
+// anything else (a frame placed by alignment or from another of the page's
+// areas).
+std::unique_ptr<SCEngine::SC_FloatingPicture> ReadFloatingPicture(const OfficeOpenXML::NamedNode& element);
 
 // The builders of a run's w:drawing and w:pict. The offset of each picture
 // character goes to pictures, that of each placeholder to placeholders.

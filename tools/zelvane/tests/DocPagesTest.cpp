@@ -688,11 +688,12 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     {
         ASSERT_EQ(0, zvtest::runLibreOffice(
                          {"--convert-to", kind, "--outdir", dir, fodt, dir + "/kinds.fodt", dir + "/widow.fodt",
-                          dir + "/long.fodt"},
+                          dir + "/long.fodt", dir + "/spaced.fodt"},
                          dir))
             << kind;
         ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind,
-                                             dir + "/notes." + kind, dir + "/widow." + kind, dir + "/long." + kind},
+                                             dir + "/notes." + kind, dir + "/widow." + kind, dir + "/long." + kind,
+                                             dir + "/spaced." + kind},
                                             dir))
             << kind;
     }
@@ -703,10 +704,15 @@ TEST(DocPages, FootnotesStandAtTheFootOfTheirPage)
     // than a page stays with its reference, its first 40 lines at that
     // page's foot and the other 37 at the next page's, below its 14 lines,
     // as LibreOffice shows it (ours moved the reference on and cut the note
-    // at the bottom margin, 11 lines on the first page).
-    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow", "long"});
+    // at the bottom margin, 11 lines on the first page). spaced: notes
+    // with 0.2 cm of space after; it stands between two notes, but the
+    // page's last note ends at the foot with its last line (ours kept its
+    // space below it, every note 5.7 points higher than LibreOffice's).
+    const HostResult r =
+        runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir, "notes", "widow", "long", "spaced"});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx ", "long.doc ", "long.docx "})
+    for (const char* name : {"notes.doc ", "notes.docx ", "widow.doc ", "widow.docx ", "long.doc ", "long.docx ",
+                             "spaced.doc ", "spaced.docx "})
     {
         const size_t at = r.out.find(name);
         ASSERT_NE(std::string::npos, at) << name << r.out;

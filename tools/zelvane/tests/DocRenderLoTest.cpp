@@ -1010,6 +1010,44 @@ TEST(DocRenderLo, PicturesInFootnotesAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pictures anchored to paragraphs with the text wrapping round them, as
+// LibreOffice writes them into a .docx (a wp:anchor frame inside an
+// mc:AlternateContent): each drawn where LibreOffice's PDF has it, one
+// placed from the page's left edge and its paragraph's top, one from its
+// column and the page's top (their eight colours each cover a box within 2
+// pixels of LibreOffice's), and again from the .docx our save writes. The
+// frames were kept for saving but not drawn.
+TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-floating");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-wrap-pictures.fodt", "docx", dir + "/docx");
+    ASSERT_FALSE(docx.empty()) << "see " << dir << "/docx/soffice.log";
+    const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/pdf/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"docx-save", docx, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {docx, dir + "/saved.docx"})
+    {
+        const std::string pages = dir + (file == docx ? "/ours" : "/ours-saved");
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, pages + "/page-1.png", dir + "/theirs.png", "#dc2828",
+                                   "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line
@@ -2276,11 +2314,19 @@ namespace doc_render_lo_test {
 // LibreOffice's PDF has it (its box top 10 pixels above our baseline,
 // within 2). Before, a column's last line stood in the padding or in the
 // space after, the line after it at the next column's top without the
-// cell's top padding and line (21, 27 and 13 points high).
+// cell's top padding and line (21, 27 and 13 points high). The cells' box
+// of each part ends where LibreOffice's does, below its last line, the
+// space after a paragraph ending there and the cell's bottom padding: the
+// ruled lines of each page within 2 pixels of LibreOffice's at 72 dpi (the
+// parts that go on were drawn to the column's foot, 720 where LibreOffice's
+// end at 701 and 705).
 TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-split-column-row");
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
@@ -2325,6 +2371,17 @@ TEST(DocRenderLo, ARowSplitOverColumnsGoesOnBelowItsCellsTopPadding)
             EXPECT_EQ(b[0], a[0]) << kind << " " << name << " paragraph " << t.first << " page";
             EXPECT_NEAR(b[1], a[1], 1) << kind << " " << name << " paragraph " << t.first << " left";
             EXPECT_NEAR(b[2] + 10, a[2], 2) << kind << " " << name << " paragraph " << t.first << " on page " << a[0];
+        }
+        const std::string theirPages = dir + "/lo-" + kind + "-" + name;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "2",
+                                         dir + "/pdf-" + kind + "/" + name + ".pdf", theirPages}));
+        for (const char* page : {"1", "2"})
+        {
+            r = runProgram(ZV_PYTHON, {"-c", kRules, "within=2",
+                                       dir + "/pages-" + kind + "-" + name + "/page-" + page + ".png",
+                                       theirPages + "-" + page + ".png"});
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << kind << " " << name << " page " << page << ": " << r.out;
         }
     }
     zvtest::runCommand({"rm", "-rf", dir});

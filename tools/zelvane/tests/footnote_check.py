@@ -62,9 +62,10 @@ def text(n, start, words=WORDS):
     return " ".join(words[(start + k) % len(words)] for k in range(n))
 
 
-def make(work, notes=None, name="notes"):
+def make(work, notes=None, name="notes", note_after="0cm"):
     """The flat file WORK/NAME.fodt: 22 paragraphs, those of notes (by
-    default NOTES) referencing a note of as many words."""
+    default NOTES) referencing a note of as many words, each note's
+    paragraph note_after of space below."""
     notes = NOTES if notes is None else notes
     body = []
     for p in range(22):
@@ -77,13 +78,14 @@ def make(work, notes=None, name="notes"):
                     % (n, n, text(notes[p], p, NOTE)))
             t = " ".join(words[:30]) + note + " " + " ".join(words[30:])
         body.append('<text:p text:style-name="Standard">%s</text:p>' % t)
-    write_document(os.path.join(work, name + ".fodt"), body)
+    write_document(os.path.join(work, name + ".fodt"), body, note_after=note_after)
 
 
-def write_document(path, body, styles="", footer=False):
+def write_document(path, body, styles="", footer=False, note_after="0cm"):
     """A flat text document of US Letter pages, 12-point paragraphs of the
-    body's XML and 10-point notes; styles: more of the document's styles
-    (its notes' numbering); footer: a footer 'Page N of M' on each page."""
+    body's XML and 10-point notes (note_after of space below each footnote
+    paragraph); styles: more of the document's styles (its notes'
+    numbering); footer: a footer 'Page N of M' on each page."""
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -98,7 +100,7 @@ def write_document(path, body, styles="", footer=False):
 <style:style style:name="Standard" style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm"
  fo:margin-bottom="0.2cm"/><style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/></style:style>
 <style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
-<style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
+<style:paragraph-properties fo:margin-bottom="''' + note_after + '''"/><style:text-properties fo:font-size="10pt"/></style:style>
 <style:style style:name="Endnote" style:family="paragraph" style:parent-style-name="Standard">
 <style:paragraph-properties fo:margin-bottom="0cm"/><style:text-properties fo:font-size="10pt"/></style:style>
 ''' + styles + '''</office:styles>
@@ -555,6 +557,9 @@ def main():
         # A note longer than a page: its first lines at the foot of its
         # reference's page, the rest at the next page's.
         make(os.path.abspath(sys.argv[2]), {2: 1500}, "long")
+        # Notes with space below each: the page's last note ends at the
+        # foot without it.
+        make(os.path.abspath(sys.argv[2]), None, "spaced", "0.2cm")
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "numbers":
