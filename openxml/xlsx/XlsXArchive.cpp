@@ -787,11 +787,14 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
                                  const std::vector<XlsxNotes::TableLoss>& losses)
 {
     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = sheet.Features().edits;
-    // A column's formula moves as the sheet's kept formulas do: its
-    // references to lost tables and columns broken, then its cells moved
-    // by the edits of this sheet and of the other sheets it names.
-    const auto moveFormula = [&sheet, &losses](zvstring& formula) {
-        bool changed = XlsxNotes::BreakTableReferences(formula, losses);
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
+    // A column's formula moves as the sheet's kept formulas do: the sheets
+    // it names renamed (those removed broken), its references to lost
+    // tables and columns broken, then its cells moved by the edits of this
+    // sheet and of the other sheets it names.
+    const auto moveFormula = [&sheet, &losses, &renames](zvstring& formula) {
+        bool changed = XlsxSheetFeatures::RenameSheets(formula, renames);
+        changed = XlsxNotes::BreakTableReferences(formula, losses) || changed;
         std::u16string text(formula.begin(), formula.end());
         if (ORX::TB_Engine::ShiftLinkPlace(text, sheet, kLastRow, kLastColumn))
         {
@@ -906,7 +909,8 @@ void XlsXArchive::moveChartParts()
         edited.push_back({&sheet->Features().edits, name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount)
                                                                    : zvstring()});
     }
-    if (edited.empty())
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
+    if (edited.empty() && renames.empty())
         return;
     std::vector<zvstring> charts;
     for (const auto& entry : m_contentTypes.overrides)
@@ -918,7 +922,7 @@ void XlsXArchive::moveChartParts()
         std::string text;
         if (!readMember(part, text))
             continue;
-        if (XlsxSheetFeatures::MoveChartFormulas(text, edited))
+        if (XlsxSheetFeatures::MoveChartFormulas(text, edited, renames))
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
 }
@@ -1434,6 +1438,9 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // The tables and table columns the edits of any sheet took: the kept
     // tables' formulas break their references to them.
     const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
+    // The sheets renamed or removed since the load: the tables' formulas
+    // name them as they are.
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
     try
     {
         for (PlacedSheet& p : placed)
@@ -1489,7 +1496,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     // lose their references to the tables and columns any
                     // sheet's edits took.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
-                    if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet))
+                    if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet) || !renames.empty())
                         moveTableParts(p.part, kept, record->tables, *jobs[p.job].sheet, losses);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())

@@ -1257,6 +1257,79 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
     expectEditsAsListed(dir, in, cases, "parts \n");
 }
 
+// The formulas kept as the file's text outside the sheets' cells name
+// another sheet as it is after a rename, and "#REF!" once it was removed:
+// a table's calculated column and totals row formulas, a check, a
+// conditional format and a chart's series, beside the defined names the
+// engine writes; a renamed sheet's inserted row moves them too. openpyxl
+// and LibreOffice read the saved files. The table and chart parts kept the
+// old name (LibreOffice: Err:508 or #NAME?), and the chart's references
+// were not moved by the renamed sheet's edits.
+TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/rates.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.table import Table, TableColumn, TableFormula\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation\n"
+        "from openpyxl.formatting.rule import FormulaRule\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "from openpyxl.chart import BarChart, Reference\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "rates = wb.create_sheet('Rates'); rates['A1'] = 3; rates['A2'] = 5\n"
+        "ws.append(['kind', 'value', 'scaled'])\n"
+        "for v in [1, 2]: ws.append(['in', v, '=Values[[#This Row],[value]]*Rates!$A$1'])\n"
+        "ws.append(['total', '=SUBTOTAL(109,Values[value])', '=SUM(Values[scaled])+Rates!$A$2'])\n"
+        "scaled = TableColumn(id=3, name='scaled', totalsRowFunction='custom',\n"
+        "    calculatedColumnFormula=TableFormula(attr_text='Values[[#This Row],[value]]*Rates!$A$1'),\n"
+        "    totalsRowFormula=TableFormula(attr_text='SUM(Values[scaled])+Rates!$A$2'))\n"
+        "columns = [TableColumn(id=1, name='kind', totalsRowLabel='total'),\n"
+        "           TableColumn(id=2, name='value', totalsRowFunction='sum'), scaled]\n"
+        "ws.add_table(Table(displayName='Values', ref='A1:C4', tableColumns=columns, totalsRowCount=1))\n"
+        "wb.defined_names.append(DefinedName('Rate', attr_text='Rates!$A$1'))\n"
+        "dv = DataValidation(type='custom', formula1='E3<Rates!$A$2'); dv.add('E3'); ws.add_data_validation(dv)\n"
+        "ws.conditional_formatting.add('E4', FormulaRule(formula=['E4>Rates!$A$1']))\n"
+        "chart = BarChart(); chart.add_data(Reference(rates, min_col=1, min_row=1, max_row=2)); ws.add_chart(chart, 'G2')\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string parts = "parts xl/tables/table1.xml\n";
+    const std::string table = "openpyxl Data Values A1:C4 filter=none header=1 kind,value,scaled\n";
+    const auto kept = [&](const std::string& rates, const std::string& first, const std::string& second) {
+        const std::string a = rates + first, b = rates + second;
+        return "chart xl/charts/chart1.xml " + rates + first + ":" + second + "\n" + table +
+               "openpyxl Data Values formula scaled Values[[#This Row],[value]]*" + a + "\n"
+               "openpyxl Data Values formula scaled SUM(Values[scaled])+" + b + "\n"
+               "check Data E3 E3<" + b + "\nrule Data E4 E4>" + a + "\ndefined Rate " + a + "\n";
+    };
+    const std::string values = "libreoffice Values A1:C4 header=1 filter=0 kind,value,scaled\n"
+                               "C2 = 3\nC3 = 6\nB4 = 3\nC4 = 14\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string read;
+    } cases[] = {
+        {"quoted", "sheet rename 1 New rates\n", parts + kept("'New rates'!", "$A$1", "$A$2") + values},
+        {"moved", "sheet rename 1 Prices\nsheet activate 1\nselect 1:1\ninsert-rows before\n",
+         parts + kept("Prices!", "$A$2", "$A$3") + values},
+        // The engine writes a reference to a removed sheet as Excel does
+        // (#REF!$A$1); the kept texts lose the whole reference, which
+        // LibreOffice reads as the error too.
+        {"removed", "sheet remove 1\n",
+         parts + "chart xl/charts/chart1.xml #REF!\n" + table +
+             "openpyxl Data Values formula scaled Values[[#This Row],[value]]*#REF!\n"
+             "openpyxl Data Values formula scaled SUM(Values[scaled])+#REF!\n"
+             "check Data E3 E3<#REF!\nrule Data E4 E4>#REF!\ndefined Rate #REF!$A$1\n"
+             "libreoffice Values A1:C4 header=1 filter=0 kind,value,scaled\nC2 = #REF!\nC3 = #REF!\nB4 = 3\n"
+             "C4 = #REF!\n"},
+    };
+    expectEditsAsListed(dir, in, cases, "");
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer
