@@ -1257,6 +1257,77 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
     expectEditsAsListed(dir, in, cases, "parts \n");
 }
 
+// A circular pair (A1 =B1+1, B1 =A1) and a formula reading it keep the
+// values the file holds through opens and saves, three times over in .xlsx
+// and in .xls, as openpyxl and xlrd read them; a file without values (as
+// openpyxl writes it) gets the group calculated once. Each open calculated
+// the group once more from the values read: 5 became 6, 7, 8.
+TEST(SheetEdit, CircularFormulasKeepTheirValuesThroughSaves)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string fresh = dir + "/fresh.xlsx", stored = dir + "/stored.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys, zipfile\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = '=B1+1'; ws['B1'] = '=A1'; ws['C1'] = '=A1*10'\n"
+        "wb.save(sys.argv[1])\n"
+        "with zipfile.ZipFile(sys.argv[1]) as read, zipfile.ZipFile(sys.argv[2], 'w') as out:\n"
+        "    for item in read.infolist():\n"
+        "        data = read.read(item.filename)\n"
+        "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
+        "            for f, v in [(b'B1+1', b'5'), (b'A1', b'5'), (b'A1*10', b'50')]:\n"
+        "                data = data.replace(b'<f>' + f + b'</f><v></v>', b'<f>' + f + b'</f><v>' + v + b'</v>')\n"
+        "                data = data.replace(b'<f>' + f + b'</f></c>', b'<f>' + f + b'</f><v>' + v + b'</v></c>')\n"
+        "        out.writestr(item, data)\n", fresh, stored});
+    ASSERT_EQ(0, made.status) << made.err;
+    // A1, B1 and C1 as openpyxl (.xlsx) or xlrd (.xls) reads their values.
+    const auto values = [](const std::string& path) {
+        const HostResult read = runProgram(ZV_PYTHON, {"-c",
+            "import sys\n"
+            "if sys.argv[1].endswith('.xls'):\n"
+            "    import xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+            "    print(*[s.cell_value(0, c) for c in range(3)])\n"
+            "else:\n"
+            "    import openpyxl; s = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]\n"
+            "    print(*[s.cell(1, c).value for c in range(1, 4)])\n", path});
+        EXPECT_EQ(0, read.status) << read.err;
+        return read.out;
+    };
+    ASSERT_EQ("5 5 50\n", values(stored));
+    const std::string script = writeScript(dir, "none.txt", "");
+    const struct
+    {
+        const char* name;
+        std::string in;
+        const char* kind;
+        const char* read; // after each save
+    } cases[] = {
+        {"stored", stored, "xlsx", "5 5 50\n"},
+        {"stored", stored, "xls", "5.0 5.0 50.0\n"},
+        {"fresh", fresh, "xlsx", "1 1 10\n"},
+        {"fresh", fresh, "xls", "1.0 1.0 10.0\n"},
+    };
+    for (const auto& k : cases)
+    {
+        std::string in = k.in;
+        for (int round = 1; round <= 3; ++round)
+        {
+            const std::string out = dir + "/" + k.name + std::to_string(round) + "." + k.kind;
+            const HostResult r = runHost({"sheet-edit", in, out, script, "--as", k.kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(k.read, values(out)) << k.name << " " << k.kind << " save " << round;
+            in = out;
+        }
+    }
+    // The host's save with a recalculation loads the same way.
+    const std::string recalculated = dir + "/recalculated.xlsx";
+    const HostResult r = runHost({"xlsx-save", stored, recalculated, "--recalc"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ("5 5 50\n", values(recalculated));
+}
+
 // The formulas kept as the file's text outside the sheets' cells name
 // another sheet as it is after a rename, and "#REF!" once it was removed:
 // a table's calculated column and totals row formulas, a check, a
