@@ -72,6 +72,8 @@ const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+const wchar_t kPivotCacheType[] =
+    L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
@@ -923,6 +925,19 @@ void XlsXArchive::moveChartParts()
         if (!readMember(part, text))
             continue;
         if (XlsxSheetFeatures::MoveChartFormulas(text, edited, renames))
+            WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+    }
+    // The pivot caches' sources name their sheets and areas as they are.
+    std::vector<zvstring> caches;
+    for (const auto& entry : m_contentTypes.overrides)
+        if (entry.second == zvstring(kPivotCacheType) && entry.first.size() > 1 && entry.first[0] == '/')
+            caches.push_back(entry.first.substr(1));
+    for (const zvstring& part : caches)
+    {
+        std::string text;
+        if (!readMember(part, text))
+            continue;
+        if (XlsxSheetFeatures::MovePivotSources(text, edited, renames))
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
 }

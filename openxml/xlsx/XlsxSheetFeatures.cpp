@@ -2045,6 +2045,89 @@ std::string escapedText(const std::string& in)
 
 } // namespace
 
+namespace {
+
+// The place of the value of an attribute of the start tag [from, to) and its
+// length; false when the tag has none.
+bool attributeValue(const std::string& part, size_t from, size_t to, const char* name, size_t& at, size_t& length)
+{
+    const std::string key = std::string(" ") + name + "=";
+    for (size_t k = part.find(key, from); k != std::string::npos && k < to; k = part.find(key, k + 1))
+    {
+        const size_t open = k + key.size();
+        if (open >= to || (part[open] != '"' && part[open] != '\''))
+            continue;
+        const size_t close = part.find(part[open], open + 1);
+        if (close == std::string::npos || close > to)
+            return false;
+        at = open + 1;
+        length = close - at;
+        return true;
+    }
+    return false;
+}
+
+// Text for an attribute value in either kind of quotes.
+std::string escapedAttribute(const std::string& in)
+{
+    std::string out;
+    for (const char c : in)
+        out += c == '"' ? std::string("&quot;") : c == '\'' ? std::string("&apos;") : escapedText(std::string(1, c));
+    return out;
+}
+
+} // namespace
+
+bool XlsxSheetFeatures::MovePivotSources(std::string& part, const EditedSheets& sheets, const Renames& renames)
+{
+    bool changed = false;
+    for (size_t at = part.find("worksheetSource"); at != std::string::npos; at = part.find("worksheetSource", at + 1))
+    {
+        // The start tag <worksheetSource ...> of any prefix.
+        size_t open = at;
+        while (open > 0 && part[open - 1] != '<' && part[open - 1] != '>' && part[open - 1] != ' ')
+            --open;
+        if (open == 0 || part[open - 1] != '<')
+            continue;
+        const size_t end = part.find('>', at);
+        if (end == std::string::npos)
+            break;
+        size_t sheetAt = 0, sheetLength = 0;
+        std::string stored;
+        if (!attributeValue(part, at, end, "sheet", sheetAt, sheetLength) ||
+            !unescapedText(part.substr(sheetAt, sheetLength), stored))
+            continue;
+        const zvstring read = FromUtf8(stored);
+        std::u16string name(read.begin(), read.end());
+        if (const std::u16string* now = renamedTo(name, renames))
+            if (!now->empty())
+            {
+                name = *now;
+                const std::string text = escapedAttribute(ToUtf8(zvstring(name.begin(), name.end())));
+                part.replace(sheetAt, sheetLength, text);
+                changed = true;
+            }
+        const size_t tagEnd = part.find('>', at);
+        size_t refAt = 0, refLength = 0;
+        if (tagEnd == std::string::npos || !attributeValue(part, at, tagEnd, "ref", refAt, refLength))
+            continue;
+        for (const auto& sheet : sheets)
+        {
+            if (!sameSheetName(std::u16string(sheet.second.begin(), sheet.second.end()), name))
+                continue;
+            zvstring ref = FromUtf8(part.substr(refAt, refLength));
+            const zvstring before = ref;
+            if (movedRefText(ref, *sheet.first, true) && ref != before)
+            {
+                part.replace(refAt, refLength, ToUtf8(ref));
+                changed = true;
+            }
+            break;
+        }
+    }
+    return changed;
+}
+
 bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets& sheets, const Renames& renames)
 {
     bool changed = false;

@@ -134,6 +134,11 @@ public:
     // moved as the cells moved; whether any changed.
     typedef std::vector<std::pair<const std::vector<TB_Engine::SheetLineEdit>*, ORX::zvstring>> EditedSheets;
     static bool MoveChartFormulas(std::string& part, const EditedSheets& sheets, const Renames& renames);
+    // A pivot cache definition's text with its worksheet sources naming a
+    // renamed sheet as it is now (a removed one left as read: the cache
+    // keeps the data), and their areas moved by that sheet's edits (an area
+    // the edits deleted left as read); whether any changed.
+    static bool MovePivotSources(std::string& part, const EditedSheets& sheets, const Renames& renames);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -1401,6 +1401,49 @@ TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
     expectEditsAsListed(dir, in, cases, "");
 }
 
+// A pivot cache's worksheet source names its sheet as it is after a
+// rename, its area moved by that sheet's inserted rows: LibreOffice's
+// .xlsx of a pivot table, read back by LibreOffice, which refreshes it from
+// the source. The source kept the old name, and LibreOffice made a sheet
+// "DPCache_Source" of the cache to stand for it.
+TEST(SheetEdit, PivotSourcesFollowRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/lo_pivot.py";
+    const std::string in = dir + "/pivot.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string shown = "shown Filter,,,,kind,Sum - value,a,9,b,2\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* sheet;
+        const char* area;
+    } cases[] = {
+        {"renamed", "sheet rename 1 Input data\n", "Input data", "A1:B6"},
+        {"moved", "sheet rename 1 Data\nsheet activate 1\nselect 1:1\ninsert-rows before\n", "Data", "A2:B7"},
+    };
+    std::vector<std::string> args = {script, "read"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        const std::string sheet = k.sheet, area = k.area;
+        expected += std::string("== ") + k.name + ".xlsx\nsource xl/pivotCache/pivotCacheDefinition1.xml " + sheet +
+                    " " + area + "\nsheets Report," + sheet + "\npivot Pivot " + sheet + " " + area + "\n" + shown;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer
