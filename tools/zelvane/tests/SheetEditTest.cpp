@@ -1401,6 +1401,64 @@ TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
     expectEditsAsListed(dir, in, cases, "");
 }
 
+// An .xls advanced filter's names (_FilterDatabase, Criteria, Extract,
+// local to their sheet) and the rows it hid come back on save, moved with
+// an inserted row, as xlrd reads them: the .xls made by xls-save from
+// openpyxl's names.
+TEST(SheetEdit, XlsAdvancedFiltersComeBack)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value', '', 'kind', '', 'kind', 'value'])\n"
+        "for row in [('a', 1), ('b', 2), ('a', 3), ('c', 4), ('a', 5)]: ws.append(list(row))\n"
+        "ws['D2'] = 'a'\n"
+        "for r in (3, 5): ws.row_dimensions[r].hidden = True\n"
+        "for name, text in [('_FilterDatabase', '$A$1:$B$6'), ('Criteria', '$D$1:$D$2'), ('Extract', '$F$1:$G$1')]:\n"
+        "    wb.defined_names.append(DefinedName('_xlnm.' + name, localSheetId=0, attr_text='Data!' + text,\n"
+        "                                        hidden=name == '_FilterDatabase'))\n"
+        "wb.save(sys.argv[1])\n", dir + "/filter.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string in = dir + "/filter.xls";
+    const HostResult converted = runHost({"xls-save", dir + "/filter.xlsx", in});
+    ASSERT_EQ(0, converted.status) << converted.err;
+    // Each name with its sheet and area (rows and columns from 0, last ones
+    // past the end), and the hidden rows.
+    const auto read = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import sys, xlrd\n"
+            "b = xlrd.open_workbook(sys.argv[1], formatting_info=True); s = b.sheet_by_index(0)\n"
+            "for n in b.name_obj_list: print(n.name, n.scope, n.hidden, *n.area2d()[1:])\n"
+            "print('hidden', *[r for r in range(s.nrows) if r in s.rowinfo_map and s.rowinfo_map[r].hidden])\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const std::string asRead = "_FilterDatabase 0 1 0 6 0 2\nCriteria 0 0 0 2 3 4\nExtract 0 0 0 1 5 7\nhidden 2 4\n";
+    ASSERT_EQ(asRead, read(in));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"kept", "", asRead.c_str()},
+        {"moved", "select 1:1\ninsert-rows before\n",
+         "_FilterDatabase 0 1 1 7 0 2\nCriteria 0 0 1 3 3 4\nExtract 0 0 1 2 5 7\nhidden 3 5\n"},
+    };
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, read(out)) << k.name;
+    }
+}
+
 // A pivot cache's worksheet source names its sheet as it is after a
 // rename, its area moved by that sheet's inserted rows: LibreOffice's
 // .xlsx of a pivot table, read back by LibreOffice, which refreshes it from
