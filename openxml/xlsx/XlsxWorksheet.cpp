@@ -3249,14 +3249,19 @@ public:
                                      XlsxSheetFeatures::FirstDifferentialFormat(sheet.Workbook(), sheet));
             return;
         }
+        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
         if (!sheet.Features().edits.empty())
         {
             // Rows or columns were inserted or deleted since the load: the
-            // kept merges, links, checks and breaks go out moved.
+            // kept merges, links, checks and breaks go out moved. Their
+            // formulas name the sheet as the file did, before a rename.
             m_moved.reset(new SheetOpaqueFilterData);
             const CsString& name = sheet.Name();
-            XlsxSheetFeatures::Move(*record, sheet.Features().edits,
-                                    name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
+            zvstring named = name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring();
+            for (const auto& r : renames)
+                if (!r.second.empty() && r.second == std::u16string(named.begin(), named.end()))
+                    named.assign(r.first.begin(), r.first.end());
+            XlsxSheetFeatures::Move(*record, sheet.Features().edits, named, *m_moved);
         }
         // The kept formulas and the attributes of cells and rows move with
         // their cells.
@@ -3266,7 +3271,6 @@ public:
         // they are now (those removed broken), then move with the edits of any
         // sheet, which know the sheets by their names now; the references to
         // the tables and table columns the edits took break.
-        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
         const bool edited = ORX::TB_Engine::AnySheetEdited(sheet);
         if (edited || !renames.empty())
         {

@@ -1459,6 +1459,39 @@ TEST(SheetEdit, XlsAdvancedFiltersComeBack)
     }
 }
 
+// A check's and a conditional format's references to their own sheet by
+// its name move with that sheet's inserted row after the sheet was renamed,
+// as the cells' formulas do, read back by openpyxl: they were moved only
+// where they named the sheet's new name, which the file did not hold yet.
+TEST(SheetEdit, OwnSheetReferencesMoveAfterARename)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/own.xlsx", out = dir + "/moved.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation\n"
+        "from openpyxl.formatting.rule import FormulaRule\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws['A1'] = 4; ws['A2'] = 5; ws['D1'] = '=Data!A2*2'\n"
+        "dv = DataValidation(type='custom', formula1='B1<Data!$A$2'); dv.add('B1'); ws.add_data_validation(dv)\n"
+        "ws.conditional_formatting.add('C1', FormulaRule(formula=['C1>Data!$A$1']))\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult r = runHost({"sheet-edit", in, out,
+                                  writeScript(dir, "edit.txt", "sheet rename 0 Main\nselect 1:1\ninsert-rows before\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws.title, ws['D2'].value)\n"
+        "for dv in ws.data_validations.dataValidation: print('check', dv.sqref, dv.formula1)\n"
+        "for cf in ws.conditional_formatting:\n"
+        "    for rule in cf.rules: print('rule', cf.sqref, *rule.formula)\n", out});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("Main =Main!A3*2\ncheck B2 B2<Main!$A$3\nrule C2 C2>Main!$A$2\n", read.out);
+}
+
 // A pivot cache's worksheet source names its sheet as it is after a
 // rename, its area moved by that sheet's inserted rows: LibreOffice's
 // .xlsx of a pivot table, read back by LibreOffice, which refreshes it from
