@@ -72,6 +72,8 @@ const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+const wchar_t kPivotCacheType[] =
+    L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
@@ -787,11 +789,14 @@ void XlsXArchive::moveTableParts(const zvstring& sheetPart, MsoxRelationshipList
                                  const std::vector<XlsxNotes::TableLoss>& losses)
 {
     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = sheet.Features().edits;
-    // A column's formula moves as the sheet's kept formulas do: its
-    // references to lost tables and columns broken, then its cells moved
-    // by the edits of this sheet and of the other sheets it names.
-    const auto moveFormula = [&sheet, &losses](zvstring& formula) {
-        bool changed = XlsxNotes::BreakTableReferences(formula, losses);
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
+    // A column's formula moves as the sheet's kept formulas do: the sheets
+    // it names renamed (those removed broken), its references to lost
+    // tables and columns broken, then its cells moved by the edits of this
+    // sheet and of the other sheets it names.
+    const auto moveFormula = [&sheet, &losses, &renames](zvstring& formula) {
+        bool changed = XlsxSheetFeatures::RenameSheets(formula, renames);
+        changed = XlsxNotes::BreakTableReferences(formula, losses) || changed;
         std::u16string text(formula.begin(), formula.end());
         if (ORX::TB_Engine::ShiftLinkPlace(text, sheet, kLastRow, kLastColumn))
         {
@@ -906,7 +911,8 @@ void XlsXArchive::moveChartParts()
         edited.push_back({&sheet->Features().edits, name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount)
                                                                    : zvstring()});
     }
-    if (edited.empty())
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
+    if (edited.empty() && renames.empty())
         return;
     std::vector<zvstring> charts;
     for (const auto& entry : m_contentTypes.overrides)
@@ -918,7 +924,20 @@ void XlsXArchive::moveChartParts()
         std::string text;
         if (!readMember(part, text))
             continue;
-        if (XlsxSheetFeatures::MoveChartFormulas(text, edited))
+        if (XlsxSheetFeatures::MoveChartFormulas(text, edited, renames))
+            WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+    }
+    // The pivot caches' sources name their sheets and areas as they are.
+    std::vector<zvstring> caches;
+    for (const auto& entry : m_contentTypes.overrides)
+        if (entry.second == zvstring(kPivotCacheType) && entry.first.size() > 1 && entry.first[0] == '/')
+            caches.push_back(entry.first.substr(1));
+    for (const zvstring& part : caches)
+    {
+        std::string text;
+        if (!readMember(part, text))
+            continue;
+        if (XlsxSheetFeatures::MovePivotSources(text, edited, renames))
             WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
     }
 }
@@ -1434,6 +1453,9 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // The tables and table columns the edits of any sheet took: the kept
     // tables' formulas break their references to them.
     const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
+    // The sheets renamed or removed since the load: the tables' formulas
+    // name them as they are.
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
     try
     {
         for (PlacedSheet& p : placed)
@@ -1489,7 +1511,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     // lose their references to the tables and columns any
                     // sheet's edits took.
                     const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = jobs[p.job].sheet->Features().edits;
-                    if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet))
+                    if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet) || !renames.empty())
                         moveTableParts(p.part, kept, record->tables, *jobs[p.job].sheet, losses);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
                     if (!edits.empty())

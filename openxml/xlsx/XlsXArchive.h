@@ -94,9 +94,10 @@ private:
     // relationships name, rewritten with the notes moved by the edits.
     void moveNotesParts(const ORX::zvstring& sheetPart, const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                         const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
-    // The package's chart parts rewritten with the references of their
-    // formulas moved by the rows and columns inserted and deleted since the
-    // load, on whichever sheet they read.
+    // The package's chart parts rewritten with their formulas naming the
+    // sheets renamed since the load as they are and their references moved
+    // by the rows and columns inserted and deleted since, on whichever sheet
+    // they read; the pivot caches' worksheet sources the same.
     void moveChartParts();
 
     ORX::TB_Engine::CWorkbook& m_workbook;

@@ -40,7 +40,7 @@ void XlsxOpenWorkbook(FILE*& file, const ORX::zvstring& password, ORX::TB_Engine
     if (recalculation)
     {
         recalculation->Init(workbook);
-        recalculation->GlobalRecalculate(workbook);
+        recalculation->RecalculateLoaded(workbook);
     }
 }
 

@@ -60,7 +60,7 @@ void XlsxSaveWorkbook(FILE*& in, const ORX::zvstring& password, FILE* out, XlsxK
     {
         TB_DependencyRecalcEngine recalculation;
         recalculation.Init(*workbook);
-        recalculation.GlobalRecalculate(*workbook);
+        recalculation.RecalculateLoaded(*workbook);
     }
     filter.WriteFile(out, in, *workbook, progress);
     if (keep)

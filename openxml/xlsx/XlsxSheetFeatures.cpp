@@ -7,6 +7,7 @@
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
@@ -1646,8 +1647,16 @@ XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWor
     const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
     if (!book)
         return renames;
+    // A sheet whose record the .xls writer's took over (a save as .xls
+    // replaces them sheet by sheet) may be any sheet read: none is known
+    // removed then. A sheet added since the load has no record.
+    bool recordsKnown = true;
+    for (int j = 0; j < workbook.SheetCount() && recordsKnown; ++j)
+        recordsKnown = !workbook.Sheet(j)->GetOpaqueFilterData(XlsFilter::XlsSheetData::kFilterId);
     for (const BookOpaqueFilterData::ReadSheet& read : book->readSheets)
-        for (int j = 0; j < workbook.SheetCount(); ++j)
+    {
+        bool found = false;
+        for (int j = 0; j < workbook.SheetCount() && !found; ++j)
         {
             const TB_Engine::ISpreadSheet* sheet = workbook.Sheet(j);
             const SheetOpaqueFilterData* record =
@@ -1661,8 +1670,13 @@ XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWor
             const std::u16string was(read.name.begin(), read.name.end());
             if (now != was)
                 renames.push_back({was, now});
-            break;
+            found = true;
         }
+        // A worksheet or chart sheet the engine held and holds no more was
+        // removed (a dialog sheet was never the engine's).
+        if (!found && read.engineIndex >= 0 && recordsKnown)
+            renames.push_back({std::u16string(read.name.begin(), read.name.end()), std::u16string()});
+    }
     return renames;
 }
 
@@ -1737,6 +1751,17 @@ const std::u16string* renamedTo(const std::u16string& name, const XlsxSheetFeatu
 size_t bareNameEnd(const std::u16string& text, size_t i)
 {
     while (i < text.size() && nameChar(text[i]))
+        ++i;
+    return i;
+}
+
+// The end of the cells, area or name a sheet's "!" is followed by, from i
+// ("$A$1:$B$2", "A:A", "Rate", "#REF!").
+size_t referenceEnd(const std::u16string& text, size_t i)
+{
+    if (text.compare(i, 5, u"#REF!") == 0)
+        return i + 5;
+    while (i < text.size() && (nameChar(text[i]) || text[i] == '$' || text[i] == ':'))
         ++i;
     return i;
 }
@@ -1839,7 +1864,15 @@ bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
             if (span && !lastNow)
                 lastNow = renamedTo(last, renames);
         }
-        if (firstNow || lastNow)
+        if ((firstNow && firstNow->empty()) || (lastNow && lastNow->empty()))
+        {
+            // A sheet removed: the reference, its cells or name after the
+            // "!" with it, is no more.
+            out += u"#REF!";
+            end = referenceEnd(text, end + 1);
+            changed = true;
+        }
+        else if (firstNow || lastNow)
         {
             const std::u16string& firstText = firstNow ? *firstNow : first;
             const std::u16string& lastText = lastNow ? *lastNow : last;
@@ -1869,8 +1902,12 @@ bool XlsxSheetFeatures::RenameSheetsIn(XmlNode& element, const Renames& renames)
         {
             if (const zvstring* location = FindAttribute(c.second, u"location"))
             {
+                Renames renamed;
+                for (const auto& r : renames)
+                    if (!r.second.empty())
+                        renamed.push_back(r);
                 zvstring place = *location;
-                if (RenameSheets(place, renames))
+                if (RenameSheets(place, renamed))
                 {
                     SetAttribute(c.second, u"location", place);
                     changed = true;
@@ -2008,7 +2045,90 @@ std::string escapedText(const std::string& in)
 
 } // namespace
 
-bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets& sheets)
+namespace {
+
+// The place of the value of an attribute of the start tag [from, to) and its
+// length; false when the tag has none.
+bool attributeValue(const std::string& part, size_t from, size_t to, const char* name, size_t& at, size_t& length)
+{
+    const std::string key = std::string(" ") + name + "=";
+    for (size_t k = part.find(key, from); k != std::string::npos && k < to; k = part.find(key, k + 1))
+    {
+        const size_t open = k + key.size();
+        if (open >= to || (part[open] != '"' && part[open] != '\''))
+            continue;
+        const size_t close = part.find(part[open], open + 1);
+        if (close == std::string::npos || close > to)
+            return false;
+        at = open + 1;
+        length = close - at;
+        return true;
+    }
+    return false;
+}
+
+// Text for an attribute value in either kind of quotes.
+std::string escapedAttribute(const std::string& in)
+{
+    std::string out;
+    for (const char c : in)
+        out += c == '"' ? std::string("&quot;") : c == '\'' ? std::string("&apos;") : escapedText(std::string(1, c));
+    return out;
+}
+
+} // namespace
+
+bool XlsxSheetFeatures::MovePivotSources(std::string& part, const EditedSheets& sheets, const Renames& renames)
+{
+    bool changed = false;
+    for (size_t at = part.find("worksheetSource"); at != std::string::npos; at = part.find("worksheetSource", at + 1))
+    {
+        // The start tag <worksheetSource ...> of any prefix.
+        size_t open = at;
+        while (open > 0 && part[open - 1] != '<' && part[open - 1] != '>' && part[open - 1] != ' ')
+            --open;
+        if (open == 0 || part[open - 1] != '<')
+            continue;
+        const size_t end = part.find('>', at);
+        if (end == std::string::npos)
+            break;
+        size_t sheetAt = 0, sheetLength = 0;
+        std::string stored;
+        if (!attributeValue(part, at, end, "sheet", sheetAt, sheetLength) ||
+            !unescapedText(part.substr(sheetAt, sheetLength), stored))
+            continue;
+        const zvstring read = FromUtf8(stored);
+        std::u16string name(read.begin(), read.end());
+        if (const std::u16string* now = renamedTo(name, renames))
+            if (!now->empty())
+            {
+                name = *now;
+                const std::string text = escapedAttribute(ToUtf8(zvstring(name.begin(), name.end())));
+                part.replace(sheetAt, sheetLength, text);
+                changed = true;
+            }
+        const size_t tagEnd = part.find('>', at);
+        size_t refAt = 0, refLength = 0;
+        if (tagEnd == std::string::npos || !attributeValue(part, at, tagEnd, "ref", refAt, refLength))
+            continue;
+        for (const auto& sheet : sheets)
+        {
+            if (!sameSheetName(std::u16string(sheet.second.begin(), sheet.second.end()), name))
+                continue;
+            zvstring ref = FromUtf8(part.substr(refAt, refLength));
+            const zvstring before = ref;
+            if (movedRefText(ref, *sheet.first, true) && ref != before)
+            {
+                part.replace(refAt, refLength, ToUtf8(ref));
+                changed = true;
+            }
+            break;
+        }
+    }
+    return changed;
+}
+
+bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets& sheets, const Renames& renames)
 {
     bool changed = false;
     std::string out;
@@ -2039,7 +2159,7 @@ bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets&
         if (!unescapedText(part.substr(start, end - start), text))
             continue;
         zvstring formula = FromUtf8(text);
-        bool moved = false;
+        bool moved = RenameSheets(formula, renames);
         for (const auto& sheet : sheets)
             moved = MoveNameFormula(formula, *sheet.first, sheet.second) || moved;
         if (!moved)

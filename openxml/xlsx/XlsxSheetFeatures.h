@@ -80,18 +80,20 @@ public:
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);
-    // The sheets renamed since the load: each one's name as read and its
-    // name now (sheets found by the entries their records were loaded
-    // from); empty when none was.
+    // The sheets renamed or removed since the load: each one's name as read
+    // and its name now (sheets found by the entries their records were
+    // loaded from), empty for a sheet removed; empty when none was.
     typedef std::vector<std::pair<std::u16string, std::u16string>> Renames;
     static Renames SheetRenames(const TB_Engine::CWorkbook& workbook);
     // A formula's references to renamed sheets ("Old!A1", "'Old one'!A1")
-    // naming them as they are now (quoted where the name needs it); texts
-    // in double quotes stay. Whether the text changed.
+    // naming them as they are now (quoted where the name needs it), those
+    // to removed sheets "#REF!"; texts in double quotes stay. Whether the
+    // text changed.
     static bool RenameSheets(ORX::zvstring& formula, const Renames& renames);
     // The same in an element of checks or of a conditional format (its
     // formula, formula1 and formula2 children, at any depth) and in the
-    // location attributes of a hyperlinks element's links.
+    // location attributes of a hyperlinks element's links (a link into a
+    // removed sheet kept as it is).
     static bool RenameSheetsIn(ORX::OfficeOpenXML::XmlNode& element, const Renames& renames);
     // The record's kept formulas, array blocks, cell attributes and row
     // attributes moved as their cells and rows moved by the sheet's edits
@@ -126,11 +128,17 @@ public:
     // sheet sheetName, moved (those without a sheet stay); whether any did.
     static bool MoveNameFormula(ORX::zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,
                                 const ORX::zvstring& sheetName);
-    // A chart part's text with the references of its formulas (the series'
-    // and titles' f elements) to each edited sheet (its edits and its name)
-    // moved as the cells moved; whether any did.
+    // A chart part's text with its formulas (the series' and titles' f
+    // elements) naming the renamed sheets as they are now (RenameSheets),
+    // and their references to each edited sheet (its edits and its name)
+    // moved as the cells moved; whether any changed.
     typedef std::vector<std::pair<const std::vector<TB_Engine::SheetLineEdit>*, ORX::zvstring>> EditedSheets;
-    static bool MoveChartFormulas(std::string& part, const EditedSheets& sheets);
+    static bool MoveChartFormulas(std::string& part, const EditedSheets& sheets, const Renames& renames);
+    // A pivot cache definition's text with its worksheet sources naming a
+    // renamed sheet as it is now (a removed one left as read: the cache
+    // keeps the data), and their areas moved by that sheet's edits (an area
+    // the edits deleted left as read); whether any changed.
+    static bool MovePivotSources(std::string& part, const EditedSheets& sheets, const Renames& renames);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -3249,69 +3249,58 @@ public:
                                      XlsxSheetFeatures::FirstDifferentialFormat(sheet.Workbook(), sheet));
             return;
         }
+        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
         if (!sheet.Features().edits.empty())
         {
             // Rows or columns were inserted or deleted since the load: the
-            // kept merges, links, checks and breaks go out moved.
+            // kept merges, links, checks and breaks go out moved. Their
+            // formulas name the sheet as the file did, before a rename.
             m_moved.reset(new SheetOpaqueFilterData);
             const CsString& name = sheet.Name();
-            XlsxSheetFeatures::Move(*record, sheet.Features().edits,
-                                    name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring(), *m_moved);
+            zvstring named = name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount) : zvstring();
+            for (const auto& r : renames)
+                if (!r.second.empty() && r.second == std::u16string(named.begin(), named.end()))
+                    named.assign(r.first.begin(), r.first.end());
+            XlsxSheetFeatures::Move(*record, sheet.Features().edits, named, *m_moved);
         }
         // The kept formulas and the attributes of cells and rows move with
         // their cells.
         m_movedCells = XlsxSheetFeatures::MoveCells(*record, sheet);
-        // The links' places in the workbook move with the edits of any sheet.
-        if (ORX::TB_Engine::AnySheetEdited(sheet))
-            if (const XmlNode* links = m_moved ? m_moved->sheet[kSheetHyperlinks].get() : record->sheet[kSheetHyperlinks].get())
+        // The links' places in the workbook, and the references of the checks
+        // and rules to other sheets, name the sheets renamed since the load as
+        // they are now (those removed broken), then move with the edits of any
+        // sheet, which know the sheets by their names now; the references to
+        // the tables and table columns the edits took break.
+        const bool edited = ORX::TB_Engine::AnySheetEdited(sheet);
+        if (edited || !renames.empty())
+        {
+            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
+            const std::vector<XlsxNotes::TableLoss> losses =
+                edited ? XlsxSheetFeatures::TableLosses(sheet.Workbook()) : std::vector<XlsxNotes::TableLoss>();
+            if (const XmlNode* links = from.sheet[kSheetHyperlinks].get())
             {
                 std::unique_ptr<XmlNode> copy(new XmlNode(*links));
-                if (XlsxSheetFeatures::MoveLinkPlaces(*copy, sheet))
+                bool changed = XlsxSheetFeatures::RenameSheetsIn(*copy, renames);
+                changed = (edited && XlsxSheetFeatures::MoveLinkPlaces(*copy, sheet)) || changed;
+                if (changed)
                     m_movedLinks = std::move(copy);
             }
-        // So do the references of the checks and rules to other sheets.
-        if (ORX::TB_Engine::AnySheetEdited(sheet))
-        {
-            // (and those to the tables and table columns the edits took
-            // break).
-            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
-            const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(sheet.Workbook());
             if (const XmlNode* checks = from.sheet[kSheetDataValidations].get())
             {
                 std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
-                if (XlsxSheetFeatures::MoveOtherSheetReferences(*copy, sheet, losses))
+                bool changed = XlsxSheetFeatures::RenameSheetsIn(*copy, renames);
+                changed = (edited && XlsxSheetFeatures::MoveOtherSheetReferences(*copy, sheet, losses)) || changed;
+                if (changed)
                     m_movedChecks = std::move(copy);
             }
             std::unique_ptr<std::vector<XmlNode>> formats(new std::vector<XmlNode>(from.conditionalFormatting));
-            bool moved = false;
+            bool changed = false;
             for (XmlNode& format : *formats)
-                moved = XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet, losses) || moved;
-            if (moved)
-                m_movedFormats = std::move(formats);
-        }
-        // References to sheets renamed since the load name them as they are.
-        const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(sheet.Workbook());
-        if (!renames.empty())
-        {
-            const SheetOpaqueFilterData& from = m_moved ? *m_moved : *record;
-            if (const XmlNode* links = m_movedLinks ? m_movedLinks.get() : from.sheet[kSheetHyperlinks].get())
             {
-                std::unique_ptr<XmlNode> copy(new XmlNode(*links));
-                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
-                    m_movedLinks = std::move(copy);
+                changed = XlsxSheetFeatures::RenameSheetsIn(format, renames) || changed;
+                changed = (edited && XlsxSheetFeatures::MoveOtherSheetReferences(format, sheet, losses)) || changed;
             }
-            if (const XmlNode* checks = m_movedChecks ? m_movedChecks.get() : from.sheet[kSheetDataValidations].get())
-            {
-                std::unique_ptr<XmlNode> copy(new XmlNode(*checks));
-                if (XlsxSheetFeatures::RenameSheetsIn(*copy, renames))
-                    m_movedChecks = std::move(copy);
-            }
-            std::unique_ptr<std::vector<XmlNode>> formats(
-                new std::vector<XmlNode>(m_movedFormats ? *m_movedFormats : from.conditionalFormatting));
-            bool renamed = false;
-            for (XmlNode& format : *formats)
-                renamed = XlsxSheetFeatures::RenameSheetsIn(format, renames) || renamed;
-            if (renamed)
+            if (changed)
                 m_movedFormats = std::move(formats);
         }
         std::map<unsigned, unsigned> prefixes;

@@ -873,7 +873,7 @@ void ListingAhead::recalculate(CWorkbook& workbook, TB_RecalcEngine& recalculati
     prepare(workbook);
     recalculation.Init(workbook);
     startTexts();
-    recalculation.GlobalRecalculate(workbook);
+    recalculation.RecalculateLoaded(workbook);
 }
 
 void ListingAhead::prepare(CWorkbook& workbook) noexcept

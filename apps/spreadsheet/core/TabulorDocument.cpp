@@ -145,7 +145,7 @@ void TabulorDocument::LoadFile(TB_Engine::iTblFilter::iTblFilterProgress& progre
     m_activeSheetIndex = active;
     m_recalcEngine->Init(*m_workbook);
     m_workbook->SetAutomaticRecalculation(true);
-    m_dom->GlobalRecalculate();
+    m_dom->RecalculateLoaded();
 }
 
 std::string TabulorDocument::GetDocumentTypeByFileContent(const std::string& path)

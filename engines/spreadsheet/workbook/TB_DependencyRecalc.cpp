@@ -493,7 +493,36 @@ bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* le
     return true;
 }
 
+namespace {
+
+// Whether every formula of a circular group holds a value.
+bool LoopHoldsValues(const DependencyList& loop)
+{
+    for (const TCellRefEx& cell : loop)
+    {
+        if (!cell.sheet || !CellHasFormula(cell))
+            continue;
+        TCell record(cell.row, cell.col);
+        if (!cell.sheet->GetCellCopy(record) || record.value.type == TCellData::EEmpty ||
+            record.value.type == TCellData::EEmptyAlt)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
+{
+    RecalculateAll(workbook, false);
+}
+
+void TB_DependencyRecalcEngine::RecalculateLoaded(CWorkbook& workbook) const
+{
+    RecalculateAll(workbook, true);
+}
+
+void TB_DependencyRecalcEngine::RecalculateAll(CWorkbook& workbook, bool keepLoops) const
 {
     const LookupIndexScope indexes(workbook);
     StoredCellCursor cursor;
@@ -508,7 +537,12 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
             ++end;
         if (end - first < kFormulasForHelpers || !RecalcLevelSideBySide(ordered.data() + first, end - first, cursor))
             for (size_t k = first; k < end; ++k)
-                RecalcNode(ordered[k]->first, ordered[k]->second, cursor);
+            {
+                const PerNodeInfo& info = ordered[k]->second;
+                if (keepLoops && info.loop && LoopHoldsValues(*DependencyListPtr(info.loop)))
+                    continue;
+                RecalcNode(ordered[k]->first, info, cursor);
+            }
         first = end;
     }
     RecalcVolatileFormulas();

@@ -497,6 +497,7 @@ public:
 
     void Init(CWorkbook& workbook) override;
     void GlobalRecalculate(CWorkbook& workbook) const override;
+    void RecalculateLoaded(CWorkbook& workbook) const override;
     // How many formulas the last full recalculation evaluated side by side
     // on several threads.
     size_t FormulasEvaluatedSideBySide() const { return m_sideBySide; }
@@ -554,6 +555,9 @@ public:
     void RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info, StoredCellCursor& cursor) const;
     void RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const;
     void RecalcLoop(const DependencyList& loop) const;
+    // Every formula level by level; with keepLoops, the circular groups
+    // whose formulas all hold a value are left as they are.
+    void RecalculateAll(CWorkbook& workbook, bool keepLoops) const;
     // One level of a full recalculation with the formulas that only read
     // evaluated on several threads and written in node order with the rest;
     // false, with nothing written, when the level goes on one thread.

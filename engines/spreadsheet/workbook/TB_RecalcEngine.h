@@ -27,6 +27,13 @@ public:
     virtual void Init(CWorkbook& workbook) = 0;
     // Recalculates every formula, level by level.
     virtual void GlobalRecalculate(CWorkbook& workbook) const = 0;
+    // The recalculation after a load: every formula as GlobalRecalculate
+    // does, except a circular group whose formulas all hold a value (the
+    // values the file stored), which keeps them. Calculated once more from
+    // those values it would give another result at every open (A1 =B1+1,
+    // B1 =A1 grew by one each time), where the file's values are what its
+    // author last saw.
+    virtual void RecalculateLoaded(CWorkbook& workbook) const { GlobalRecalculate(workbook); }
     // Recalculates the formulas that read the clock, and their dependents.
     virtual void RecalculateIfNecessary() const = 0;
     // Recalculation after one cell changed; true when values changed.

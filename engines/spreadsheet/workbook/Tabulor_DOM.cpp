@@ -235,6 +235,14 @@ void Tabulor_DOM::GlobalRecalculate()
     notifyObservers(TB_DocEventPtr(new TB_DocEvent_Recalc()));
 }
 
+void Tabulor_DOM::RecalculateLoaded()
+{
+    if (!m_workbook)
+        return;
+    m_recalcEngine.RecalculateLoaded(*m_workbook);
+    notifyObservers(TB_DocEventPtr(new TB_DocEvent_Recalc()));
+}
+
 void Tabulor_DOM::UpdateCellsIfNecessary()
 {
     if (m_workbook)

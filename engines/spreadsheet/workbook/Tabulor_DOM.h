@@ -79,6 +79,9 @@ public:
     void RenameWorksheet(int index, const CsString& name);
 
     void GlobalRecalculate();
+    // After a load: the circular groups keep the values the file stored
+    // (TB_RecalcEngine::RecalculateLoaded).
+    void RecalculateLoaded();
     void UpdateCellsIfNecessary();
     bool RecalculateOnCellChange(const TCellRefEx& cell);
     bool RecalculateOnMassCellChange(const CellRangeCollection& ranges);

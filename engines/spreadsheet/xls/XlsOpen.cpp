@@ -43,7 +43,7 @@ void XlsOpenWorkbook(FILE* file, const ORX::zvstring& password, ORX::TB_Engine::
     if (recalculation)
     {
         recalculation->Init(workbook);
-        recalculation->GlobalRecalculate(workbook);
+        recalculation->RecalculateLoaded(workbook);
     }
 }
 

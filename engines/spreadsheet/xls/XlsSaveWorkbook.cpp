@@ -49,7 +49,7 @@ void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool re
     {
         TB_DependencyRecalcEngine recalculation;
         recalculation.Init(*workbook);
-        recalculation.GlobalRecalculate(*workbook);
+        recalculation.RecalculateLoaded(*workbook);
     }
     filter.WriteFile(out, in, *workbook, progress);
     if (keep)

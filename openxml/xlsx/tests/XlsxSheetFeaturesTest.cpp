@@ -727,6 +727,33 @@ TEST(SheetFeaturesTranslators, TableFormulasMoveTheirCells)
     }
 }
 
+// A kept formula's references to a removed sheet become #REF! whole, the
+// cells, area or name after its "!" with them; a renamed sheet is named as
+// it is now; texts and other sheets stay. A removed sheet once stayed named.
+TEST(SheetFeaturesTranslators, RemovedSheetsBreakKeptFormulas)
+{
+    const XlsxSheetFeatures::Renames renames = {{u"Gone", u""}, {u"Old one", u""}, {u"Was", u"Now here"}};
+    const struct
+    {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"Gone!A1*2", "#REF!*2"},
+        {"SUM(Gone!$A$1:$B$9)+Kept!A1", "SUM(#REF!)+Kept!A1"},
+        {"SUM(gone!A:A,'Old one'!3:4)", "SUM(#REF!,#REF!)"},
+        {"Gone!Rate+Gone!#REF!", "#REF!+#REF!"},
+        {"SUM(Gone:Kept!A1)+SUM('Kept:Old one'!B2)", "SUM(#REF!)+SUM(#REF!)"},
+        {"Was!A1&\"Gone!A1\"", "'Now here'!A1&\"Gone!A1\""},
+        {"[1]Gone!A1+Gone", "[1]Gone!A1+Gone"},
+    };
+    for (const auto& c : cases)
+    {
+        ORX::zvstring formula = ORX::FromUtf8(c.read);
+        EXPECT_EQ(std::string(c.read) != c.written, XlsxSheetFeatures::RenameSheets(formula, renames)) << c.read;
+        EXPECT_EQ(c.written, ORX::ToUtf8(formula)) << c.read;
+    }
+}
+
 } // namespace xlsx_sheet_features_test
 
 namespace xlsx_sheet_features_test {

@@ -1257,6 +1257,284 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
     expectEditsAsListed(dir, in, cases, "parts \n");
 }
 
+// A circular pair (A1 =B1+1, B1 =A1) and a formula reading it keep the
+// values the file holds through opens and saves, three times over in .xlsx
+// and in .xls, as openpyxl and xlrd read them; a file without values (as
+// openpyxl writes it) gets the group calculated once. Each open calculated
+// the group once more from the values read: 5 became 6, 7, 8.
+TEST(SheetEdit, CircularFormulasKeepTheirValuesThroughSaves)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string fresh = dir + "/fresh.xlsx", stored = dir + "/stored.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys, zipfile\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = '=B1+1'; ws['B1'] = '=A1'; ws['C1'] = '=A1*10'\n"
+        "wb.save(sys.argv[1])\n"
+        "with zipfile.ZipFile(sys.argv[1]) as read, zipfile.ZipFile(sys.argv[2], 'w') as out:\n"
+        "    for item in read.infolist():\n"
+        "        data = read.read(item.filename)\n"
+        "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
+        "            for f, v in [(b'B1+1', b'5'), (b'A1', b'5'), (b'A1*10', b'50')]:\n"
+        "                data = data.replace(b'<f>' + f + b'</f><v></v>', b'<f>' + f + b'</f><v>' + v + b'</v>')\n"
+        "                data = data.replace(b'<f>' + f + b'</f></c>', b'<f>' + f + b'</f><v>' + v + b'</v></c>')\n"
+        "        out.writestr(item, data)\n", fresh, stored});
+    ASSERT_EQ(0, made.status) << made.err;
+    // A1, B1 and C1 as openpyxl (.xlsx) or xlrd (.xls) reads their values.
+    const auto values = [](const std::string& path) {
+        const HostResult read = runProgram(ZV_PYTHON, {"-c",
+            "import sys\n"
+            "if sys.argv[1].endswith('.xls'):\n"
+            "    import xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+            "    print(*[s.cell_value(0, c) for c in range(3)])\n"
+            "else:\n"
+            "    import openpyxl; s = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]\n"
+            "    print(*[s.cell(1, c).value for c in range(1, 4)])\n", path});
+        EXPECT_EQ(0, read.status) << read.err;
+        return read.out;
+    };
+    ASSERT_EQ("5 5 50\n", values(stored));
+    const std::string script = writeScript(dir, "none.txt", "");
+    const struct
+    {
+        const char* name;
+        std::string in;
+        const char* kind;
+        const char* read; // after each save
+    } cases[] = {
+        {"stored", stored, "xlsx", "5 5 50\n"},
+        {"stored", stored, "xls", "5.0 5.0 50.0\n"},
+        {"fresh", fresh, "xlsx", "1 1 10\n"},
+        {"fresh", fresh, "xls", "1.0 1.0 10.0\n"},
+    };
+    for (const auto& k : cases)
+    {
+        std::string in = k.in;
+        for (int round = 1; round <= 3; ++round)
+        {
+            const std::string out = dir + "/" + k.name + std::to_string(round) + "." + k.kind;
+            const HostResult r = runHost({"sheet-edit", in, out, script, "--as", k.kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(k.read, values(out)) << k.name << " " << k.kind << " save " << round;
+            in = out;
+        }
+    }
+    // The host's save with a recalculation loads the same way.
+    const std::string recalculated = dir + "/recalculated.xlsx";
+    const HostResult r = runHost({"xlsx-save", stored, recalculated, "--recalc"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ("5 5 50\n", values(recalculated));
+}
+
+// The formulas kept as the file's text outside the sheets' cells name
+// another sheet as it is after a rename, and "#REF!" once it was removed:
+// a table's calculated column and totals row formulas, a check, a
+// conditional format and a chart's series, beside the defined names the
+// engine writes; a renamed sheet's inserted row moves them too. openpyxl
+// and LibreOffice read the saved files. The table and chart parts kept the
+// old name (LibreOffice: Err:508 or #NAME?), and the chart's references
+// were not moved by the renamed sheet's edits.
+TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/rates.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.table import Table, TableColumn, TableFormula\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation\n"
+        "from openpyxl.formatting.rule import FormulaRule\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "from openpyxl.chart import BarChart, Reference\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "rates = wb.create_sheet('Rates'); rates['A1'] = 3; rates['A2'] = 5\n"
+        "ws.append(['kind', 'value', 'scaled'])\n"
+        "for v in [1, 2]: ws.append(['in', v, '=Values[[#This Row],[value]]*Rates!$A$1'])\n"
+        "ws.append(['total', '=SUBTOTAL(109,Values[value])', '=SUM(Values[scaled])+Rates!$A$2'])\n"
+        "scaled = TableColumn(id=3, name='scaled', totalsRowFunction='custom',\n"
+        "    calculatedColumnFormula=TableFormula(attr_text='Values[[#This Row],[value]]*Rates!$A$1'),\n"
+        "    totalsRowFormula=TableFormula(attr_text='SUM(Values[scaled])+Rates!$A$2'))\n"
+        "columns = [TableColumn(id=1, name='kind', totalsRowLabel='total'),\n"
+        "           TableColumn(id=2, name='value', totalsRowFunction='sum'), scaled]\n"
+        "ws.add_table(Table(displayName='Values', ref='A1:C4', tableColumns=columns, totalsRowCount=1))\n"
+        "wb.defined_names.append(DefinedName('Rate', attr_text='Rates!$A$1'))\n"
+        "dv = DataValidation(type='custom', formula1='E3<Rates!$A$2'); dv.add('E3'); ws.add_data_validation(dv)\n"
+        "ws.conditional_formatting.add('E4', FormulaRule(formula=['E4>Rates!$A$1']))\n"
+        "chart = BarChart(); chart.add_data(Reference(rates, min_col=1, min_row=1, max_row=2)); ws.add_chart(chart, 'G2')\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string parts = "parts xl/tables/table1.xml\n";
+    const std::string table = "openpyxl Data Values A1:C4 filter=none header=1 kind,value,scaled\n";
+    const auto kept = [&](const std::string& rates, const std::string& first, const std::string& second) {
+        const std::string a = rates + first, b = rates + second;
+        return "chart xl/charts/chart1.xml " + rates + first + ":" + second + "\n" + table +
+               "openpyxl Data Values formula scaled Values[[#This Row],[value]]*" + a + "\n"
+               "openpyxl Data Values formula scaled SUM(Values[scaled])+" + b + "\n"
+               "check Data E3 E3<" + b + "\nrule Data E4 E4>" + a + "\ndefined Rate " + a + "\n";
+    };
+    const std::string values = "libreoffice Values A1:C4 header=1 filter=0 kind,value,scaled\n"
+                               "C2 = 3\nC3 = 6\nB4 = 3\nC4 = 14\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string read;
+    } cases[] = {
+        {"quoted", "sheet rename 1 New rates\n", parts + kept("'New rates'!", "$A$1", "$A$2") + values},
+        {"moved", "sheet rename 1 Prices\nsheet activate 1\nselect 1:1\ninsert-rows before\n",
+         parts + kept("Prices!", "$A$2", "$A$3") + values},
+        // The engine writes a reference to a removed sheet as Excel does
+        // (#REF!$A$1); the kept texts lose the whole reference, which
+        // LibreOffice reads as the error too.
+        {"removed", "sheet remove 1\n",
+         parts + "chart xl/charts/chart1.xml #REF!\n" + table +
+             "openpyxl Data Values formula scaled Values[[#This Row],[value]]*#REF!\n"
+             "openpyxl Data Values formula scaled SUM(Values[scaled])+#REF!\n"
+             "check Data E3 E3<#REF!\nrule Data E4 E4>#REF!\ndefined Rate #REF!$A$1\n"
+             "libreoffice Values A1:C4 header=1 filter=0 kind,value,scaled\nC2 = #REF!\nC3 = #REF!\nB4 = 3\n"
+             "C4 = #REF!\n"},
+    };
+    expectEditsAsListed(dir, in, cases, "");
+}
+
+// An .xls advanced filter's names (_FilterDatabase, Criteria, Extract,
+// local to their sheet) and the rows it hid come back on save, moved with
+// an inserted row, as xlrd reads them: the .xls made by xls-save from
+// openpyxl's names.
+TEST(SheetEdit, XlsAdvancedFiltersComeBack)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['kind', 'value', '', 'kind', '', 'kind', 'value'])\n"
+        "for row in [('a', 1), ('b', 2), ('a', 3), ('c', 4), ('a', 5)]: ws.append(list(row))\n"
+        "ws['D2'] = 'a'\n"
+        "for r in (3, 5): ws.row_dimensions[r].hidden = True\n"
+        "for name, text in [('_FilterDatabase', '$A$1:$B$6'), ('Criteria', '$D$1:$D$2'), ('Extract', '$F$1:$G$1')]:\n"
+        "    wb.defined_names.append(DefinedName('_xlnm.' + name, localSheetId=0, attr_text='Data!' + text,\n"
+        "                                        hidden=name == '_FilterDatabase'))\n"
+        "wb.save(sys.argv[1])\n", dir + "/filter.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string in = dir + "/filter.xls";
+    const HostResult converted = runHost({"xls-save", dir + "/filter.xlsx", in});
+    ASSERT_EQ(0, converted.status) << converted.err;
+    // Each name with its sheet and area (rows and columns from 0, last ones
+    // past the end), and the hidden rows.
+    const auto read = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import sys, xlrd\n"
+            "b = xlrd.open_workbook(sys.argv[1], formatting_info=True); s = b.sheet_by_index(0)\n"
+            "for n in b.name_obj_list: print(n.name, n.scope, n.hidden, *n.area2d()[1:])\n"
+            "print('hidden', *[r for r in range(s.nrows) if r in s.rowinfo_map and s.rowinfo_map[r].hidden])\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const std::string asRead = "_FilterDatabase 0 1 0 6 0 2\nCriteria 0 0 0 2 3 4\nExtract 0 0 0 1 5 7\nhidden 2 4\n";
+    ASSERT_EQ(asRead, read(in));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"kept", "", asRead.c_str()},
+        {"moved", "select 1:1\ninsert-rows before\n",
+         "_FilterDatabase 0 1 1 7 0 2\nCriteria 0 0 1 3 3 4\nExtract 0 0 1 2 5 7\nhidden 3 5\n"},
+    };
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, read(out)) << k.name;
+    }
+}
+
+// A check's and a conditional format's references to their own sheet by
+// its name move with that sheet's inserted row after the sheet was renamed,
+// as the cells' formulas do, read back by openpyxl: they were moved only
+// where they named the sheet's new name, which the file did not hold yet.
+TEST(SheetEdit, OwnSheetReferencesMoveAfterARename)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/own.xlsx", out = dir + "/moved.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation\n"
+        "from openpyxl.formatting.rule import FormulaRule\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws['A1'] = 4; ws['A2'] = 5; ws['D1'] = '=Data!A2*2'\n"
+        "dv = DataValidation(type='custom', formula1='B1<Data!$A$2'); dv.add('B1'); ws.add_data_validation(dv)\n"
+        "ws.conditional_formatting.add('C1', FormulaRule(formula=['C1>Data!$A$1']))\n"
+        "wb.save(sys.argv[1])\n", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult r = runHost({"sheet-edit", in, out,
+                                  writeScript(dir, "edit.txt", "sheet rename 0 Main\nselect 1:1\ninsert-rows before\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws.title, ws['D2'].value)\n"
+        "for dv in ws.data_validations.dataValidation: print('check', dv.sqref, dv.formula1)\n"
+        "for cf in ws.conditional_formatting:\n"
+        "    for rule in cf.rules: print('rule', cf.sqref, *rule.formula)\n", out});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("Main =Main!A3*2\ncheck B2 B2<Main!$A$3\nrule C2 C2>Main!$A$2\n", read.out);
+}
+
+// A pivot cache's worksheet source names its sheet as it is after a
+// rename, its area moved by that sheet's inserted rows: LibreOffice's
+// .xlsx of a pivot table, read back by LibreOffice, which refreshes it from
+// the source. The source kept the old name, and LibreOffice made a sheet
+// "DPCache_Source" of the cache to stand for it.
+TEST(SheetEdit, PivotSourcesFollowRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/lo_pivot.py";
+    const std::string in = dir + "/pivot.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string shown = "shown Filter,,,,kind,Sum - value,a,9,b,2\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* sheet;
+        const char* area;
+    } cases[] = {
+        {"renamed", "sheet rename 1 Input data\n", "Input data", "A1:B6"},
+        {"moved", "sheet rename 1 Data\nsheet activate 1\nselect 1:1\ninsert-rows before\n", "Data", "A2:B7"},
+    };
+    std::vector<std::string> args = {script, "read"};
+    std::string expected;
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        args.push_back(out);
+        const std::string sheet = k.sheet, area = k.area;
+        expected += std::string("== ") + k.name + ".xlsx\nsource xl/pivotCache/pivotCacheDefinition1.xml " + sheet +
+                    " " + area + "\nsheets Report," + sheet + "\npivot Pivot " + sheet + " " + area + "\n" + shown;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ(expected, lo.out);
+}
+
 // What the sheet part keeps as read names the sheets as they are after a
 // rename: a check's list on another sheet, a link to a place there and an
 // array formula reading it. They once named the old sheet, which no longer

@@ -11,6 +11,7 @@ formula cells after its own recalculation: lo_tables.py FILE... After
                                            (or totals row's) formula
   openpyxl SHEET autofilter-sort REF CONDITION-REF,...   its sort state
   sortstate MEMBER REF CONDITION-REF,...    a worksheet part's own sort state
+  chart MEMBER FORMULA,...                  a chart part's formulas (f elements)
   defined NAME TEXT                         any other defined name
   check SHEET SQREF FORMULA                 a data validation
   rule SHEET SQREF FORMULA,...              a conditional format's rule
@@ -62,6 +63,9 @@ def main(paths):
                 for sort in ET.fromstring(package.read(member)).findall(MAIN + "sortState"):
                     print("sortstate", member, sort.get("ref"),
                           ",".join(c.get("ref") for c in sort.findall(MAIN + "sortCondition")))
+            for member in sorted(m for m in members if re.match(r"xl/charts/[^/]+\.xml$", m)):
+                formulas = [f.text or "" for f in ET.fromstring(package.read(member)).iter() if f.tag.endswith("}f")]
+                print("chart", member, ",".join(formulas))
         for ws in openpyxl.load_workbook(path).worksheets:
             for table in ws.tables.values():
                 f = table.autoFilter.ref if table.autoFilter is not None else "none"

@@ -831,6 +831,51 @@ TEST(Recalculation, LoopsRunOncePerPass)
     EXPECT_TRUE(TB_DependencyRecalcEngine::CellValuesMatch(TCellData::String(low), TCellData::String(same), d.book()));
 }
 
+// After a load a circular group keeps the values its formulas hold, where
+// the engine's every other pass calculates it once more; what reads the
+// group is calculated from them, and a group with a formula that holds no
+// value (a file without values) is calculated once. Loading calculated the
+// group again, so that its values grew at every open.
+TEST(Recalculation, LoadedLoopsKeepTheirValues)
+{
+    Calc c;
+    c.type("A1", "=B1+1");
+    c.type("B1", "=A1");
+    c.type("C1", "=A1*10");
+    c.type("D1", "=2+3");
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ(2, c.num("A1"));
+    EXPECT_EQ(2, c.num("B1"));
+    // As a file leaves them: C1 stale, D1's value lost.
+    const auto store = [&c](const At& at, const TCellData& value) {
+        TCell cell(at.row, at.col);
+        c.sheet(at.sheet)->GetCellCopy(cell);
+        cell.value = value;
+        c.sheet(at.sheet)->SetCellL(cell);
+    };
+    store("C1", TCellData::Number(7));
+    store("D1", TCellData());
+    for (int open = 0; open < 3; ++open)
+    {
+        c.engine.Init(c.book());
+        c.dom.RecalculateLoaded();
+        EXPECT_EQ(2, c.num("A1")) << open;
+        EXPECT_EQ(2, c.num("B1")) << open;
+        EXPECT_EQ(20, c.num("C1")) << open;
+        EXPECT_EQ(5, c.num("D1")) << open;
+    }
+    // A member without a value: the group is calculated once.
+    store("B1", TCellData());
+    c.engine.Init(c.book());
+    c.dom.RecalculateLoaded();
+    EXPECT_EQ(1, c.num("A1"));
+    EXPECT_EQ(1, c.num("B1"));
+    EXPECT_EQ(10, c.num("C1"));
+    // Any other pass still calculates the group once.
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ(2, c.num("A1"));
+}
+
 TEST(Recalculation, ClockFunctionsRefresh)
 {
     Calc c;
