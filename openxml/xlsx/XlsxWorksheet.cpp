@@ -3512,6 +3512,14 @@ public:
         const XmlNode* views = node(kSheetViews);
         if (views && m_record && !ViewsUnchanged(m_sheet, m_record->views))
         {
+            // Kept views without a view of their own: the engine's state is
+            // all there is to write.
+            const unsigned viewName = PlainName(u"sheetView").GetLocalName();
+            bool any = false;
+            for (const XmlNode::Child& child : views->Children())
+                any = any || child.first.GetLocalName() == viewName;
+            if (!any)
+                return new SheetViewsWriter(m_sheet);
             m_editedViews.reset(new XmlNode(EditedSheetViews(*views, m_sheet, m_record->views)));
             views = m_editedViews.get();
         }
