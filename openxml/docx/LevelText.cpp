@@ -13,20 +13,16 @@ ORX::zvstring LevelTextFromFile(const ORX::zvstring& text, uint8_t (&positions)[
         if (i + 1 < text.size() && text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
         {
             out.push_back(static_cast<unsigned short>(text[i + 1] - '1'));
-            size_t position = i;
+            // Its place in the engine's text, where each placeholder is one
+            // character (a .doc level's number positions count there).
+            const size_t position = out.size();
             if (i + 2 < text.size() && (text[i + 2] == '.' || text[i + 2] == ')'))
             {
                 out.push_back(text[i + 2]);
-                position = i + 1;
                 i += 3;
             }
             else
-            {
-                // No separator follows: the placeholder stands alone, as the
-                // file has it.
-                position = i + 1;
                 i += 2;
-            }
             if (count < 9)
                 positions[count] = static_cast<uint8_t>(position > 255 ? 255 : position);
             ++count;

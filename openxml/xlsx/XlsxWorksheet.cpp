@@ -3214,6 +3214,159 @@ bool ViewsUnchanged(const ISpreadSheet& sheet, const SheetOpaqueFilterData::View
     return true;
 }
 
+// The kept views with what the engine changed since the load written into
+// them: the sheet's tab selection, its top-left cell, its frozen pane and the
+// selection of each pane. Everything else the file set (grid lines, zoom,
+// right to left, the view kind, a split pane, a selection's ranges, other
+// views) stays as read. The engine takes its state from the last view.
+XmlNode EditedSheetViews(const XmlNode& kept, const ISpreadSheet& sheet, const SheetOpaqueFilterData::ViewState& read)
+{
+    XmlNode views = kept;
+    const unsigned viewName = PlainName(u"sheetView").GetLocalName();
+    const unsigned paneName = PlainName(u"pane").GetLocalName();
+    const unsigned selectionName = PlainName(u"selection").GetLocalName();
+    XmlNode* view = nullptr;
+    XmlName viewElement;
+    for (XmlNode::Child& child : views.Children())
+        if (child.first.GetLocalName() == viewName)
+        {
+            view = &child.second;
+            viewElement = child.first;
+        }
+    if (!view)
+        return views;
+    // New children in the view's own namespace and prefix.
+    const XmlName paneElement(viewElement.GetPrefix(), paneName, viewElement.GetNamespace());
+    const XmlName selectionElement(viewElement.GetPrefix(), selectionName, viewElement.GetNamespace());
+    if (sheet.IsSheetSelected() != read.selected)
+    {
+        if (sheet.IsSheetSelected())
+            SetAttribute(*view, u"tabSelected", zvstring(L"1"));
+        else
+            RemoveAttribute(*view, u"tabSelected");
+    }
+    const TCellRef topLeft = sheet.GetTopLeftCell();
+    if (topLeft != read.topLeft)
+    {
+        if (topLeft != TCellRef(0, 0) && topLeft.row >= 0 && topLeft.col >= 0)
+            SetAttribute(*view, u"topLeftCell", CellRefToString(topLeft));
+        else
+            RemoveAttribute(*view, u"topLeftCell");
+    }
+    XmlNode::ChildList& children = view->Children();
+    const TPane pane = sheet.GetFreezePane();
+    if (!(pane == read.pane))
+    {
+        // Only a frozen pane is the engine's: a split one stays unless a
+        // frozen one takes its place.
+        const bool frozen = pane.paneType != TPane::ENone && (pane.xSplit > 0 || pane.ySplit > 0);
+        size_t at = 0;
+        for (size_t i = 0; i < children.size();)
+        {
+            if (children[i].first.GetLocalName() != paneName)
+            {
+                ++i;
+                continue;
+            }
+            const uint32_t state = EnumOf(FindAttribute(children[i].second, u"state"), ST_PaneState::Strings, 3,
+                                          ST_PaneState::split);
+            if (frozen || state != ST_PaneState::split)
+                children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                at = ++i;
+        }
+        if (frozen)
+        {
+            XmlNode node;
+            const int x = std::max(pane.xSplit, 0), y = std::max(pane.ySplit, 0);
+            if (x > 0)
+                SetAttribute(node, u"xSplit", zvstring(std::to_wstring(x).c_str()));
+            if (y > 0)
+                SetAttribute(node, u"ySplit", zvstring(std::to_wstring(y).c_str()));
+            SetAttribute(node, u"topLeftCell", CellRefToString(TCellRef(y, x)));
+            SetAttribute(node, u"activePane", zvstring(ST_Pane::Strings[PaneValue(pane.paneType)]));
+            SetAttribute(node, u"state", zvstring(L"frozen"));
+            children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), XmlNode::Child(paneElement, node));
+        }
+    }
+    for (int t = 0; t < 4; ++t)
+    {
+        const TSelection* s = sheet.GetSelection(static_cast<TPane::TPaneType>(t));
+        if ((s != nullptr) == read.hasSelection[t] && (!s || s->activeCell == read.selection[t]))
+            continue;
+        // The pane's selection as the engine holds it now, where the old one
+        // stood (else after the pane and the other selections).
+        size_t after = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].first.GetLocalName() == paneName || children[i].first.GetLocalName() == selectionName)
+                after = i + 1;
+        size_t first = children.size() + 1;
+        for (size_t i = 0; i < children.size();)
+        {
+            const bool mine = children[i].first.GetLocalName() == selectionName &&
+                              PaneType(EnumOf(FindAttribute(children[i].second, u"pane"), ST_Pane::Strings, 4,
+                                              ST_Pane::topLeft)) == t;
+            if (!mine)
+            {
+                ++i;
+                continue;
+            }
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+            first = std::min(first, i);
+            if (i < after)
+                --after;
+        }
+        const size_t at = std::min(first <= children.size() ? first : after, children.size());
+        if (!s)
+            continue;
+        XmlNode node;
+        SetAttribute(node, u"pane", zvstring(ST_Pane::Strings[PaneValue(t)]));
+        if (s->activeCell.row >= 0 && s->activeCell.col >= 0)
+        {
+            SetAttribute(node, u"activeCell", CellRefToString(s->activeCell));
+            SetAttribute(node, u"sqref", CellRefToString(s->activeCell));
+        }
+        children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), XmlNode::Child(selectionElement, node));
+    }
+    // A moved cursor goes into the selection of the active pane (the frozen
+    // pane's, else a kept split pane's, else the only pane), made when
+    // missing.
+    const TCellRef active = sheet.GetActiveCell();
+    if (active != read.active && active.row >= 0 && active.col >= 0)
+    {
+        int type = pane.paneType == TPane::ENone ? TPane::ETopLeft : pane.paneType;
+        for (const XmlNode::Child& child : children)
+            if (pane.paneType == TPane::ENone && child.first.GetLocalName() == paneName)
+                type = PaneType(EnumOf(FindAttribute(child.second, u"activePane"), ST_Pane::Strings, 4,
+                                       ST_Pane::topLeft));
+        XmlNode* selection = nullptr;
+        size_t after = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            const unsigned local = children[i].first.GetLocalName();
+            if (local == paneName || local == selectionName)
+                after = i + 1;
+            if (local == selectionName &&
+                PaneType(EnumOf(FindAttribute(children[i].second, u"pane"), ST_Pane::Strings, 4, ST_Pane::topLeft)) ==
+                    type)
+                selection = &children[i].second;
+        }
+        if (!selection)
+        {
+            XmlNode node;
+            if (type != TPane::ETopLeft)
+                SetAttribute(node, u"pane", zvstring(ST_Pane::Strings[PaneValue(type)]));
+            children.insert(children.begin() + static_cast<std::ptrdiff_t>(after),
+                            XmlNode::Child(selectionElement, node));
+            selection = &children[after].second;
+        }
+        SetAttribute(*selection, u"activeCell", CellRefToString(active));
+        SetAttribute(*selection, u"sqref", CellRefToString(active));
+        RemoveAttribute(*selection, u"activeCellId");
+    }
+    return views;
+}
+
 // Every prefix a kept element (named name) uses, with its namespace, into
 // out; the prefixes its markup-compatibility attributes name in their values
 // into named.
@@ -3356,8 +3509,22 @@ public:
     }
     iCT_SheetViews_Generator* Get_sheetViews_Generator() override
     {
-        if (node(kSheetViews) && ViewsUnchanged(m_sheet, m_record->views))
-            return new OpaqueGenerator<iCT_SheetViews_Generator>(*node(kSheetViews));
+        const XmlNode* views = node(kSheetViews);
+        if (views && m_record && !ViewsUnchanged(m_sheet, m_record->views))
+        {
+            // Kept views without a view of their own: the engine's state is
+            // all there is to write.
+            const unsigned viewName = PlainName(u"sheetView").GetLocalName();
+            bool any = false;
+            for (const XmlNode::Child& child : views->Children())
+                any = any || child.first.GetLocalName() == viewName;
+            if (!any)
+                return new SheetViewsWriter(m_sheet);
+            m_editedViews.reset(new XmlNode(EditedSheetViews(*views, m_sheet, m_record->views)));
+            views = m_editedViews.get();
+        }
+        if (views)
+            return new OpaqueGenerator<iCT_SheetViews_Generator>(*views);
         return new SheetViewsWriter(m_sheet);
     }
     iCT_SheetFormatPr_Generator* Get_sheetFormatPr_Generator() override
@@ -3499,6 +3666,7 @@ private:
     std::unique_ptr<SheetOpaqueFilterData> m_movedCells;
     std::unique_ptr<XmlNode> m_movedLinks;
     std::unique_ptr<XmlNode> m_movedChecks;
+    std::unique_ptr<XmlNode> m_editedViews;
     std::unique_ptr<std::vector<XmlNode>> m_movedFormats;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;

@@ -454,8 +454,10 @@ uint32_t bulletSize(uint32_t textSize, int16_t stored)
 {
     if (stored >= 25 && stored <= 400)
         return static_cast<uint32_t>((uint64_t(textSize) * static_cast<uint32_t>(stored) + 50u) / 100u);
+    // A negative size is whole points (as LibreOffice reads it, and as the
+    // .pptx converter writes a size in points); sizes are in eighths.
     if (stored < 0 && stored >= -4000)
-        return (static_cast<uint32_t>(-stored) * 8u + 50u) / 100u;
+        return static_cast<uint32_t>(-stored) * 8u;
     return textSize;
 }
 

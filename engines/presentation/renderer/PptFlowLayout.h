@@ -106,7 +106,7 @@ private:
     ChVector<bool> m_bulletHasColour;
     ChVector<PptColor> m_bulletColours;
     // The bullet's size as stored: 25-400 per cent of the text's, -1 to
-    // -4000 hundredths of a point, 0 as large as the text.
+    // -4000 points, 0 as large as the text.
     ChVector<int16_t> m_bulletSizes;
     ChVector<int16_t> m_symbolFonts;
     uint32_t m_textLength;

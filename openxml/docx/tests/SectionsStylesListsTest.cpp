@@ -1011,7 +1011,10 @@ TEST(DocxNumbering, LevelTextBothWays)
     const Case cases[] = {
         {"%1.", {0, '.'}, {1}, "%1."},
         {"(%1)", {'(', 0, ')'}, {2}, "(%1)"},
-        {"%1.%2.", {0, '.', 1, '.'}, {1, 4}, "%1.%2."},
+        {"%1.%2.", {0, '.', 1, '.'}, {1, 3}, "%1.%2."},
+        {"%1-%2-%3", {0, '-', 1, '-', 2}, {1, 3, 5}, "%1-%2-%3"},
+        {"Part %1, item %2", {'P', 'a', 'r', 't', ' ', 0, ',', ' ', 'i', 't', 'e', 'm', ' ', 1}, {6, 14},
+         "Part %1, item %2"},
         {"x%1", {'x', 0}, {2}, "x%1"},
         {"%1-", {0, '-'}, {1}, "%1-"},
         {"%0%", {'%', '0', '%'}, {}, "%0%"},
@@ -1028,14 +1031,15 @@ TEST(DocxNumbering, LevelTextBothWays)
             EXPECT_EQ(i < c.positions.size() ? c.positions[i] : 0, positions[i]) << c.file << " " << i;
         EXPECT_EQ(ORX::FromUtf8(c.written), ORX::ZavOFilter::LevelTextToFile(engine.data(), engine.size())) << c.file;
     }
-    // Two hundred placeholders: all converted, the first nine placed.
+    // Two hundred placeholders: all converted, the first nine placed, one
+    // character each.
     std::string many;
     for (int i = 0; i < 200; ++i)
         many += "%1";
     uint8_t positions[9] = {};
     const ORX::zvstring engine = ORX::ZavOFilter::LevelTextFromFile(ORX::FromUtf8(many), positions);
     EXPECT_EQ(200u, engine.size());
-    EXPECT_EQ(17u, positions[8]);
+    EXPECT_EQ(9u, positions[8]);
     EXPECT_EQ(ORX::FromUtf8(many), ORX::ZavOFilter::LevelTextToFile(engine.data(), engine.size()));
 }
 

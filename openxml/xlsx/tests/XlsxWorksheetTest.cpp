@@ -27,6 +27,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -699,15 +700,15 @@ TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
     for (const char* e : expected)
         EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
 
-    // A changed view is written from the engine: the pane's top-left cell
-    // is the first unfrozen cell.
+    // A moved cursor goes into its pane's selection; the zoom and the pane
+    // stay as read.
     b.sheet().SetActiveCell(TCellRef(6, 2));
     const std::string changed = Flat(WrittenSheet(b));
     EXPECT_NE(std::string::npos,
-              changed.find("<pane xSplit=\"0.000000\" ySplit=\"1.000000\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
-                           "state=\"frozen\"/>"))
+              changed.find("<sheetView tabSelected=\"1\" zoomScale=\"90\" workbookViewId=\"0\"><pane ySplit=\"1\" "
+                           "topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/><selection "
+                           "pane=\"bottomLeft\" activeCell=\"C7\" sqref=\"C7\"/></sheetView>"))
         << changed;
-    EXPECT_EQ(std::string::npos, changed.find("zoomScale")) << changed;
     // An edited cell loses its kept formula; a second save of an unchanged
     // sheet is the same text.
     TCell edited(0, 1);
@@ -715,6 +716,62 @@ TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
     b.sheet().SetCellL(edited);
     const std::string after = Flat(WrittenSheet(b));
     EXPECT_EQ(std::string::npos, after.find("t=\"array\"")) << after;
+}
+
+// A view the editor changed (another sheet activated, a pane frozen, the
+// cursor moved into the split pane's active part) keeps what the engine does
+// not hold: grid lines, zooms, right to left, the view kind, a split pane, a
+// selection's ranges, other panes' selections and a second view.
+TEST(XlsxSheetWrite, ChangedViewsKeepWhatTheEngineDoesNotHold)
+{
+    const std::string views =
+        "<sheetViews><sheetView workbookViewId=\"1\" zoomScale=\"75\"/>"
+        "<sheetView showGridLines=\"0\" rightToLeft=\"1\" view=\"pageLayout\" zoomScale=\"150\" "
+        "zoomScalePageLayoutView=\"80\" workbookViewId=\"0\"><pane xSplit=\"2400.5\" ySplit=\"1800\" "
+        "topLeftCell=\"D8\" activePane=\"bottomRight\" state=\"split\"/><selection pane=\"topRight\" "
+        "activeCell=\"D1\" sqref=\"D1\"/><selection pane=\"bottomRight\" activeCell=\"E10\" activeCellId=\"1\" "
+        "sqref=\"B9:C10 E10 G12:H14\"/></sheetView></sheetViews>";
+    const std::string kept = "showGridLines=\"0\" rightToLeft=\"1\" view=\"pageLayout\" zoomScale=\"150\" "
+                             "zoomScalePageLayoutView=\"80\" workbookViewId=\"0\"";
+    const std::string split = "<pane xSplit=\"2400.5\" ySplit=\"1800\" topLeftCell=\"D8\" activePane=\"bottomRight\" "
+                              "state=\"split\"/>";
+    const std::string topRight = "<selection pane=\"topRight\" activeCell=\"D1\" sqref=\"D1\"/>";
+    const std::string ranges = "<selection pane=\"bottomRight\" activeCell=\"E10\" activeCellId=\"1\" "
+                               "sqref=\"B9:C10 E10 G12:H14\"/>";
+    const std::string other = "<sheetView workbookViewId=\"1\" zoomScale=\"75\"/>";
+    TPane frozen;
+    frozen.paneType = TPane::EBottomLeft;
+    frozen.ySplit = 2;
+    frozen.xSplit = 0;
+    frozen.splitType = 2;
+    frozen.topRow = 2;
+    frozen.leftCol = 0;
+    const struct
+    {
+        const char* name;
+        std::function<void(ISpreadSheet&)> edit;
+        std::vector<std::string> present;
+    } cases[] = {
+        {"activated", [](ISpreadSheet& s) { s.SetSheetSelected(true); },
+         {"<sheetView " + kept + " tabSelected=\"1\">" + split + topRight + ranges + "</sheetView>", other}},
+        {"frozen", [&](ISpreadSheet& s) { s.SetFreezePane(frozen); },
+         {"<sheetView " + kept + "><pane ySplit=\"2\" topLeftCell=\"A3\" activePane=\"bottomLeft\" "
+                                 "state=\"frozen\"/>" + topRight + ranges, other}},
+        {"cursor moved", [](ISpreadSheet& s) { s.SetActiveCell(TCellRef(3, 1)); },
+         {"<sheetView " + kept + ">" + split + topRight +
+              "<selection pane=\"bottomRight\" activeCell=\"B4\" sqref=\"B4\"/></sheetView>",
+          other}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SheetBook b;
+        b.read(views + "<sheetData/>");
+        c.edit(b.sheet());
+        const std::string xml = Flat(WrittenSheet(b));
+        for (const std::string& p : c.present)
+            EXPECT_NE(std::string::npos, xml.find(p)) << p << "\n" << xml;
+    }
 }
 
 TEST(XlsxSheetWrite, RowsAndCellsAsWrittenByTheWriter)

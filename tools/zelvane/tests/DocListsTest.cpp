@@ -80,6 +80,47 @@ TEST(DocLists, FixtureNumberingMatchesTheDocx)
     EXPECT_EQ(fonts.count("DejaVu Serif"), 1u);
 }
 
+// A .docx's levels whose number text shows more than one level ("%1.%2)",
+// "%1-%2-%3") saved as a .doc: LibreOffice shows the .doc's numbers as it
+// shows the .docx's (each number's place in the level text counts the
+// numbers before it as one character each).
+TEST(DocLists, NumbersOfSeveralLevelsSaveAsTheDocxShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-doclevels");
+    const std::string fodt = dir + "/levels.fodt";
+    std::ofstream(fodt, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" office:version=\"1.2\" "
+           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:styles>"
+           "<text:list-style style:name=\"Outline\">"
+           "<text:list-level-style-number text:level=\"1\" style:num-suffix=\".\" style:num-format=\"1\"/>"
+           "<text:list-level-style-number text:level=\"2\" style:num-suffix=\")\" style:num-format=\"a\" "
+           "text:display-levels=\"2\"/>"
+           "<text:list-level-style-number text:level=\"3\" style:num-suffix=\"-\" style:num-format=\"i\" "
+           "text:display-levels=\"3\"/></text:list-style></office:styles><office:body><office:text>"
+           "<text:list text:style-name=\"Outline\"><text:list-item><text:p>One</text:p><text:list>"
+           "<text:list-item><text:p>One a</text:p></text:list-item><text:list-item><text:p>One b</text:p>"
+           "<text:list><text:list-item><text:p>One b i</text:p></text:list-item><text:list-item>"
+           "<text:p>One b ii</text:p></text:list-item></text:list></text:list-item></text:list></text:list-item>"
+           "<text:list-item><text:p>Two</text:p><text:list><text:list-item><text:p>Two a</text:p></text:list-item>"
+           "</text:list></text:list-item></text:list></office:text></office:body></office:document>\n";
+    const std::string docx = zvtest::convertWithLibreOffice(fodt, "docx", dir + "/docx");
+    ASSERT_FALSE(docx.empty()) << zvtest::readFile(dir + "/docx/soffice.log");
+    const std::string doc = dir + "/levels.doc";
+    const HostResult saved = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::string filter = "txt:Text (encoded):UTF8";
+    const std::string theirs = zvtest::convertWithLibreOffice(docx, filter, dir + "/their");
+    const std::string ours = zvtest::convertWithLibreOffice(doc, filter, dir + "/our");
+    ASSERT_FALSE(theirs.empty() || ours.empty());
+    const std::string expected = zvtest::readFile(theirs);
+    EXPECT_NE(expected.find("1.b.ii- One b ii"), std::string::npos) << expected;
+    EXPECT_EQ(expected, zvtest::readFile(ours));
+}
+
 TEST(DocLists, DamagedEntries)
 {
     ZV_REQUIRE_TOOL("python3-olefile");

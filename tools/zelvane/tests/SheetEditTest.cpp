@@ -115,6 +115,46 @@ TEST(SheetEdit, SavesOpenOnTheActiveSheet)
     EXPECT_EQ(expected, zvtest::readFile(log));
 }
 
+// Choosing another sheet and moving the cursor change only the tab selection
+// and the cursor's selection: frozen and split panes, grid lines, zooms,
+// right to left, the page layout view and a selection of several ranges
+// stay as openpyxl read them in the source.
+TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetviews");
+    const std::string source = dir + "/views.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string frozen = "Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=";
+    const std::string frozenPane = " pane=frozen 2.0 3.0 C4 selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:";
+    const std::string split = "Split grid=None zoom=None rtl=True view=pageLayout layoutzoom=80 selected=";
+    const std::string splitPane = " pane=split 2400.5 1800.0 D8 selections=topRight:D1:D1 bottomRight:";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string expected;
+    } cases[] = {
+        {"first", "sheet activate 0\nactive D5\ntype 5\n",
+         frozen + "True" + frozenPane + "D5:D5\n" + split + "None" + splitPane + "E10:B9:C10 E10 G12:H14\n"},
+        {"back", "active B3\ntype 5\nsheet activate 0\nsheet activate 1\n",
+         frozen + "None" + frozenPane + "A1:A1\n" + split + "True" + splitPane + "B3:B3\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/" + c.name + ".xlsx";
+        const HostResult r =
+            runHost({"sheet-edit", source, out, writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = dir + "/" + c.name + "-views.txt";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", out}, log));
+        EXPECT_EQ(c.expected, zvtest::readFile(log));
+    }
+}
+
 TEST(SheetEdit, FormatsShowInLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");

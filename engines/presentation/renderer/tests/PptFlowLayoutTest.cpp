@@ -503,8 +503,8 @@ TEST(PptFlowLayout, BulletFontAndColourComeFromTheParagraph)
 }
 
 // The bullet's size (text of 18 points, 144 in eighths): a share of the
-// text's when the size flag is set, hundredths of a point when negative,
-// the text's own otherwise.
+// text's when the size flag is set, whole points when negative (as
+// LibreOffice draws them), the text's own otherwise.
 TEST(PptFlowLayout, BulletsTakeTheirStoredSize)
 {
     const struct
@@ -515,7 +515,8 @@ TEST(PptFlowLayout, BulletsTakeTheirStoredSize)
     } rows[] = {
         {0x9, 45, 65},      // 45 % of 144 = 64.8
         {0x9, 400, 576},    // the largest share
-        {0x9, -1200, 96},   // 12 points
+        {0x9, -12, 96},     // 12 points
+        {0x9, -4000, 32000}, // the largest size of its own
         {0x1, 45, 144},     // no size flag: as the text
         {0x9, 24, 144},     // below the shares
         {0x9, 401, 144},    // above them

@@ -24,6 +24,11 @@
       name, height (points), weight, posture, font colour, fill colour,
       justifications, wrap and number format string; then the column's
       width and the row's height in 1/100 mm.
+  sheet_edit_check.py views make OUT | views SAVED...
+      make: an .xlsx (python3-openpyxl) of two sheets whose views set what
+      a sheet view can: frozen and split panes, grid lines, zooms, right to
+      left, the page layout view, selections of several ranges. Else prints
+      each sheet's view as openpyxl reads it from each SAVED, a line a sheet.
   sheet_edit_check.py active SAVED...
       Prints, for each file, the sheet it opens on and its selected tabs,
       "READER: active NAME, selected NAME...", as LibreOffice reads them (a
@@ -266,6 +271,45 @@ def active(saved):
     return 0
 
 
+def views(args):
+    zvtools.require_tool("python3-openpyxl")
+    import openpyxl
+    from openpyxl.worksheet.views import Pane, Selection
+    if args[0] == "make":
+        book = openpyxl.Workbook()
+        frozen = book.active
+        frozen.title = "Frozen"
+        for r in range(1, 30):
+            for c in range(1, 8):
+                frozen.cell(r, c, r * c)
+        frozen.freeze_panes = "C4"
+        frozen.sheet_view.zoomScale = 150
+        frozen.sheet_view.showGridLines = False
+        split = book.create_sheet("Split")
+        for r in range(1, 10):
+            split.cell(r, 1, r)
+        view = split.sheet_view
+        view.pane = Pane(xSplit=2400.5, ySplit=1800, topLeftCell="D8", activePane="bottomRight", state="split")
+        view.selection = [Selection(pane="topRight", activeCell="D1", sqref="D1"),
+                          Selection(pane="bottomRight", activeCell="E10", activeCellId=1, sqref="B9:C10 E10 G12:H14")]
+        view.rightToLeft = True
+        view.view = "pageLayout"
+        view.zoomScalePageLayoutView = 80
+        book.active = 1
+        book.save(args[1])
+        return 0
+    for path in args:
+        book = openpyxl.load_workbook(path)
+        for sheet in book.worksheets:
+            v = sheet.sheet_view
+            pane = "%s %s %s %s" % (v.pane.state, v.pane.xSplit, v.pane.ySplit, v.pane.topLeftCell) if v.pane else "-"
+            chosen = " ".join("%s:%s:%s" % (s.pane, s.activeCell, s.sqref) for s in v.selection)
+            print("%s grid=%s zoom=%s rtl=%s view=%s layoutzoom=%s selected=%s pane=%s selections=%s" % (
+                sheet.title, v.showGridLines, v.zoomScale, v.rightToLeft, v.view, v.zoomScalePageLayoutView,
+                v.tabSelected, pane, chosen))
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -280,6 +324,8 @@ def main():
         return formats(sys.argv[2], sys.argv[3:])
     if sys.argv[1] == "active":
         return active(sys.argv[2:])
+    if sys.argv[1] == "views":
+        return views(sys.argv[2:])
     print(__doc__)
     return 2
 
