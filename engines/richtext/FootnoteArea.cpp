@@ -264,6 +264,38 @@ std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_
 
 } // namespace
 
+std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note, int width,
+                                                         const ZV_RichTextLayoutContext& main)
+{
+    std::vector<std::pair<uint32_t, int>> lines;
+    if (!note.formatted() || !main.fontFactory() || !main.mapper())
+        return lines;
+    NoteLayout laid(note, main);
+    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
+    const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    std::vector<const ZV_RichTextLayoutSegment*> open(1, &laid.layout.workingSet());
+    while (!open.empty())
+    {
+        const ZV_RichTextLayoutSegment* segment = open.back();
+        open.pop_back();
+        if (segment != &laid.layout.workingSet() &&
+            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment)).get<ZV_RichTextLine>())
+        {
+            const uint32_t at = static_cast<uint32_t>(std::max(0, segment->GetAbsBegCharPos()));
+            lines.emplace_back(static_cast<uint32_t>(std::min<uint64_t>(uint64_t(note.start) + at, note.end)),
+                               std::min(height, segment->AbsBoundingBox().bottom));
+            continue;
+        }
+        for (auto it = segment->children().rbegin(); it != segment->children().rend(); ++it)
+            open.push_back(it->get());
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::pair<uint32_t, int>& a, const std::pair<uint32_t, int>& b) {
+                         return a.second < b.second;
+                     });
+    return lines;
+}
+
 FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
                          const ZV_RichTextLayoutContext& main)
 {

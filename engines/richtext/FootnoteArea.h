@@ -93,6 +93,13 @@ std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const Z
 // their last line.
 int FootnoteTrail(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
 
+// The lines of a note's paragraphs laid out in width twips as
+// FootnoteLineBottoms lays them out, in the order they stand: the position
+// in the note's story where each begins and its bottom, twips below the
+// note's top (a note without its paragraphs has none).
+std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note, int width,
+                                                         const ZV_RichTextLayoutContext& main);
+
 // What a layout context keeps of the notes until its caches are dropped:
 // the notes the page before carried onto a page, by their references'
 // positions (in their order, and sorted), as it last gave them; and the

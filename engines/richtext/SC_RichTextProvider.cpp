@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_Bullet.h"
@@ -1380,6 +1383,70 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
     }
 }
 
+namespace {
+
+// A text box a chain of boxes leads to: the chain's text, and the room for
+// text (twips across and down) of each box before it.
+struct ChainedTextBox
+{
+    SC_NoteTextRange text;
+    std::vector<std::pair<int32_t, int32_t>> before;
+};
+
+// The boxes of the story's chains after their first, by shape id: each box
+// with a text of its own leads, through the next box its shape names, to
+// boxes of the same story without one. A chain ends at a box already met,
+// one the story has no anchor for, or one with a text of its own.
+std::map<uint32_t, ChainedTextBox> ChainedTextBoxes(SC_Story& story, SC_PictureAccessorSet* access)
+{
+    std::map<uint32_t, ChainedTextBox> chained;
+    if (!access)
+        return chained;
+    std::map<uint32_t, const WordShapeAddress*> shapes;
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+            continue;
+        const WordShapeAddress* data = static_cast<const WordShapeAddress*>(run.Data());
+        if (const WrdFileShapeAddress* address = data->GetSchemaAddress())
+            shapes.emplace(address->shapeId, data);
+    }
+    const auto hasText = [](const WordShapeAddress& data) {
+        const SC_NoteTextRange text = data.TextBoxRange();
+        return text.document && text.end > text.start;
+    };
+    for (const auto& shape : shapes)
+    {
+        if (!hasText(*shape.second))
+            continue;
+        ChainedTextBox box;
+        box.text = shape.second->TextBoxRange();
+        std::set<uint32_t> met{shape.first};
+        const WordShapeAddress* at = shape.second;
+        for (;;)
+        {
+            const WrdFileShapeAddress& address = *at->GetSchemaAddress();
+            const uint32_t next = access->readShapeLook(address.shapeId).next;
+            const auto found = shapes.find(next);
+            if (found == shapes.end() || !met.insert(next).second || hasText(*found->second))
+                break;
+            int32_t insets[4];
+            SC_PictureAccessor::DefaultTextInsets(insets);
+            access->readShapeTextInsets(address.shapeId, insets);
+            const int64_t width = int64_t(address.right) - address.left - insets[0] - insets[2];
+            const int64_t height = int64_t(address.bottom) - address.top - insets[1] - insets[3];
+            box.before.emplace_back(static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(width, 0x3FFFFFFF))),
+                                    static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(height, 0x3FFFFFFF))));
+            chained[next] = box;
+            at = found->second;
+        }
+    }
+    return chained;
+}
+
+} // namespace
+
 void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
 {
     uint32_t start = 0;
@@ -1390,6 +1457,8 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         return;
     SC_Story& story = m_document.GetStory(m_story);
     SC_PictureList& pictures = story.PictureList();
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    const std::map<uint32_t, ChainedTextBox> chained = ChainedTextBoxes(story, access);
     for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
@@ -1442,20 +1511,28 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             if (vertical >= 0 && vertical <= 3)
                 anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
         }
-        const SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
+        SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
+        const auto link = chained.find(address->shapeId);
+        if (!(text.document && text.end > text.start) && link != chained.end())
+        {
+            text = link->second.text;
+            anchor.flowsFrom = link->second.before;
+        }
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
             anchor.textStart = text.start;
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
-            if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
+            if (access)
             {
                 access->readShapeTextInsets(address->shapeId, anchor.textInsets);
                 const SC_PictureAccessor::ShapeLook look = access->readShapeLook(address->shapeId);
                 anchor.fill = look.fill;
                 anchor.line = look.line;
                 anchor.lineWidth = look.lineWidth;
+                // A box whose text goes on into another keeps its size.
+                anchor.growsWithText = look.fitToText && look.next == 0;
             }
         }
         anchors.push_back(anchor);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ORX {
 namespace SCEngine {
@@ -50,6 +52,13 @@ struct ZV_ShapeAnchor
     // A picture the story floats, drawn from its own key (none: the
     // drawing's shape shapeId).
     const ORX::SCEngine::SC_FloatingPicture* floating = nullptr;
+    // Whether the box grows to hold all its text; else it keeps its size
+    // and shows the lines that fit whole inside its insets.
+    bool growsWithText = true;
+    // A box that a chain of boxes leads to: its text is the chain's, and the
+    // boxes before it (the room for text each has inside its insets,
+    // twips across and down, in the chain's order) hold the text's start.
+    std::vector<std::pair<int32_t, int32_t>> flowsFrom;
 };
 
 } // namespace RTEngine
