@@ -1533,6 +1533,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.lineWidth = look.lineWidth;
                 // A box whose text goes on into another keeps its size.
                 anchor.growsWithText = look.fitToText && look.next == 0;
+                anchor.goesOn = look.next != 0;
             }
         }
         anchors.push_back(anchor);
@@ -1662,13 +1663,18 @@ ORX::Smart_ptr<SC_Paragraph> SC_RichTextProvider::shownParagraph(uint32_t offset
 int SC_RichTextProvider::GetParagraphLength(int pos) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return 0;
     uint32_t first = 0;
     uint32_t end = 0;
     ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
     if (!paragraph)
         return 0;
+    // A paragraph that begins before the window (a linked text box going on
+    // with its chain's text) is, for the window, its part from 0.
+    if (first < start)
+        return static_cast<int>(end - std::min(end, start));
     return first == paragraph->Anchor() ? static_cast<int>(paragraph->NumChars()) : static_cast<int>(end - first);
 }
 
