@@ -531,20 +531,29 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     }
     const int width = static_cast<int>(textRight - textLeft);
     const int64_t room = std::max<int64_t>(0, textBottom - textTop);
-    // A box that grows with its text holds all of it; one that keeps its
-    // size shows the lines that fit whole inside it.
+    // A box that grows with its text holds all of it; one whose text goes
+    // on into another shows the lines that fit whole inside it; any other
+    // keeps its size and cuts its text at the bottom of its insets.
     int64_t height = room;
     int64_t shown = 0;
+    bool cut = false;
     if (text.formatted())
     {
         const std::vector<int> bottoms = FootnoteLineBottoms(text, width, *context);
         const int64_t whole = bottoms.empty() ? 0 : bottoms.back();
         if (anchor.growsWithText)
             height = shown = std::max(room, whole);
-        else
+        else if (anchor.goesOn)
+        {
             for (const int line : bottoms)
                 if (line <= room)
                     shown = line;
+        }
+        else
+        {
+            shown = std::min(whole, room);
+            cut = whole > room;
+        }
     }
     DrawTextBoxLook(device, outer, anchor,
                     Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
@@ -565,11 +574,19 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     view.transformation().screenOffsetX += dx;
     view.transformation().screenOffsetY += dy;
     view.LayoutPageHeaderFooter();
+    if (cut)
+        device.BeginClip(Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
+                                               outer.toScreenY(static_cast<int>(top)),
+                                               outer.toScreenX(static_cast<int>(right)),
+                                               outer.toScreenY(static_cast<int>(textBottom)))
+                             .shift(dx, dy));
     view.DrawNote(device, page,
                   Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop),
                                         static_cast<int>(textRight),
                                         static_cast<int>(std::min<int64_t>(textTop + shown, 0x3FFFFFFF))),
                   0);
+    if (cut)
+        device.EndClip();
 }
 
 } // namespace RTEngine

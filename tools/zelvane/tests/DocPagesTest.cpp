@@ -519,6 +519,56 @@ TEST(DocPages, TextBoxFillAndLineMatchLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Linked text boxes and a box that keeps its size (linked_box_check.py): a
+// page LibreOffice makes into a .doc from frames it links in a chain of
+// three of different sizes (the text goes on into the second box in the
+// middle of a paragraph) and a lone frame too low for its text, which
+// LibreOffice's .doc does not say to grow. Each line of every box stands
+// where LibreOffice's PDF of the same .doc shows it, within 1.5 points
+// (the first box showed the chain's whole text, growing, the others
+// nothing; the lone box grew and showed its last two lines, which
+// LibreOffice leaves out). The same .doc with the lone box's shape set to
+// fit its text shows all of it, as LibreOffice does.
+TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-linkedbox");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/linked_box_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(dir + "/chain.fodt\n", made.out);
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/chain.fodt"}, dir));
+    const HostResult patched = runProgram(ZV_PYTHON, {script, "patch", dir + "/chain.doc", dir + "/fit.doc"});
+    ASSERT_EQ("patched 1\n", patched.out) << patched.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice(
+                     {"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/chain.doc", dir + "/fit.doc"}, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> compared;
+    for (std::string line; std::getline(lines, line);)
+    {
+        compared.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+    }
+    // Every line of the three boxes of the chain and of the lone box.
+    for (const char* word : {"Alpha", "foxtrot", "lima", "quebec", "whiskey", "Amber", "garnet", "Maroon", "violet",
+                             "Apple", "Ant", "dragonfly."})
+        for (const char* name : {"chain.doc ", "fit.doc "})
+            EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), name + std::string(word)))
+                << name << word << "\n" << r.out;
+    // The line the lone box cuts at its edge, and those past it.
+    EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), "chain.doc Earwig")) << r.out;
+    for (const char* word : {"Earwig", "Inchworm", "locust."})
+        EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), "fit.doc " + std::string(word)))
+            << word << "\n" << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The paragraphs of a styled table's cells in a .docx python-docx makes
 // (table_style_check.py): "Table Grid" asks for no space after and single
 // lines, a cell paragraph's own style and its own spacing come above that.
