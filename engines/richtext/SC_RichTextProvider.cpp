@@ -900,7 +900,8 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
 void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return;
     try
     {
@@ -1053,6 +1054,15 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 format.bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
                 listBullet(p, paragraph->Anchor() + paragraph->NumChars() - 1, *format.bullet, format.numbered);
             }
+        }
+        // A paragraph that begins before the window goes on there from a
+        // line of its own: no first-line indent and no list mark.
+        if (first < start)
+        {
+            format.firstLineIndentOverridden = true;
+            format.firstLineIndent = 0;
+            format.hasBullet = false;
+            format.bullet = ORX::Smart_ptr<ZV_Bullet>();
         }
         format.inTable = p.IsInTable();
 
@@ -1223,7 +1233,8 @@ uint32_t CellStyleOrdinal(uint32_t cellStyle)
 uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return 0;
     try
     {
@@ -1232,8 +1243,12 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
         if (!paragraph)
             return 0;
-        const uintptr_t stored =
+        uintptr_t stored =
             reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
+        // A paragraph going on from before the window is formatted as one
+        // of its own (bit 1, which no set's address uses, says so).
+        if (stored != 0 && first < start)
+            stored ^= 2u;
         // The same stored set inside a table of a style resolves otherwise:
         // the cell's style (the table style below 4095, the parts and bands
         // that hold) goes into the bits no address of a set uses, the top 17

@@ -522,7 +522,8 @@ TEST(DocPages, TextBoxFillAndLineMatchLibreOffice)
 // Linked text boxes and a box that keeps its size (linked_box_check.py): a
 // page LibreOffice makes into a .doc from frames it links in a chain of
 // three of different sizes (the text goes on into the second box in the
-// middle of a paragraph) and a lone frame too low for its text, which
+// middle of a paragraph with a first-line indent, which the part going on
+// does not take) and a lone frame too low for its text, which
 // LibreOffice's .doc does not say to grow. Each line of every box stands
 // where LibreOffice's PDF of the same .doc shows it, within 1.5 points
 // (the first box showed the chain's whole text, growing, the others
@@ -555,17 +556,19 @@ TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
         compared.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
         EXPECT_NE(std::string::npos, line.find(" same ")) << line;
     }
-    // Every line of the three boxes of the chain and of the lone box.
-    for (const char* word : {"Alpha", "foxtrot", "lima", "quebec", "whiskey", "Amber", "garnet", "Maroon", "violet",
-                             "Apple", "Ant", "dragonfly."})
-        for (const char* name : {"chain.doc ", "fit.doc "})
-            EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), name + std::string(word)))
-                << name << word << "\n" << r.out;
-    // The line the lone box cuts at its edge, and those past it.
-    EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), "chain.doc Earwig")) << r.out;
-    for (const char* word : {"Earwig", "Inchworm", "locust."})
-        EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), "fit.doc " + std::string(word)))
-            << word << "\n" << r.out;
+    // Every line of the three boxes of the chain (the second goes on with
+    // the first's paragraph at "oscar") and of the lone box, the line it
+    // cuts at its edge ("Earwig") included; those past it where it grows.
+    const std::vector<std::string> chain = {"Alpha", "echo", "juliet", "oscar", "uniform", "Amber", "indigo",
+                                            "Maroon", "umber", "Apple", "Ant", "dragonfly.", "Earwig"};
+    std::vector<std::string> expected;
+    for (const std::string& word : chain)
+        expected.push_back("chain.doc " + word);
+    for (const std::string& word : chain)
+        expected.push_back("fit.doc " + word);
+    expected.insert(expected.end(), {"fit.doc Inchworm", "fit.doc locust."});
+    for (const std::string& name : expected)
+        EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), name)) << name << "\n" << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

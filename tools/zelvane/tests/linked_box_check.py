@@ -3,9 +3,9 @@ LibreOffice saves, against LibreOffice's PDF of the same files.
 
 usage: linked_box_check.py make WORKDIR: makes WORKDIR/chain.fodt, a page
 with a chain of three linked frames of different sizes (the text goes on
-from the first to the second in the middle of a paragraph, and from the
-second to the third) and a frame of its own too low for its three
-paragraphs; prints its path. linked_box_check.py patch DOC FIT: copies
+from the first to the second in the middle of a paragraph with a first-line
+indent, and from the second to the third) and a frame of its own too low
+for its three paragraphs; prints its path. linked_box_check.py patch DOC FIT: copies
 LibreOffice's .doc of it to FIT and sets there the flag that makes the
 lone box grow with its text (LibreOffice writes none); prints 'patched N',
 N the boxes changed. linked_box_check.py check ZELVANE WORKDIR, after
@@ -39,6 +39,8 @@ LONE = [
     "Earwig firefly gnat hornet.",
     "Inchworm jumper katydid locust.",
 ]
+# Paragraphs with a first-line indent, a left indent and room above.
+INDENTED = [CHAIN[0], CHAIN[2]]
 # The frames: name, the next frame's name, left, top, width, height (cm
 # from the anchor paragraph), its text.
 FRAMES = [
@@ -53,7 +55,8 @@ def make(work):
     frames = []
     for i, (name, next_name, x, y, w, h, paragraphs) in enumerate(FRAMES):
         chain = ' draw:chain-next-name="%s"' % next_name if next_name else ""
-        text = "".join("<text:p>%s</text:p>" % p for p in paragraphs)
+        text = "".join('<text:p%s>%s</text:p>' % (' text:style-name="P1"' if p in INDENTED else "", p)
+                       for p in paragraphs)
         frames.append('<draw:frame draw:style-name="fr1" draw:name="%s" text:anchor-type="paragraph" '
                       'svg:x="%gcm" svg:y="%gcm" svg:width="%gcm" svg:height="%gcm" draw:z-index="%d">'
                       '<draw:text-box%s>%s</draw:text-box></draw:frame>' % (name, x, y, w, h, i, chain, text))
@@ -66,7 +69,9 @@ def make(work):
         'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
         'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" '
         'office:mimetype="application/vnd.oasis.opendocument.text">'
-        '<office:automatic-styles><style:style style:name="fr1" style:family="graphic" '
+        '<office:automatic-styles><style:style style:name="P1" style:family="paragraph">'
+        '<style:paragraph-properties fo:text-indent="1cm" fo:margin-left="0.3cm" fo:margin-top="0.2cm"/>'
+        '</style:style><style:style style:name="fr1" style:family="graphic" '
         'style:parent-style-name="Frame"><style:graphic-properties fo:border="0.26pt solid #000000" '
         'fo:background-color="#ffffff" fo:padding="0.1cm" style:wrap="none" style:vertical-pos="from-top" '
         'style:vertical-rel="paragraph" style:horizontal-pos="from-left" style:horizontal-rel="paragraph"/>'
@@ -138,7 +143,10 @@ def theirs(pdf, work):
     for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
                          text):
         left, top, bottom = float(m.group(1)), float(m.group(2)), float(m.group(4))
-        inside = [y for y in baselines if top <= y <= bottom]
+        # The baseline of the word's box; where boxes side by side put two
+        # inside it, the one nearest where its font's ascent ends.
+        inside = sorted((y for y in baselines if top <= y <= bottom),
+                        key=lambda y: abs(y - top - 0.73 * (bottom - top)))
         if not inside:
             continue
         # Words of one line share a baseline; lines of boxes side by side
