@@ -1400,18 +1400,21 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
 
 namespace {
 
-// A text box a chain of boxes leads to: the chain's text, and the room for
-// text (twips across and down) of each box before it.
+// A text box of a chain: the chain's text, the room for text (twips across
+// and down) of each box before it, and whether another box follows it.
 struct ChainedTextBox
 {
     SC_NoteTextRange text;
     std::vector<std::pair<int32_t, int32_t>> before;
+    bool goesOn = false;
 };
 
-// The boxes of the story's chains after their first, by shape id: each box
-// with a text of its own leads, through the next box its shape names, to
-// boxes of the same story without one. A chain ends at a box already met,
-// one the story has no anchor for, or one with a text of its own.
+// The boxes of the story's chains of two or more, by shape id. A chain
+// begins at a box with a text of its own and goes on through boxes of the
+// same story without one: those whose text id names the same text with a
+// later place in its chain, in that order (as Word and LibreOffice number
+// them); where none does, the boxes each shape names as its next, until one
+// already met or one the story has no anchor for.
 std::map<uint32_t, ChainedTextBox> ChainedTextBoxes(SC_Story& story, SC_PictureAccessorSet* access)
 {
     std::map<uint32_t, ChainedTextBox> chained;
@@ -1431,21 +1434,57 @@ std::map<uint32_t, ChainedTextBox> ChainedTextBoxes(SC_Story& story, SC_PictureA
         const SC_NoteTextRange text = data.TextBoxRange();
         return text.document && text.end > text.start;
     };
+    // The boxes without a text of their own by their text's number: their
+    // places in its chain and their ids, in order.
+    std::map<uint32_t, std::vector<std::pair<uint32_t, uint32_t>>> places;
+    for (const auto& shape : shapes)
+        if (!hasText(*shape.second))
+            if (const uint32_t id = access->readShapeLook(shape.first).textId)
+                places[id >> 16].emplace_back(id & 0xFFFF, shape.first);
+    for (auto& text : places)
+        std::sort(text.second.begin(), text.second.end());
+    // Each box goes in one chain at most, and a chain holds at most
+    // kLongest boxes: a box lays out the text of all those before it.
+    const size_t kLongest = 64;
+    std::set<uint32_t> taken;
     for (const auto& shape : shapes)
     {
         if (!hasText(*shape.second))
             continue;
+        std::vector<uint32_t> order;
+        const uint32_t id = access->readShapeLook(shape.first).textId;
+        const auto text = id >> 16 != 0 ? places.find(id >> 16) : places.end();
+        if (text != places.end())
+        {
+            for (const std::pair<uint32_t, uint32_t>& place : text->second)
+                if (place.first > (id & 0xFFFF) && order.size() < kLongest && taken.insert(place.second).second)
+                    order.push_back(place.second);
+            // A text has one chain.
+            places.erase(text);
+        }
+        if (order.empty())
+        {
+            for (uint32_t at = shape.first; order.size() < kLongest;)
+            {
+                const uint32_t next = access->readShapeLook(at).next;
+                const auto found = shapes.find(next);
+                if (found == shapes.end() || next == shape.first || hasText(*found->second) ||
+                    !taken.insert(next).second)
+                    break;
+                order.push_back(next);
+                at = next;
+            }
+        }
+        if (order.empty())
+            continue;
         ChainedTextBox box;
         box.text = shape.second->TextBoxRange();
-        std::set<uint32_t> met{shape.first};
+        box.goesOn = true;
+        chained[shape.first] = box;
         const WordShapeAddress* at = shape.second;
-        for (;;)
+        for (size_t k = 0; k < order.size(); ++k)
         {
             const WrdFileShapeAddress& address = *at->GetSchemaAddress();
-            const uint32_t next = access->readShapeLook(address.shapeId).next;
-            const auto found = shapes.find(next);
-            if (found == shapes.end() || !met.insert(next).second || hasText(*found->second))
-                break;
             int32_t insets[4];
             SC_PictureAccessor::DefaultTextInsets(insets);
             access->readShapeTextInsets(address.shapeId, insets);
@@ -1453,8 +1492,9 @@ std::map<uint32_t, ChainedTextBox> ChainedTextBoxes(SC_Story& story, SC_PictureA
             const int64_t height = int64_t(address.bottom) - address.top - insets[1] - insets[3];
             box.before.emplace_back(static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(width, 0x3FFFFFFF))),
                                     static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(height, 0x3FFFFFFF))));
-            chained[next] = box;
-            at = found->second;
+            box.goesOn = k + 1 < order.size();
+            chained[order[k]] = box;
+            at = shapes[order[k]];
         }
     }
     return chained;
@@ -1528,10 +1568,11 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         }
         SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
         const auto link = chained.find(address->shapeId);
-        if (!(text.document && text.end > text.start) && link != chained.end())
+        if (link != chained.end())
         {
             text = link->second.text;
             anchor.flowsFrom = link->second.before;
+            anchor.goesOn = link->second.goesOn;
         }
         if (text.document && text.end > text.start)
         {
@@ -1547,8 +1588,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.line = look.line;
                 anchor.lineWidth = look.lineWidth;
                 // A box whose text goes on into another keeps its size.
-                anchor.growsWithText = look.fitToText && look.next == 0;
-                anchor.goesOn = look.next != 0;
+                anchor.growsWithText = look.fitToText && !anchor.goesOn;
             }
         }
         anchors.push_back(anchor);

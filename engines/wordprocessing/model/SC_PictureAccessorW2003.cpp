@@ -180,8 +180,12 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
         const int32_t width = stroke.isWeightSet() ? stroke.getWeight() : EshStroke::getDefaultWeight();
         look.lineWidth = width >= 0 && width <= 22 * 914400 ? width : EshStroke::getDefaultWeight();
     }
-    // The next box of its text's chain (property 0x8A), and the text
-    // properties' flag of a shape that grows with its text.
+    // Its text's id (property 0x80), the next box of its text's chain
+    // (0x8A), and the text properties' flag of a shape that grows with its
+    // text.
+    int32_t id = 0;
+    if (shapeNumber(shape, 0x80, id))
+        look.textId = static_cast<uint32_t>(id);
     int32_t next = 0;
     if (shapeNumber(shape, 0x8A, next) && next > 0)
         look.next = static_cast<uint32_t>(next);

@@ -529,7 +529,10 @@ TEST(DocPages, TextBoxFillAndLineMatchLibreOffice)
 // (the first box showed the chain's whole text, growing, the others
 // nothing; the lone box grew and showed its last two lines, which
 // LibreOffice leaves out). The same .doc with the lone box's shape set to
-// fit its text shows all of it, as LibreOffice does.
+// fit its text shows all of it, as LibreOffice does. Copies whose boxes
+// lose the next box each names, or their text's id and place in its chain,
+// show what the .doc shows (a chain known by the ids alone showed its text
+// in the first box).
 TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -545,6 +548,12 @@ TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/chain.fodt"}, dir));
     const HostResult patched = runProgram(ZV_PYTHON, {script, "patch", dir + "/chain.doc", dir + "/fit.doc"});
     ASSERT_EQ("patched 1\n", patched.out) << patched.err;
+    // The chain known by the boxes' text ids and places alone, and by the
+    // next box each names alone.
+    const HostResult nonext = runProgram(ZV_PYTHON, {script, "unlink", dir + "/chain.doc", dir + "/nonext.doc", "8A"});
+    ASSERT_EQ("unlinked 2\n", nonext.out) << nonext.err;
+    const HostResult noid = runProgram(ZV_PYTHON, {script, "unlink", dir + "/chain.doc", dir + "/noid.doc", "80"});
+    ASSERT_EQ("unlinked 4\n", noid.out) << noid.err;
     ASSERT_EQ(0, zvtest::runLibreOffice(
                      {"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/chain.doc", dir + "/fit.doc"}, dir));
     const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
@@ -562,10 +571,9 @@ TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
     const std::vector<std::string> chain = {"Alpha", "echo", "juliet", "oscar", "uniform", "Amber", "indigo",
                                             "Maroon", "umber", "Apple", "Ant", "dragonfly.", "Earwig"};
     std::vector<std::string> expected;
-    for (const std::string& word : chain)
-        expected.push_back("chain.doc " + word);
-    for (const std::string& word : chain)
-        expected.push_back("fit.doc " + word);
+    for (const char* name : {"chain.doc ", "fit.doc ", "nonext.doc ", "noid.doc "})
+        for (const std::string& word : chain)
+            expected.push_back(name + word);
     expected.insert(expected.end(), {"fit.doc Inchworm", "fit.doc locust."});
     for (const std::string& name : expected)
         EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), name)) << name << "\n" << r.out;

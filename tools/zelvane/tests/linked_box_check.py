@@ -8,9 +8,14 @@ indent, and from the second to the third) and a frame of its own too low
 for its three paragraphs; prints its path. linked_box_check.py patch DOC FIT: copies
 LibreOffice's .doc of it to FIT and sets there the flag that makes the
 lone box grow with its text (LibreOffice writes none); prints 'patched N',
-N the boxes changed. linked_box_check.py check ZELVANE WORKDIR, after
-LibreOffice has converted WORKDIR/chain.doc and WORKDIR/fit.doc into
-WORKDIR/lo: one line per line of text either shows, by its first word,
+N the boxes changed. linked_box_check.py unlink DOC OUT PROPERTY copies DOC
+to OUT with the shapes' property PROPERTY (hex: 80 the text's id and the
+box's place in its chain, 8A the next box) made one nobody reads (0x86), so
+the chain is known by the other alone; prints 'unlinked N', N the shapes
+changed. linked_box_check.py check ZELVANE WORKDIR, after LibreOffice has
+converted WORKDIR/chain.doc and WORKDIR/fit.doc into WORKDIR/lo: one line
+per line of text either shows (WORKDIR/nonext.doc and WORKDIR/noid.doc,
+where there are, against LibreOffice's PDF of chain.doc), by its first word,
 'NAME WORD same|differ ours=X,Y libreoffice=X,Y' (the line's left edge and
 baseline, points from the page's top-left corner; 'none' where one of them
 draws no line beginning with that word); same within 1.5 points.
@@ -97,11 +102,25 @@ def patch(path, fit):
     ole = olefile.OleFileIO(fit, write_mode=True)
     name = "1Table" if ole.exists("1Table") else "0Table"
     data = bytearray(ole.openstream(name).read())
-    patched, at = 0, 0
+    patched = 0
+    for ids in shape_properties(data):
+        if ids.get(0x80, (0, 0))[1] != 0x20000 or 0x88 not in ids:
+            continue
+        struct.pack_into("<HI", data, ids[0x88][0], 0xBF, 0x00020002)
+        patched += 1
+    ole.write_stream(name, bytes(data))
+    ole.close()
+    print("patched %d" % patched)
+
+
+def shape_properties(data):
+    """The property tables of the shapes in a table stream: for each, the
+    offset and value of each property by its id."""
+    at = 0
     while True:
         at = data.find(b"\x0b\xf0", at + 1)
         if at < 2:
-            break
+            return
         header = int.from_bytes(data[at - 2:at], "little")
         if header & 0xF != 3:
             continue
@@ -113,13 +132,22 @@ def patch(path, fit):
         for k in range(count):
             pid, value = struct.unpack_from("<HI", data, props + 6 * k)
             ids[pid & 0x3FFF] = (props + 6 * k, value)
-        if ids.get(0x80, (0, 0))[1] != 0x20000 or 0x88 not in ids:
-            continue
-        struct.pack_into("<HI", data, ids[0x88][0], 0xBF, 0x00020002)
-        patched += 1
+        yield ids
+
+
+def unlink(path, out, prop):
+    shutil.copyfile(path, out)
+    ole = olefile.OleFileIO(out, write_mode=True)
+    name = "1Table" if ole.exists("1Table") else "0Table"
+    data = bytearray(ole.openstream(name).read())
+    changed = 0
+    for ids in shape_properties(data):
+        if prop in ids and 0x86 not in ids:
+            struct.pack_into("<H", data, ids[prop][0], 0x86)
+            changed += 1
     ole.write_stream(name, bytes(data))
     ole.close()
-    print("patched %d" % patched)
+    print("unlinked %d" % changed)
 
 
 def ours(zelvane, path, out_dir):
@@ -165,9 +193,9 @@ def theirs(pdf, work):
 
 
 def check(zelvane, work):
-    for name in ("chain.doc", "fit.doc"):
-        pdf = os.path.join(work, "lo", name[:-4] + ".pdf")
-        if not os.path.exists(pdf):
+    for name, shown_by in (("chain.doc", "chain"), ("fit.doc", "fit"), ("nonext.doc", "chain"), ("noid.doc", "chain")):
+        pdf = os.path.join(work, "lo", shown_by + ".pdf")
+        if not os.path.exists(pdf) or not os.path.exists(os.path.join(work, name)):
             continue
         drawn = ours(zelvane, os.path.join(work, name), os.path.join(work, name + "-pages"))
         shown = theirs(pdf, work)
@@ -185,6 +213,8 @@ def main():
         make(os.path.abspath(sys.argv[2]))
     elif verb == "patch":
         patch(sys.argv[2], sys.argv[3])
+    elif verb == "unlink":
+        unlink(sys.argv[2], sys.argv[3], int(sys.argv[4], 16))
     else:
         check(sys.argv[2], os.path.abspath(sys.argv[3]))
 
