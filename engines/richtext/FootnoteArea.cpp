@@ -270,6 +270,12 @@ std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note
     std::vector<std::pair<uint32_t, int>> lines;
     if (!note.formatted() || !main.fontFactory() || !main.mapper())
         return lines;
+    ZV_NotesMemo& memo = main.notesMemo();
+    const ZV_NotesMemo::Key key{note.position, note.endnote, width, note.document, note.story,
+                                note.start, note.end, note.text.size()};
+    const auto found = memo.starts.find(key);
+    if (found != memo.starts.end())
+        return found->second;
     NoteLayout laid(note, main);
     laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
     const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
@@ -293,6 +299,7 @@ std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note
                      [](const std::pair<uint32_t, int>& a, const std::pair<uint32_t, int>& b) {
                          return a.second < b.second;
                      });
+    memo.starts.emplace(key, lines);
     return lines;
 }
 
