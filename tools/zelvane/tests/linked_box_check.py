@@ -89,30 +89,6 @@ def make(work):
     print(path)
 
 
-def patch(path, fit):
-    """Sets the text properties' Boolean word (property 0xBF) of the box
-    holding LONE to say the shape fits itself to its text (its value bit 1
-    and the bit that says it is set, 17), in a copy of path. The box is the
-    shape whose text id (property 0x80) names the text-box story that holds
-    the second box story of the file's table: LibreOffice's .doc of the
-    page holds the chain's text first. The property goes in place of the
-    shape's text flow (0x88, 0: across, what the property's absence means
-    too), so no length changes."""
-    shutil.copyfile(path, fit)
-    ole = olefile.OleFileIO(fit, write_mode=True)
-    name = "1Table" if ole.exists("1Table") else "0Table"
-    data = bytearray(ole.openstream(name).read())
-    patched = 0
-    for ids in shape_properties(data):
-        if ids.get(0x80, (0, 0))[1] != 0x20000 or 0x88 not in ids:
-            continue
-        struct.pack_into("<HI", data, ids[0x88][0], 0xBF, 0x00020002)
-        patched += 1
-    ole.write_stream(name, bytes(data))
-    ole.close()
-    print("patched %d" % patched)
-
-
 def shape_properties(data):
     """The property tables of the shapes in a table stream: for each, the
     offset and value of each property by its id."""
@@ -135,19 +111,44 @@ def shape_properties(data):
         yield ids
 
 
-def unlink(path, out, prop):
+def change_shapes(path, out, change):
+    """Copies path to out and calls change(data, ids) on the table stream's
+    bytes for each shape's properties; returns how many it changed (those
+    it returned true for)."""
     shutil.copyfile(path, out)
     ole = olefile.OleFileIO(out, write_mode=True)
     name = "1Table" if ole.exists("1Table") else "0Table"
     data = bytearray(ole.openstream(name).read())
-    changed = 0
-    for ids in shape_properties(data):
-        if prop in ids and 0x86 not in ids:
-            struct.pack_into("<H", data, ids[prop][0], 0x86)
-            changed += 1
+    changed = sum(1 for ids in list(shape_properties(data)) if change(data, ids))
     ole.write_stream(name, bytes(data))
     ole.close()
-    print("unlinked %d" % changed)
+    return changed
+
+
+def patch(path, fit):
+    """Sets the text properties' Boolean word (property 0xBF) of the box
+    holding LONE to say the shape fits itself to its text (its value bit 1
+    and the bit that says it is set, 17), in a copy of path. The box is the
+    shape whose text id (property 0x80) names the text-box story that holds
+    the second box story of the file's table: LibreOffice's .doc of the
+    page holds the chain's text first. The property goes in place of the
+    shape's text flow (0x88, 0: across, what the property's absence means
+    too), so no length changes."""
+    def fit_lone(data, ids):
+        if ids.get(0x80, (0, 0))[1] != 0x20000 or 0x88 not in ids:
+            return False
+        struct.pack_into("<HI", data, ids[0x88][0], 0xBF, 0x00020002)
+        return True
+    print("patched %d" % change_shapes(path, fit, fit_lone))
+
+
+def unlink(path, out, prop):
+    def drop(data, ids):
+        if prop not in ids or 0x86 in ids:
+            return False
+        struct.pack_into("<H", data, ids[prop][0], 0x86)
+        return True
+    print("unlinked %d" % change_shapes(path, out, drop))
 
 
 def ours(zelvane, path, out_dir):
