@@ -512,18 +512,49 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     text.document = anchor.textDocument;
     text.start = anchor.textStart;
     text.end = anchor.textEnd;
-    FootnoteTextProvider provider(text);
-    FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
-                          context->fontFactory(), static_cast<int>(textRight - textLeft));
-    // The transformation of the page, moved as far as the shape's anchor
-    // moved it.
-    view.transformation() = outer;
-    view.transformation().screenOffsetX += dx;
-    view.transformation().screenOffsetY += dy;
-    view.LayoutPageHeaderFooter();
-    // A box grows to hold its text, as the suites show a text box that
-    // keeps to its text.
-    const int64_t height = std::max<int64_t>(textBottom - textTop, view.FormattedDocumentHeight());
+    // A box of a chain goes on from where the boxes before it stopped: each
+    // holds the lines that fit whole in its room, at its own width.
+    for (const std::pair<int32_t, int32_t>& room : anchor.flowsFrom)
+    {
+        if (!text.formatted())
+            break;
+        const std::vector<std::pair<uint32_t, int>> lines =
+            FootnoteLineStarts(text, std::max(1, room.first), *context);
+        uint32_t next = text.end;
+        for (const std::pair<uint32_t, int>& line : lines)
+            if (line.second > room.second)
+            {
+                next = std::max(text.start, line.first);
+                break;
+            }
+        text.start = next;
+    }
+    const int width = static_cast<int>(textRight - textLeft);
+    const int64_t room = std::max<int64_t>(0, textBottom - textTop);
+    // A box that grows with its text holds all of it; one whose text goes
+    // on into another shows the lines that fit whole inside it; any other
+    // keeps its size and cuts its text at the bottom of its insets.
+    int64_t height = room;
+    int64_t shown = 0;
+    bool cut = false;
+    if (text.formatted())
+    {
+        const std::vector<int> bottoms = FootnoteLineBottoms(text, width, *context);
+        const int64_t whole = bottoms.empty() ? 0 : bottoms.back();
+        if (anchor.growsWithText)
+            height = shown = std::max(room, whole);
+        else if (anchor.goesOn)
+        {
+            for (const int line : bottoms)
+                if (line <= room)
+                    shown = line;
+        }
+        else
+        {
+            shown = std::min(whole, room);
+            cut = whole > room;
+        }
+    }
     DrawTextBoxLook(device, outer, anchor,
                     Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
                                           outer.toScreenY(static_cast<int>(top)),
@@ -532,11 +563,30 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
                                               std::max(bottom, textTop + height + anchor.textInsets[3]),
                                               0x3FFFFFFF))))
                         .shift(dx, dy));
+    if (shown <= 0)
+        return;
+    FootnoteTextProvider provider(text);
+    FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
+                          context->fontFactory(), width);
+    // The transformation of the page, moved as far as the shape's anchor
+    // moved it.
+    view.transformation() = outer;
+    view.transformation().screenOffsetX += dx;
+    view.transformation().screenOffsetY += dy;
+    view.LayoutPageHeaderFooter();
+    if (cut)
+        device.BeginClip(Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
+                                               outer.toScreenY(static_cast<int>(top)),
+                                               outer.toScreenX(static_cast<int>(right)),
+                                               outer.toScreenY(static_cast<int>(textBottom)))
+                             .shift(dx, dy));
     view.DrawNote(device, page,
                   Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop),
                                         static_cast<int>(textRight),
-                                        static_cast<int>(std::min<int64_t>(textTop + height, 0x3FFFFFFF))),
+                                        static_cast<int>(std::min<int64_t>(textTop + shown, 0x3FFFFFFF))),
                   0);
+    if (cut)
+        device.EndClip();
 }
 
 } // namespace RTEngine

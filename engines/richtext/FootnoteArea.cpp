@@ -155,6 +155,34 @@ struct NoteLayout
     ZV_RichTextLayout layout;
 };
 
+// Lays the note's paragraphs out in width twips, visits every line, those
+// of table cells' too, in the order they stand in the layout, with the
+// layout's height (twips), then hands the layout and its height to done
+// before it goes; returns the height.
+template <typename Visit, typename Done>
+int visitLines(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main, Visit visit, Done done)
+{
+    NoteLayout laid(note, main);
+    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
+    const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
+    std::vector<const ZV_RichTextLayoutSegment*> open(1, &laid.layout.workingSet());
+    while (!open.empty())
+    {
+        const ZV_RichTextLayoutSegment* segment = open.back();
+        open.pop_back();
+        if (segment != &laid.layout.workingSet() &&
+            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment)).get<ZV_RichTextLine>())
+        {
+            visit(*segment, height);
+            continue;
+        }
+        for (auto it = segment->children().rbegin(); it != segment->children().rend(); ++it)
+            open.push_back(it->get());
+    }
+    done(laid.layout, height);
+    return height;
+}
+
 } // namespace
 
 int FootnoteHeight(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main)
@@ -224,45 +252,62 @@ std::vector<int> layOutLineBottoms(const ZV_Footnote& note, int width, const ZV_
             bottoms.push_back(static_cast<int>(std::min<int64_t>(int64_t(lines.lineHeight) * int64_t(i), 0x3FFFFFFF)));
         return bottoms;
     }
-    NoteLayout laid(note, main);
-    laid.layout.workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(std::max(1, width)));
-    const int height = std::max(0, static_cast<int>(laid.layout.workingSet().height()));
     // Every line's bottom, those of table cells' too, in the order they
     // stand.
-    std::vector<const ZV_RichTextLayoutSegment*> open(1, &laid.layout.workingSet());
-    while (!open.empty())
-    {
-        const ZV_RichTextLayoutSegment* segment = open.back();
-        open.pop_back();
-        if (segment != &laid.layout.workingSet() &&
-            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(segment)).get<ZV_RichTextLine>())
-        {
-            bottoms.push_back(std::min(height, segment->AbsBoundingBox().bottom));
-            continue;
-        }
-        for (auto it = segment->children().rbegin(); it != segment->children().rend(); ++it)
-            open.push_back(it->get());
-    }
-    std::sort(bottoms.begin(), bottoms.end());
-    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
-    // The space after the last paragraph, where the note ends with one (a
-    // table's foot below its last line is no such space).
-    const ZV_RichTextLayoutSegment::Children& top = laid.layout.workingSet().children();
-    if (!bottoms.empty() && bottoms.back() < height && !top.empty() &&
-        ZV_RichTextLayoutSegmentTypeCast(top.back().get()).get<ZV_RichTextParagraph>())
-    {
-        const ZV_RichTextLayoutSegment& last = *top.back();
-        const std::shared_ptr<ZV_ParagraphFormat> format =
-            laid.layout.context()->GetParagraphFormat(last.GetAbsBegCharPos());
-        if (format)
-            trail = std::max(0, std::min(height - bottoms.back(), static_cast<int>(format->spaceAfter)));
-    }
+    const int height = visitLines(
+        note, width, main,
+        [&](const ZV_RichTextLayoutSegment& segment, int whole) {
+            bottoms.push_back(std::min(whole, segment.AbsBoundingBox().bottom));
+        },
+        [&](const ZV_RichTextLayout& layout, int whole) {
+            std::sort(bottoms.begin(), bottoms.end());
+            bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+            // The space after the last paragraph, where the note ends with
+            // one (a table's foot below its last line is no such space).
+            const ZV_RichTextLayoutSegment::Children& top = layout.workingSet().children();
+            if (!bottoms.empty() && bottoms.back() < whole && !top.empty() &&
+                ZV_RichTextLayoutSegmentTypeCast(top.back().get()).get<ZV_RichTextParagraph>())
+            {
+                const ZV_RichTextLayoutSegment& last = *top.back();
+                const std::shared_ptr<ZV_ParagraphFormat> format =
+                    layout.context()->GetParagraphFormat(last.GetAbsBegCharPos());
+                if (format)
+                    trail = std::max(0, std::min(whole - bottoms.back(), static_cast<int>(format->spaceAfter)));
+            }
+        });
     if (bottoms.empty() || bottoms.back() < height)
         bottoms.push_back(height);
     return bottoms;
 }
 
 } // namespace
+
+std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note, int width,
+                                                         const ZV_RichTextLayoutContext& main)
+{
+    std::vector<std::pair<uint32_t, int>> lines;
+    if (!note.formatted() || !main.fontFactory() || !main.mapper())
+        return lines;
+    ZV_NotesMemo& memo = main.notesMemo();
+    const ZV_NotesMemo::Key key = memoKey(note, width);
+    const auto found = memo.starts.find(key);
+    if (found != memo.starts.end())
+        return found->second;
+    visitLines(
+        note, width, main,
+        [&](const ZV_RichTextLayoutSegment& segment, int height) {
+            const uint32_t at = static_cast<uint32_t>(std::max(0, segment.GetAbsBegCharPos()));
+            lines.emplace_back(static_cast<uint32_t>(std::min<uint64_t>(uint64_t(note.start) + at, note.end)),
+                               std::min(height, segment.AbsBoundingBox().bottom));
+        },
+        [](const ZV_RichTextLayout&, int) {});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::pair<uint32_t, int>& a, const std::pair<uint32_t, int>& b) {
+                         return a.second < b.second;
+                     });
+    memo.starts.emplace(key, lines);
+    return lines;
+}
 
 FootnoteCut CutFootnotes(const std::vector<ZV_Footnote>& notes, int skip, int room, int width,
                          const ZV_RichTextLayoutContext& main)

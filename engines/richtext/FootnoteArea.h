@@ -93,6 +93,14 @@ std::vector<int> FootnoteLineBottoms(const ZV_Footnote& note, int width, const Z
 // their last line.
 int FootnoteTrail(const ZV_Footnote& note, int width, const ZV_RichTextLayoutContext& main);
 
+// The lines of a note's paragraphs laid out in width twips as
+// FootnoteLineBottoms lays them out, in the order they stand: the position
+// in the note's story where each begins and its bottom, twips below the
+// note's top (a note without its paragraphs has none). Kept in the layout
+// context's memo, as the bottoms are.
+std::vector<std::pair<uint32_t, int>> FootnoteLineStarts(const ZV_Footnote& note, int width,
+                                                         const ZV_RichTextLayoutContext& main);
+
 // What a layout context keeps of the notes until its caches are dropped:
 // the notes the page before carried onto a page, by their references'
 // positions (in their order, and sorted), as it last gave them; and the
@@ -122,6 +130,8 @@ struct ZV_NotesMemo
     };
     std::map<Key, std::vector<int>> bottoms;
     std::map<Key, int> trails;
+    // The starts and bottoms of the lines, as FootnoteLineStarts gives them.
+    std::map<Key, std::vector<std::pair<uint32_t, int>>> starts;
 };
 
 // Where notes standing one under the other in room twips stop: the first

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_Bullet.h"
@@ -897,7 +900,8 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
 void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return;
     try
     {
@@ -1050,6 +1054,15 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 format.bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
                 listBullet(p, paragraph->Anchor() + paragraph->NumChars() - 1, *format.bullet, format.numbered);
             }
+        }
+        // A paragraph that begins before the window goes on there from a
+        // line of its own: no first-line indent and no list mark.
+        if (first < start)
+        {
+            format.firstLineIndentOverridden = true;
+            format.firstLineIndent = 0;
+            format.hasBullet = false;
+            format.bullet = ORX::Smart_ptr<ZV_Bullet>();
         }
         format.inTable = p.IsInTable();
 
@@ -1220,7 +1233,8 @@ uint32_t CellStyleOrdinal(uint32_t cellStyle)
 uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return 0;
     try
     {
@@ -1229,8 +1243,12 @@ uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
         ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
         if (!paragraph)
             return 0;
-        const uintptr_t stored =
+        uintptr_t stored =
             reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
+        // A paragraph going on from before the window is formatted as one
+        // of its own (bit 1, which no set's address uses, says so).
+        if (stored != 0 && first < start)
+            stored ^= 2u;
         // The same stored set inside a table of a style resolves otherwise:
         // the cell's style (the table style below 4095, the parts and bands
         // that hold) goes into the bits no address of a set uses, the top 17
@@ -1380,6 +1398,110 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
     }
 }
 
+namespace {
+
+// A text box of a chain: the chain's text, the room for text (twips across
+// and down) of each box before it, and whether another box follows it.
+struct ChainedTextBox
+{
+    SC_NoteTextRange text;
+    std::vector<std::pair<int32_t, int32_t>> before;
+    bool goesOn = false;
+};
+
+// The boxes of the story's chains of two or more, by shape id. A chain
+// begins at a box with a text of its own and goes on through boxes of the
+// same story without one: those whose text id names the same text with a
+// later place in its chain, in that order (as Word and LibreOffice number
+// them); where none does, the boxes each shape names as its next, until one
+// already met or one the story has no anchor for.
+std::map<uint32_t, ChainedTextBox> ChainedTextBoxes(SC_Story& story, SC_PictureAccessorSet* access)
+{
+    std::map<uint32_t, ChainedTextBox> chained;
+    if (!access)
+        return chained;
+    std::map<uint32_t, const WordShapeAddress*> shapes;
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+            continue;
+        const WordShapeAddress* data = static_cast<const WordShapeAddress*>(run.Data());
+        if (const WrdFileShapeAddress* address = data->GetSchemaAddress())
+            shapes.emplace(address->shapeId, data);
+    }
+    const auto hasText = [](const WordShapeAddress& data) {
+        const SC_NoteTextRange text = data.TextBoxRange();
+        return text.document && text.end > text.start;
+    };
+    // The boxes without a text of their own by their text's number: their
+    // places in its chain and their ids, in order.
+    std::map<uint32_t, std::vector<std::pair<uint32_t, uint32_t>>> places;
+    for (const auto& shape : shapes)
+        if (!hasText(*shape.second))
+            if (const uint32_t id = access->readShapeLook(shape.first).textId)
+                places[id >> 16].emplace_back(id & 0xFFFF, shape.first);
+    for (auto& text : places)
+        std::sort(text.second.begin(), text.second.end());
+    // Each box goes in one chain at most, and a chain holds at most
+    // kLongest boxes: a box lays out the text of all those before it.
+    const size_t kLongest = 64;
+    std::set<uint32_t> taken;
+    for (const auto& shape : shapes)
+    {
+        if (!hasText(*shape.second))
+            continue;
+        std::vector<uint32_t> order;
+        const uint32_t id = access->readShapeLook(shape.first).textId;
+        const auto text = id >> 16 != 0 ? places.find(id >> 16) : places.end();
+        if (text != places.end())
+        {
+            for (const std::pair<uint32_t, uint32_t>& place : text->second)
+                if (place.first > (id & 0xFFFF) && order.size() < kLongest && taken.insert(place.second).second)
+                    order.push_back(place.second);
+            // A text has one chain.
+            places.erase(text);
+        }
+        if (order.empty())
+        {
+            for (uint32_t at = shape.first; order.size() < kLongest;)
+            {
+                const uint32_t next = access->readShapeLook(at).next;
+                const auto found = shapes.find(next);
+                if (found == shapes.end() || next == shape.first || hasText(*found->second) ||
+                    !taken.insert(next).second)
+                    break;
+                order.push_back(next);
+                at = next;
+            }
+        }
+        if (order.empty())
+            continue;
+        ChainedTextBox box;
+        box.text = shape.second->TextBoxRange();
+        box.goesOn = true;
+        chained[shape.first] = box;
+        const WordShapeAddress* at = shape.second;
+        for (size_t k = 0; k < order.size(); ++k)
+        {
+            const WrdFileShapeAddress& address = *at->GetSchemaAddress();
+            int32_t insets[4];
+            SC_PictureAccessor::DefaultTextInsets(insets);
+            access->readShapeTextInsets(address.shapeId, insets);
+            const int64_t width = int64_t(address.right) - address.left - insets[0] - insets[2];
+            const int64_t height = int64_t(address.bottom) - address.top - insets[1] - insets[3];
+            box.before.emplace_back(static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(width, 0x3FFFFFFF))),
+                                    static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(height, 0x3FFFFFFF))));
+            box.goesOn = k + 1 < order.size();
+            chained[order[k]] = box;
+            at = shapes[order[k]];
+        }
+    }
+    return chained;
+}
+
+} // namespace
+
 void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const
 {
     uint32_t start = 0;
@@ -1390,6 +1512,8 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         return;
     SC_Story& story = m_document.GetStory(m_story);
     SC_PictureList& pictures = story.PictureList();
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    const std::map<uint32_t, ChainedTextBox> chained = ChainedTextBoxes(story, access);
     for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
@@ -1442,20 +1566,29 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             if (vertical >= 0 && vertical <= 3)
                 anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
         }
-        const SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
+        SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
+        const auto link = chained.find(address->shapeId);
+        if (link != chained.end())
+        {
+            text = link->second.text;
+            anchor.flowsFrom = link->second.before;
+            anchor.goesOn = link->second.goesOn;
+        }
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
             anchor.textStart = text.start;
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
-            if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
+            if (access)
             {
                 access->readShapeTextInsets(address->shapeId, anchor.textInsets);
                 const SC_PictureAccessor::ShapeLook look = access->readShapeLook(address->shapeId);
                 anchor.fill = look.fill;
                 anchor.line = look.line;
                 anchor.lineWidth = look.lineWidth;
+                // A box whose text goes on into another keeps its size.
+                anchor.growsWithText = look.fitToText && !anchor.goesOn;
             }
         }
         anchors.push_back(anchor);
@@ -1585,13 +1718,18 @@ ORX::Smart_ptr<SC_Paragraph> SC_RichTextProvider::shownParagraph(uint32_t offset
 int SC_RichTextProvider::GetParagraphLength(int pos) const
 {
     uint32_t offset = 0;
-    if (!toStory(pos, offset))
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
         return 0;
     uint32_t first = 0;
     uint32_t end = 0;
     ORX::Smart_ptr<SC_Paragraph> paragraph = shownParagraph(offset, first, end);
     if (!paragraph)
         return 0;
+    // A paragraph that begins before the window (a linked text box going on
+    // with its chain's text) is, for the window, its part from 0.
+    if (first < start)
+        return static_cast<int>(end - std::min(end, start));
     return first == paragraph->Anchor() ? static_cast<int>(paragraph->NumChars()) : static_cast<int>(end - first);
 }
 

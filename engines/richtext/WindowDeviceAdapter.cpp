@@ -126,6 +126,18 @@ void WindowDeviceAdapter::InvalidateResourceCache()
         m_target->InvalidateResourceCache();
 }
 
+void WindowDeviceAdapter::BeginClip(const Rectangle<kViewSpace>& rect)
+{
+    if (m_target)
+        m_target->BeginClip(rect.shift(m_area.left, m_area.top));
+}
+
+void WindowDeviceAdapter::EndClip()
+{
+    if (m_target)
+        m_target->EndClip();
+}
+
 Rectangle<kViewSpace> WindowDeviceAdapter::getClipRect()
 {
     return m_target ? m_target->getClipRect() : Rectangle<kViewSpace>();

@@ -49,6 +49,8 @@ public:
     // The document view sets the target's clip itself.
     void setClipRect(const Rectangle<kViewSpace>&) override {}
     void cancelClipRect() override {}
+    void BeginClip(const Rectangle<kViewSpace>& rect) override;
+    void EndClip() override;
 
 private:
     ZV_iDevice* m_target;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ORX {
 namespace SCEngine {
@@ -50,6 +52,16 @@ struct ZV_ShapeAnchor
     // A picture the story floats, drawn from its own key (none: the
     // drawing's shape shapeId).
     const ORX::SCEngine::SC_FloatingPicture* floating = nullptr;
+    // Whether the box grows to hold all its text; else it keeps its size
+    // and its text is cut at its edges.
+    bool growsWithText = true;
+    // Its text goes on into the next box of a chain: it shows only the lines
+    // that fit whole (the others are cut at its edge).
+    bool goesOn = false;
+    // A box that a chain of boxes leads to: its text is the chain's, and the
+    // boxes before it (the room for text each has inside its insets,
+    // twips across and down, in the chain's order) hold the text's start.
+    std::vector<std::pair<int32_t, int32_t>> flowsFrom;
 };
 
 } // namespace RTEngine

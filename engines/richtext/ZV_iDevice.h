@@ -73,6 +73,10 @@ public:
     virtual Rectangle<kViewSpace> getClipRect() = 0;
     virtual void setClipRect(const Rectangle<kViewSpace>& rect) = 0;
     virtual void cancelClipRect() = 0;
+    // What is drawn from BeginClip to its EndClip shows only inside rect
+    // (within any outer clip); a device that cannot clip shows it all.
+    virtual void BeginClip(const Rectangle<kViewSpace>& rect) { (void)rect; }
+    virtual void EndClip() {}
 };
 
 } // namespace RTEngine

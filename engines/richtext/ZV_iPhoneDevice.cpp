@@ -602,6 +602,27 @@ void ZV_iPhoneDevice::DrawDeviceBitmap(ZV_iDeviceBitmap& bitmap, const Point<kVi
         fill(r, kSelectionShade, false);
 }
 
+void ZV_iPhoneDevice::BeginClip(const Rectangle<kViewSpace>& rect)
+{
+    if (!m_context)
+        return;
+    // The clip stays until EndClip's restore; the flip is undone at once,
+    // so the drawing between sees the transform it saw before.
+    begin();
+    m_context->clipToRect(rectOf(rect));
+    m_context->scaleCTM(1, -1);
+    m_context->translateCTM(0, -m_context->height());
+    ++m_clips;
+}
+
+void ZV_iPhoneDevice::EndClip()
+{
+    if (!m_context || m_clips == 0)
+        return;
+    --m_clips;
+    end();
+}
+
 Rectangle<kViewSpace> ZV_iPhoneDevice::getClipRect()
 {
     if (!m_context || !m_context->cairo())

@@ -51,6 +51,8 @@ public:
     Rectangle<kViewSpace> getClipRect() override;
     void setClipRect(const Rectangle<kViewSpace>&) override {}
     void cancelClipRect() override {}
+    void BeginClip(const Rectangle<kViewSpace>& rect) override;
+    void EndClip() override;
 
     // A colour channel seen through the selection colour (15, 87, 255) at
     // alpha 64/255; index 0 red, 1 green, 2 blue.
@@ -72,6 +74,8 @@ private:
     void end();
 
     pg::Context* m_context;
+    // The clips begun and not yet ended.
+    unsigned m_clips = 0;
     iPhoneCursor* m_cursor;
     ORX::Smart_ptr<ZV_iPhoneFontFactory> m_fonts;
 };

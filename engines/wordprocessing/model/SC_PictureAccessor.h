@@ -74,12 +74,20 @@ public:
     // The fill and outline of the drawing's shape with that id: colours as
     // 0xRRGGBB, -1 where it has none (no fill, no line, or a fill of a
     // picture or pattern), the line's width in EMUs. Neither where the
-    // accessor knows no such shape.
+    // accessor knows no such shape. With them how its text box takes its
+    // text: its text's id (0: none; the text's number from 1 in the high
+    // 16 bits, the box's place in the text's chain in the low), the id of
+    // the box its text goes on into when it runs out of room (0: none), and
+    // whether the shape grows to hold its text (else it keeps its size and
+    // what does not fit is not shown).
     struct ShapeLook
     {
         int32_t fill = -1;
         int32_t line = -1;
         int32_t lineWidth = 0;
+        uint32_t textId = 0;
+        uint32_t next = 0;
+        bool fitToText = false;
     };
     virtual ShapeLook readShapeLook(uint32_t shapeId)
     {

@@ -87,40 +87,46 @@ int32_t shapeRelation(const EshShape& shape, uint32_t id)
 // 0x81 to 0x84 in EMUs, either table), in twips, the defaults for those it
 // leaves; false when it sets none. An inset past a page's size is taken as
 // none of the shape's.
+// The number the shape sets for property id (the tertiary table first);
+// false where neither table holds a plain number for it.
+bool shapeNumber(const EshShape& shape, uint32_t id, int32_t& number)
+{
+    const EshContentData& data = shape.getContentData();
+    for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
+    {
+        if (!table->isPropertySet(id))
+            continue;
+        const EshOpt::Value* value = table->getProperty(id, EshOpt::getPropertyType(id));
+        if (!value)
+            continue;
+        if (EshOpt::getPropertyType(id) == EshOpt::Generic)
+        {
+            const EshOpt::GenericValue* generic = value->getGeneric();
+            if (!generic || generic->m_complex || generic->m_blipId)
+                continue;
+            number = static_cast<int32_t>(generic->m_value);
+        }
+        else
+            number = static_cast<int32_t>(value->getLong());
+        return true;
+    }
+    return false;
+}
+
 bool shapeTextInsets(const EshShape& shape, std::array<int32_t, 4>& insets)
 {
     int32_t defaults[4];
     SC_PictureAccessor::DefaultTextInsets(defaults);
-    const EshContentData& data = shape.getContentData();
     bool any = false;
     for (uint32_t side = 0; side < 4; ++side)
     {
-        const uint32_t id = 0x81 + side;
         insets[side] = defaults[side];
-        for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
+        int32_t emu = 0;
+        // 635 EMUs a twip; at most 22 inches.
+        if (shapeNumber(shape, 0x81 + side, emu) && emu >= 0 && emu <= 22 * 914400)
         {
-            if (!table->isPropertySet(id))
-                continue;
-            const EshOpt::Value* value = table->getProperty(id, EshOpt::getPropertyType(id));
-            if (!value)
-                continue;
-            int32_t emu = 0;
-            if (EshOpt::getPropertyType(id) == EshOpt::Generic)
-            {
-                const EshOpt::GenericValue* generic = value->getGeneric();
-                if (!generic || generic->m_complex || generic->m_blipId)
-                    continue;
-                emu = static_cast<int32_t>(generic->m_value);
-            }
-            else
-                emu = static_cast<int32_t>(value->getLong());
-            // 635 EMUs a twip; at most 22 inches.
-            if (emu >= 0 && emu <= 22 * 914400)
-            {
-                insets[side] = emu / 635;
-                any = true;
-            }
-            break;
+            insets[side] = emu / 635;
+            any = true;
         }
     }
     return any;
@@ -174,6 +180,17 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
         const int32_t width = stroke.isWeightSet() ? stroke.getWeight() : EshStroke::getDefaultWeight();
         look.lineWidth = width >= 0 && width <= 22 * 914400 ? width : EshStroke::getDefaultWeight();
     }
+    // Its text's id (property 0x80), the next box of its text's chain
+    // (0x8A), and the text properties' flag of a shape that grows with its
+    // text.
+    int32_t id = 0;
+    if (shapeNumber(shape, 0x80, id))
+        look.textId = static_cast<uint32_t>(id);
+    int32_t next = 0;
+    if (shapeNumber(shape, 0x8A, next) && next > 0)
+        look.next = static_cast<uint32_t>(next);
+    const EshTextBox& text = shape.getTextBox();
+    look.fitToText = text.isFitShapeToTextSet() ? text.getFitShapeToText() : EshTextBox::getDefaultFitShapeToText();
     return look;
 }
 

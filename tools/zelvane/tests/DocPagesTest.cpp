@@ -519,6 +519,67 @@ TEST(DocPages, TextBoxFillAndLineMatchLibreOffice)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Linked text boxes and a box that keeps its size (linked_box_check.py): a
+// page LibreOffice makes into a .doc from frames it links in a chain of
+// three of different sizes (the text goes on into the second box in the
+// middle of a paragraph with a first-line indent, which the part going on
+// does not take) and a lone frame too low for its text, which
+// LibreOffice's .doc does not say to grow. Each line of every box stands
+// where LibreOffice's PDF of the same .doc shows it, within 1.5 points
+// (the first box showed the chain's whole text, growing, the others
+// nothing; the lone box grew and showed its last two lines, which
+// LibreOffice leaves out). The same .doc with the lone box's shape set to
+// fit its text shows all of it, as LibreOffice does. Copies whose boxes
+// lose the next box each names, or their text's id and place in its chain,
+// show what the .doc shows (a chain known by the ids alone showed its text
+// in the first box).
+TEST(DocPages, LinkedTextBoxesShareTheirTextAsLibreOfficeShowsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-linkedbox");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/linked_box_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(dir + "/chain.fodt\n", made.out);
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/chain.fodt"}, dir));
+    const HostResult patched = runProgram(ZV_PYTHON, {script, "patch", dir + "/chain.doc", dir + "/fit.doc"});
+    ASSERT_EQ("patched 1\n", patched.out) << patched.err;
+    // The chain known by the boxes' text ids and places alone, and by the
+    // next box each names alone.
+    const HostResult nonext = runProgram(ZV_PYTHON, {script, "unlink", dir + "/chain.doc", dir + "/nonext.doc", "8A"});
+    ASSERT_EQ("unlinked 2\n", nonext.out) << nonext.err;
+    const HostResult noid = runProgram(ZV_PYTHON, {script, "unlink", dir + "/chain.doc", dir + "/noid.doc", "80"});
+    ASSERT_EQ("unlinked 4\n", noid.out) << noid.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice(
+                     {"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/chain.doc", dir + "/fit.doc"}, dir));
+    const HostResult r = runProgram(ZV_PYTHON, {script, "check", hostProgram(), dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> compared;
+    for (std::string line; std::getline(lines, line);)
+    {
+        compared.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+    }
+    // Every line of the three boxes of the chain (the second goes on with
+    // the first's paragraph at "oscar") and of the lone box, the line it
+    // cuts at its edge ("Earwig") included; those past it where it grows.
+    const std::vector<std::string> chain = {"Alpha", "echo", "juliet", "oscar", "uniform", "Amber", "indigo",
+                                            "Maroon", "umber", "Apple", "Ant", "dragonfly.", "Earwig"};
+    std::vector<std::string> expected;
+    for (const char* name : {"chain.doc ", "fit.doc ", "nonext.doc ", "noid.doc "})
+        for (const std::string& word : chain)
+            expected.push_back(name + word);
+    expected.insert(expected.end(), {"fit.doc Inchworm", "fit.doc locust."});
+    for (const std::string& name : expected)
+        EXPECT_NE(compared.end(), std::find(compared.begin(), compared.end(), name)) << name << "\n" << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The paragraphs of a styled table's cells in a .docx python-docx makes
 // (table_style_check.py): "Table Grid" asks for no space after and single
 // lines, a cell paragraph's own style and its own spacing come above that.
