@@ -41,7 +41,7 @@ DocPaginateLine describeLine(const ZV_RichTextLayoutSegment& line, ZV_iRichTextP
     for (unsigned short& u : units)
         if (u == 0x2029 || u == 0x2028)
             u = '\n';
-    out.text = ORX::ToUtf8(units.data(), units.size());
+    out.text = ORX::ToUtf8Shown(units.data(), units.size());
     return out;
 }
 
@@ -253,7 +253,7 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
         out.first = page->firstCharPos();
         CsString number;
         page->GetPageNumberString(number);
-        out.number = ORX::ToUtf8(number.m_pBuffer, number.m_ulCount);
+        out.number = ORX::ToUtf8Shown(number.m_pBuffer, number.m_ulCount);
         out.type = page->headerFooterPageType();
         out.section = page->section();
         out.endnotes = page->isEndnotesPage();

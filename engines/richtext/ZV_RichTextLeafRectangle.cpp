@@ -144,7 +144,7 @@ std::string ZV_RichTextLeafRectangle::drawnText(const unsigned short* text, unsi
     unsigned short drawn[ZV_CharFormat::kMarkUnits];
     if (const int n = symbolUnits(format, drawn))
         return ORX::ToUtf8(drawn, static_cast<unsigned>(n));
-    return ORX::ToUtf8(text, length);
+    return ORX::ToUtf8Shown(text, length);
 }
 
 ORX::Smart_ptr<ZV_Font> ZV_RichTextLeafRectangle::fontFor(const unsigned short* text, int count) const

@@ -66,6 +66,29 @@ std::string ToUtf8(const unsigned short* units, size_t count)
     return out;
 }
 
+std::string ToUtf8Shown(const unsigned short* units, size_t count)
+{
+    std::string out;
+    size_t from = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned short c = units[i];
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        {
+            ++i;
+            continue;
+        }
+        // The well-formed stretch before it, then the replacement.
+        AppendUtf8(out, units + from, i - from);
+        out += "\xEF\xBF\xBD";
+        from = i + 1;
+    }
+    AppendUtf8(out, units + from, count - from);
+    return out;
+}
+
 std::string ToUtf8(const zvstring& text)
 {
     return ToUtf8(text.data(), text.size());

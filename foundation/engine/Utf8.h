@@ -21,6 +21,11 @@ std::string ToUtf8(const zvstring& text);
 // Appends the UTF-8 form of the units to `out`; on error `out` keeps what it had.
 void AppendUtf8(std::string& out, const unsigned short* units, size_t count);
 
+// The UTF-8 form of a text shown to a reader (a listing, a drawn line): an
+// unpaired surrogate, which a document's text may hold, becomes U+FFFD
+// instead of failing the whole text.
+std::string ToUtf8Shown(const unsigned short* units, size_t count);
+
 zvstring FromUtf8(const char* bytes, size_t count);
 zvstring FromUtf8(const std::string& bytes);
 

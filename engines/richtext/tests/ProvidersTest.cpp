@@ -1,6 +1,7 @@
 // The layout's formats and the providers over documents built through the
 // model's own calls.
 #include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/DocRender.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/SC_RichTextMainTextProvider.h"
 #include "engines/richtext/ZV_Bullet.h"
@@ -1370,6 +1371,34 @@ TEST(SC_RichTextProvider, InsertedSymbolsBreakAsTheirCharacters)
         }
     }
     EXPECT_GT(begun, 0);
+}
+
+// A text holding an unpaired surrogate (a damaged file's text, read as it
+// stands) is listed and drawn with U+FFFD in its place: the listing of its
+// lines and the text a rendering reports failed for the whole document
+// ("damaged compound file" from doc-pages of a file doc-render drew).
+TEST(SC_RichTextProvider, UnpairedSurrogatesAreShownAsReplacements)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+    Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("Ab XY cd").Build();
+    // The same length, so the runs and the paragraph still tile the text.
+    const unsigned short lone = 0xD800;
+    doc->MainTextStory().GetDocText().RemoveText(3, 1);
+    doc->MainTextStory().GetDocText().InsertText(&lone, 1, 3);
+    const DocPaginateResult result = DocPaginate(*doc, mapper, fonts, false);
+    ASSERT_EQ(1u, result.pages.size());
+    ASSERT_FALSE(result.pages.front().lines.empty());
+    EXPECT_EQ(0u, result.pages.front().lines.front().text.find("Ab \xEF\xBF\xBDY cd"))
+        << result.pages.front().lines.front().text;
+    std::string drawn;
+    DocRenderOptions options;
+    options.textSink = [&drawn](int, const std::string& text, int, int) { drawn += text; };
+    DocRenderer renderer(*doc, options);
+    std::string error;
+    EXPECT_TRUE(renderer.renderPage(0, std::string(), error)) << error;
+    EXPECT_NE(std::string::npos, drawn.find("\xEF\xBF\xBD")) << drawn;
 }
 
 // An empty paragraph after one whose mark is set larger takes that size and

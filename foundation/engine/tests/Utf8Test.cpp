@@ -47,6 +47,27 @@ TEST(Utf8, UnpairedSurrogatesThrow1)
     }
 }
 
+// Text shown to a reader keeps every character it can: an unpaired
+// surrogate becomes U+FFFD, a pair stays one character.
+TEST(Utf8, ShownTextReplacesUnpairedSurrogates)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::vector<unsigned short> units;
+        std::string shown;
+    } cases[] = {
+        {{0xD800}, r},
+        {{'a', 0xDC00, 'b'}, "a" + r + "b"},
+        {{0xD800, 'x'}, r + "x"},
+        {{0xDC00, 0xD800}, r + r},
+        {{0xD800, 0xD800, 0xDC00}, r + "\xF0\x90\x80\x80"},
+        {{'o', 0xE9, 0xD83D, 0xDE00}, "o\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ORX::ToUtf8Shown(c.units.data(), c.units.size()), c.shown);
+}
+
 TEST(Utf8, InvalidBytesThrow1)
 {
     const char* cases[] = {
