@@ -5,10 +5,12 @@
 namespace {
 
 // Red, green and blue of indices 1 to 16.
+// The dark cyan, magenta and yellow are the half-intensity 128s that Word
+// and LibreOffice show for these indexes.
 const uint8_t kWord97Colours[16][3] = {
     {0, 0, 0},       {0, 0, 255},   {0, 255, 255}, {0, 255, 0},   {255, 0, 255},   {255, 0, 0},
-    {255, 255, 0},   {255, 255, 255}, {0, 0, 128},   {0, 139, 139}, {0, 128, 0},     {139, 0, 139},
-    {128, 0, 0},     {139, 139, 0}, {128, 128, 128}, {192, 192, 192}};
+    {255, 255, 0},   {255, 255, 255}, {0, 0, 128},   {0, 128, 128}, {0, 128, 0},     {128, 0, 128},
+    {128, 0, 0},     {128, 128, 0}, {128, 128, 128}, {192, 192, 192}};
 
 } // namespace
 

@@ -193,6 +193,13 @@ uint32_t PZ_Presentation::GetNextSlideRef() const
     return next(m_maxPersistRef);
 }
 
+void PZ_Presentation::ReservePersistRefs(uint32_t highest)
+{
+    // The pages' own references come from the same file, so a counter raised
+    // here is above theirs too.
+    raise(m_maxPersistRef, highest);
+}
+
 void PZ_Presentation::setMaxIndexes() const
 {
     for (const Smart_ptr<PZ_Slide>& slide : m_slides)

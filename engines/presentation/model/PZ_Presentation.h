@@ -121,6 +121,10 @@ public:
     uint32_t GetNextSlideRef() const;
     // Raises the three counters to the highest values of the model.
     void setMaxIndexes() const;
+    // Keeps every persist reference up to highest from being handed out:
+    // the references a file read holds for records the model does not keep
+    // as pages (handouts, embedded objects), which a save copies with them.
+    void ReservePersistRefs(uint32_t highest);
 
     // Drawings: each page's drawing record carries a drawing id, and its
     // shape ids come from clusters of 1024 that the document's drawing group

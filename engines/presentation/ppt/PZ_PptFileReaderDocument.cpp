@@ -23,6 +23,7 @@
 #include "formats/powerpoint/PptFontEmbedDataAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
@@ -157,6 +158,11 @@ void PZ_PptFileReader::Read(PZ_Presentation& presentation, ProgressUpdater& prog
         }
         divisor.increment(1);
     }
+    // New pages take references after every one the file's directory holds:
+    // the records it names besides the pages are written back under theirs.
+    if (const PptPersistDir* directory = reader.getPersistDir())
+        if (directory->getHighestReference() > 0)
+            presentation.ReservePersistRefs(static_cast<uint32_t>(directory->getHighestReference()));
     reader.finish();
     presentation.validateSlides();
     // Only the binary reader starts again: the records made so far keep

@@ -727,6 +727,13 @@ int ScribentController::colorIndex(bool found, const SCEngine::SC_Color& active,
     for (size_t i = 0; i < palette.size(); ++i)
         if (ColorBytes(palette[i], true) == active)
             return static_cast<int>(i);
+    // A swatch of the dark cyan, magenta or yellow in its 139 form stands
+    // for the same Word 97 colour as the 128 form an index reads as.
+    const SCEngine::wrd97Colors_t index = SCEngine::SC_ColorMap::ConvertColorToWord97(active);
+    if (index != 255)
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (SCEngine::SC_ColorMap::ConvertColorToWord97(ColorBytes(palette[i], true)) == index)
+                return static_cast<int>(i);
     return -2;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/graphics/PgImage.h"
 #include "platform/ui/PfImage.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,17 @@ TEST_F(WpController, ColoursAndPalette)
     view->updateUIState();
     EXPECT_EQ(5, controller->GetActiveHighlightColorIndexInTable(palette));
     EXPECT_TRUE(controller->GetActiveHighlightColor(c));
+    // The dark yellow, magenta and cyan swatches (11 to 13) set the Word 97
+    // colours 14, 12 and 10, which read back as their 128 forms and keep
+    // their swatches chosen.
+    for (int swatch : {11, 12, 13})
+    {
+        controller->SetTextHightlightColor(palette[static_cast<size_t>(swatch)]);
+        view->updateUIState();
+        EXPECT_EQ(swatch, controller->GetActiveHighlightColorIndexInTable(palette));
+        EXPECT_TRUE(controller->GetActiveHighlightColor(c));
+        EXPECT_EQ(128, std::max({c.Red(), c.Green(), c.Blue()})) << swatch;
+    }
     controller->SetTextHightlightColor(pf::Color::clear());
     view->updateUIState();
     EXPECT_FALSE(controller->GetActiveHighlightColor(c));

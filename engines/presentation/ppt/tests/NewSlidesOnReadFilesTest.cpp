@@ -25,6 +25,7 @@
 #include "engines/presentation/ppt/tests/PptFileTestSupport.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "foundation/base/tests/ImageDiff.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
@@ -520,6 +521,51 @@ TEST(NewSlidesOnReadFilesTest, NewDrawingsTakeTheirOwnIdsAndClustersOfShapeIds)
         }
         EXPECT_EQ(shapes, theirs) << lo.out;
     }
+}
+
+// The top-level record type each persist reference of a file leads to.
+std::map<uint32_t, uint16_t> typesByReference(const std::string& path)
+{
+    std::map<uint32_t, uint16_t> out;
+    ppttest::OpenedPpt opened(path);
+    const PptPersistDir* directory = opened.binary().getPersistDir();
+    if (!directory)
+        return out;
+    for (int32_t ref = 1; ref <= directory->getHighestReference(); ++ref)
+    {
+        const int32_t offset = directory->getOffsetByRef(static_cast<uint32_t>(ref));
+        for (uint32_t i = 0; offset >= 0 && i < opened.root.getNumChildren(); ++i)
+        {
+            const EshHeader& h = *opened.root.getChildHeader(static_cast<int32_t>(i));
+            if (h.m_offset == static_cast<uint32_t>(offset))
+                out[static_cast<uint32_t>(ref)] = h.m_recordType;
+        }
+    }
+    return out;
+}
+
+// New slides take persist references that none of
+// the source's records holds: the handout and the embedded objects copied
+// from the source keep theirs (each at a reference above the pages'), so
+// the document and the objects' atoms still find them.
+TEST(NewSlidesOnReadFilesTest, NewSlidesTakeNoReferenceOfTheSourcesOtherRecords)
+{
+    const std::string source = ppttest::kPptData + "transcribed.ppt";
+    const std::string saved = zvtest::makeTempDir("zvnewslidesrefs") + "/saved.ppt";
+    const std::map<uint32_t, uint16_t> theirs = typesByReference(source);
+    ASSERT_EQ(1, std::count_if(theirs.begin(), theirs.end(), [](const auto& e) { return e.second == 4041; }));
+    ASSERT_EQ(2, std::count_if(theirs.begin(), theirs.end(), [](const auto& e) { return e.second == 4113; }));
+    uint32_t slides = 0;
+    editAndSave(source, saved, [&slides](PZ_Presentation& presentation) {
+        for (int i = 0; i < 3; ++i)
+            addSlide(presentation, 1, 0);
+        slides = presentation.SlideCount();
+    });
+    const std::map<uint32_t, uint16_t> ours = typesByReference(saved);
+    for (const auto& entry : theirs)
+        if (entry.second != 1006 && entry.second != 1008)
+            EXPECT_EQ(entry.second, ours.count(entry.first) ? ours.at(entry.first) : 0) << "reference " << entry.first;
+    EXPECT_EQ(slides, std::count_if(ours.begin(), ours.end(), [](const auto& e) { return e.second == 1006; }));
 }
 
 } // namespace new_slides_on_read_files_test

@@ -24,9 +24,9 @@ TEST(SC_ColorMap, MatchesTheWord97ColourTable)
         const uint8_t* c = kIcoTable[i - 1];
         for (uint8_t alpha : {uint8_t(255), uint8_t(0)})
             EXPECT_EQ(i, SC_ColorMap::ConvertColorToWord97(SC_Color(c[0], c[1], c[2], alpha))) << i;
-        // The Word library gives the dark cyan, magenta and yellow as 139s.
+        // The dark cyan, magenta and yellow come back as the 128s.
         const SC_Color back = SC_ColorMap::ConvertWord97ToColor(i);
-        EXPECT_EQ(255, back.Alpha());
+        EXPECT_EQ(SC_Color(c[0], c[1], c[2], 255), back) << i;
         EXPECT_EQ(i, SC_ColorMap::ConvertColorToWord97(back)) << i;
     }
     EXPECT_EQ(10u, SC_ColorMap::ConvertColorToWord97(SC_Color(0, 139, 139, 255)));
