@@ -14,7 +14,8 @@ paragraphs reaches:
 Each stands among the text of its paragraph ("... before" picture "after
 ...").
 
-Usage: /usr/bin/python3 make_anchored_pictures.py OUT_DIR
+Usage: /usr/bin/python3 make_anchored_pictures.py OUT_DIR (the copy in
+data/, which the word processor's app-run script opens, is its output).
 """
 import io
 import os
