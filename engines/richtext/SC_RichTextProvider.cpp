@@ -1286,6 +1286,14 @@ SC_PictureAccessorKey* SC_RichTextProvider::getPictureAccessorKey(int pos) const
 
 void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& properties) const
 {
+    uint32_t offset = 0;
+    properties.floating = false;
+    if (toStory(pos, offset))
+    {
+        ORX::Smart_ptr<SC_PictureProperties> run =
+            m_document.GetStory(m_story).PictureList().GetPictureFromTextOffset(offset);
+        properties.floating = run && run->Contains(offset) && run->getFloating();
+    }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     if (!key || !access)
@@ -1514,6 +1522,15 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
     SC_PictureList& pictures = story.PictureList();
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     const std::map<uint32_t, ChainedTextBox> chained = ChainedTextBoxes(story, access);
+    // Pictures in the text that float on the page where their character
+    // stands.
+    for (const SC_BaseRunList::RunPtr& base : pictures)
+    {
+        const SC_PictureProperties& picture = static_cast<const SC_PictureProperties&>(*base);
+        if (picture.getFloating() && picture.Anchor() >= start && picture.Anchor() - start >= from &&
+            picture.Anchor() - start < to)
+            addFloatingPicture(static_cast<int>(picture.Anchor() - start), *picture.getFloating(), anchors);
+    }
     for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);

@@ -116,9 +116,12 @@ void SegmentDrawVisitor::visitPictureRectangle(ZV_RichTextPictureRectangle& segm
 {
     if (!isVisible(segment))
         return;
-    m_view.Draw(m_device, segment, m_inTable);
+    // A floating picture is drawn by its anchor, not in its line.
     std::shared_ptr<const ZV_PictureProperties> picture =
         segment.context()->GetPictureProperties(segment.GetAbsBegCharPos());
+    if (picture && picture->floating)
+        return;
+    m_view.Draw(m_device, segment, m_inTable);
     if (picture)
         m_view.DrawBorders(m_device, segment, picture->borders, m_visible, m_inTable);
 }

@@ -238,6 +238,9 @@ public:
     int32_t getFinalHeightInTwips() const { return isCropped() ? m_bottom - m_top : m_height; }
 
     ZV_BorderSet borders;
+    // The picture floats on the page, drawn by its anchor: its character
+    // takes no room in the line and draws nothing there.
+    bool floating = false;
 
 private:
     int32_t m_width;

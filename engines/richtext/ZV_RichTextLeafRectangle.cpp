@@ -425,7 +425,8 @@ int ZV_RichTextTabRectangle::followingWidth() const
             if (text[at] == 0x01 && length == 1)
             {
                 // A picture: its size on the page.
-                if (std::shared_ptr<const ZV_PictureProperties> picture = m_context->GetPictureProperties(first + at))
+                std::shared_ptr<const ZV_PictureProperties> picture = m_context->GetPictureProperties(first + at);
+                if (picture && !picture->floating)
                     twips += picture->getFinalWidthInTwips();
             }
             else if (m_context->fontFactory())
@@ -552,6 +553,18 @@ unsigned ZV_RichTextPictureRectangle::Layout(unsigned, unsigned width, bool forc
     const int oldAscent = m_ascent;
     const int position = GetAbsBegCharPos();
     std::shared_ptr<const ZV_PictureProperties> props = m_context->GetPictureProperties(position);
+    if (props->floating)
+    {
+        // Drawn at its place on the page: nothing in the line.
+        m_width = 0;
+        m_height = 0;
+        m_ascent = 0;
+        m_descent = 0;
+        m_left = m_top = m_right = m_bottom = 0;
+        m_uncroppedWidth = m_uncroppedHeight = 0;
+        m_length = 1;
+        return 1;
+    }
     int w = props->getFinalWidthInTwips();
     int h = props->getFinalHeightInTwips();
     props->getCropping(m_left, m_top, m_right, m_bottom);

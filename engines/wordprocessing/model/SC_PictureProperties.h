@@ -37,11 +37,17 @@ public:
     ORX::OfficeOpenXML::XmlNode* getXmlNode() const { return m_xmlNode.get(); }
     // Takes ownership, deleting the node held before.
     void setXmlNode(ORX::OfficeOpenXML::XmlNode* node);
+    // The place on the page where the picture floats (a .docx's anchored
+    // picture): its character then takes no room in its line. Null for a
+    // picture in the line.
+    const SC_FloatingPicture* getFloating() const { return m_floating.get(); }
+    void setFloating(std::unique_ptr<SC_FloatingPicture> floating) { m_floating = std::move(floating); }
 
 private:
     std::unique_ptr<SC_PictureAccessorKey> m_key;
     int32_t m_xmlId;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> m_xmlNode;
+    std::unique_ptr<SC_FloatingPicture> m_floating;
 };
 
 } // namespace SCEngine

@@ -440,7 +440,8 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
 namespace {
 
 // Records a run's w:drawing or w:pict whole; at its end it becomes a
-// picture when it reads as one, else a recorded placeholder. In a header or
+// picture when it reads as one (floating on the page where its drawing is
+// anchored by offsets), else a recorded placeholder. In a header or
 // footer a picture the package floats stays a placeholder too: laid in its
 // line it would push the header's text and the page's body about (a page's
 // backdrop, a logo beside the text).
@@ -479,6 +480,11 @@ public:
         XmlNode* kept = new XmlNode;
         kept->Children().emplace_back(m_name, std::move(m_node));
         run->setXmlNode(kept);
+        // A drawing anchored on the main text's page floats there, its
+        // character taking no room in the line (one placed by alignment
+        // stays in the line).
+        if (m_drawing && &story == &m_parameter.document->MainTextStory())
+            run->setFloating(ReadFloatingPicture(kept->Children().front()));
         SC_PictureList& list = story.PictureList();
         if (list.size() == 0 || (*list.rbegin())->Anchor() < at)
             list.push_back(run);

@@ -1048,6 +1048,77 @@ TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pictures Word floats, a wp:anchor frame straight in the run's w:drawing
+// (python-docx's inline pictures turned into anchored ones), placed from
+// the page, the column and the paragraph: each drawn where LibreOffice's
+// PDF has it (their twelve colours each cover a box within 2 pixels of
+// LibreOffice's), and the text about them, left of the pictures, on
+// LibreOffice's lines (each line's rows and left edge within 2 pixels);
+// again from the .docx our save writes, and the .doc our save writes keeps
+// the three pictures. They were drawn in their lines, each line as tall as
+// its picture and the text after it pushed aside.
+TEST(DocRenderLo, AnchoredPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-anchored");
+    HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_anchored_pictures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/anchored-pictures.docx";
+    const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/pdf/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"docx-save", docx, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/docx_roundtrip_check.py", docx, dir + "/saved.docx"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // The text's lines left of the pictures (x below 340): the rows each
+    // covers and its first dark column.
+    const char* const kLinesLeft =
+        "import sys\n"
+        "import numpy as np\n"
+        "from PIL import Image\n"
+        "out = []\n"
+        "for path in sys.argv[1:3]:\n"
+        "    dark = np.asarray(Image.open(path).convert('L'))[:, :340] < 160\n"
+        "    lines = []\n"
+        "    for y, v in enumerate(dark.any(axis=1)):\n"
+        "        if v and lines and lines[-1][1] == y - 1:\n"
+        "            lines[-1][1] = y\n"
+        "        elif v:\n"
+        "            lines.append([y, y])\n"
+        "    out.append([(a, b, int(np.nonzero(dark[a:b + 1].any(axis=0))[0].min())) for a, b in lines])\n"
+        "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for l, m in zip(*out) for p, q in zip(l, m))\n"
+        "print(out, 'same' if ok else 'differ')\n";
+    for (const std::string& file : {docx, dir + "/saved.docx"})
+    {
+        const std::string pages = dir + (file == docx ? "/ours" : "/ours-saved");
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, pages + "/page-1.png", dir + "/theirs.png", "#dc2828",
+                                   "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0",
+                                   "#78c828", "#a05a28", "#287878", "#e66e96"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+        r = runProgram(ZV_PYTHON, {"-c", kLinesLeft, pages + "/page-1.png", dir + "/theirs.png"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
+    r = runHost({"doc-save", docx, dir + "/saved.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-pictures", dir + "/saved.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* at : {"picture main 33 ", "picture main 78 ", "picture main 123 "})
+        EXPECT_NE(std::string::npos, r.out.find(at)) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line

@@ -297,4 +297,73 @@ TEST(DocxPictures, DocPicturesSavedAsParts)
     EXPECT_EQ("twin.doc 3\n" + lines + "twin.docx 3\n" + lines, r.out);
 }
 
+// A picture Word floats (a wp:anchor frame in the run's w:drawing) is one
+// character of its paragraph to the editor, though it takes no room in
+// the line: the caret steps over it one character a step, so that text
+// typed before and after it lands there; deleting the character, backward
+// or forward, takes the picture off the page and out of the package. What
+// is left is saved as read (still anchored).
+TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-anchored-edit");
+    HostResult r = runProgram(ZV_PYTHON, {kDocx + "make_anchored_pictures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/anchored-pictures.docx";
+    // The document's XML: how many drawings it anchors.
+    auto anchored = [](const std::string& file) {
+        return runProgram(ZV_PYTHON, {"-c",
+                                      "import sys, zipfile\n"
+                                      "print(zipfile.ZipFile(sys.argv[1]).read('word/document.xml').count(b'<wp:anchor '))",
+                                      file})
+            .out;
+    };
+    // The first picture's character stands at 33, after "Text before".
+    struct Case
+    {
+        const char* script;
+        const char* first;
+        const char* third;
+        const char* pictures;
+        const char* anchors;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"select 33 33\ntype-sel \"X\"\nmove right\ntype-sel \"Y\"\nmove left\nmove left\nmove left\n"
+         "type-sel \"Z\"\n",
+         "\"Text beforeZX\\u0001Y after it.\"", "\"Text before\\u0001 after it.\"",
+         "picture 35 rId9 word/media/image1.png 2160x720 crop 0,0,0,0\npicture 81 rId10 ", "3\n", true},
+        {"select 33 33\nmove right\nbackspace-sel\ntype-sel \"Q\"\nselect 78 78\ndelete-sel\n",
+         "\"Text beforeQ after it.\"", "\"Text before after it.\"",
+         "\npicture 122 rId11 word/media/image3.png 1728x1440 crop 0,0,0,0\n", "1\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = dir + "/edit-" + std::to_string(++n);
+        std::ofstream(name + ".zvedit", std::ios::binary) << c.script;
+        r = runHost({"doc-edit", docx, name + ".docx", "--script", name + ".zvedit", "--render", name});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"docx-open", name + ".docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(std::string("table=0 ") + c.first + "\n")) << c.script << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(std::string("table=0 ") + c.third + "\n")) << c.script << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(c.pictures)) << c.script << r.out;
+        EXPECT_EQ(c.anchors, anchored(name + ".docx")) << c.script;
+        // The first picture's red quarter on the page drawn after the edit.
+        r = runProgram(ZV_PYTHON, {"-c",
+                                   "import sys\n"
+                                   "import numpy as np\n"
+                                   "from PIL import Image\n"
+                                   "a = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(int)\n"
+                                   "print(int((abs(a - [220, 40, 40]) <= 8).all(axis=2).sum()))",
+                                   name + "/page-1.png"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(c.shown, std::stoi(r.out) > 500) << c.script << r.out;
+    }
+}
+
 } // namespace docx_pictures_test
