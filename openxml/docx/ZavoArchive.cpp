@@ -1,5 +1,7 @@
 #include "openxml/docx/ZavoArchive.h"
 
+#include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 #include "engines/wordprocessing/filters/DocLoad.h"
@@ -40,6 +42,8 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "openxml/docx/import/FontTableBuilders.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
@@ -828,6 +832,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     readNoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType), false);
     readNoteStory(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType), true);
     readHeadersAndFooters(reading.hiddenText);
+    // Text boxes the text floats, drawn from the elements the save carries.
+    readTextBoxes(mainPart, stylesPart);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
              (reading.hiddenText == 1 ? " element holds" : " elements hold") +
@@ -980,6 +986,374 @@ void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
 }
 
 } // namespace
+
+namespace {
+
+// The floating text boxes of a .docx: a w:drawing's wp:anchor whose
+// graphic is a wps:wsp holding wps:txbx/w:txbxContent, alone or as the
+// choice of an mc:AlternateContent block (its VML fallback is the same box
+// for older readers). Each is read for showing only: its element stays the
+// recorded placeholder the save writes back.
+struct DrawnTextBox
+{
+    const ORX::OfficeOpenXML::XmlNode* content = nullptr;
+    int64_t left = 0, top = 0, width = 0, height = 0;
+    uint32_t horizontalRelation = 0, verticalRelation = 0;
+    uint32_t wrapMode = 2, wrapKind = 0;
+    bool behind = false;
+    ORX::SCEngine::WordShapeAddress::OwnLook look;
+};
+
+bool NamedIn(const XmlName& name, const char* local, std::initializer_list<const char*> uris)
+{
+    if (name.GetLocalName() != ORX::ZavOFilter::LocalNameCode(local))
+        return false;
+    for (const char* uri : uris)
+        if (name.GetNamespace() == ORX::ZavOFilter::LocalNameCode(uri))
+            return true;
+    return false;
+}
+
+const char kBoxWp[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+const char kBoxWpStrict[] = "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing";
+const char kBoxA[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const char kBoxAStrict[] = "http://purl.oclc.org/ooxml/drawingml/main";
+const char kBoxWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+const char kBoxW[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char kBoxWStrict[] = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+const char kBoxMc[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+const ORX::OfficeOpenXML::NamedNode* BoxChild(const XmlNode& node, const char* local,
+                                              std::initializer_list<const char*> uris)
+{
+    for (const ORX::OfficeOpenXML::NamedNode& c : node.Children())
+        if (NamedIn(c.first, local, uris))
+            return &c;
+    return nullptr;
+}
+const ORX::OfficeOpenXML::NamedNode* DrawingChild(const XmlNode& node, const char* local)
+{
+    return BoxChild(node, local, {kBoxWp, kBoxWpStrict});
+}
+const ORX::OfficeOpenXML::NamedNode* MainChild(const XmlNode& node, const char* local)
+{
+    return BoxChild(node, local, {kBoxA, kBoxAStrict});
+}
+
+// An attribute without prefix.
+const zvstring* BoxAttribute(const XmlNode& node, const char* local)
+{
+    const unsigned int code = ORX::ZavOFilter::LocalNameCode(local);
+    for (const ORX::OfficeOpenXML::Attribute& a : node.Attributes())
+        if (a.first.GetLocalName() == code && a.first.GetNamespace() == 0)
+            return &a.second;
+    return nullptr;
+}
+
+// An EMU count (at most 44 inches either way) in twips, to the nearest.
+bool BoxTwips(const zvstring* text, int64_t& twips)
+{
+    std::string digits;
+    if (!text)
+        return false;
+    for (unsigned short u : *text)
+        if (u != ' ')
+            digits += static_cast<char>(u < 128 ? u : '?');
+    char* end = nullptr;
+    const long long emus = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || *end || emus < -40233600LL || emus > 40233600LL)
+        return false;
+    twips = emus >= 0 ? (emus + 317) / 635 : -((-emus + 317) / 635);
+    return true;
+}
+
+// The colour of a:solidFill/a:srgbClr under the node; -1 for none, for
+// a:noFill or any other fill.
+int32_t BoxColour(const XmlNode& node, int32_t otherwise)
+{
+    if (MainChild(node, "noFill"))
+        return -1;
+    const ORX::OfficeOpenXML::NamedNode* fill = MainChild(node, "solidFill");
+    if (!fill)
+        return otherwise;
+    const ORX::OfficeOpenXML::NamedNode* rgb = MainChild(fill->second, "srgbClr");
+    const zvstring* value = rgb ? BoxAttribute(rgb->second, "val") : nullptr;
+    uint32_t colour = 0;
+    if (!value || !ORX::ZavOFilter::HexValue(*value, 6, colour))
+        return otherwise;
+    return static_cast<int32_t>(colour);
+}
+
+// What a relativeFrom names, as a .doc shape's relation: horizontally 0 the
+// margin, 1 the page, 2 the column, 3 the character; vertically 0 the
+// margin, 1 the page, 2 the paragraph, 3 the line (the margins' own areas
+// counted from the page).
+int32_t BoxRelation(const zvstring* from, bool horizontal)
+{
+    if (!from)
+        return 2;
+    if (ORX::ZavOFilter::TextIs(*from, "margin"))
+        return 0;
+    if (ORX::ZavOFilter::TextIs(*from, horizontal ? "column" : "paragraph"))
+        return 2;
+    if (ORX::ZavOFilter::TextIs(*from, horizontal ? "character" : "line"))
+        return 3;
+    return 1;
+}
+
+// Reads a w:drawing's wp:anchor holding a text box; false for any other.
+bool ReadDrawnTextBox(const XmlNode& drawing, DrawnTextBox& box)
+{
+    const ORX::OfficeOpenXML::NamedNode* anchor = DrawingChild(drawing, "anchor");
+    if (!anchor)
+        return false;
+    const XmlNode& frame = anchor->second;
+    const ORX::OfficeOpenXML::NamedNode* graphic = MainChild(frame, "graphic");
+    const ORX::OfficeOpenXML::NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
+    const ORX::OfficeOpenXML::NamedNode* shape = data ? BoxChild(data->second, "wsp", {kBoxWps}) : nullptr;
+    const ORX::OfficeOpenXML::NamedNode* text = shape ? BoxChild(shape->second, "txbx", {kBoxWps}) : nullptr;
+    const ORX::OfficeOpenXML::NamedNode* content =
+        text ? BoxChild(text->second, "txbxContent", {kBoxW, kBoxWStrict}) : nullptr;
+    if (!content)
+        return false;
+    box.content = &content->second;
+    const ORX::OfficeOpenXML::NamedNode* extent = DrawingChild(frame, "extent");
+    if (!extent || !BoxTwips(BoxAttribute(extent->second, "cx"), box.width) ||
+        !BoxTwips(BoxAttribute(extent->second, "cy"), box.height) || box.width <= 0 || box.height <= 0)
+        return false;
+    // A position given by an alignment instead of an offset stands at the
+    // edge it is measured from.
+    const ORX::OfficeOpenXML::NamedNode* across = DrawingChild(frame, "positionH");
+    const ORX::OfficeOpenXML::NamedNode* down = DrawingChild(frame, "positionV");
+    int64_t v = 0;
+    if (across)
+    {
+        box.look.horizontal = BoxRelation(BoxAttribute(across->second, "relativeFrom"), true);
+        if (const ORX::OfficeOpenXML::NamedNode* offset = DrawingChild(across->second, "posOffset"))
+            if (BoxTwips(&offset->second.Text(), v))
+                box.left = v;
+    }
+    if (down)
+    {
+        box.look.vertical = BoxRelation(BoxAttribute(down->second, "relativeFrom"), false);
+        if (const ORX::OfficeOpenXML::NamedNode* offset = DrawingChild(down->second, "posOffset"))
+            if (BoxTwips(&offset->second.Text(), v))
+                box.top = v;
+    }
+    box.horizontalRelation = box.look.horizontal >= 0 && box.look.horizontal <= 2 ? box.look.horizontal : 0;
+    box.verticalRelation = box.look.vertical >= 0 && box.look.vertical <= 2 ? box.look.vertical : 0;
+    if (const zvstring* behind = BoxAttribute(frame, "behindDoc"))
+        box.behind = ORX::ZavOFilter::TextIs(*behind, "1") || ORX::ZavOFilter::TextIs(*behind, "true");
+    if (DrawingChild(frame, "wrapNone"))
+        box.wrapMode = 3;
+    else if (DrawingChild(frame, "wrapTopAndBottom"))
+        box.wrapMode = 1;
+    else if (const ORX::OfficeOpenXML::NamedNode* square = DrawingChild(frame, "wrapSquare"))
+    {
+        const zvstring* side = BoxAttribute(square->second, "wrapText");
+        box.wrapKind = !side ? 0
+                       : ORX::ZavOFilter::TextIs(*side, "left")    ? 1
+                       : ORX::ZavOFilter::TextIs(*side, "right")   ? 2
+                       : ORX::ZavOFilter::TextIs(*side, "largest") ? 3
+                                                                   : 0;
+    }
+    if (const ORX::OfficeOpenXML::NamedNode* properties = BoxChild(shape->second, "spPr", {kBoxWps}))
+    {
+        box.look.fill = BoxColour(properties->second, -1);
+        if (const ORX::OfficeOpenXML::NamedNode* line = MainChild(properties->second, "ln"))
+        {
+            box.look.line = BoxColour(line->second, -1);
+            int64_t width = 0;
+            const zvstring* w = BoxAttribute(line->second, "w");
+            std::string digits;
+            if (w)
+                for (unsigned short u : *w)
+                    digits += static_cast<char>(u < 128 ? u : '?');
+            char* end = nullptr;
+            width = std::strtoll(digits.c_str(), &end, 10);
+            // A line no wider than 10 points (0 the thinnest drawn; without a
+            // width, 0.75 point).
+            box.look.lineWidth =
+                w && !digits.empty() && !*end && width >= 0 && width <= 127000 ? static_cast<int32_t>(width) : 9525;
+        }
+    }
+    if (const ORX::OfficeOpenXML::NamedNode* body = BoxChild(shape->second, "bodyPr", {kBoxWps}))
+    {
+        static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
+        for (int i = 0; i < 4; ++i)
+            if (BoxTwips(BoxAttribute(body->second, kInsets[i]), v) && v >= 0 && v <= 1440)
+                box.look.insets[i] = static_cast<int32_t>(v);
+    }
+    return true;
+}
+
+// The text box a recorded run element draws: a w:drawing, or the
+// w:drawing of an mc:AlternateContent's choice.
+bool FindDrawnTextBox(const ORX::OfficeOpenXML::NamedNode& element, DrawnTextBox& box)
+{
+    if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
+        return ReadDrawnTextBox(element.second, box);
+    if (!NamedIn(element.first, "AlternateContent", {kBoxMc}))
+        return false;
+    for (const ORX::OfficeOpenXML::NamedNode& choice : element.second.Children())
+    {
+        if (!NamedIn(choice.first, "Choice", {kBoxMc}))
+            continue;
+        const ORX::OfficeOpenXML::NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
+        if (drawing && ReadDrawnTextBox(drawing->second, box))
+            return true;
+    }
+    return false;
+}
+
+// Hands the children of content to the handler's states as if a part held
+// them, walked with a stack of its own.
+void ReplayChildren(ORX::OfficeOpenXML::ParsingHandler& handler, const XmlNode& content)
+{
+    std::vector<std::pair<const ORX::OfficeOpenXML::NamedNode*, std::size_t>> open;
+    std::size_t next = 0;
+    for (;;)
+    {
+        const XmlNode& at = open.empty() ? content : open.back().first->second;
+        std::size_t& index = open.empty() ? next : open.back().second;
+        if (index < at.Children().size())
+        {
+            const ORX::OfficeOpenXML::NamedNode& child = at.Children()[index++];
+            handler.StartElement(child.first, child.second.Attributes());
+            if (!child.second.Text().empty())
+                handler.CharacterData(child.second.Text());
+            open.emplace_back(&child, 0);
+            continue;
+        }
+        if (open.empty())
+            return;
+        handler.EndElement(open.back().first->first);
+        open.pop_back();
+    }
+}
+
+XmlName HeaderRootName()
+{
+    std::vector<unsigned short> units;
+    for (const char* s = kBoxW; *s; ++s)
+        units.push_back(static_cast<unsigned char>(*s));
+    for (const char* s = "\nhdr\nw"; *s; ++s)
+        units.push_back(static_cast<unsigned char>(*s));
+    units.push_back(0);
+    return XmlName::FromParser(units.data());
+}
+
+} // namespace
+
+void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart)
+{
+    using namespace ORX::SCEngine;
+    struct Found
+    {
+        SC_Story* story;
+        uint32_t at;
+        DrawnTextBox box;
+    };
+    std::vector<Found> found;
+    for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
+                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
+        for (const SC_BaseRunList::RunPtr& base : story->OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            const ORX::ZavOFilter::KeptElement* kept =
+                run.DataTypeId() == eOpaqueDocxRecorded && run.NumChars() == 1 ? ORX::ZavOFilter::KeptElementOf(run)
+                                                                               : nullptr;
+            Found f{story, run.Anchor(), DrawnTextBox()};
+            if (kept && FindDrawnTextBox(kept->element, f.box))
+                found.push_back(f);
+        }
+    if (found.empty())
+        return;
+    // The boxes' paragraphs, one after the other in a document of their own
+    // that names the same fonts and styles.
+    std::shared_ptr<Scribent_DOM> boxes(ORX::WrdFilter::NewLoadTarget().release());
+    const auto readInto = [this, &boxes](const zvstring& part,
+                                         void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&)) {
+        ORX::minizip::ZipInputStream* stream = part.empty() ? nullptr : getReaderStream(part, false);
+        if (!stream)
+            return;
+        try
+        {
+            read(stream, *boxes);
+        }
+        catch (const CsException&)
+        {
+            // The boxes keep the defaults for what cannot be read.
+        }
+    };
+    ORX::ZavOFilter::SetParagraphDefaults(*boxes);
+    readInto(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
+             ORX::ZavOFilter::ReadFontTable);
+    try
+    {
+        XmlName rootName;
+        XmlNode root;
+        if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
+            ORX::ZavOFilter::ReadStyles(*boxes, root);
+    }
+    catch (const CsException&)
+    {
+        // The main document read the same part: the boxes keep the defaults.
+    }
+    SC_Story& text = boxes->MainTextStory();
+    uint32_t shapeId = 0x7F000000;
+    for (const Found& f : found)
+    {
+        const uint32_t from = text.GetDocText().GetNumChars();
+        try
+        {
+            ORX::ZavOFilter::TopLevelParameter top{boxes.get(), &text, nullptr};
+            ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+            ORX::ZavOFilter::ParagraphReading reading;
+            reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(text);
+            reading.ranges->relationships = &m_documentRelationships;
+            ZavO::WML::hdr_State* state = new ZavO::WML::hdr_State(nullptr, nullptr);
+            state->SetBuilder(new ZavO::WML::hdr_Builder(parameter, reading));
+            {
+                ORX::OfficeOpenXML::ParsingHandler handler(nullptr);
+                state->SetParser(&handler);
+                const XmlName root = HeaderRootName();
+                handler.StartElement(root, ORX::OfficeOpenXML::AttributeList());
+                ReplayChildren(handler, *f.box.content);
+                handler.EndElement(root);
+            }
+            reading.ranges->Finish();
+        }
+        catch (const CsException&)
+        {
+            // A box whose text cannot be read shows none.
+            continue;
+        }
+        const uint32_t end = text.GetDocText().GetNumChars();
+        if (end <= from)
+            continue;
+        WrdFileShapeAddress* address = new WrdFileShapeAddress();
+        address->cp = f.at;
+        address->shapeId = ++shapeId;
+        address->left = static_cast<int32_t>(f.box.left);
+        address->top = static_cast<int32_t>(f.box.top);
+        address->right = static_cast<int32_t>(f.box.left + f.box.width);
+        address->bottom = static_cast<int32_t>(f.box.top + f.box.height);
+        address->horizontalRelation = f.box.horizontalRelation;
+        address->verticalRelation = f.box.verticalRelation;
+        address->wrapMode = f.box.wrapMode;
+        address->wrapKind = f.box.wrapKind;
+        address->belowText = f.box.behind;
+        WordShapeAddress* shape = new WordShapeAddress(address);
+        shape->SetOwnLook(f.box.look);
+        shape->SetTextBoxRange(boxes, from, end);
+        Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
+        run->SetTextOffsets2(f.at, 1);
+        run->SetData(shape);
+        ORX::ZavOFilter::AddOpaqueRunInOrder(f.story->OpaqueList(), run);
+    }
+    WordDocFilterReader::RepairRuns(*boxes);
+}
 
 void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
 {
