@@ -1,5 +1,7 @@
 #include "openxml/docx/ZavoArchive.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -989,6 +991,29 @@ void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
 
 namespace {
 
+// Gives each page number and count field of the story from offset on the
+// command that shows each page's own as the pages are laid out.
+void AddPageNumberFieldCommands(ORX::SCEngine::SC_Story& story, uint32_t from)
+{
+    using namespace ORX::SCEngine;
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() < from || run.NumChars() == 0)
+            continue;
+        const zvstring* code = nullptr;
+        if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
+            code = &field->instruction;
+        else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
+            code = &simple->instruction;
+        const int32_t command =
+            code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
+        if (command)
+            story.CommandList().AddCommand(
+                Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));
+    }
+}
+
 // The floating text boxes of a .docx: a w:drawing's wp:anchor whose
 // graphic is a wps:wsp holding wps:txbx/w:txbxContent, alone or as the
 // choice of an mc:AlternateContent block (its VML fallback is the same box
@@ -1187,23 +1212,202 @@ bool ReadDrawnTextBox(const XmlNode& drawing, DrawnTextBox& box)
     return true;
 }
 
-// The text box a recorded run element draws: a w:drawing, or the
-// w:drawing of an mc:AlternateContent's choice.
+const char kBoxVml[] = "urn:schemas-microsoft-com:vml";
+const char kBoxW10[] = "urn:schemas-microsoft-com:office:word";
+
+// The text narrowed to ASCII (any other unit a '?').
+std::string BoxAscii(const zvstring* text)
+{
+    std::string out;
+    if (text)
+        for (unsigned short u : *text)
+            out += static_cast<char>(u < 128 ? u : '?');
+    return out;
+}
+
+// A VML length (a number and its unit: pt, in, mm, cm, pc, px, none px) in
+// twips; false for no number or one beyond 44 inches either way.
+bool VmlTwips(const std::string& text, int64_t& twips)
+{
+    const char* start = text.c_str();
+    while (*start == ' ')
+        ++start;
+    char* end = nullptr;
+    const double number = std::strtod(start, &end);
+    if (end == start || !std::isfinite(number))
+        return false;
+    std::string unit(end);
+    while (!unit.empty() && unit.back() == ' ')
+        unit.pop_back();
+    static const struct
+    {
+        const char* unit;
+        double factor;
+    } kUnits[] = {{"pt", 20}, {"in", 1440}, {"mm", 56.69}, {"cm", 566.9}, {"pc", 240}, {"px", 15}, {"", 15}};
+    for (const auto& u : kUnits)
+        if (unit == u.unit)
+        {
+            const double v = number * u.factor;
+            if (v < -63360 || v > 63360)
+                return false;
+            twips = static_cast<int64_t>(std::lround(v));
+            return true;
+        }
+    return false;
+}
+
+// A VML colour: #RRGGBB, #RGB or one of the sixteen named colours, what
+// follows a space left out; otherwise for any other.
+int32_t VmlColour(const zvstring* value, int32_t otherwise)
+{
+    std::string text = BoxAscii(value);
+    text = text.substr(0, text.find(' '));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.size() == 7 && text[0] == '#' && text.find_first_not_of("0123456789abcdef", 1) == std::string::npos)
+        return static_cast<int32_t>(std::strtol(text.c_str() + 1, nullptr, 16));
+    if (text.size() == 4 && text[0] == '#' && text.find_first_not_of("0123456789abcdef", 1) == std::string::npos)
+    {
+        int32_t colour = 0;
+        for (int i = 1; i <= 3; ++i)
+            colour = colour * 256 + static_cast<int32_t>(std::strtol(std::string(2, text[i]).c_str(), nullptr, 16));
+        return colour;
+    }
+    static const struct
+    {
+        const char* name;
+        int32_t colour;
+    } kNames[] = {{"black", 0x000000}, {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
+                  {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
+                  {"green", 0x008000}, {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
+                  {"navy", 0x000080},  {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF}};
+    for (const auto& n : kNames)
+        if (text == n.name)
+            return n.colour;
+    return otherwise;
+}
+
+bool VmlFalse(const zvstring* value)
+{
+    const std::string text = BoxAscii(value);
+    return text == "f" || text == "false";
+}
+
+// Reads a w:pict whose VML shape, placed absolutely, holds a
+// v:textbox/w:txbxContent; false for any other.
+bool ReadVmlTextBox(const XmlNode& pict, DrawnTextBox& box)
+{
+    const ORX::OfficeOpenXML::NamedNode* shape = nullptr;
+    const ORX::OfficeOpenXML::NamedNode* textbox = nullptr;
+    for (const ORX::OfficeOpenXML::NamedNode& c : pict.Children())
+        if (NamedIn(c.first, "shape", {kBoxVml}) || NamedIn(c.first, "rect", {kBoxVml}) ||
+            NamedIn(c.first, "roundrect", {kBoxVml}))
+            if ((textbox = BoxChild(c.second, "textbox", {kBoxVml})) != nullptr)
+            {
+                shape = &c;
+                break;
+            }
+    const ORX::OfficeOpenXML::NamedNode* content =
+        textbox ? BoxChild(textbox->second, "txbxContent", {kBoxW, kBoxWStrict}) : nullptr;
+    if (!content)
+        return false;
+    box.content = &content->second;
+    // The style's declarations: "name:value" parted by ';'.
+    std::map<std::string, std::string> style;
+    const std::string text = BoxAscii(BoxAttribute(shape->second, "style"));
+    for (size_t at = 0; at <= text.size();)
+    {
+        size_t end = text.find(';', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string declaration = text.substr(at, end - at);
+        const size_t colon = declaration.find(':');
+        if (colon != std::string::npos)
+        {
+            std::string name = declaration.substr(0, colon), value = declaration.substr(colon + 1);
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            style[name] = value;
+        }
+        at = end + 1;
+    }
+    if (style["position"] != "absolute" || !VmlTwips(style["width"], box.width) ||
+        !VmlTwips(style["height"], box.height) || box.width <= 0 || box.height <= 0)
+        return false;
+    if (!VmlTwips(style["margin-left"], box.left))
+        box.left = 0;
+    if (!VmlTwips(style["margin-top"], box.top))
+        box.top = 0;
+    box.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
+    // Measured from the column and the paragraph unless the style says.
+    const std::string& across = style["mso-position-horizontal-relative"];
+    const std::string& down = style["mso-position-vertical-relative"];
+    box.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
+    box.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
+    box.horizontalRelation = box.look.horizontal <= 2 ? box.look.horizontal : 0;
+    box.verticalRelation = box.look.vertical <= 2 ? box.look.vertical : 0;
+    // Filled white and stroked black, 0.75 point wide, unless it says.
+    box.look.fill = VmlFalse(BoxAttribute(shape->second, "filled"))
+                        ? -1
+                        : VmlColour(BoxAttribute(shape->second, "fillcolor"), 0xFFFFFF);
+    if (!VmlFalse(BoxAttribute(shape->second, "stroked")))
+    {
+        box.look.line = VmlColour(BoxAttribute(shape->second, "strokecolor"), 0x000000);
+        int64_t weight = 15;
+        const zvstring* given = BoxAttribute(shape->second, "strokeweight");
+        if (given && (!VmlTwips(BoxAscii(given), weight) || weight < 0 || weight > 200))
+            weight = 15;
+        box.look.lineWidth = static_cast<int32_t>(weight * 635);
+    }
+    // The insets: left, top, right, bottom, each one left out keeping its
+    // default.
+    const std::string insets = BoxAscii(BoxAttribute(textbox->second, "inset"));
+    for (size_t at = 0, side = 0; side < 4 && at <= insets.size(); ++side)
+    {
+        size_t end = insets.find(',', at);
+        if (end == std::string::npos)
+            end = insets.size();
+        int64_t v = 0;
+        if (VmlTwips(insets.substr(at, end - at), v) && v >= 0 && v <= 1440)
+            box.look.insets[side] = static_cast<int32_t>(v);
+        at = end + 1;
+    }
+    // Without a wrap, in front of the text.
+    box.wrapMode = 3;
+    if (const ORX::OfficeOpenXML::NamedNode* wrap = BoxChild(shape->second, "wrap", {kBoxW10}))
+    {
+        const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
+        box.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
+    }
+    return true;
+}
+
+// The text box a recorded run element draws: a w:drawing, the w:drawing of
+// an mc:AlternateContent's choice, or a w:pict (a block's fallback only
+// where the block has no choice).
 bool FindDrawnTextBox(const ORX::OfficeOpenXML::NamedNode& element, DrawnTextBox& box)
 {
     if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
         return ReadDrawnTextBox(element.second, box);
+    if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
+        return ReadVmlTextBox(element.second, box);
     if (!NamedIn(element.first, "AlternateContent", {kBoxMc}))
         return false;
+    bool choices = false;
     for (const ORX::OfficeOpenXML::NamedNode& choice : element.second.Children())
     {
         if (!NamedIn(choice.first, "Choice", {kBoxMc}))
             continue;
+        choices = true;
         const ORX::OfficeOpenXML::NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
         if (drawing && ReadDrawnTextBox(drawing->second, box))
             return true;
     }
-    return false;
+    const ORX::OfficeOpenXML::NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});
+    const ORX::OfficeOpenXML::NamedNode* pict =
+        fallback && !choices ? BoxChild(fallback->second, "pict", {kBoxW, kBoxWStrict}) : nullptr;
+    return pict && ReadVmlTextBox(pict->second, box);
 }
 
 // Hands the children of content to the handler's states as if a part held
@@ -1332,6 +1536,9 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         const uint32_t end = text.GetDocText().GetNumChars();
         if (end <= from)
             continue;
+        // A header's box numbers each page as the header does.
+        if (f.story == &m_document.HeadersAndFootersStory())
+            AddPageNumberFieldCommands(text, from);
         WrdFileShapeAddress* address = new WrdFileShapeAddress();
         address->cp = f.at;
         address->shapeId = ++shapeId;
@@ -1606,22 +1813,7 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
     hiddenText += reading.hiddenText;
     // Its page number and count fields show each page's own as the pages
     // are laid out (as a .doc's do).
-    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-    {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        if (run.Anchor() < from || run.NumChars() == 0)
-            continue;
-        const zvstring* code = nullptr;
-        if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
-            code = &field->instruction;
-        else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
-            code = &simple->instruction;
-        const int32_t command =
-            code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
-        if (command)
-            story.CommandList().AddCommand(
-                Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));
-    }
+    AddPageNumberFieldCommands(story, from);
     // Its pictures are named by the part's own relationships.
     for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
     {

@@ -481,8 +481,10 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
 // A .docx's floating text boxes (text_box_check.py): LibreOffice's .docx of a
 // .fodt holding a yellow text frame beside its anchor paragraph (a wps text
 // box in an mc:AlternateContent with its VML fallback), the same package
-// edited and saved by the host, and the .docx doc-save writes of
-// wpboxlook.doc (three boxes). doc-render draws each line of every box, and
+// edited and saved by the host, the .docx doc-save writes of wpboxlook.doc
+// (three boxes), of LibreOffice's .doc of a header it keeps in a text box of
+// the headers (its page number field showing each page's) and a package
+// holding a VML text box alone. doc-render draws each line of every box, and
 // of the body, where LibreOffice's PDF of the same .docx shows it, within 2
 // points (no line of any box was drawn); the saved package keeps the box, as
 // LibreOffice shows it, and python-docx reads it.
@@ -496,11 +498,20 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-docxboxes");
     const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_check.py";
     const HostResult made = runProgram(ZV_PYTHON, {script, "make-frame", dir});
-    ASSERT_EQ(dir + "/frame.fodt\n", made.out) << made.err;
+    ASSERT_EQ(dir + "/frame.fodt\n" + dir + "/vml.docx\n", made.out) << made.err;
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "docx", "--outdir", dir, dir + "/frame.fodt"}, dir));
+    // The header LibreOffice keeps in a text box of the headers, as its .doc
+    // holds it.
+    const HostResult header = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, header.status) << header.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/header.docx"}, dir));
     ASSERT_EQ(0, zvtest::runCommand({"cp", ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpboxlook.doc", dir}));
-    const HostResult saved = runHost({"doc-save", dir + "/wpboxlook.doc", dir + "/wpboxlook.docx"});
-    ASSERT_EQ(0, saved.status) << saved.err;
+    for (const auto& save : {std::make_pair("wpboxlook", "wpboxlook"), std::make_pair("header", "headerbox")})
+    {
+        const HostResult saved =
+            runHost({"doc-save", dir + "/" + save.first + ".doc", dir + "/" + save.second + ".docx"});
+        ASSERT_EQ(0, saved.status) << save.first << ": " << saved.err;
+    }
     {
         std::ofstream edit(dir + "/edit.txt");
         edit << "insert 0 \"Typed \"\n";
@@ -509,18 +520,21 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
         runHost({"doc-edit", dir + "/frame.docx", dir + "/frame-edited.docx", "--script", dir + "/edit.txt"});
     ASSERT_EQ(0, edited.status) << edited.err;
     ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/frame.docx",
-                                         dir + "/frame-edited.docx", dir + "/wpboxlook.docx"},
+                                         dir + "/frame-edited.docx", dir + "/wpboxlook.docx", dir + "/vml.docx",
+                                         dir + "/headerbox.docx"},
                                         dir));
     const HostResult r =
-        runProgram(ZV_PYTHON, {script, "docx-lines", hostProgram(), dir, "frame", "frame-edited", "wpboxlook"});
+        runProgram(ZV_PYTHON,
+                   {script, "docx-lines", hostProgram(), dir, "frame", "frame-edited", "wpboxlook", "vml", "headerbox"});
     ASSERT_EQ(0, r.status) << r.err;
     std::istringstream lines(r.out);
     int compared = 0;
     for (std::string line; std::getline(lines, line); ++compared)
         EXPECT_NE(std::string::npos, line.find(" same ")) << line;
-    EXPECT_EQ(14, compared) << r.out;
+    EXPECT_EQ(23, compared) << r.out;
     for (const char* word : {"frame Quebec ", "frame Romeo ", "frame-edited Quebec ", "frame-edited Romeo ",
-                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet "})
+                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet ", "vml Whiskey ", "vml Xray ",
+                             "headerbox Alpha ", "headerbox 1 ", "headerbox Bravo "})
         EXPECT_NE(std::string::npos, r.out.find(word)) << word << "\n" << r.out;
     const HostResult boxes = runProgram(ZV_PYTHON, {script, "boxes", dir + "/frame-edited.docx"});
     EXPECT_EQ("Quebec framed line|Romeo framed line\n", boxes.out) << boxes.err;

@@ -28,7 +28,8 @@ TEXT|TEXT...', the paragraphs of every w:txbxContent python-docx reads in
 WORKDIR/NAME.docx.
 text_box_check.py make-frame WORKDIR makes WORKDIR/frame.fodt (a text frame of
 two lines, yellow with a line, 3 inches from the page's left edge and 0.5 inch
-below its anchor paragraph's top) and prints its path; text_box_check.py
+below its anchor paragraph's top) and WORKDIR/vml.docx (a VML text box alone,
+yellow with a red line, placed from the page's corner) and prints their paths; text_box_check.py
 docx-lines ZELVANE WORKDIR NAME... prints, for each WORKDIR/NAME.docx, one line
 per line of text: 'NAME WORD same|differ ours=X,Y libreoffice=X,Y' (as check
 does, within 2 points), LibreOffice's PDF of the same .docx being
@@ -168,7 +169,9 @@ def check(zelvane, work):
 # lines and its body's.
 DOCX_LINES = {"frame": ["Papa", "Quebec", "Romeo", "Sierra", "Tango"],
               "frame-edited": ["Typed", "Quebec", "Romeo", "Sierra", "Tango"],
-              "wpboxlook": ["Anchor", "Hotel", "India", "Juliet"]}
+              "wpboxlook": ["Anchor", "Hotel", "India", "Juliet"],
+              "vml": ["Uniform", "Victor", "Whiskey", "Xray"],
+              "headerbox": ["Alpha", "1", "Bravo", "Foxtrot", "Charlie"]}
 
 
 def make_frame(work):
@@ -190,6 +193,28 @@ def make_frame(work):
                 '<text:p>Quebec framed line</text:p><text:p>Romeo framed line</text:p></draw:text-box></draw:frame>'
                 'Sierra anchor paragraph text.</text:p><text:p>Tango last paragraph.</text:p>'
                 '</office:text></office:body></office:document>' % ((office,) * 6))
+    print(path)
+    # A VML text box alone (as older writers keep one), yellow with a red
+    # line, placed from the page's corner. LibreOffice sets the text in by
+    # the line's width beyond the insets (as its frames' borders do): a thin
+    # line keeps that within the comparison's 2 points.
+    document = docx.Document()
+    document.add_paragraph("Uniform body line")
+    anchor = document.add_paragraph("Victor anchor line.")
+    box = ('<w:r xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+           'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:w10="urn:schemas-microsoft-com:office:word" '
+           'xmlns:o="urn:schemas-microsoft-com:office:office"><w:pict>'
+           '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+           '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>'
+           '<v:shape id="box2" type="#_x0000_t202" style="position:absolute;margin-left:250pt;margin-top:200pt;'
+           'width:180pt;height:50pt;z-index:1;mso-position-horizontal-relative:page;'
+           'mso-position-vertical-relative:page" fillcolor="yellow" strokecolor="#FF0000" strokeweight="1pt">'
+           '<v:textbox inset="7.2pt,3.6pt,7.2pt,3.6pt"><w:txbxContent><w:p><w:r><w:t>Whiskey boxed line</w:t></w:r>'
+           '</w:p><w:p><w:r><w:t>Xray boxed line</w:t></w:r></w:p></w:txbxContent></v:textbox>'
+           '<w10:wrap type="none"/></v:shape></w:pict></w:r>')
+    anchor._p.append(parse_xml(box))
+    path = os.path.join(work, "vml.docx")
+    document.save(path)
     print(path)
 
 
