@@ -523,9 +523,9 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
                                          dir + "/frame-edited.docx", dir + "/wpboxlook.docx", dir + "/vml.docx",
                                          dir + "/headerbox.docx"},
                                         dir));
-    const HostResult r =
-        runProgram(ZV_PYTHON,
-                   {script, "docx-lines", hostProgram(), dir, "frame", "frame-edited", "wpboxlook", "vml", "headerbox"});
+    const std::vector<std::string> compare = {script, "docx-lines", hostProgram(), dir, "frame",
+                                              "frame-edited", "wpboxlook", "vml", "headerbox"};
+    const HostResult r = runProgram(ZV_PYTHON, compare);
     ASSERT_EQ(0, r.status) << r.err;
     std::istringstream lines(r.out);
     int compared = 0;
