@@ -197,6 +197,8 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
         for (int i = 0; i < 4; ++i)
             if (BoxTwips(BoxAttribute(body->second, kInsets[i]), v) && v >= 0 && v <= 1440)
                 box.look.insets[i] = static_cast<int32_t>(v);
+        // The shape grows to hold its text (a:spAutoFit), else keeps its size.
+        box.look.fitToText = MainChild(body->second, "spAutoFit") != nullptr;
     }
     return true;
 }
@@ -351,6 +353,22 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
     }
     // The insets: left, top, right, bottom, each one left out keeping its
     // default.
+    // The shape grows to hold its text where its style or its text box's
+    // says so (mso-fit-shape-to-text), else keeps its size.
+    for (const std::string& given :
+         {BoxAscii(BoxAttribute(shape->second, "style")), BoxAscii(BoxAttribute(textbox->second, "style"))})
+    {
+        std::string compact;
+        for (char c : given)
+            if (c != ' ')
+                compact += c;
+        const size_t at = compact.find("mso-fit-shape-to-text:");
+        if (at != std::string::npos)
+        {
+            const std::string value = compact.substr(at + 22, compact.find(';', at) - at - 22);
+            box.look.fitToText = value == "t" || value == "true";
+        }
+    }
     const std::string insets = BoxAscii(BoxAttribute(textbox->second, "inset"));
     for (size_t at = 0, side = 0; side < 4 && at <= insets.size(); ++side)
     {
