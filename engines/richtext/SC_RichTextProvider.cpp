@@ -1572,19 +1572,19 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                               ? static_cast<ZV_ShapeAnchor::Relation>(address->verticalRelation)
                               : ZV_ShapeAnchor::kMargin;
         anchor.behindText = address->belowText;
-        // The shape's own relations (0 to 3) win over its anchor's.
-        if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
-        {
-            int32_t horizontal = -1;
-            int32_t vertical = -1;
+        // The shape's own relations (0 to 3) win over its anchor's: a
+        // package's shape says them itself, a .doc's drawing holds them.
+        const WordShapeAddress::OwnLook* own = static_cast<const WordShapeAddress*>(run.Data())->GetOwnLook();
+        int32_t horizontal = own ? own->horizontal : -1;
+        int32_t vertical = own ? own->vertical : -1;
+        if (access && !own)
             access->readShapeRelations(address->shapeId, horizontal, vertical);
-            if (horizontal >= 0 && horizontal <= 3)
-                anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(horizontal);
-            if (vertical >= 0 && vertical <= 3)
-                anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
-        }
+        if (horizontal >= 0 && horizontal <= 3)
+            anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(horizontal);
+        if (vertical >= 0 && vertical <= 3)
+            anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
         SC_NoteTextRange text = static_cast<const WordShapeAddress*>(run.Data())->TextBoxRange();
-        const auto link = chained.find(address->shapeId);
+        const auto link = own ? chained.end() : chained.find(address->shapeId);
         if (link != chained.end())
         {
             text = link->second.text;
@@ -1597,7 +1597,15 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             anchor.textStart = text.start;
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
-            if (access)
+            if (own)
+            {
+                std::copy(own->insets, own->insets + 4, anchor.textInsets);
+                anchor.fill = own->fill;
+                anchor.line = own->line;
+                anchor.lineWidth = own->lineWidth;
+                anchor.growsWithText = own->fitToText;
+            }
+            else if (access)
             {
                 access->readShapeTextInsets(address->shapeId, anchor.textInsets);
                 const SC_PictureAccessor::ShapeLook look = access->readShapeLook(address->shapeId);

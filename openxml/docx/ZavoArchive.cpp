@@ -40,6 +40,8 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "openxml/docx/import/FontTableBuilders.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
@@ -48,6 +50,7 @@
 #include "openxml/docx/import/StyleBuilders.h"
 #include "openxml/docx/import/FootnoteTextReader.h"
 #include "openxml/docx/import/ThemeFontBuilders.h"
+#include "openxml/docx/pictures/TextBoxBuilders.h"
 #include "foundation/package/DocumentProperties.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
@@ -828,6 +831,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     readNoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType), false);
     readNoteStory(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType), true);
     readHeadersAndFooters(reading.hiddenText);
+    // Text boxes the text floats, drawn from the elements the save carries.
+    readTextBoxes(mainPart, stylesPart);
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
              (reading.hiddenText == 1 ? " element holds" : " elements hold") +
@@ -979,7 +984,143 @@ void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
     }
 }
 
+// Gives each page number and count field of the story from offset on the
+// command that shows each page's own as the pages are laid out.
+void AddPageNumberFieldCommands(ORX::SCEngine::SC_Story& story, uint32_t from)
+{
+    using namespace ORX::SCEngine;
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() < from || run.NumChars() == 0)
+            continue;
+        const zvstring* code = nullptr;
+        if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
+            code = &field->instruction;
+        else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
+            code = &simple->instruction;
+        const int32_t command =
+            code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
+        if (command)
+            story.CommandList().AddCommand(
+                Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));
+    }
+}
+
 } // namespace
+
+void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart)
+{
+    using namespace ORX::SCEngine;
+    struct Found
+    {
+        SC_Story* story;
+        uint32_t at;
+        ORX::ZavOFilter::DocxTextBox box;
+    };
+    std::vector<Found> found;
+    for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
+                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
+        for (const SC_BaseRunList::RunPtr& base : story->OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            const ORX::ZavOFilter::KeptElement* kept =
+                run.DataTypeId() == eOpaqueDocxRecorded && run.NumChars() == 1 ? ORX::ZavOFilter::KeptElementOf(run)
+                                                                               : nullptr;
+            Found f{story, run.Anchor(), ORX::ZavOFilter::DocxTextBox()};
+            if (kept && ORX::ZavOFilter::ReadTextBoxElement(kept->element, f.box))
+                found.push_back(f);
+        }
+    if (found.empty())
+        return;
+    // The boxes' paragraphs, one after the other in a document of their own
+    // that names the same fonts and styles.
+    std::shared_ptr<Scribent_DOM> boxes(ORX::WrdFilter::NewLoadTarget().release());
+    const auto readInto = [this, &boxes](const zvstring& part,
+                                         void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&)) {
+        ORX::minizip::ZipInputStream* stream = part.empty() ? nullptr : getReaderStream(part, false);
+        if (!stream)
+            return;
+        try
+        {
+            read(stream, *boxes);
+        }
+        catch (const CsException&)
+        {
+            // The boxes keep the defaults for what cannot be read.
+        }
+    };
+    ORX::ZavOFilter::SetParagraphDefaults(*boxes);
+    readInto(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
+             ORX::ZavOFilter::ReadFontTable);
+    try
+    {
+        XmlName rootName;
+        XmlNode root;
+        if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
+            ORX::ZavOFilter::ReadStyles(*boxes, root);
+    }
+    catch (const CsException&)
+    {
+        // The main document read the same part: the boxes keep the defaults.
+    }
+    SC_Story& text = boxes->MainTextStory();
+    uint32_t shapeId = 0x7F000000;
+    for (const Found& f : found)
+    {
+        const uint32_t from = text.GetDocText().GetNumChars();
+        try
+        {
+            ORX::ZavOFilter::TopLevelParameter top{boxes.get(), &text, nullptr};
+            ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+            ORX::ZavOFilter::ParagraphReading reading;
+            reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(text);
+            reading.ranges->relationships = &m_documentRelationships;
+            ZavO::WML::hdr_State* state = new ZavO::WML::hdr_State(nullptr, nullptr);
+            state->SetBuilder(new ZavO::WML::hdr_Builder(parameter, reading));
+            {
+                ORX::OfficeOpenXML::ParsingHandler handler(nullptr);
+                state->SetParser(&handler);
+                const XmlName root = ORX::ZavOFilter::HeaderRootName();
+                handler.StartElement(root, ORX::OfficeOpenXML::AttributeList());
+                ORX::ZavOFilter::ReplayChildren(handler, *f.box.content);
+                handler.EndElement(root);
+            }
+            reading.ranges->Finish();
+        }
+        catch (const CsException&)
+        {
+            // A box whose text cannot be read shows none.
+            continue;
+        }
+        const uint32_t end = text.GetDocText().GetNumChars();
+        if (end <= from)
+            continue;
+        // A header's box numbers each page as the header does.
+        if (f.story == &m_document.HeadersAndFootersStory())
+            AddPageNumberFieldCommands(text, from);
+        WrdFileShapeAddress* address = new WrdFileShapeAddress();
+        address->cp = f.at;
+        address->shapeId = ++shapeId;
+        address->left = static_cast<int32_t>(f.box.left);
+        address->top = static_cast<int32_t>(f.box.top);
+        address->right = static_cast<int32_t>(f.box.left + f.box.width);
+        address->bottom = static_cast<int32_t>(f.box.top + f.box.height);
+        address->horizontalRelation = f.box.horizontalRelation;
+        address->verticalRelation = f.box.verticalRelation;
+        address->wrapMode = f.box.wrapMode;
+        address->wrapKind = f.box.wrapKind;
+        address->belowText = f.box.behind;
+        WordShapeAddress* shape = new WordShapeAddress(address);
+        shape->SetOwnLook(f.box.look);
+        shape->SetTextBoxRange(boxes, from, end);
+        Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
+        run->SetTextOffsets2(f.at, 1);
+        run->SetData(shape);
+        ORX::ZavOFilter::AddOpaqueRunInOrder(f.story->OpaqueList(), run);
+    }
+    WordDocFilterReader::RepairRuns(*boxes);
+}
 
 void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
 {
@@ -1232,22 +1373,7 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
     hiddenText += reading.hiddenText;
     // Its page number and count fields show each page's own as the pages
     // are laid out (as a .doc's do).
-    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-    {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        if (run.Anchor() < from || run.NumChars() == 0)
-            continue;
-        const zvstring* code = nullptr;
-        if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
-            code = &field->instruction;
-        else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
-            code = &simple->instruction;
-        const int32_t command =
-            code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
-        if (command)
-            story.CommandList().AddCommand(
-                Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));
-    }
+    AddPageNumberFieldCommands(story, from);
     // Its pictures are named by the part's own relationships.
     for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
     {

@@ -161,6 +161,12 @@ private:
     // note's lie (none of either kind when the part cannot be read).
     void readNoteStory(const zvstring& part, bool endnotes);
     void readHeadersAndFooters(uint32_t& hiddenText);
+    // Gives each floating text box of the main text and the headers (a
+    // w:drawing's wp:anchor of a wps:wsp with its w:txbxContent, the
+    // choice of an mc:AlternateContent or alone) a shape anchor on its
+    // placeholder, its paragraphs read into a document of their own with the
+    // package's fonts and styles.
+    void readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart);
     // The pieces of every section read into the story (their starts, six a
     // section, appended to starts); read tells whether a part was read.
     void readPieces(std::vector<int32_t>& starts, bool& read, uint32_t& hiddenText);

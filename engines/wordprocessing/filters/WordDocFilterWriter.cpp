@@ -902,8 +902,10 @@ void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWrit
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
         if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
             continue;
-        const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
-        if (!address)
+        const WordShapeAddress& shape = *static_cast<const WordShapeAddress*>(run.Data());
+        const WrdFileShapeAddress* address = shape.GetSchemaAddress();
+        // A package's own shape has no drawing in the file to name.
+        if (!address || shape.GetOwnLook())
             continue;
         WrdFileShapeAddress* copy = address->clone();
         copy->cp = run.Anchor();

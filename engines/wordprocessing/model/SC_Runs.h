@@ -350,8 +350,29 @@ public:
         m_textEnd = end;
     }
 
+    // A shape a package describes itself, which no .doc drawing holds: what
+    // its edges are measured from (as the drawing accessor gives a .doc
+    // shape's: -1 nothing said), the room around its text (twips: left,
+    // top, right, bottom), its fill and outline colours (0xRRGGBB, -1 none),
+    // the outline's width in EMUs and whether the shape grows to hold its
+    // text.
+    struct OwnLook
+    {
+        int32_t horizontal = -1;
+        int32_t vertical = -1;
+        int32_t insets[4] = {144, 72, 144, 72};
+        int32_t fill = -1;
+        int32_t line = -1;
+        int32_t lineWidth = 0;
+        bool fitToText = false;
+    };
+    // Null for a .doc's shape.
+    const OwnLook* GetOwnLook() const { return m_ownLook.get(); }
+    void SetOwnLook(const OwnLook& look) { m_ownLook.reset(new OwnLook(look)); }
+
 private:
     WrdFileShapeAddress* m_address;
+    std::unique_ptr<OwnLook> m_ownLook;
     std::shared_ptr<Scribent_DOM> m_textDocument;
     uint32_t m_textStart = 0;
     uint32_t m_textEnd = 0;

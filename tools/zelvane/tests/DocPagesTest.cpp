@@ -478,6 +478,69 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A .docx's floating text boxes (text_box_check.py): LibreOffice's .docx of a
+// .fodt holding a yellow text frame beside its anchor paragraph (a wps text
+// box in an mc:AlternateContent with its VML fallback), the same package
+// edited and saved by the host, the .docx doc-save writes of wpboxlook.doc
+// (three boxes), of LibreOffice's .doc of a header it keeps in a text box of
+// the headers (its page number field showing each page's) and a package
+// holding a VML text box alone. doc-render draws each line of every box, and
+// of the body, where LibreOffice's PDF of the same .docx shows it, within 2
+// points (no line of any box was drawn); the saved package keeps the box, as
+// LibreOffice shows it, and python-docx reads it.
+TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-docxboxes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make-frame", dir});
+    ASSERT_EQ(dir + "/frame.fodt\n" + dir + "/vml.docx\n", made.out) << made.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "docx", "--outdir", dir, dir + "/frame.fodt"}, dir));
+    // The header LibreOffice keeps in a text box of the headers, as its .doc
+    // holds it.
+    const HostResult header = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, header.status) << header.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir, dir + "/header.docx"}, dir));
+    ASSERT_EQ(0, zvtest::runCommand({"cp", ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpboxlook.doc", dir}));
+    for (const auto& save : {std::make_pair("wpboxlook", "wpboxlook"), std::make_pair("header", "headerbox")})
+    {
+        const HostResult saved =
+            runHost({"doc-save", dir + "/" + save.first + ".doc", dir + "/" + save.second + ".docx"});
+        ASSERT_EQ(0, saved.status) << save.first << ": " << saved.err;
+    }
+    {
+        std::ofstream edit(dir + "/edit.txt");
+        edit << "insert 0 \"Typed \"\n";
+    }
+    const HostResult edited =
+        runHost({"doc-edit", dir + "/frame.docx", dir + "/frame-edited.docx", "--script", dir + "/edit.txt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/frame.docx",
+                                         dir + "/frame-edited.docx", dir + "/wpboxlook.docx", dir + "/vml.docx",
+                                         dir + "/headerbox.docx"},
+                                        dir));
+    const std::vector<std::string> compare = {script, "docx-lines", hostProgram(), dir, "frame",
+                                              "frame-edited", "wpboxlook", "vml", "headerbox"};
+    const HostResult r = runProgram(ZV_PYTHON, compare);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    int compared = 0;
+    for (std::string line; std::getline(lines, line); ++compared)
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+    EXPECT_EQ(23, compared) << r.out;
+    for (const char* word : {"frame Quebec ", "frame Romeo ", "frame-edited Quebec ", "frame-edited Romeo ",
+                             "wpboxlook Hotel ", "wpboxlook India ", "wpboxlook Juliet ", "vml Whiskey ", "vml Xray ",
+                             "headerbox Alpha ", "headerbox 1 ", "headerbox Bravo "})
+        EXPECT_NE(std::string::npos, r.out.find(word)) << word << "\n" << r.out;
+    const HostResult boxes = runProgram(ZV_PYTHON, {script, "boxes", dir + "/frame-edited.docx"});
+    EXPECT_EQ("Quebec framed line|Romeo framed line\n", boxes.out) << boxes.err;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The fill and outline of a .doc's text boxes (text_box_look_check.py): a
 // .docx python-docx makes with three boxes, one as a text box comes (white,
 // a black line of 0.75 points), one yellow with a red line of 3 points, one

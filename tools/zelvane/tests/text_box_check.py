@@ -26,6 +26,14 @@ place),
 'none' where a PDF lacks it, 'same' within 2 points), then 'NAME boxes
 TEXT|TEXT...', the paragraphs of every w:txbxContent python-docx reads in
 WORKDIR/NAME.docx.
+text_box_check.py make-frame WORKDIR makes WORKDIR/frame.fodt (a text frame of
+two lines, yellow with a line, 3 inches from the page's left edge and 0.5 inch
+below its anchor paragraph's top) and WORKDIR/vml.docx (a VML text box alone,
+yellow with a red line, placed from the page's corner) and prints their paths; text_box_check.py
+docx-lines ZELVANE WORKDIR NAME... prints, for each WORKDIR/NAME.docx, one line
+per line of text: 'NAME WORD same|differ ours=X,Y libreoffice=X,Y' (as check
+does, within 2 points), LibreOffice's PDF of the same .docx being
+WORKDIR/lo/NAME.pdf.
 text_box_check.py make-float WORKDIR makes WORKDIR/float.docx (a red picture
 of 2 by 1 inches floating 3 inches from the page's left edge and 0.5 inch
 below its anchor paragraph's top, text around it) and
@@ -157,6 +165,71 @@ def check(zelvane, work):
                                                        "%.1f,%.1f" % b if b else "none"))
 
 
+# The first words of the lines of each .docx docx-lines compares: its boxes'
+# lines and its body's.
+DOCX_LINES = {"frame": ["Papa", "Quebec", "Romeo", "Sierra", "Tango"],
+              "frame-edited": ["Typed", "Quebec", "Romeo", "Sierra", "Tango"],
+              "wpboxlook": ["Anchor", "Hotel", "India", "Juliet"],
+              "vml": ["Uniform", "Victor", "Whiskey", "Xray"],
+              "headerbox": ["Alpha", "1", "Bravo", "Foxtrot", "Charlie"]}
+
+
+def make_frame(work):
+    path = os.path.join(work, "frame.fodt")
+    office = "urn:oasis:names:tc:opendocument:xmlns:"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>'
+                '<office:document xmlns:office="%soffice:1.0" xmlns:style="%sstyle:1.0" xmlns:text="%stext:1.0" '
+                'xmlns:draw="%sdrawing:1.0" xmlns:fo="%sxsl-fo-compatible:1.0" xmlns:svg="%ssvg-compatible:1.0" '
+                'office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">'
+                '<office:automatic-styles><style:style style:name="fr1" style:family="graphic">'
+                '<style:graphic-properties fo:background-color="#ffff00" draw:fill="solid" draw:fill-color="#ffff00" '
+                'fo:border="0.06pt solid #ff0000" fo:padding="0.1cm" style:wrap="parallel" '
+                'style:vertical-pos="from-top" style:vertical-rel="paragraph" style:horizontal-pos="from-left" '
+                'style:horizontal-rel="page"/></style:style></office:automatic-styles>'
+                '<office:body><office:text><text:p>Papa first paragraph of the body.</text:p>'
+                '<text:p><draw:frame draw:style-name="fr1" draw:name="Frame1" text:anchor-type="paragraph" '
+                'svg:x="3in" svg:y="0.5in" svg:width="2.5in" draw:z-index="0"><draw:text-box fo:min-height="0.8in">'
+                '<text:p>Quebec framed line</text:p><text:p>Romeo framed line</text:p></draw:text-box></draw:frame>'
+                'Sierra anchor paragraph text.</text:p><text:p>Tango last paragraph.</text:p>'
+                '</office:text></office:body></office:document>' % ((office,) * 6))
+    print(path)
+    # A VML text box alone (as older writers keep one), yellow with a red
+    # line, placed from the page's corner. LibreOffice sets the text in by
+    # the line's width beyond the insets (as its frames' borders do): a thin
+    # line keeps that within the comparison's 2 points.
+    document = docx.Document()
+    document.add_paragraph("Uniform body line")
+    anchor = document.add_paragraph("Victor anchor line.")
+    box = ('<w:r xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+           'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:w10="urn:schemas-microsoft-com:office:word" '
+           'xmlns:o="urn:schemas-microsoft-com:office:office"><w:pict>'
+           '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+           '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>'
+           '<v:shape id="box2" type="#_x0000_t202" style="position:absolute;margin-left:250pt;margin-top:200pt;'
+           'width:180pt;height:50pt;z-index:1;mso-position-horizontal-relative:page;'
+           'mso-position-vertical-relative:page" fillcolor="yellow" strokecolor="#FF0000" strokeweight="1pt">'
+           '<v:textbox inset="7.2pt,3.6pt,7.2pt,3.6pt"><w:txbxContent><w:p><w:r><w:t>Whiskey boxed line</w:t></w:r>'
+           '</w:p><w:p><w:r><w:t>Xray boxed line</w:t></w:r></w:p></w:txbxContent></v:textbox>'
+           '<w10:wrap type="none"/></v:shape></w:pict></w:r>')
+    anchor._p.append(parse_xml(box))
+    path = os.path.join(work, "vml.docx")
+    document.save(path)
+    print(path)
+
+
+def docx_lines(zelvane, work, names):
+    for name in names:
+        drawn, _ = ours(zelvane, os.path.join(work, name + ".docx"), os.path.join(work, name + "-pages"))
+        shown, _ = theirs(os.path.join(work, "lo", name + ".pdf"), work)
+        for word in DOCX_LINES[name]:
+            a, b = drawn.get(word), shown.get(word)
+            same = a is not None and b is not None and abs(a[0] - b[0]) <= 2 and abs(a[1] - b[1]) <= 2
+            print("%s %s %s ours=%s libreoffice=%s" % (name, word, "same" if same else "differ",
+                                                       "%d,%d" % a if a else "none",
+                                                       "%.1f,%.1f" % b if b else "none"))
+
+
 def page_words(pdf, work):
     """The left edge and top of each word of page 1, by the word (its first
     place) or WORD#N (its Nth)."""
@@ -276,6 +349,10 @@ def main():
     verb = sys.argv[1]
     if verb == "make":
         make(os.path.abspath(sys.argv[2]))
+    elif verb == "make-frame":
+        make_frame(os.path.abspath(sys.argv[2]))
+    elif verb == "docx-lines":
+        docx_lines(sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4:])
     elif verb == "make-float":
         make_float(os.path.abspath(sys.argv[2]))
     elif verb == "picture":

@@ -1,0 +1,44 @@
+#pragma once
+// Floating text boxes of the .docx import, read from the run elements the
+// load keeps whole: a w:drawing's wp:anchor whose graphic is a wps:wsp
+// holding wps:txbx/w:txbxContent, alone or as the choice of an
+// mc:AlternateContent block, or a w:pict whose VML shape, placed
+// absolutely, holds v:textbox/w:txbxContent (a block's fallback only where
+// the block has no choice). Each is read for showing only: its element
+// stays as it was read and a save writes it back.
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "foundation/xml/ParsingState.h"
+#include "foundation/xml/XmlNode.h"
+
+#include <cstdint>
+
+namespace ORX { namespace ZavOFilter {
+
+// Where a box stands (twips from what its relations name, as a .doc
+// shape's: horizontally 0 the margin, 1 the page, 2 the column; vertically
+// 0 the margin, 1 the page, 2 the paragraph), how the text wraps around it
+// (a .doc shape's wrap mode and kind), whether it stands behind the text,
+// its look and the element holding its paragraphs.
+struct DocxTextBox
+{
+    const OfficeOpenXML::XmlNode* content = nullptr;
+    int64_t left = 0, top = 0, width = 0, height = 0;
+    uint32_t horizontalRelation = 0, verticalRelation = 0;
+    uint32_t wrapMode = 2, wrapKind = 0;
+    bool behind = false;
+    SCEngine::WordShapeAddress::OwnLook look;
+};
+
+// Reads the box a recorded run element draws; false for an element that
+// holds none, or one whose size is no positive length.
+bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
+
+// Hands the children of content to the handler's states as if a part held
+// them, walked with a stack of its own.
+void ReplayChildren(OfficeOpenXML::ParsingHandler& handler, const OfficeOpenXML::XmlNode& content);
+
+// The name of a header part's root (w:hdr): a box's paragraphs are read
+// under it as a header's are.
+OfficeOpenXML::XmlName HeaderRootName();
+
+} } // namespace ORX::ZavOFilter
