@@ -260,6 +260,7 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
                               widowControl = LocalNameCode("widowControl"),
                               contextualSpacing = LocalNameCode("contextualSpacing"),
+                              pageBreakBefore = LocalNameCode("pageBreakBefore"),
                               pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
     const WrdParagraphProperties& x = *a.getVeltrixObject();
     const WrdParagraphProperties& y = *b.getVeltrixObject();
@@ -283,6 +284,9 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                x.getKeepOnOnePage() == y.getKeepOnOnePage();
     if (local == widowControl)
         return x.isWidowedOverridden() == y.isWidowedOverridden() && x.getWidowed() == y.getWidowed();
+    if (local == pageBreakBefore)
+        return a.IsPageBreakBeforeOverridden() == b.IsPageBreakBeforeOverridden() &&
+               a.GetPageBreakBefore() == b.GetPageBreakBefore();
     if (local == contextualSpacing)
         return x.isContextualSpacingOverridden() == y.isContextualSpacingOverridden() &&
                x.getContextualSpacing() == y.getContextualSpacing();
@@ -631,7 +635,8 @@ private:
             // model's while the model holds its value.
             static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("keepNext"),
                                                 LocalNameCode("keepLines"), LocalNameCode("widowControl"),
-                                                LocalNameCode("contextualSpacing"), LocalNameCode("pBdr"),
+                                                LocalNameCode("contextualSpacing"),
+                                                LocalNameCode("pageBreakBefore"), LocalNameCode("pBdr"),
                                                 LocalNameCode("shd"), LocalNameCode("tabs"),
                                                 LocalNameCode("spacing"), LocalNameCode("ind"),
                                                 LocalNameCode("jc"), LocalNameCode("cnfStyle"),

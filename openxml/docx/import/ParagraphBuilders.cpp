@@ -243,6 +243,7 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               numPr = LocalNameCode("numPr"), numId = LocalNameCode("numId"),
                               ilvl = LocalNameCode("ilvl"), widowControl = LocalNameCode("widowControl"),
                               keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines"),
+                              pageBreakBefore = LocalNameCode("pageBreakBefore"),
                               outlineLvl = LocalNameCode("outlineLvl"),
                               contextualSpacing = LocalNameCode("contextualSpacing"),
                               pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
@@ -259,7 +260,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         }
         else if (local == ind)
             ReadIndents(c.second, p);
-        else if (local == widowControl || local == keepNext || local == keepLines || local == contextualSpacing)
+        else if (local == widowControl || local == keepNext || local == keepLines || local == contextualSpacing ||
+                 local == pageBreakBefore)
         {
             // Pagination and spacing flags: the layout keeps to them; a save
             // carries the element itself.
@@ -273,6 +275,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                 word.setKeepFollowingParagraph(on);
             else if (local == keepLines)
                 word.setKeepOnOnePage(on ? 1 : 0);
+            else if (local == pageBreakBefore)
+                word.setPageBreakBefore(on ? 1 : 0);
             else
                 word.setContextualSpacing(on ? 1 : 0);
         }

@@ -739,6 +739,55 @@ TEST(DocxStyles, ContextualSpacingReadAndWrittenOnce)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A page break before a paragraph, its own or its style's (a heading that
+// starts each chapter on a new page), reaches the engine, so the pages break
+// there, is carried through a .doc, and is written once into a package
+// saved again. It was written but never read: every such paragraph stood on
+// the page before, and a .doc made from the package lost the breaks.
+TEST(DocxStyles, PageBreakBeforeReadAndWrittenOnce)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxbreakbefore");
+    const std::string body = "<w:p><w:r><w:t>plain</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"Chapter\"/></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"Chapter\"/><w:pageBreakBefore w:val=\"0\"/></w:pPr>"
+                             "<w:r><w:t>off</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pageBreakBefore w:val=\"1\"/></w:pPr><w:r><w:t>own</w:t></w:r></w:p>"
+                             "<w:sectPr/>";
+    const std::string styles = "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name w:val=\"Chapter\"/>"
+                               "<w:pPr><w:pageBreakBefore/></w:pPr></w:style>";
+    const std::string source = Package(dir, "breaks.docx", body, styles);
+    std::unique_ptr<Scribent_DOM> document = Load(source);
+    ASSERT_TRUE(document);
+    const auto flags = [](Scribent_DOM& d) {
+        std::string out;
+        for (const ORX::Smart_ptr<SC_ParagraphProperties>& resolved : ResolvedParagraphs(d))
+            out += std::to_string(resolved->getVeltrixObject()->getPageBreakBefore());
+        return out;
+    };
+    EXPECT_EQ("0101", flags(*document));
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/breaks.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ("0101", flags(*fromDoc));
+    // Each paragraph's w:pageBreakBefore elements.
+    const auto written = [](const std::string& package) {
+        std::string out;
+        const std::string part = Member(package, "word/document.xml");
+        for (size_t at = part.find("<w:p>"); at != std::string::npos; at = part.find("<w:p>", at + 1))
+        {
+            const std::string p = part.substr(at, part.find("</w:p>", at) - at);
+            size_t n = 0;
+            for (size_t i = p.find("<w:pageBreakBefore"); i != std::string::npos; i = p.find("<w:pageBreakBefore", i + 1))
+                ++n;
+            out += std::to_string(n);
+        }
+        return out;
+    };
+    const std::string again = dir + "/again.docx";
+    Save(*document, again, source);
+    EXPECT_EQ("0011", written(again));
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A paragraph's w:pBdr and w:shd, its own and its style's, reach the
 // paragraph's borders and shading (the layout draws them, a .doc carries
 // them); a package saved again writes each element once, as read, and one
