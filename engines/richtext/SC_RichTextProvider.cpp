@@ -962,6 +962,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         {
             format.justifyLinesEndingInBreak = document->getJustifiesLinesEndingInBreak();
             format.addsParagraphSpacing = document->getAddsParagraphSpacing();
+            format.markStaysOnPageBreakLine = document->getMarksStayOnPageBreakLines();
         }
         format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
         format.keepWithNext = p.getVeltrixObject()->getKeepFollowingParagraph() != 0;

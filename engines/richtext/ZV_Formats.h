@@ -181,6 +181,9 @@ public:
     std::vector<int32_t> tabLeaders;
     // Whether a justified line ended by a manual line break is spread too.
     bool justifyLinesEndingInBreak = false;
+    // Whether the paragraph's mark stays on the line of a page break just
+    // before it (the next page begins with the next paragraph).
+    bool markStaysOnPageBreakLine = false;
     // Whether the space after the paragraph before is added to this one's
     // space before; otherwise only the larger of the two stands between
     // them.

@@ -152,6 +152,11 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     bool ended = maximum <= 0;
     // A page break in a table cell ends no line (it is hidden there).
     const bool inTable = IsInTable();
+    auto markStaysOnBreak = [&]() {
+        const std::shared_ptr<ZV_ParagraphFormat> format =
+            m_context->GetParagraphFormat(m_parent ? m_parent->GetAbsBegCharPos() : static_cast<int>(first));
+        return format && format->markStaysOnPageBreakLine;
+    };
     auto readMore = [&]() {
         if (ended || static_cast<int64_t>(count) >= maximum)
             return false;
@@ -182,8 +187,10 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                 // The mark of a paragraph that a column break ends stays on
                 // the break's line: the next paragraph begins the next
                 // column, as LibreOffice lays it out.
-                if (mark == 0x0E && int64_t(count) + 1 == maximum && count < text.size() &&
-                    endsParagraphOrCell(text[count]))
+                // So does the mark after a page break where the document
+                // keeps it there: the next paragraph begins the next page.
+                if ((mark == 0x0E || (mark == 0x0C && markStaysOnBreak())) && int64_t(count) + 1 == maximum &&
+                    count < text.size() && endsParagraphOrCell(text[count]))
                     ++count;
                 ended = true;
                 break;

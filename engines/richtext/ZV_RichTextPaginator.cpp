@@ -571,8 +571,14 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
                                         : line.TopLeftAbsY() - line.y());
     page->AppendSegment(line);
     const int length = line.length();
-    if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C && !line.IsInTable() &&
-        m_adapter.GetSectionNumber(first + length - 1) == m_adapter.GetSectionNumber(first + length))
+    // A page break ends the line, or stands before the paragraph's mark
+    // that stays on its line.
+    int pageBreak = first + length - 1;
+    if (length > 1 && line.GetCharAtAbsPos(pageBreak - 1) == 0x0C &&
+        (line.GetCharAtAbsPos(pageBreak) == 0x0D || line.GetCharAtAbsPos(pageBreak) == 0x2029))
+        --pageBreak;
+    if (length > 0 && line.GetCharAtAbsPos(pageBreak) == 0x0C && !line.IsInTable() &&
+        m_adapter.GetSectionNumber(pageBreak) == m_adapter.GetSectionNumber(pageBreak + 1))
         page->setClosed(true);
     // A column break in the page's last column (its only one, on a page of
     // one column) ends the page, as LibreOffice lays out Word's files.

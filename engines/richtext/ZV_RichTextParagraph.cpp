@@ -665,10 +665,12 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // Word and LibreOffice lay it out: the break takes no room at the foot
     // of the page or column it ends, and the paragraph's text begins the
     // next one with its space before. A section's break (a section begins
-    // after it) is left to the paginator.
+    // after it) is left to the paginator, and so is a page break alone
+    // before a mark that stays on its line.
     int leadingBreak = 0;
     const unsigned short opening = length > 1 ? provider.GetCharAtPos(first) : 0;
     if (!firstLineOnly && paged && !format->inTable && length > 1 &&
+        !(length == 2 && opening == 0x0C && format->markStaysOnPageBreakLine) &&
         !(format->pageBreakBeforeOverridden && format->pageBreakBefore) &&
         m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && (opening == 0x0C || opening == 0x0E) &&
         !provider.IsParaInTable(first) && m_context->adapter().GetSectionNumber(first) == m_context->adapter().GetSectionNumber(first + 1) &&

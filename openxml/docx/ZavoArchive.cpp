@@ -769,6 +769,10 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     divisor.increment(2000);
     root = XmlNode();
     ORX::ZavOFilter::SetParagraphDefaults(m_document);
+    // Word lays out a paragraph's mark after a page break on the break's
+    // line: the next page begins with the next paragraph.
+    if (const ORX::Smart_ptr<SCEngine::SC_DocProperties> documentProperties = m_document.GetDocumentProperties())
+        documentProperties->setMarksStayOnPageBreakLines(true);
     readCarriedPart(partRelatedTo(mainPart, kSettingsRel, kStrictSettingsRel, kSettingsType),
                     ORX::ZavOFilter::ReadSettings);
     const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);

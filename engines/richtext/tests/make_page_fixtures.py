@@ -118,6 +118,11 @@ page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
 page-leading-break.fodt  paragraphs of 12 pt text, then one with half an
                       inch of space before whose text begins with a space
                       (where a test puts a page break into the .doc)
+page-trailing-break.fodt  paragraphs of 12 pt text, one of them with a page
+                      break after it (LibreOffice's .docx ends the paragraph
+                      with the break), more, an empty one with a break after
+                      it, one more, one ending in a space (where a test puts
+                      a page break into the .doc), then more
 page-odd-section.fodt  a page, then a section that begins on an odd page
                       (a right page's style), each footer "Page N": the
                       second page is numbered 3
@@ -1010,6 +1015,22 @@ def leading_break():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def trailing_break():
+    auto = PAGE % "" + """ <style:style style:name="PB" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:break-after="page"/></style:style>
+"""
+    body = ("\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 14)) for i in range(3)) +
+            '\n<text:p text:style-name="PB">Broken after %s.</text:p>\n' % words(5, 24) +
+            "\n".join('<text:p text:style-name="Standard">next %d %s.</text:p>' % (i, words(i + 6, 8))
+                      for i in range(3)) +
+            '\n<text:p text:style-name="PB"/>' +
+            '\n<text:p text:style-name="Standard">then %s.</text:p>' % words(4, 10) +
+            '\n<text:p text:style-name="Standard">Ends in a space %s.<text:s/></text:p>\n' % words(7, 10) +
+            "\n".join('<text:p text:style-name="Standard">last %d %s.</text:p>' % (i, words(i + 2, 8))
+                      for i in range(3)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 def odd_section():
     right = (PAGE % "").replace('"pm1">', '"pm2" style:page-usage="right">', 1)
     auto = PAGE % "" + right + """ <style:style style:name="PR" style:family="paragraph"
@@ -1340,7 +1361,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
             "page-top-space": top_space, "page-keep-chain": keep_chain,
-            "page-leading-break": leading_break, "page-odd-section": odd_section,
+            "page-leading-break": leading_break, "page-trailing-break": trailing_break,
+            "page-odd-section": odd_section,
             "page-cell-hidden": cell_hidden, "page-shared-run": shared_run,
             "page-deleted-marks": deleted_marks, "page-half-points": half_points,
             "page-cell-pictures": cell_pictures, "page-split-row": split_row,

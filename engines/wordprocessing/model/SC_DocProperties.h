@@ -40,6 +40,12 @@ public:
     bool getAddsParagraphSpacing() const { return m_addsParagraphSpacing; }
     void setAddsParagraphSpacing(bool on) { m_addsParagraphSpacing = on; }
     void setShowsRevisions(bool on) { m_showsRevisions = on; }
+    // Whether the mark of a paragraph that a page break ends stays on the
+    // break's line, the next page beginning with the next paragraph (Word's
+    // .docx, as LibreOffice lays it out); otherwise the mark makes an empty
+    // line at the next page's top (a .doc's layout).
+    bool getMarksStayOnPageBreakLines() const { return m_marksStayOnPageBreakLines; }
+    void setMarksStayOnPageBreakLines(bool on) { m_marksStayOnPageBreakLines = on; }
 
     // How the document numbers its footnotes and endnotes where a section
     // says nothing of it: the number format in Word's codes (0 decimal, 1
@@ -64,6 +70,7 @@ private:
     bool m_justifiesLinesEndingInBreak = false;
     bool m_showsRevisions = true;
     bool m_addsParagraphSpacing = false;
+    bool m_marksStayOnPageBreakLines = false;
 };
 
 } // namespace SCEngine

@@ -34,6 +34,10 @@ struct Settings
     // added (w:compat's w:doNotUseHTMLParagraphAutoSpacing), not the larger
     // of the two taken.
     bool addsParagraphSpacing = false;
+    // Whether the mark of a paragraph that a page break ends goes to the
+    // next page as an empty line (w:compat's w:splitPgBreakAndParaMark), not
+    // kept on the break's line.
+    bool splitsPageBreakAndMark = false;
     // The document's numbering of footnotes and endnotes
     // (w:footnotePr, w:endnotePr: w:numFmt, w:numStart, w:numRestart).
     SCEngine::SC_DocProperties::NoteNumbering notes[2] = {{0, 1, false}, {2, 1, false}};
@@ -60,6 +64,7 @@ public:
                                   revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel"),
                                   evenAndOddHeaders = LocalNameCode("evenAndOddHeaders"),
                                   htmlSpacing = LocalNameCode("doNotUseHTMLParagraphAutoSpacing"),
+                                  splitBreak = LocalNameCode("splitPgBreakAndParaMark"),
                                   footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr");
         ++m_depth;
         if (!IsWml(name))
@@ -102,6 +107,14 @@ public:
             for (const OfficeOpenXML::Attribute& a : attributes)
                 if (a.first.GetLocalName() == val && IsWml(a.first))
                     m_settings.addsParagraphSpacing = !IsOff(a.second);
+            return;
+        }
+        if (name.GetLocalName() == splitBreak)
+        {
+            m_settings.splitsPageBreakAndMark = true;
+            for (const OfficeOpenXML::Attribute& a : attributes)
+                if (a.first.GetLocalName() == val && IsWml(a.first))
+                    m_settings.splitsPageBreakAndMark = !IsOff(a.second);
             return;
         }
         if (name.GetLocalName() == evenAndOddHeaders)
@@ -190,6 +203,7 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
     properties->setShowsRevisions(settings.showsRevisions);
     properties->setFacingPages(settings.evenAndOdd ? 1 : 0);
     properties->setAddsParagraphSpacing(settings.addsParagraphSpacing);
+    properties->setMarksStayOnPageBreakLines(!settings.splitsPageBreakAndMark);
     properties->setNoteNumbering(false, settings.notes[0]);
     properties->setNoteNumbering(true, settings.notes[1]);
 }

@@ -1414,6 +1414,85 @@ TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A page break at a paragraph's end (LibreOffice's .docx ends the
+// paragraph with the break's run; an empty paragraph holding only a break
+// alike): Word keeps the paragraph's mark on the break's line and the next
+// page begins with the next paragraph, as LibreOffice lays it out. Ours
+// once gave the mark an empty line at the next page's top, so that the
+// .docx's pages 2 and 3 began a line (21 px) low. A .docx whose settings
+// split the break from the mark (Word 2010's layout) and a .doc ending a
+// paragraph with a page break character (LibreOffice's .doc import) keep
+// that empty line. Every page's lines against LibreOffice's, and as many
+// pages.
+TEST(DocRenderLo, PageBreakEndingAParagraphKeepsItsMark)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-trailing-break");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = zvtest::convertWithLibreOffice(dir + "/page-trailing-break.fodt", "docx", dir);
+    ASSERT_FALSE(docx.empty()) << "see " << dir << "/soffice.log";
+    const std::string doc = zvtest::convertWithLibreOffice(dir + "/page-trailing-break.fodt", "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty()) << "see " << dir << "/doc/soffice.log";
+    // The same .docx with Word's setting that splits a page break from the
+    // paragraph's mark after it.
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import sys, zipfile\n"
+                               "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w')\n"
+                               "for item in src.infolist():\n"
+                               "    data = src.read(item)\n"
+                               "    if item.filename == 'word/settings.xml':\n"
+                               "        assert b'<w:compat>' in data\n"
+                               "        data = data.replace(b'<w:compat>', b'<w:compat><w:splitPgBreakAndParaMark/>')\n"
+                               "    dst.writestr(item, data)\n"
+                               "dst.close()\n",
+                               docx, dir + "/page-split-break.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    {
+        // The .doc's paragraph ending in a space ends in a page break instead.
+        std::string bytes = zvtest::readFile(doc);
+        const size_t from = bytes.find(std::string("E\0n\0d\0s\0 \0i\0n\0", 14));
+        ASSERT_NE(std::string::npos, from);
+        const size_t at = bytes.find(std::string(".\0 \0\r\0", 6), from);
+        ASSERT_NE(std::string::npos, at);
+        bytes[at + 2] = '\x0C';
+        std::ofstream(dir + "/page-break-last.doc", std::ios::binary) << bytes;
+    }
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx,
+                               dir + "/page-split-break.docx", dir + "/page-break-last.doc"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // Three pages of each .docx, four of the .doc (its break ending the
+    // paragraph that ends in a space begins a page of its own).
+    const std::vector<std::pair<std::string, int>> pages = {
+        {"page-trailing-break", 3}, {"page-split-break", 3}, {"page-break-last", 4}};
+    auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
+    for (const auto& [name, count] : pages)
+    {
+        HostResult info = runProgram("/usr/bin/pdfinfo", {dir + "/work/pdf/" + name + ".pdf"});
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +" + std::to_string(count) + "\n")))
+            << name << " " << info.out;
+        const std::string ours = dir + "/work/" + name + "-ours/page-";
+        EXPECT_TRUE(exists(ours + std::to_string(count) + ".png")) << name;
+        EXPECT_FALSE(exists(ours + std::to_string(count + 1) + ".png")) << name;
+        for (int page = 2; page <= count; ++page)
+        {
+            const std::string theirs = dir + "/" + name + "-lo-" + std::to_string(page);
+            r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", std::to_string(page), "-l",
+                                                 std::to_string(page), "-singlefile",
+                                                 dir + "/work/pdf/" + name + ".pdf", theirs});
+            ASSERT_EQ(0, r.status) << r.err;
+            r = runProgram(ZV_PYTHON, {"-c", kTextLines, ours + std::to_string(page) + ".png", theirs + ".png"});
+            EXPECT_NE(std::string::npos, r.out.find("same")) << name << " page " << page << " " << r.out << r.err;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A section that begins on an odd page, after page 1: LibreOffice draws no
 // blank page between and numbers the section's first page 3. Ours once
 // numbered it 2. The footers' numbers of both, and the page counts.
