@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Makes data/pptx_shapes.ppt, LibreOffice's .ppt of its own .pptx of one
 slide: a title, a text box, a rectangle and an ellipse with text and a
-triangle without. LibreOffice writes such shapes with geoRight and
-geoBottom 0 beside vertices in its own units (1/100 mm of the shape's
-size). The slide is written as data/pptx_shapes.fodp; then
+triangle without; and data/xlsx_shape.xls, LibreOffice's .xls of its own
+.xlsx of a sheet with one rectangle. LibreOffice writes such shapes with
+geoRight and geoBottom 0 beside vertices in its own units (1/100 mm of the
+shape's size). The sources are written as data/pptx_shapes.fodp and
+data/xlsx_shape.fods; then
 
     make_pptx_shapes.py
 
-runs soffice --headless --norestore --convert-to pptx, then --convert-to
-ppt on copies through tools/testsupport/zvtools.py (private profile).
+runs soffice --headless --norestore --convert-to pptx (xlsx), then
+--convert-to ppt (xls) on copies through tools/testsupport/zvtools.py
+(private profile).
 """
 import os
 import shutil
@@ -71,18 +74,41 @@ def fodp():
 '''
 
 
-def main():
-    data = os.path.join(HERE, "data")
-    source = os.path.join(data, "pptx_shapes.fodp")
+def fods():
+    return f'''<?xml version="1.0" encoding="UTF-8"?>
+<office:document {NS} xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.3"
+ office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:automatic-styles>
+  <style:style style:name="blue" style:family="graphic"><style:graphic-properties draw:fill="solid"
+   draw:fill-color="#4472c4" draw:stroke="solid" svg:stroke-color="#203864" draw:auto-grow-height="false"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body><office:spreadsheet><table:table table:name="Sheet1"><table:shapes>
+  {custom("blue", 1, 1, 6, 3, "rectangle", "M 0 0 L 21600 0 21600 21600 0 21600 0 0 Z N", "Shape text")}
+ </table:shapes><table:table-column table:number-columns-repeated="5"/>
+ <table:table-row><table:table-cell office:value-type="string"><text:p>A1</text:p></table:table-cell></table:table-row>
+ </table:table></office:spreadsheet></office:body>
+</office:document>
+'''
+
+
+def convert_twice(data, stem, text, ooxml_filter, binary_filter, binary_ext):
+    source = os.path.join(data, stem + "." + ("fodp" if binary_ext == "ppt" else "fods"))
     with open(source, "w", encoding="utf-8") as f:
-        f.write(fodp())
-    work = tempfile.mkdtemp(prefix="zvtest-pptx-shapes-")
+        f.write(text)
+    work = tempfile.mkdtemp(prefix="zvtest-ooxml-shapes-")
     try:
-        pptx = zvtools.convert(source, "pptx:Impress MS PowerPoint 2007 XML", work)
-        ppt = zvtools.convert(pptx, "ppt", os.path.join(work, "ppt"))
-        shutil.copyfile(ppt, os.path.join(data, "pptx_shapes.ppt"))
+        ooxml = zvtools.convert(source, ooxml_filter, work)
+        binary = zvtools.convert(ooxml, binary_filter, os.path.join(work, "out"))
+        shutil.copyfile(binary, os.path.join(data, stem + "." + binary_ext))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    data = os.path.join(HERE, "data")
+    convert_twice(data, "pptx_shapes", fodp(), "pptx:Impress MS PowerPoint 2007 XML", "ppt", "ppt")
+    convert_twice(data, "xlsx_shape", fods(), "xlsx:Calc MS Excel 2007 XML", "xls:MS Excel 97", "xls")
 
 
 if __name__ == "__main__":
