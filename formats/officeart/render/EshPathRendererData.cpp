@@ -1,5 +1,6 @@
 #include "formats/officeart/render/EshPathRendererData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -192,6 +193,25 @@ CsPoint<double> EshPathRendererData::getPointF8()
     CsPoint<double> p;
     getPoint(p);
     return p;
+}
+
+bool EshPathRendererData::getVertexBounds(CsRect<int32_t>& out)
+{
+    const uint32_t points = getVertexCount() / 2;
+    m_cursor = 0;
+    for (uint32_t i = 0; i < points; ++i)
+    {
+        const int32_t x = getParam(true);
+        const int32_t y = getParam(true);
+        if (i == 0)
+            out = CsRect<int32_t>(x, y, x, y);
+        out[0] = std::min(out[0], x);
+        out[1] = std::min(out[1], y);
+        out[2] = std::max(out[2], x);
+        out[3] = std::max(out[3], y);
+    }
+    m_cursor = 0;
+    return points != 0;
 }
 
 void EshPathRendererData::getBox(CsRect<int32_t>& out)

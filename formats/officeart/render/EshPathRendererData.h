@@ -41,6 +41,10 @@ public:
     void getPoint(CsPoint<double>& out);
     CsPoint<double> getPointF8();
     void getBox(CsRect<int32_t>& out);
+    // The bounds of the vertex table in geometry coordinates (x from the
+    // even values, y from the odd ones, guides solved): false without a
+    // point. Leaves the cursor at the table's start; call after init().
+    bool getVertexBounds(CsRect<int32_t>& out);
 
     EshBasicTablePropVal<EshPathCommand>* getPathCommandsReference();
 

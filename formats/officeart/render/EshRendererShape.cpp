@@ -137,6 +137,24 @@ bool EshRenderer::drawShape(EshShape& shape, EshRendererContext& ctx)
         ctx.m_coord[0] = properties.getCoordLeft();
     if (properties.isCoordRightSet())
         ctx.m_coord[2] = properties.getCoordRight();
+    // A shape with a path of its own and an empty coordinate space (geoRight
+    // and geoBottom 0, as LibreOffice writes its shapes, their vertices in
+    // its own units) takes the empty extents from the path's bounds: outline
+    // and text then fill the shape's box, as LibreOffice draws them.
+    CsRect<int32_t> pathBox;
+    if (!ctx.hasDrawableCoord() && EshShapeRenderer::ownPathBounds(shape, ctx, pathBox))
+    {
+        if (ctx.m_coord[0] == ctx.m_coord[2])
+        {
+            ctx.m_coord[0] = pathBox[0];
+            ctx.m_coord[2] = pathBox[2];
+        }
+        if (ctx.m_coord[1] == ctx.m_coord[3])
+        {
+            ctx.m_coord[1] = pathBox[1];
+            ctx.m_coord[3] = pathBox[3];
+        }
+    }
     if (!drawable(ctx, false))
         return false;
 

@@ -43,6 +43,27 @@ void installShapeTable(EshGeometryProperties& g, uint16_t id, EshPropVal* table)
         delete table;
 }
 
+// Fills a new geometry with the shape's own path: its segments, guides,
+// vertices, text rectangle marker, limo point and adjust values.
+void loadOwnPath(const EshShape& s, EshGeometryProperties& geometry)
+{
+    const EshPath& own = s.getPath();
+    installShapeTable(geometry, EshGeometryProperties::SegmentInfo,
+            cloneShapeTable(own.isCommandsSet() ? own.getCommands() : nullptr));
+    installShapeTable(geometry, EshGeometryProperties::Guides, cloneShapeTable(own.isFormulasSet() ? own.getFormulas() : nullptr));
+    installShapeTable(geometry, EshGeometryProperties::Vertices, cloneShapeTable(own.isParamsSet() ? own.getParams() : nullptr));
+    if (own.isTextBoxRectsSet() && own.getTextBoxRects())
+        installShapeTable(geometry, EshGeometryProperties::Inscribe, new EshTablePropVal<EshComputedRect>());
+    if (own.isLimoXSet())
+        geometry.setSimpleProperty(EshGeometryProperties::LimoX, uint32_t(own.getLimoX()));
+    if (own.isLimoYSet())
+        geometry.setSimpleProperty(EshGeometryProperties::LimoY, uint32_t(own.getLimoY()));
+    const EshShapeProperties& props = s.getShapeProperties();
+    for (uint16_t i = 0; i < 10; ++i)
+        if (props.isAdjSet(i))
+            geometry.setSimpleProperty(uint16_t(EshGeometryProperties::AdjustValue + i), uint32_t(props.getAdj(i)));
+}
+
 } // namespace
 
 EshShapeRenderer::EshShapeRenderer(MfGdiIDeviceDriver& driver, EshObjectProvider& provider)
@@ -82,24 +103,26 @@ void EshShapeRenderer::render(const EshShape& s, EshRendererContext& ctx, EshGdi
         shape(s, ctx, startCap, endCap, callout);
 }
 
+// The simple shapes fill their whole coordinate space, whatever its units:
+// a rectangle with a space of its own still fills its box.
 void EshShapeRenderer::rectangle(EshRendererContext& ctx)
 {
-    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(0, 0));
-    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(21600, 21600));
+    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[0], ctx.m_coord[1]));
+    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[2], ctx.m_coord[3]));
     m_driver.Rectangle(*ctx.m_dc, p1[0], p1[1], p2[0], p2[1]);
 }
 
 void EshShapeRenderer::ellipse(EshRendererContext& ctx)
 {
-    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(0, 0));
-    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(21600, 21600));
+    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[0], ctx.m_coord[1]));
+    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[2], ctx.m_coord[3]));
     m_driver.ellipse(*ctx.m_dc, p1[0], p1[1], p2[0], p2[1]);
 }
 
 void EshShapeRenderer::roundRectangle(const EshShape& s, EshRendererContext& ctx)
 {
-    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(0, 0));
-    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(21600, 21600));
+    const CsPoint<int32_t> p1 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[0], ctx.m_coord[1]));
+    const CsPoint<int32_t> p2 = ctx.resolvePoint(CsPoint<int32_t>(ctx.m_coord[2], ctx.m_coord[3]));
     const EshShapeProperties& props = s.getShapeProperties();
     const int32_t a = props.isAdjSet(0) ? props.getAdj(0) : 3601;
     const CsRect<int32_t>& anchor = ctx.m_anchor;
@@ -353,20 +376,25 @@ void EshShapeRenderer::path(const EshShape& s, EshRendererContext& ctx, EshGdiLi
     delete m_geometry;
     m_geometry = nullptr;
     m_geometry = new EshGeometryProperties();
-    const EshPath& own = s.getPath();
-    installShapeTable(*m_geometry, EshGeometryProperties::SegmentInfo,
-            cloneShapeTable(own.isCommandsSet() ? own.getCommands() : nullptr));
-    installShapeTable(*m_geometry, EshGeometryProperties::Guides, cloneShapeTable(own.isFormulasSet() ? own.getFormulas() : nullptr));
-    installShapeTable(*m_geometry, EshGeometryProperties::Vertices, cloneShapeTable(own.isParamsSet() ? own.getParams() : nullptr));
-    if (own.isTextBoxRectsSet() && own.getTextBoxRects())
-        installShapeTable(*m_geometry, EshGeometryProperties::Inscribe, new EshTablePropVal<EshComputedRect>());
-    if (own.isLimoXSet())
-        m_geometry->setSimpleProperty(EshGeometryProperties::LimoX, uint32_t(own.getLimoX()));
-    if (own.isLimoYSet())
-        m_geometry->setSimpleProperty(EshGeometryProperties::LimoY, uint32_t(own.getLimoY()));
-    const EshShapeProperties& props = s.getShapeProperties();
-    for (uint16_t i = 0; i < 10; ++i)
-        if (props.isAdjSet(i))
-            m_geometry->setSimpleProperty(uint16_t(EshGeometryProperties::AdjustValue + i), uint32_t(props.getAdj(i)));
+    loadOwnPath(s, *m_geometry);
     drawGeometry(s, ctx, startCap, endCap, false);
+}
+
+bool EshShapeRenderer::ownPathBounds(const EshShape& s, EshRendererContext& ctx, CsRect<int32_t>& out)
+{
+    const EshPath& own = s.getPath();
+    if (!own.isParamsSet() || !own.getParams())
+        return false;
+    EshGeometryProperties geometry;
+    loadOwnPath(s, geometry);
+    try
+    {
+        EshPathRendererData data(geometry, ctx);
+        data.init();
+        return data.getVertexBounds(out);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/geometry/CsRect.h"
+
 class EshColorScheme;
 class EshGdiLinecap;
 class EshGeometryProperties;
@@ -35,6 +37,11 @@ public:
     void arc(const EshShape& shape, EshRendererContext& ctx, EshGdiLinecap& startCap, EshGdiLinecap& endCap);
     void wordArt(const EshShape& shape, EshRendererContext& ctx);
     void pictureFrame(const EshShape& shape, EshRendererContext& ctx);
+
+    // The bounds of the shape's own path (its vertices, guides solved with
+    // its adjust values) in its geometry coordinates; false for a shape
+    // without vertices or whose guides cannot be solved.
+    static bool ownPathBounds(const EshShape& shape, EshRendererContext& ctx, CsRect<int32_t>& out);
 
     void setColorScheme(const EshColorScheme* scheme) { m_colorScheme = scheme; }
 

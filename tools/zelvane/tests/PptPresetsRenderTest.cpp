@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/base/tests/TestTools.h"
 
@@ -217,6 +218,48 @@ TEST(PptPresetsRender, UTurnArrowOfAPptxAsLibreOfficeDrawsIt)
         const HostResult diff = runImageDiff({out + "/" + std::to_string(c.slide) + ".png", out + ourName, "--crop",
                                               crop, "--mad", c.mad, "--within", "32", "--share", c.share});
         EXPECT_EQ(0, diff.status) << c.deck << ": " << diff.out << diff.err;
+    }
+}
+
+// LibreOffice's .ppt of its own .pptx writes every shape with geoRight and
+// geoBottom 0 beside vertices in 1/100 mm; the slide drawn blank, its text
+// too, left 38.5 on the mean and 76 % within 32 over the slide, 100 to 190
+// and 0 % in the title's and rectangle's boxes. Text included, the slide as
+// LibreOffice draws the same .ppt.
+TEST(PptPresetsRender, ShapesOfLibreOfficesPptxAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-pptx-shapes");
+    const std::string deck = ZV_SOURCE_DIR "/formats/officeart/render/tests/data/pptx_shapes.ppt";
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, std::to_string(kWidth)});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    ASSERT_NE(std::string::npos, lo.out.find("pages 1")) << lo.out;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", std::to_string(kWidth)});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    const struct
+    {
+        const char* what;
+        const char* crop; // empty: the whole slide
+        const char* mad;
+        const char* share;
+    } cases[] = {
+        {"slide", "", "2.5", "0.97"}, // 0.77, 99.24 %
+        {"title", "68,28,892,113", "2.5", "0.97"}, // 0.90, 99.48 %
+        {"rectangle", "480,172,823,309", "3.0", "0.95"}, // 1.19, 97.97 %
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = {out + "/1.png", out + "/ours/slide-001.png", "--mad", c.mad, "--within", "32",
+                                         "--share", c.share};
+        if (*c.crop)
+        {
+            args.push_back("--crop");
+            args.push_back(c.crop);
+        }
+        const HostResult diff = runImageDiff(args);
+        EXPECT_EQ(0, diff.status) << c.what << ": " << diff.out << diff.err;
     }
 }
 

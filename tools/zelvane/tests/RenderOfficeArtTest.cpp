@@ -86,6 +86,29 @@ TEST(RenderOfficeArt, SlideLooksAsLibreOfficeDrawsIt)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
 }
 
+// LibreOffice's .xls of its own .xlsx (formats/officeart/render/tests/data/
+// xlsx_shape.xls, from make_pptx_shapes.py) writes its rectangle with
+// geoRight and geoBottom 0 beside vertices in 1/100 mm: the sheet's drawing
+// shows it, not an empty picture. A box inside the rectangle (6 x 3 cm at
+// 1, 1 cm; at 400 pixels (10, 17) to (83, 74)) holds its fill #4472c4.
+TEST(RenderOfficeArt, ShapeOfLibreOfficesXlsxIsDrawn)
+{
+    const std::string work = zvtest::makeTempDir("zvtest-render-xlsx-shape");
+    ASSERT_FALSE(work.empty());
+    const HostResult r = runHost({"render-officeart",
+                                  std::string(ZV_SOURCE_DIR) + "/formats/officeart/render/tests/data/xlsx_shape.xls",
+                                  work + "/ours", "--width", "400"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult solid = runProgram(
+        ZV_PYTHON, {"-c", "import sys; from PIL import Image; Image.new('RGB', (400, 225), (0x44, 0x72, 0xc4)).save(sys.argv[1])",
+                    work + "/fill.png"});
+    ASSERT_EQ(solid.status, 0) << solid.err;
+    // Drawn blank it left 187, 141, 59 on the mean and 0 % within 16.
+    const HostResult diff = runImageDiff({work + "/fill.png", work + "/ours/drawing-2.png", "--crop", "20,25,75,65",
+                                          "--mad", "3", "--within", "16", "--share", "0.99"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+}
+
 namespace {
 
 // The five gradient rectangles of a copy of the fills fixture that

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace esh_path_renderer_data_test {
 
@@ -238,6 +239,53 @@ TEST(EshPathRendererData, LimoAndMapping)
     data.init();
     EXPECT_EQ(data.getParam(), 7);
     EXPECT_EQ(data.getCoord(), 100);
+}
+
+// The bounds of the vertex table, guides solved, in geometry units: what a
+// shape with an empty coordinate space takes as its space.
+TEST(EshPathRendererData, VertexBounds)
+{
+    struct Case
+    {
+        std::vector<EshComputedValue> values;
+        bool found;
+        std::string expected; // left top right bottom
+    } cases[] = {
+        // LibreOffice's rectangle of 24 x 2.5 cm: (0,0) (g3,0) (g3,g2) (0,g2)
+        // with guide 3 = 24000 and guide 2 = 2500.
+        {{{false, 0}, {false, 0}, {true, 3}, {false, 0}, {true, 3}, {true, 2}, {false, 0}, {true, 2}},
+         true, "0 0 24000 2500"},
+        // Bounds away from the origin, negative values included.
+        {{{false, 500}, {false, -300}, {false, 100}, {false, 900}, {false, 700}, {false, 200}}, true, "100 -300 700 900"},
+        // One point: an empty box at it.
+        {{{false, 40}, {false, 60}}, true, "40 60 40 60"},
+        // A guide past the table counts as 0.
+        {{{false, 10}, {false, 10}, {true, 99}, {false, 20}}, true, "0 10 10 20"},
+        // No point at all.
+        {{}, false, ""},
+        {{{false, 7}}, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        Geometry g;
+        g.ctx.m_coord = CsRect<int32_t>(0, 0, 0, 0);
+        g.formulas({formula(1, {1, 24000}, {1, 1}, {1, 2}), formula(1, {1, 2500}, {1, 1}, {1, 2}),
+                    formula(0, {1, 2500}, {1, 0}, {1, 0}), formula(0, {1, 24000}, {1, 0}, {1, 0})});
+        EshPathParamTable* t = new EshPathParamTable();
+        for (const EshComputedValue& v : c.values)
+            t->m_table.push_back(v);
+        g.g.setComplexProperty(EshGeometryProperties::Vertices, t);
+        EshPathRendererData data(g.g, g.ctx);
+        data.init();
+        CsRect<int32_t> box;
+        ASSERT_EQ(data.getVertexBounds(box), c.found) << c.expected;
+        if (c.found)
+            EXPECT_EQ(std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+                          std::to_string(box[3]),
+                      c.expected);
+        // The cursor is back at the start: the path is read from its first value.
+        EXPECT_EQ(data.getCursor(), 0u);
+    }
 }
 
 TEST(EshPathRendererData, QuadrantArcs)

@@ -132,6 +132,66 @@ TEST(EshShapeRenderer, ChoiceByShapeType)
     EXPECT_EQ(own.draw().substr(0, 32), "MoveTo 100 100\nLineTo 300 200\nSt");
 }
 
+TEST(EshShapeRenderer, SimpleShapesFillTheirSpaceWhateverItsUnits)
+{
+    // A rectangle, rounded rectangle or ellipse fills its box in any
+    // coordinate space, not only in 0 to 21600: LibreOffice's shapes come
+    // in a space of 1/100 mm of their size.
+    struct Case
+    {
+        int type;
+        CsRect<int32_t> coord;
+        std::string expected;
+    } cases[] = {
+        {1, {0, 0, 24000, 2500}, "Rectangle 100 100 300 200\n"},
+        {1, {-500, 100, 500, 300}, "Rectangle 100 100 300 200\n"},
+        {3, {0, 0, 8000, 5000}, "ellipse 100 100 300 200\n"},
+        // The corner radius stays 3601 of the space's units: 3601 x 100 / 50000 = 7.
+        {2, {0, 0, 100000, 50000}, "RoundRect 100 100 300 200 7 7\n"},
+    };
+    for (const Case& c : cases)
+    {
+        ShapeRun run(c.type);
+        run.ctx.m_coord = c.coord;
+        EXPECT_EQ(run.draw(), c.expected) << c.type;
+    }
+}
+
+// LibreOffice's .ppt of its own .pptx (data/pptx_shapes.ppt, from
+// make_pptx_shapes.py): every shape comes with geoRight and geoBottom 0 beside
+// vertices in 1/100 mm. Each is drawn in its box, none skipped for its empty
+// coordinate space.
+TEST(EshShapeRenderer, ShapesOfAnEmptySpaceDrawFromTheirPath)
+{
+    NoPictures none;
+    TestRenderer renderer(none);
+    renderer.setFrame(CsRect<int32_t>(0, 0, 5760, 3240));
+    std::vector<std::unique_ptr<EshDrawingTree>> trees;
+    const std::vector<Placed> placed =
+        renderSlides("formats/officeart/render/tests/data/pptx_shapes.ppt", renderer, trees);
+    ASSERT_EQ(placed.size(), 5u);
+    for (const Placed& p : placed)
+    {
+        const EshShapeProperties& props = p.shape->getShapeProperties();
+        ASSERT_TRUE(props.isCoordRightSet());
+        EXPECT_EQ(props.getCoordRight(), 0);
+        EXPECT_TRUE(p.drawn) << "shape type " << props.getShapeType();
+    }
+
+    // The title's rectangle (24 x 2.5 cm at 2, 0.8 cm) outlines its anchor.
+    Device device;
+    EshRendererContext ctx(true);
+    ctx.m_dc = &device.dc;
+    ctx.m_anchor = placed[0].anchor;
+    ctx.m_coord = CsRect<int32_t>(0, 0, 0, 0);
+    CsRect<int32_t> box;
+    ASSERT_TRUE(EshShapeRenderer::ownPathBounds(*placed[0].shape, ctx, box));
+    EXPECT_EQ(box[0], 0);
+    EXPECT_EQ(box[1], 0);
+    EXPECT_EQ(box[2], 24000);
+    EXPECT_EQ(box[3], 2500);
+}
+
 TEST(EshShapeRenderer, LinesAndArcs)
 {
     // A vertical line with margin 4 is drawn 4 units to the left; its start
