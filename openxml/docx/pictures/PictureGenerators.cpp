@@ -107,6 +107,22 @@ private:
     const NamedNode& m_element;
 };
 
+// A blip fill's a:srcRect: the crop of each side (left, top, right,
+// bottom; fractions of the picture) in thousandths of a percent, an uncropped
+// side left out.
+void AddSourceRect(XmlNode& fill, const double crops[4])
+{
+    XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
+    static const char* const kSides[] = {"l", "t", "r", "b"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const double v = 0.5 + crops[i] * 100000;
+        const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
+        if (value != 0)
+            SetAttribute(rect, kSides[i], DrawingText(value));
+    }
+}
+
 bool DrawnBorder(const Smart_ptr<SC_Border>& border)
 {
     return border && border->GetStyle() != 0;
@@ -155,17 +171,9 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
     XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
     AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
-    XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
     const double crops[] = {picture.getCroppingLeft(), picture.getCroppingTop(), picture.getCroppingRight(),
                             picture.getCroppingBottom()};
-    static const char* const kSides[] = {"l", "t", "r", "b"};
-    for (int i = 0; i < 4; ++i)
-    {
-        const double v = 0.5 + crops[i] * 100000;
-        const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
-        if (value != 0)
-            SetAttribute(rect, kSides[i], DrawingText(value));
-    }
+    AddSourceRect(fill, crops);
     AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
     XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
     XmlNode& ext = AddElement(AddElement(shape, kOutA, "xfrm", "a"), kOutA, "ext", "a");
@@ -458,15 +466,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
         AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"),
                                                                         picture->second.id);
-        XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
-        static const char* const kCropSides[] = {"l", "t", "r", "b"};
-        for (int i = 0; i < 4; ++i)
-        {
-            const double v = 0.5 + crop[i] * 100000;
-            const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
-            if (value != 0)
-                SetAttribute(rect, kCropSides[i], DrawingText(value));
-        }
+        AddSourceRect(fill, crop);
         AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
         shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");
     }
