@@ -1262,15 +1262,26 @@ public:
 private:
     const ExportContext& m_context;
     // Where the paragraph's content ends: before its mark, or after the
-    // column break that ends it in place of a mark (as a .doc may store
-    // the paragraph before a break).
+    // column or page break that ends it in place of a mark (as a .doc
+    // stores the paragraph before a break); a page break ending a section
+    // is the section's, which its w:sectPr writes.
     static uint32_t ContentEnd(const ExportContext& context, uint32_t anchor, uint32_t length)
     {
         if (length == 0)
             return anchor;
         const uint32_t last = anchor + length - 1;
         const SCEngine::SC_DocumentText& text = context.story->GetDocText();
-        return last < text.GetNumChars() && text.GetChar(last) == 0x0E ? last + 1 : last;
+        if (last >= text.GetNumChars())
+            return last;
+        const unsigned short c = text.GetChar(last);
+        if (c == 0x0E)
+            return last + 1;
+        if (c != 0x0C || !context.document || context.story != &context.document->MainTextStory())
+            return last;
+        for (const auto& run : context.document->SectionList())
+            if (run->EndPos() == last + 1)
+                return last;
+        return last + 1;
     }
     // The character properties at the paragraph mark; null when none.
     static const SC_CharacterProperties* MarkProperties(const ExportContext& context, uint32_t offset)

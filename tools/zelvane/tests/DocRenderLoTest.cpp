@@ -1463,13 +1463,20 @@ TEST(DocRenderLo, PageBreakEndingAParagraphKeepsItsMark)
         bytes[at + 2] = '\x0C';
         std::ofstream(dir + "/page-break-last.doc", std::ios::binary) << bytes;
     }
+    // LibreOffice's .doc saved as a .docx: its paragraphs that a page break
+    // ends in place of a mark end with the break (a save left the breaks
+    // out, the text running on over fewer pages).
+    r = runHost({"doc-save", doc, dir + "/page-doc-saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx,
-                               dir + "/page-split-break.docx", dir + "/page-break-last.doc"});
+                               dir + "/page-split-break.docx", dir + "/page-break-last.doc",
+                               dir + "/page-doc-saved.docx"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     // Three pages of each .docx, four of the .doc (its break ending the
-    // paragraph that ends in a space begins a page of its own).
+    // paragraph that ends in a space begins a page of its own); three of the
+    // .docx saved from LibreOffice's .doc, as the .doc.
     const std::vector<std::pair<std::string, int>> pages = {
-        {"page-trailing-break", 3}, {"page-split-break", 3}, {"page-break-last", 4}};
+        {"page-trailing-break", 3}, {"page-split-break", 3}, {"page-break-last", 4}, {"page-doc-saved", 3}};
     auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
     for (const auto& [name, count] : pages)
     {
