@@ -63,6 +63,38 @@ struct EshPictureColours
         colours.biLevel = image.getBiLevel();
         return colours;
     }
+    // Contrast and brightness as fractions from -1 to 1, 0 leaving the
+    // picture as it is, as other formats give them: a contrast c above 0 is
+    // the slope 1 / (1 - c), one below 0 the slope 1 + c; a brightness b is
+    // b times the property's full 0x8000.
+    double contrastFraction() const
+    {
+        if (contrast >= 0x10000)
+            return 1.0 - 65536.0 / contrast;
+        return contrast <= 0 ? -1.0 : contrast / 65536.0 - 1.0;
+    }
+    void setContrastFraction(double c)
+    {
+        contrastSet = true;
+        if (!(c > -1.0))
+            contrast = 0;
+        else if (c < 0)
+            contrast = static_cast<int32_t>(65536.0 * (1.0 + c) + 0.5);
+        else
+            contrast = c >= 1.0 - 65536.0 / 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(65536.0 / (1.0 - c) + 0.5);
+    }
+    double brightnessFraction() const { return brightness / 32768.0; }
+    void setBrightnessFraction(double b)
+    {
+        brightnessSet = true;
+        b = b < -1.0 ? -1.0 : b > 1.0 ? 1.0 : b;
+        brightness = static_cast<int32_t>(b * 32768.0 + (b < 0 ? -0.5 : 0.5));
+    }
+    bool adjusted() const
+    {
+        return (contrastSet && contrast != 0x10000) || (brightnessSet && brightness != 0) || gray || biLevel;
+    }
+
     void applyTo(EshShapeDefaultsImageData& image) const
     {
         if (contrastSet)

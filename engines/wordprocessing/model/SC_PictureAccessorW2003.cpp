@@ -385,12 +385,12 @@ EshPictureColours SC_PictureAccessorW2003::readPictureColours(const SC_PictureAc
     std::unique_ptr<WrdPicture> word = k ? createWrdPicture(key, false) : std::unique_ptr<WrdPicture>();
     if (!word)
         return EshPictureColours();
-    // A placeholder character shows the shape anchored before it.
+    // A placeholder character shows the shape anchored before it. The
+    // record is read without its blob, so any other picture takes the
+    // adjustments of its own shape.
     if (!word->getPictureBlob() || word->getPictureBlob()->getNumChildren() == 0)
-    {
-        const AnchoredPicture* anchored = anchoredPicture(*k);
-        return anchored ? anchored->colours : EshPictureColours();
-    }
+        if (const AnchoredPicture* anchored = anchoredPicture(*k))
+            return anchored->colours;
     const EshShape* shape = word->getPictureGlobals() ? dynamic_cast<const EshShape*>(word->getShape()) : nullptr;
     return shape ? EshPictureColours::of(shape->getImageData()) : EshPictureColours();
 }

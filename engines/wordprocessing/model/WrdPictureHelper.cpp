@@ -12,6 +12,7 @@
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshOptValues.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdEshClientRecords.h"
 #include "formats/word/WrdEshRoot.h"
@@ -188,6 +189,18 @@ void WrdPictureHelper::setCropLeft(int32_t n) { setCrop(kCropLeft, n); }
 void WrdPictureHelper::setCropTop(int32_t n) { setCrop(kCropTop, n); }
 void WrdPictureHelper::setCropRight(int32_t n) { setCrop(kCropRight, n); }
 void WrdPictureHelper::setCropBottom(int32_t n) { setCrop(kCropBottom, n); }
+
+EshPictureColours WrdPictureHelper::getColours() const
+{
+    return m_shape ? EshPictureColours::of(m_shape->getImageData()) : EshPictureColours();
+}
+
+void WrdPictureHelper::setColours(const EshPictureColours& colours)
+{
+    if (!m_shape)
+        throw CsException(1004);
+    colours.applyTo(m_shape->getImageData());
+}
 
 ORX::Smart_ptr<SC_Border> WrdPictureHelper::border(int side) const
 {

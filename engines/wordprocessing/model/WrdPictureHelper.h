@@ -7,6 +7,7 @@
 
 class EshShape;
 class WrdPicture;
+struct EshPictureColours;
 
 namespace ORX {
 namespace SCEngine {
@@ -51,6 +52,11 @@ public:
     void setCropTop(int32_t n);
     void setCropRight(int32_t n);
     void setCropBottom(int32_t n);
+
+    // The colour adjustments of the picture-frame shape (contrast,
+    // brightness, greys, black and white); the defaults where it has none.
+    EshPictureColours getColours() const;
+    void setColours(const EshPictureColours& colours);
 
     ORX::Smart_ptr<SC_Border> getLeftBorder() const;
     ORX::Smart_ptr<SC_Border> getTopBorder() const;

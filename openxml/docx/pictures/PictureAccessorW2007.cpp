@@ -424,6 +424,12 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2007::readPicture(const SC_Pictur
     return PictureOf(*k, data.get());
 }
 
+EshPictureColours SC_PictureAccessorW2007::readPictureColours(const SC_PictureAccessorKey& key)
+{
+    const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
+    return k ? k->pictureHelper().getColours() : EshPictureColours();
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
@@ -483,6 +489,9 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_P
         helper.setCropBottom(shown.getCropBottom());
     }
     shown.copyBordersTo(helper);
+    const EshPictureColours colours = shown.getColours();
+    if (colours.adjusted())
+        helper.setColours(colours);
     // A picture's shape needs an id of its own and its type stated: a reader
     // such as LibreOffice's takes a shape of id 0 for none and shows the
     // picture whole at its natural size.

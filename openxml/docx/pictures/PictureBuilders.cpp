@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
@@ -227,6 +228,49 @@ void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips)
     }
 }
 
+// A drawing percentage: thousandths of a percent, or a number of percent
+// with its sign ("20%").
+bool PicPercentage(const ORX::zvstring* text, double& fraction)
+{
+    if (!text || text->empty())
+        return false;
+    int64_t v = 0;
+    if ((*text)[text->size() - 1] == '%')
+    {
+        ORX::zvstring number = *text;
+        number.pop_back();
+        if (!DecimalValue(number, v))
+            return false;
+        fraction = v / 100.0;
+        return true;
+    }
+    if (!DecimalValue(*text, v))
+        return false;
+    fraction = v / 100000.0;
+    return true;
+}
+
+// The colour effects of a blip that a Word picture holds: brightness and
+// contrast, greys, black and white.
+void PicReadColours(const XmlNode& blip, WrdPictureHelper& helper)
+{
+    EshPictureColours colours;
+    if (const NamedNode* lum = PicChild(blip, kPicA, "lum"))
+    {
+        double v = 0;
+        if (PicPercentage(PicPlain(lum->second, "bright"), v) && v != 0)
+            colours.setBrightnessFraction(v);
+        if (PicPercentage(PicPlain(lum->second, "contrast"), v) && v != 0)
+            colours.setContrastFraction(v);
+    }
+    // Black and white is held as greys drawn in two levels, as the binary
+    // files of Word and LibreOffice hold it.
+    colours.biLevel = PicChild(blip, kPicA, "biLevel") != nullptr;
+    colours.gray = colours.biLevel || PicChild(blip, kPicA, "grayscl") != nullptr;
+    if (colours.adjusted())
+        helper.setColours(colours);
+}
+
 const PicUsual kPicVml = {"v", "urn:schemas-microsoft-com:vml", "urn:schemas-microsoft-com:vml"};
 const PicUsual kPicW10 = {"w10", "urn:schemas-microsoft-com:office:word", "urn:schemas-microsoft-com:office:word"};
 
@@ -251,6 +295,7 @@ bool ReadDrawingFrame(const NamedNode& frame, WrdPictureHelper& helper)
     if (!embed)
         return false;
     helper.setID(*embed);
+    PicReadColours(blip->second, helper);
     if (const NamedNode* rect = PicChild(fill->second, kPicA, "srcRect"))
     {
         int32_t v = 0;

@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
@@ -27,6 +28,7 @@
 #include "openxml/wordprocessingml/WmlWriters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -123,6 +125,32 @@ void AddSourceRect(XmlNode& fill, const double crops[4])
     }
 }
 
+// A blip's colour effects: black and white, else greys, then brightness and
+// contrast in thousandths of a percent, each left out where the picture is
+// unchanged by it. The binary properties hold whole percents in steps of
+// their own (20 % brightness is 6553 or 6540 of 32768): they are written as
+// the whole percents they stand for, which readers keeping whole percents
+// (LibreOffice) would otherwise cut to the percent below.
+void AddBlipColours(XmlNode& blip, const EshPictureColours& colours)
+{
+    if (colours.biLevel)
+        SetAttribute(AddElement(blip, kOutA, "biLevel", "a"), "thresh", ORX::zvstring(L"50000"));
+    else if (colours.gray)
+        AddElement(blip, kOutA, "grayscl", "a");
+    const auto thousandths = [](double fraction) {
+        return DrawingText(static_cast<int64_t>(std::floor(fraction * 100 + 0.5)) * 1000);
+    };
+    const bool bright = colours.brightnessSet && colours.brightness != 0;
+    const bool contrast = colours.contrastSet && colours.contrast != 0x10000;
+    if (!bright && !contrast)
+        return;
+    XmlNode& lum = AddElement(blip, kOutA, "lum", "a");
+    if (bright)
+        SetAttribute(lum, "bright", thousandths(colours.brightnessFraction()));
+    if (contrast)
+        SetAttribute(lum, "contrast", thousandths(colours.contrastFraction()));
+}
+
 bool DrawnBorder(const Smart_ptr<SC_Border>& border)
 {
     return border && border->GetStyle() != 0;
@@ -146,7 +174,8 @@ bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& conte
     }
 }
 
-NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id)
+NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id,
+                           const EshPictureColours& colours)
 {
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
@@ -170,7 +199,9 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     SetAttribute(cNvPr, "name", name);
     AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
     XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
-    AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
+    XmlNode& blip = AddElement(fill, kOutA, "blip", "a");
+    blip.Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
+    AddBlipColours(blip, colours);
     const double crops[] = {picture.getCroppingLeft(), picture.getCroppingTop(), picture.getCroppingRight(),
                             picture.getCroppingBottom()};
     AddSourceRect(fill, crops);
@@ -225,7 +256,11 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
     }
     if (!picture)
         return nullptr;
-    return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds));
+    EshPictureColours colours = access ? access->readPictureColours(*run->getKey()) : EshPictureColours();
+    if (!access)
+        if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run->getKey()))
+            colours = key->pictureHelper().getColours();
+    return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds, colours));
 }
 
 namespace {
@@ -464,8 +499,10 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         SetAttribute(cNvPr, "name", name);
         AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
         XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
-        AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"),
-                                                                        picture->second.id);
+        XmlNode& blip = AddElement(fill, kOutA, "blip", "a");
+        blip.Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), picture->second.id);
+        if (access)
+            AddBlipColours(blip, access->readShapePictureColours(address->shapeId));
         AddSourceRect(fill, crop);
         AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
         shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");

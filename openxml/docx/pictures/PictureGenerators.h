@@ -3,8 +3,8 @@
 // w:pict whose size and crop stand as read) is written back as it was read;
 // any other picture (from a .doc, inserted, or without its element) as a new
 // wp:inline: extent, drawing properties, and a pic:pic whose a:blip names
-// the picture part, with its crop as a:srcRect and the widest border as the
-// outline. The package stores the bytes of pictures it does not hold yet.
+// the picture part with its colour effects, its crop as a:srcRect and the
+// widest border as the outline. The package stores the bytes of pictures it does not hold yet.
 #include "foundation/engine/zvstring.h"
 #include "foundation/xml/WritingState.h"
 #include "openxml/docx/export/ExportContext.h"
@@ -13,6 +13,8 @@
 #include <memory>
 
 namespace ZavO { namespace WML { class EG_RunInnerContent_Choice; } }
+
+struct EshPictureColours;
 
 namespace ORX {
 namespace SCEngine { class SC_Picture; class SC_Story; }
@@ -26,17 +28,17 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
 // context's story, floating (wp:anchor) at the shape's place, size and
 // wrapping: a text box read with its shape as a wps:wsp with its fill,
 // outline, insets and paragraphs; a picture the plan stores at that offset
-// (context.pictures) as a pic:pic with its crop. Null for any other.
+// (context.pictures) as a pic:pic with its crop and colour effects. Null for any other.
 ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset);
 // Whether offset holds a .doc shape anchor with a text box or a picture the
 // plan stores (one NewShapeChoice may write).
 bool ShapeWrittenAt(const ExportContext& context, uint32_t offset);
 
 // A new w:drawing holding an inline picture of the picture's shown size,
-// crop and outline, naming the picture part by the relationship id, with id
-// as its drawing id.
+// crop, outline and colour effects, naming the picture part by the
+// relationship id, with id as its drawing id.
 OfficeOpenXML::NamedNode NewInlineDrawing(const SCEngine::SC_Picture& picture, const ORX::zvstring& relationshipId,
-                                          uint32_t id);
+                                          uint32_t id, const EshPictureColours& colours);
 
 // The largest drawing id (wp:docPr, pic:cNvPr) of the drawings the story
 // keeps; 0 when it keeps none.

@@ -118,6 +118,23 @@ const char* const kColoursAt =
     "blank = coloured and a.getpixel(points[0]) == (255, 255, 255)\n"
     "print('same' if worst <= 4 and not blank else 'differ')\n";
 
+// The colours covering at least 300 pixels of a page (its pictures' parts;
+// white left out), ours and LibreOffice's: "same" when each of the second
+// page's has one of the first's within 4 on every channel, whatever the
+// pictures' places.
+const char* const kColourSet =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "def colours(path):\n"
+    "    a = np.asarray(Image.open(path).convert('RGB')).astype(int).reshape(-1, 3)\n"
+    "    values, counts = np.unique(a, axis=0, return_counts=True)\n"
+    "    return [tuple(v) for v, n in zip(values, counts) if n >= 300 and tuple(v) != (255, 255, 255)]\n"
+    "ours, theirs = colours(sys.argv[1]), colours(sys.argv[2])\n"
+    "missing = [c for c in theirs if not any(max(abs(p - q) for p, q in zip(c, o)) <= 4 for o in ours)]\n"
+    "print(sorted(theirs), 'missing', missing)\n"
+    "print('same' if len(theirs) > 4 and not missing else 'differ')\n";
+
 // Page 1 of a document page_compare.py drew in DIR/work, ours against
 // LibreOffice's fitted picture: kTextLines's line and its verdict, or the
 // error.
@@ -1044,6 +1061,51 @@ TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
                                    "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Pictures' colour adjustments through a .docx: LibreOffice's .doc of
+// page-picture-colours.fodt (brighter with less contrast and darker with
+// more, floating; in greys and in black and white, inline) saved as .docx,
+// and that .docx saved as .doc again. Each file drawn by us shows the
+// colours of our drawing of the .doc, and LibreOffice's drawings of our
+// files those of its drawing of the .doc. The .docx save once wrote no
+// adjustment at all (its pictures drawn as stored), the .docx reader read
+// none, and an inline .doc picture's own adjustments were not drawn.
+TEST(DocRenderLo, PictureColourAdjustmentsSurviveDocxSaves)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-colours");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-picture-colours.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    const std::string doc = dir + "/work/doc/page-picture-colours.doc";
+    const std::string ours = dir + "/work/page-picture-colours-ours/page-1.png";
+    const std::string theirs = dir + "/work/page-picture-colours-lo-fitted.png";
+    r = runHost({"docx-save", doc, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", dir + "/saved.docx", "--save", dir + "/back.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {dir + "/saved.docx", dir + "/back.doc"})
+    {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        r = runHost({"doc-render", file, dir + "/" + name + "-ours"});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kColourSet, dir + "/" + name + "-ours/page-1.png", ours});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " drawn by us: " << r.out << r.err;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name + "-theirs"}));
+        r = runProgram(ZV_PYTHON, {"-c", kColourSet, dir + "/" + name + "-theirs.png", theirs});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " drawn by LibreOffice: " << r.out << r.err;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
