@@ -13,6 +13,7 @@
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/richtext/ZV_PictureBase.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
@@ -384,7 +385,8 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)), outer.toScreenY(static_cast<int>(top)),
                                   outer.toScreenX(static_cast<int>(right)), outer.toScreenY(static_cast<int>(bottom)))
                 .shift(dx, dy);
-        if (target.Width() <= 0 || target.Height() <= 0)
+        // A drawn line may have no height or no width; nothing else may.
+        if (target.Width() <= 0 && target.Height() <= 0)
             continue;
         if (!paged && inCell)
         {
@@ -414,7 +416,12 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         }
         double crop[4] = {0, 0, 0, 0};
         ZV_PictureBase* picture = m_provider.CreateShapePicture(anchor, crop);
-        if (picture)
+        double units[2];
+        if (picture && picture->drawingSize(units[0], units[1]))
+            DrawShapeDrawing(device, *picture, target);
+        else if (picture && (target.Width() <= 0 || target.Height() <= 0))
+            m_provider.DeletePicture(picture);
+        else if (picture)
             DrawShapePicture(device, *picture, target, crop);
         // A text box's text over its shape.
         if (anchor.textDocument)
@@ -464,6 +471,23 @@ void DocSubComponentView::DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& p
     m_provider.DeletePicture(&picture);
     if (bitmap)
         device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
+}
+
+void DocSubComponentView::DrawShapeDrawing(ZV_iDevice& device, ZV_PictureBase& picture,
+                                           const Rectangle<kViewSpace>& target)
+{
+    // The shape's outline reaches past its edges by half its width: the
+    // bitmap takes a margin round the shape (a line without height or
+    // width gets a pixel of it).
+    const int kMargin = 8;
+    const Rectangle<kViewSpace> shape(target.left, target.top, std::max(target.right, target.left + 1),
+                                      std::max(target.bottom, target.top + 1));
+    const Rectangle<kViewSpace> grown(shape.left - kMargin, shape.top - kMargin, shape.right + kMargin,
+                                      shape.bottom + kMargin);
+    ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(grown, shape, picture));
+    m_provider.DeletePicture(&picture);
+    if (bitmap)
+        device.DrawDeviceBitmap(*bitmap, grown.TopLeft(), false);
 }
 
 void DocSubComponentView::DrawTextBoxLook(ZV_iDevice& device, const ZV_Transformation& outer,

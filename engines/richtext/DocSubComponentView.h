@@ -132,6 +132,9 @@ protected:
     // the page keeps its place beside the text (measured from the margin
     // marginLeft twips in); the rest as on the page.
     static void placeWithoutPage(ZV_ShapeAnchor& anchor, int marginLeft);
+    // A shape drawn from its own properties over the target, its outline
+    // free to reach past the target's edges; the picture is deleted.
+    void DrawShapeDrawing(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target);
     // One anchored shape's picture into target, cropped by crop (fractions
     // of each side); the picture is deleted.
     void DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target,

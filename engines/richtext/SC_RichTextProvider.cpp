@@ -12,6 +12,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_SpCharUtil.h"
+#include "engines/richtext/DrawnShapeImpl.h"
 #include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/wordprocessing/model/SC_Border.h"
@@ -1552,9 +1553,12 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         if (picture && picture->Contains(run.Anchor() + 1))
             continue;
         // A rectangle turned inside out, or beyond any page, is no place to
-        // draw (sides up to 22 inches, edges within 44 inches of the origin).
+        // draw (sides up to 22 inches, edges within 44 inches of the origin);
+        // a line may lie along one side of it (no height, or no width).
         const int64_t kFar = 63360;
-        if (address->right <= address->left || address->bottom <= address->top || address->left < -kFar ||
+        const bool flat = address->right == address->left || address->bottom == address->top;
+        if (address->right < address->left || address->bottom < address->top ||
+            (address->right == address->left && address->bottom == address->top) || address->left < -kFar ||
             address->top < -kFar || address->right > kFar || address->bottom > kFar ||
             int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
             continue;
@@ -1592,6 +1596,9 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             anchor.flowsFrom = link->second.before;
             anchor.goesOn = link->second.goesOn;
         }
+        // Only a drawn shape may be flat: a picture or a text box needs room.
+        if (flat && (text.document || access == nullptr))
+            continue;
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
@@ -1661,9 +1668,18 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
     }
     ORX::Smart_ptr<SC_PictureData> data =
         access->readShapePictureData(anchor.shapeId, anchor.right - anchor.left, anchor.bottom - anchor.top, crop);
-    if (!data)
+    if (data)
+        return new GeneralPictureImpl(data, access->readShapePictureColours(anchor.shapeId));
+    // A shape without a picture or text (a rectangle, a line) is drawn
+    // from its own properties.
+    if (anchor.textDocument)
         return nullptr;
-    return new GeneralPictureImpl(data, access->readShapePictureColours(anchor.shapeId));
+    EshShape* shape = nullptr;
+    std::unique_ptr<EshIterator<EshObject>> root(access->readDrawnShape(anchor.shapeId, shape));
+    if (!root || !shape)
+        return nullptr;
+    return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
+                              std::max(1, anchor.bottom - anchor.top));
 }
 
 bool SC_RichTextProvider::joinsNext(const SC_Paragraph& paragraph, uint32_t windowEnd) const

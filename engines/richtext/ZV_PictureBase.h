@@ -15,6 +15,15 @@ public:
     virtual ~ZV_PictureBase() {}
     virtual EshIterator<EshObject>& getIterator() = 0;
     virtual EshRenderer& getRenderer() = 0;
+    // The drawing's own size in the units it is drawn in, where they are
+    // not the view's pixels (a drawn shape, in 576ths of an inch, so that its
+    // line widths come out as stored); false for a picture, fitted to the
+    // frame in pixels.
+    virtual bool drawingSize(double& width, double& height) const
+    {
+        (void)width, (void)height;
+        return false;
+    }
 };
 
 } // namespace RTEngine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_LayoutUtilsTree.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"

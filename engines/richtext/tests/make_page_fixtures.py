@@ -49,6 +49,11 @@ page-paragraph-spacing.fodt  paragraphs with space before after ones with
 page-picture-colours.fodt  pictures with their colours adjusted: brighter
                       with less contrast, darker with more (on the page), in
                       greys, in black and white (in the text)
+page-drawn-shapes.fodt  shapes drawn from their own properties, placed on the
+                      page and from a paragraph, the text running through
+                      them: a rectangle outlined in red, a green ellipse, a
+                      blue line and a yellow rounded rectangle outlined in
+                      dark grey; a rectangle in the header
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -559,6 +564,46 @@ def picture_colours():
                 frame("Mono", "FMONO", "as-char", "0in", "0in", "2in", "1.2in", colours)),
             '<text:p text:style-name="Standard">1 %s.</text:p>' % words(1, 12)]
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def drawn_shapes():
+    # Each shape with a graphic style of its own, placed on the page or from
+    # its paragraph, the text running through it.
+    def graphic(name, look, page=True):
+        rel = "page" if page else "paragraph"
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties%s'
+                ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+                ' style:vertical-rel="%s" style:horizontal-pos="from-left" style:horizontal-rel="%s"/>'
+                '</style:style>\n' % (name, look, rel, rel))
+    auto = (PAGE % "" +
+            graphic("GRED", ' draw:stroke="solid" svg:stroke-color="#dc2828" svg:stroke-width="0.06in"'
+                    ' draw:fill="none"') +
+            graphic("GGREEN", ' draw:stroke="none" draw:fill="solid" draw:fill-color="#28a03c"') +
+            graphic("GBLUE", ' draw:stroke="solid" svg:stroke-color="#2846d2" svg:stroke-width="0.04in"', False) +
+            graphic("GYELLOW", ' draw:stroke="solid" svg:stroke-color="#3c3c3c" svg:stroke-width="0.03in"'
+                    ' draw:fill="solid" draw:fill-color="#f0c81e"', False) +
+            graphic("GHEAD", ' draw:stroke="solid" svg:stroke-color="#6e3ca0" svg:stroke-width="0.04in"'
+                    ' draw:fill="none"'))
+    shapes = ('<draw:rect draw:style-name="GRED" text:anchor-type="paragraph" svg:x="1.2in" svg:y="4.5in"'
+              ' svg:width="2.5in" svg:height="1.5in" draw:z-index="0"/>'
+              '<draw:ellipse draw:style-name="GGREEN" text:anchor-type="paragraph" svg:x="4.6in" svg:y="4.6in"'
+              ' svg:width="2.2in" svg:height="1.3in" draw:z-index="1"/>')
+    later = ('<draw:line draw:style-name="GBLUE" text:anchor-type="paragraph" svg:x1="0.5in" svg:y1="0.3in"'
+             ' svg:x2="5.5in" svg:y2="0.3in" draw:z-index="2"/>'
+             '<draw:custom-shape draw:style-name="GYELLOW" text:anchor-type="paragraph" svg:x="1.5in"'
+             ' svg:y="0.8in" svg:width="3in" svg:height="1in" draw:z-index="3"><draw:enhanced-geometry'
+             ' svg:viewBox="0 0 21600 21600" draw:type="round-rectangle"'
+             ' draw:modifiers="3600"/></draw:custom-shape>')
+    header = ('<draw:rect draw:style-name="GHEAD" text:anchor-type="paragraph" svg:x="6.2in" svg:y="0.3in"'
+              ' svg:width="1.6in" svg:height="0.5in" draw:z-index="4"/>')
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'
+              '<text:p text:style-name="Standard">%sHeader line.</text:p></style:header></style:master-page>'
+              % header)
+    body = ['<text:p text:style-name="Standard">%s0 %s.</text:p>' % (shapes, words(0, 30)),
+            '<text:p text:style-name="Standard">%s1 %s.</text:p>' % (later, words(1, 40)),
+            '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 30)]
+    return document(styles("Liberation Serif", "12pt"), auto.replace(
+        '<style:page-layout-properties', '<style:page-layout-properties', 1), master, "\n".join(body))
 
 
 def page_frame():
@@ -1348,7 +1393,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
             "page-docx-cell-double": lambda: docx_border_styles(
                 'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
-            "page-picture-colours": picture_colours, "page-blank-heights": blank_heights,
+            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,

@@ -9,6 +9,10 @@
 #include "foundation/engine/Smart_ptr.h"
 
 class WrdPicture;
+class EshShape;
+class EshObject;
+template <class T>
+class EshIterator;
 
 namespace ORX {
 namespace SCEngine {
@@ -94,6 +98,17 @@ public:
         (void)shapeId;
         return ShapeLook();
     }
+    // The drawing's shape with that id when it is drawn from its own
+    // properties alone (an outline, a fill: neither a picture nor a group),
+    // standing at the top of its drawing: a walk (the caller's) for the
+    // OfficeArt renderer whose children are that shape, and the shape. Null
+    // for any other. Both live as long as the accessor.
+    virtual EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape)
+    {
+        (void)shapeId;
+        shape = nullptr;
+        return nullptr;
+    }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -145,6 +160,7 @@ public:
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
+    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

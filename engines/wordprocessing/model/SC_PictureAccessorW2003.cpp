@@ -13,6 +13,10 @@
 #include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshSp.h"
+#include "formats/officeart/render/EshDrawingShapes.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdParser.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdFileShapeAddress.h"
@@ -228,6 +232,9 @@ struct SC_PictureAccessorW2003::DrawingPictures
     std::map<uint32_t, std::array<int32_t, 4>> textInsets;
     // The fill and line of every shape.
     std::map<uint32_t, ShapeLook> looks;
+    // The main text's and the headers' drawings read whole, for the shapes
+    // drawn from their properties.
+    EshDrawingShapes drawn[2];
 };
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password)
@@ -452,6 +459,63 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readShapePictureData(uin
         data->getData(), static_cast<int32_t>(data->getNumBytes()), pixelsWide, pixelsHigh, kind, 0));
 }
 
+void SC_PictureAccessorW2003::readDrawings(WrdBinaryReader& reader)
+{
+    // DggInfo: the drawing group, then each drawing after a label byte (0
+    // the main text's, 1 the headers').
+    const WrdFileInformationBlock::FCLCB entry = reader.getFib().getFCLCB(eDggInfo);
+    WrdParser& parser = reader.getParser();
+    SsrwOOStream* table = parser.getTableStream();
+    if (!table || entry.lcb < 8 || entry.fc < 0 || uint64_t(uint32_t(entry.fc)) + entry.lcb > parser.getTableSize())
+        return;
+    auto bytes = std::make_shared<std::vector<unsigned char>>(entry.lcb);
+    table->seek(entry.fc, STG_START);
+    uint32_t got = entry.lcb;
+    table->read(bytes->data(), &got);
+    if (got != entry.lcb)
+        return;
+    const auto recordEnd = [&](uint64_t at) -> uint64_t {
+        if (at + 8 > bytes->size())
+            return 0;
+        const unsigned char* h = bytes->data() + at;
+        const uint64_t length = uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+        return at + 8 + length <= bytes->size() ? at + 8 + length : 0;
+    };
+    uint64_t at = recordEnd(0);
+    for (int part = 0; part < 2 && at && at + 9 <= bytes->size(); ++part)
+    {
+        const unsigned char label = (*bytes)[at];
+        const uint64_t end = recordEnd(at + 1);
+        if (label > 1 || !end)
+            break;
+        try
+        {
+            m_drawing->drawn[label].read(bytes, static_cast<uint32_t>(at + 1));
+        }
+        catch (const CsException&)
+        {
+            // A drawing that cannot be read whole draws no shapes of its own.
+        }
+        at = end;
+    }
+}
+
+EshIterator<EshObject>* SC_PictureAccessorW2003::readDrawnShape(uint32_t shapeId, EshShape*& shape)
+{
+    shape = nullptr;
+    DrawingPictures& drawing = drawingPictures();
+    for (const EshDrawingShapes& drawn : drawing.drawn)
+        if (EshShape* found = drawn.topShape(shapeId))
+        {
+            // A picture is drawn from its blip, a text box with its text.
+            if (found->getImageData().isBlipSet())
+                return nullptr;
+            shape = found;
+            return drawn.rootOf(shapeId);
+        }
+    return nullptr;
+}
+
 SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictures()
 {
     if (m_drawing)
@@ -515,6 +579,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                 }
             });
         }
+        readDrawings(*reader);
         for (TextTypeEnums story : {eMainText, eHeaderText})
         {
             WrdFileShapeAddressTable table;

@@ -89,6 +89,7 @@ public:
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
+    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape) override;
 
     using SC_PictureAccessor::createWrdPicture;
 
@@ -123,6 +124,9 @@ private:
     const AnchoredPicture* anchoredPicture(const SC_PictureAccessorKeyW2003& key);
     // Reads the drawing's blips, picture shapes and anchors once.
     DrawingPictures& drawingPictures();
+    // The drawings of DggInfo read whole into the shapes drawn from their
+    // properties; a damaged one gives none.
+    void readDrawings(WrdBinaryReader& reader);
     // Walks the character runs of an own reader once, before its first use;
     // a walk that fails leaves the accessor without pictures, as an accessor
     // that could not be made.

@@ -1065,6 +1065,34 @@ TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Shapes drawn from their own properties (LibreOffice's .doc of
+// page-drawn-shapes.fodt: a rectangle outlined in red and a green ellipse
+// placed on the page, a blue line without height and a yellow rounded
+// rectangle outlined in grey placed from their paragraph, a purple
+// rectangle in the header): each colour covers a box within 2 pixels of
+// LibreOffice's. Only pictures and text boxes were drawn before, so forms'
+// rules and page frames drawn as shapes were missing.
+TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-shapes");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-drawn-shapes.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/work/page-drawn-shapes-ours/page-1.png",
+                               dir + "/work/page-drawn-shapes-lo-fitted.png", "#dc2828", "#28a03c", "#2846d2",
+                               "#f0c81e", "#6e3ca0"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
