@@ -753,8 +753,11 @@ bool ZavoArchive::AssignPictureIds(SC_Story& story, uint32_t from, uint32_t to, 
             continue;
         const auto* shape = dynamic_cast<const WordShapeAddress*>(run.Data());
         const WrdFileShapeAddress* address = shape ? shape->GetSchemaAddress() : nullptr;
+        // A rectangle turned inside out, or larger than any page (sides up
+        // to 22 inches), holds no picture to store.
         if (!address || shape->TextBoxRange().document || address->right <= address->left ||
-            address->bottom <= address->top)
+            address->bottom <= address->top || int64_t(address->right) - address->left > 31680 ||
+            int64_t(address->bottom) - address->top > 31680)
             continue;
         // A shape anchored just before a picture character is how
         // LibreOffice keeps a picture placed as a character: the character
