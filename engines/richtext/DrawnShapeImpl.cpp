@@ -1,6 +1,6 @@
 #include "engines/richtext/DrawnShapeImpl.h"
 
-#include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshContentBase.h"
 
 #include <algorithm>
 
@@ -14,8 +14,9 @@ const double kUnitsPerTwip = 576.0 / 1440.0;
 
 } // namespace
 
-DrawnShapeImpl::DrawnShapeImpl(EshIterator<EshObject>* root, EshShape& shape, int32_t width, int32_t height)
-    : m_renderer(m_pictures), m_root(root), m_width(std::max(1.0, width * kUnitsPerTwip)),
+DrawnShapeImpl::DrawnShapeImpl(EshIterator<EshObject>* root, EshContentBase& shape, int32_t width, int32_t height,
+                               EshObjectProvider* pictures)
+    : m_pictures(pictures ? pictures : new NoPictures()), m_renderer(*m_pictures), m_root(root), m_width(std::max(1.0, width * kUnitsPerTwip)),
       m_height(std::max(1.0, height * kUnitsPerTwip))
 {
     // The host places the shape: it fills the drawing.

@@ -7,6 +7,7 @@
 #include "formats/officeart/render/EshRenderer.h"
 
 class EshShape;
+class EshContentBase;
 
 namespace ORX {
 namespace RTEngine {
@@ -17,9 +18,11 @@ namespace RTEngine {
 class DrawnShapeImpl : public ZV_PictureBase
 {
 public:
-    // Takes the walk; the shape (the accessor's) fills the drawing, which
-    // is width x height twips.
-    DrawnShapeImpl(EshIterator<EshObject>* root, EshShape& shape, int32_t width, int32_t height);
+    // Takes the walk and the provider of a group's pictures (null: none);
+    // the shape (the accessor's) fills the drawing, which is width x height
+    // twips.
+    DrawnShapeImpl(EshIterator<EshObject>* root, EshContentBase& shape, int32_t width, int32_t height,
+                   EshObjectProvider* pictures);
     ~DrawnShapeImpl() override;
     DrawnShapeImpl(const DrawnShapeImpl&) = delete;
     DrawnShapeImpl& operator=(const DrawnShapeImpl&) = delete;
@@ -43,7 +46,7 @@ private:
         EshObject* createObject(uint16_t, uint8_t) const override { return nullptr; }
     };
 
-    NoPictures m_pictures;
+    std::unique_ptr<EshObjectProvider> m_pictures;
     ShapeRenderer m_renderer;
     std::unique_ptr<EshIterator<EshObject>> m_root;
     double m_width;

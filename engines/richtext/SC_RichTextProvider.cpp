@@ -1670,16 +1670,16 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
         access->readShapePictureData(anchor.shapeId, anchor.right - anchor.left, anchor.bottom - anchor.top, crop);
     if (data)
         return new GeneralPictureImpl(data, access->readShapePictureColours(anchor.shapeId));
-    // A shape without a picture or text (a rectangle, a line) is drawn
-    // from its own properties.
+    // A shape without a picture or text (a rectangle, a line, a group) is
+    // drawn through the OfficeArt renderer.
     if (anchor.textDocument)
         return nullptr;
-    EshShape* shape = nullptr;
+    EshContentBase* shape = nullptr;
     std::unique_ptr<EshIterator<EshObject>> root(access->readDrawnShape(anchor.shapeId, shape));
     if (!root || !shape)
         return nullptr;
     return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
-                              std::max(1, anchor.bottom - anchor.top));
+                              std::max(1, anchor.bottom - anchor.top), access->newShapePictures());
 }
 
 bool SC_RichTextProvider::joinsNext(const SC_Paragraph& paragraph, uint32_t windowEnd) const

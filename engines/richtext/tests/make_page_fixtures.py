@@ -53,7 +53,8 @@ page-drawn-shapes.fodt  shapes drawn from their own properties, placed on the
                       page and from a paragraph, the text running through
                       them: a rectangle outlined in red, a green ellipse, a
                       blue line and a yellow rounded rectangle outlined in
-                      dark grey; a rectangle in the header
+                      dark grey; a group of an orange square and a teal
+                      ellipse; a rectangle in the header
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -583,7 +584,10 @@ def drawn_shapes():
             graphic("GYELLOW", ' draw:stroke="solid" svg:stroke-color="#3c3c3c" svg:stroke-width="0.03in"'
                     ' draw:fill="solid" draw:fill-color="#f0c81e"', False) +
             graphic("GHEAD", ' draw:stroke="solid" svg:stroke-color="#6e3ca0" svg:stroke-width="0.04in"'
-                    ' draw:fill="none"'))
+                    ' draw:fill="none"') +
+            graphic("GORANGE", ' draw:stroke="none" draw:fill="solid" draw:fill-color="#fa8c14"', False) +
+            graphic("GTEAL", ' draw:stroke="none" draw:fill="solid" draw:fill-color="#28c8dc"', False) +
+            graphic("GGROUP", '', False))
     shapes = ('<draw:rect draw:style-name="GRED" text:anchor-type="paragraph" svg:x="1.2in" svg:y="4.5in"'
               ' svg:width="2.5in" svg:height="1.5in" draw:z-index="0"/>'
               '<draw:ellipse draw:style-name="GGREEN" text:anchor-type="paragraph" svg:x="4.6in" svg:y="4.6in"'
@@ -594,6 +598,11 @@ def drawn_shapes():
              ' svg:y="0.8in" svg:width="3in" svg:height="1in" draw:z-index="3"><draw:enhanced-geometry'
              ' svg:viewBox="0 0 21600 21600" draw:type="round-rectangle"'
              ' draw:modifiers="3600"/></draw:custom-shape>')
+    group = ('<draw:g draw:style-name="GGROUP" text:anchor-type="paragraph" draw:z-index="5">'
+             '<draw:rect draw:style-name="GORANGE" text:anchor-type="paragraph" svg:x="5in" svg:y="1in"'
+             ' svg:width="0.8in" svg:height="0.8in"/>'
+             '<draw:ellipse draw:style-name="GTEAL" text:anchor-type="paragraph" svg:x="6in" svg:y="1.2in"'
+             ' svg:width="1in" svg:height="0.6in"/></draw:g>')
     header = ('<draw:rect draw:style-name="GHEAD" text:anchor-type="paragraph" svg:x="6.2in" svg:y="0.3in"'
               ' svg:width="1.6in" svg:height="0.5in" draw:z-index="4"/>')
     master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'
@@ -601,7 +610,7 @@ def drawn_shapes():
               % header)
     body = ['<text:p text:style-name="Standard">%s0 %s.</text:p>' % (shapes, words(0, 30)),
             '<text:p text:style-name="Standard">%s1 %s.</text:p>' % (later, words(1, 40)),
-            '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 30)]
+            '<text:p text:style-name="Standard">%s2 %s.</text:p>' % (group, words(2, 30))]
     return document(styles("Liberation Serif", "12pt"), auto.replace(
         '<style:page-layout-properties', '<style:page-layout-properties', 1), master, "\n".join(body))
 

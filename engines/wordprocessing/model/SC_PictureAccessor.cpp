@@ -170,10 +170,15 @@ SC_PictureAccessor::ShapeLook SC_PictureAccessorSet::readShapeLook(uint32_t shap
     return m_embedded ? m_embedded->readShapeLook(shapeId) : ShapeLook();
 }
 
-EshIterator<EshObject>* SC_PictureAccessorSet::readDrawnShape(uint32_t shapeId, EshShape*& shape)
+EshIterator<EshObject>* SC_PictureAccessorSet::readDrawnShape(uint32_t shapeId, EshContentBase*& shape)
 {
     shape = nullptr;
     return m_embedded ? m_embedded->readDrawnShape(shapeId, shape) : nullptr;
+}
+
+EshObjectProvider* SC_PictureAccessorSet::newShapePictures()
+{
+    return m_embedded ? m_embedded->newShapePictures() : nullptr;
 }
 
 std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)

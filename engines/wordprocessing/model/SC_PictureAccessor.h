@@ -10,7 +10,9 @@
 
 class WrdPicture;
 class EshShape;
+class EshContentBase;
 class EshObject;
+class EshObjectProvider;
 template <class T>
 class EshIterator;
 
@@ -98,17 +100,21 @@ public:
         (void)shapeId;
         return ShapeLook();
     }
-    // The drawing's shape with that id when it is drawn from its own
-    // properties alone (an outline, a fill: neither a picture nor a group),
-    // standing at the top of its drawing: a walk (the caller's) for the
-    // OfficeArt renderer whose children are that shape, and the shape. Null
-    // for any other. Both live as long as the accessor.
-    virtual EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape)
+    // The drawing's shape with that id when it is drawn through the
+    // OfficeArt renderer (an outline, a fill, a group of shapes: not a
+    // picture), standing at the top of its drawing: a walk (the caller's)
+    // whose children are that shape, and the shape (a group's own). Null for
+    // any other. Both live as long as the accessor.
+    virtual EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape)
     {
         (void)shapeId;
         shape = nullptr;
         return nullptr;
     }
+    // The OfficeArt renderer's provider (the caller's) of the drawing's
+    // pictures by blip index, for the pictures of a drawn group; null when
+    // the accessor has none.
+    virtual EshObjectProvider* newShapePictures() { return nullptr; }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -160,7 +166,8 @@ public:
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
-    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape) override;
+    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;
+    EshObjectProvider* newShapePictures() override;
 
     using SC_PictureAccessor::createWrdPicture;
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "engines/wordprocessing/model/BitmapUtil.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
@@ -14,6 +15,7 @@
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshSp.h"
+#include "formats/officeart/render/CachingEshObjectProvider.h"
 #include "formats/officeart/render/EshDrawingShapes.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdParser.h"
@@ -500,20 +502,49 @@ void SC_PictureAccessorW2003::readDrawings(WrdBinaryReader& reader)
     }
 }
 
-EshIterator<EshObject>* SC_PictureAccessorW2003::readDrawnShape(uint32_t shapeId, EshShape*& shape)
+EshIterator<EshObject>* SC_PictureAccessorW2003::readDrawnShape(uint32_t shapeId, EshContentBase*& shape)
 {
     shape = nullptr;
     DrawingPictures& drawing = drawingPictures();
     for (const EshDrawingShapes& drawn : drawing.drawn)
-        if (EshShape* found = drawn.topShape(shapeId))
+        if (EshContentBase* found = drawn.topShape(shapeId))
         {
             // A picture is drawn from its blip, a text box with its text.
-            if (found->getImageData().isBlipSet())
+            const EshShape* own = dynamic_cast<const EshShape*>(found);
+            if (own && !own->getContentData().getSp().isGroup() && own->getImageData().isBlipSet())
                 return nullptr;
             shape = found;
             return drawn.rootOf(shapeId);
         }
     return nullptr;
+}
+
+namespace {
+
+// The drawing's pictures by blip index, as the blip store holds them.
+class DrawingBlips : public CachingEshObjectProvider
+{
+public:
+    explicit DrawingBlips(const std::vector<ORX::Smart_ptr<SC_PictureData>>& entries) : m_entries(entries) {}
+    MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, uint32_t index,
+                                            MfGdiRasterBitmap::Orientation orientation,
+                                            EshBlipTypeEnums& type) override
+    {
+        if (index == 0 || index > m_entries.size() || !m_entries[index - 1])
+            return nullptr;
+        return ORX::SCEngine::createBitmapFromBlip(driver, *m_entries[index - 1], orientation, type);
+    }
+
+private:
+    std::vector<ORX::Smart_ptr<SC_PictureData>> m_entries;
+};
+
+} // namespace
+
+EshObjectProvider* SC_PictureAccessorW2003::newShapePictures()
+{
+    DrawingPictures& drawing = drawingPictures();
+    return drawing.entries.empty() ? nullptr : new DrawingBlips(drawing.entries);
 }
 
 SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictures()

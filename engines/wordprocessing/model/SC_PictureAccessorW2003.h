@@ -89,7 +89,8 @@ public:
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
-    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshShape*& shape) override;
+    EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;
+    EshObjectProvider* newShapePictures() override;
 
     using SC_PictureAccessor::createWrdPicture;
 

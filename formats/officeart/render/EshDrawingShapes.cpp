@@ -1,5 +1,6 @@
 #include "formats/officeart/render/EshDrawingShapes.h"
 
+#include "formats/officeart/EshContentBase.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshSp.h"
 
@@ -94,15 +95,24 @@ void EshDrawingShapes::read(std::shared_ptr<const std::vector<unsigned char>> by
     std::unique_ptr<EshIterator<EshObject>> children(group->getChildrenIterator());
     for (uint32_t index = 0; children && !children->isAtEnd(); children->advance(), ++index)
     {
-        EshShape* shape = dynamic_cast<EshShape*>(children->getObject());
-        // The group's own shape (the drawing's patriarch) is no shape to draw.
-        if (!shape || shape->getContentData().getSp().isGroup())
+        EshObject* object = children->getObject();
+        EshContentBase* shape = dynamic_cast<EshShape*>(object);
+        // A group is known by its own shape, the first in its container.
+        if (!shape && object && object->getType() == kShapesGroupType)
+        {
+            std::unique_ptr<EshIterator<EshObject>> inside(children->getChildrenIterator());
+            shape = inside && !inside->isAtEnd() ? dynamic_cast<EshContentBase*>(inside->getObject()) : nullptr;
+            if (!shape || !shape->getContentData().getSp().isGroup())
+                continue;
+        }
+        // The drawing's own group shape (its patriarch) is no shape to draw.
+        else if (!shape || shape->getContentData().getSp().isGroup())
             continue;
         m_shapes.emplace(shape->getContentData().getSp().getShapeId(), std::make_pair(shape, index));
     }
 }
 
-EshShape* EshDrawingShapes::topShape(uint32_t shapeId) const
+EshContentBase* EshDrawingShapes::topShape(uint32_t shapeId) const
 {
     const auto found = m_shapes.find(shapeId);
     return found == m_shapes.end() ? nullptr : found->second.first;

@@ -1068,10 +1068,11 @@ TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
 // Shapes drawn from their own properties (LibreOffice's .doc of
 // page-drawn-shapes.fodt: a rectangle outlined in red and a green ellipse
 // placed on the page, a blue line without height and a yellow rounded
-// rectangle outlined in grey placed from their paragraph, a purple
-// rectangle in the header): each colour covers a box within 2 pixels of
-// LibreOffice's. Only pictures and text boxes were drawn before, so forms'
-// rules and page frames drawn as shapes were missing.
+// rectangle outlined in grey placed from their paragraph, a group of an
+// orange square and a teal ellipse, a purple rectangle in the header): each
+// colour covers a box within 2 pixels of LibreOffice's. Only pictures and
+// text boxes were drawn before, so forms' rules and page frames drawn as
+// shapes were missing.
 TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1087,7 +1088,7 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
     ASSERT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
     r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/work/page-drawn-shapes-ours/page-1.png",
                                dir + "/work/page-drawn-shapes-lo-fitted.png", "#dc2828", "#28a03c", "#2846d2",
-                               "#f0c81e", "#6e3ca0"});
+                               "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
