@@ -1441,6 +1441,48 @@ TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
     expectEditsAsListed(dir, in, cases, "");
 }
 
+// A package's array formulas, kept as text, are saved as the .xls's array
+// formulas by the editor's save as .xls, naming a sheet renamed since the
+// load as it is now on every sheet: xls-open lists them, and LibreOffice
+// reads and calculates them. The editor's save wrote their values only; a
+// save that replaced a sheet's record before the next sheet's formulas were
+// made left the renamed sheet's old name in the later sheets'.
+TEST(SheetEdit, KeptArrayFormulasGoIntoAnXlsWithRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 4): ws.cell(i, 1, i); ws.cell(i, 2, i * 10)\n"
+        "ws['D1'] = '=SUM(A1:A3*B1:B3)'; ws.formula_attributes['D1'] = {'t': 'array', 'ref': 'D1'}\n"
+        "calc = wb.create_sheet('Calc')\n"
+        "calc['B1'] = '=Data!A1:A3*2'; calc.formula_attributes['B1'] = {'t': 'array', 'ref': 'B1:B3'}\n"
+        "calc['C1'] = '=SUM(Data!A1:A3*Data!B1:B3)'; calc.formula_attributes['C1'] = {'t': 'array', 'ref': 'C1'}\n"
+        "wb.save(sys.argv[1])\n", dir + "/arrays.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string out = dir + "/arrays.xls";
+    const HostResult r = runHost({"sheet-edit", dir + "/arrays.xlsx", out,
+                                  writeScript(dir, "edit.txt", "sheet rename 0 Info\n"), "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult listed = runHost({"xls-open", out});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    for (const char* line : {"Info!D1\ttext\t\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\ttext\t\t{=Info!A1:A3*2}\n",
+                             "Calc!B3\ttext\t\t{=Info!A1:A3*2}\n", "Calc!C1\ttext\t\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
+        EXPECT_NE(std::string::npos, listed.out.find(line)) << line << listed.out;
+    const std::string lo = zvtest::convertWithLibreOffice(out, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_FALSE(lo.empty());
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "for values in (False, True):\n"
+        "    wb = openpyxl.load_workbook(sys.argv[1], data_only=values)\n"
+        "    print(wb.sheetnames[0], ' '.join(str(wb['Calc'][c].value) for c in ('B1', 'B3', 'C1')),\n"
+        "          wb['Info']['D1'].value)\n", lo});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("Info =Info!A1:A3*2 6 =SUM(Info!A1:A3*Info!B1:B3) =SUM(A1:A3*B1:B3)\nInfo 2 6 140 140\n", read.out);
+}
+
 // The cells' formulas that read a removed sheet are saved with #REF! for
 // the whole reference in a package, and in an .xls as references through
 // an entry of no sheet: LibreOffice reads both as the error (its own
