@@ -505,7 +505,10 @@ bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* le
         const TCellRefEx& cell = level[k]->first;
         if (!made.record)
         {
+            const TCellData before = changed ? StoredValue(cell) : TCellData();
             RecalcNode(cell, level[k]->second, cursor);
+            if (changed && !SameValue(before, StoredValue(cell), cell.sheet->Workbook()))
+                changed->push_back(k);
             continue;
         }
         if (changed && !SameValue(made.record->value, made.value, cell.sheet->Workbook()))

@@ -732,17 +732,33 @@ TEST(InsertDelete, CircularGroupsKeepTheirValuesOverStructuralEdits)
     same("sheets moved");
     c.dom.DeleteWorksheet(3);
     same("sheet deleted");
+}
 
-    // An input that moves with the edit: the group is calculated once.
-    c.type("H1", "=ROW(A5)");
-    c.type("I1", "=J1+H1");
-    c.type("J1", "=I1");
-    const double j = c.num("J1");
-    rows(true, 2, 2);
-    EXPECT_EQ(7, c.num("H1"));
-    EXPECT_EQ(j + 7, c.num("I1"));
-    EXPECT_EQ(j + 7, c.num("J1"));
-    same("inserted above a moving input");
+// A circular group whose input formula takes another value in the rebuild
+// after an edit (a reference into deleted rows, now #REF!) is calculated
+// once, as a change of that input calculates it; beside enough formulas of
+// the input's level that the level is evaluated on several threads too.
+TEST(InsertDelete, CircularGroupsWithAChangedInputAreCalculatedOnce)
+{
+    for (int beside : {0, 4200})
+    {
+        Calc c;
+        c.type("A3", "5");
+        c.type("A5", "1");
+        for (int row = 1; row <= beside; ++row)
+            c.type(At(0, row, 7), "=A5+1");
+        c.type("H1", "=A3*2");
+        c.type("I1", "=J1+H1");
+        c.type("J1", "=I1");
+        c.type("K1", "=A5+1");
+        ASSERT_EQ(10, c.num("H1"));
+        TB_Operation_DeleteRow op(2, 1, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+        EXPECT_EQ("#5", c.show("H1")) << beside;
+        EXPECT_EQ("#5", c.show("I1")) << beside;
+        EXPECT_EQ("#5", c.show("J1")) << beside;
+        EXPECT_EQ(2, c.num("K1")) << beside;
+    }
 }
 
 // Formulas that cannot be rewritten (garbage bytes, an external link) stay as
