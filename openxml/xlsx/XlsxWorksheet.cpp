@@ -3737,22 +3737,27 @@ size_t KeptFormulaCount(const ISpreadSheet& sheet)
     return record ? record->formulas.size() : 0;
 }
 
-size_t KeptArraysForXls(ISpreadSheet& sheet)
+namespace {
+
+// An array formula a sheet's record keeps as text, compiled for an .xls.
+struct KeptArrayBlock
 {
+    TCellRef first, last;
+    std::vector<unsigned char> tokens;
+    unsigned cce;
+};
+
+// The sheet's kept array formulas whose text the engine compiles, at their
+// cells' places now and naming the sheets as they are now.
+std::vector<KeptArrayBlock> keptArrayBlocks(ISpreadSheet& sheet)
+{
+    std::vector<KeptArrayBlock> blocks;
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
-        return 0;
+        return blocks;
     const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
     if (moved)
         record = moved.get();
-    std::unique_ptr<ORX::XlsFilter::XlsSheetData> data(new ORX::XlsFilter::XlsSheetData);
-    struct Block
-    {
-        TCellRef first, last;
-        std::vector<unsigned char> tokens;
-        unsigned cce;
-    };
-    std::vector<Block> blocks;
     FileFormulaSyntax syntax;
     FormulaShapes shapes;
     for (const auto& kept : record->formulas)
@@ -3781,13 +3786,19 @@ size_t KeptArraysForXls(ISpreadSheet& sheet)
         const unsigned total = formula.TotalByteStreamLen();
         if (total == 0 || formula.TokenByteLen() > 0x7FFF)
             continue;
-        Block block{first, last, std::vector<unsigned char>(total), formula.TokenByteLen()};
+        KeptArrayBlock block{first, last, std::vector<unsigned char>(total), formula.TokenByteLen()};
         formula.CopyFormulaBytes(block.tokens.data(), total);
         blocks.push_back(std::move(block));
     }
-    if (blocks.empty())
-        return 0;
-    for (Block& block : blocks)
+    return blocks;
+}
+
+// The blocks in the form the .xls filter keeps, in place of the sheet's
+// record; the cells as they were before go into before when given.
+void installArrayBlocks(ISpreadSheet& sheet, const std::vector<KeptArrayBlock>& blocks, std::vector<TCell>* before)
+{
+    std::unique_ptr<ORX::XlsFilter::XlsSheetData> data(new ORX::XlsFilter::XlsSheetData);
+    for (const KeptArrayBlock& block : blocks)
     {
         XlHeader header(0x0221, 0, 0);
         XlArray* array = new XlArray(header);
@@ -3811,12 +3822,81 @@ size_t KeptArraysForXls(ISpreadSheet& sheet)
             {
                 TCell cell(r, c);
                 sheet.GetCellCopy(cell);
+                if (before)
+                    before->push_back(cell);
                 cell.formulaIndex = sheet.Workbook().FormulaTable().AddL(Formula(exp, std::vector<unsigned char>()));
                 sheet.SetCellL(cell);
             }
     }
     sheet.SetOpaqueFilterData(data.release());
-    return blocks.size();
+}
+
+} // namespace
+
+size_t KeptArraysForXls(CWorkbook& workbook)
+{
+    // Every sheet's blocks are compiled before any sheet's record is
+    // replaced: a replaced record no longer tells which sheet was renamed
+    // since the load, and the later sheets' formulas named it by its old
+    // name.
+    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        if (ISpreadSheet* sheet = workbook.Sheet(s))
+            blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+    size_t made = 0;
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        if (!blocks[static_cast<size_t>(s)].empty())
+        {
+            installArrayBlocks(*workbook.Sheet(s), blocks[static_cast<size_t>(s)], nullptr);
+            made += blocks[static_cast<size_t>(s)].size();
+        }
+    return made;
+}
+
+KeptArraysLentToXls::KeptArraysLentToXls(CWorkbook& workbook)
+{
+    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        if (ISpreadSheet* sheet = workbook.Sheet(s))
+            blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+    try
+    {
+        for (int s = 0; s < workbook.SheetCount(); ++s)
+            if (!blocks[static_cast<size_t>(s)].empty())
+            {
+                ISpreadSheet& sheet = *workbook.Sheet(s);
+                m_lent.push_back(Lent{&sheet, std::unique_ptr<TB_Engine::OpaqueFilterData>(sheet.ReleaseOpaqueFilterData()), {}});
+                installArrayBlocks(sheet, blocks[static_cast<size_t>(s)], &m_lent.back().cells);
+                m_count += blocks[static_cast<size_t>(s)].size();
+            }
+    }
+    catch (...)
+    {
+        giveBack();
+        throw;
+    }
+}
+
+KeptArraysLentToXls::~KeptArraysLentToXls()
+{
+    try
+    {
+        giveBack();
+    }
+    catch (...)
+    {
+    }
+}
+
+void KeptArraysLentToXls::giveBack()
+{
+    for (auto lent = m_lent.rbegin(); lent != m_lent.rend(); ++lent)
+    {
+        for (auto cell = lent->cells.rbegin(); cell != lent->cells.rend(); ++cell)
+            lent->sheet->SetCellL(*cell);
+        lent->sheet->SetOpaqueFilterData(lent->record.release());
+    }
+    m_lent.clear();
 }
 
 bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)

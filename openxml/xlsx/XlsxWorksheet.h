@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace XlsX { namespace SML {
 class iworksheet_Builder;
@@ -18,7 +20,7 @@ class isst_Generator;
 } }
 
 namespace ORX {
-namespace TB_Engine { class CWorkbook; class ISpreadSheet; }
+namespace TB_Engine { class CWorkbook; class ISpreadSheet; class OpaqueFilterData; class TCell; }
 namespace XlsXFilter {
 
 struct FileIndices;
@@ -85,11 +87,36 @@ bool KeepsFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet);
 // formulas the engine does not compile): a save into another format holds
 // their values only.
 size_t KeptFormulaCount(const ORX::TB_Engine::ISpreadSheet& sheet);
-// Before a save as .xls: every array formula the sheet keeps as text whose
+// Before a save as .xls: every array formula the sheets keep as text whose
 // text the engine compiles takes the form the .xls filter keeps (a tExp in
 // each cell of its block, the ARRAY record held for its anchor), in place
-// of the package's record of the sheet. Returns how many were made so.
-size_t KeptArraysForXls(ORX::TB_Engine::ISpreadSheet& sheet);
+// of the package's record of its sheet. Returns how many were made so.
+size_t KeptArraysForXls(ORX::TB_Engine::CWorkbook& workbook);
+
+// KeptArraysForXls for as long as it lives (an .xls save of a workbook that
+// stays open): then the cells and the package's records of the sheets are
+// as they were, for the edits and saves that follow.
+class KeptArraysLentToXls
+{
+public:
+    explicit KeptArraysLentToXls(ORX::TB_Engine::CWorkbook& workbook);
+    ~KeptArraysLentToXls();
+    KeptArraysLentToXls(const KeptArraysLentToXls&) = delete;
+    KeptArraysLentToXls& operator=(const KeptArraysLentToXls&) = delete;
+    // How many array formulas the .xls holds.
+    size_t Count() const { return m_count; }
+
+private:
+    void giveBack();
+    struct Lent
+    {
+        ORX::TB_Engine::ISpreadSheet* sheet;
+        std::unique_ptr<ORX::TB_Engine::OpaqueFilterData> record;
+        std::vector<ORX::TB_Engine::TCell> cells;
+    };
+    std::vector<Lent> m_lent;
+    size_t m_count = 0;
+};
 
 // Formula text in files is always in the en_US form ("." decimals, ","
 // separators): while one of these lives, the engine's number text uses it.

@@ -71,11 +71,8 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     // cells' values, and says so.
     size_t kept = 0;
     for (int s = 0; s < workbook->SheetCount(); ++s)
-    {
-        ORX::TB_Engine::ISpreadSheet& sheet = *workbook->Sheet(s);
-        const size_t all = ORX::XlsXFilter::KeptFormulaCount(sheet);
-        kept += all - ORX::XlsXFilter::KeptArraysForXls(sheet);
-    }
+        kept += ORX::XlsXFilter::KeptFormulaCount(*workbook->Sheet(s));
+    kept -= ORX::XlsXFilter::KeptArraysForXls(*workbook);
     ORX::XlsFilter::TblFilter filter;
     filter.WriteFile(out, *workbook, progress);
     if (kept)

@@ -126,7 +126,7 @@ void ChangesObserver::structure(const TB_DocEvent_Structure& event, bool rows)
     if (m_dom && m_dom->Workbook())
     {
         m_dom->RecalcEngine().Init(*m_dom->Workbook());
-        m_dom->RecalcEngine().GlobalRecalculate(*m_dom->Workbook());
+        m_dom->RecalcEngine().RecalculateRebuilt(*m_dom->Workbook());
     }
     const TB_DocEvent_ValuesChanged made(event.sheet, event.ranges);
     Visit(made);

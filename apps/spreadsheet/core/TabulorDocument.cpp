@@ -14,6 +14,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/xlsx/TblXFilter.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 #include "platform/runtime/PfThread.h"
 
 #include <sys/stat.h>
@@ -284,6 +285,12 @@ bool TabulorDocument::SaveFile(const std::string& dest, const std::string& sourc
     const bool saved = saveBeside(dest, [&](FILE* output) {
         try
         {
+            // A package's array formulas kept as text go into an .xls as
+            // its array formulas (they were written as their values only);
+            // the workbook is as it was once the file is written.
+            std::unique_ptr<XlsXFilter::KeptArraysLentToXls> arrays;
+            if (dynamic_cast<XlsFilter::TblFilter*>(filter.get()))
+                arrays.reset(new XlsXFilter::KeptArraysLentToXls(*m_workbook));
             if (input)
                 filter->WriteFile(output, input, *m_workbook, progress);
             else

@@ -228,7 +228,7 @@ TCellRef ReadCellRef(const CsString& text)
     return TCellRef(ref.row, ref.col);
 }
 
-void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
+bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
 {
     const ISpreadSheet& sheet = provider.sheet;
     const BookLinkTable& links = sheet.Workbook().LinkTable();
@@ -240,7 +240,7 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
         if (!links.ExternalSheetText(link, name))
         {
             appendWorkbookString(text, provider, 7);
-            return;
+            return false;
         }
         // The book's brackets need no quotes; the sheet after them is
         // quoted by the rule of the book's own sheets.
@@ -254,12 +254,12 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
                       CXlFormulaTokenizer::SheetNameNeedsQuotes(sheetPart)));
         text.append(*escaped);
         text.append(static_cast<unsigned short>('!'));
-        return;
+        return true;
     }
     if (!TB_CellUtil::LinkReferencesValidSheets(link, sheet))
     {
         appendWorkbookString(text, provider, 7);
-        return;
+        return false;
     }
     int first = 0, last = 0;
     TB_CellUtil::CalcSheetIndicesFromLink(sheet, link, first, last);
@@ -290,6 +290,7 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
         text.append(*escaped);
     }
     text.append(static_cast<unsigned short>('!'));
+    return true;
 }
 
 namespace FormulaEvaluation {
@@ -569,18 +570,21 @@ void FormulaStringifierVisitor::visit(const tArea& token)
                      token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
 }
 
+// A reference into a sheet that is gone (removed, or a link that names none)
+// is written #REF! as a whole, as LibreOffice writes it: "#REF!A1" names no
+// sheet and reads back as an unknown name (#NAME?) in LibreOffice.
 void FormulaStringifierVisitor::visit(const tRef3d& token)
 {
     CsString& text = push();
-    AppendSheetName(text, token.getExternalLinkRef(), m_provider);
-    WriteCellRef(text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
+    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider))
+        WriteCellRef(text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
 }
 
 void FormulaStringifierVisitor::visit(const tArea3d& token)
 {
     CsString& text = push();
-    AppendSheetName(text, token.getExternalLinkRef(), m_provider);
-    WriteCellRefPair(text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
+    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider))
+        WriteCellRefPair(text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
                      token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
                      token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
 }
@@ -598,15 +602,15 @@ void FormulaStringifierVisitor::visit(const tAreaErr&)
 void FormulaStringifierVisitor::visit(const tRefErr3d& token)
 {
     CsString& text = push();
-    AppendSheetName(text, token.xti(), m_provider);
-    appendString(text, 7);
+    if (AppendSheetName(text, token.xti(), m_provider))
+        appendString(text, 7);
 }
 
 void FormulaStringifierVisitor::visit(const tAreaErr3d& token)
 {
     CsString& text = push();
-    AppendSheetName(text, token.xti(), m_provider);
-    appendString(text, 7);
+    if (AppendSheetName(text, token.xti(), m_provider))
+        appendString(text, 7);
 }
 
 #define ZV_NO_TEXT(T)                                                                                                  \

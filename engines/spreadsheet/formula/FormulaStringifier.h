@@ -84,9 +84,10 @@ void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int f
 // The cell a whole text names ("B12" → row 11, column 1); row -1 when the
 // text is not a cell reference.
 TCellRef ReadCellRef(const CsString& text);
-// The sheet prefix of a link ("Sheet1!", "Sheet1:Sheet3!", "'My Sheet'!"), or
-// the #REF! text when the link no longer reaches valid sheets.
-void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider);
+// The sheet prefix of a link ("Sheet1!", "Sheet1:Sheet3!", "'My Sheet'!"),
+// true; or the #REF! text when the link no longer reaches valid sheets, false:
+// that reference is then #REF! as a whole, written without its cells.
+bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider);
 
 } // namespace TB_Engine
 } // namespace ORX

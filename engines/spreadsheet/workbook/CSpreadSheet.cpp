@@ -234,5 +234,12 @@ void CSpreadSheet::SetOpaqueFilterData(OpaqueFilterData* data)
     m_opaqueFilterData = data;
 }
 
+OpaqueFilterData* CSpreadSheet::ReleaseOpaqueFilterData()
+{
+    OpaqueFilterData* const data = m_opaqueFilterData;
+    m_opaqueFilterData = nullptr;
+    return data;
+}
+
 } // namespace TB_Engine
 } // namespace ORX

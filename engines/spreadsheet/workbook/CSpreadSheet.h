@@ -72,6 +72,7 @@ public:
     OpaqueFilterData* GetOpaqueFilterData(int id) override;
     const OpaqueFilterData* GetOpaqueFilterData(int id) const override;
     void SetOpaqueFilterData(OpaqueFilterData* data) override;
+    OpaqueFilterData* ReleaseOpaqueFilterData() override;
     SheetFeatures& Features() override { return m_features; }
     const SheetFeatures& Features() const override { return m_features; }
     bool CanInsertRow() const override { return GetNumNonEmptyRows() < GetNumRows(); }

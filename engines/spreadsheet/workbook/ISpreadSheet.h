@@ -96,6 +96,9 @@ public:
     virtual OpaqueFilterData* GetOpaqueFilterData(int id) = 0;
     virtual const OpaqueFilterData* GetOpaqueFilterData(int id) const = 0;
     virtual void SetOpaqueFilterData(OpaqueFilterData* data) = 0;
+    // The filter's record given up to the caller (null when none); the
+    // sheet holds none after it.
+    virtual OpaqueFilterData* ReleaseOpaqueFilterData() = 0;
     // The merged cells and page layout as the file read gave them.
     virtual SheetFeatures& Features() = 0;
     virtual const SheetFeatures& Features() const = 0;

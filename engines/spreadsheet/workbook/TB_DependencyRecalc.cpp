@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -364,8 +365,29 @@ struct LevelResult
 
 } // namespace
 
+namespace {
+
+// The stored value of a cell (empty when it holds none).
+TCellData StoredValue(const TCellRefEx& cell)
+{
+    TCell record(cell.row, cell.col);
+    if (!cell.sheet || !cell.sheet->GetCellCopy(record))
+        return TCellData();
+    return record.value;
+}
+
+// The same value: numbers exactly, the rest as the recalculation compares them.
+bool SameValue(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
+{
+    if (a.type == TCellData::ENumber && b.type == TCellData::ENumber)
+        return a.GetNumber() == b.GetNumber() || (a.GetNumber() != a.GetNumber() && b.GetNumber() != b.GetNumber());
+    return TB_DependencyRecalcEngine::CellValuesMatch(a, b, workbook);
+}
+
+} // namespace
+
 bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* level, size_t count,
-                                                      StoredCellCursor& cursor) const
+                                                      StoredCellCursor& cursor, std::vector<size_t>* changed) const
 {
     // The cores this process may run on, not the machine's: more threads
     // than those only take turns.
@@ -483,9 +505,14 @@ bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* le
         const TCellRefEx& cell = level[k]->first;
         if (!made.record)
         {
+            const TCellData before = changed ? StoredValue(cell) : TCellData();
             RecalcNode(cell, level[k]->second, cursor);
+            if (changed && !SameValue(before, StoredValue(cell), cell.sheet->Workbook()))
+                changed->push_back(k);
             continue;
         }
+        if (changed && !SameValue(made.record->value, made.value, cell.sheet->Workbook()))
+            changed->push_back(k);
         made.record->value = made.value;
         ValueWritten(*cell.sheet, cell.row, cell.col);
         ++m_sideBySide;
@@ -522,12 +549,35 @@ void TB_DependencyRecalcEngine::RecalculateLoaded(CWorkbook& workbook) const
     RecalculateAll(workbook, true);
 }
 
+void TB_DependencyRecalcEngine::RecalculateRebuilt(CWorkbook& workbook) const
+{
+    RecalculateAll(workbook, true);
+}
+
 void TB_DependencyRecalcEngine::RecalculateAll(CWorkbook& workbook, bool keepLoops) const
 {
     const LookupIndexScope indexes(workbook);
     StoredCellCursor cursor;
     m_sideBySide = 0;
     const std::vector<const NodeEntry*> ordered = NodesByLevel();
+    // Keeping circular groups, the groups an input formula of which took
+    // another value in this pass are calculated all the same (a value their
+    // formulas have not seen yet).
+    bool anyLoop = false;
+    if (keepLoops)
+        for (const NodeEntry* node : ordered)
+            anyLoop = anyLoop || node->second.loop;
+    std::set<const DependencyList*> stale;
+    const auto inputChanged = [&](const PerNodeInfo& info) {
+        if (const DependencyList* readers = info.outputs.get())
+            for (const TCellRefEx& reader : *readers)
+            {
+                const auto it = nodes.find(reader);
+                if (it != nodes.end() && it->second.loop)
+                    stale.insert(it->second.loop.get());
+            }
+    };
+    std::vector<size_t> changed;
     // Level by level; a large level's formulas that only read are evaluated
     // on several threads, since none of them reads a cell of its own level.
     for (size_t first = 0; first < ordered.size();)
@@ -535,13 +585,29 @@ void TB_DependencyRecalcEngine::RecalculateAll(CWorkbook& workbook, bool keepLoo
         size_t end = first + 1;
         while (end < ordered.size() && ordered[end]->second.score == ordered[first]->second.score)
             ++end;
-        if (end - first < kFormulasForHelpers || !RecalcLevelSideBySide(ordered.data() + first, end - first, cursor))
+        changed.clear();
+        if (end - first >= kFormulasForHelpers &&
+            RecalcLevelSideBySide(ordered.data() + first, end - first, cursor, anyLoop ? &changed : nullptr))
+        {
+            for (size_t k : changed)
+                inputChanged(ordered[first + k]->second);
+        }
+        else
             for (size_t k = first; k < end; ++k)
             {
+                const TCellRefEx& cell = ordered[k]->first;
                 const PerNodeInfo& info = ordered[k]->second;
-                if (keepLoops && info.loop && LoopHoldsValues(*DependencyListPtr(info.loop)))
+                if (keepLoops && info.loop && !stale.count(info.loop.get()) && LoopHoldsValues(*info.loop))
                     continue;
-                RecalcNode(ordered[k]->first, info, cursor);
+                if (!anyLoop || info.loop)
+                {
+                    RecalcNode(cell, info, cursor);
+                    continue;
+                }
+                const TCellData before = StoredValue(cell);
+                RecalcNode(cell, info, cursor);
+                if (!SameValue(before, StoredValue(cell), workbook))
+                    inputChanged(info);
             }
         first = end;
     }
@@ -549,23 +615,6 @@ void TB_DependencyRecalcEngine::RecalculateAll(CWorkbook& workbook, bool keepLoo
 }
 
 namespace {
-
-// The stored value of a cell (empty when it holds none).
-TCellData StoredValue(const TCellRefEx& cell)
-{
-    TCell record(cell.row, cell.col);
-    if (!cell.sheet || !cell.sheet->GetCellCopy(record))
-        return TCellData();
-    return record.value;
-}
-
-// The same value: numbers exactly, the rest as the recalculation compares them.
-bool SameValue(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
-{
-    if (a.type == TCellData::ENumber && b.type == TCellData::ENumber)
-        return a.GetNumber() == b.GetNumber() || (a.GetNumber() != a.GetNumber() && b.GetNumber() != b.GetNumber());
-    return TB_DependencyRecalcEngine::CellValuesMatch(a, b, workbook);
-}
 
 // The rounds of the volatile formulas after a recalculation: each formula
 // one reads through another changes at most one round later.

@@ -498,6 +498,7 @@ public:
     void Init(CWorkbook& workbook) override;
     void GlobalRecalculate(CWorkbook& workbook) const override;
     void RecalculateLoaded(CWorkbook& workbook) const override;
+    void RecalculateRebuilt(CWorkbook& workbook) const override;
     // How many formulas the last full recalculation evaluated side by side
     // on several threads.
     size_t FormulasEvaluatedSideBySide() const { return m_sideBySide; }
@@ -556,12 +557,16 @@ public:
     void RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const;
     void RecalcLoop(const DependencyList& loop) const;
     // Every formula level by level; with keepLoops, the circular groups
-    // whose formulas all hold a value are left as they are.
+    // whose formulas all hold a value are left as they are unless an input
+    // formula of theirs took another value in the pass.
     void RecalculateAll(CWorkbook& workbook, bool keepLoops) const;
     // One level of a full recalculation with the formulas that only read
     // evaluated on several threads and written in node order with the rest;
     // false, with nothing written, when the level goes on one thread.
-    bool RecalcLevelSideBySide(const NodeEntry* const* level, size_t count, StoredCellCursor& cursor) const;
+    // With changed, the positions in the level of the formulas whose value
+    // the level changed are added to it.
+    bool RecalcLevelSideBySide(const NodeEntry* const* level, size_t count, StoredCellCursor& cursor,
+                               std::vector<size_t>* changed = nullptr) const;
     bool RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const;
     // The formulas calling OFFSET or INDIRECT: the cells they read are known
     // only once they run, so every recalculation runs them.

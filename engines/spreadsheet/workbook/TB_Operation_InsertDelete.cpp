@@ -313,14 +313,14 @@ bool TB_Command_ShiftLinkPlaces::Undo(CWorkbook& workbook)
 bool TB_Command_ResetRecalcEngineOnUndo::Undo(CWorkbook& workbook)
 {
     m_engine.Init(workbook);
-    m_engine.GlobalRecalculate(workbook);
+    m_engine.RecalculateRebuilt(workbook);
     return true;
 }
 
 bool TB_Command_ResetRecalcEngineOnApplyAndRedo::Apply(CWorkbook& workbook)
 {
     m_engine.Init(workbook);
-    m_engine.GlobalRecalculate(workbook);
+    m_engine.RecalculateRebuilt(workbook);
     return true;
 }
 

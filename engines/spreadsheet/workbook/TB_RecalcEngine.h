@@ -34,6 +34,15 @@ public:
     // B1 =A1 grew by one each time), where the file's values are what its
     // author last saw.
     virtual void RecalculateLoaded(CWorkbook& workbook) const { GlobalRecalculate(workbook); }
+    // The recalculation after the graph was built again for an edit of the
+    // workbook's structure (rows, columns or sheets inserted, deleted or
+    // moved, and the undo and redo of such edits): as after a load, a
+    // circular group whose formulas all hold a value keeps it, unless an
+    // input formula of the group took another value in this pass. The edit
+    // moved the group's cells and inputs, it gave them no new values:
+    // calculated once more the group would change at every such edit (A1
+    // =B1+1, B1 =A1 grew by one at each inserted row and at its undo).
+    virtual void RecalculateRebuilt(CWorkbook& workbook) const { GlobalRecalculate(workbook); }
     // Recalculates the formulas that read the clock, and their dependents.
     virtual void RecalculateIfNecessary() const = 0;
     // Recalculation after one cell changed; true when values changed.

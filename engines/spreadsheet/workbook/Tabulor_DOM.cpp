@@ -168,7 +168,7 @@ void Tabulor_DOM::InsertWorksheet(const CsString& name, int index)
     }
     m_undoManager.Reset();
     notifyObservers(TB_DocEventPtr(new TB_DocEvent_WorksheetInserted(index)));
-    GlobalRecalculate();
+    RecalculateRebuilt();
 }
 
 void Tabulor_DOM::DeleteWorksheet(int index)
@@ -193,7 +193,7 @@ void Tabulor_DOM::DeleteWorksheet(int index)
     }
     m_undoManager.Reset();
     notifyObservers(TB_DocEventPtr(new TB_DocEvent_WorksheetDeletionComplete()));
-    GlobalRecalculate();
+    RecalculateRebuilt();
 }
 
 void Tabulor_DOM::ReorderWorksheet(int from, int to)
@@ -215,7 +215,7 @@ void Tabulor_DOM::ReorderWorksheet(int from, int to)
         throw;
     }
     m_undoManager.Reset();
-    GlobalRecalculate();
+    RecalculateRebuilt();
 }
 
 void Tabulor_DOM::RenameWorksheet(int index, const CsString& name)
@@ -232,6 +232,14 @@ void Tabulor_DOM::GlobalRecalculate()
     if (!m_workbook)
         return;
     m_recalcEngine.GlobalRecalculate(*m_workbook);
+    notifyObservers(TB_DocEventPtr(new TB_DocEvent_Recalc()));
+}
+
+void Tabulor_DOM::RecalculateRebuilt()
+{
+    if (!m_workbook)
+        return;
+    m_recalcEngine.RecalculateRebuilt(*m_workbook);
     notifyObservers(TB_DocEventPtr(new TB_DocEvent_Recalc()));
 }
 

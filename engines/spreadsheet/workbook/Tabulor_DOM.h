@@ -82,6 +82,9 @@ public:
     // After a load: the circular groups keep the values the file stored
     // (TB_RecalcEngine::RecalculateLoaded).
     void RecalculateLoaded();
+    // After the graph was built again for a structural edit: the circular
+    // groups keep their values (TB_RecalcEngine::RecalculateRebuilt).
+    void RecalculateRebuilt();
     void UpdateCellsIfNecessary();
     bool RecalculateOnCellChange(const TCellRefEx& cell);
     bool RecalculateOnMassCellChange(const CellRangeCollection& ranges);

@@ -30,6 +30,7 @@
 #include "openxml/xlsx/XlsxOpen.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStrict.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -1535,6 +1536,41 @@ TEST(XlsxLoad, SheetsParsedInChunksAsByOneParser)
 // formula's cached string read as the units they stand for, a text that
 // looks like an escape keeps its underscore escaped on save, and the saved
 // package reads back unit for unit.
+// The array formulas lent to an .xls save come back when it is done: the
+// sheet holds the package's record and its cells their formulas as before,
+// so that a later save as .xlsx still writes the array formulas.
+TEST(XlsxSave, ArraysLentToAnXlsSaveComeBack)
+{
+    PackageBook book;
+    FILE* f = std::fopen((kData + "arrays-lo.xlsx").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    XlsxOpenResult result;
+    XlsxOpenWorkbook(f, zvstring(), *book.workbook, result);
+    std::fclose(f);
+    ASSERT_EQ(0, result.status);
+    ISpreadSheet& sheet = *book.workbook->Sheet(0);
+    const size_t kept = KeptFormulaCount(sheet);
+    ASSERT_GT(kept, 0u);
+    const auto formulaAt = [&sheet](int row, int column) {
+        TCell cell(row, column);
+        return sheet.GetCellCopy(cell) ? cell.formulaIndex : -2;
+    };
+    const int anchor = formulaAt(0, 2);
+    zvstring text;
+    ASSERT_TRUE(KeptFormulaText(sheet, 0, 2, text));
+    {
+        KeptArraysLentToXls lent(*book.workbook);
+        EXPECT_GT(lent.Count(), 0u);
+        EXPECT_EQ(0u, KeptFormulaCount(sheet));
+        EXPECT_NE(anchor, formulaAt(0, 2));
+    }
+    EXPECT_EQ(kept, KeptFormulaCount(sheet));
+    EXPECT_EQ(anchor, formulaAt(0, 2));
+    zvstring again;
+    EXPECT_TRUE(KeptFormulaText(sheet, 0, 2, again));
+    EXPECT_EQ(text, again);
+}
+
 TEST(XlsxSave, ControlCharactersGoThroughAsEscapes)
 {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

@@ -683,7 +683,7 @@ TEST(SheetEdit, DefinedNamesFollowTheirSheets)
           "2 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates First!$A$2:$A$4", "- Tax 0.2",
           "2 Local &apos;Second Sheet&apos;!$B$1"}},
         {"sheet remove 0\n",
-         {"0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates #REF!$A$2:$A$4", "- Tax 0.2",
+         {"0 _xlnm.Print_Titles &apos;Second Sheet&apos;!$A:$A", "- Rates #REF!", "- Tax 0.2",
           "0 Local &apos;Second Sheet&apos;!$B$1"}},
         {"sheet move 1 0\nsheet rename 0 Moved\n",
          {"1 _xlnm.Print_Area First!$A$1:$C$5", "1 _xlnm.Print_Titles First!$1:$1", "0 _xlnm.Print_Titles Moved!$A:$A",
@@ -1427,18 +1427,101 @@ TEST(SheetEdit, KeptFormulasFollowRenamedAndRemovedSheets)
         {"quoted", "sheet rename 1 New rates\n", parts + kept("'New rates'!", "$A$1", "$A$2") + values},
         {"moved", "sheet rename 1 Prices\nsheet activate 1\nselect 1:1\ninsert-rows before\n",
          parts + kept("Prices!", "$A$2", "$A$3") + values},
-        // The engine writes a reference to a removed sheet as Excel does
-        // (#REF!$A$1); the kept texts lose the whole reference, which
-        // LibreOffice reads as the error too.
+        // A reference to a removed sheet is #REF! as a whole, in the
+        // engine's names as in the kept texts: LibreOffice reads it as the
+        // error.
         {"removed", "sheet remove 1\n",
          parts + "chart xl/charts/chart1.xml #REF!\n" + table +
              "openpyxl Data Values formula scaled Values[[#This Row],[value]]*#REF!\n"
              "openpyxl Data Values formula scaled SUM(Values[scaled])+#REF!\n"
-             "check Data E3 E3<#REF!\nrule Data E4 E4>#REF!\ndefined Rate #REF!$A$1\n"
+             "check Data E3 E3<#REF!\nrule Data E4 E4>#REF!\ndefined Rate #REF!\n"
              "libreoffice Values A1:C4 header=1 filter=0 kind,value,scaled\nC2 = #REF!\nC3 = #REF!\nB4 = 3\n"
              "C4 = #REF!\n"},
     };
     expectEditsAsListed(dir, in, cases, "");
+}
+
+// A package's array formulas, kept as text, are saved as the .xls's array
+// formulas by the editor's save as .xls, naming a sheet renamed since the
+// load as it is now on every sheet: xls-open lists them, and LibreOffice
+// reads and calculates them. The editor's save wrote their values only; a
+// save that replaced a sheet's record before the next sheet's formulas were
+// made left the renamed sheet's old name in the later sheets'.
+TEST(SheetEdit, KeptArrayFormulasGoIntoAnXlsWithRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 4): ws.cell(i, 1, i); ws.cell(i, 2, i * 10)\n"
+        "ws['D1'] = '=SUM(A1:A3*B1:B3)'; ws.formula_attributes['D1'] = {'t': 'array', 'ref': 'D1'}\n"
+        "calc = wb.create_sheet('Calc')\n"
+        "calc['B1'] = '=Data!A1:A3*2'; calc.formula_attributes['B1'] = {'t': 'array', 'ref': 'B1:B3'}\n"
+        "calc['C1'] = '=SUM(Data!A1:A3*Data!B1:B3)'; calc.formula_attributes['C1'] = {'t': 'array', 'ref': 'C1'}\n"
+        "wb.save(sys.argv[1])\n", dir + "/arrays.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string out = dir + "/arrays.xls";
+    const HostResult r = runHost({"sheet-edit", dir + "/arrays.xlsx", out,
+                                  writeScript(dir, "edit.txt", "sheet rename 0 Info\n"), "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult listed = runHost({"xls-open", out});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    for (const char* line : {"Info!D1\ttext\t\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\ttext\t\t{=Info!A1:A3*2}\n",
+                             "Calc!B3\ttext\t\t{=Info!A1:A3*2}\n", "Calc!C1\ttext\t\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
+        EXPECT_NE(std::string::npos, listed.out.find(line)) << line << listed.out;
+    const std::string lo = zvtest::convertWithLibreOffice(out, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_FALSE(lo.empty());
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "for values in (False, True):\n"
+        "    wb = openpyxl.load_workbook(sys.argv[1], data_only=values)\n"
+        "    print(wb.sheetnames[0], ' '.join(str(wb['Calc'][c].value) for c in ('B1', 'B3', 'C1')),\n"
+        "          wb['Info']['D1'].value)\n", lo});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("Info =Info!A1:A3*2 6 =SUM(Info!A1:A3*Info!B1:B3) =SUM(A1:A3*B1:B3)\nInfo 2 6 140 140\n", read.out);
+}
+
+// The cells' formulas that read a removed sheet are saved with #REF! for
+// the whole reference in a package, and in an .xls as references through
+// an entry of no sheet: LibreOffice reads both as the error (its own
+// package of either keeps the formula and the error), and openpyxl too.
+// The package had #REF!A1, which LibreOffice read as an unknown name
+// (#NAME?).
+TEST(SheetEdit, ReferencesIntoARemovedSheetReadAsRefErrors)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "gone = wb.create_sheet('Gone'); gone['A1'] = 4; gone['A2'] = 5\n"
+        "ws['C1'] = '=Gone!A1*2'; ws['C2'] = '=SUM(Gone!A1:A2)+1'; ws['C3'] = '=Gone!$B$2'\n"
+        "wb.save(sys.argv[1])\n", dir + "/refs.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* as : {"xlsx", "xls"})
+    {
+        const std::string out = dir + "/removed." + as;
+        const HostResult r =
+            runHost({"sheet-edit", dir + "/refs.xlsx", out, writeScript(dir, "edit.txt", "sheet remove 1\n"), "--as", as});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string lo = zvtest::convertWithLibreOffice(out, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-" + as);
+        ASSERT_FALSE(lo.empty()) << as;
+        const HostResult read = runProgram(ZV_PYTHON, {"-c",
+            "import openpyxl, sys\n"
+            "for path, values in ((sys.argv[1], False), (sys.argv[2], False), (sys.argv[2], True)):\n"
+            "    if path.endswith('.xls'): continue\n"
+            "    ws = openpyxl.load_workbook(path, data_only=values).active\n"
+            "    print(' '.join(str(ws[c].value) for c in ('C1', 'C2', 'C3')))\n", out, lo});
+        ASSERT_EQ(0, read.status) << read.err;
+        const std::string formulas = "=#REF!*2 =SUM(#REF!)+1 =#REF!\n";
+        EXPECT_EQ(std::string(as) == std::string("xlsx") ? formulas + formulas + "#REF! #REF! #REF!\n"
+                                                         : formulas + "#REF! #REF! #REF!\n",
+                  read.out)
+            << as;
+    }
 }
 
 // An .xls advanced filter's names (_FilterDatabase, Criteria, Extract,

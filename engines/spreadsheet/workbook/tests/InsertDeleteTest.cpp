@@ -652,6 +652,115 @@ TEST(InsertDelete, Columns)
     EXPECT_EQ(12, c.num("D2"));
 }
 
+// A reference into a removed sheet is #REF! as a whole, as LibreOffice
+// writes it, without its cells: "#REF!A1" (or "#REF!#REF!" for a reference
+// whose row went before) names no sheet, and LibreOffice reads it as an
+// unknown name (#NAME?). The text reads back as the error.
+TEST(InsertDelete, ReferencesIntoARemovedSheetAreRefWhole)
+{
+    Calc c;
+    c.type("Sheet3!A1", "4");
+    c.type("A1", "=Sheet3!A1*2");
+    c.type("A2", "=SUM(Sheet3!A1:B2)+1");
+    c.type("A3", "=Sheet3!$B$5");
+    c.type("A4", "=Sheet2!A1+Sheet3!A1");
+    {
+        TB_Operation_DeleteRow op(4, 1, *c.sheet(2), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("=Sheet3!#REF!", formulaText(c, "A3"));
+    EXPECT_EQ(8, c.num("A1"));
+    c.dom.DeleteWorksheet(2);
+    const struct
+    {
+        const char* cell;
+        const char* text;
+    } cases[] = {{"A1", "=#REF!*2"}, {"A2", "=SUM(#REF!)+1"}, {"A3", "=#REF!"}, {"A4", "=Sheet2!A1+#REF!"}};
+    for (const auto& t : cases)
+    {
+        EXPECT_EQ(t.text, formulaText(c, t.cell)) << t.cell;
+        EXPECT_EQ("#5", c.show(t.cell)) << t.cell;
+        c.type("B1", t.text);
+        EXPECT_EQ(t.text, formulaText(c, "B1")) << t.cell;
+        EXPECT_EQ("#5", c.show("B1")) << t.cell;
+    }
+}
+
+// A circular group keeps its values over the edits that rebuild the graph
+// (rows and sheets inserted, deleted or moved, undo and redo): the edit
+// gives its formulas no new inputs. A group whose input formula takes
+// another value in the rebuild (a ROW() that moved) is calculated once, as
+// a change of that input calculates it. Each edit calculated every group
+// once more: A1 =B1+1, B1 =A1 grew by one or two at every edit.
+TEST(InsertDelete, CircularGroupsKeepTheirValuesOverStructuralEdits)
+{
+    Calc c;
+    c.type("A1", "=B1+1");
+    c.type("B1", "=A1");
+    c.type("C1", "=A1*10");
+    c.type("A4", "7");
+    c.type("D1", "=SUM(A4:A5)");
+    const double a = c.num("A1"), b = c.num("B1");
+    const auto same = [&](const std::string& step) {
+        EXPECT_EQ(a, c.num("A1")) << step;
+        EXPECT_EQ(b, c.num("B1")) << step;
+        EXPECT_EQ(a * 10, c.num("C1")) << step;
+        EXPECT_EQ(7, c.num("D1")) << step;
+    };
+    const auto rows = [&](bool insert, int first, int count) {
+        std::unique_ptr<TB_Operation> op;
+        if (insert)
+            op.reset(new TB_Operation_InsertRow(first, count, first - 1, *c.sheet(0), c.engine));
+        else
+            op.reset(new TB_Operation_DeleteRow(first, count, *c.sheet(0), c.engine));
+        c.dom.Execute(*op, TB_EditContextPtr());
+    };
+    rows(true, 2, 2);
+    same("inserted");
+    c.dom.Undo();
+    same("insertion undone");
+    c.dom.Redo();
+    same("insertion redone");
+    rows(false, 2, 1);
+    same("deleted");
+    c.dom.Undo();
+    same("deletion undone");
+    c.dom.InsertWorksheet(text("Four"), 3);
+    same("sheet inserted");
+    c.dom.ReorderWorksheet(0, 1);
+    c.dom.ReorderWorksheet(1, 0);
+    same("sheets moved");
+    c.dom.DeleteWorksheet(3);
+    same("sheet deleted");
+}
+
+// A circular group whose input formula takes another value in the rebuild
+// after an edit (a reference into deleted rows, now #REF!) is calculated
+// once, as a change of that input calculates it; beside enough formulas of
+// the input's level that the level is evaluated on several threads too.
+TEST(InsertDelete, CircularGroupsWithAChangedInputAreCalculatedOnce)
+{
+    for (int beside : {0, 4200})
+    {
+        Calc c;
+        c.type("A3", "5");
+        c.type("A5", "1");
+        for (int row = 1; row <= beside; ++row)
+            c.type(At(0, row, 7), "=A5+1");
+        c.type("H1", "=A3*2");
+        c.type("I1", "=J1+H1");
+        c.type("J1", "=I1");
+        c.type("K1", "=A5+1");
+        ASSERT_EQ(10, c.num("H1"));
+        TB_Operation_DeleteRow op(2, 1, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+        EXPECT_EQ("#5", c.show("H1")) << beside;
+        EXPECT_EQ("#5", c.show("I1")) << beside;
+        EXPECT_EQ("#5", c.show("J1")) << beside;
+        EXPECT_EQ(2, c.num("K1")) << beside;
+    }
+}
+
 // Formulas that cannot be rewritten (garbage bytes, an external link) stay as
 // they are; cached areas and IF jumps in moved formulas are rewritten.
 TEST(InsertDelete, MalformedFormulasStayOrMove)
