@@ -165,6 +165,9 @@ void RichTextView::reset()
         m_domAdapter.reset();
         m_document = nullptr;
     }
+    // A drag's autoscroll ends with the document it scrolled: left running
+    // it would go on scrolling, and moving the caret of, the next one bound.
+    stopAutoscrollTimer();
 }
 
 SCEngine::SC_CursorRange RichTextView::SelectedRange()

@@ -770,6 +770,25 @@ TEST_F(WpRichTextInput, MarkerDragAutoscrolls)
     EXPECT_FALSE(view().autoscrollRunning());
     EXPECT_FALSE(view().cursor()->GetMarkerCaptured());
     EXPECT_TRUE(view().transparentScroll()->isScrollEnabled());
+    // The document unbound during a drag takes its autoscroll with it: the
+    // next document bound is not scrolled by a finger that held the last.
+    const pg::Rect again = view().cursor()->GetSelCursorLayerRect();
+    pf::Driver::touchDown(0, pg::Point{again.x + again.w / 2, again.y + again.h / 2});
+    pf::Driver::touchMove(0, pg::Point{grab.x, y});
+    EXPECT_TRUE(view().autoscrollRunning());
+    {
+        ScribentWorkLock held(screen->lock);
+        view().reset();
+    }
+    EXPECT_FALSE(view().autoscrollRunning());
+    {
+        ScribentWorkLock held(screen->lock);
+        view().reloadDocument(doc.get());
+    }
+    const int bound = view().ViewAdapter()->FirstVisibleChar();
+    clock.advance(1.0);
+    EXPECT_EQ(bound, view().ViewAdapter()->FirstVisibleChar());
+    pf::Driver::touchUp(0, pg::Point{grab.x, y});
 }
 
 // Dismissing the keyboard with the placeholder feature on keeps the view
