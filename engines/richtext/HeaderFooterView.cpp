@@ -100,10 +100,12 @@ void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, 
     const int length = std::max(0, leaf.length());
     if (length == 0)
         return;
-    const unsigned count = std::min<unsigned>(static_cast<unsigned>(length), kMaxHeaderLeafText);
     unsigned short text[kMaxHeaderLeafText];
-    // Page-number fields show the number of the page being drawn.
-    const int copied = static_cast<int>(leaf.CopyText(text, count, static_cast<unsigned>(std::max(0, m_pageIndex))));
+    // Page-number fields show the number of the page being drawn, whole
+    // also where it is longer than the field's text as stored (page 10 of a
+    // field that holds "1"): the leaf's own text is read up to its length.
+    const int copied =
+        static_cast<int>(leaf.CopyText(text, kMaxHeaderLeafText, static_cast<unsigned>(std::max(0, m_pageIndex))));
     std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
     if (!format || copied == 0 || format->hidden || std::all_of(text, text + copied, isMark))
         return;

@@ -409,6 +409,9 @@ private:
     void editRetryFired();
     pf::Ref<RichTextView> self();
     bool tryTapLock();
+    // During a double tap's drag: the moving end after the finger went from
+    // old's cursor to pos, keeping the word the double tap selected.
+    void keepDoubleTappedWord(const SCEngine::SC_CursorRange& old, uint32_t pos);
     // A tap waits for its count to be known before it moves the caret: the
     // wait's timer, then the handler of the count (caret, word, paragraph).
     void scheduleTap(double wait, pg::Point p, int count);

@@ -165,6 +165,9 @@ void RichTextView::reset()
         m_domAdapter.reset();
         m_document = nullptr;
     }
+    // A drag's autoscroll ends with the document it scrolled: left running
+    // it would go on scrolling, and moving the caret of, the next one bound.
+    stopAutoscrollTimer();
 }
 
 SCEngine::SC_CursorRange RichTextView::SelectedRange()
@@ -274,7 +277,9 @@ void RichTextView::setCursorPosition(pg::Point point)
     const SCEngine::SC_CursorRange now = SelectedRange();
     if (now.Second() == old.Second() && now.Length() == old.Length())
         return;
-    if (m_cursor->GetSelectionMode())
+    if (m_cursor->GetSelectionMode() && m_doubleTapAndMove)
+        keepDoubleTappedWord(old, static_cast<uint32_t>(std::max(0, pos)));
+    else if (m_cursor->GetSelectionMode())
     {
         const bool before = old.Second() > old.First();
         const bool after = now.Second() > old.First();
@@ -291,6 +296,29 @@ void RichTextView::setCursorPosition(pg::Point point)
     if (m_device)
         m_facade->UpdateOnScreenCursorPosition(*m_device);
     cursorChanged();
+}
+
+void RichTextView::keepDoubleTappedWord(const SCEngine::SC_CursorRange& old, uint32_t pos)
+{
+    // The word the double tap selected stays selected whichever way the
+    // finger goes: its near end is the selection's anchor, its far end the
+    // least the moving end reaches.
+    const uint32_t a = m_selectionLimitRange.First(), c = m_selectionLimitRange.Second();
+    if ((a < pos) != (c < pos))
+    {
+        // Inside the word: the moving end stays at the word's far end.
+        pos = c;
+        if (SelectedRange().Second() != c)
+            m_facade->SetCursorDocPos(c, true, false);
+    }
+    if ((pos > a) != (old.Second() > a))
+    {
+        // Across the word's near end: the word is selected from its other
+        // end, which becomes the anchor for the rest of the drag.
+        m_facade->SetCursorDocPos(c, true, false);
+        m_cursor->SwapSelectionMarkers(true);
+        m_selectionLimitRange = SCEngine::SC_CursorRange(c, a);
+    }
 }
 
 void RichTextView::updateCursor()

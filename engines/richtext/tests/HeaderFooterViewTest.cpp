@@ -65,7 +65,9 @@ void storeHeaderParts(Scribent_DOM& doc, const std::vector<std::vector<std::stri
 
 struct ThreeSections
 {
-    ThreeSections()
+    // The odd footer's text, and the first section's first page number
+    // (0: as the section's properties start).
+    explicit ThreeSections(const std::string& oddFooter = "f0|", int32_t firstPageNumber = 0)
     {
         zvwp::DocumentBuilder builder;
         for (int s = 0; s < 3; ++s)
@@ -77,7 +79,7 @@ struct ThreeSections
         }
         doc = builder.Build();
         storeHeaderParts(*doc, {
-                                   {"E0|", "H0|", "", "f0|", "F0|", ""},
+                                   {"E0|", "H0|", "", oddFooter, "F0|", ""},
                                    {"", "", "", "", "T1|", ""},
                                    {"", "H2a|H2b|H2c|H2d|H2e|H2f|H2g|H2h|H2i|H2j|", "", "", "", ""},
                                });
@@ -86,6 +88,14 @@ struct ThreeSections
         title.getVeltrixObject()->setTitlePage(1);
         doc->SectionList().GetSectionForSectionNum(2)->SetOriginalPropertiesIndex(
             doc->SectionPropertyTable().Attach(title));
+        if (firstPageNumber > 0)
+        {
+            ORX::SCEngine::SC_SectionProperties numbered;
+            numbered.getVeltrixObject()->setPageNumberStart(firstPageNumber);
+            numbered.getVeltrixObject()->setPageNumberRestart(1);
+            doc->SectionList().GetSectionForSectionNum(1)->SetOriginalPropertiesIndex(
+                doc->SectionPropertyTable().Attach(numbered));
+        }
         adapter.reset(new SC_DomAdapter(*doc));
         view.reset(new DocumentView(*adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
                                     Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()), Area(0, 0, 1000, 1000)));
@@ -175,6 +185,21 @@ TEST(HeaderFooterView, PageFieldsShowTheDrawnPage)
             EXPECT_EQ(std::to_string(pages), t.drawn(i, true)) << "page " << i;
         }
     }
+}
+
+// A page number longer than the field's text as stored (a one-character
+// result, the pages numbered from 9) is drawn whole, as Word and
+// LibreOffice show it.
+TEST(HeaderFooterView, PageNumbersLongerThanTheStoredResultAreDrawnWhole)
+{
+    using namespace ORX::SCEngine;
+    ThreeSections t("f|", 9);
+    t.doc->HeadersAndFootersStory().CommandList().AddCommand(
+        Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(6, 1, 1)));
+    const int pages = t.view->paginator().page_count();
+    ASSERT_GE(pages, 2);
+    for (int i : {0, 1, pages - 1})
+        EXPECT_EQ(std::to_string(9 + i), t.drawn(i, false)) << "page " << i;
 }
 
 // An empty headers story: no views, heights 0, margins as given; a view

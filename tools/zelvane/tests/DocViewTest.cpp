@@ -730,6 +730,42 @@ TEST(DocView, DoubleTapSelectsTheWordsLibreOfficeSelects)
     }
 }
 
+// A double tap whose second touch drags, through the host's window: the
+// word double-tapped ("quick", 4 to 9) stays selected while the finger goes
+// into the next word, back inside it, and across its start, where the
+// selection turns to run from its end.
+TEST(DocView, DoubleTapDragKeepsTheWordSelected)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string fixture = kViewData + "wpinput.docx";
+    const std::string dir = zvtest::makeTempDir("zv-docview-drag");
+    // The point inside the character at each position: its caret's x and
+    // the first line's middle.
+    auto x = [&](int pos) {
+        const HostResult r = runHost({"doc-view", fixture, dir + "/caret.png", "--caret", std::to_string(pos)});
+        int cx = -1, cy = 0, w = 0, h = 0;
+        EXPECT_EQ(4, std::sscanf(r.out.c_str(), "caret %d %d %d %d", &cx, &cy, &w, &h)) << r.out;
+        return std::to_string(cx + 2) + " 8";
+    };
+    const std::string quick = x(6);
+    const std::string script = "touch down 1 " + quick + "\ntouch up 1 " + quick + "\ntick 0.05\ntouch down 1 " +
+                               quick + "\ntick 0.05\ntouch move 1 " + quick + "\ntouch move 1 " + x(13) +
+                               "\ntouch move 1 " + x(7) + "\ntouch move 1 " + x(1) + "\ntouch move 1 " + x(0) +
+                               "\ntouch up 1 " + x(0) + "\ntick 1\n";
+    std::ofstream(dir + "/drag.txt", std::ios::binary) << script;
+    const HostResult r = runHost({"doc-view", fixture, dir + "/drag.png", "--script", dir + "/drag.txt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> selections;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("selection ", 0) == 0 && (selections.empty() || selections.back() != line))
+            selections.push_back(line);
+    const std::vector<std::string> expected = {"selection 0 0",  "selection 4 9", "selection 4 13",
+                                               "selection 4 9",  "selection 9 4",
+                                               "selection 9 0"};
+    EXPECT_EQ(expected, selections) << r.out;
+}
+
 // 200 characters typed into the view, with the keyboard's autocorrection
 // replacing words behind the caret and a deletion, then saved as .docx:
 // python3-docx reads the expected text back.

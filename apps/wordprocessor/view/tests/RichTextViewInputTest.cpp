@@ -611,6 +611,43 @@ TEST_F(WpRichTextInput, TapTimers)
     EXPECT_EQ(SC_CursorRange(6, 10), selection());
 }
 
+// A double tap whose second touch moves selects the word under it and
+// extends from there, the word staying selected: a finger back inside it
+// leaves its far end, one across its start selects it from its end (and
+// the drag then goes on from there), one back across its end turns it again.
+TEST_F(WpRichTextInput, DoubleTapDragKeepsTheWordSelected)
+{
+    select(30, 30);
+    struct Step
+    {
+        const char* what;
+        int at; // the character under the finger
+        SC_CursorRange expected;
+    };
+    const Step steps[] = {
+        {"second touch moves in beta", 7, SC_CursorRange(6, 10)},
+        {"on into gamma", 13, SC_CursorRange(6, 13)},
+        {"back inside beta", 7, SC_CursorRange(6, 10)},
+        {"across beta's start", 2, SC_CursorRange(10, 6)},
+        {"on to the text's start", 0, SC_CursorRange(10, 0)},
+        {"back across beta's end", 13, SC_CursorRange(6, 10)},
+        {"on into gamma again", 14, SC_CursorRange(6, 14)},
+    };
+    pf::Driver::tap(at(7), 1);
+    pf::Driver::touchDown(0, at(7));
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        pf::Driver::touchMove(0, at(s.at));
+        EXPECT_EQ(s.expected, selection());
+        EXPECT_TRUE(view().doubleTapAndMove());
+    }
+    pf::Driver::touchUp(0, at(14));
+    clock.advance(0.5);
+    EXPECT_FALSE(view().doubleTapAndMove());
+    EXPECT_EQ(SC_CursorRange(6, 14), selection());
+}
+
 // Keys that come while a tap still waits for its count act where the tap
 // puts the caret: the tap is taken before the first key, so the word typed
 // lands at the tap and is one undo step, and no late caret move splits it.
@@ -733,6 +770,25 @@ TEST_F(WpRichTextInput, MarkerDragAutoscrolls)
     EXPECT_FALSE(view().autoscrollRunning());
     EXPECT_FALSE(view().cursor()->GetMarkerCaptured());
     EXPECT_TRUE(view().transparentScroll()->isScrollEnabled());
+    // The document unbound during a drag takes its autoscroll with it: the
+    // next document bound is not scrolled by a finger that held the last.
+    const pg::Rect again = view().cursor()->GetSelCursorLayerRect();
+    pf::Driver::touchDown(0, pg::Point{again.x + again.w / 2, again.y + again.h / 2});
+    pf::Driver::touchMove(0, pg::Point{grab.x, y});
+    EXPECT_TRUE(view().autoscrollRunning());
+    {
+        ScribentWorkLock held(screen->lock);
+        view().reset();
+    }
+    EXPECT_FALSE(view().autoscrollRunning());
+    {
+        ScribentWorkLock held(screen->lock);
+        view().reloadDocument(doc.get());
+    }
+    const int bound = view().ViewAdapter()->FirstVisibleChar();
+    clock.advance(1.0);
+    EXPECT_EQ(bound, view().ViewAdapter()->FirstVisibleChar());
+    pf::Driver::touchUp(0, pg::Point{grab.x, y});
 }
 
 // Dismissing the keyboard with the placeholder feature on keeps the view
