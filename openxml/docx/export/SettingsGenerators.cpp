@@ -73,4 +73,32 @@ bool HideRevisions(std::string& settings)
     return true;
 }
 
+bool SplitPageBreakAndMark(std::string& settings)
+{
+    static const std::string kElement = "<w:splitPgBreakAndParaMark/>";
+    if (settings.find("<w:splitPgBreakAndParaMark") != std::string::npos)
+        return false;
+    const size_t empty = settings.find("<w:compat/>");
+    if (empty != std::string::npos)
+    {
+        settings.replace(empty, std::strlen("<w:compat/>"), "<w:compat>" + kElement + "</w:compat>");
+        return true;
+    }
+    const size_t compat = settings.find("<w:compat>");
+    if (compat == std::string::npos)
+    {
+        const size_t end = settings.rfind("</w:settings>");
+        if (end == std::string::npos)
+            return false;
+        settings.insert(end, "<w:compat>" + kElement + "</w:compat>");
+        return true;
+    }
+    const size_t close = settings.find("</w:compat>", compat);
+    if (close == std::string::npos)
+        return false;
+    const size_t setting = settings.find("<w:compatSetting", compat);
+    settings.insert(setting < close ? setting : close, kElement);
+    return true;
+}
+
 } } // namespace ORX::ZavOFilter

@@ -30,5 +30,11 @@ bool SetNoteProperties(std::string& settings, const std::string& elements);
 // order); false, the text unchanged, when it is there already or the part
 // has no default tab stop.
 bool HideRevisions(std::string& settings);
+// Adds w:compat's w:splitPgBreakAndParaMark (a paragraph's mark after a
+// page break that ends it goes to the next page, as in a .doc) before the
+// first w:compatSetting, which follows it in the schema's order (at the
+// end of w:compat when it has none; a w:compat made when the part has
+// none); false, the text unchanged, when it is there already.
+bool SplitPageBreakAndMark(std::string& settings);
 
 } } // namespace ORX::ZavOFilter

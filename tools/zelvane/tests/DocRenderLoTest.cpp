@@ -57,6 +57,22 @@ const char* const kTextLines = "import sys\n"
                                "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
 
+// The lines of two PDFs, page by page, as pdftotext places their words
+// (the top of a line, its first word): "same" when both have as many pages
+// and lines, each line's top within a point of the other's.
+const char* const kPdfLines =
+    "import re, subprocess, sys\n"
+    "def pages(path):\n"
+    "    out = subprocess.run(['pdftotext', '-bbox-layout', path, '-'], capture_output=True, text=True,\n"
+    "                         check=True).stdout\n"
+    "    return [[(float(y), re.findall(r'>([^<]*)</word>', body)[:1])\n"
+    "             for y, body in re.findall(r'<line xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>(.*?)</line>', page, re.S)]\n"
+    "            for page in out.split('<page ')[1:]]\n"
+    "a, b = pages(sys.argv[1]), pages(sys.argv[2])\n"
+    "ok = len(a) == len(b) > 0 and all(len(p) == len(q) and all(abs(x[0] - y[0]) <= 1 and x[1] == y[1]\n"
+    "                                                          for x, y in zip(p, q)) for p, q in zip(a, b))\n"
+    "print(a, b, 'same' if ok else 'differ')\n";
+
 // Rows of the page holding a dark run of at least 200 pixels, joined
 // when adjacent: ours against LibreOffice's ("columns" before the
 // paths: the columns).
@@ -1465,18 +1481,38 @@ TEST(DocRenderLo, PageBreakEndingAParagraphKeepsItsMark)
     }
     // LibreOffice's .doc saved as a .docx: its paragraphs that a page break
     // ends in place of a mark end with the break (a save left the breaks
-    // out, the text running on over fewer pages).
+    // out, the text running on over fewer pages). The .doc with a break
+    // before a mark saved as a .docx keeps the mark's empty line atop the
+    // next page (the save once wrote no setting splitting the two, and the
+    // empty line was lost), and a break in place of a mark still gives
+    // none there.
     r = runHost({"doc-save", doc, dir + "/page-doc-saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-save", dir + "/page-break-last.doc", dir + "/page-break-saved.docx"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx,
                                dir + "/page-split-break.docx", dir + "/page-break-last.doc",
-                               dir + "/page-doc-saved.docx"});
+                               dir + "/page-doc-saved.docx", dir + "/page-break-saved.docx"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
+    // LibreOffice lays out each .docx saved from a .doc as the .doc: as many
+    // pages, every line in its place.
+    const std::string docPdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/doc-pdf");
+    ASSERT_FALSE(docPdf.empty()) << "see " << dir << "/doc-pdf/soffice.log";
+    for (const auto& [saved, source] : {std::pair<std::string, std::string>{"page-doc-saved", docPdf},
+                                        {"page-break-saved", dir + "/work/pdf/page-break-last.pdf"}})
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kPdfLines, dir + "/work/pdf/" + saved + ".pdf", source});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << saved << " " << r.out << r.err;
+    }
     // Three pages of each .docx, four of the .doc (its break ending the
     // paragraph that ends in a space begins a page of its own); three of the
-    // .docx saved from LibreOffice's .doc, as the .doc.
-    const std::vector<std::pair<std::string, int>> pages = {
-        {"page-trailing-break", 3}, {"page-split-break", 3}, {"page-break-last", 4}, {"page-doc-saved", 3}};
+    // .docx saved from LibreOffice's .doc and four of the one saved from
+    // the .doc with the break before its mark, as the .docs.
+    const std::vector<std::pair<std::string, int>> pages = {{"page-trailing-break", 3},
+                                                            {"page-split-break", 3},
+                                                            {"page-break-last", 4},
+                                                            {"page-doc-saved", 3},
+                                                            {"page-break-saved", 4}};
     auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
     for (const auto& [name, count] : pages)
     {
