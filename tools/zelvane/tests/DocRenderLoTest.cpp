@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace doc_render_lo_test {
@@ -1427,6 +1428,67 @@ TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
     EXPECT_EQ(std::string::npos, pages.out.find("page 3 ")) << pages.out;
     const std::string lines = secondPageLines(dir, "page-break-first");
     EXPECT_NE(std::string::npos, lines.find("same")) << lines;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A page break inside a paragraph of half an inch of space before: the
+// text after it (the mark alone, after a break just before it) begins the
+// next page with that space, as LibreOffice splits the paragraph there; so
+// in a paragraph that begins with a break too. Ours once put it at the
+// page's top, the page's lines all a space before high. The page after the
+// break against LibreOffice's, and as many pages.
+TEST(DocRenderLo, TextAfterAPageBreakKeepsSpaceBefore)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-inner-break");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = zvtest::convertWithLibreOffice(dir + "/page-leading-break.fodt", "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty()) << "see " << dir << "/doc/soffice.log";
+    const std::string bytes = zvtest::readFile(doc);
+    const size_t opening = bytes.find(std::string("\x20\0B\0r\0o\0k\0e\0n\0", 14));
+    ASSERT_NE(std::string::npos, opening);
+    const size_t closing = bytes.find(std::string(".\0\r\0", 4), opening);
+    const size_t inside = bytes.find(std::string(" \0z\0u\0l\0u\0", 10), opening);
+    ASSERT_NE(std::string::npos, closing);
+    ASSERT_NE(std::string::npos, inside);
+    // (name, the characters made page breaks, the page after the last break)
+    const std::vector<std::tuple<std::string, std::vector<size_t>, int>> cases = {
+        {"page-break-both", {opening, closing}, 3},
+        {"page-break-before-mark", {closing}, 2},
+        {"page-break-inside", {inside}, 2},
+    };
+    std::vector<std::string> args = {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work"};
+    for (const auto& [name, breaks, page] : cases)
+    {
+        std::string patched = bytes;
+        for (size_t at : breaks)
+            patched[at] = '\x0C';
+        std::ofstream(dir + "/" + name + ".doc", std::ios::binary) << patched;
+        args.push_back(dir + "/" + name + ".doc");
+    }
+    r = runProgram(ZV_PYTHON, args);
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    for (const auto& [name, breaks, page] : cases)
+    {
+        HostResult info = runProgram("/usr/bin/pdfinfo", {dir + "/work/pdf/" + name + ".pdf"});
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +" + std::to_string(page) + "\n")))
+            << name << " " << info.out;
+        const std::string ours = dir + "/work/" + name + "-ours/page-";
+        EXPECT_FALSE(std::ifstream(ours + std::to_string(page + 1) + ".png").good()) << name;
+        const std::string theirs = dir + "/" + name + "-lo-" + std::to_string(page);
+        r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", std::to_string(page), "-l",
+                                             std::to_string(page), "-singlefile", dir + "/work/pdf/" + name + ".pdf",
+                                             theirs});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kTextLines, ours + std::to_string(page) + ".png", theirs + ".png"});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " page " << page << " " << r.out << r.err;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
