@@ -1203,9 +1203,10 @@ TEST(DocxSave, PageBreakSplitFromTheMarkAfterIt)
     }
 }
 
-// The settings part's text given the split: after w:compat's own elements
-// and before its compatibility settings, in a w:compat of its own where the
-// part has none or an empty one, once.
+// The settings part's text given a .doc's layout flags: after w:compat's
+// own elements and before its compatibility settings, in a w:compat of its
+// own where the part has none or an empty one, once each, in the schema's
+// order.
 TEST(DocxSave, SplitPageBreakSettingText)
 {
     const std::string head = "<w:settings><w:defaultTabStop w:val=\"720\"/>";
@@ -1229,6 +1230,13 @@ TEST(DocxSave, SplitPageBreakSettingText)
         EXPECT_FALSE(ORX::ZavOFilter::SplitPageBreakAndMark(settings)) << c.in;
         EXPECT_EQ(c.out, settings);
     }
+    std::string both = head + "<w:compat><w:compatSetting w:name=\"compatibilityMode\"/></w:compat></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::AddParagraphSpacing(both));
+    EXPECT_TRUE(ORX::ZavOFilter::SplitPageBreakAndMark(both));
+    EXPECT_FALSE(ORX::ZavOFilter::AddParagraphSpacing(both));
+    EXPECT_EQ(head + "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/><w:splitPgBreakAndParaMark/>"
+                     "<w:compatSetting w:name=\"compatibilityMode\"/></w:compat></w:settings>",
+              both);
 }
 
 // A .doc may show its text as with its tracked changes accepted: the

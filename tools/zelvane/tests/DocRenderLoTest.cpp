@@ -1474,6 +1474,7 @@ TEST(DocRenderLo, TextAfterAPageBreakKeepsSpaceBefore)
     }
     r = runProgram(ZV_PYTHON, args);
     EXPECT_EQ(0, r.status) << r.out << r.err;
+    zvtest::runCommand({"mkdir", "-p", dir + "/saved"});
     for (const auto& [name, breaks, page] : cases)
     {
         HostResult info = runProgram("/usr/bin/pdfinfo", {dir + "/work/pdf/" + name + ".pdf"});
@@ -1488,6 +1489,17 @@ TEST(DocRenderLo, TextAfterAPageBreakKeepsSpaceBefore)
         ASSERT_EQ(0, r.status) << r.err;
         r = runProgram(ZV_PYTHON, {"-c", kTextLines, ours + std::to_string(page) + ".png", theirs + ".png"});
         EXPECT_NE(std::string::npos, r.out.find("same")) << name << " page " << page << " " << r.out << r.err;
+        // Saved as a .docx, laid out by LibreOffice as the .doc: every line
+        // in its place (the .docx once took the larger of a paragraph's
+        // space after and the next one's space before where the .doc adds
+        // them, lines on page 1 7 points high, and lost the mark's line
+        // after a break before it).
+        r = runHost({"doc-save", dir + "/" + name + ".doc", dir + "/saved/" + name + ".docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string pdf = zvtest::convertWithLibreOffice(dir + "/saved/" + name + ".docx", "pdf", dir + "/saved");
+        ASSERT_FALSE(pdf.empty()) << "see " << dir << "/saved/soffice.log";
+        r = runProgram(ZV_PYTHON, {"-c", kPdfLines, pdf, dir + "/work/pdf/" + name + ".pdf"});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " saved as a .docx " << r.out << r.err;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
