@@ -733,6 +733,17 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     int offset = leadingBreak;
     while (offset < length)
     {
+        // The text after a page break inside the paragraph (its mark alone
+        // after a break ending it) begins the next page with the
+        // paragraph's space before, as LibreOffice lays it out: it splits
+        // the paragraph at the break, the part after it a paragraph of the
+        // same properties (the same style: no space where the paragraph
+        // drops it between paragraphs of its style).
+        if (offset > leadingBreak && !firstLineOnly && paged && !format->inTable && format->spaceBefore > 0 &&
+            !format->contextualSpacing && m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
+            provider.GetCharAtPos(first + offset - 1) == 0x0C && !provider.IsParaInTable(first) &&
+            m_context->paginator().hasLastPage() && m_context->paginator().getLastPage()->closed())
+            m_height += static_cast<unsigned>(format->spaceBefore);
         ORX::Smart_ptr<ZV_RichTextLine> line;
         unsigned placed = 0;
         int laidAt = available;

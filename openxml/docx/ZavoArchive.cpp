@@ -615,6 +615,15 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     // A .doc that shows its text as with its tracked changes accepted.
     if (!properties->getShowsRevisions())
         changed = ORX::ZavOFilter::HideRevisions(settings) || changed;
+    // The space after a paragraph and the space before the next one both
+    // stand between them, as the document lays them out (a .doc's flag).
+    if (properties->getAddsParagraphSpacing())
+        changed = ORX::ZavOFilter::AddParagraphSpacing(settings) || changed;
+    // A paragraph's mark after a page break that ends it stands on the next
+    // page, as the document lays it out (a .doc's layout), not on the
+    // break's line as a .docx without the setting has it.
+    if (!properties->getMarksStayOnPageBreakLines())
+        changed = ORX::ZavOFilter::SplitPageBreakAndMark(settings) || changed;
     if (!changed)
         return;
     const zvstring full = m_workingFolder + part;

@@ -15,6 +15,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ORX {
 namespace SCEngine {
@@ -43,9 +44,55 @@ bool endsRow(WrdParagraphProperties& word, uint32_t level)
     return level == 1 ? word.getTableTrailerParagraph() != 0 : word.getInnerTableTrailerParagraph() != 0;
 }
 
+// The level a table paragraph claims, as the scan takes it: a stored 0
+// counts as 1 (as the file's first row says), any other level below 1 as 1,
+// and a level past the deepest nesting taken as one past it (the stored
+// 32 bits whole: cut to 16, a huge level could pass for a small one).
+uint32_t levelOf(WrdParagraphProperties& word)
+{
+    getTableNestingLevel(word);
+    const int32_t stored = word.getTableNestingLevel();
+    if (stored < 1)
+        return 1;
+    return static_cast<uint32_t>(stored) > kMaximumNesting ? kMaximumNesting + 1 : static_cast<uint32_t>(stored);
+}
+
+// A row end of the outer table is marked as such whatever level it claims;
+// one of a nested table by its level.
 bool isRowEndOfLevel(WrdParagraphProperties& word, uint32_t level)
 {
-    return endsRow(word, level) && getTableNestingLevel(word) == level;
+    return endsRow(word, level) && (level == 1 || levelOf(word) == level);
+}
+
+// Whether a table of the level begins at the position: a row end of that
+// level follows before the text leaves the level.
+bool tableAhead(Scribent_DOM& document, Story_t story, const std::vector<Smart_ptr<SC_Paragraph>>& paragraphs,
+                size_t position, uint32_t level)
+{
+    for (; position < paragraphs.size(); ++position)
+    {
+        WrdParagraphProperties& word = wordSet(document, story, *paragraphs[position]);
+        if (!word.getParagraphInTable() || levelOf(word) < level)
+            return false;
+        if (isRowEndOfLevel(word, level))
+            return true;
+    }
+    return false;
+}
+
+// Gives the paragraph the level the scan put it at, where its properties
+// claim another (a deeper table that no row of the file makes, a level
+// below 1): the layout then shows it in the cell that holds it, not in a
+// table of that level that has no rows and shows nothing.
+void settleLevel(Scribent_DOM& document, Story_t story, SC_Paragraph& paragraph, uint32_t level)
+{
+    PropertyTable<SC_ParagraphProperties>& table = document.GetStory(story).ParagraphPropertyTable();
+    const SC_ParagraphProperties* properties = table.Retrieve(paragraph.PropertiesIndex());
+    if (!properties)
+        throw CsException(21506);
+    std::unique_ptr<SC_ParagraphProperties> settled(properties->Clone());
+    settled->SetNestingLevel(level);
+    paragraph.SetPropertiesIndex(table.Attach(*settled));
 }
 
 bool isAnyRowEnd(WrdParagraphProperties& word)
@@ -195,9 +242,9 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
     uint32_t cellIndex = 0;
     while (position < paragraphs.size())
     {
-        const SC_Paragraph& paragraph = *paragraphs[position];
+        SC_Paragraph& paragraph = *paragraphs[position];
         WrdParagraphProperties& word = wordSet(document, story, paragraph);
-        if (!word.getParagraphInTable() || getTableNestingLevel(word) < level)
+        if (!word.getParagraphInTable() || levelOf(word) < level)
             return position;
         if (isRowEndOfLevel(word, level))
         {
@@ -208,6 +255,8 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
             // stays in a cell the layout shows.
             if (cellFirst)
                 addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), paragraph.Anchor(), found);
+            if (word.getTableNestingLevel() != static_cast<int32_t>(level))
+                settleLevel(document, story, paragraph, level);
             Smart_ptr<SC_TableRow> row(new SC_TableRow(paragraph));
             row->SetTextOffsets2(rowFirst->Anchor(), paragraph.EndPos() - rowFirst->Anchor());
             target.TableRowList().AddTableRow(row);
@@ -225,7 +274,7 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
             for (; end < paragraphs.size(); ++end)
             {
                 WrdParagraphProperties& ahead = wordSet(document, story, *paragraphs[end]);
-                if (!ahead.getParagraphInTable() || getTableNestingLevel(ahead) < level)
+                if (!ahead.getParagraphInTable() || levelOf(ahead) < level)
                     throw CsException(21506);
                 if (isRowEndOfLevel(ahead, level))
                     break;
@@ -240,10 +289,20 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
         }
         if (!cellFirst)
             cellFirst = &paragraph;
-        if (getTableNestingLevel(word) > level)
+        if (levelOf(word) > level)
         {
-            position = ScanAndImportTableRuns(paragraphs, position, level + 1, document, story, found);
-            continue;
+            if (tableAhead(document, story, paragraphs, position, level + 1))
+            {
+                position = ScanAndImportTableRuns(paragraphs, position, level + 1, document, story, found);
+                continue;
+            }
+        }
+        if (word.getTableNestingLevel() != static_cast<int32_t>(level))
+        {
+            settleLevel(document, story, paragraph, level);
+            // A row end that claimed another level ends its row here.
+            if (isRowEndOfLevel(wordSet(document, story, paragraph), level))
+                continue;
         }
         const uint32_t end = paragraph.EndPos();
         const bool cellMark = paragraph.NumChars() != 0 && text.GetChar(end - 1) == kCellMark;

@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ColourOf.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -1242,10 +1243,13 @@ class ParagraphGenerator : public iCT_P_Generator
 {
 public:
     ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
+                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section,
+                       unsigned moved)
         : m_context(context), m_properties(properties), m_section(section),
           m_mark(length ? MarkProperties(context, anchor + length - 1) : nullptr),
-          m_walk(context, anchor, ContentEnd(context, anchor, length), nullptr)
+          m_walk(context, (moved & kBreakFromBefore) && anchor ? anchor - 1 : anchor,
+                 (moved & kBreakToNext) && length ? anchor + length - 1 : ContentEnd(context, anchor, length),
+                 nullptr)
     {
     }
     iCT_PPr_Generator* Get_pPr_Generator() override
@@ -1261,6 +1265,7 @@ public:
 
 private:
     const ExportContext& m_context;
+public:
     // Where the paragraph's content ends: before its mark, or after the
     // column or page break that ends it in place of a mark (as a .doc
     // stores the paragraph before a break); a page break ending a section
@@ -1283,6 +1288,8 @@ private:
                 return last;
         return last + 1;
     }
+
+private:
     // The character properties at the paragraph mark; null when none.
     static const SC_CharacterProperties* MarkProperties(const ExportContext& context, uint32_t offset)
     {
@@ -1310,9 +1317,23 @@ private:
 } // namespace
 
 iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
+                                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section,
+                                       unsigned moved)
 {
-    return new ParagraphGenerator(context, anchor, length, properties, section);
+    return new ParagraphGenerator(context, anchor, length, properties, section, moved);
+}
+
+bool EndsInBreakForMark(const ExportContext& context, uint32_t anchor, uint32_t length)
+{
+    if (length == 0 || !context.document || context.story != &context.document->MainTextStory())
+        return false;
+    const ORX::Smart_ptr<SCEngine::SC_DocProperties> properties = context.document->GetDocumentProperties();
+    if (!properties || properties->getMarksStayOnPageBreakLines())
+        return false;
+    const uint32_t last = anchor + length - 1;
+    const SCEngine::SC_DocumentText& text = context.story->GetDocText();
+    return last < text.GetNumChars() && text.GetChar(last) == 0x0C &&
+           ParagraphGenerator::ContentEnd(context, anchor, length) == last + 1;
 }
 
 iCT_PPr_Generator* NewParagraphPropertiesGenerator(const ExportContext& context,

@@ -73,4 +73,42 @@ bool HideRevisions(std::string& settings)
     return true;
 }
 
+bool AddCompatFlag(std::string& settings, const std::string& name)
+{
+    const std::string element = "<w:" + name + "/>";
+    if (settings.find("<w:" + name + "/>") != std::string::npos || settings.find("<w:" + name + " ") != std::string::npos)
+        return false;
+    const size_t empty = settings.find("<w:compat/>");
+    if (empty != std::string::npos)
+    {
+        settings.replace(empty, std::strlen("<w:compat/>"), "<w:compat>" + element + "</w:compat>");
+        return true;
+    }
+    const size_t compat = settings.find("<w:compat>");
+    if (compat == std::string::npos)
+    {
+        const size_t end = settings.rfind("</w:settings>");
+        if (end == std::string::npos)
+            return false;
+        settings.insert(end, "<w:compat>" + element + "</w:compat>");
+        return true;
+    }
+    const size_t close = settings.find("</w:compat>", compat);
+    if (close == std::string::npos)
+        return false;
+    const size_t setting = settings.find("<w:compatSetting", compat);
+    settings.insert(setting < close ? setting : close, element);
+    return true;
+}
+
+bool SplitPageBreakAndMark(std::string& settings)
+{
+    return AddCompatFlag(settings, "splitPgBreakAndParaMark");
+}
+
+bool AddParagraphSpacing(std::string& settings)
+{
+    return AddCompatFlag(settings, "doNotUseHTMLParagraphAutoSpacing");
+}
+
 } } // namespace ORX::ZavOFilter

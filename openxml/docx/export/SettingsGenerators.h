@@ -30,5 +30,16 @@ bool SetNoteProperties(std::string& settings, const std::string& elements);
 // order); false, the text unchanged, when it is there already or the part
 // has no default tab stop.
 bool HideRevisions(std::string& settings);
+// Adds the flag w:NAME to w:compat, before the first w:compatSetting (at
+// the end of w:compat when it has none; a w:compat made when the part has
+// none); the flags added go in the order of the calls, which must follow
+// the schema's; false, the text unchanged, when it is there already.
+bool AddCompatFlag(std::string& settings, const std::string& name);
+// The flags a .doc's layout needs: a paragraph's mark after a page break
+// that ends it goes to the next page (w:splitPgBreakAndParaMark); the space
+// after a paragraph and the space before the next one are both taken, not
+// the larger (w:doNotUseHTMLParagraphAutoSpacing, which comes first).
+bool SplitPageBreakAndMark(std::string& settings);
+bool AddParagraphSpacing(std::string& settings);
 
 } } // namespace ORX::ZavOFilter

@@ -1036,8 +1036,24 @@ EG_BlockLevelElts_Choice* BlockWalk::Next()
     {
         properties = nullptr;
     }
-    return new EG_BlockLevelElts_Choice_p(
-        NewParagraphGenerator(m_context, p.anchor, p.end - p.anchor, properties, b.section ? &b.section->second : nullptr));
+    // A page break that ends a paragraph in place of its mark goes to the
+    // start of the next paragraph when one follows in the body.
+    const auto breakMoves = [this](size_t from) {
+        if (from + 1 >= m_blocks.size())
+            return false;
+        const Block& a = m_blocks[from];
+        const Block& next = m_blocks[from + 1];
+        if (a.kind != Block::kParagraph || next.kind != Block::kParagraph || a.level || next.level || a.section)
+            return false;
+        const ParagraphInfo& first = m_data->paragraphs[a.paragraph];
+        return m_data->paragraphs[next.paragraph].anchor == first.end &&
+               EndsInBreakForMark(m_context, first.anchor, first.end - first.anchor);
+    };
+    const size_t index = m_at - 1;
+    const unsigned moved = (index > 0 && breakMoves(index - 1) ? kBreakFromBefore : 0u) |
+                           (breakMoves(index) ? kBreakToNext : 0u);
+    return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, p.anchor, p.end - p.anchor, properties,
+                                                                b.section ? &b.section->second : nullptr, moved));
 }
 
 } } // namespace ORX::ZavOFilter

@@ -25,6 +25,7 @@
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/SCRXFilter.h"
+#include "openxml/docx/export/SettingsGenerators.h"
 
 #include <gtest/gtest.h>
 
@@ -1158,6 +1159,84 @@ TEST(DocxSave, TrackedChangesMarkedAsTheOppositeOfTheStyle)
     EXPECT_NE(std::string::npos, part.find("<w:t>styled</w:t>")) << part;
     EXPECT_EQ(std::string::npos, part.find("<w:delText>styled</w:delText>")) << part;
     EXPECT_TRUE(validPackage(out, dir + "/opposite.valid"));
+}
+
+// A document that puts a paragraph's mark after a page break ending it on
+// the next page (a .doc's layout) says so in the settings part, before the
+// compatibility mode as the schema orders them, and reads back so; one that
+// keeps the mark on the break's line (a .docx read without the setting)
+// gets no such element. The setting was once left out, and Word and
+// LibreOffice lost the .doc's empty line atop the next page.
+TEST(DocxSave, PageBreakSplitFromTheMarkAfterIt)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxsplitbreak");
+    for (const bool stays : {false, true})
+    {
+        std::unique_ptr<Scribent_DOM> document =
+            zvwp::DocumentBuilder().Paragraph("Before\f").Paragraph("After").Build();
+        ORX::Smart_ptr<SC_DocProperties> properties = document->GetDocumentProperties();
+        if (!properties)
+        {
+            properties = ORX::Smart_ptr<SC_DocProperties>(new SC_DocProperties);
+            document->SetDocumentProperties(properties);
+        }
+        properties->setMarksStayOnPageBreakLines(stays);
+        const std::string out = dir + (stays ? "/stays.docx" : "/split.docx");
+        Save(*document, out, std::string(), DocxKind::Document);
+        const std::string settings = Member(out, "word/settings.xml", dir);
+        const size_t split = settings.find("<w:splitPgBreakAndParaMark/>");
+        if (stays)
+            EXPECT_EQ(std::string::npos, split) << settings;
+        else
+        {
+            ASSERT_NE(std::string::npos, split) << settings;
+            EXPECT_GT(split, settings.find("<w:compat>")) << settings;
+            EXPECT_LT(split, settings.find("<w:compatSetting")) << settings;
+        }
+        EXPECT_TRUE(validPackage(out, out + ".valid"));
+        const std::unique_ptr<Scribent_DOM> back = Load(out);
+        ASSERT_TRUE(back && back->GetDocumentProperties());
+        EXPECT_EQ(stays, back->GetDocumentProperties()->getMarksStayOnPageBreakLines());
+    }
+}
+
+// The settings part's text given a .doc's layout flags: after w:compat's
+// own elements and before its compatibility settings, in a w:compat of its
+// own where the part has none or an empty one, once each, in the schema's
+// order.
+TEST(DocxSave, SplitPageBreakSettingText)
+{
+    const std::string head = "<w:settings><w:defaultTabStop w:val=\"720\"/>";
+    const struct
+    {
+        std::string in, out;
+    } cases[] = {
+        {head + "<w:compat><w:compatSetting w:name=\"compatibilityMode\"/></w:compat></w:settings>",
+         head + "<w:compat><w:splitPgBreakAndParaMark/><w:compatSetting w:name=\"compatibilityMode\"/></w:compat>"
+                "</w:settings>"},
+        {head + "<w:compat><w:useFELayout/></w:compat></w:settings>",
+         head + "<w:compat><w:useFELayout/><w:splitPgBreakAndParaMark/></w:compat></w:settings>"},
+        {head + "<w:compat/></w:settings>", head + "<w:compat><w:splitPgBreakAndParaMark/></w:compat></w:settings>"},
+        {head + "</w:settings>", head + "<w:compat><w:splitPgBreakAndParaMark/></w:compat></w:settings>"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string settings = c.in;
+        EXPECT_TRUE(ORX::ZavOFilter::SplitPageBreakAndMark(settings)) << c.in;
+        EXPECT_EQ(c.out, settings);
+        EXPECT_FALSE(ORX::ZavOFilter::SplitPageBreakAndMark(settings)) << c.in;
+        EXPECT_EQ(c.out, settings);
+    }
+    std::string both = head + "<w:compat><w:compatSetting w:name=\"compatibilityMode\"/></w:compat></w:settings>";
+    EXPECT_TRUE(ORX::ZavOFilter::AddParagraphSpacing(both));
+    EXPECT_TRUE(ORX::ZavOFilter::SplitPageBreakAndMark(both));
+    EXPECT_FALSE(ORX::ZavOFilter::AddParagraphSpacing(both));
+    EXPECT_EQ(head + "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/><w:splitPgBreakAndParaMark/>"
+                     "<w:compatSetting w:name=\"compatibilityMode\"/></w:compat></w:settings>",
+              both);
 }
 
 // A .doc may show its text as with its tracked changes accepted: the

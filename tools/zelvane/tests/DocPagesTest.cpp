@@ -63,6 +63,46 @@ TEST(DocPages, ListsPagesAndLines)
     EXPECT_NE(std::string::npos, c.out.find("  81 43 \"S01 landscape"));
 }
 
+// LibreOffice's .doc of a 3 x 3 table with each paragraph's table level
+// (sprmPItap, 0x6649) in turn claiming level 268,435,457: a paragraph
+// claiming a nested table that no row makes stays in its cell, so that the
+// pages list every character as the file without the claim has them (the
+// claim once put the paragraph, or the whole row it began, on no page). The
+// first row end, which tells how the file counts levels, refuses the file
+// with one line.
+TEST(DocPages, HugeTableLevelKeepsTheTextOnItsPage)
+{
+    pinFonts();
+    const std::string source = zvtest::readFile(kLayoutTests + "data/borderless-table.doc");
+    const HostResult plain = runHost({"doc-pages", kLayoutTests + "data/borderless-table.doc"});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-level");
+    const std::string sprm("\x49\x66\x01\x00\x00\x00", 6);
+    int shown = 0, refused = 0;
+    for (size_t at = source.find(sprm); at != std::string::npos; at = source.find(sprm, at + 1))
+    {
+        std::string bytes = source;
+        bytes.replace(at + 2, 4, std::string("\x01\x00\x00\x10", 4));
+        const std::string path = dir + "/level-" + std::to_string(at) + ".doc";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const HostResult r = runHost({"doc-pages", path});
+        if (r.status == 0)
+        {
+            ++shown;
+            EXPECT_EQ(plain.out, r.out) << "sprm at " << at;
+        }
+        else
+        {
+            ++refused;
+            EXPECT_EQ(2, r.status) << "sprm at " << at;
+            EXPECT_NE(std::string::npos, r.err.find("error 2001")) << "sprm at " << at << ": " << r.err;
+        }
+    }
+    EXPECT_EQ(11, shown);
+    EXPECT_EQ(1, refused);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(DocPages, RefusesBadArgumentsAndFiles)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-docpages");

@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace doc_render_lo_test {
@@ -56,6 +57,22 @@ const char* const kTextLines = "import sys\n"
                                "    out.append([b - (lines[0][1] if relative else 0) for a, b in lines])\n"
                                "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
+
+// The lines of two PDFs, page by page, as pdftotext places their words
+// (the top of a line, its first word): "same" when both have as many pages
+// and lines, each line's top within a point of the other's.
+const char* const kPdfLines =
+    "import re, subprocess, sys\n"
+    "def pages(path):\n"
+    "    out = subprocess.run(['pdftotext', '-bbox-layout', path, '-'], capture_output=True, text=True,\n"
+    "                         check=True).stdout\n"
+    "    return [[(float(y), re.findall(r'>([^<]*)</word>', body)[:1])\n"
+    "             for y, body in re.findall(r'<line xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>(.*?)</line>', page, re.S)]\n"
+    "            for page in out.split('<page ')[1:]]\n"
+    "a, b = pages(sys.argv[1]), pages(sys.argv[2])\n"
+    "ok = len(a) == len(b) > 0 and all(len(p) == len(q) and all(abs(x[0] - y[0]) <= 1 and x[1] == y[1]\n"
+    "                                                          for x, y in zip(p, q)) for p, q in zip(a, b))\n"
+    "print(a, b, 'same' if ok else 'differ')\n";
 
 // Rows of the page holding a dark run of at least 200 pixels, joined
 // when adjacent: ours against LibreOffice's ("columns" before the
@@ -1505,6 +1522,79 @@ TEST(DocRenderLo, LeadingPageBreakKeepsSpaceBefore)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A page break inside a paragraph of half an inch of space before: the
+// text after it (the mark alone, after a break just before it) begins the
+// next page with that space, as LibreOffice splits the paragraph there; so
+// in a paragraph that begins with a break too. Ours once put it at the
+// page's top, the page's lines all a space before high. The page after the
+// break against LibreOffice's, and as many pages.
+TEST(DocRenderLo, TextAfterAPageBreakKeepsSpaceBefore)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-inner-break");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = zvtest::convertWithLibreOffice(dir + "/page-leading-break.fodt", "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty()) << "see " << dir << "/doc/soffice.log";
+    const std::string bytes = zvtest::readFile(doc);
+    const size_t opening = bytes.find(std::string("\x20\0B\0r\0o\0k\0e\0n\0", 14));
+    ASSERT_NE(std::string::npos, opening);
+    const size_t closing = bytes.find(std::string(".\0\r\0", 4), opening);
+    const size_t inside = bytes.find(std::string(" \0z\0u\0l\0u\0", 10), opening);
+    ASSERT_NE(std::string::npos, closing);
+    ASSERT_NE(std::string::npos, inside);
+    // (name, the characters made page breaks, the page after the last break)
+    const std::vector<std::tuple<std::string, std::vector<size_t>, int>> cases = {
+        {"page-break-both", {opening, closing}, 3},
+        {"page-break-before-mark", {closing}, 2},
+        {"page-break-inside", {inside}, 2},
+    };
+    std::vector<std::string> args = {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work"};
+    for (const auto& [name, breaks, page] : cases)
+    {
+        std::string patched = bytes;
+        for (size_t at : breaks)
+            patched[at] = '\x0C';
+        std::ofstream(dir + "/" + name + ".doc", std::ios::binary) << patched;
+        args.push_back(dir + "/" + name + ".doc");
+    }
+    r = runProgram(ZV_PYTHON, args);
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    zvtest::runCommand({"mkdir", "-p", dir + "/saved"});
+    for (const auto& [name, breaks, page] : cases)
+    {
+        HostResult info = runProgram("/usr/bin/pdfinfo", {dir + "/work/pdf/" + name + ".pdf"});
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +" + std::to_string(page) + "\n")))
+            << name << " " << info.out;
+        const std::string ours = dir + "/work/" + name + "-ours/page-";
+        EXPECT_FALSE(std::ifstream(ours + std::to_string(page + 1) + ".png").good()) << name;
+        const std::string theirs = dir + "/" + name + "-lo-" + std::to_string(page);
+        r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", std::to_string(page), "-l",
+                                             std::to_string(page), "-singlefile", dir + "/work/pdf/" + name + ".pdf",
+                                             theirs});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kTextLines, ours + std::to_string(page) + ".png", theirs + ".png"});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " page " << page << " " << r.out << r.err;
+        // Saved as a .docx, laid out by LibreOffice as the .doc: every line
+        // in its place (the .docx once took the larger of a paragraph's
+        // space after and the next one's space before where the .doc adds
+        // them, lines on page 1 7 points high, and lost the mark's line
+        // after a break before it).
+        r = runHost({"doc-save", dir + "/" + name + ".doc", dir + "/saved/" + name + ".docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string pdf = zvtest::convertWithLibreOffice(dir + "/saved/" + name + ".docx", "pdf", dir + "/saved");
+        ASSERT_FALSE(pdf.empty()) << "see " << dir << "/saved/soffice.log";
+        r = runProgram(ZV_PYTHON, {"-c", kPdfLines, pdf, dir + "/work/pdf/" + name + ".pdf"});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << name << " saved as a .docx " << r.out << r.err;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A page break at a paragraph's end (LibreOffice's .docx ends the
 // paragraph with the break's run; an empty paragraph holding only a break
 // alike): Word keeps the paragraph's mark on the break's line and the next
@@ -1556,18 +1646,38 @@ TEST(DocRenderLo, PageBreakEndingAParagraphKeepsItsMark)
     }
     // LibreOffice's .doc saved as a .docx: its paragraphs that a page break
     // ends in place of a mark end with the break (a save left the breaks
-    // out, the text running on over fewer pages).
+    // out, the text running on over fewer pages). The .doc with a break
+    // before a mark saved as a .docx keeps the mark's empty line atop the
+    // next page (the save once wrote no setting splitting the two, and the
+    // empty line was lost), and a break in place of a mark still gives
+    // none there.
     r = runHost({"doc-save", doc, dir + "/page-doc-saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-save", dir + "/page-break-last.doc", dir + "/page-break-saved.docx"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", docx,
                                dir + "/page-split-break.docx", dir + "/page-break-last.doc",
-                               dir + "/page-doc-saved.docx"});
+                               dir + "/page-doc-saved.docx", dir + "/page-break-saved.docx"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
+    // LibreOffice lays out each .docx saved from a .doc as the .doc: as many
+    // pages, every line in its place.
+    const std::string docPdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/doc-pdf");
+    ASSERT_FALSE(docPdf.empty()) << "see " << dir << "/doc-pdf/soffice.log";
+    for (const auto& [saved, source] : {std::pair<std::string, std::string>{"page-doc-saved", docPdf},
+                                        {"page-break-saved", dir + "/work/pdf/page-break-last.pdf"}})
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kPdfLines, dir + "/work/pdf/" + saved + ".pdf", source});
+        EXPECT_NE(std::string::npos, r.out.find("same")) << saved << " " << r.out << r.err;
+    }
     // Three pages of each .docx, four of the .doc (its break ending the
     // paragraph that ends in a space begins a page of its own); three of the
-    // .docx saved from LibreOffice's .doc, as the .doc.
-    const std::vector<std::pair<std::string, int>> pages = {
-        {"page-trailing-break", 3}, {"page-split-break", 3}, {"page-break-last", 4}, {"page-doc-saved", 3}};
+    // .docx saved from LibreOffice's .doc and four of the one saved from
+    // the .doc with the break before its mark, as the .docs.
+    const std::vector<std::pair<std::string, int>> pages = {{"page-trailing-break", 3},
+                                                            {"page-split-break", 3},
+                                                            {"page-break-last", 4},
+                                                            {"page-doc-saved", 3},
+                                                            {"page-break-saved", 4}};
     auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
     for (const auto& [name, count] : pages)
     {

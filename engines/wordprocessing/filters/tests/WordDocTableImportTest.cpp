@@ -302,14 +302,61 @@ TEST(WordDocTableImport, InconsistentTables)
         {"row end with no open row", {cellPara(u"a\x07"), rowEndPara(1), rowEndPara(1), plainPara(u"\r")}, 21506},
         {"more than 255 cells", wide, 21506},
         {"nesting level 100", deep, 2001},
-        {"nested rows without their row ends", {cellPara(u"a\r", 1), cellPara(u"b\r", 3), rowEndPara(1, 1),
-                                                 plainPara(u"\r")}, 21506},
         {"first table without a row end", {cellPara(u"a\x07"), cellPara(u"b\x07"), plainPara(u"\r")}, 2001},
         {"outermost level stored as 2", {cellPara(u"a\x07", 2), rowEndPara(1, 2), plainPara(u"\r")}, 2001},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.code, tableLoadCode(c.paragraphs)) << c.name;
     EXPECT_EQ(0, tableLoadCode(kTwoByTwo));
+}
+
+// A paragraph claiming a table level that no row of the file makes (a
+// nested table without rows, a level past any nesting, one whose lower 16
+// bits alone look right) is a paragraph of the cell holding it, and keeps
+// the level of that cell: the layout once put it in a table of its claimed
+// level, which had no rows, and showed its text nowhere. A row end claiming
+// another level ends its row all the same.
+TEST(WordDocTableImport, ClaimedLevelWithoutRowsStaysInItsCell)
+{
+    const std::vector<std::string> oneCell = {"R1:0+4", "C0:0+4"};
+    const struct
+    {
+        const char* name;
+        std::vector<TablePara> paragraphs;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"level 3 in a cell",
+         {cellPara(u"a\r", 1), cellPara(u"b\x07", 3), rowEndPara(1, 1), plainPara(u"after\r")}, oneCell},
+        {"level 0x10000001 in a cell",
+         {cellPara(u"a\r", 1), cellPara(u"b\x07", 0x10000001), rowEndPara(1, 1), plainPara(u"after\r")}, oneCell},
+        {"level 0x10000001 first in a row",
+         {cellPara(u"a\r", 0x10000001), cellPara(u"b\x07", 1), rowEndPara(1, 1), plainPara(u"after\r")}, oneCell},
+        // (The first row end tells how the file counts levels: any but 0
+        // and 1 there is refused, as InconsistentTables has it.)
+        {"a second row end at level 0x10000001",
+         {cellPara(u"a\x07", 1), rowEndPara(1, 1), cellPara(u"b\x07", 1), rowEndPara(1, 0x10000001),
+          plainPara(u"after\r")},
+         {"R1:0+2", "R1:2+2", "C0:0+2", "C0:2+2"}},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, tableLoadCode(c.paragraphs)) << c.name;
+        std::unique_ptr<Scribent_DOM> doc = loadTableBytes(writeTableDoc(c.paragraphs));
+        ASSERT_TRUE(doc) << c.name;
+        EXPECT_EQ(u"a\u2029b\u2029after\u2029", tableStoryUnits(doc->MainTextStory())) << c.name;
+        EXPECT_EQ(c.runs, tableRuns(*doc)) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc, false)) << c.name;
+        for (uint32_t offset : {0u, 2u})
+            EXPECT_EQ(1u, SC_TableUtils::GetTableNestingLevel(*doc, 0, offset)) << c.name << " " << offset;
+        SC_ParagraphList& paragraphs = doc->MainTextStory().ParagraphList();
+        for (auto it = paragraphs.begin(); it != paragraphs.end(); ++it)
+        {
+            const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
+            const SC_ParagraphProperties* props =
+                doc->MainTextStory().ParagraphPropertyTable().Retrieve(p.PropertiesIndex());
+            EXPECT_EQ(props->IsInTable() ? 1u : 0u, props->GetTableNestingLevel()) << c.name << " " << p.Anchor();
+        }
+    }
 }
 
 // The save puts the tables back in Word's form: outermost cells end with 7,
