@@ -1031,7 +1031,10 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const std::optional<size_t> tableFill = reserve(n);
     const double top = m_y;
     std::vector<double> rowTops(rows.size(), top), cellBottoms(cells.size(), top);
-    std::vector<std::optional<size_t>> cellFills(cells.size());
+    // A row's colour lies behind the cells that begin in it, over all the
+    // rows they span, and not behind a cell reaching into it from above
+    // (as a browser paints it).
+    std::vector<std::optional<size_t>> rowFills(cells.size()), cellFills(cells.size());
     // What each cell's content put on the page, so that it can move down in
     // its cell once the cell's height is known.
     struct Drawn
@@ -1051,11 +1054,16 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     for (size_t r = 0; r < rows.size(); ++r)
     {
         rowTops[r] = m_y;
-        const std::optional<size_t> rowFill = reserve(rows[r]);
+        const std::optional<Color> rowColour = backgroundColor(rows[r]);
         const std::string rowAlign = blockAlignText(rows[r]);
         for (; next < cells.size() && cells[next].row == r; ++next)
         {
             const Cell& c = cells[next];
+            if (rowColour)
+            {
+                m_page.fills.push_back(WebFill{pg::Rect{}, *rowColour});
+                rowFills[next] = m_page.fills.size() - 1;
+            }
             cellFills[next] = reserve(c.node);
             const double left = lefts[c.col] + inset;
             HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - inset), m_y + inset);
@@ -1079,11 +1087,11 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         for (size_t k : endingAt[r])
             bottom = std::max(bottom, cellBottoms[k]);
         m_y = bottom;
-        place(rowFill, pg::Rect{m_left, rowTops[r], tableWidth, bottom - rowTops[r]});
         for (size_t k : endingAt[r])
         {
             const Cell& c = cells[k];
             const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - lefts[c.col], bottom - rowTops[c.row]};
+            place(rowFills[k], box);
             place(cellFills[k], box);
             if (framed || hasStyleBorder(c.node))
                 frame(box);

@@ -540,6 +540,42 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
     }
 }
 
+// A row's colour as a browser paints it: behind the cells that begin in the
+// row, over every row they span, and never over a cell that reaches into the
+// row from above (its own colour, its row's or none shows there).
+TEST(PfWebView, RowColoursLieBehindTheirOwnCells)
+{
+    const struct
+    {
+        const char* firstRow;     // attributes of the first row
+        const char* spanningCell; // of its cell spanning both rows
+        uint32_t spanLow;         // the spanning cell beside the second row
+    } cases[] = {
+        {"bgcolor=#ff0000", "", 0xFF0000},
+        {"", "bgcolor=#00ff00", 0x00FF00},
+        {"", "", 0xFFFFFF},
+        {"style='background: #ffff00'", "style='background-color: #00ffff'", 0x00FFFF},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string html = std::string("<table border=1><tr ") + c.firstRow + "><td rowspan=2 " +
+                                 c.spanningCell + ">a<br>b<br>c<br>d</td><td>x</td></tr>"
+                                 "<tr bgcolor=#0000ff><td>y</td></tr></table>";
+        const WebPage p = laidOut(html);
+        std::unique_ptr<pg::Context> ctx = pg::Context::createBitmap(320, 200);
+        ctx->translateCTM(0, 200);
+        ctx->scaleCTM(1, -1);
+        p.draw(*ctx, pg::Rect{0, 0, 320, 200});
+        const pg::ImageRef shot = ctx->snapshot();
+        const pg::Rect span = boxOf(p, "a"), y = boxOf(p, "y");
+        ASSERT_GT(y.y, span.y + 10) << html;
+        // Beside the second row, right of the spanning cell's words.
+        const int low = int(y.y + y.h / 2);
+        EXPECT_EQ(shot->pixel(int(span.x + span.w) - 3, low) & 0xFFFFFF, c.spanLow) << html;
+        EXPECT_EQ(shot->pixel(int(y.x + y.w) - 3, low) & 0xFFFFFF, 0x0000FFu) << html;
+    }
+}
+
 // Spans read as a browser reads them: a cell below a row-spanning cell takes
 // the next free column, "rowspan" 0 and a span past the table's last row
 // reach its last row, spans that are not numbers count 1, and a huge
