@@ -535,7 +535,7 @@ public:
     // The widths a cell's content was measured at, by the content and what
     // it was measured with: a table inside a measured cell is measured once,
     // not once more in each measure around it.
-    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int, int>;
+    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int>;
     std::map<MeasureKey, std::pair<double, double>> measured;
 
 private:
@@ -576,7 +576,7 @@ public:
     // The widths the content of n takes: the narrowest it can be (its widest
     // word or picture) and its width with no line broken.
     static std::pair<double, double> contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
-                                                   const web_render::HtmlResources& sources, int tables);
+                                                   const web_render::HtmlResources& sources);
 
 private:
     void children(const xmlNode* n, const Look& look, int depth);
@@ -599,8 +599,6 @@ private:
     double m_margin = 0;     // the margin already given at the current y
     int m_listNumber = 0;
     Align m_align = Align::Left;
-    // Tables around this flow.
-    int m_tables = 0;
     // Pictures keep their size however narrow the flow (measuring).
     bool m_keepPictureSize = false;
     // The right of the widest table laid out in this flow, and the
@@ -942,19 +940,16 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // spanning columns widens them, by their widths, where they are too
     // narrow for it. A width a cell asks for is its column's wish, never
     // below the content's narrowest.
-    // Tables are measured down to kMeasuredNesting tables deep: each level
-    // of measuring lays the content inside out twice as often, so a table
-    // deeper than that takes its cell's width in equal columns.
-    constexpr int kMeasuredNesting = 3;
+    // Tables inside tables are measured alike, however deep: each cell's
+    // content is measured once (kept by the font cache), so a table n deep
+    // is laid out n + 1 times, once in each measure around it.
     std::vector<double> narrowest(columns, 0), widest(columns, 0);
-    const bool measured = m_tables < kMeasuredNesting;
-    if (measured)
     {
         std::vector<std::tuple<size_t, double, double>> spanning;
         for (size_t k = 0; k < cells.size(); ++k)
         {
             const Cell& c = cells[k];
-            auto [lo, hi] = contentWidths(c.node, cellLook(c), depth, m_fonts, m_sources, m_tables + 1);
+            auto [lo, hi] = contentWidths(c.node, cellLook(c), depth, m_fonts, m_sources);
             lo += 2 * inset, hi += 2 * inset;
             if (const std::optional<double> asked = cssLength(boxWidthText(c.node), room))
                 hi = std::max(lo, *asked);
@@ -990,12 +985,11 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         least += narrowest[i], most += widest[i];
     // A width the table asks for: pixels, or a share of the room.
     const std::optional<double> asked = cssLength(boxWidthText(n), room);
+    // A table of empty cells and no room in them takes no width it does not ask for.
     double tableWidth = asked ? std::min(*asked, room) : std::min(most, room);
-    if (!measured || most <= 0)
-        tableWidth = asked ? std::min(*asked, room) : room;
     tableWidth = std::max(tableWidth, std::min(least, room));
     std::vector<double> widths(columns, tableWidth / double(columns));
-    if (measured && most > 0)
+    if (most > 0)
         for (size_t i = 0; i < columns; ++i)
         {
             if (tableWidth >= most)
@@ -1010,7 +1004,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // at their content's widest are each rounded up (the table then grows by
     // less than a pixel a column, within the room), since the edges rounded
     // up in turn could take from a column what the one before it gained.
-    const bool atWidest = measured && most > 0 && !asked && tableWidth >= most;
+    const bool atWidest = most > 0 && !asked && tableWidth >= most;
     std::vector<double> lefts(columns + 1, m_left);
     double sum = m_left;
     for (size_t i = 0; i < columns; ++i)
@@ -1067,7 +1061,6 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             cellFills[next] = reserve(c.node);
             const double left = lefts[c.col] + inset;
             HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - inset), m_y + inset);
-            cell.m_tables = m_tables + 1;
             // A head cell is centred unless the cell or its row says otherwise.
             std::string align = blockAlignText(c.node);
             if (align.empty())
@@ -1124,7 +1117,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
 }
 
 std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
-                                                  const web_render::HtmlResources& sources, int tables)
+                                                  const web_render::HtmlResources& sources)
 {
     // Laid out aside once, as wide as the content goes: the right of its
     // words and pictures is the width with no line broken, and the widest
@@ -1132,13 +1125,12 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     // across inline elements, a picture) the narrowest; a table inside asks
     // for its own width, and its columns' narrowest. Rules (a line across
     // the flow) ask for no width.
-    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth, tables};
+    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth};
     const auto known = fonts.measured.find(key);
     if (known != fonts.measured.end())
         return known->second;
     WebPage aside;
     HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
-    flow.m_tables = tables;
     flow.m_keepPictureSize = true;
     flow.children(n, look, depth + 1);
     flow.bottom();

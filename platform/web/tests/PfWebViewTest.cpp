@@ -601,8 +601,7 @@ TEST(PfWebView, CellSpansAreReadWithinTheTable)
 
 // A table inside a cell takes its content's width as the outer one does:
 // its columns as wide as their words (on one line when the page has room),
-// the outer cell as wide as the inner table. Tables deeper than three
-// inside each other take their cell's width in equal columns.
+// the outer cell as wide as the inner table, however deep.
 TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
 {
     const std::string inner = "<table border=1><tr><td>In</td><td>A longer inner cell</td></tr></table>";
@@ -622,13 +621,30 @@ TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
         EXPECT_LT(outer.x + outer.w, 552 - 200) << "the outer table as wide as its content: " << html;
         EXPECT_GE(outer.x + outer.w, longer.x + longer.w) << html;
     }
-    // Five tables deep: the innermost two in equal columns of their cell.
-    std::string deep = "<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>";
-    for (int i = 0; i < 4; ++i)
-        deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
-    const WebPage d = laidOut(deep, 560);
-    const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
-    EXPECT_NEAR(x.w, much.w, 1);
+    // Tables deeper inside each other alike: the innermost columns as wide
+    // as their words, every table around as wide as the one it holds and
+    // its cells' room; a table of empty cells with no room in them adds no
+    // width (it took the whole room).
+    for (const char* innermost : {"<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>",
+                                  "<table border=1><tr><td>x</td><td>A much longer cell of words"
+                                  "<table cellpadding=0><tr><td></td><td></td></tr></table></td></tr></table>"})
+        for (int levels : {1, 4, 5, 12})
+        {
+            std::string deep = innermost;
+            for (int i = 1; i < levels; ++i)
+                deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
+            const WebPage d = laidOut(deep, 560);
+            const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
+            const auto words = span(d, "A much longer cell of words");
+            EXPECT_NEAR(x.w, span(d, "x").second - span(d, "x").first + 4, 1) << levels << " " << innermost;
+            EXPECT_NEAR(much.w, words.second - words.first + 4, 1) << levels << " " << innermost;
+            const std::vector<pg::Rect> boxes = cellBoxes(d);
+            ASSERT_EQ(boxes.size(), size_t(levels + 1)) << levels << " " << innermost;
+            // Each box around the innermost pair: two pixels of room on either side.
+            for (size_t k = 2; k < boxes.size(); ++k)
+                EXPECT_NEAR(boxes[k].w, boxes[k - 1].x + boxes[k - 1].w - boxes[k == 2 ? 0 : k - 1].x + 4, 1.01)
+                    << levels << " " << k << " " << innermost;
+        }
 }
 
 // A page whose script would write a file and whose pictures point outside
