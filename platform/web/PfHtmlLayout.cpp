@@ -1,8 +1,9 @@
 // HTML and XHTML laid out as a text flow: libxml2's lenient HTML parser
 // (no network, no outside entities, no DTD), then blocks, lines and words
 // drawn with the platform's fonts. No script runs; of style sheets, the
-// page's own rules of simple selectors and the elements' style attributes
-// apply, for the properties the layout knows.
+// page's own rules of type, id and class selectors and their descendants,
+// and the elements' style attributes apply, for the properties the layout
+// knows.
 #include "platform/web/PfWebPage.h"
 
 #include "platform/foundation/Utf.h"
@@ -17,6 +18,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -165,10 +167,12 @@ std::optional<Color> htmlColor(const std::string& text)
 }
 
 // The rules of the page's style sheets (its <style> elements) whose
-// selectors are simple: an element's type ("td"), a class (".total") or
-// both ("td.total"); rules of other selectors are passed over. A class
-// rule wins over a type's, one of both over a class's, and among alike the
-// later; the element's own style attribute wins over every rule.
+// selectors name an element's type ("td", or "*" for any), its id ("#main")
+// and classes (".total"), together ("td.total#t") or as a descendant of
+// elements so named ("#menu td", "div .note p"); rules of other selectors
+// (pseudo-classes, attributes, the other combinators) are passed over. The
+// rule of more ids wins, then of more classes, then of more types, and among
+// alike the later; the element's own style attribute wins over every rule.
 class StyleSheet
 {
 public:
@@ -184,8 +188,34 @@ private:
         size_t order = 0;
         std::string value;
     };
-    std::map<std::string, std::map<std::string, Declared>> m_rules; // by selector
+    // What one element of a selector asks: its type (empty: any), id and classes.
+    struct Compound
+    {
+        std::string type;
+        std::string id;
+        std::vector<std::string> classes;
+    };
+    struct Rule
+    {
+        // The outermost first; the last one is the element's own.
+        std::vector<Compound> compounds;
+        std::tuple<size_t, size_t, size_t> specificity; // ids, classes, types
+        std::map<std::string, Declared> declared;       // by property
+    };
+    static std::optional<Rule> parseSelector(const std::string& text);
+    static bool matches(const xmlNode* n, const Compound& c);
+    static bool matches(const xmlNode* n, const Rule& r);
+    // The rules that match the element: a few of the last elements asked
+    // for are kept, since each is asked for property after property.
+    const std::vector<size_t>& matching(const xmlNode* n) const;
+
+    std::vector<Rule> m_rules;
+    // The rules by what their last compound asks first: "#id", ".class",
+    // the type, or "*".
+    std::map<std::string, std::vector<size_t>> m_bySubject;
     size_t m_order = 0;
+    mutable std::array<std::pair<const xmlNode*, std::vector<size_t>>, 4> m_matched{};
+    mutable size_t m_nextMatched = 0;
 };
 
 // The sheets of the page being laid out (on this thread).
@@ -196,22 +226,80 @@ bool isNameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
-// The selector as a key of the rules ("td", ".total", "td.total"), or
-// empty when it is not one of the simple kinds.
-std::string simpleSelector(const std::string& text)
+// The words of a class attribute.
+std::vector<std::string> classNames(const xmlNode* n)
 {
+    std::vector<std::string> names;
+    const std::string classes = attribute(n, "class");
+    for (size_t at = 0; at < classes.size();)
+    {
+        const size_t from = classes.find_first_not_of(" \t\r\n\f", at);
+        if (from == std::string::npos)
+            break;
+        size_t end = classes.find_first_of(" \t\r\n\f", from);
+        if (end == std::string::npos)
+            end = classes.size();
+        names.push_back(classes.substr(from, end - from));
+        at = end;
+    }
+    return names;
+}
+
+std::optional<StyleSheet::Rule> StyleSheet::parseSelector(const std::string& text)
+{
+    Rule rule;
+    size_t ids = 0, classes = 0, types = 0;
     const std::string s = trimmed(text);
-    const size_t dot = s.find('.');
-    const std::string type = lowered(s.substr(0, dot));
-    const std::string cls = dot == std::string::npos ? std::string() : s.substr(dot + 1);
-    if (type.empty() && cls.empty())
-        return std::string();
-    if (!type.empty() && (!std::isalpha(static_cast<unsigned char>(type[0])) ||
-                          !std::all_of(type.begin(), type.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })))
-        return std::string();
-    if (dot != std::string::npos && (cls.empty() || !std::all_of(cls.begin(), cls.end(), isNameChar)))
-        return std::string();
-    return dot == std::string::npos ? type : type + "." + cls;
+    for (size_t at = 0; at < s.size();)
+    {
+        // One compound: a type or "*" first, then ids and classes, up to a blank.
+        Compound c;
+        size_t end = at;
+        while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])))
+            ++end;
+        const std::string word = s.substr(at, end - at);
+        at = s.find_first_not_of(" \t\r\n\f", end);
+        if (at == std::string::npos)
+            at = s.size();
+        size_t i = 0;
+        if (word[0] == '*')
+            i = 1;
+        else if (std::isalpha(static_cast<unsigned char>(word[0])))
+        {
+            while (i < word.size() && std::isalnum(static_cast<unsigned char>(word[i])))
+                ++i;
+            c.type = lowered(word.substr(0, i));
+            ++types;
+        }
+        while (i < word.size())
+        {
+            const char mark = word[i++];
+            size_t nameEnd = i;
+            while (nameEnd < word.size() && isNameChar(word[nameEnd]))
+                ++nameEnd;
+            if ((mark != '.' && mark != '#') || nameEnd == i)
+                return std::nullopt;
+            const std::string name = word.substr(i, nameEnd - i);
+            if (mark == '#')
+            {
+                if (!c.id.empty() && c.id != name)
+                    return std::nullopt; // no element has two ids
+                c.id = name;
+                ++ids;
+            }
+            else
+            {
+                c.classes.push_back(name);
+                ++classes;
+            }
+            i = nameEnd;
+        }
+        rule.compounds.push_back(std::move(c));
+    }
+    if (rule.compounds.empty())
+        return std::nullopt;
+    rule.specificity = std::make_tuple(ids, classes, types);
+    return rule;
 }
 
 void StyleSheet::add(const std::string& written)
@@ -253,19 +341,19 @@ void StyleSheet::add(const std::string& written)
         const size_t close = css.find('}', brace);
         const std::string body = css.substr(brace + 1, close == std::string::npos ? std::string::npos : close - brace - 1);
         at = close == std::string::npos ? css.size() : close + 1;
-        std::vector<std::string> keys;
+        std::vector<Rule> rules;
         for (size_t from = 0; from <= prelude.size();)
         {
             size_t comma = prelude.find(',', from);
             if (comma == std::string::npos)
                 comma = prelude.size();
-            const std::string key = simpleSelector(prelude.substr(from, comma - from));
-            if (!key.empty())
-                keys.push_back(key);
+            if (std::optional<Rule> rule = parseSelector(prelude.substr(from, comma - from)))
+                rules.push_back(std::move(*rule));
             from = comma + 1;
         }
-        if (keys.empty())
+        if (rules.empty())
             continue;
+        std::map<std::string, Declared> declared;
         for (size_t from = 0; from < body.size();)
         {
             size_t end = body.find(';', from);
@@ -283,43 +371,100 @@ void StyleSheet::add(const std::string& written)
                 v = trimmed(v.substr(0, important));
             if (property.empty() || v.empty())
                 continue;
-            ++m_order;
-            for (const std::string& key : keys)
-                m_rules[key][property] = Declared{m_order, v};
+            declared[property] = Declared{++m_order, v};
+        }
+        if (declared.empty())
+            continue;
+        for (Rule& rule : rules)
+        {
+            const Compound& own = rule.compounds.back();
+            const std::string subject = !own.id.empty()          ? "#" + own.id
+                                        : !own.classes.empty() ? "." + own.classes.front()
+                                        : !own.type.empty()    ? own.type
+                                                               : "*";
+            rule.declared = declared;
+            m_bySubject[subject].push_back(m_rules.size());
+            m_rules.push_back(std::move(rule));
         }
     }
+}
+
+bool StyleSheet::matches(const xmlNode* n, const Compound& c)
+{
+    if (!c.type.empty() && (!n->name || xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar*>(c.type.c_str())) != 0))
+        return false;
+    if (!c.id.empty() && attribute(n, "id") != c.id)
+        return false;
+    if (c.classes.empty())
+        return true;
+    const std::vector<std::string> has = classNames(n);
+    for (const std::string& cls : c.classes)
+        if (std::find(has.begin(), has.end(), cls) == has.end())
+            return false;
+    return true;
+}
+
+bool StyleSheet::matches(const xmlNode* n, const Rule& r)
+{
+    if (!matches(n, r.compounds.back()))
+        return false;
+    // Each compound before the last on an ancestor, the nearest that fits
+    // (what the outer ones need lies further out).
+    const xmlNode* a = n->parent;
+    for (size_t k = r.compounds.size() - 1; k-- > 0;)
+    {
+        while (a && a->type == XML_ELEMENT_NODE && !matches(a, r.compounds[k]))
+            a = a->parent;
+        if (!a || a->type != XML_ELEMENT_NODE)
+            return false;
+        a = a->parent;
+    }
+    return true;
+}
+
+const std::vector<size_t>& StyleSheet::matching(const xmlNode* n) const
+{
+    for (const auto& kept : m_matched)
+        if (kept.first == n)
+            return kept.second;
+    std::vector<size_t> found;
+    auto consider = [&](const std::string& subject) {
+        const auto bucket = m_bySubject.find(subject);
+        if (bucket != m_bySubject.end())
+            for (size_t k : bucket->second)
+                if (matches(n, m_rules[k]))
+                    found.push_back(k);
+    };
+    const std::string id = attribute(n, "id");
+    if (!id.empty())
+        consider("#" + id);
+    std::vector<std::string> classes = classNames(n);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (const std::string& cls : classes)
+        consider("." + cls);
+    consider(lowerName(n));
+    consider("*");
+    auto& slot = m_matched[m_nextMatched];
+    m_nextMatched = (m_nextMatched + 1) % m_matched.size();
+    slot.first = n;
+    slot.second = std::move(found);
+    return slot.second;
 }
 
 std::string StyleSheet::value(const xmlNode* n, const std::string& property) const
 {
     if (m_rules.empty())
         return std::string();
+    const Rule* bestRule = nullptr;
     const Declared* best = nullptr;
-    int bestWeight = 0;
-    auto consider = [&](const std::string& key, int weight) {
-        const auto rule = m_rules.find(key);
-        if (rule == m_rules.end())
-            return;
-        const auto d = rule->second.find(property);
-        if (d != rule->second.end() &&
-            (!best || weight > bestWeight || (weight == bestWeight && d->second.order > best->order)))
-            best = &d->second, bestWeight = weight;
-    };
-    const std::string type = lowerName(n);
-    consider(type, 1);
-    const std::string classes = attribute(n, "class");
-    for (size_t at = 0; at < classes.size();)
+    for (size_t k : matching(n))
     {
-        const size_t from = classes.find_first_not_of(" \t\r\n\f", at);
-        if (from == std::string::npos)
-            break;
-        size_t end = classes.find_first_of(" \t\r\n\f", from);
-        if (end == std::string::npos)
-            end = classes.size();
-        const std::string cls = classes.substr(from, end - from);
-        consider("." + cls, 10);
-        consider(type + "." + cls, 11);
-        at = end;
+        const Rule& r = m_rules[k];
+        const auto d = r.declared.find(property);
+        if (d != r.declared.end() && (!best || r.specificity > bestRule->specificity ||
+                                      (r.specificity == bestRule->specificity && d->second.order > best->order)))
+            best = &d->second, bestRule = &r;
     }
     return best ? best->value : std::string();
 }

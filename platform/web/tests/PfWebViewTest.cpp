@@ -434,8 +434,26 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<style>p.x { color: #f00 } .x { color: #00f }</style><p class=x>w</p>", "LiberationSerif", 0xFF0000},
         {"<style>.a { color: #f00 } .a { color: #00f }</style><p class=a>w</p>", "LiberationSerif", 0x0000FF},
         {"<style>p { color: #f00 !important }</style><p style='color: #00f'>w</p>", "LiberationSerif", 0x0000FF},
-        {"<style>div p, p:hover, #i, p > b, [x] { color: #f00 } p, q { color: #080 }</style><p id=i>w</p>",
+        {"<style>p:hover, div > p, p + p, div ~ p, [x], p[id], #i:first-child, #, p. { color: #f00 } p, q { color: #080 }"
+         "</style><div><p id=i x=1>w</p></div>",
          "LiberationSerif", 0x008800},
+        // Ids, descendants and their weights: ids, then classes, then types.
+        {"<style>#i { color: #f00 } p.x { color: #00f }</style><p id=i class=x>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>p#i.x { color: #f00 } #i { color: #00f }</style><p id=i class=x>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>#I { color: #f00 }</style><p id=i>w</p>", "LiberationSerif", 0},
+        {"<style>div p { color: #f00 } p { color: #00f }</style><div><p>w</p></div>", "LiberationSerif", 0xFF0000},
+        {"<style>div p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style>p p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style>body i { color: #00f }</style><div><p><i>w</i></p></div>", "LiberationSerif-Italic", 0x0000FF},
+        {"<style>#menu .note b { font-weight: normal; color: #080 }</style><div id=menu><p class=note><b>w</b></p></div>",
+         "LiberationSerif", 0x008800},
+        {"<style>.a .b .c { color: #f00 }</style><div class=a><div class=b><div class=b><p class=c>w</p></div></div></div>",
+         "LiberationSerif", 0xFF0000},
+        {"<style>.a .b .c { color: #f00 }</style><div class=b><div class=a><p class=c>w</p></div></div>", "LiberationSerif", 0},
+        {"<style>* { color: #080 } p { color: #00f }</style><p>w</p>", "LiberationSerif", 0x0000FF},
+        {"<style>*.x#i { color: #f00 } .x { color: #00f }</style><p class='x y' id=i>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>tr.odd td { font-style: italic } td { font-style: normal }</style>"
+         "<table><tr class=odd><td>w</td></tr></table>", "LiberationSerif-Italic", 0},
         {"<style>@import url(x.css); @media print { p { color: #f00 } } p { color: #00f }</style><p>w</p>",
          "LiberationSerif", 0x0000FF},
         {"<style>/* p { color: #f00 } */ p { color: /* in */ #0f0 }</style><p>w</p>", "LiberationSerif", 0x00FF00},
@@ -493,6 +511,7 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<table border=1><tr><td style='width: 150px'>w</td><td>x</td></tr></table>", 150},
         {"<table border=1><tr><td width=120>w</td><td>x</td></tr></table>", 120},
         {"<style>td.wide { width: 90pt }</style><table border=1><tr><td class=wide>w</td></tr></table>", 120},
+        {"<style>#c { width: 150px }</style><table border=1><tr><td id=c>w</td><td>x</td></tr></table>", 150},
     };
     for (const auto& w : widths)
     {
@@ -513,6 +532,8 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<table><tr><td style='border: 0 solid'>w</td><td style='border: none'>x</td></tr></table>", 0},
         {"<table><tr><td style='border: 2px'>w</td><td style='border-style: solid; border-width: 0'>x</td></tr></table>", 0},
         {"<table border=1><tr><td style='border: none'>w</td><td>x</td></tr></table>", 8},
+        {"<style>table.grid td { border: 1px solid }</style><table class=grid><tr><td>w</td><td>x</td></tr></table>", 8},
+        {"<style>table.grid td { border: 1px solid }</style><table><tr><td>w</td><td>x</td></tr></table>", 0},
     };
     for (const auto& f : frames)
         EXPECT_EQ(laidOut(f.html).rules.size(), f.rules) << f.html;
