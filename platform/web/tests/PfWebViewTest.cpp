@@ -348,6 +348,19 @@ WebPage laidOut(const std::string& html, double width = 320)
     return web_render::layoutHtml(reinterpret_cast<const unsigned char*>(html.data()), html.size(), "", width);
 }
 
+// A table with no frame, no cellpadding and no cellspacing keeps a browser's
+// room around its cells, not LibreOffice's: four pixels between the words of
+// neighbouring cells (LibreOffice eight) and rows of one line 22 pixels apart
+// (LibreOffice 41).
+TEST(PfWebView, BorderlessCellsKeepABrowsersRoom)
+{
+    const WebPage p = laidOut("<table><tr><td>Alpha</td><td>Beta</td></tr><tr><td>Gamma</td><td>Delta</td></tr></table>", 560);
+    const WebRun *gamma = firstRun(p, "Gamma"), *delta = firstRun(p, "Delta"), *alpha = firstRun(p, "Alpha");
+    ASSERT_TRUE(gamma && delta && alpha);
+    EXPECT_NEAR(delta->rect.x - (gamma->rect.x + gamma->rect.w), 4, 0.5);
+    EXPECT_NEAR(gamma->rect.y - alpha->rect.y, 22, 0.5);
+}
+
 // Cells spanning columns and rows, and the page's style sheet and style
 // attributes (cells.html). LibreOffice's picture of it at 96 dpi: "Quarter
 // totals" over the first two columns, left as the sheet's th rule asks;
