@@ -382,6 +382,9 @@ TEST_F(ShellWindowTest, EntriesDuringAShakeLeaveTheRowInPlace)
         {
             screen.type(entry);
             clock.advance(wait);
+            // On the way, a row shown or being shaken: never pushed off the screen.
+            EXPECT_GE(screen.rowX() - x, -320 - 10) << c.name;
+            EXPECT_LE(screen.rowX() - x, 10) << c.name;
         }
         clock.advance(2);
         EXPECT_EQ(screen.delegate->entries.size(), c.asked) << c.name;
