@@ -1066,6 +1066,13 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const double padding = std::atof(paddingText.c_str());
     const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
     const double room = std::max(1.0, m_right - m_left);
+    // The room between the cells and around them, the table's "cellspacing";
+    // none when it gives none (the two pixels of room above then stand for
+    // a browser's spacing and padding together).
+    const double spacingValue = std::atof(trimmed(attribute(n, "cellspacing")).c_str());
+    const double spacing = spacingValue >= 1 ? std::min(std::floor(spacingValue), 100.0) : 0;
+    const double gaps = spacing * double(columns + 1);
+    const double columnsRoom = std::max(1.0, room - gaps);
     // A cell's look: the table's, its row's, a head's bold, its own.
     auto cellLook = [&](const Cell& c) {
         Look l = look;
@@ -1128,11 +1135,12 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     double least = 0, most = 0;
     for (size_t i = 0; i < columns; ++i)
         least += narrowest[i], most += widest[i];
-    // A width the table asks for: pixels, or a share of the room.
+    // A width the table asks for: pixels, or a share of the room; of it, the
+    // columns take what the spacing leaves. A table of empty cells and no
+    // room in them takes no width it does not ask for.
     const std::optional<double> asked = cssLength(boxWidthText(n), room);
-    // A table of empty cells and no room in them takes no width it does not ask for.
-    double tableWidth = asked ? std::min(*asked, room) : std::min(most, room);
-    tableWidth = std::max(tableWidth, std::min(least, room));
+    double tableWidth = asked ? std::clamp(*asked - gaps, 0.0, columnsRoom) : std::min(most, columnsRoom);
+    tableWidth = std::max(tableWidth, std::min(least, columnsRoom));
     std::vector<double> widths(columns, tableWidth / double(columns));
     if (most > 0)
         for (size_t i = 0; i < columns; ++i)
@@ -1150,17 +1158,21 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // less than a pixel a column, within the room), since the edges rounded
     // up in turn could take from a column what the one before it gained.
     const bool atWidest = most > 0 && !asked && tableWidth >= most;
-    std::vector<double> lefts(columns + 1, m_left);
-    double sum = m_left;
+    // Each column from lefts[i] to lefts[i + 1] less the spacing; the last
+    // edge is the table's right.
+    std::vector<double> lefts(columns + 1, m_left + spacing);
+    double sum = m_left + spacing;
     for (size_t i = 0; i < columns; ++i)
     {
         sum += widths[i];
         const double edge = atWidest ? lefts[i] + std::ceil(widths[i] - 1e-6) : std::ceil(sum - 1e-6);
-        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], m_left + room));
+        const double limit = m_left + room - spacing * double(columns - i);
+        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], limit)) + spacing;
+        sum += spacing;
     }
     tableWidth = lefts[columns] - m_left;
     m_tablesRight = std::max(m_tablesRight, lefts[columns]);
-    m_tablesLeast = std::max(m_tablesLeast, least);
+    m_tablesLeast = std::max(m_tablesLeast, least + gaps);
     auto frame = [this](const pg::Rect& box) {
         m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
         m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
@@ -1192,6 +1204,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     size_t next = 0;
     for (size_t r = 0; r < rows.size(); ++r)
     {
+        m_y += spacing;
         rowTops[r] = m_y;
         const std::optional<Color> rowColour = backgroundColor(rows[r]);
         const std::string rowAlign = blockAlignText(rows[r]);
@@ -1205,7 +1218,8 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             }
             cellFills[next] = reserve(c.node);
             const double left = lefts[c.col] + inset;
-            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - inset), m_y + inset);
+            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - spacing - inset),
+                          m_y + inset);
             // A head cell is centred unless the cell or its row says otherwise.
             std::string align = blockAlignText(c.node);
             if (align.empty())
@@ -1228,7 +1242,8 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         for (size_t k : endingAt[r])
         {
             const Cell& c = cells[k];
-            const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - lefts[c.col], bottom - rowTops[c.row]};
+            const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - spacing - lefts[c.col],
+                               bottom - rowTops[c.row]};
             place(rowFills[k], box);
             place(cellFills[k], box);
             if (framed || hasStyleBorder(c.node))
@@ -1254,6 +1269,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             }
         }
     }
+    m_y += spacing;
     place(tableFill, pg::Rect{m_left, top, tableWidth, m_y - top});
     if (hasStyleBorder(n) && m_y > top)
         frame(pg::Rect{m_left, top, tableWidth, m_y - top});

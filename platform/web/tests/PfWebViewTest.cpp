@@ -361,6 +361,48 @@ TEST(PfWebView, BorderlessCellsKeepABrowsersRoom)
     EXPECT_NEAR(gamma->rect.y - alpha->rect.y, 22, 0.5);
 }
 
+// A table's cellspacing lies between its cells and around them, as browsers
+// and LibreOffice show it: frames apart by it, a cell spanning columns over
+// the spacing between them, a width asked for kept with the spacing in it.
+TEST(PfWebView, CellSpacingLiesBetweenAndAroundTheCells)
+{
+    const struct
+    {
+        const char* table; // the attributes of the table
+        double spacing;
+        double inset;      // from the cell's edge to its words
+        double width;      // of the table (0: as its content asks)
+    } cases[] = {
+        {"border=1 cellspacing=6 cellpadding=4", 6, 5, 0},
+        {"border=1 cellspacing=10", 10, 2, 0},
+        {"border=1 cellspacing=10 width=300", 10, 2, 300},
+        {"border=1 cellspacing=0.5", 0, 2, 0},
+        {"border=1 cellspacing=x", 0, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string html = std::string("<table bgcolor=#ffff00 ") + c.table +
+                                 "><tr><td>Alpha</td><td>Beta</td></tr><tr><td colspan=2>Gamma</td></tr></table>";
+        const WebPage p = laidOut(html, 560);
+        const pg::Rect alpha = boxOf(p, "Alpha"), beta = boxOf(p, "Beta"), gamma = boxOf(p, "Gamma");
+        ASSERT_FALSE(p.fills.empty()) << html;
+        const pg::Rect table = p.fills[0].rect;
+        EXPECT_NEAR(alpha.x, table.x + c.spacing, 0.01) << html;
+        EXPECT_NEAR(alpha.y, table.y + c.spacing, 0.01) << html;
+        EXPECT_NEAR(beta.x, alpha.x + alpha.w + c.spacing, 0.01) << html;
+        EXPECT_NEAR(gamma.y, alpha.y + alpha.h + c.spacing, 0.01) << html;
+        EXPECT_NEAR(gamma.x, alpha.x, 0.01) << html;
+        EXPECT_NEAR(gamma.x + gamma.w, beta.x + beta.w, 0.01) << html;
+        EXPECT_NEAR(table.x + table.w, beta.x + beta.w + c.spacing, 0.01) << html;
+        EXPECT_NEAR(table.y + table.h, gamma.y + gamma.h + c.spacing, 0.01) << html;
+        EXPECT_NEAR(span(p, "Alpha").first, alpha.x + c.inset, 0.01) << html;
+        if (c.width > 0)
+            EXPECT_NEAR(table.w, c.width, 0.01) << html;
+        else
+            EXPECT_NEAR(alpha.w, span(p, "Alpha").second - span(p, "Alpha").first + 2 * c.inset, 1) << html;
+    }
+}
+
 // Cells spanning columns and rows, and the page's style sheet and style
 // attributes (cells.html). LibreOffice's picture of it at 96 dpi: "Quarter
 // totals" over the first two columns, left as the sheet's th rule asks;
