@@ -1,8 +1,9 @@
 // HTML and XHTML laid out as a text flow: libxml2's lenient HTML parser
 // (no network, no outside entities, no DTD), then blocks, lines and words
 // drawn with the platform's fonts. No script runs; of style sheets, the
-// page's own rules of simple selectors and the elements' style attributes
-// apply, for the properties the layout knows.
+// page's own rules of type, id and class selectors and their descendants,
+// and the elements' style attributes apply, for the properties the layout
+// knows.
 #include "platform/web/PfWebPage.h"
 
 #include "platform/foundation/Utf.h"
@@ -17,6 +18,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -165,10 +167,12 @@ std::optional<Color> htmlColor(const std::string& text)
 }
 
 // The rules of the page's style sheets (its <style> elements) whose
-// selectors are simple: an element's type ("td"), a class (".total") or
-// both ("td.total"); rules of other selectors are passed over. A class
-// rule wins over a type's, one of both over a class's, and among alike the
-// later; the element's own style attribute wins over every rule.
+// selectors name an element's type ("td", or "*" for any), its id ("#main")
+// and classes (".total"), together ("td.total#t") or as a descendant of
+// elements so named ("#menu td", "div .note p"); rules of other selectors
+// (pseudo-classes, attributes, the other combinators) are passed over. The
+// rule of more ids wins, then of more classes, then of more types, and among
+// alike the later; the element's own style attribute wins over every rule.
 class StyleSheet
 {
 public:
@@ -184,8 +188,34 @@ private:
         size_t order = 0;
         std::string value;
     };
-    std::map<std::string, std::map<std::string, Declared>> m_rules; // by selector
+    // What one element of a selector asks: its type (empty: any), id and classes.
+    struct Compound
+    {
+        std::string type;
+        std::string id;
+        std::vector<std::string> classes;
+    };
+    struct Rule
+    {
+        // The outermost first; the last one is the element's own.
+        std::vector<Compound> compounds;
+        std::tuple<size_t, size_t, size_t> specificity; // ids, classes, types
+        std::map<std::string, Declared> declared;       // by property
+    };
+    static std::optional<Rule> parseSelector(const std::string& text);
+    static bool matches(const xmlNode* n, const Compound& c);
+    static bool matches(const xmlNode* n, const Rule& r);
+    // The rules that match the element: a few of the last elements asked
+    // for are kept, since each is asked for property after property.
+    const std::vector<size_t>& matching(const xmlNode* n) const;
+
+    std::vector<Rule> m_rules;
+    // The rules by what their last compound asks first: "#id", ".class",
+    // the type, or "*".
+    std::map<std::string, std::vector<size_t>> m_bySubject;
     size_t m_order = 0;
+    mutable std::array<std::pair<const xmlNode*, std::vector<size_t>>, 4> m_matched{};
+    mutable size_t m_nextMatched = 0;
 };
 
 // The sheets of the page being laid out (on this thread).
@@ -196,22 +226,80 @@ bool isNameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
-// The selector as a key of the rules ("td", ".total", "td.total"), or
-// empty when it is not one of the simple kinds.
-std::string simpleSelector(const std::string& text)
+// The words of a class attribute.
+std::vector<std::string> classNames(const xmlNode* n)
 {
+    std::vector<std::string> names;
+    const std::string classes = attribute(n, "class");
+    for (size_t at = 0; at < classes.size();)
+    {
+        const size_t from = classes.find_first_not_of(" \t\r\n\f", at);
+        if (from == std::string::npos)
+            break;
+        size_t end = classes.find_first_of(" \t\r\n\f", from);
+        if (end == std::string::npos)
+            end = classes.size();
+        names.push_back(classes.substr(from, end - from));
+        at = end;
+    }
+    return names;
+}
+
+std::optional<StyleSheet::Rule> StyleSheet::parseSelector(const std::string& text)
+{
+    Rule rule;
+    size_t ids = 0, classes = 0, types = 0;
     const std::string s = trimmed(text);
-    const size_t dot = s.find('.');
-    const std::string type = lowered(s.substr(0, dot));
-    const std::string cls = dot == std::string::npos ? std::string() : s.substr(dot + 1);
-    if (type.empty() && cls.empty())
-        return std::string();
-    if (!type.empty() && (!std::isalpha(static_cast<unsigned char>(type[0])) ||
-                          !std::all_of(type.begin(), type.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })))
-        return std::string();
-    if (dot != std::string::npos && (cls.empty() || !std::all_of(cls.begin(), cls.end(), isNameChar)))
-        return std::string();
-    return dot == std::string::npos ? type : type + "." + cls;
+    for (size_t at = 0; at < s.size();)
+    {
+        // One compound: a type or "*" first, then ids and classes, up to a blank.
+        Compound c;
+        size_t end = at;
+        while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])))
+            ++end;
+        const std::string word = s.substr(at, end - at);
+        at = s.find_first_not_of(" \t\r\n\f", end);
+        if (at == std::string::npos)
+            at = s.size();
+        size_t i = 0;
+        if (word[0] == '*')
+            i = 1;
+        else if (std::isalpha(static_cast<unsigned char>(word[0])))
+        {
+            while (i < word.size() && std::isalnum(static_cast<unsigned char>(word[i])))
+                ++i;
+            c.type = lowered(word.substr(0, i));
+            ++types;
+        }
+        while (i < word.size())
+        {
+            const char mark = word[i++];
+            size_t nameEnd = i;
+            while (nameEnd < word.size() && isNameChar(word[nameEnd]))
+                ++nameEnd;
+            if ((mark != '.' && mark != '#') || nameEnd == i)
+                return std::nullopt;
+            const std::string name = word.substr(i, nameEnd - i);
+            if (mark == '#')
+            {
+                if (!c.id.empty() && c.id != name)
+                    return std::nullopt; // no element has two ids
+                c.id = name;
+                ++ids;
+            }
+            else
+            {
+                c.classes.push_back(name);
+                ++classes;
+            }
+            i = nameEnd;
+        }
+        rule.compounds.push_back(std::move(c));
+    }
+    if (rule.compounds.empty())
+        return std::nullopt;
+    rule.specificity = std::make_tuple(ids, classes, types);
+    return rule;
 }
 
 void StyleSheet::add(const std::string& written)
@@ -253,19 +341,19 @@ void StyleSheet::add(const std::string& written)
         const size_t close = css.find('}', brace);
         const std::string body = css.substr(brace + 1, close == std::string::npos ? std::string::npos : close - brace - 1);
         at = close == std::string::npos ? css.size() : close + 1;
-        std::vector<std::string> keys;
+        std::vector<Rule> rules;
         for (size_t from = 0; from <= prelude.size();)
         {
             size_t comma = prelude.find(',', from);
             if (comma == std::string::npos)
                 comma = prelude.size();
-            const std::string key = simpleSelector(prelude.substr(from, comma - from));
-            if (!key.empty())
-                keys.push_back(key);
+            if (std::optional<Rule> rule = parseSelector(prelude.substr(from, comma - from)))
+                rules.push_back(std::move(*rule));
             from = comma + 1;
         }
-        if (keys.empty())
+        if (rules.empty())
             continue;
+        std::map<std::string, Declared> declared;
         for (size_t from = 0; from < body.size();)
         {
             size_t end = body.find(';', from);
@@ -283,43 +371,100 @@ void StyleSheet::add(const std::string& written)
                 v = trimmed(v.substr(0, important));
             if (property.empty() || v.empty())
                 continue;
-            ++m_order;
-            for (const std::string& key : keys)
-                m_rules[key][property] = Declared{m_order, v};
+            declared[property] = Declared{++m_order, v};
+        }
+        if (declared.empty())
+            continue;
+        for (Rule& rule : rules)
+        {
+            const Compound& own = rule.compounds.back();
+            const std::string subject = !own.id.empty()          ? "#" + own.id
+                                        : !own.classes.empty() ? "." + own.classes.front()
+                                        : !own.type.empty()    ? own.type
+                                                               : "*";
+            rule.declared = declared;
+            m_bySubject[subject].push_back(m_rules.size());
+            m_rules.push_back(std::move(rule));
         }
     }
+}
+
+bool StyleSheet::matches(const xmlNode* n, const Compound& c)
+{
+    if (!c.type.empty() && (!n->name || xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar*>(c.type.c_str())) != 0))
+        return false;
+    if (!c.id.empty() && attribute(n, "id") != c.id)
+        return false;
+    if (c.classes.empty())
+        return true;
+    const std::vector<std::string> has = classNames(n);
+    for (const std::string& cls : c.classes)
+        if (std::find(has.begin(), has.end(), cls) == has.end())
+            return false;
+    return true;
+}
+
+bool StyleSheet::matches(const xmlNode* n, const Rule& r)
+{
+    if (!matches(n, r.compounds.back()))
+        return false;
+    // Each compound before the last on an ancestor, the nearest that fits
+    // (what the outer ones need lies further out).
+    const xmlNode* a = n->parent;
+    for (size_t k = r.compounds.size() - 1; k-- > 0;)
+    {
+        while (a && a->type == XML_ELEMENT_NODE && !matches(a, r.compounds[k]))
+            a = a->parent;
+        if (!a || a->type != XML_ELEMENT_NODE)
+            return false;
+        a = a->parent;
+    }
+    return true;
+}
+
+const std::vector<size_t>& StyleSheet::matching(const xmlNode* n) const
+{
+    for (const auto& kept : m_matched)
+        if (kept.first == n)
+            return kept.second;
+    std::vector<size_t> found;
+    auto consider = [&](const std::string& subject) {
+        const auto bucket = m_bySubject.find(subject);
+        if (bucket != m_bySubject.end())
+            for (size_t k : bucket->second)
+                if (matches(n, m_rules[k]))
+                    found.push_back(k);
+    };
+    const std::string id = attribute(n, "id");
+    if (!id.empty())
+        consider("#" + id);
+    std::vector<std::string> classes = classNames(n);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (const std::string& cls : classes)
+        consider("." + cls);
+    consider(lowerName(n));
+    consider("*");
+    auto& slot = m_matched[m_nextMatched];
+    m_nextMatched = (m_nextMatched + 1) % m_matched.size();
+    slot.first = n;
+    slot.second = std::move(found);
+    return slot.second;
 }
 
 std::string StyleSheet::value(const xmlNode* n, const std::string& property) const
 {
     if (m_rules.empty())
         return std::string();
+    const Rule* bestRule = nullptr;
     const Declared* best = nullptr;
-    int bestWeight = 0;
-    auto consider = [&](const std::string& key, int weight) {
-        const auto rule = m_rules.find(key);
-        if (rule == m_rules.end())
-            return;
-        const auto d = rule->second.find(property);
-        if (d != rule->second.end() &&
-            (!best || weight > bestWeight || (weight == bestWeight && d->second.order > best->order)))
-            best = &d->second, bestWeight = weight;
-    };
-    const std::string type = lowerName(n);
-    consider(type, 1);
-    const std::string classes = attribute(n, "class");
-    for (size_t at = 0; at < classes.size();)
+    for (size_t k : matching(n))
     {
-        const size_t from = classes.find_first_not_of(" \t\r\n\f", at);
-        if (from == std::string::npos)
-            break;
-        size_t end = classes.find_first_of(" \t\r\n\f", from);
-        if (end == std::string::npos)
-            end = classes.size();
-        const std::string cls = classes.substr(from, end - from);
-        consider("." + cls, 10);
-        consider(type + "." + cls, 11);
-        at = end;
+        const Rule& r = m_rules[k];
+        const auto d = r.declared.find(property);
+        if (d != r.declared.end() && (!best || r.specificity > bestRule->specificity ||
+                                      (r.specificity == bestRule->specificity && d->second.order > best->order)))
+            best = &d->second, bestRule = &r;
     }
     return best ? best->value : std::string();
 }
@@ -535,7 +680,7 @@ public:
     // The widths a cell's content was measured at, by the content and what
     // it was measured with: a table inside a measured cell is measured once,
     // not once more in each measure around it.
-    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int, int>;
+    using MeasureKey = std::tuple<const xmlNode*, bool, bool, bool, bool, double, int>;
     std::map<MeasureKey, std::pair<double, double>> measured;
 
 private:
@@ -576,7 +721,7 @@ public:
     // The widths the content of n takes: the narrowest it can be (its widest
     // word or picture) and its width with no line broken.
     static std::pair<double, double> contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
-                                                   const web_render::HtmlResources& sources, int tables);
+                                                   const web_render::HtmlResources& sources);
 
 private:
     void children(const xmlNode* n, const Look& look, int depth);
@@ -599,8 +744,6 @@ private:
     double m_margin = 0;     // the margin already given at the current y
     int m_listNumber = 0;
     Align m_align = Align::Left;
-    // Tables around this flow.
-    int m_tables = 0;
     // Pictures keep their size however narrow the flow (measuring).
     bool m_keepPictureSize = false;
     // The right of the widest table laid out in this flow, and the
@@ -923,6 +1066,13 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const double padding = std::atof(paddingText.c_str());
     const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
     const double room = std::max(1.0, m_right - m_left);
+    // The room between the cells and around them, the table's "cellspacing";
+    // none when it gives none (the two pixels of room above then stand for
+    // a browser's spacing and padding together).
+    const double spacingValue = std::atof(trimmed(attribute(n, "cellspacing")).c_str());
+    const double spacing = spacingValue >= 1 ? std::min(std::floor(spacingValue), 100.0) : 0;
+    const double gaps = spacing * double(columns + 1);
+    const double columnsRoom = std::max(1.0, room - gaps);
     // A cell's look: the table's, its row's, a head's bold, its own.
     auto cellLook = [&](const Cell& c) {
         Look l = look;
@@ -942,19 +1092,16 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // spanning columns widens them, by their widths, where they are too
     // narrow for it. A width a cell asks for is its column's wish, never
     // below the content's narrowest.
-    // Tables are measured down to kMeasuredNesting tables deep: each level
-    // of measuring lays the content inside out twice as often, so a table
-    // deeper than that takes its cell's width in equal columns.
-    constexpr int kMeasuredNesting = 3;
+    // Tables inside tables are measured alike, however deep: each cell's
+    // content is measured once (kept by the font cache), so a table n deep
+    // is laid out n + 1 times, once in each measure around it.
     std::vector<double> narrowest(columns, 0), widest(columns, 0);
-    const bool measured = m_tables < kMeasuredNesting;
-    if (measured)
     {
         std::vector<std::tuple<size_t, double, double>> spanning;
         for (size_t k = 0; k < cells.size(); ++k)
         {
             const Cell& c = cells[k];
-            auto [lo, hi] = contentWidths(c.node, cellLook(c), depth, m_fonts, m_sources, m_tables + 1);
+            auto [lo, hi] = contentWidths(c.node, cellLook(c), depth, m_fonts, m_sources);
             lo += 2 * inset, hi += 2 * inset;
             if (const std::optional<double> asked = cssLength(boxWidthText(c.node), room))
                 hi = std::max(lo, *asked);
@@ -988,14 +1135,14 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     double least = 0, most = 0;
     for (size_t i = 0; i < columns; ++i)
         least += narrowest[i], most += widest[i];
-    // A width the table asks for: pixels, or a share of the room.
+    // A width the table asks for: pixels, or a share of the room; of it, the
+    // columns take what the spacing leaves. A table of empty cells and no
+    // room in them takes no width it does not ask for.
     const std::optional<double> asked = cssLength(boxWidthText(n), room);
-    double tableWidth = asked ? std::min(*asked, room) : std::min(most, room);
-    if (!measured || most <= 0)
-        tableWidth = asked ? std::min(*asked, room) : room;
-    tableWidth = std::max(tableWidth, std::min(least, room));
+    double tableWidth = asked ? std::clamp(*asked - gaps, 0.0, columnsRoom) : std::min(most, columnsRoom);
+    tableWidth = std::max(tableWidth, std::min(least, columnsRoom));
     std::vector<double> widths(columns, tableWidth / double(columns));
-    if (measured && most > 0)
+    if (most > 0)
         for (size_t i = 0; i < columns; ++i)
         {
             if (tableWidth >= most)
@@ -1010,18 +1157,22 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     // at their content's widest are each rounded up (the table then grows by
     // less than a pixel a column, within the room), since the edges rounded
     // up in turn could take from a column what the one before it gained.
-    const bool atWidest = measured && most > 0 && !asked && tableWidth >= most;
-    std::vector<double> lefts(columns + 1, m_left);
-    double sum = m_left;
+    const bool atWidest = most > 0 && !asked && tableWidth >= most;
+    // Each column from lefts[i] to lefts[i + 1] less the spacing; the last
+    // edge is the table's right.
+    std::vector<double> lefts(columns + 1, m_left + spacing);
+    double sum = m_left + spacing;
     for (size_t i = 0; i < columns; ++i)
     {
         sum += widths[i];
         const double edge = atWidest ? lefts[i] + std::ceil(widths[i] - 1e-6) : std::ceil(sum - 1e-6);
-        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], m_left + room));
+        const double limit = m_left + room - spacing * double(columns - i);
+        lefts[i + 1] = std::clamp(edge, lefts[i], std::max(lefts[i], limit)) + spacing;
+        sum += spacing;
     }
     tableWidth = lefts[columns] - m_left;
     m_tablesRight = std::max(m_tablesRight, lefts[columns]);
-    m_tablesLeast = std::max(m_tablesLeast, least);
+    m_tablesLeast = std::max(m_tablesLeast, least + gaps);
     auto frame = [this](const pg::Rect& box) {
         m_page.rules.push_back(pg::Rect{box.x, box.y, box.w, 1});
         m_page.rules.push_back(pg::Rect{box.x, box.y + box.h - 1, box.w, 1});
@@ -1031,7 +1182,10 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const std::optional<size_t> tableFill = reserve(n);
     const double top = m_y;
     std::vector<double> rowTops(rows.size(), top), cellBottoms(cells.size(), top);
-    std::vector<std::optional<size_t>> cellFills(cells.size());
+    // A row's colour lies behind the cells that begin in it, over all the
+    // rows they span, and not behind a cell reaching into it from above
+    // (as a browser paints it).
+    std::vector<std::optional<size_t>> rowFills(cells.size()), cellFills(cells.size());
     // What each cell's content put on the page, so that it can move down in
     // its cell once the cell's height is known.
     struct Drawn
@@ -1050,16 +1204,22 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     size_t next = 0;
     for (size_t r = 0; r < rows.size(); ++r)
     {
+        m_y += spacing;
         rowTops[r] = m_y;
-        const std::optional<size_t> rowFill = reserve(rows[r]);
+        const std::optional<Color> rowColour = backgroundColor(rows[r]);
         const std::string rowAlign = blockAlignText(rows[r]);
         for (; next < cells.size() && cells[next].row == r; ++next)
         {
             const Cell& c = cells[next];
+            if (rowColour)
+            {
+                m_page.fills.push_back(WebFill{pg::Rect{}, *rowColour});
+                rowFills[next] = m_page.fills.size() - 1;
+            }
             cellFills[next] = reserve(c.node);
             const double left = lefts[c.col] + inset;
-            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - inset), m_y + inset);
-            cell.m_tables = m_tables + 1;
+            HtmlFlow cell(m_page, m_fonts, m_sources, left, std::max(left + 1, lefts[c.col + c.cols] - spacing - inset),
+                          m_y + inset);
             // A head cell is centred unless the cell or its row says otherwise.
             std::string align = blockAlignText(c.node);
             if (align.empty())
@@ -1079,11 +1239,12 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
         for (size_t k : endingAt[r])
             bottom = std::max(bottom, cellBottoms[k]);
         m_y = bottom;
-        place(rowFill, pg::Rect{m_left, rowTops[r], tableWidth, bottom - rowTops[r]});
         for (size_t k : endingAt[r])
         {
             const Cell& c = cells[k];
-            const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - lefts[c.col], bottom - rowTops[c.row]};
+            const pg::Rect box{lefts[c.col], rowTops[c.row], lefts[c.col + c.cols] - spacing - lefts[c.col],
+                               bottom - rowTops[c.row]};
+            place(rowFills[k], box);
             place(cellFills[k], box);
             if (framed || hasStyleBorder(c.node))
                 frame(box);
@@ -1108,6 +1269,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
             }
         }
     }
+    m_y += spacing;
     place(tableFill, pg::Rect{m_left, top, tableWidth, m_y - top});
     if (hasStyleBorder(n) && m_y > top)
         frame(pg::Rect{m_left, top, tableWidth, m_y - top});
@@ -1116,7 +1278,7 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
 }
 
 std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& look, int depth, FontCache& fonts,
-                                                  const web_render::HtmlResources& sources, int tables)
+                                                  const web_render::HtmlResources& sources)
 {
     // Laid out aside once, as wide as the content goes: the right of its
     // words and pictures is the width with no line broken, and the widest
@@ -1124,13 +1286,12 @@ std::pair<double, double> HtmlFlow::contentWidths(const xmlNode* n, const Look& 
     // across inline elements, a picture) the narrowest; a table inside asks
     // for its own width, and its columns' narrowest. Rules (a line across
     // the flow) ask for no width.
-    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth, tables};
+    const FontCache::MeasureKey key{n, look.bold, look.italic, look.mono, look.pre, look.size, depth};
     const auto known = fonts.measured.find(key);
     if (known != fonts.measured.end())
         return known->second;
     WebPage aside;
     HtmlFlow flow(aside, fonts, sources, 0, 1e6, 0);
-    flow.m_tables = tables;
     flow.m_keepPictureSize = true;
     flow.children(n, look, depth + 1);
     flow.bottom();

@@ -87,6 +87,10 @@ void PasscodeLockViewController::loadView()
         m_passcodeChars[size_t(i)] = pf::View::create<PasscodeCharView>(pg::Rect{x, kBoxTop, kBoxWidth, kBoxHeight});
         view->addSubview(m_passcodeChars[size_t(i)]);
     }
+    m_homeX[0] = m_enterLabel->frame().x;
+    m_homeX[1] = m_reenterLabel->frame().x;
+    for (size_t i = 0; i < 8; ++i)
+        m_homeX[2 + i] = m_passcodeChars[i]->frame().x;
     m_passcodeTextField = pf::View::create<pf::TextField>(pg::Rect{0, 0, 10, 10});
     view->addSubview(m_passcodeTextField);
     setView(view);
@@ -205,58 +209,80 @@ void PasscodeLockViewController::cancel()
     dismiss();
 }
 
-void PasscodeLockViewController::moveRow(double dx)
+void PasscodeLockViewController::placeRow()
 {
-    for (pf::View* v : {static_cast<pf::View*>(m_enterLabel.get()), static_cast<pf::View*>(m_reenterLabel.get())})
-    {
-        pg::Rect f = v->frame();
-        v->setFrame(pg::Rect{f.x + dx, f.y, f.w, f.h});
-    }
+    size_t k = 0;
+    auto place = [&](pf::View& v) {
+        const pg::Rect f = v.frame();
+        v.setFrame(pg::Rect{m_homeX[k++] + m_slideOffset + m_shakeOffset, f.y, f.w, f.h});
+    };
+    place(*m_enterLabel);
+    place(*m_reenterLabel);
     for (auto& box : m_passcodeChars)
-    {
-        pg::Rect f = box->frame();
-        box->setFrame(pg::Rect{f.x + dx, f.y, f.w, f.h});
-    }
+        place(*box);
 }
 
 void PasscodeLockViewController::animateBadPasscode()
 {
     pf::SystemSound::play(pf::SystemSound::kVibrate);
     ShellLog::line("passcode: wrong, shake");
+    // A shake begun over one still playing starts again from the row's place.
+    ++m_shakeCount;
     m_shake = {10, -20, 20, -20, 20, -10};
-    shakeStep();
+    m_shakeOffset = 0;
+    shakeStep(m_shakeCount);
 }
 
-void PasscodeLockViewController::shakeStep()
+void PasscodeLockViewController::shakeStep(unsigned shake)
 {
+    if (shake != m_shakeCount)
+        return;
     if (m_shake.empty())
     {
         if (!m_verifyPasscode)
             return;
         pf::Weak<PasscodeLockViewController> weak =
             std::static_pointer_cast<PasscodeLockViewController>(shared_from_this());
-        pf::RunLoop::main().performAfter(kSlideBackDelay, [weak] {
+        pf::RunLoop::main().performAfter(kSlideBackDelay, [weak, shake] {
+            // A first entry made in the meantime keeps the re-entry row.
             if (auto self = weak.lock())
-                self->animatePasscode(false);
+                if (shake == self->m_shakeCount && !self->m_isConfirming)
+                    self->animatePasscode(false);
         });
         return;
     }
-    const double dx = m_shake.front();
+    m_shakeOffset += m_shake.front();
     m_shake.erase(m_shake.begin());
     pf::View::beginAnimations("animateBadPasscode", nullptr);
     pf::View::setAnimationDuration(kShakeStep);
     pf::View::setAnimationDelegate(shared_from_this());
-    pf::View::setAnimationDidStopSelector([](pf::Object& delegate, const std::string&, bool, void*) {
-        static_cast<PasscodeLockViewController&>(delegate).shakeStep();
+    pf::View::setAnimationDidStopSelector([shake](pf::Object& delegate, const std::string&, bool finished, void*) {
+        auto& self = static_cast<PasscodeLockViewController&>(delegate);
+        if (finished)
+        {
+            self.shakeStep(shake);
+            return;
+        }
+        // Cut short by another move of the row (it is told so while that
+        // move sets the views): the next step follows on a later turn.
+        pf::Weak<PasscodeLockViewController> weak =
+            std::static_pointer_cast<PasscodeLockViewController>(self.shared_from_this());
+        pf::RunLoop::main().perform([weak, shake] {
+            if (auto s = weak.lock())
+                s->shakeStep(shake);
+        });
     });
-    moveRow(dx);
+    placeRow();
     pf::View::commitAnimations();
 }
 
 void PasscodeLockViewController::animatePasscode(bool toReentry)
 {
-    const double width = pf::Screen::main().bounds().w;
+    const double slide = toReentry ? -pf::Screen::main().bounds().w : 0;
+    if (slide == m_slideOffset)
+        return;
+    m_slideOffset = slide;
     pf::View::beginAnimations("animatePasscode", nullptr);
-    moveRow(toReentry ? -width : width);
+    placeRow();
     pf::View::commitAnimations();
 }

@@ -79,9 +79,10 @@ public:
 
 private:
     void animateBadPasscode();
-    void shakeStep();
+    void shakeStep(unsigned shake);
     void animatePasscode(bool toReentry);
-    void moveRow(double dx);
+    // Sets the labels and boxes where the row's place and the shake put them.
+    void placeRow();
     void dismiss();
 
     pf::Weak<PasscodeLockDelegate> m_delegate;
@@ -90,6 +91,16 @@ private:
     std::u16string m_titleText;
     std::u16string m_enteredPasscode;
     std::vector<double> m_shake;
+    // The row's place is kept once, as offsets from where the layout put
+    // each view: the slide (0, or one screen width left for the re-entry
+    // row) and the shake played so far. Every move sets the views from
+    // them, so moves that overlap never add up to a shifted row.
+    double m_slideOffset = 0;
+    double m_shakeOffset = 0;
+    // Counts the shakes begun: the steps and the slide back of an earlier
+    // one, cut short by a new one, stop.
+    unsigned m_shakeCount = 0;
+    std::array<double, 10> m_homeX{};
     pf::Ref<pf::TextField> m_passcodeTextField;
     pf::Ref<pf::NavigationBar> m_navBar;
     pf::Ref<pf::Label> m_enterLabel;

@@ -348,6 +348,61 @@ WebPage laidOut(const std::string& html, double width = 320)
     return web_render::layoutHtml(reinterpret_cast<const unsigned char*>(html.data()), html.size(), "", width);
 }
 
+// A table with no frame, no cellpadding and no cellspacing keeps a browser's
+// room around its cells, not LibreOffice's: four pixels between the words of
+// neighbouring cells (LibreOffice eight) and rows of one line 22 pixels apart
+// (LibreOffice 41).
+TEST(PfWebView, BorderlessCellsKeepABrowsersRoom)
+{
+    const WebPage p = laidOut("<table><tr><td>Alpha</td><td>Beta</td></tr><tr><td>Gamma</td><td>Delta</td></tr></table>", 560);
+    const WebRun *gamma = firstRun(p, "Gamma"), *delta = firstRun(p, "Delta"), *alpha = firstRun(p, "Alpha");
+    ASSERT_TRUE(gamma && delta && alpha);
+    EXPECT_NEAR(delta->rect.x - (gamma->rect.x + gamma->rect.w), 4, 0.5);
+    EXPECT_NEAR(gamma->rect.y - alpha->rect.y, 22, 0.5);
+}
+
+// A table's cellspacing lies between its cells and around them, as browsers
+// and LibreOffice show it: frames apart by it, a cell spanning columns over
+// the spacing between them, a width asked for kept with the spacing in it.
+TEST(PfWebView, CellSpacingLiesBetweenAndAroundTheCells)
+{
+    const struct
+    {
+        const char* table; // the attributes of the table
+        double spacing;
+        double inset;      // from the cell's edge to its words
+        double width;      // of the table (0: as its content asks)
+    } cases[] = {
+        {"border=1 cellspacing=6 cellpadding=4", 6, 5, 0},
+        {"border=1 cellspacing=10", 10, 2, 0},
+        {"border=1 cellspacing=10 width=300", 10, 2, 300},
+        {"border=1 cellspacing=0.5", 0, 2, 0},
+        {"border=1 cellspacing=x", 0, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string html = std::string("<table bgcolor=#ffff00 ") + c.table +
+                                 "><tr><td>Alpha</td><td>Beta</td></tr><tr><td colspan=2>Gamma</td></tr></table>";
+        const WebPage p = laidOut(html, 560);
+        const pg::Rect alpha = boxOf(p, "Alpha"), beta = boxOf(p, "Beta"), gamma = boxOf(p, "Gamma");
+        ASSERT_FALSE(p.fills.empty()) << html;
+        const pg::Rect table = p.fills[0].rect;
+        EXPECT_NEAR(alpha.x, table.x + c.spacing, 0.01) << html;
+        EXPECT_NEAR(alpha.y, table.y + c.spacing, 0.01) << html;
+        EXPECT_NEAR(beta.x, alpha.x + alpha.w + c.spacing, 0.01) << html;
+        EXPECT_NEAR(gamma.y, alpha.y + alpha.h + c.spacing, 0.01) << html;
+        EXPECT_NEAR(gamma.x, alpha.x, 0.01) << html;
+        EXPECT_NEAR(gamma.x + gamma.w, beta.x + beta.w, 0.01) << html;
+        EXPECT_NEAR(table.x + table.w, beta.x + beta.w + c.spacing, 0.01) << html;
+        EXPECT_NEAR(table.y + table.h, gamma.y + gamma.h + c.spacing, 0.01) << html;
+        EXPECT_NEAR(span(p, "Alpha").first, alpha.x + c.inset, 0.01) << html;
+        if (c.width > 0)
+            EXPECT_NEAR(table.w, c.width, 0.01) << html;
+        else
+            EXPECT_NEAR(alpha.w, span(p, "Alpha").second - span(p, "Alpha").first + 2 * c.inset, 1) << html;
+    }
+}
+
 // Cells spanning columns and rows, and the page's style sheet and style
 // attributes (cells.html). LibreOffice's picture of it at 96 dpi: "Quarter
 // totals" over the first two columns, left as the sheet's th rule asks;
@@ -434,8 +489,26 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<style>p.x { color: #f00 } .x { color: #00f }</style><p class=x>w</p>", "LiberationSerif", 0xFF0000},
         {"<style>.a { color: #f00 } .a { color: #00f }</style><p class=a>w</p>", "LiberationSerif", 0x0000FF},
         {"<style>p { color: #f00 !important }</style><p style='color: #00f'>w</p>", "LiberationSerif", 0x0000FF},
-        {"<style>div p, p:hover, #i, p > b, [x] { color: #f00 } p, q { color: #080 }</style><p id=i>w</p>",
+        {"<style>p:hover, div > p, p + p, div ~ p, [x], p[id], #i:first-child, #, p. { color: #f00 } p, q { color: #080 }"
+         "</style><div><p id=i x=1>w</p></div>",
          "LiberationSerif", 0x008800},
+        // Ids, descendants and their weights: ids, then classes, then types.
+        {"<style>#i { color: #f00 } p.x { color: #00f }</style><p id=i class=x>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>p#i.x { color: #f00 } #i { color: #00f }</style><p id=i class=x>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>#I { color: #f00 }</style><p id=i>w</p>", "LiberationSerif", 0},
+        {"<style>div p { color: #f00 } p { color: #00f }</style><div><p>w</p></div>", "LiberationSerif", 0xFF0000},
+        {"<style>div p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style>p p { color: #f00 }</style><p>w</p>", "LiberationSerif", 0},
+        {"<style>body i { color: #00f }</style><div><p><i>w</i></p></div>", "LiberationSerif-Italic", 0x0000FF},
+        {"<style>#menu .note b { font-weight: normal; color: #080 }</style><div id=menu><p class=note><b>w</b></p></div>",
+         "LiberationSerif", 0x008800},
+        {"<style>.a .b .c { color: #f00 }</style><div class=a><div class=b><div class=b><p class=c>w</p></div></div></div>",
+         "LiberationSerif", 0xFF0000},
+        {"<style>.a .b .c { color: #f00 }</style><div class=b><div class=a><p class=c>w</p></div></div>", "LiberationSerif", 0},
+        {"<style>* { color: #080 } p { color: #00f }</style><p>w</p>", "LiberationSerif", 0x0000FF},
+        {"<style>*.x#i { color: #f00 } .x { color: #00f }</style><p class='x y' id=i>w</p>", "LiberationSerif", 0xFF0000},
+        {"<style>tr.odd td { font-style: italic } td { font-style: normal }</style>"
+         "<table><tr class=odd><td>w</td></tr></table>", "LiberationSerif-Italic", 0},
         {"<style>@import url(x.css); @media print { p { color: #f00 } } p { color: #00f }</style><p>w</p>",
          "LiberationSerif", 0x0000FF},
         {"<style>/* p { color: #f00 } */ p { color: /* in */ #0f0 }</style><p>w</p>", "LiberationSerif", 0x00FF00},
@@ -493,6 +566,7 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<table border=1><tr><td style='width: 150px'>w</td><td>x</td></tr></table>", 150},
         {"<table border=1><tr><td width=120>w</td><td>x</td></tr></table>", 120},
         {"<style>td.wide { width: 90pt }</style><table border=1><tr><td class=wide>w</td></tr></table>", 120},
+        {"<style>#c { width: 150px }</style><table border=1><tr><td id=c>w</td><td>x</td></tr></table>", 150},
     };
     for (const auto& w : widths)
     {
@@ -513,6 +587,8 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         {"<table><tr><td style='border: 0 solid'>w</td><td style='border: none'>x</td></tr></table>", 0},
         {"<table><tr><td style='border: 2px'>w</td><td style='border-style: solid; border-width: 0'>x</td></tr></table>", 0},
         {"<table border=1><tr><td style='border: none'>w</td><td>x</td></tr></table>", 8},
+        {"<style>table.grid td { border: 1px solid }</style><table class=grid><tr><td>w</td><td>x</td></tr></table>", 8},
+        {"<style>table.grid td { border: 1px solid }</style><table><tr><td>w</td><td>x</td></tr></table>", 0},
     };
     for (const auto& f : frames)
         EXPECT_EQ(laidOut(f.html).rules.size(), f.rules) << f.html;
@@ -537,6 +613,42 @@ TEST(PfWebView, StyleSheetsAndStyleAttributes)
         const pg::Rect box = cellBoxes(one)[0];
         const double room = box.h - 2 * 2 - w->rect.h;
         EXPECT_NEAR(w->rect.y - (box.y + 2), room * h.share, 0.01) << html;
+    }
+}
+
+// A row's colour as a browser paints it: behind the cells that begin in the
+// row, over every row they span, and never over a cell that reaches into the
+// row from above (its own colour, its row's or none shows there).
+TEST(PfWebView, RowColoursLieBehindTheirOwnCells)
+{
+    const struct
+    {
+        const char* firstRow;     // attributes of the first row
+        const char* spanningCell; // of its cell spanning both rows
+        uint32_t spanLow;         // the spanning cell beside the second row
+    } cases[] = {
+        {"bgcolor=#ff0000", "", 0xFF0000},
+        {"", "bgcolor=#00ff00", 0x00FF00},
+        {"", "", 0xFFFFFF},
+        {"style='background: #ffff00'", "style='background-color: #00ffff'", 0x00FFFF},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string html = std::string("<table border=1><tr ") + c.firstRow + "><td rowspan=2 " +
+                                 c.spanningCell + ">a<br>b<br>c<br>d</td><td>x</td></tr>"
+                                 "<tr bgcolor=#0000ff><td>y</td></tr></table>";
+        const WebPage p = laidOut(html);
+        std::unique_ptr<pg::Context> ctx = pg::Context::createBitmap(320, 200);
+        ctx->translateCTM(0, 200);
+        ctx->scaleCTM(1, -1);
+        p.draw(*ctx, pg::Rect{0, 0, 320, 200});
+        const pg::ImageRef shot = ctx->snapshot();
+        const pg::Rect span = boxOf(p, "a"), y = boxOf(p, "y");
+        ASSERT_GT(y.y, span.y + 10) << html;
+        // Beside the second row, right of the spanning cell's words.
+        const int low = int(y.y + y.h / 2);
+        EXPECT_EQ(shot->pixel(int(span.x + span.w) - 3, low) & 0xFFFFFF, c.spanLow) << html;
+        EXPECT_EQ(shot->pixel(int(y.x + y.w) - 3, low) & 0xFFFFFF, 0x0000FFu) << html;
     }
 }
 
@@ -565,8 +677,7 @@ TEST(PfWebView, CellSpansAreReadWithinTheTable)
 
 // A table inside a cell takes its content's width as the outer one does:
 // its columns as wide as their words (on one line when the page has room),
-// the outer cell as wide as the inner table. Tables deeper than three
-// inside each other take their cell's width in equal columns.
+// the outer cell as wide as the inner table, however deep.
 TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
 {
     const std::string inner = "<table border=1><tr><td>In</td><td>A longer inner cell</td></tr></table>";
@@ -586,13 +697,30 @@ TEST(PfWebView, NestedTablesTakeTheirContentsWidth)
         EXPECT_LT(outer.x + outer.w, 552 - 200) << "the outer table as wide as its content: " << html;
         EXPECT_GE(outer.x + outer.w, longer.x + longer.w) << html;
     }
-    // Five tables deep: the innermost two in equal columns of their cell.
-    std::string deep = "<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>";
-    for (int i = 0; i < 4; ++i)
-        deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
-    const WebPage d = laidOut(deep, 560);
-    const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
-    EXPECT_NEAR(x.w, much.w, 1);
+    // Tables deeper inside each other alike: the innermost columns as wide
+    // as their words, every table around as wide as the one it holds and
+    // its cells' room; a table of empty cells with no room in them adds no
+    // width (it took the whole room).
+    for (const char* innermost : {"<table border=1><tr><td>x</td><td>A much longer cell of words</td></tr></table>",
+                                  "<table border=1><tr><td>x</td><td>A much longer cell of words"
+                                  "<table cellpadding=0><tr><td></td><td></td></tr></table></td></tr></table>"})
+        for (int levels : {1, 4, 5, 12})
+        {
+            std::string deep = innermost;
+            for (int i = 1; i < levels; ++i)
+                deep = "<table border=1><tr><td>" + deep + "</td></tr></table>";
+            const WebPage d = laidOut(deep, 560);
+            const pg::Rect x = boxOf(d, "x"), much = boxOf(d, "A much longer cell of words");
+            const auto words = span(d, "A much longer cell of words");
+            EXPECT_NEAR(x.w, span(d, "x").second - span(d, "x").first + 4, 1) << levels << " " << innermost;
+            EXPECT_NEAR(much.w, words.second - words.first + 4, 1) << levels << " " << innermost;
+            const std::vector<pg::Rect> boxes = cellBoxes(d);
+            ASSERT_EQ(boxes.size(), size_t(levels + 1)) << levels << " " << innermost;
+            // Each box around the innermost pair: two pixels of room on either side.
+            for (size_t k = 2; k < boxes.size(); ++k)
+                EXPECT_NEAR(boxes[k].w, boxes[k - 1].x + boxes[k - 1].w - boxes[k == 2 ? 0 : k - 1].x + 4, 1.01)
+                    << levels << " " << k << " " << innermost;
+        }
 }
 
 // A page whose script would write a file and whose pictures point outside

@@ -10,6 +10,7 @@
 #include "foundation/base/tests/TestTools.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
+#include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTextField.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/store/PfBundle.h"
@@ -345,6 +346,72 @@ TEST_F(ShellWindowTest, SetModeTakesTwoEqualEntries)
     EXPECT_EQ(screen.delegate->entries[0], u"5678");
     clock.advance(1);
     EXPECT_EQ(screen.presenter->modalViewController(), nullptr);
+}
+
+// An entry that comes while a shake still plays, or before the row has slid
+// back after a mismatch: the entry is taken at once as the screen's state
+// says, a refused one shakes again from the start, and the row comes to
+// rest at the place of the entry being made, with every offset played once.
+TEST_F(ShellWindowTest, EntriesDuringAShakeLeaveTheRowInPlace)
+{
+    const struct
+    {
+        const char* name;
+        bool setMode;
+        // Typed in turn: an entry, then the seconds to wait before the next.
+        std::vector<std::pair<std::u16string, double>> steps;
+        size_t asked;      // entries the delegate was asked about
+        size_t vibrations;
+        bool confirming;   // at rest: the second entry is being made
+    } cases[] = {
+        {"unlock: refused twice within the first step", false, {{u"1111", 0.02}, {u"2222", 0}}, 2, 2, false},
+        {"unlock: refused again in the fourth step", false, {{u"1111", 0.17}, {u"2222", 0}}, 2, 2, false},
+        {"unlock: refused three times", false, {{u"1111", 0.07}, {u"2222", 0.12}, {u"3333", 0}}, 3, 3, false},
+        {"set: a first entry typed during the shake", true, {{u"1234", 1}, {u"1235", 0.1}, {u"5678", 0}}, 0, 1, true},
+        {"set: a first entry typed in the wait", true, {{u"1234", 1}, {u"1235", 0.45}, {u"5678", 0}}, 0, 1, true},
+        {"set: a mismatch again during the shake", true,
+         {{u"1234", 1}, {u"1235", 0.1}, {u"5678", 0.05}, {u"5670", 0}}, 0, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        pf::SystemSound::reset();
+        LockScreen screen(c.setMode, clock);
+        const double x = screen.rowX();
+        const double labelX = screen.lock->enterLabel().frame().x;
+        for (const auto& [entry, wait] : c.steps)
+        {
+            screen.type(entry);
+            clock.advance(wait);
+            // On the way, a row shown or being shaken: never pushed off the screen.
+            EXPECT_GE(screen.rowX() - x, -320 - 10) << c.name;
+            EXPECT_LE(screen.rowX() - x, 10) << c.name;
+        }
+        clock.advance(2);
+        EXPECT_EQ(screen.delegate->entries.size(), c.asked) << c.name;
+        EXPECT_EQ(pf::SystemSound::played().size(), c.vibrations) << c.name;
+        EXPECT_EQ(screen.lock->isConfirming(), c.confirming) << c.name;
+        EXPECT_TRUE(screen.lock->badPasscodeAnimationsRemaining().empty()) << c.name;
+        const double shown = c.confirming ? -320 : 0;
+        EXPECT_DOUBLE_EQ(screen.rowX() - x, shown) << c.name;
+        EXPECT_DOUBLE_EQ(screen.lock->enterLabel().frame().x - labelX, shown) << c.name;
+        for (size_t i = 1; i < 8; ++i)
+            EXPECT_DOUBLE_EQ(screen.lock->passcodeChars()[i]->frame().x - screen.rowX(), (i % 4) * 71.0 + (i >= 4 ? 320 : 0))
+                << c.name << " box " << i;
+        if (c.confirming)
+        {
+            // The second entry goes on into the boxes shown, and a match closes.
+            screen.delegate->answer = true;
+            screen.type(u"56");
+            EXPECT_EQ(screen.dots(), "******..") << c.name;
+            screen.type(u"78");
+            ASSERT_EQ(screen.delegate->entries.size(), 1u) << c.name;
+            EXPECT_EQ(screen.delegate->entries[0], u"5678") << c.name;
+        }
+        else
+            screen.lock->cancel();
+        clock.advance(1);
+        EXPECT_EQ(screen.presenter->modalViewController(), nullptr) << c.name;
+    }
 }
 
 TEST_F(ShellWindowTest, CancelTellsTheDelegateAndCloses)
