@@ -94,6 +94,11 @@ public:
         uint32_t textId = 0;
         uint32_t next = 0;
         bool fitToText = false;
+        // The shape's type (1 rectangle, 2 rounded rectangle, 3 ellipse, 20
+        // line, ...; -1 unknown) and whether it is flipped either way.
+        int32_t shapeType = -1;
+        bool flipH = false;
+        bool flipV = false;
     };
     virtual ShapeLook readShapeLook(uint32_t shapeId)
     {

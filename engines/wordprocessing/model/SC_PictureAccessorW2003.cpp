@@ -197,6 +197,9 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
         look.next = static_cast<uint32_t>(next);
     const EshTextBox& text = shape.getTextBox();
     look.fitToText = text.isFitShapeToTextSet() ? text.getFitShapeToText() : EshTextBox::getDefaultFitShapeToText();
+    look.shapeType = shape.getShapeProperties().getShapeType();
+    look.flipH = shape.getContentData().getSp().getFlag(EshSp::FlipH);
+    look.flipV = shape.getContentData().getSp().getFlag(EshSp::FlipV);
     return look;
 }
 

@@ -8,6 +8,8 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/EshIterator.h"
 #include "formats/officeart/EshShapeImageData.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
@@ -366,6 +368,35 @@ const WordShapeAddress* ShapeAt(const ExportContext& context, uint32_t offset)
     return nullptr;
 }
 
+// The preset a .doc shape drawn from its own properties is written as:
+// rectangles, rounded rectangles, ellipses and lines; null for any other.
+const wchar_t* DrawnPreset(const SC_PictureAccessor::ShapeLook& look)
+{
+    switch (look.shapeType)
+    {
+    case 1: return L"rect";
+    case 2: return L"roundRect";
+    case 3: return L"ellipse";
+    case 20: return L"line";
+    default: return nullptr;
+    }
+}
+
+// The look of the .doc shape of that id when it is drawn from its own
+// properties alone (no picture, no text); its preset, or null.
+const wchar_t* DrawnShapeLook(const ExportContext& context, uint32_t shapeId, SC_PictureAccessor::ShapeLook& look)
+{
+    SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
+    if (!access)
+        return nullptr;
+    EshContentBase* shape = nullptr;
+    std::unique_ptr<EshIterator<EshObject>> drawn(access->readDrawnShape(shapeId, shape));
+    if (!drawn || !shape)
+        return nullptr;
+    look = access->readShapeLook(shapeId);
+    return DrawnPreset(look);
+}
+
 } // namespace
 
 bool ShapeWrittenAt(const ExportContext& context, uint32_t offset)
@@ -374,7 +405,10 @@ bool ShapeWrittenAt(const ExportContext& context, uint32_t offset)
     if (!data || !data->GetSchemaAddress())
         return false;
     const SC_NoteTextRange text = data->TextBoxRange();
-    return (text.document && text.end > text.start) || (context.pictures && context.pictures->count(offset));
+    if ((text.document && text.end > text.start) || (context.pictures && context.pictures->count(offset)))
+        return true;
+    SC_PictureAccessor::ShapeLook look;
+    return !text.document && DrawnShapeLook(context, data->GetSchemaAddress()->shapeId, look) != nullptr;
 }
 
 ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
@@ -384,17 +418,28 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     if (!address)
         return nullptr;
     // A rectangle turned inside out, or beyond any page, has no place
-    // (sides up to 22 inches, edges within 44 inches of the origin).
+    // (sides up to 22 inches, edges within 44 inches of the origin); a line
+    // may have no height or no width.
     const int64_t kFar = 63360;
-    if (address->right <= address->left || address->bottom <= address->top || address->left < -kFar ||
+    if (address->right < address->left || address->bottom < address->top || address->left < -kFar ||
         address->top < -kFar || address->right > kFar || address->bottom > kFar ||
         int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
         return nullptr;
-    // A text box, or a picture whose part the package stores.
+    const bool flat = address->right == address->left || address->bottom == address->top;
+    // A text box, a picture whose part the package stores, or a shape drawn
+    // from its own properties.
     const SC_NoteTextRange text = data->TextBoxRange();
-    const bool box = text.document && text.end > text.start;
+    const bool box = text.document && text.end > text.start && !flat;
     const auto picture = context.pictures ? context.pictures->find(offset) : std::map<uint32_t, PictureOut>::const_iterator();
-    if (!box && (!context.pictures || picture == context.pictures->end()))
+    const bool pictured = !flat && context.pictures && picture != context.pictures->end();
+    SC_PictureAccessor::ShapeLook drawnLook;
+    const wchar_t* preset = box || pictured || text.document ? nullptr
+                                                             : DrawnShapeLook(context, address->shapeId, drawnLook);
+    // Only a line may be flat.
+    if (preset && flat && drawnLook.shapeType != 20)
+        preset = nullptr;
+    const bool drawn = preset != nullptr;
+    if (!box && !pictured && !drawn)
         return nullptr;
     NamedNode content;
     if (box && !TextBoxContent(context, *text.document, text.start, text.end, content))
@@ -423,13 +468,15 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
             access->readShapeTextInsets(address->shapeId, insets);
             look = access->readShapeLook(address->shapeId);
         }
+        else if (drawn)
+            look = drawnLook;
         else
             access->readShapePictureData(address->shapeId, int32_t(width), int32_t(height), crop);
     }
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
     const uint32_t id = ++context.drawingIds;
-    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : L"Picture ") + DrawingText(id);
+    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : drawn ? L"Shape " : L"Picture ") + DrawingText(id);
 
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
@@ -476,17 +523,19 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(properties, "name", name);
     // (References into a node's children hold only until it takes another.)
     XmlNode& frameProperties = AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
-    if (!box)
+    if (pictured)
         SetAttribute(AddElement(frameProperties, kOutA, "graphicFrameLocks", "a"), "noChangeAspect",
                      ORX::zvstring(L"1"));
     XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
     XmlNode* shapeProperties = nullptr;
-    if (box)
+    if (box || drawn)
     {
         SetAttribute(graphic, "uri",
                      ORX::zvstring(L"http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
         XmlNode& shape = AddElement(graphic, kOutWps, "wsp", "wps");
-        SetAttribute(AddElement(shape, kOutWps, "cNvSpPr", "wps"), "txBox", ORX::zvstring(L"1"));
+        XmlNode& nonVisual = AddElement(shape, kOutWps, "cNvSpPr", "wps");
+        if (box)
+            SetAttribute(nonVisual, "txBox", ORX::zvstring(L"1"));
         shapeProperties = &AddElement(shape, kOutWps, "spPr", "wps");
     }
     else
@@ -508,6 +557,10 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");
     }
     XmlNode& transform = AddElement(*shapeProperties, kOutA, "xfrm", "a");
+    if (drawn && look.flipH)
+        SetAttribute(transform, "flipH", ORX::zvstring(L"1"));
+    if (drawn && look.flipV)
+        SetAttribute(transform, "flipV", ORX::zvstring(L"1"));
     XmlNode& origin = AddElement(transform, kOutA, "off", "a");
     SetAttribute(origin, "x", ORX::zvstring(L"0"));
     SetAttribute(origin, "y", ORX::zvstring(L"0"));
@@ -515,11 +568,14 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(size, "cx", Emus(width));
     SetAttribute(size, "cy", Emus(height));
     XmlNode& geometry = AddElement(*shapeProperties, kOutA, "prstGeom", "a");
-    SetAttribute(geometry, "prst", ORX::zvstring(L"rect"));
+    SetAttribute(geometry, "prst", ORX::zvstring(drawn ? preset : L"rect"));
     AddElement(geometry, kOutA, "avLst", "a");
-    if (!box)
+    if (pictured)
         return new NewDrawingChoice(std::move(drawing));
-    if (look.fill >= 0)
+    // A line has no fill.
+    if (drawn && look.shapeType == 20)
+        ;
+    else if (look.fill >= 0)
         AddSolidFill(*shapeProperties, look.fill);
     else
         AddElement(*shapeProperties, kOutA, "noFill", "a");
@@ -533,13 +589,18 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     else
         AddElement(line, kOutA, "noFill", "a");
     XmlNode& shape = graphic.Children().back().second;
-    AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(content);
-    XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
-    static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
-    for (int i = 0; i < 4; ++i)
-        SetAttribute(body, kInsets[i], Emus(insets[i]));
-    SetAttribute(body, "anchor", ORX::zvstring(L"t"));
-    AddElement(body, kOutA, "noAutofit", "a");
+    if (box)
+    {
+        AddElement(shape, kOutWps, "txbx", "wps").Children().push_back(content);
+        XmlNode& body = AddElement(shape, kOutWps, "bodyPr", "wps");
+        static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
+        for (int i = 0; i < 4; ++i)
+            SetAttribute(body, kInsets[i], Emus(insets[i]));
+        SetAttribute(body, "anchor", ORX::zvstring(L"t"));
+        AddElement(body, kOutA, "noAutofit", "a");
+    }
+    else
+        AddElement(shape, kOutWps, "bodyPr", "wps");
 
     // The drawing for readers of the 2010 shapes, and for the others the
     // same box as a VML text box, as Word writes them.
@@ -550,7 +611,11 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(choice, "Requires", ORX::zvstring(L"wps"));
     choice.Children().push_back(std::move(drawing));
     XmlNode& fallback = AddElement(alternate.second, kOutMc, "Fallback", "mc");
-    XmlNode& vml = AddElement(AddElement(fallback, kOutWml, "pict", "w"), kOutV, "shape", "v");
+    // A drawn shape falls back to the VML shape of its kind.
+    const char* vmlKind = "shape";
+    if (drawn)
+        vmlKind = look.shapeType == 3 ? "oval" : look.shapeType == 2 ? "roundrect" : look.shapeType == 20 ? "line" : "rect";
+    XmlNode& vml = AddElement(AddElement(fallback, kOutWml, "pict", "w"), kOutV, vmlKind, "v");
     static const char* const kVmlHorizontal[] = {"margin", "page", "text", "char"};
     static const char* const kVmlVertical[] = {"margin", "page", "text", "line"};
     const auto points = [](int64_t twips) {
@@ -566,8 +631,17 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
                               ";mso-position-vertical-relative:" + kVmlVertical[vertical];
     const auto ascii = [](const std::string& text) { return ORX::zvstring(std::wstring(text.begin(), text.end()).c_str()); };
     SetAttribute(vml, "id", ascii("_x0000_s" + std::to_string(1024 + id)));
-    SetAttribute(vml, "type", ORX::zvstring(L"#_x0000_t202"));
+    if (!drawn)
+        SetAttribute(vml, "type", ORX::zvstring(L"#_x0000_t202"));
     SetAttribute(vml, "style", ascii(style));
+    if (drawn && look.shapeType == 20)
+    {
+        // A line runs between two corners of its rectangle, as it is
+        // flipped, placed from the same origin as the rectangle.
+        const int64_t x0 = look.flipH ? width : 0, y0 = look.flipV ? height : 0;
+        SetAttribute(vml, "from", ascii(points(address->left + x0) + "," + points(address->top + y0)));
+        SetAttribute(vml, "to", ascii(points(address->left + width - x0) + "," + points(address->top + height - y0)));
+    }
     const auto colour = [](int32_t c) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
@@ -583,10 +657,13 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         if (look.lineWidth > 0)
             SetAttribute(vml, "strokeweight", ascii(points(int64_t(look.lineWidth) / 635)));
     }
-    XmlNode& textbox = AddElement(vml, kOutV, "textbox", "v");
-    SetAttribute(textbox, "inset", ascii(points(insets[0]) + "," + points(insets[1]) + "," + points(insets[2]) + "," +
-                                         points(insets[3])));
-    textbox.Children().push_back(std::move(content));
+    if (box)
+    {
+        XmlNode& textbox = AddElement(vml, kOutV, "textbox", "v");
+        SetAttribute(textbox, "inset", ascii(points(insets[0]) + "," + points(insets[1]) + "," + points(insets[2]) +
+                                             "," + points(insets[3])));
+        textbox.Children().push_back(std::move(content));
+    }
     static const char* const kVmlWrap[] = {"square", "topAndBottom", "square", "none"};
     SetAttribute(AddElement(vml, kOutW10, "wrap", "w10"), "type",
                  ascii(kVmlWrap[address->wrapMode <= 3 ? address->wrapMode : 0]));

@@ -1108,6 +1108,23 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
                                "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // Saved as .docx, the shapes (not the group: still left out) stand in
+    // LibreOffice's picture of our .docx where they stand in its picture of
+    // the .doc; they were left out of the .docx before.
+    const std::string doc = dir + "/work/doc/page-drawn-shapes.doc";
+    r = runHost({"docx-save", doc, dir + "/shapes.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {doc, dir + "/shapes.docx"})
+    {
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/pdf-" + file.substr(file.size() - 4));
+        ASSERT_FALSE(pdf.empty()) << file;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + file.substr(file.size() - 4)}));
+    }
+    r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/theirs-docx.png", dir + "/theirs-.doc.png", "#dc2828",
+                               "#28a03c", "#2846d2", "#f0c81e", "#6e3ca0"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << "the .docx: " << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
