@@ -302,7 +302,10 @@ TEST(DocxPictures, DocPicturesSavedAsParts)
 // the line: the caret steps over it one character a step, so that text
 // typed before and after it lands there; deleting the character, backward
 // or forward, takes the picture off the page and out of the package. What
-// is left is saved as read (still anchored).
+// is left is saved as read (still anchored). Undoing the deletion brings
+// the picture back whole: floating where it stood, at its size, saved as
+// read (it came back in the line at its pixel size, 1800x900, saved as a
+// new inline picture).
 TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -339,6 +342,9 @@ TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
         {"select 33 33\nmove right\nbackspace-sel\ntype-sel \"Q\"\nselect 78 78\ndelete-sel\n",
          "\"Text beforeQ after it.\"", "\"Text before after it.\"",
          "\npicture 122 rId11 word/media/image3.png 1728x1440 crop 0,0,0,0\n", "1\n", false},
+        {"select 33 33\nmove right\nbackspace-sel\nundo\n", "\"Text before\\u0001 after it.\"",
+         "\"Text before\\u0001 after it.\"",
+         "picture 33 rId9 word/media/image1.png 2160x720 crop 0,0,0,0\npicture 78 rId10 ", "3\n", true},
     };
     int n = 0;
     for (const Case& c : cases)
