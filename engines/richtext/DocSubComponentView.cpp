@@ -327,19 +327,18 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         ZV_ShapeAnchor anchor = given;
         // Aligned in the page or its margin: the area is the page's own
         // (across, the column is the margin's unless a table cell holds it).
-        const int pageIndex = page.pageIndex();
         if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
             alignSide(anchor.left, anchor.right,
                       anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth())
                                                                  : int64_t(margins.right) - margins.left,
-                      anchor.alignAcross, true, pageIndex);
+                      anchor.alignAcross);
         if (anchor.alignDown &&
             (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
         {
             alignSide(anchor.top, anchor.bottom,
                       anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight())
                                                                : int64_t(margins.bottom) - margins.top,
-                      anchor.alignDown, false, pageIndex);
+                      anchor.alignDown);
             anchor.alignDown = 0;
         }
         if (!paged)
@@ -384,8 +383,7 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
                     const int32_t width = anchor.right - anchor.left;
                     anchor.left = 0;
                     anchor.right = width;
-                    alignSide(anchor.left, anchor.right, paragraph->AbsBoundingBox().Width(), anchor.alignAcross,
-                              true, pageIndex);
+                    alignSide(anchor.left, anchor.right, paragraph->AbsBoundingBox().Width(), anchor.alignAcross);
                 }
             }
             if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
@@ -406,8 +404,7 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
                 dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
                 // Aligned in its paragraph or line.
                 if (anchor.alignDown)
-                    alignSide(anchor.top, anchor.bottom, around->AbsBoundingBox().Height(), anchor.alignDown, false,
-                              pageIndex);
+                    alignSide(anchor.top, anchor.bottom, around->AbsBoundingBox().Height(), anchor.alignDown);
             }
         }
         const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
@@ -454,17 +451,14 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
     }
 }
 
-void DocSubComponentView::alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align, bool across,
-                                    int pageIndex)
+void DocSubComponentView::alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align)
 {
     const int64_t size = int64_t(high) - low;
-    const bool oddPage = pageIndex % 2 == 0;
-    if (align == ORX::SCEngine::kShapeAlignInside)
-        align = !across || oddPage ? ORX::SCEngine::kShapeAlignStart : ORX::SCEngine::kShapeAlignEnd;
-    else if (align == ORX::SCEngine::kShapeAlignOutside)
-        align = !across || oddPage ? ORX::SCEngine::kShapeAlignEnd : ORX::SCEngine::kShapeAlignStart;
     int64_t at = low;
-    if (align == ORX::SCEngine::kShapeAlignStart)
+    // Inside and outside stand at the start, on either axis and every page,
+    // as LibreOffice places them.
+    if (align == ORX::SCEngine::kShapeAlignStart || align == ORX::SCEngine::kShapeAlignInside ||
+        align == ORX::SCEngine::kShapeAlignOutside)
         at = 0;
     else if (align == ORX::SCEngine::kShapeAlignCenter)
         at = (extent - size) / 2;

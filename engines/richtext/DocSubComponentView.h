@@ -134,9 +134,8 @@ protected:
     static void placeWithoutPage(ZV_ShapeAnchor& anchor, int marginLeft);
     // Places one side of a shape placed by alignment (an SC_ShapeAlign
     // value) in an area extent twips long from 0: low and high hold its
-    // extent from 0 and get its edges. Across, inside is the left on odd
-    // pages (pageIndex even) and the right on even ones; down, the top.
-    static void alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align, bool across, int pageIndex);
+    // extent from 0 and get its edges.
+    static void alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align);
     // One anchored shape's picture into target, cropped by crop (fractions
     // of each side); the picture is deleted.
     void DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target,

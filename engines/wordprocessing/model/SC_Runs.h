@@ -20,8 +20,8 @@ class Scribent_DOM;
 
 // How a floating shape is placed in the area its relation names, in place
 // of an offset: at its start (left or top), centred, at its end (right or
-// bottom), or inside or outside (across: left on odd pages and right on even
-// ones, or the reverse; down: the top, or the bottom).
+// bottom), inside or outside (which the layout puts at the start, as
+// LibreOffice shows them).
 enum SC_ShapeAlign : int32_t
 {
     kShapeByOffset = 0,
