@@ -1179,6 +1179,44 @@ TEST(DocRenderLo, AnchoredPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A header's and a footer's pictures Word floats (make_anchored_pictures.py's
+// anchored-header.docx: a wp:anchor frame in the run's w:drawing), the
+// header's placed from the page by offsets, the footer's at the margin's
+// right: each drawn where LibreOffice's PDF has it (their eight colours each
+// cover a box within 2 pixels of LibreOffice's), again from the .docx our
+// save writes. Both were kept for saving only, not drawn.
+TEST(DocRenderLo, HeaderAndFooterPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-anchored-header");
+    HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_anchored_pictures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/anchored-header.docx";
+    const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/pdf/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"docx-save", docx, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {docx, dir + "/saved.docx"})
+    {
+        const std::string pages = dir + (file == docx ? "/ours" : "/ours-saved");
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, pages + "/page-1.png", dir + "/theirs.png", "#dc2828",
+                                   "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line
