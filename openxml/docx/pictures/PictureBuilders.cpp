@@ -476,17 +476,15 @@ public:
         // A drawing anchored on the page of the main text, a header, a
         // footer or a note floats there, its character taking no room in
         // the line.
+        NamedNode element(m_name, std::move(m_node));
         std::unique_ptr<SC_FloatingPicture> floating;
-        if (readable && m_drawing && shown && Floats(m_node, m_drawing))
-        {
-            NamedNode element(m_name, XmlNode(m_node));
+        if (readable && m_drawing && shown && Floats(element.second, m_drawing))
             floating = ReadFloatingPicture(element);
-        }
-        if (readable && !main && !floating && Floats(m_node, m_drawing))
+        if (readable && !main && !floating && Floats(element.second, m_drawing))
             readable = false;
         if (!readable)
         {
-            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node)));
+            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(element.second)));
             return;
         }
         key->rememberAsRead();
@@ -497,7 +495,7 @@ public:
         // The run keeps the element it was read from, with its name, as
         // the only child of its node.
         XmlNode* kept = new XmlNode;
-        kept->Children().emplace_back(m_name, std::move(m_node));
+        kept->Children().push_back(std::move(element));
         run->setXmlNode(kept);
         run->setFloating(std::move(floating));
         SC_PictureList& list = story.PictureList();
