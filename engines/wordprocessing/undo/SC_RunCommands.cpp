@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/model/SC_RunLists.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 
+#include <cstring>
 #include <memory>
 
 namespace ORX {
@@ -55,16 +56,17 @@ void SC_RemoveRunCommand::Apply(Scribent_DOM&)
 
 // A removed picture comes back whole (its own key, its size and crop, the
 // element it was read from, the place it floats at) while the document's
-// picture accessor still reads its key; otherwise it comes back reaching the
-// captured data through an external key, independent of that accessor, still
-// floating where it floated.
+// picture accessor still reads the captured bytes by its key; otherwise (the
+// accessor replaced, a key by position now naming another picture) it comes
+// back reaching the captured data through an external key, independent of
+// that accessor, still floating where it floated.
 void SC_RemoveRunCommand::Undo(Scribent_DOM& document)
 {
     // A run that was not in the list was not removed: nothing comes back.
     if (!m_removed)
         return;
     const auto* removed = dynamic_cast<const SC_PictureProperties*>(m_run.get());
-    if (m_pictureData && !(removed && removed->getKey() && stillRead(document, *removed->getKey())))
+    if (m_pictureData && !(removed && removed->getKey() && readsCaptured(document, *removed->getKey())))
     {
         const uint32_t anchor = m_run->Anchor();
         // An inserted picture comes back at the scale it had.
@@ -83,10 +85,20 @@ void SC_RemoveRunCommand::Undo(Scribent_DOM& document)
     m_list.insert(m_list.GetRunIterForIndex(m_index), m_run);
 }
 
-bool SC_RemoveRunCommand::stillRead(Scribent_DOM& document, const SC_PictureAccessorKey& key)
+bool SC_RemoveRunCommand::readsCaptured(Scribent_DOM& document, const SC_PictureAccessorKey& key)
 {
     SC_PictureAccessorSet* access = document.pictureAccessor();
-    return access && access->isAcceptable(key) && access->readPictureData(key);
+    ORX::Smart_ptr<SC_PictureData> now = access && access->isAcceptable(key) ? access->readPictureData(key)
+                                                                             : ORX::Smart_ptr<SC_PictureData>();
+    if (!now)
+        return false;
+    if (now.get() == m_pictureData.get())
+        return true;
+    const uint32_t n = now->getNumBytes();
+    const unsigned char* bytes = now->getData();
+    const unsigned char* captured = m_pictureData->getData();
+    return now->getBlipType() == m_pictureData->getBlipType() && n == m_pictureData->getNumBytes() &&
+           (n == 0 || (bytes && captured && std::memcmp(bytes, captured, n) == 0));
 }
 
 void SC_RemoveRunCommand::Redo(Scribent_DOM&)

@@ -32,8 +32,8 @@ private:
 };
 
 // Removes the run, keeping its place; a picture run whose key the
-// document's accessor no longer reads comes back on undo as a new picture
-// run over the given picture data.
+// document's accessor no longer reads the given picture data by comes back
+// on undo as a new picture run over that data.
 class SC_RemoveRunCommand : public SC_Command
 {
 public:
@@ -47,7 +47,8 @@ public:
 private:
     SC_BaseRunList& m_list;
     ORX::Smart_ptr<SC_BaseRun> m_run;
-    static bool stillRead(Scribent_DOM& document, const SC_PictureAccessorKey& key);
+    // Whether the document's accessor reads the captured bytes by the key.
+    bool readsCaptured(Scribent_DOM& document, const SC_PictureAccessorKey& key);
 
     ORX::Smart_ptr<SC_PictureData> m_pictureData;
     uint32_t m_index;

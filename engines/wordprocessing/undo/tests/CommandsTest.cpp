@@ -369,17 +369,32 @@ struct ForeignKey : SC_PictureAccessorKey
 
 // A floating picture comes back floating where it floated, behind the text
 // as before: whole (its own key and its kept element) while the document's
-// accessor reads its key, else over the captured data.
+// accessor reads the captured bytes by its key (the same data, or a copy of
+// the bytes), else over the captured data (a key the accessor does not read,
+// or one that now reads another picture).
 TEST(SC_RemoveRunCommand, FloatingPictureComesBackFloating)
 {
     Smart_ptr<SC_PictureData> data(new Bytes());
-    for (bool served : {true, false})
+    Smart_ptr<SC_PictureData> copy(new Bytes());
+    Bytes* other = new Bytes();
+    other->data[2] = 9;
+    Smart_ptr<SC_PictureData> another(other);
+    const struct
     {
-        SCOPED_TRACE(served ? "key read" : "key not read");
+        const char* name;
+        Smart_ptr<SC_PictureData> read;
+        bool served;
+    } cases[] = {{"same data", data, true}, {"same bytes", copy, true}, {"other bytes", another, false},
+                 {"key not read", Smart_ptr<SC_PictureData>(), false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool served = c.served;
         std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("ab\x01" "cd").Build();
         SC_PictureList& pictures = doc->MainTextStory().PictureList();
-        SC_PictureAccessorKey* key = served ? static_cast<SC_PictureAccessorKey*>(new SC_PictureAccessorKeyExternal(data, 500, 700))
-                                            : new ForeignKey;
+        SC_PictureAccessorKey* key =
+            c.read ? static_cast<SC_PictureAccessorKey*>(new SC_PictureAccessorKeyExternal(c.read, 500, 700))
+                   : new ForeignKey;
         Smart_ptr<SC_PictureProperties> old(new SC_PictureProperties(2, 1, key));
         std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture);
         floating->left = 7200;
@@ -411,9 +426,9 @@ TEST(SC_RemoveRunCommand, FloatingPictureComesBackFloating)
         EXPECT_EQ(2, place->vertical);
         EXPECT_TRUE(place->behindText);
         EXPECT_EQ(0.25, place->crop[1]);
-        // Whichever run came back, the document can draw it.
+        // Whichever run came back, the document draws the removed picture.
         ASSERT_TRUE(place->key);
-        EXPECT_EQ(data.get(), doc->pictureAccessor()->readPictureData(*back->getKey()).get());
+        EXPECT_EQ((served ? c.read : data).get(), doc->pictureAccessor()->readPictureData(*back->getKey()).get());
         if (!served)
             EXPECT_EQ(data.get(), doc->pictureAccessor()->readPictureData(*place->key).get());
         remove.Redo(*doc);
