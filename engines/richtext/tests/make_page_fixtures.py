@@ -34,8 +34,11 @@ page-aligned-pictures.fodt  pictures placed by alignment, not by offsets
                       left of the margin from its column; one in the header
                       at the margin's right and one in the footer at the
                       page's centre
-page-note-floats.fodt  a footnote that floats a text box and a picture placed from the page's edge and the
-                      note's paragraph (saved as .docx by the test)
+page-note-floats.fodt  a footnote that floats a text box and a picture
+                      placed from the page's edge and the note's paragraph,
+                      and a text box of the main text placed by alignment at
+                      the margin's right and the page's middle (saved as
+                      .docx by the test)
 page-frame.fodt       a page border at a distance from the text
 page-border-styles.fodt  boxed paragraphs, one for each line style (single,
                       double, dotted, dashed, dot-dash, dot-dot-dash, a
@@ -525,7 +528,11 @@ def note_floats():
                 ' style:horizontal-pos="from-left" style:horizontal-rel="page"/></style:style>\n' % name)
     # The box keeps the look LibreOffice gives a text box in a .docx (filled
     # 729fcf, framed 3465a4).
-    auto = PAGE % "" + graphic("FNOTEPIC") + graphic("FNOTEBOX")
+    auto = (PAGE % "" + graphic("FNOTEPIC") + graphic("FNOTEBOX") +
+            '<style:style style:name="FALIGNBOX" style:family="graphic"><style:graphic-properties'
+            ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="middle"'
+            ' style:vertical-rel="page" style:horizontal-pos="right" style:horizontal-rel="page-content"/>'
+            '</style:style>\n')
     box = ('<draw:frame draw:style-name="FNOTEBOX" draw:name="NoteBox" text:anchor-type="paragraph" svg:x="4in"'
            ' svg:y="0.1in" svg:width="1.8in" svg:height="0.5in" draw:z-index="1"><draw:text-box>'
            '<text:p text:style-name="Standard">Box</text:p></draw:text-box></draw:frame>')
@@ -534,7 +541,12 @@ def note_floats():
     note = ('<text:note text:id="ftn0" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
             '<text:note-body><text:p text:style-name="Standard">%s%sNote %s.</text:p></text:note-body></text:note>'
             % (box, picture, words(1, 5)))
-    body = ['<text:p text:style-name="Standard">0 %s%s.</text:p>' % (words(0, 8), note)]
+    # A box of the main text placed by alignment: at the margin's right and
+    # the page's middle.
+    aligned = ('<draw:frame draw:style-name="FALIGNBOX" draw:name="AlignedBox" text:anchor-type="paragraph"'
+               ' svg:width="1.5in" svg:height="0.8in" draw:z-index="2"><draw:text-box>'
+               '<text:p text:style-name="Standard">Aligned</text:p></draw:text-box></draw:frame>')
+    body = ['<text:p text:style-name="Standard">%s0 %s%s.</text:p>' % (aligned, words(0, 8), note)]
     body += ['<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 8)) for i in (1, 2)]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 

@@ -1054,9 +1054,11 @@ TEST(DocRenderLo, FloatingPicturesOfADocxStandWhereLibreOfficeDrawsThem)
 // pictures placed by alignment (wp:align in place of wp:posOffset: at the
 // top right of the margin, at the page's middle, at the bottom left of the
 // margin from its column; a header's at the margin's right and a footer's
-// at the page's centre), and a footnote's text box and picture placed from
-// the page's edge and the note's paragraph. None was drawn: the aligned
-// pictures of the main text stood in their lines' places unshown, the
+// at the page's centre), a footnote's text box and picture placed from the
+// page's edge and the note's paragraph, and a text box of the main text at
+// the margin's right and the page's middle. None was drawn where
+// LibreOffice draws it: the aligned pictures of the main text stood in their
+// lines' places unshown, the aligned box at its area's top left corner, the
 // header's, footer's and note's were kept for saving only.
 TEST(DocRenderLo, FloatsOfADocxStandWhereLibreOfficeDrawsThem)
 {
@@ -1077,7 +1079,8 @@ TEST(DocRenderLo, FloatsOfADocxStandWhereLibreOfficeDrawsThem)
          {"#dc2828", "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0", "#78c828", "#a05a28",
           "#00008c", "#e66e96", "#ff0080", "#5ac8a0", "#b4b428", "#9696fa", "#c8785a", "#3c5a1e", "#fa5a5a",
           "#64e6fa"}},
-        // The note's picture, the box's fill and its line.
+        // The note's picture, the boxes' fill and line (the note's and the
+        // aligned one's together).
         {"page-note-floats", {"#dc2828", "#28a03c", "#f0c81e", "#c828c8", "#729fcf", "#3465a4"}},
     };
     for (const auto& c : cases)
