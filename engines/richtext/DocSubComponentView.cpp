@@ -19,6 +19,7 @@
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 
 namespace ORX {
 namespace RTEngine {
@@ -325,6 +326,22 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         if (given.behindText != behindText || given.position < first || given.position >= end)
             continue;
         ZV_ShapeAnchor anchor = given;
+        // Aligned in the page or its margin: the area is the page's own
+        // (across, the column is the margin's unless a table cell holds it).
+        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+            alignSide(anchor.left, anchor.right,
+                      anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth())
+                                                                 : int64_t(margins.right) - margins.left,
+                      anchor.alignAcross);
+        if (anchor.alignDown &&
+            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
+        {
+            alignSide(anchor.top, anchor.bottom,
+                      anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight())
+                                                               : int64_t(margins.bottom) - margins.top,
+                      anchor.alignDown);
+            anchor.alignDown = 0;
+        }
         if (!paged)
             placeWithoutPage(anchor, margins.left);
         // The origin the anchor measures from, in page space; a
@@ -362,6 +379,13 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             {
                 dx = convertToView(Point<kLayoutSpace>(paragraph->TopLeftAbsX(), 0)).x - outer.toScreenX(x);
                 keepOnPage = paged;
+                if (anchor.alignAcross)
+                {
+                    const int32_t width = anchor.right - anchor.left;
+                    anchor.left = 0;
+                    anchor.right = width;
+                    alignSide(anchor.left, anchor.right, paragraph->AbsBoundingBox().Width(), anchor.alignAcross);
+                }
             }
             if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
             {
@@ -377,7 +401,12 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             ZV_RichTextLayoutSegment* around =
                 anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraph : leaf->parent();
             if (around && atLine)
+            {
                 dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
+                // Aligned in its paragraph or line.
+                if (anchor.alignDown)
+                    alignSide(anchor.top, anchor.bottom, around->AbsBoundingBox().Height(), anchor.alignDown);
+            }
         }
         const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
         const int64_t top = int64_t(y) + anchor.top, bottom = int64_t(y) + anchor.bottom;
@@ -427,6 +456,26 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         if (anchor.textDocument)
             DrawTextBox(device, page, outer, anchor, left, top, right, bottom, dx, dy);
     }
+}
+
+void DocSubComponentView::alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align)
+{
+    const int64_t size = int64_t(high) - low;
+    int64_t at = low;
+    // Inside and outside stand at the start, on either axis and every page,
+    // as LibreOffice places them.
+    if (align == ORX::SCEngine::kShapeAlignStart || align == ORX::SCEngine::kShapeAlignInside ||
+        align == ORX::SCEngine::kShapeAlignOutside)
+        at = 0;
+    else if (align == ORX::SCEngine::kShapeAlignCenter)
+        at = (extent - size) / 2;
+    else if (align == ORX::SCEngine::kShapeAlignEnd)
+        at = extent - size;
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::max<int64_t>(-0x3FFFFFFF, std::min<int64_t>(v, 0x3FFFFFFF)));
+    };
+    low = clamp(at);
+    high = clamp(at + size);
 }
 
 void DocSubComponentView::placeWithoutPage(ZV_ShapeAnchor& anchor, int marginLeft)

@@ -1582,6 +1582,11 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         const WordShapeAddress::OwnLook* own = static_cast<const WordShapeAddress*>(run.Data())->GetOwnLook();
         int32_t horizontal = own ? own->horizontal : -1;
         int32_t vertical = own ? own->vertical : -1;
+        if (own)
+        {
+            anchor.alignAcross = own->alignAcross;
+            anchor.alignDown = own->alignDown;
+        }
         if (access && !own)
             access->readShapeRelations(address->shapeId, horizontal, vertical);
         if (horizontal >= 0 && horizontal <= 3)
@@ -1647,6 +1652,8 @@ void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPict
     anchor.bottom = floating.bottom;
     anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(floating.horizontal);
     anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(floating.vertical);
+    anchor.alignAcross = floating.alignAcross;
+    anchor.alignDown = floating.alignDown;
     anchor.behindText = floating.behindText;
     anchor.floating = &floating;
     anchors.push_back(anchor);

@@ -35,6 +35,11 @@ struct ZV_ShapeAnchor
     int32_t bottom = 0;
     Relation horizontal = kMargin;
     Relation vertical = kMargin;
+    // Placed by alignment in the area its relation names, across or down
+    // (an SC_ShapeAlign value, 0: by the offset): that side's edges then
+    // hold its extent from 0.
+    int32_t alignAcross = 0;
+    int32_t alignDown = 0;
     // Drawn behind the text rather than over it.
     bool behindText = false;
     // The paragraphs its text box shows: positions textStart to textEnd of

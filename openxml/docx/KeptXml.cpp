@@ -157,6 +157,28 @@ bool TextIs(const ORX::zvstring& text, const char* ascii)
     return i == text.size();
 }
 
+int32_t ShapeAlignOf(const ORX::zvstring& text)
+{
+    size_t from = 0, to = text.size();
+    while (from < to && (text[from] == ' ' || text[from] == '\t' || text[from] == '\n' || text[from] == '\r'))
+        ++from;
+    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t' || text[to - 1] == '\n' || text[to - 1] == '\r'))
+        --to;
+    const ORX::zvstring word = text.substr(from, to - from);
+    static const struct
+    {
+        const char* text;
+        int32_t align;
+    } kAligns[] = {{"left", SCEngine::kShapeAlignStart},   {"top", SCEngine::kShapeAlignStart},
+                   {"center", SCEngine::kShapeAlignCenter}, {"right", SCEngine::kShapeAlignEnd},
+                   {"bottom", SCEngine::kShapeAlignEnd},    {"inside", SCEngine::kShapeAlignInside},
+                   {"outside", SCEngine::kShapeAlignOutside}};
+    for (const auto& a : kAligns)
+        if (TextIs(word, a.text))
+            return a.align;
+    return SCEngine::kShapeByOffset;
+}
+
 bool OnOffValue(const XmlNode& leaf, bool& value)
 {
     static const unsigned int val = LocalNameCode("val");

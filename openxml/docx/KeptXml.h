@@ -55,6 +55,10 @@ bool OnOffValue(const OfficeOpenXML::XmlNode& leaf, bool& value);
 // Whether the text is the ASCII text.
 bool TextIs(const ORX::zvstring& text, const char* ascii);
 
+// A drawing's wp:align text (an ST_AlignH or ST_AlignV value, surrounding
+// blanks allowed) as an SCEngine::SC_ShapeAlign; 0 for any other text.
+int32_t ShapeAlignOf(const ORX::zvstring& text);
+
 // Adds the element as a block kept at offset of the story, after the ones
 // already there (its run given back in run); the kept element lives as
 // long as a run holds it.

@@ -1022,6 +1022,40 @@ void AddPageNumberFieldCommands(ORX::SCEngine::SC_Story& story, uint32_t from)
 
 } // namespace
 
+namespace {
+
+// The pictures a part other than the main one read into story from offset
+// from on name its own relationships: their keys read their members, those
+// they float on the page too.
+void NamePicturesByPart(SCEngine::SC_Story& story, uint32_t from, MsoxRelationshipList& own, const zvstring& part)
+{
+    using namespace ORX::SCEngine;
+    const auto name = [&](SC_PictureAccessorKey* given) {
+        if (auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(given))
+            key->setPartMember(InternalTarget(own, part, key->getId()));
+    };
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+    {
+        if ((*it)->Anchor() < from)
+            continue;
+        SC_PictureProperties& picture = static_cast<SC_PictureProperties&>(**it);
+        name(picture.getKey());
+        if (SC_FloatingPicture* floating = picture.getFloating())
+            name(floating->key.get());
+    }
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        SC_OpaqueRun& run = static_cast<SC_OpaqueRun&>(**it);
+        auto* kept = run.Anchor() >= from && ORX::ZavOFilter::KeptElementOf(run)
+                         ? dynamic_cast<ORX::ZavOFilter::KeptElement*>(run.Data())
+                         : nullptr;
+        if (kept && kept->floating)
+            name(kept->floating->key.get());
+    }
+}
+
+} // namespace
+
 void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart)
 {
     using namespace ORX::SCEngine;
@@ -1032,8 +1066,10 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         ORX::ZavOFilter::DocxTextBox box;
     };
     std::vector<Found> found;
+    // The main text's boxes, the headers' and footers', the notes'.
     for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
-                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
+                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory()),
+                            &m_document.NotesStory()})
         for (const SC_BaseRunList::RunPtr& base : story->OpaqueList())
         {
             const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
@@ -1179,14 +1215,7 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
         return;
     }
     // The part's pictures are named by its own relationships.
-    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
-    {
-        if ((*it)->Anchor() < from)
-            continue;
-        auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(static_cast<SC_PictureProperties&>(**it).getKey());
-        if (key)
-            key->setPartMember(InternalTarget(own, part, key->getId()));
-    }
+    NamePicturesByPart(story, from, own, part);
     if (notes.empty())
         return;
     static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef"),
@@ -1388,14 +1417,7 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
     // are laid out (as a .doc's do).
     AddPageNumberFieldCommands(story, from);
     // Its pictures are named by the part's own relationships.
-    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
-    {
-        if ((*it)->Anchor() < from)
-            continue;
-        auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(static_cast<SC_PictureProperties&>(**it).getKey());
-        if (key)
-            key->setPartMember(InternalTarget(own, part, key->getId()));
-    }
+    NamePicturesByPart(story, from, own, part);
     // A piece ends with a paragraph of its own (after a table, say), then
     // with the empty paragraph a .doc's header or footer ends with and
     // does not show (its guard).

@@ -27,6 +27,18 @@ page-wrap-pictures.fodt  two pictures anchored to paragraphs, the text
                       wrapping round each on both sides: one placed from the
                       page's left edge and its paragraph's top (the first),
                       one from its paragraph's left and the page's top
+page-aligned-pictures.fodt  pictures placed by alignment, not by offsets
+                      (saved as .docx by the test: wp:align), the text
+                      running under them: one at the top right of the
+                      margin, one at the page's middle, one at the bottom
+                      left of the margin from its column; one in the header
+                      at the margin's right and one in the footer at the
+                      page's centre
+page-note-floats.fodt  a footnote that floats a text box and a picture
+                      placed from the page's edge and the note's paragraph,
+                      and a text box of the main text placed by alignment at
+                      the margin's right and the page's middle (saved as
+                      .docx by the test)
 page-frame.fodt       a page border at a distance from the text
 page-border-styles.fodt  boxed paragraphs, one for each line style (single,
                       double, dotted, dashed, dot-dash, dot-dot-dash, a
@@ -470,6 +482,78 @@ def wrap_pictures():
             inside = frame("WrapParagraph", "FWPARA", "paragraph", "0.3in", "6.2in", "1.8in", "1.2in",
                            ((40, 200, 220), (200, 40, 200), (250, 140, 20), (110, 60, 160)))
         body.append('<text:p text:style-name="Standard">%s%d %s.</text:p>' % (inside, i, words(i, 45)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
+def aligned_pictures():
+    # Each picture is placed across and down by an alignment in the area its
+    # relation names; none has an offset. The text runs under them (no
+    # wrapping), in short lines that reach none of them.
+    def graphic(name, across, across_from, down, down_from):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties style:wrap="run-through"'
+                ' style:run-through="foreground" style:vertical-pos="%s" style:vertical-rel="%s"'
+                ' style:horizontal-pos="%s" style:horizontal-rel="%s"/></style:style>\n'
+                % (name, down, down_from, across, across_from))
+    parts = ('<style:header-style><style:header-footer-properties fo:min-height="0in" fo:margin-bottom="0.1in"/>'
+             '</style:header-style><style:footer-style><style:header-footer-properties fo:min-height="0in"'
+             ' fo:margin-top="0.1in"/></style:footer-style>')
+    auto = (PAGE % parts + graphic("FTOPRIGHT", "right", "page-content", "top", "page-content") +
+            graphic("FMIDDLE", "center", "page", "middle", "page") +
+            graphic("FBOTTOMLEFT", "left", "paragraph", "bottom", "page-content") +
+            graphic("FHEADER", "right", "page-content", "from-top", "paragraph") +
+            graphic("FFOOTER", "center", "page", "from-top", "paragraph"))
+    sets = (((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)),
+            ((40, 200, 220), (200, 40, 200), (250, 140, 20), (110, 60, 160)),
+            ((120, 200, 40), (160, 90, 40), (0, 0, 140), (230, 110, 150)),
+            ((255, 0, 128), (90, 200, 160), (180, 180, 40), (150, 150, 250)),
+            ((200, 120, 90), (60, 90, 30), (250, 90, 90), (100, 230, 250)))
+    placed = (("TopRight", "FTOPRIGHT", "1.6in", "0.8in"), ("Middle", "FMIDDLE", "1.4in", "1in"),
+              ("BottomLeft", "FBOTTOMLEFT", "1.2in", "0.6in"))
+    body = []
+    for i in range(5):
+        inside = ""
+        if i < len(placed):
+            name, style, width, height = placed[i]
+            inside = frame(name, style, "paragraph", "0in", "0in", width, height, sets[i])
+        body.append('<text:p text:style-name="Standard">%s%d %s.</text:p>' % (inside, i, words(i, 5)))
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'
+              '<text:p text:style-name="Standard">%sHeader</text:p></style:header><style:footer>'
+              '<text:p text:style-name="Standard">%sFooter</text:p></style:footer></style:master-page>'
+              % (frame("InHeader", "FHEADER", "paragraph", "0in", "0in", "1in", "0.4in", sets[3]),
+                 frame("InFooter", "FFOOTER", "paragraph", "0in", "0.05in", "1in", "0.3in", sets[4])))
+    return document(styles("Liberation Serif", "12pt"), auto, master, "\n".join(body))
+
+
+def note_floats():
+    # A footnote's paragraph anchors a text box and a picture, each placed
+    # from the page's left edge and the paragraph's top, the note's text
+    # running under them.
+    def graphic(name):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties style:wrap="run-through"'
+                ' style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="paragraph"'
+                ' style:horizontal-pos="from-left" style:horizontal-rel="page"/></style:style>\n' % name)
+    # The box keeps the look LibreOffice gives a text box in a .docx (filled
+    # 729fcf, framed 3465a4).
+    auto = (PAGE % "" + graphic("FNOTEPIC") + graphic("FNOTEBOX") +
+            '<style:style style:name="FALIGNBOX" style:family="graphic"><style:graphic-properties'
+            ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="middle"'
+            ' style:vertical-rel="page" style:horizontal-pos="right" style:horizontal-rel="page-content"/>'
+            '</style:style>\n')
+    box = ('<draw:frame draw:style-name="FNOTEBOX" draw:name="NoteBox" text:anchor-type="paragraph" svg:x="4in"'
+           ' svg:y="0.1in" svg:width="1.8in" svg:height="0.5in" draw:z-index="1"><draw:text-box>'
+           '<text:p text:style-name="Standard">Box</text:p></draw:text-box></draw:frame>')
+    picture = frame("NotePicture", "FNOTEPIC", "paragraph", "6.3in", "0in", "1in", "0.5in",
+                    ((220, 40, 40), (40, 160, 60), (240, 200, 30), (200, 40, 200)))
+    note = ('<text:note text:id="ftn0" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
+            '<text:note-body><text:p text:style-name="Standard">%s%sNote %s.</text:p></text:note-body></text:note>'
+            % (box, picture, words(1, 5)))
+    # A box of the main text placed by alignment: at the margin's right and
+    # the page's middle.
+    aligned = ('<draw:frame draw:style-name="FALIGNBOX" draw:name="AlignedBox" text:anchor-type="paragraph"'
+               ' svg:width="1.5in" svg:height="0.8in" draw:z-index="2"><draw:text-box>'
+               '<text:p text:style-name="Standard">Aligned</text:p></draw:text-box></draw:frame>')
+    body = ['<text:p text:style-name="Standard">%s0 %s%s.</text:p>' % (aligned, words(0, 8), note)]
+    body += ['<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 8)) for i in (1, 2)]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
@@ -1410,7 +1494,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-note-pictures": note_pictures, "page-wrap-pictures": wrap_pictures, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-note-pictures": note_pictures, "page-wrap-pictures": wrap_pictures, "page-aligned-pictures": aligned_pictures, "page-note-floats": note_floats, "page-hidden-paragraphs": hidden_paragraphs,
             "page-hidden-long": hidden_long,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,

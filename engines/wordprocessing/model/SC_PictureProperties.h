@@ -41,6 +41,7 @@ public:
     // picture): its character then takes no room in its line. Null for a
     // picture in the line.
     const SC_FloatingPicture* getFloating() const { return m_floating.get(); }
+    SC_FloatingPicture* getFloating() { return m_floating.get(); }
     void setFloating(std::unique_ptr<SC_FloatingPicture> floating) { m_floating = std::move(floating); }
 
 private:

@@ -18,13 +18,30 @@ class SC_PictureAccessorKey;
 class SC_TableCellDescriptor;
 class Scribent_DOM;
 
+// How a floating shape is placed in the area its relation names, in place
+// of an offset: at its start (left or top), centred, at its end (right or
+// bottom), inside or outside (which the layout puts at the start, as
+// LibreOffice shows them).
+enum SC_ShapeAlign : int32_t
+{
+    kShapeByOffset = 0,
+    kShapeAlignStart = 1,
+    kShapeAlignCenter = 2,
+    kShapeAlignEnd = 3,
+    kShapeAlignInside = 4,
+    kShapeAlignOutside = 5
+};
+
 // A picture a story floats on its page where the data's run stands (an
 // anchored picture a load keeps whole as it read it): its rectangle in
 // twips, each edge measured from what the relations name (horizontally 0
 // the margin, 1 the page, 2 the column, 3 the run's character; vertically
 // 0 the margin, 1 the page, 2 the run's paragraph, 3 its line), drawn
 // behind the text or over it, cropped by fractions of each side (left,
-// top, right, bottom), its bytes read by the key.
+// top, right, bottom), its bytes read by the key. A side placed by
+// alignment (SC_ShapeAlign) in place of an offset holds its extent from 0
+// (left 0, right its width; top 0, bottom its height): the layout puts it
+// against the area its relation names.
 struct SC_FloatingPicture
 {
     int32_t left = 0;
@@ -33,9 +50,11 @@ struct SC_FloatingPicture
     int32_t bottom = 0;
     int32_t horizontal = 0;
     int32_t vertical = 0;
+    int32_t alignAcross = 0;
+    int32_t alignDown = 0;
     bool behindText = false;
     double crop[4] = {0, 0, 0, 0};
-    std::shared_ptr<const SC_PictureAccessorKey> key;
+    std::shared_ptr<SC_PictureAccessorKey> key;
 };
 
 // Where a footnote's own paragraphs lie, with their formatting: a range of a
@@ -360,6 +379,10 @@ public:
     {
         int32_t horizontal = -1;
         int32_t vertical = -1;
+        // Placed by alignment across or down (SC_ShapeAlign) in place of
+        // the address's offset on that side.
+        int32_t alignAcross = 0;
+        int32_t alignDown = 0;
         int32_t insets[4] = {144, 72, 144, 72};
         int32_t fill = -1;
         int32_t line = -1;

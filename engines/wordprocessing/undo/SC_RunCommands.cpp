@@ -1,9 +1,14 @@
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
 
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+
+#include <cstring>
+#include <memory>
 
 namespace ORX {
 namespace SCEngine {
@@ -49,25 +54,51 @@ void SC_RemoveRunCommand::Apply(Scribent_DOM&)
         m_list.erase(it);
 }
 
-// A removed picture comes back reaching its data through an external key,
-// independent of the document's picture accessor.
-void SC_RemoveRunCommand::Undo(Scribent_DOM&)
+// A removed picture comes back whole (its own key, its size and crop, the
+// element it was read from, the place it floats at) while the document's
+// picture accessor still reads the captured bytes by its key; otherwise (the
+// accessor replaced, a key by position now naming another picture) it comes
+// back reaching the captured data through an external key, independent of
+// that accessor, still floating where it floated.
+void SC_RemoveRunCommand::Undo(Scribent_DOM& document)
 {
     // A run that was not in the list was not removed: nothing comes back.
     if (!m_removed)
         return;
-    if (m_pictureData)
+    const auto* removed = dynamic_cast<const SC_PictureProperties*>(m_run.get());
+    if (m_pictureData && !(removed && removed->getKey() && readsCaptured(document, *removed->getKey())))
     {
         const uint32_t anchor = m_run->Anchor();
         // An inserted picture comes back at the scale it had.
-        const auto* removed = dynamic_cast<const SC_PictureProperties*>(m_run.get());
         const auto* key = removed ? dynamic_cast<const SC_PictureAccessorKeyExternal*>(removed->getKey()) : nullptr;
         SC_PictureProperties* picture = new SC_PictureProperties(new SC_PictureAccessorKeyExternal(
             m_pictureData, key ? key->getScaleX() : 1000, key ? key->getScaleY() : 1000));
+        if (removed && removed->getFloating())
+        {
+            std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture(*removed->getFloating()));
+            floating->key = std::make_shared<SC_PictureAccessorKeyExternal>(m_pictureData);
+            picture->setFloating(std::move(floating));
+        }
         m_run = ORX::Smart_ptr<SC_BaseRun>(picture);
         m_run->SetTextOffsets2(anchor, 1);
     }
     m_list.insert(m_list.GetRunIterForIndex(m_index), m_run);
+}
+
+bool SC_RemoveRunCommand::readsCaptured(Scribent_DOM& document, const SC_PictureAccessorKey& key)
+{
+    SC_PictureAccessorSet* access = document.pictureAccessor();
+    ORX::Smart_ptr<SC_PictureData> now = access && access->isAcceptable(key) ? access->readPictureData(key)
+                                                                             : ORX::Smart_ptr<SC_PictureData>();
+    if (!now)
+        return false;
+    if (now.get() == m_pictureData.get())
+        return true;
+    const uint32_t n = now->getNumBytes();
+    const unsigned char* bytes = now->getData();
+    const unsigned char* captured = m_pictureData->getData();
+    return now->getBlipType() == m_pictureData->getBlipType() && n == m_pictureData->getNumBytes() &&
+           (n == 0 || (bytes && captured && std::memcmp(bytes, captured, n) == 0));
 }
 
 void SC_RemoveRunCommand::Redo(Scribent_DOM&)

@@ -8,6 +8,7 @@ namespace SCEngine {
 
 class SC_BaseRun;
 class SC_BaseRunList;
+class SC_PictureAccessorKey;
 class SC_PictureData;
 
 // Commands over one run list (owned by a story or the document, outliving
@@ -30,8 +31,9 @@ private:
     ORX::Smart_ptr<SC_BaseRun> m_run;
 };
 
-// Removes the run, keeping its place; a picture run comes back on undo as a
-// new picture run over the given picture data.
+// Removes the run, keeping its place; a picture run whose key the
+// document's accessor no longer reads the given picture data by comes back
+// on undo as a new picture run over that data.
 class SC_RemoveRunCommand : public SC_Command
 {
 public:
@@ -45,6 +47,9 @@ public:
 private:
     SC_BaseRunList& m_list;
     ORX::Smart_ptr<SC_BaseRun> m_run;
+    // Whether the document's accessor reads the captured bytes by the key.
+    bool readsCaptured(Scribent_DOM& document, const SC_PictureAccessorKey& key);
+
     ORX::Smart_ptr<SC_PictureData> m_pictureData;
     uint32_t m_index;
     bool m_removed;

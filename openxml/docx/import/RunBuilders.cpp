@@ -495,13 +495,16 @@ public:
     void BeginFallback(const XmlName& name, const XmlNode& block) override
     {
         // The block is kept as it stands; nothing of its replay is read. A
-        // picture it floats on the main text's page is drawn there.
+        // picture it floats on the page of the main text, a header, a
+        // footer or a note is drawn there.
         if (m_fallbacks++)
             return;
         ::ORX::ZavOFilter::KeptElement* kept = nullptr;
         m_placeholders.push_back(
             ::ORX::ZavOFilter::AddRecordedPlaceholder(*m_parameter.story, name, XmlNode(block), &kept));
-        if (kept && m_parameter.story == &m_parameter.document->MainTextStory())
+        if (kept && (m_parameter.story == &m_parameter.document->MainTextStory() ||
+                     m_parameter.story == &m_parameter.document->HeadersAndFootersStory() ||
+                     m_parameter.story == &m_parameter.document->NotesStory()))
             kept->floating = ::ORX::ZavOFilter::ReadFloatingPicture(kept->element);
     }
     void EndFallback() override

@@ -394,16 +394,23 @@ bool Floats(const XmlNode& node, bool drawing)
 const PicUsual kPicMc = {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006",
                          "http://schemas.openxmlformats.org/markup-compatibility/2006"};
 
-// The offset of a wp:positionH or wp:positionV, in twips, and what it is
-// measured from (relations as SC_FloatingPicture's); false for a frame
-// placed by alignment or from another of the page's areas.
-bool FramePosition(const XmlNode& frame, const char* local, bool across, int32_t& twips, int32_t& relation)
+// The offset of a wp:positionH or wp:positionV, in twips, or the alignment
+// that places it in place of one (SC_ShapeAlign), and what it is measured
+// from (relations as SC_FloatingPicture's); false for a frame placed from
+// another of the page's areas, or by neither.
+bool FramePosition(const XmlNode& frame, const char* local, bool across, int32_t& twips, int32_t& relation,
+                   int32_t& align)
 {
     const NamedNode* position = PicChild(frame, kPicWp, local);
     const ORX::zvstring* from = position ? PicPlain(position->second, "relativeFrom") : nullptr;
-    const NamedNode* offset = position ? PicChild(position->second, kPicWp, "posOffset") : nullptr;
+    if (!from)
+        return false;
+    const NamedNode* offset = PicChild(position->second, kPicWp, "posOffset");
+    const NamedNode* aligned = offset ? nullptr : PicChild(position->second, kPicWp, "align");
     int32_t emus = 0;
-    if (!from || !offset || !PicInteger(&offset->second.Text(), emus))
+    twips = 0;
+    align = aligned ? ShapeAlignOf(aligned->second.Text()) : kShapeByOffset;
+    if (offset ? !PicInteger(&offset->second.Text(), emus) : align == kShapeByOffset)
         return false;
     if (TextIs(*from, "margin"))
         relation = 0;
@@ -463,8 +470,8 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
         floating->top = y / 635;
         floating->horizontal = floating->vertical = 1;
     }
-    else if (!FramePosition(anchor, "positionH", true, floating->left, floating->horizontal) ||
-             !FramePosition(anchor, "positionV", false, floating->top, floating->vertical))
+    else if (!FramePosition(anchor, "positionH", true, floating->left, floating->horizontal, floating->alignAcross) ||
+             !FramePosition(anchor, "positionV", false, floating->top, floating->vertical, floating->alignDown))
         return nullptr;
     const WrdPictureHelper& helper = key->pictureHelper();
     floating->right = static_cast<int32_t>(std::min<int64_t>(int64_t(floating->left) + helper.getWidthInTwips(),
@@ -486,10 +493,10 @@ namespace {
 
 // Records a run's w:drawing or w:pict whole; at its end it becomes a
 // picture when it reads as one (floating on the page where its drawing is
-// anchored by offsets), else a recorded placeholder. In a header or
-// footer a picture the package floats stays a placeholder too: laid in its
-// line it would push the header's text and the page's body about (a page's
-// backdrop, a logo beside the text).
+// anchored by offsets or alignments), else a recorded placeholder. Out of
+// the main text a picture the package floats and that cannot be placed
+// stays a placeholder too: laid in its line it would push the header's text
+// and the page's body about (a page's backdrop, a logo beside the text).
 template <class D>
 class PictureCapture : public D
 {
@@ -508,11 +515,21 @@ public:
             readable = !m_node.Children().empty() && ReadDrawingFrame(m_node.Children().front(), key->pictureHelper());
         else
             readable = ReadVmlPicture(m_node, key->pictureHelper());
-        if (readable && &story != &m_parameter.document->MainTextStory() && Floats(m_node, m_drawing))
+        const bool main = &story == &m_parameter.document->MainTextStory();
+        const bool shown = main || &story == &m_parameter.document->HeadersAndFootersStory() ||
+                           &story == &m_parameter.document->NotesStory();
+        // A drawing anchored on the page of the main text, a header, a
+        // footer or a note floats there, its character taking no room in
+        // the line.
+        NamedNode element(m_name, std::move(m_node));
+        std::unique_ptr<SC_FloatingPicture> floating;
+        if (readable && m_drawing && shown && Floats(element.second, m_drawing))
+            floating = ReadFloatingPicture(element);
+        if (readable && !main && !floating && Floats(element.second, m_drawing))
             readable = false;
         if (!readable)
         {
-            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node)));
+            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(element.second)));
             return;
         }
         key->rememberAsRead();
@@ -523,13 +540,9 @@ public:
         // The run keeps the element it was read from, with its name, as
         // the only child of its node.
         XmlNode* kept = new XmlNode;
-        kept->Children().emplace_back(m_name, std::move(m_node));
+        kept->Children().push_back(std::move(element));
         run->setXmlNode(kept);
-        // A drawing anchored on the main text's page floats there, its
-        // character taking no room in the line (one placed by alignment
-        // stays in the line).
-        if (m_drawing && &story == &m_parameter.document->MainTextStory())
-            run->setFloating(ReadFloatingPicture(kept->Children().front()));
+        run->setFloating(std::move(floating));
         SC_PictureList& list = story.PictureList();
         if (list.size() == 0 || (*list.rbegin())->Anchor() < at)
             list.push_back(run);

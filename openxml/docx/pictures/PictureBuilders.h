@@ -71,10 +71,10 @@ bool ReadVmlPicture(const OfficeOpenXML::XmlNode& pict, SCEngine::WrdPictureHelp
 // The picture a run's element kept whole floats on its page: a w:drawing,
 // or the first mc:Choice or mc:Fallback of an mc:AlternateContent holding
 // one, whose wp:anchor frame holds a readable picture placed by offsets
-// (wp:posOffset from the page, the margin, the column or character, the
-// paragraph or line; or wp:simplePos from the page's corner). Null for
-// anything else (a frame placed by alignment or from another of the page's
-// areas).
+// or alignments (wp:posOffset or wp:align in the page, the margin, the
+// column or character, the paragraph or line; or wp:simplePos from the
+// page's corner). Null for anything else (a frame placed from another of
+// the page's areas).
 std::unique_ptr<SCEngine::SC_FloatingPicture> ReadFloatingPicture(const OfficeOpenXML::NamedNode& element);
 
 // The builders of a run's w:drawing and w:pict. The offset of each picture

@@ -115,6 +115,15 @@ int32_t BoxRelation(const zvstring* from, bool horizontal)
     return 1;
 }
 
+// Whether a relativeFrom names one of the areas BoxRelation tells apart
+// (not a margin's own area, which it counts from the page).
+bool KnownRelation(const zvstring* from, bool horizontal)
+{
+    return from && (TextIs(*from, "margin") || TextIs(*from, "page") ||
+                    TextIs(*from, horizontal ? "column" : "paragraph") ||
+                    TextIs(*from, horizontal ? "character" : "line"));
+}
+
 // Reads a w:drawing's wp:anchor holding a text box; false for any other.
 bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
 {
@@ -135,8 +144,8 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
     if (!extent || !BoxTwips(BoxAttribute(extent->second, "cx"), box.width) ||
         !BoxTwips(BoxAttribute(extent->second, "cy"), box.height) || box.width <= 0 || box.height <= 0)
         return false;
-    // A position given by an alignment instead of an offset stands at the
-    // edge it is measured from.
+    // A position given by an alignment instead of an offset is placed in
+    // the area it is measured from as the layout lays that area out.
     const NamedNode* across = DrawingChild(frame, "positionH");
     const NamedNode* down = DrawingChild(frame, "positionV");
     int64_t v = 0;
@@ -144,15 +153,29 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
     {
         box.look.horizontal = BoxRelation(BoxAttribute(across->second, "relativeFrom"), true);
         if (const NamedNode* offset = DrawingChild(across->second, "posOffset"))
+        {
             if (BoxTwips(&offset->second.Text(), v))
                 box.left = v;
+        }
+        else if (const NamedNode* align = DrawingChild(across->second, "align"))
+        {
+            if (KnownRelation(BoxAttribute(across->second, "relativeFrom"), true))
+                box.look.alignAcross = ShapeAlignOf(align->second.Text());
+        }
     }
     if (down)
     {
         box.look.vertical = BoxRelation(BoxAttribute(down->second, "relativeFrom"), false);
         if (const NamedNode* offset = DrawingChild(down->second, "posOffset"))
+        {
             if (BoxTwips(&offset->second.Text(), v))
                 box.top = v;
+        }
+        else if (const NamedNode* align = DrawingChild(down->second, "align"))
+        {
+            if (KnownRelation(BoxAttribute(down->second, "relativeFrom"), false))
+                box.look.alignDown = ShapeAlignOf(align->second.Text());
+        }
     }
     box.horizontalRelation = box.look.horizontal >= 0 && box.look.horizontal <= 2 ? box.look.horizontal : 0;
     box.verticalRelation = box.look.vertical >= 0 && box.look.vertical <= 2 ? box.look.vertical : 0;

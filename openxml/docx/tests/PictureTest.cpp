@@ -296,6 +296,68 @@ TEST(DocxPictures, FramesReadIntoKeys)
     }
 }
 
+// Where an anchored frame floats: its offsets or its alignments across and
+// down, and what they are measured from ("H,V" relations as the engine
+// numbers them, then "left,top,right,bottom" twips, then the alignments);
+// "inline" for a frame that names no place the layout knows (it stays in
+// its line). Frames placed by alignment stayed in their lines.
+TEST(DocxPictures, AnchoredFramesFloatWhereTheyArePlaced)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxplaces");
+    const auto frame = [](const std::string& across, const std::string& down) {
+        return "<w:p><w:r><w:drawing><wp:anchor simplePos=\"0\" relativeHeight=\"1\" behindDoc=\"1\" locked=\"0\" "
+               "layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>" + across + down + kExtent +
+               "<wp:wrapNone/><wp:docPr id=\"5\" name=\"A\"/><a:graphic><a:graphicData "
+               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>" + kBlip +
+               "</pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+    };
+    const auto position = [](const char* axis, const char* from, const std::string& inside) {
+        return std::string("<wp:position") + axis + " relativeFrom=\"" + from + "\">" + inside + "</wp:position" + axis +
+               ">";
+    };
+    const auto offset = [](const char* emus) { return std::string("<wp:posOffset>") + emus + "</wp:posOffset>"; };
+    const auto align = [](const char* value) { return std::string("<wp:align>") + value + "</wp:align>"; };
+    struct Case
+    {
+        std::string across;
+        std::string down;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {position("H", "page", offset("914400")), position("V", "paragraph", offset("-635")),
+         "1,2 1440,-1,2880,719 0,0 behind"},
+        {position("H", "margin", align("right")), position("V", "margin", align("top")), "0,0 0,0,1440,720 3,1 behind"},
+        {position("H", "column", align(" center ")), position("V", "page", align("bottom")),
+         "2,1 0,0,1440,720 2,3 behind"},
+        {position("H", "character", align("inside")), position("V", "line", align("outside")),
+         "3,3 0,0,1440,720 4,5 behind"},
+        {position("H", "page", align("left")), position("V", "paragraph", offset("635")), "1,2 0,1,1440,721 1,0 behind"},
+        // No place the layout knows: the margins' own areas, a value that
+        // names no alignment, an alignment of nothing, no position.
+        {position("H", "leftMargin", align("right")), position("V", "page", align("top")), "inline"},
+        {position("H", "page", align("diagonal")), position("V", "page", align("top")), "inline"},
+        {position("H", "page", ""), position("V", "page", align("top")), "inline"},
+        {"", position("V", "page", align("top")), "inline"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string body = frame(c.across, c.down);
+        const std::string path = PackageWithBody(dir, "p" + std::to_string(n++) + ".docx", body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << body;
+        ORX::Smart_ptr<SC_PictureProperties> run = document->MainTextStory().PictureList().GetPictureFromTextOffset(0);
+        ASSERT_TRUE(run) << body;
+        std::string got = "inline";
+        if (const SC_FloatingPicture* f = run->getFloating())
+            got = std::to_string(f->horizontal) + "," + std::to_string(f->vertical) + " " + std::to_string(f->left) +
+                  "," + std::to_string(f->top) + "," + std::to_string(f->right) + "," + std::to_string(f->bottom) + " " +
+                  std::to_string(f->alignAcross) + "," + std::to_string(f->alignDown) + (f->behindText ? " behind" : "");
+        EXPECT_EQ(c.expected, got) << body;
+    }
+}
+
 TEST(DocxPictures, KindsFromBytesAndNames)
 {
     const unsigned char png[] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};

@@ -1684,9 +1684,10 @@ TEST(DocxSections, HeaderPartsThatCannotBeRead)
     }
 }
 
-// A picture a header floats (wp:anchor) stays kept for the package: no
-// picture in the headers story (laid in its line it pushed the header and
-// the body about), its placeholder in the text; inline, it is a picture.
+// A picture a header floats (wp:anchor) that names no place stays kept for
+// the package: no picture in the headers story (laid in its line it pushed
+// the header and the body about), its placeholder in the text; inline, it
+// is a picture.
 TEST(DocxSections, FloatingHeaderPictureKeptForThePackage)
 {
     const std::string dir = zvtest::makeTempDir("zv-docxfloating");

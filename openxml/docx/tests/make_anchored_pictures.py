@@ -14,8 +14,14 @@ paragraphs reaches:
 Each stands among the text of its paragraph ("... before" picture "after
 ...").
 
+Also writes OUT_DIR/anchored-header.docx: three lines of text, a header
+floating picture 1's colours at 5 inches from the page's left edge and 0.2
+inch from its top, and a footer floating picture 2's at the right of the
+margin (wp:align), 0.1 inch below the footer paragraph's top.
+
 Usage: /usr/bin/python3 make_anchored_pictures.py OUT_DIR (the copy in
-data/, which the word processor's app-run script opens, is its output).
+data/, which the word processor's app-run script opens, is its
+anchored-pictures.docx).
 """
 import io
 import os
@@ -106,6 +112,37 @@ def main(out_dir):
         inline.getparent().replace(inline, anchor(inline, place, picture))
     os.makedirs(out_dir, exist_ok=True)
     d.save(os.path.join(out_dir, "anchored-pictures.docx"))
+    header_and_footer(out_dir)
+
+
+def header_and_footer(out_dir):
+    """A header's and a footer's floating picture, the one placed by offsets,
+    the other by an alignment across."""
+    import docx
+    from docx.shared import Inches, Pt
+    from lxml import etree
+    d = docx.Document()
+    d.styles["Normal"].font.name = "Liberation Serif"
+    d.styles["Normal"].font.size = Pt(12)
+    for i in range(3):
+        d.add_paragraph("Line %d of plain text." % i)
+    section = d.sections[0]
+    for paragraph, text, picture, place in (
+            (section.header.paragraphs[0], "Header text", 0, ("page", 5.0, "page", 0.2, 1.5, 0.5)),
+            (section.footer.paragraphs[0], "Footer text", 1, ("margin", 0.0, "paragraph", 0.1, 1.6, 0.4))):
+        paragraph.add_run(text)
+        run = paragraph.add_run()
+        run.add_picture(io.BytesIO(png(COLOURS[picture])), width=Inches(place[4]), height=Inches(place[5]))
+        inline = run._r.xpath(".//wp:inline")[0]
+        floating = anchor(inline, place, picture)
+        if picture == 1:
+            across = [c for c in floating if etree.QName(c).localname == "positionH"][0]
+            for c in list(across):
+                across.remove(c)
+            aligned = etree.SubElement(across, etree.QName(floating, "align").text)
+            aligned.text = "right"
+        inline.getparent().replace(inline, floating)
+    d.save(os.path.join(out_dir, "anchored-header.docx"))
 
 
 if __name__ == "__main__":

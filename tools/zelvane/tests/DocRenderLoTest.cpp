@@ -1173,6 +1173,69 @@ TEST(DocRenderLo, PictureColourAdjustmentsSurviveDocxSaves)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Floating pictures and text boxes of a .docx LibreOffice writes of a page,
+// each drawn where LibreOffice's PDF has it (each colour covers a box within
+// 2 pixels of LibreOffice's), again from the .docx our save writes:
+// pictures placed by alignment (wp:align in place of wp:posOffset: at the
+// top right of the margin, at the page's middle, at the bottom left of the
+// margin from its column; a header's at the margin's right and a footer's
+// at the page's centre), a footnote's text box and picture placed from the
+// page's edge and the note's paragraph, and a text box of the main text at
+// the margin's right and the page's middle. None was drawn where
+// LibreOffice draws it: the aligned pictures of the main text stood in their
+// lines' places unshown, the aligned box at its area's top left corner, the
+// header's, footer's and note's were kept for saving only.
+TEST(DocRenderLo, FloatsOfADocxStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-docx-floats");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const struct
+    {
+        const char* fixture;
+        std::vector<std::string> colours;
+    } cases[] = {
+        {"page-aligned-pictures",
+         {"#dc2828", "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0", "#78c828", "#a05a28",
+          "#00008c", "#e66e96", "#ff0080", "#5ac8a0", "#b4b428", "#9696fa", "#c8785a", "#3c5a1e", "#fa5a5a",
+          "#64e6fa"}},
+        // The note's picture, the boxes' fill and line (the note's and the
+        // aligned one's together).
+        {"page-note-floats", {"#dc2828", "#28a03c", "#f0c81e", "#c828c8", "#729fcf", "#3465a4"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string work = dir + "/" + c.fixture;
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work}));
+        const std::string docx =
+            zvtest::convertWithLibreOffice(dir + "/" + c.fixture + ".fodt", "docx", work + "/docx");
+        ASSERT_FALSE(docx.empty()) << "see " << work << "/docx/soffice.log";
+        const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", work + "/pdf");
+        ASSERT_FALSE(pdf.empty()) << "see " << work << "/pdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         work + "/theirs"}));
+        r = runHost({"docx-save", docx, work + "/saved.docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const std::string& file : {docx, work + "/saved.docx"})
+        {
+            const std::string pages = work + (file == docx ? "/ours" : "/ours-saved");
+            r = runHost({"doc-render", file, pages});
+            ASSERT_EQ(0, r.status) << file << ": " << r.err;
+            std::vector<std::string> args = {"-c", kFilledBoxes, pages + "/page-1.png", work + "/theirs.png"};
+            args.insert(args.end(), c.colours.begin(), c.colours.end());
+            r = runProgram(ZV_PYTHON, args);
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures Word floats, a wp:anchor frame straight in the run's w:drawing
 // (python-docx's inline pictures turned into anchored ones), placed from
 // the page, the column and the paragraph: each drawn where LibreOffice's
@@ -1241,6 +1304,44 @@ TEST(DocRenderLo, AnchoredPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
     ASSERT_EQ(0, r.status) << r.err;
     for (const char* at : {"picture main 33 ", "picture main 78 ", "picture main 123 "})
         EXPECT_NE(std::string::npos, r.out.find(at)) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A header's and a footer's pictures Word floats (make_anchored_pictures.py's
+// anchored-header.docx: a wp:anchor frame in the run's w:drawing), the
+// header's placed from the page by offsets, the footer's at the margin's
+// right: each drawn where LibreOffice's PDF has it (their eight colours each
+// cover a box within 2 pixels of LibreOffice's), again from the .docx our
+// save writes. Both were kept for saving only, not drawn.
+TEST(DocRenderLo, HeaderAndFooterPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-anchored-header");
+    HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_anchored_pictures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/anchored-header.docx";
+    const std::string pdf = zvtest::convertWithLibreOffice(docx, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty()) << "see " << dir << "/pdf/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"docx-save", docx, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& file : {docx, dir + "/saved.docx"})
+    {
+        const std::string pages = dir + (file == docx ? "/ours" : "/ours-saved");
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, pages + "/page-1.png", dir + "/theirs.png", "#dc2828",
+                                   "#28a03c", "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,7 +303,10 @@ TEST(DocxPictures, DocPicturesSavedAsParts)
 // the line: the caret steps over it one character a step, so that text
 // typed before and after it lands there; deleting the character, backward
 // or forward, takes the picture off the page and out of the package. What
-// is left is saved as read (still anchored).
+// is left is saved as read (still anchored). Undoing the deletion brings
+// the picture back whole: floating where it stood, at its size, saved as
+// read (it came back in the line at its pixel size, 1800x900, saved as a
+// new inline picture).
 TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -339,6 +343,9 @@ TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
         {"select 33 33\nmove right\nbackspace-sel\ntype-sel \"Q\"\nselect 78 78\ndelete-sel\n",
          "\"Text beforeQ after it.\"", "\"Text before after it.\"",
          "\npicture 122 rId11 word/media/image3.png 1728x1440 crop 0,0,0,0\n", "1\n", false},
+        {"select 33 33\nmove right\nbackspace-sel\nundo\n", "\"Text before\\u0001 after it.\"",
+         "\"Text before\\u0001 after it.\"",
+         "picture 33 rId9 word/media/image1.png 2160x720 crop 0,0,0,0\npicture 78 rId10 ", "3\n", true},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -364,6 +371,39 @@ TEST(DocxPictures, AnchoredPictureIsOneCharacterToTheEditor)
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_EQ(c.shown, std::stoi(r.out) > 500) << c.script << r.out;
     }
+}
+
+// A .doc's picture in the line (Word's floating pictures saved as a .doc,
+// which holds them in their lines) deleted and the deletion undone comes
+// back as it was: its scale and goal size as read (it came back at its
+// pixel size, scale 1000,1000).
+TEST(DocxPictures, DocPictureComesBackFromUndoAsRead)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvtest-doc-picture-undo");
+    HostResult r = runProgram(ZV_PYTHON, {kDocx + "make_anchored_pictures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-save", dir + "/anchored-pictures.docx", dir + "/saved.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::ofstream(dir + "/undo.zvedit", std::ios::binary) << "delete 33 34\nundo\n";
+    r = runHost({"doc-edit", dir + "/saved.doc", dir + "/undone.doc", "--script", dir + "/undo.zvedit"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // Each picture's line without its place in the data stream.
+    auto pictures = [](const std::string& file) {
+        const HostResult listed = runHost({"doc-pictures", file});
+        std::istringstream lines(listed.out);
+        std::string out;
+        for (std::string line; std::getline(lines, line);)
+            if (line.compare(0, 8, "picture ") == 0)
+                out += line.substr(line.find(" mode ")) + "\n";
+        return out;
+    };
+    const std::string before = pictures(dir + "/saved.doc");
+    EXPECT_NE(std::string::npos, before.find(" scale 1200,800 ")) << before;
+    EXPECT_EQ(before, pictures(dir + "/undone.doc"));
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace docx_pictures_test

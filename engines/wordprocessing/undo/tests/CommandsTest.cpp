@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -356,6 +357,83 @@ TEST(SC_RemoveRunCommand, PictureComesBackOverItsData)
     remove.Redo(*doc);
     EXPECT_EQ(1u, pictures.size());
     EXPECT_EQ(4u, nth<SC_BaseRun>(pictures, 0)->Anchor());
+}
+
+// A key of a file the document's accessor does not read (as a .doc's key
+// once its file is gone).
+struct ForeignKey : SC_PictureAccessorKey
+{
+    bool isValid() const override { return true; }
+    bool visit(const SC_PictureAccessorKeyVisitor&) const override { return false; }
+};
+
+// A floating picture comes back floating where it floated, behind the text
+// as before: whole (its own key and its kept element) while the document's
+// accessor reads the captured bytes by its key (the same data, or a copy of
+// the bytes), else over the captured data (a key the accessor does not read,
+// or one that now reads another picture).
+TEST(SC_RemoveRunCommand, FloatingPictureComesBackFloating)
+{
+    Smart_ptr<SC_PictureData> data(new Bytes());
+    Smart_ptr<SC_PictureData> copy(new Bytes());
+    Bytes* other = new Bytes();
+    other->data[2] = 9;
+    Smart_ptr<SC_PictureData> another(other);
+    const struct
+    {
+        const char* name;
+        Smart_ptr<SC_PictureData> read;
+        bool served;
+    } cases[] = {{"same data", data, true}, {"same bytes", copy, true}, {"other bytes", another, false},
+                 {"key not read", Smart_ptr<SC_PictureData>(), false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool served = c.served;
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("ab\x01" "cd").Build();
+        SC_PictureList& pictures = doc->MainTextStory().PictureList();
+        SC_PictureAccessorKey* key =
+            c.read ? static_cast<SC_PictureAccessorKey*>(new SC_PictureAccessorKeyExternal(c.read, 500, 700))
+                   : new ForeignKey;
+        Smart_ptr<SC_PictureProperties> old(new SC_PictureProperties(2, 1, key));
+        std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture);
+        floating->left = 7200;
+        floating->top = 500;
+        floating->right = 9360;
+        floating->bottom = 1220;
+        floating->horizontal = 1;
+        floating->vertical = 2;
+        floating->behindText = true;
+        floating->crop[1] = 0.25;
+        floating->key = std::make_shared<ForeignKey>();
+        old->setFloating(std::move(floating));
+        pictures.AddPicture(old);
+        SC_RemoveRunCommand remove(pictures, old, data);
+        remove.Apply(*doc);
+        remove.Undo(*doc);
+        ASSERT_EQ(1u, pictures.size());
+        Smart_ptr<SC_PictureProperties> back = nth<SC_PictureProperties>(pictures, 0);
+        EXPECT_EQ(served, old.get() == back.get());
+        EXPECT_EQ(2u, back->Anchor());
+        EXPECT_EQ(1u, back->NumChars());
+        const SC_FloatingPicture* place = back->getFloating();
+        ASSERT_NE(nullptr, place);
+        EXPECT_EQ(7200, place->left);
+        EXPECT_EQ(500, place->top);
+        EXPECT_EQ(9360, place->right);
+        EXPECT_EQ(1220, place->bottom);
+        EXPECT_EQ(1, place->horizontal);
+        EXPECT_EQ(2, place->vertical);
+        EXPECT_TRUE(place->behindText);
+        EXPECT_EQ(0.25, place->crop[1]);
+        // Whichever run came back, the document draws the removed picture.
+        ASSERT_TRUE(place->key);
+        EXPECT_EQ((served ? c.read : data).get(), doc->pictureAccessor()->readPictureData(*back->getKey()).get());
+        if (!served)
+            EXPECT_EQ(data.get(), doc->pictureAccessor()->readPictureData(*place->key).get());
+        remove.Redo(*doc);
+        EXPECT_EQ(0u, pictures.size());
+    }
 }
 
 // Undoing bold gives the run back its whole set of attributes, those no
