@@ -24,7 +24,10 @@ class Scribent_DOM;
 // the margin, 1 the page, 2 the column, 3 the run's character; vertically
 // 0 the margin, 1 the page, 2 the run's paragraph, 3 its line), drawn
 // behind the text or over it, cropped by fractions of each side (left,
-// top, right, bottom), its bytes read by the key.
+// top, right, bottom), its bytes read by the key. The text wraps around it
+// as a .doc shape's wrap mode and kind say (mode 1 above and below, 2
+// around its rectangle, 3 not at all, 4 tight, 5 through; kind 0 both
+// sides, 1 left, 2 right, 3 the larger side).
 struct SC_FloatingPicture
 {
     int32_t left = 0;
@@ -34,6 +37,8 @@ struct SC_FloatingPicture
     int32_t horizontal = 0;
     int32_t vertical = 0;
     bool behindText = false;
+    int32_t wrapMode = 2;
+    int32_t wrapKind = 0;
     double crop[4] = {0, 0, 0, 0};
     std::shared_ptr<const SC_PictureAccessorKey> key;
 };
