@@ -1387,6 +1387,18 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
         if (key)
             key->setPartMember(InternalTarget(own, part, key->getId()));
     }
+    // So are those it floats, kept for a save into another format; their
+    // keys are the load's own until then.
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        const ORX::ZavOFilter::KeptElement* kept = run.Anchor() >= from ? ORX::ZavOFilter::KeptElementOf(run) : nullptr;
+        const auto* key = kept && kept->savedFloating
+                              ? dynamic_cast<const SC_PictureAccessorKeyW2007*>(kept->savedFloating->key.get())
+                              : nullptr;
+        if (key)
+            const_cast<SC_PictureAccessorKeyW2007*>(key)->setPartMember(InternalTarget(own, part, key->getId()));
+    }
     // A piece ends with a paragraph of its own (after a table, say), then
     // with the empty paragraph a .doc's header or footer ends with and
     // does not show (its guard).

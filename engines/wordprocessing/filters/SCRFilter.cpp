@@ -474,6 +474,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
     if (headers)
         WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
+    shapes.WriteTextBoxFields(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxFields(writer, 1);
     shapes.WriteDrawing(writer);
     shapes.WriteShapeAddresses(writer, 0);
     if (headers)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
@@ -31,6 +33,8 @@
 #include "formats/word/WrdEshClientRecords.h"
 #include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdEshShape.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStory.h"
@@ -62,6 +66,8 @@ const EshOpt::PID kHorizontalRelation = 0x390;
 const EshOpt::PID kVerticalPlace = 0x391;
 const EshOpt::PID kVerticalRelation = 0x392;
 const EshOpt::PID kBlipFlags = 0x106;
+// The field type of NUMPAGES.
+const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
 // The shape ids of drawing n start at n * 1024.
 const uint32_t kShapeIdsPerDrawing = 1024;
 
@@ -80,7 +86,7 @@ const WordShapeAddress* OwnBox(const SC_OpaqueRun& run)
 // A picture kept whole as read that floats on the page.
 const SC_FloatingPicture* KeptFloating(const SC_OpaqueRun& run)
 {
-    const SC_FloatingPicture* floating = run.Data() ? run.Data()->FloatingPicture() : nullptr;
+    const SC_FloatingPicture* floating = run.Data() ? run.Data()->SavedFloatingPicture() : nullptr;
     return floating && floating->key ? floating : nullptr;
 }
 
@@ -257,9 +263,8 @@ void WordShapeWriter::Collect(bool headers)
                 }
                 byOffset.emplace(shape.cp, shape);
             }
-            else if (story == 0)
-                if (const SC_FloatingPicture* floating = KeptFloating(run))
-                    addPicture(run.Anchor(), *floating);
+            else if (const SC_FloatingPicture* floating = KeptFloating(run))
+                addPicture(run.Anchor(), *floating);
         }
         if (story == 0)
             for (const SC_BaseRunList::RunPtr& base : text.PictureList())
@@ -305,6 +310,93 @@ void WordShapeWriter::Collect(bool headers)
     }
 }
 
+namespace {
+
+// One character of a box's text as the file holds it: its unit, the box
+// document's offset whose formatting it takes, and what it is.
+struct BoxUnit
+{
+    enum Kind : uint8_t
+    {
+        kText,
+        // A page number field's mark or code, put around its result.
+        kFieldMark,
+        kFieldCode
+    };
+    unsigned short unit;
+    uint32_t source;
+    Kind kind;
+};
+
+const unsigned short kBoxFieldBegin = 0x13;
+const unsigned short kBoxFieldSeparator = 0x14;
+const unsigned short kBoxFieldEnd = 0x15;
+
+// The characters of a box: its paragraphs, each page number field (a header
+// box's, which numbers each page) with its code and marks around its
+// result, the box's special characters (a picture's, an element kept from a
+// package, which have nothing of theirs in the new file) as spaces, and a
+// paragraph mark closing it where its text has none.
+std::vector<BoxUnit> BoxUnits(Scribent_DOM& document, uint32_t start, uint32_t end)
+{
+    SC_Story& story = document.MainTextStory();
+    const SC_DocumentText& text = story.GetDocText();
+    std::set<uint32_t> special;
+    for (const SC_BaseRunList::RunPtr& base : story.RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        if (run.Anchor() >= end || run.Anchor() + run.NumChars() <= start)
+            continue;
+        const WrdCharacterProperties* own = setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, run));
+        if (own && own->isSpecialCharacter())
+            for (uint32_t cp = run.Anchor(); cp < run.Anchor() + run.NumChars(); ++cp)
+                special.insert(cp);
+    }
+    // Page number fields by their results' first offsets: PAGE (1) or
+    // NUMPAGES (2), and the result's end.
+    std::map<uint32_t, std::pair<int32_t, uint32_t>> fields;
+    for (const SC_BaseRunList::RunPtr& base : story.CommandList())
+    {
+        const SC_FieldsCommand& command = static_cast<const SC_FieldsCommand&>(*base);
+        if (command.Anchor() >= start && command.NumChars() != 0 && command.Anchor() + command.NumChars() <= end &&
+            (command.GetCommandID() == 1 || command.GetCommandID() == 2) &&
+            (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
+            fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
+    }
+    std::vector<BoxUnit> units;
+    uint32_t fieldEnd = 0xFFFFFFFFu;
+    for (uint32_t cp = start; cp < end; ++cp)
+    {
+        const auto field = fields.find(cp);
+        if (field != fields.end())
+        {
+            units.push_back({kBoxFieldBegin, cp, BoxUnit::kFieldMark});
+            for (const char c : std::string(field->second.first == 1 ? " PAGE " : " NUMPAGES "))
+                units.push_back({static_cast<unsigned short>(c), cp, BoxUnit::kFieldCode});
+            units.push_back({kBoxFieldSeparator, cp, BoxUnit::kFieldMark});
+            fieldEnd = field->second.second;
+        }
+        unsigned short u = text.GetChar(cp);
+        if (special.count(cp) && u != kParagraphSeparator)
+            u = ' ';
+        else if (u == kLineSeparator)
+            u = eLineBreak;
+        else if (u == kParagraphSeparator)
+            u = eParagraphMark;
+        units.push_back({u, cp, BoxUnit::kText});
+        if (cp + 1 == fieldEnd)
+        {
+            units.push_back({kBoxFieldEnd, cp, BoxUnit::kFieldMark});
+            fieldEnd = 0xFFFFFFFFu;
+        }
+    }
+    if (!units.empty() && text.GetChar(end - 1) != kParagraphSeparator)
+        units.push_back({eParagraphMark, end - 1, BoxUnit::kText});
+    return units;
+}
+
+} // namespace
+
 void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
 {
     const TextTypeEnums type = BoxTextType(story);
@@ -327,21 +419,12 @@ void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
         if (!shape.box)
             continue;
         any = true;
-        const SC_DocumentText& text = shape.textDocument->MainTextStory().GetDocText();
-        for (uint32_t cp = shape.textStart; cp < shape.textEnd; ++cp)
+        for (const BoxUnit& unit : BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd))
         {
-            unsigned short u = text.GetChar(cp);
-            if (u == kLineSeparator)
-                u = eLineBreak;
-            else if (u == kParagraphSeparator)
-                u = eParagraphMark;
-            units.push_back(u);
+            units.push_back(unit.unit);
             if (units.size() >= 4096)
                 put();
         }
-        // A box's text ends with a paragraph's mark.
-        if (text.GetChar(shape.textEnd - 1) != kParagraphSeparator)
-            units.push_back(eParagraphMark);
     }
     if (!any)
         return;
@@ -360,35 +443,42 @@ void WordShapeWriter::WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story
             continue;
         Scribent_DOM& document = *shape.textDocument;
         SC_Story& text = document.MainTextStory();
-        const uint32_t length = shape.textEnd - shape.textStart;
-        for (const SC_BaseRunList::RunPtr& base : text.RunList())
+        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
+        // One run for each stretch of characters taking the same run's
+        // formatting as the same kind of character.
+        for (size_t i = 0; i < units.size();)
         {
-            const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
-            const uint32_t from = std::max(run.Anchor(), shape.textStart);
-            const uint32_t to = std::min(run.Anchor() + run.NumChars(), shape.textEnd);
-            if (from >= to)
-                continue;
-            WrdCharacterProperties* own = setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, run));
-            if (!own)
-                continue;
-            // Special characters of the box (a field's or a picture's) have
-            // no record of their own in the new file: they are written as
-            // text.
-            std::unique_ptr<WrdCharacterProperties> plain;
-            if (own->isSpecialCharacter())
+            const SC_BaseRunList::iterator found = text.RunList().GetRunIterAtTextOffset(units[i].source);
+            const SC_AttributeRun* run =
+                found != text.RunList().end() ? static_cast<const SC_AttributeRun*>(found->get()) : nullptr;
+            size_t next = i + 1;
+            const auto sameRun = [&](uint32_t source) {
+                return run ? run->Contains(source)
+                           : text.RunList().GetRunIterAtTextOffset(source) == text.RunList().end();
+            };
+            while (next < units.size() && units[next].kind == units[i].kind && sameRun(units[next].source))
+                ++next;
+            WrdCharacterProperties* own =
+                run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, *run)) : nullptr;
+            if (own)
             {
-                plain.reset(own->clone());
-                plain->setSpecialCharacter(false);
-                own = plain.get();
+                // Only a field's marks are special characters here.
+                std::unique_ptr<WrdCharacterProperties> set;
+                const bool mark = units[i].kind == BoxUnit::kFieldMark;
+                if (own->isSpecialCharacter() != mark)
+                {
+                    set.reset(own->clone());
+                    set->setSpecialCharacter(mark ? 1 : 0);
+                    own = set.get();
+                }
+                WrdCharacterTextRun out(type, at + static_cast<uint32_t>(i), own,
+                                        setOf(SC_CharPropsRetriever::GetTrackedRef(document, 0, *run)), false);
+                out.length = static_cast<uint32_t>(next - i);
+                writer.write(out);
             }
-            WrdCharacterTextRun out(type, at + from - shape.textStart, own,
-                                    setOf(SC_CharPropsRetriever::GetTrackedRef(document, 0, run)), false);
-            out.length = to - from;
-            writer.write(out);
+            i = next;
         }
-        at += length;
-        if (text.GetDocText().GetChar(shape.textEnd - 1) != kParagraphSeparator)
-            ++at;
+        at += static_cast<uint32_t>(units.size());
     }
 }
 
@@ -402,13 +492,21 @@ void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story
             continue;
         Scribent_DOM& document = *shape.textDocument;
         SC_Story& text = document.MainTextStory();
-        const uint32_t length = shape.textEnd - shape.textStart;
+        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
+        size_t i = 0;
         for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
         {
             const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
-            const uint32_t from = std::max(paragraph.Anchor(), shape.textStart);
-            const uint32_t to = std::min(paragraph.Anchor() + paragraph.NumChars(), shape.textEnd);
-            if (from >= to)
+            if (paragraph.Anchor() + paragraph.NumChars() <= shape.textStart || paragraph.Anchor() >= shape.textEnd)
+                continue;
+            // The units taken from the paragraph (the closing mark a box
+            // without one gets belongs to its last paragraph).
+            const size_t first = i;
+            while (i < units.size() && units[i].source < paragraph.Anchor() + paragraph.NumChars())
+                ++i;
+            if (paragraph.Anchor() + paragraph.NumChars() >= shape.textEnd)
+                i = units.size();
+            if (i == first)
                 continue;
             WrdParagraphProperties* own = setOf(SC_ParaPropsRetriever::GetOrigRef(document, 0, paragraph));
             if (!own)
@@ -422,16 +520,46 @@ void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story
                 plain->setParagraphInTable(false);
                 own = plain.get();
             }
-            WrdParagraphTextRun out(type, at + from - shape.textStart, own,
+            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
                                     setOf(SC_ParaPropsRetriever::GetTrackedRef(document, 0, paragraph)), nullptr,
                                     nullptr, false);
-            out.length = to - from;
+            out.length = static_cast<uint32_t>(i - first);
             writer.write(out);
         }
-        at += length;
-        if (text.GetDocText().GetChar(shape.textEnd - 1) != kParagraphSeparator)
-            ++at;
+        at += static_cast<uint32_t>(units.size());
     }
+}
+
+void WordShapeWriter::WriteTextBoxFields(WrdWriter& writer, Story_t story)
+{
+    WrdFieldPositionTable table(BoxTextType(story));
+    uint32_t at = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
+        FieldTypeEnums type = eFieldPage;
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            if (units[i].kind != BoxUnit::kFieldMark)
+                continue;
+            std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
+            descriptor->characterType = units[i].unit;
+            if (units[i].unit == kBoxFieldBegin)
+                type = i + 2 < units.size() && units[i + 2].unit == 'N' ? kFieldNumberOfPages : eFieldPage;
+            if (units[i].unit == kBoxFieldEnd)
+                descriptor->setHasSeparator(1);
+            else
+                descriptor->setFieldType(type);
+            WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
+            position->cp = static_cast<int32_t>(at + i);
+            table.append(position);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+    if (table.getNumberOfFieldPositions() != 0)
+        writer.write(table);
 }
 
 void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
@@ -442,9 +570,8 @@ void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
     {
         if (!shape.box)
             continue;
-        uint32_t length = shape.textEnd - shape.textStart;
-        if (shape.textDocument->MainTextStory().GetDocText().GetChar(shape.textEnd - 1) != kParagraphSeparator)
-            ++length;
+        const uint32_t length =
+            static_cast<uint32_t>(BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd).size());
         std::unique_ptr<WrdStory> entry(new WrdStory());
         entry->startCP = at;
         // The sub-story's characters but its closing mark.

@@ -47,6 +47,8 @@ public:
     void WriteTextBoxText(WrdWriter& writer, Story_t story);
     void WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story);
     void WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story);
+    // The field table of that text-box story: its boxes' page number fields.
+    void WriteTextBoxFields(WrdWriter& writer, Story_t story);
     // The sub-story table of that text-box story (its boxes and the closing
     // empty sub-story) and its break table.
     void WriteTextBoxStories(WrdWriter& writer, Story_t story);

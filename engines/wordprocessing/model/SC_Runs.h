@@ -323,6 +323,10 @@ public:
     // The picture floated where the data's run stands; null for other
     // content.
     virtual const SC_FloatingPicture* FloatingPicture() const { return nullptr; }
+    // The picture a save into another format floats where the data's run
+    // stands: the one shown, or one the story keeps only as it read it (a
+    // header's, which the page leaves out of the header's lines).
+    virtual const SC_FloatingPicture* SavedFloatingPicture() const { return FloatingPicture(); }
 };
 
 // The position of a floating shape read from a .doc file.

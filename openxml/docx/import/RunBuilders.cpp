@@ -503,6 +503,8 @@ public:
             ::ORX::ZavOFilter::AddRecordedPlaceholder(*m_parameter.story, name, XmlNode(block), &kept));
         if (kept && m_parameter.story == &m_parameter.document->MainTextStory())
             kept->floating = ::ORX::ZavOFilter::ReadFloatingPicture(kept->element);
+        else if (kept)
+            kept->savedFloating = ::ORX::ZavOFilter::ReadFloatingPicture(kept->element);
     }
     void EndFallback() override
     {

@@ -480,11 +480,17 @@ public:
             readable = !m_node.Children().empty() && ReadDrawingFrame(m_node.Children().front(), key->pictureHelper());
         else
             readable = ReadVmlPicture(m_node, key->pictureHelper());
-        if (readable && &story != &m_parameter.document->MainTextStory() && Floats(m_node, m_drawing))
+        const bool keptFloating =
+            readable && &story != &m_parameter.document->MainTextStory() && Floats(m_node, m_drawing);
+        if (keptFloating)
             readable = false;
         if (!readable)
         {
-            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node)));
+            KeptElement* kept = nullptr;
+            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node), &kept));
+            // A save into another format floats it where the package does.
+            if (keptFloating && m_drawing && kept)
+                kept->savedFloating = ReadFloatingPicture(kept->element);
             return;
         }
         key->rememberAsRead();
