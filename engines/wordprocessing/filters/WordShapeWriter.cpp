@@ -66,6 +66,9 @@ const EshOpt::PID kHorizontalRelation = 0x390;
 const EshOpt::PID kVerticalPlace = 0x391;
 const EshOpt::PID kVerticalRelation = 0x392;
 const EshOpt::PID kBlipFlags = 0x106;
+// fBehindDocument: the shape stands behind the text (the address says so
+// too).
+const EshOpt::PID kBehindText = 0x3BF - 5;
 // The field type of NUMPAGES.
 const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
 // The shape ids of drawing n start at n * 1024.
@@ -181,6 +184,8 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
     table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
     table.setLongProperty(kVerticalPlace, 0);
     table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
+    if (shape.behindText)
+        table.setBoolProperty(kBehindText, true);
     made->clientAnchor = new WrdEshClientAnchor();
     made->clientData = new WrdEshClientData();
     made->clientData->clientData = 1;
@@ -274,7 +279,12 @@ void WordShapeWriter::Collect(bool headers)
                     addPicture(run.Anchor(), *run.getFloating());
             }
         uint32_t boxes = 0;
-        uint32_t id = (story + 1) * kShapeIdsPerDrawing;
+        // A drawing's ids start at a multiple of 1024, the first its
+        // patriarch's; the headers' drawing after the main text's.
+        m_firstId[story] = story == 0 || m_shapes[0].empty()
+                               ? (story + 1) * kShapeIdsPerDrawing
+                               : (m_shapes[0].back().shapeId / kShapeIdsPerDrawing + 1) * kShapeIdsPerDrawing;
+        uint32_t id = m_firstId[story];
         for (auto& entry : byOffset)
         {
             Shape& shape = entry.second;
@@ -641,19 +651,24 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
         WrdEshRoot group;
         group.setEshType(eEshDrawingGroup);
         std::unique_ptr<EshDgg> dgg(new EshDgg());
-        uint32_t drawings = 0, saved = 0, last = 0;
+        uint32_t drawings = 0, saved = 0, last = 0, clusters = 0;
         for (Story_t story = 0; story < 2; ++story)
         {
             if (m_shapes[story].empty())
                 continue;
             ++drawings;
-            const uint32_t count = static_cast<uint32_t>(m_shapes[story].size()) + 1;
-            saved += count;
-            dgg->addCluster(story + 1, count + 1);
+            saved += static_cast<uint32_t>(m_shapes[story].size()) + 1;
+            // One id cluster for each 1024 ids the drawing uses: the ids of
+            // it used.
             last = m_shapes[story].back().shapeId;
+            for (uint32_t from = m_firstId[story]; from <= last; from += kShapeIdsPerDrawing)
+            {
+                dgg->addCluster(story + 1, std::min(last + 1 - from, kShapeIdsPerDrawing));
+                ++clusters;
+            }
         }
         dgg->setMaxShapeId(last + 1);
-        dgg->setClusterCount(drawings + 1);
+        dgg->setClusterCount(clusters + 1);
         dgg->setSavedShapeCount(saved);
         dgg->setSavedDrawingCount(drawings);
         group.addChild(NewContainer(kDrawingGroupType, entries.empty() ? 1 : 2), true);
@@ -687,7 +702,7 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
         drawing.addChild(dg.release(), false);
         drawing.addChild(NewContainer(kShapeGroupType, static_cast<uint32_t>(shapes.size()) + 1), false);
         std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
-        patriarch->setShapeID(drawingId * kShapeIdsPerDrawing);
+        patriarch->setShapeID(m_firstId[story]);
         drawing.addChild(patriarch.release(), false);
         for (const Shape& shape : shapes)
             drawing.addChild(NewShape(shape), false);

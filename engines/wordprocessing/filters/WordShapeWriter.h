@@ -85,6 +85,7 @@ private:
     Scribent_DOM& m_document;
     std::vector<Shape> m_shapes[2];
     std::set<uint32_t> m_anchors[2];
+    uint32_t m_firstId[2] = {0, 0};
 };
 
 } // namespace SCEngine
