@@ -292,8 +292,10 @@ void WordShapeWriter::Collect(bool headers)
                 continue;
             if (shape.picture)
             {
-                // A picture whose bytes cannot be read is left out: its
-                // character goes with the other special characters.
+                // A picture whose bytes cannot be read, or of a kind the
+                // blip store does not hold, is no shape: it is left to the
+                // pictures the text holds (one read whole as an element of
+                // the package goes with the other special characters).
                 if (!access)
                     continue;
                 ORX::Smart_ptr<SC_PictureData> data;
@@ -305,7 +307,8 @@ void WordShapeWriter::Collect(bool headers)
                 {
                     data = ORX::Smart_ptr<SC_PictureData>();
                 }
-                if (!data || !data->getData() || data->getNumBytes() <= SC_PictureAccessor::BlipDataOffset(*data))
+                if (!data || !data->getData() || data->getNumBytes() <= SC_PictureAccessor::BlipDataOffset(*data) ||
+                    data->getBlipType() < int32_t(EshBlipType_emf) || data->getBlipType() > int32_t(EshBlipType_dib))
                     continue;
                 shape.blip = ++blips;
             }
