@@ -30,6 +30,10 @@ public:
     // A w:noBreakHyphen is drawn as the non-breaking hyphen U+2011.
     uint32_t DrawnCharacter() const override;
     const SCEngine::SC_FloatingPicture* FloatingPicture() const override { return floating.get(); }
+    const SCEngine::SC_FloatingPicture* SavedFloatingPicture() const override
+    {
+        return floating ? floating.get() : savedFloating.get();
+    }
 
     OfficeOpenXML::NamedNode element;
     // Kept inside a paragraph (written among its content), not between
@@ -38,6 +42,9 @@ public:
     // The picture the element floats on the page (an anchored picture kept
     // whole as read), where the main text's load read one.
     std::unique_ptr<SCEngine::SC_FloatingPicture> floating;
+    // One a header or footer floats, kept only for a save into another
+    // format (the page shows the element as it stands, a placeholder).
+    std::unique_ptr<SCEngine::SC_FloatingPicture> savedFloating;
     // A block's table nesting level: 0 between the body's blocks, N in a
     // cell of a table at level N; and whether it stands after the cell's
     // last paragraph (not before the next cell's first).

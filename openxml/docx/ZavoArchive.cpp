@@ -1051,6 +1051,10 @@ void NamePicturesByPart(SCEngine::SC_Story& story, uint32_t from, MsoxRelationsh
                          : nullptr;
         if (kept && kept->floating)
             name(kept->floating->key.get());
+        // So are those kept only for a save into another format; their
+        // keys are the load's own until then.
+        if (kept && kept->savedFloating)
+            name(kept->savedFloating->key.get());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/TxtLoad.h"
+#include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -241,17 +242,24 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
 // The content a document read from a package keeps for the package alone
 // (elements kept whole, stored references, objects and recorded elements),
 // in its text and its headers and footers: what another format leaves out.
-static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document)
+// A .doc keeps the text boxes and floating pictures as shapes of its own.
+static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document, bool doc)
 {
     using namespace ORX::SCEngine;
     if (!ORX::ZavOFilter::DocxRecordOf(document))
         return 0;
+    WordShapeWriter shapes(document);
+    if (doc)
+        shapes.Collect();
     uint32_t count = 0;
-    for (SC_Story* story : {&document.MainTextStory(), static_cast<SC_Story*>(&document.HeadersAndFootersStory())})
+    for (Story_t index : {0, 1})
     {
+        SC_Story* story = &document.GetStory(index);
         for (auto it = story->OpaqueList().begin(); it != story->OpaqueList().end(); ++it)
         {
             const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            if (shapes.Anchors(index).count(run.Anchor()) && run.DataTypeId() == eOpaqueDocxRecorded)
+                continue;
             switch (run.DataTypeId())
             {
             case eOpaqueDocxKept:
@@ -286,7 +294,7 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     if (isPackagePath(dest, kind))
         return savePackageOutput(document, in, dest, kind, password);
     // A conversion from a package: what only the package holds is counted.
-    const uint32_t packageOnly = packageOnlyContent(document);
+    const uint32_t packageOnly = packageOnlyContent(document, !ORX::WrdFilter::IsTextPath(dest));
     const auto leftOut = [&](int status) {
         if (status == 0 && packageOnly)
             std::fprintf(stderr,

@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
+#include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/OcSummaryProperties.h"
@@ -412,30 +413,44 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     // A document of another format keeps its title, author and the rest.
     writer.setSummaryProperties(document.FileProperties());
     exportTables(document);
-    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
+    // The floating shapes of a document of another format (a package's
+    // text boxes and floating pictures) keep their anchor characters.
+    const bool headers = hasHeaderStory(document);
+    SCEngine::WordShapeWriter shapes(document);
+    shapes.Collect(headers);
+    const std::set<uint32_t> mainAnchors = shapes.Anchors(0);
+    const std::set<uint32_t> headerAnchors = shapes.Anchors(1);
+    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0, &mainAnchors);
     // Fields the document holds (a package's, given the .doc form) get their
     // codes and end marks back before anything is written; after the special
     // characters went, since the field marks are special characters too.
     std::vector<const WrdFieldDescriptor*> fieldDescriptors;
     WordDocFilterWriter::InsertFieldText(document, fieldDescriptors);
-    const bool headers = hasHeaderStory(document);
     std::vector<const WrdFieldDescriptor*> headerFieldDescriptors;
     if (headers)
     {
-        WordDocFilterWriter::RemoveSpecialCharRuns(document, 1);
+        WordDocFilterWriter::RemoveSpecialCharRuns(document, 1, &headerAnchors);
         WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1);
     }
+    // The anchors at their places in the text the file holds.
+    shapes.Collect(headers);
     WordDocFilterWriter::WriteDocProperties(document, writer);
     progress.Update(12);
-    WordDocFilterWriter::WriteText(document, writer, 0);
+    WordDocFilterWriter::WriteText(document, writer, 0, &shapes.Anchors(0));
     if (headers)
-        WordDocFilterWriter::WriteText(document, writer, 1);
+        WordDocFilterWriter::WriteText(document, writer, 1, &shapes.Anchors(1));
+    shapes.WriteTextBoxText(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxText(writer, 1);
     progress.Update(25);
-    WordDocFilterWriter::WritePictures(document, writer, 0, nullptr);
+    WordDocFilterWriter::WritePictures(document, writer, 0, nullptr, false, &shapes.Anchors(0));
     if (headers)
-        WordDocFilterWriter::WritePictures(document, writer, 1, nullptr);
+        WordDocFilterWriter::WritePictures(document, writer, 1, nullptr, false, &shapes.Anchors(1));
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
+    shapes.WriteTextBoxStories(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxStories(writer, 1);
     progress.Update(37);
     WordDocFilterWriter::WriteSectionRuns(document, writer);
     if (headers)
@@ -444,15 +459,28 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteCharacterRuns(document, writer, 0);
     if (headers)
         WordDocFilterWriter::WriteCharacterRuns(document, writer, 1);
+    shapes.WriteTextBoxCharacterRuns(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxCharacterRuns(writer, 1);
     progress.Update(62);
     WordDocFilterWriter::WriteParagraphRuns(document, writer, 0);
     if (headers)
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
+    shapes.WriteTextBoxParagraphRuns(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxParagraphRuns(writer, 1);
     progress.Update(75);
     WordDocFilterWriter::WriteRevisionAuthors(document, writer);
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
     if (headers)
         WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
+    shapes.WriteTextBoxFields(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxFields(writer, 1);
+    shapes.WriteDrawing(writer);
+    shapes.WriteShapeAddresses(writer, 0);
+    if (headers)
+        shapes.WriteShapeAddresses(writer, 1);
     WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);

@@ -474,7 +474,8 @@ WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProper
 
 } // namespace
 
-void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                                    const std::set<uint32_t>* shapeAnchors)
 {
     const SC_DocumentText& text = document.GetStory(story).GetDocText();
     const uint32_t n = text.GetNumChars();
@@ -496,6 +497,9 @@ void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, S
             else if (u == kParagraphSeparator)
                 u = eParagraphMark;
         }
+        if (shapeAnchors)
+            for (auto it = shapeAnchors->lower_bound(offset); it != shapeAnchors->end() && *it < offset + length; ++it)
+                units[*it - offset] = 8;
         WrdText out(TextTypeOf(story), offset, length);
         out.text.setBuffer(units.data(), length, CharacterEncoding_utf16);
         out.text.m_tag = static_cast<int32_t>(offset);
@@ -812,7 +816,7 @@ void addKeptPictures(Scribent_DOM& document, Story_t story, WrdBinaryReader& sou
 } // namespace
 
 void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source,
-                                        bool insertedOnly)
+                                        bool insertedOnly, const std::set<uint32_t>* drawn)
 {
     std::unique_ptr<SC_PictureAccessorSet> own;
     SC_PictureAccessor* access = pictureAccess(document, source, own);
@@ -821,6 +825,8 @@ void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& write
     {
         const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
         if (insertedOnly && dynamic_cast<const SC_PictureAccessorKeyW2003*>(run.getKey()))
+            continue;
+        if (drawn && drawn->count(run.Anchor()))
             continue;
         if (run.getKey() && access)
             pictures.push_back(PictureToWrite{run.Anchor(), &run, 0});
@@ -1059,7 +1065,8 @@ void WordDocFilterWriter::ExportTableRuns(Scribent_DOM& document, Story_t story)
     }
 }
 
-void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story)
+void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story,
+                                                const std::set<uint32_t>* keep)
 {
     SC_Story& target = document.GetStory(story);
     // Collected first: each deletion changes the run list. From the end, so
@@ -1073,7 +1080,18 @@ void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t 
             continue;
         if (target.PictureList().GetRunIterAtTextOffset(run.Anchor()) != target.PictureList().end())
             continue;
-        ranges.emplace_back(run.Anchor(), run.NumChars());
+        // The pieces of the run between the characters kept.
+        uint32_t from = run.Anchor();
+        const uint32_t end = run.Anchor() + run.NumChars();
+        if (keep)
+            for (auto it = keep->lower_bound(from); it != keep->end() && *it < end; ++it)
+            {
+                if (*it > from)
+                    ranges.emplace_back(from, *it - from);
+                from = *it + 1;
+            }
+        if (end > from)
+            ranges.emplace_back(from, end - from);
     }
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
         SC_TextDeleter()(document, story, SC_CursorRange(it->first, it->first + it->second));

@@ -5,6 +5,7 @@
 // bridge per save and calls its operations in the writer's order; what the
 // document does not model is copied from the source by the save-over writer.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -29,7 +30,10 @@ public:
 
     // The story's text, chunk by chunk from the store, with U+2028 as the
     // line break (11) and U+2029 as the paragraph mark (13).
-    static void WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    // The characters at the offsets in shapeAnchors are written as the
+    // anchor character of a floating shape (8).
+    static void WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                          const std::set<uint32_t>* shapeAnchors = nullptr);
     // One Word run per attribute run with its original and tracked
     // properties; a gap between runs gets a run of default properties.
     static void WriteCharacterRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story);
@@ -63,9 +67,10 @@ public:
     // picture's blip store entry gets the data offset of the pictures before
     // it. A picture that cannot be made is left out (its character stays).
     // With insertedOnly, only the pictures inserted since the source was
-    // read (runs without a key into it) are written.
+    // read (runs without a key into it) are written. The pictures at the
+    // offsets in drawn are floating shapes of the file's drawing instead.
     static void WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source,
-                              bool insertedOnly = false);
+                              bool insertedOnly = false, const std::set<uint32_t>* drawn = nullptr);
     // After a save: each picture run of the main story gets a .doc key of its
     // anchor when the document's picture access (or, with a source reader,
     // one over it) serves such keys; other runs keep their keys.
@@ -137,8 +142,10 @@ public:
     // Full road: deletes the text of every special-character run that
     // carries no picture (field marks, note references, shape anchors), which
     // that road writes no table for. Runs as commands of the open
-    // transaction.
-    static void RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story);
+    // transaction. The characters at the offsets in keep stay (the anchors
+    // of the floating shapes the save writes).
+    static void RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story,
+                                      const std::set<uint32_t>* keep = nullptr);
 };
 
 } // namespace SCEngine

@@ -41,7 +41,10 @@ enum SC_ShapeAlign : int32_t
 // top, right, bottom), its bytes read by the key. A side placed by
 // alignment (SC_ShapeAlign) in place of an offset holds its extent from 0
 // (left 0, right its width; top 0, bottom its height): the layout puts it
-// against the area its relation names.
+// against the area its relation names. The text wraps around it as a .doc
+// shape's wrap mode and kind say (mode 1 above and below, 2 around its
+// rectangle, 3 not at all, 4 tight, 5 through; kind 0 both sides, 1 left,
+// 2 right, 3 the larger side).
 struct SC_FloatingPicture
 {
     int32_t left = 0;
@@ -53,6 +56,8 @@ struct SC_FloatingPicture
     int32_t alignAcross = 0;
     int32_t alignDown = 0;
     bool behindText = false;
+    int32_t wrapMode = 2;
+    int32_t wrapKind = 0;
     double crop[4] = {0, 0, 0, 0};
     std::shared_ptr<SC_PictureAccessorKey> key;
 };
@@ -337,6 +342,10 @@ public:
     // The picture floated where the data's run stands; null for other
     // content.
     virtual const SC_FloatingPicture* FloatingPicture() const { return nullptr; }
+    // The picture a save into another format floats where the data's run
+    // stands: the one shown, or one the story keeps only as it read it (a
+    // header's, which the page leaves out of the header's lines).
+    virtual const SC_FloatingPicture* SavedFloatingPicture() const { return FloatingPicture(); }
 };
 
 // The position of a floating shape read from a .doc file.

@@ -248,6 +248,16 @@ void WrdPictureHelper::setBlipData(const unsigned char* bytes, int32_t n, int32_
 
     std::unique_ptr<WrdEshRoot> root(new WrdEshRoot());
     root->setEshType(eEshPictureBlips);
+    if (EshBSE* entry = NewBlipStoreEntry(bytes, n, kind, width, height))
+        root->addChild(entry, true);
+    m_picture->setPictureBlob(root.release());
+}
+
+EshBSE* WrdPictureHelper::NewBlipStoreEntry(const unsigned char* bytes, int32_t n, int32_t kind, int32_t width,
+                                            int32_t height)
+{
+    if (n < 0 || (n > 0 && !bytes) || n > 0x7FFFFFFF - 64)
+        throw CsException(1004);
     std::unique_ptr<EshBSE> entry(new EshBSE());
     entry->setInstance(static_cast<int16_t>(kind));
     entry->setWin32Type(static_cast<EshBlipTypeEnums>(kind));
@@ -321,12 +331,10 @@ void WrdPictureHelper::setBlipData(const unsigned char* bytes, int32_t n, int32_
     }
     default: break;
     }
-    if (blip)
-    {
-        entry->takeBlip(blip.release());
-        root->addChild(entry.release(), true);
-    }
-    m_picture->setPictureBlob(root.release());
+    if (!blip)
+        return nullptr;
+    entry->takeBlip(blip.release());
+    return entry.release();
 }
 
 } // namespace SCEngine

@@ -5,6 +5,7 @@
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
 
+class EshBSE;
 class EshShape;
 class WrdPicture;
 struct EshPictureColours;
@@ -73,6 +74,10 @@ public:
     // kinds leave the blob without an entry. A metafile is stored deflated
     // with bounds (0, 0, width, height) in pixels and its size in EMU. The total size becomes n plus the header size.
     void setBlipData(const unsigned char* bytes, int32_t n, int32_t kind, int32_t width = 0, int32_t height = 0);
+    // A new blip store entry holding a copy of the n bytes of kind, stored as
+    // setBlipData stores them, owned by the caller; null for other kinds.
+    static EshBSE* NewBlipStoreEntry(const unsigned char* bytes, int32_t n, int32_t kind, int32_t width = 0,
+                                     int32_t height = 0);
     int32_t getBlipSize() const { return m_blipSize; }
     int32_t getBlipType() const { return m_blipType; }
 

@@ -506,6 +506,8 @@ public:
                      m_parameter.story == &m_parameter.document->HeadersAndFootersStory() ||
                      m_parameter.story == &m_parameter.document->NotesStory()))
             kept->floating = ::ORX::ZavOFilter::ReadFloatingPicture(kept->element);
+        else if (kept)
+            kept->savedFloating = ::ORX::ZavOFilter::ReadFloatingPicture(kept->element);
     }
     void EndFallback() override
     {

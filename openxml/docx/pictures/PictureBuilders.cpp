@@ -484,6 +484,23 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
         floating->crop[side] = crops[side] / 65536.0;
     const ORX::zvstring* behind = PicPlain(anchor, "behindDoc");
     floating->behindText = behind && (TextIs(*behind, "1") || TextIs(*behind, "true") || TextIs(*behind, "on"));
+    static const struct
+    {
+        const char* name;
+        int32_t mode;
+    } kWraps[] = {{"wrapNone", 3}, {"wrapTopAndBottom", 1}, {"wrapSquare", 2}, {"wrapTight", 4}, {"wrapThrough", 5}};
+    for (const auto& wrap : kWraps)
+        if (const NamedNode* found = PicChild(anchor, kPicWp, wrap.name))
+        {
+            floating->wrapMode = wrap.mode;
+            const ORX::zvstring* side = PicPlain(found->second, "wrapText");
+            floating->wrapKind = !side                        ? 0
+                                 : TextIs(*side, "left")    ? 1
+                                 : TextIs(*side, "right")   ? 2
+                                 : TextIs(*side, "largest") ? 3
+                                                            : 0;
+            break;
+        }
     key->rememberAsRead();
     floating->key.reset(key.release());
     return floating;
@@ -525,11 +542,16 @@ public:
         std::unique_ptr<SC_FloatingPicture> floating;
         if (readable && m_drawing && shown && Floats(element.second, m_drawing))
             floating = ReadFloatingPicture(element);
-        if (readable && !main && !floating && Floats(element.second, m_drawing))
+        const bool keptFloating = readable && !main && !floating && Floats(element.second, m_drawing);
+        if (keptFloating)
             readable = false;
         if (!readable)
         {
-            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(element.second)));
+            KeptElement* kept = nullptr;
+            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(element.second), &kept));
+            // A save into another format floats it where the package does.
+            if (keptFloating && m_drawing && kept)
+                kept->savedFloating = ReadFloatingPicture(kept->element);
             return;
         }
         key->rememberAsRead();

@@ -518,6 +518,117 @@ TEST(DocPages, FloatingShapesSavedAsDocxStandWhereLibreOfficeShowsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A package's floating shapes saved as a new .doc (text_box_check.py): a
+// picture floating beside its paragraph's text and one in a header, the
+// .docx doc-save writes of wpboxlook.doc (three boxes with their fills and
+// lines) and of LibreOffice's .doc of a header it keeps in a text box of the
+// headers, and LibreOffice's .docx of a text frame (wptextframe.docx).
+// doc-save writes each as a .doc with no warning (the boxes and pictures
+// were left out: "left out of ...: 1 element kept from the package", the
+// pictures laid in their lines); in LibreOffice's PDF of that .doc each word
+// of page 1 stands where its PDF of the .docx shows it, within 2 points, and
+// the pictures cover the same pixels; our reader finds every shape's anchor
+// and the boxes' text again, and wpboxlook.doc saved as a .docx and that
+// package as a .doc keeps its three boxes.
+TEST(DocPages, PackageShapesSavedAsDocStandWhereLibreOfficeShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-docshapes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/text_box_check.py";
+    const std::string data = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
+    ASSERT_EQ(0, runProgram(ZV_PYTHON, {script, "make", dir}).status);
+    ASSERT_EQ(0, runProgram(ZV_PYTHON, {script, "make-float", dir}).status);
+    ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", dir + "/made"}));
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "doc", "--outdir", dir + "/made", dir + "/header.docx"}, dir));
+    ASSERT_EQ(0, runHost({"docx-save", dir + "/made/header.doc", dir + "/headerbox.docx"}).status);
+    ASSERT_EQ(0, runHost({"docx-save", data + "wpboxlook.doc", dir + "/wpboxlook.docx"}).status);
+    ASSERT_EQ(0, zvtest::runCommand({"cp", data + "wptextframe.docx", dir}));
+    const std::vector<std::string> names = {"float", "headerfloat", "wpboxlook", "headerbox", "wptextframe"};
+    std::vector<std::string> docs, packages;
+    for (const std::string& name : names)
+    {
+        const HostResult saved = runHost({"doc-save", dir + "/" + name + ".docx", dir + "/" + name + ".doc"});
+        ASSERT_EQ(0, saved.status) << name << ": " << saved.err;
+        EXPECT_EQ("", saved.err) << name;
+        docs.push_back(dir + "/" + name + ".doc");
+        packages.push_back(dir + "/" + name + ".docx");
+    }
+    std::vector<std::string> toPdf = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    toPdf.insert(toPdf.end(), docs.begin(), docs.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(toPdf, dir));
+    toPdf = {"--convert-to", "pdf", "--outdir", dir + "/lo-docx"};
+    toPdf.insert(toPdf.end(), packages.begin(), packages.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(toPdf, dir));
+    std::vector<std::string> check = {script, "docx", dir};
+    check.insert(check.end(), names.begin(), names.end());
+    const HostResult r = runProgram(ZV_PYTHON, check);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    std::map<std::string, int> compared;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::string name = line.substr(0, line.find(' '));
+        if (line.compare(name.size(), 7, " boxes ") == 0)
+            continue;
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+        ++compared[name];
+    }
+    // The words of each page, the boxes' among them.
+    for (const char* word : {"float Mike ", "headerfloat November ", "headerfloat Oscar ", "wpboxlook Hotel ",
+                             "wpboxlook India ", "wpboxlook Juliet ", "headerbox Alpha ", "headerbox Bravo ",
+                             "wptextframe Quebec ", "wptextframe Romeo "})
+        EXPECT_NE(std::string::npos, r.out.find(word)) << word << "\n" << r.out;
+    for (const std::string& name : names)
+        EXPECT_LT(0, compared[name]) << name << "\n" << r.out;
+    for (const char* expect : {"float picture doc=216,132,360,205 docx=216,132,360,205\n",
+                               "headerfloat picture doc=360,18,468,54 docx=360,18,468,54\n"})
+    {
+        const std::string name = std::string(expect).substr(0, std::string(expect).find(' '));
+        const HostResult picture = runProgram(ZV_PYTHON, {script, "picture", dir, name});
+        ASSERT_EQ(0, picture.status) << picture.err;
+        EXPECT_EQ(expect, picture.out);
+    }
+    // Our reader: the shapes' anchors, and the boxes' text in the text-box
+    // stories.
+    const std::map<std::string, std::pair<int, std::string>> read = {
+        {"float", {1, ""}},
+        {"headerfloat", {1, ""}},
+        {"wpboxlook", {3, "== textboxes 53\nHotel boxed line\nIndia boxed line\nJuliet boxed line\n"}},
+        {"headerbox", {1, "Alpha header line"}},
+        {"wptextframe", {1, "Quebec framed line\nRomeo framed line\n"}}};
+    for (const auto& expected : read)
+    {
+        const HostResult pictures = runHost({"doc-pictures", dir + "/" + expected.first + ".doc"});
+        ASSERT_EQ(0, pictures.status) << pictures.err;
+        int anchors = 0;
+        for (size_t at = pictures.out.find("\nanchor "); at != std::string::npos;
+             at = pictures.out.find("\nanchor ", at + 1))
+            ++anchors;
+        EXPECT_EQ(expected.second.first, anchors) << expected.first << "\n" << pictures.out;
+        const HostResult text = runHost({"doc-text", dir + "/" + expected.first + ".doc"});
+        EXPECT_NE(std::string::npos, text.out.find(expected.second.second)) << expected.first << "\n" << text.out;
+    }
+    // wpboxlook.doc through a package and back keeps its boxes where it had
+    // them.
+    const HostResult original = runHost({"doc-pictures", data + "wpboxlook.doc"});
+    const HostResult again = runHost({"doc-pictures", dir + "/wpboxlook.doc"});
+    const auto anchorLines = [](const std::string& listing) {
+        std::string out;
+        std::istringstream in(listing);
+        for (std::string line; std::getline(in, line);)
+            if (line.compare(0, 7, "anchor ") == 0)
+                out += line.substr(0, line.find(" id ")) + line.substr(line.find(" rect ")) + "\n";
+        return out;
+    };
+    EXPECT_EQ(anchorLines(original.out), anchorLines(again.out));
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A .docx's floating text boxes (text_box_check.py): LibreOffice's .docx of a
 // .fodt holding a yellow text frame beside its anchor paragraph (a wps text
 // box in an mc:AlternateContent with its VML fallback), the same package

@@ -1298,12 +1298,27 @@ TEST(DocRenderLo, AnchoredPicturesOfAWordDocxFloatWhereLibreOfficeDrawsThem)
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << file << ": " << r.out;
     }
+    // Saved as a .doc, each stays a floating shape (it was laid in its
+    // line) that LibreOffice draws where it draws the package's.
     r = runHost({"doc-save", docx, dir + "/saved.doc"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-pictures", dir + "/saved.doc"});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* at : {"picture main 33 ", "picture main 78 ", "picture main 123 "})
+    for (const char* at : {"anchor main 33 id ", "anchor main 78 id ", "anchor main 123 id "})
         EXPECT_NE(std::string::npos, r.out.find(at)) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("picture main ")) << r.out;
+    const std::string savedPdf = zvtest::convertWithLibreOffice(dir + "/saved.doc", "pdf", dir + "/pdf-doc");
+    ASSERT_FALSE(savedPdf.empty()) << "see " << dir << "/pdf-doc/soffice.log";
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", savedPdf,
+                                     dir + "/theirs-doc"}));
+    r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/theirs-doc.png", dir + "/theirs.png", "#dc2828", "#28a03c",
+                               "#2846d2", "#f0c81e", "#28c8dc", "#c828c8", "#fa8c14", "#6e3ca0", "#78c828", "#a05a28",
+                               "#287878", "#e66e96"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    r = runProgram(ZV_PYTHON, {"-c", kLinesLeft, dir + "/theirs-doc.png", dir + "/theirs.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

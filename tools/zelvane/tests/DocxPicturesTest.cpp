@@ -383,11 +383,26 @@ TEST(DocxPictures, DocPictureComesBackFromUndoAsRead)
     ZV_REQUIRE_TOOL("python3-lxml");
     ZV_REQUIRE_TOOL("python3-PIL");
     const std::string dir = zvtest::makeTempDir("zvtest-doc-picture-undo");
-    HostResult r = runProgram(ZV_PYTHON, {kDocx + "make_anchored_pictures.py", dir});
+    // A picture in its line, shown at 1.2 times its width and 0.8 times its
+    // height (a 120 x 60 pixel picture at 1.5 x 0.5 inches).
+    HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                          "import io, sys\n"
+                                          "from PIL import Image\n"
+                                          "import docx\n"
+                                          "from docx.shared import Inches\n"
+                                          "png = io.BytesIO()\n"
+                                          "Image.new('RGB', (120, 60), (40, 160, 60)).save(png, 'PNG', dpi=(96, 96))\n"
+                                          "png.seek(0)\n"
+                                          "d = docx.Document()\n"
+                                          "p = d.add_paragraph('Alpha ')\n"
+                                          "p.add_run().add_picture(png, width=Inches(1.5), height=Inches(0.5))\n"
+                                          "p.add_run(' beta')\n"
+                                          "d.save(sys.argv[1])\n",
+                                          dir + "/inline.docx"});
     ASSERT_EQ(0, r.status) << r.err;
-    r = runHost({"doc-save", dir + "/anchored-pictures.docx", dir + "/saved.doc"});
+    r = runHost({"doc-save", dir + "/inline.docx", dir + "/saved.doc"});
     ASSERT_EQ(0, r.status) << r.err;
-    std::ofstream(dir + "/undo.zvedit", std::ios::binary) << "delete 33 34\nundo\n";
+    std::ofstream(dir + "/undo.zvedit", std::ios::binary) << "delete 6 7\nundo\n";
     r = runHost({"doc-edit", dir + "/saved.doc", dir + "/undone.doc", "--script", dir + "/undo.zvedit"});
     ASSERT_EQ(0, r.status) << r.err;
     // Each picture's line without its place in the data stream.

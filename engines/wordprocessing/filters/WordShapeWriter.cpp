@@ -1,0 +1,745 @@
+#include "engines/wordprocessing/filters/WordShapeWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
+#include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshPatriarch.h"
+#include "formats/officeart/EshShapeImageData.h"
+#include "formats/officeart/EshShapeProperties.h"
+#include "formats/officeart/EshSp.h"
+#include "formats/officeart/EshStroke.h"
+#include "formats/officeart/EshTextBox.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdEshClientRecords.h"
+#include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdEshShape.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStory.h"
+#include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdWriter.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+const uint16_t kBlipStoreType = 0xF001;
+const uint16_t kDrawingGroupType = 0xF000;
+const uint16_t kDrawingType = 0xF002;
+const uint16_t kShapeGroupType = 0xF003;
+const int32_t kEmuPerTwip = 635;
+// OfficeArt shape types: a picture frame and a text box.
+const int kPictureFrame = 75;
+const int kTextBoxShape = 202;
+// Property ids Word reads beside the file shape address: the text's id
+// (the text-box sub-story from 1, times 65536) and what a shape's place
+// is measured from, which the address can only say of three of four.
+const EshOpt::PID kTextId = 0x080;
+const EshOpt::PID kHorizontalPlace = 0x38F;
+const EshOpt::PID kHorizontalRelation = 0x390;
+const EshOpt::PID kVerticalPlace = 0x391;
+const EshOpt::PID kVerticalRelation = 0x392;
+const EshOpt::PID kBlipFlags = 0x106;
+// fBehindDocument: the shape stands behind the text (the address says so
+// too).
+const EshOpt::PID kBehindText = 0x3BF - 5;
+// The field type of NUMPAGES.
+const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
+// The shape ids of drawing n start at n * 1024.
+const uint32_t kShapeIdsPerDrawing = 1024;
+
+// The text-box shape a package describes itself (the .doc's own shapes
+// come with their drawing on a save over the source).
+const WordShapeAddress* OwnBox(const SC_OpaqueRun& run)
+{
+    if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+        return nullptr;
+    const WordShapeAddress* shape = static_cast<const WordShapeAddress*>(run.Data());
+    if (!shape->GetSchemaAddress() || !shape->GetOwnLook())
+        return nullptr;
+    return shape;
+}
+
+// A picture kept whole as read that floats on the page.
+const SC_FloatingPicture* KeptFloating(const SC_OpaqueRun& run)
+{
+    const SC_FloatingPicture* floating = run.Data() ? run.Data()->SavedFloatingPicture() : nullptr;
+    return floating && floating->key ? floating : nullptr;
+}
+
+EshColor Rgb(int32_t colour)
+{
+    EshColor out;
+    EshColor::rgb(static_cast<unsigned char>((colour >> 16) & 0xFF), static_cast<unsigned char>((colour >> 8) & 0xFF),
+                  static_cast<unsigned char>(colour & 0xFF), out);
+    return out;
+}
+
+int32_t Emus(int64_t twips)
+{
+    const int64_t emus = twips * kEmuPerTwip;
+    return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(emus, 0x7FFFFFFF)));
+}
+
+int32_t Relation(int32_t relation)
+{
+    return relation >= 0 && relation <= 3 ? relation : 0;
+}
+
+// A container record of the type expecting count objects written after it.
+EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
+{
+    std::unique_ptr<EshContainer> container(new EshContainer(type));
+    container->setInstance(instance);
+    for (uint32_t i = 0; i < count; ++i)
+        container->addChild(EshHeader(0, 0, 0, 0, 0));
+    return container.release();
+}
+
+// The shape of one floating shape, with its Word client records.
+WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
+{
+    std::unique_ptr<WrdEshShape> made(new WrdEshShape());
+    EshContentData& data = made->getContentData();
+    data.getSp().setShapeId(shape.shapeId);
+    data.getSp().setFlag(EshSp::HaveShapeType, true);
+    EshOpt& table = data.getPrimary();
+    if (shape.picture)
+    {
+        made->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(kPictureFrame));
+        table.setBlipFlagsProperty(kBlipFlags, EshBlipFlags::decode(2));
+        made->getImageData().setBlip(shape.blip);
+        // Crops are fractions of the picture in 16.16.
+        const double* crop = shape.picture->crop;
+        const auto fixed = [](double fraction) {
+            return static_cast<int32_t>(std::max(-32768.0, std::min(32767.0, fraction)) * 65536.0);
+        };
+        if (crop[0] != 0)
+            made->getImageData().setCropLeft(fixed(crop[0]));
+        if (crop[1] != 0)
+            made->getImageData().setCropTop(fixed(crop[1]));
+        if (crop[2] != 0)
+            made->getImageData().setCropRight(fixed(crop[2]));
+        if (crop[3] != 0)
+            made->getImageData().setCropBottom(fixed(crop[3]));
+        if (shape.colours.adjusted())
+            shape.colours.applyTo(made->getImageData());
+        made->getStroke().setOn(false);
+    }
+    else
+    {
+        made->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(kTextBoxShape));
+        const WordShapeAddress::OwnLook& look = *shape.box->GetOwnLook();
+        table.setLongProperty(kTextId, static_cast<int32_t>((shape.story + 1) << 16));
+        EshTextBox& text = made->getTextBox();
+        text.setInsetLeft(Emus(look.insets[0]));
+        text.setInsetTop(Emus(look.insets[1]));
+        text.setInsetRight(Emus(look.insets[2]));
+        text.setInsetBottom(Emus(look.insets[3]));
+        text.setFitShapeToText(look.fitToText);
+        if (look.fill >= 0)
+        {
+            made->getFill().setColor(Rgb(look.fill));
+            made->getFill().setOn(true);
+        }
+        else
+            made->getFill().setOn(false);
+        if (look.line >= 0)
+        {
+            made->getStroke().setColor(Rgb(look.line));
+            if (look.lineWidth > 0)
+                made->getStroke().setWeight(look.lineWidth);
+            made->getStroke().setOn(true);
+        }
+        else
+            made->getStroke().setOn(false);
+        made->clientTextBox = new WrdEshClientTextBox();
+        made->clientTextBox->highWord = static_cast<uint16_t>(shape.story + 1);
+    }
+    table.setLongProperty(kHorizontalPlace, 0);
+    table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
+    table.setLongProperty(kVerticalPlace, 0);
+    table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
+    if (shape.behindText)
+        table.setBoolProperty(kBehindText, true);
+    made->clientAnchor = new WrdEshClientAnchor();
+    made->clientData = new WrdEshClientData();
+    made->clientData->clientData = 1;
+    return made.release();
+}
+
+WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+WrdParagraphProperties* setOf(SC_ParagraphProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+} // namespace
+
+WordShapeWriter::WordShapeWriter(Scribent_DOM& document) : m_document(document) {}
+
+WordShapeWriter::~WordShapeWriter() {}
+
+void WordShapeWriter::Collect(bool headers)
+{
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    uint32_t blips = 0;
+    for (Story_t story = 0; story < 2; ++story)
+    {
+        std::vector<Shape>& shapes = m_shapes[story];
+        shapes.clear();
+        m_anchors[story].clear();
+        if (story == 1 && !headers)
+            continue;
+        SC_Story& text = m_document.GetStory(story);
+        const uint32_t length = text.GetDocText().GetNumChars();
+        std::map<uint32_t, Shape> byOffset;
+        const auto addPicture = [&](uint32_t cp, const SC_FloatingPicture& floating) {
+            Shape shape;
+            shape.cp = cp;
+            shape.left = floating.left;
+            shape.top = floating.top;
+            shape.right = floating.right;
+            shape.bottom = floating.bottom;
+            shape.horizontal = floating.horizontal;
+            shape.vertical = floating.vertical;
+            shape.wrapMode = floating.wrapMode;
+            shape.wrapKind = floating.wrapKind;
+            shape.behindText = floating.behindText;
+            shape.picture = &floating;
+            byOffset.emplace(cp, shape);
+        };
+        for (const SC_BaseRunList::RunPtr& base : text.OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            if (run.NumChars() == 0 || run.Anchor() >= length)
+                continue;
+            if (const WordShapeAddress* box = OwnBox(run))
+            {
+                const SC_NoteTextRange range = box->TextBoxRange();
+                const WrdFileShapeAddress& address = *box->GetSchemaAddress();
+                Shape shape;
+                shape.cp = run.Anchor();
+                shape.left = address.left;
+                shape.top = address.top;
+                shape.right = address.right;
+                shape.bottom = address.bottom;
+                const WordShapeAddress::OwnLook& look = *box->GetOwnLook();
+                shape.horizontal = look.horizontal >= 0 ? look.horizontal : static_cast<int32_t>(address.horizontalRelation);
+                shape.vertical = look.vertical >= 0 ? look.vertical : static_cast<int32_t>(address.verticalRelation);
+                shape.wrapMode = static_cast<int32_t>(address.wrapMode);
+                shape.wrapKind = static_cast<int32_t>(address.wrapKind);
+                shape.behindText = address.belowText;
+                shape.box = const_cast<WordShapeAddress*>(box);
+                if (range.document && range.end > range.start &&
+                    range.end <= range.document->MainTextStory().GetDocText().GetNumChars())
+                {
+                    shape.textDocument = range.document;
+                    shape.textStart = range.start;
+                    shape.textEnd = range.end;
+                }
+                byOffset.emplace(shape.cp, shape);
+            }
+            else if (const SC_FloatingPicture* floating = KeptFloating(run))
+                addPicture(run.Anchor(), *floating);
+        }
+        // The pictures the story floats (a header's as the main text's).
+        for (const SC_BaseRunList::RunPtr& base : text.PictureList())
+        {
+            const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
+            if (run.getFloating() && run.getFloating()->key && run.NumChars() != 0 && run.Anchor() < length)
+                addPicture(run.Anchor(), *run.getFloating());
+        }
+        uint32_t boxes = 0;
+        // A drawing's ids start at a multiple of 1024, the first its
+        // patriarch's; the headers' drawing after the main text's.
+        m_firstId[story] = story == 0 || m_shapes[0].empty()
+                               ? (story + 1) * kShapeIdsPerDrawing
+                               : (m_shapes[0].back().shapeId / kShapeIdsPerDrawing + 1) * kShapeIdsPerDrawing;
+        uint32_t id = m_firstId[story];
+        for (auto& entry : byOffset)
+        {
+            Shape& shape = entry.second;
+            if (shape.right <= shape.left || shape.bottom <= shape.top)
+                continue;
+            if (shape.picture)
+            {
+                // A picture whose bytes cannot be read, or of a kind the
+                // blip store does not hold, is no shape: it is left to the
+                // pictures the text holds (one read whole as an element of
+                // the package goes with the other special characters).
+                if (!access)
+                    continue;
+                ORX::Smart_ptr<SC_PictureData> data;
+                try
+                {
+                    data = access->readPictureData(*shape.picture->key);
+                }
+                catch (const CsException&)
+                {
+                    data = ORX::Smart_ptr<SC_PictureData>();
+                }
+                if (!data || !data->getData() || data->getNumBytes() <= SC_PictureAccessor::BlipDataOffset(*data) ||
+                    data->getBlipType() < int32_t(EshBlipType_emf) || data->getBlipType() > int32_t(EshBlipType_dib))
+                    continue;
+                shape.blip = ++blips;
+                shape.colours = access->readPictureColours(*shape.picture->key);
+            }
+            else if (!shape.textDocument)
+                continue;
+            else
+                shape.story = boxes++;
+            shape.shapeId = ++id;
+            shapes.push_back(shape);
+            m_anchors[story].insert(shape.cp);
+        }
+    }
+}
+
+namespace {
+
+// One character of a box's text as the file holds it: its unit, the box
+// document's offset whose formatting it takes, and what it is.
+struct BoxUnit
+{
+    enum Kind : uint8_t
+    {
+        kText,
+        // A page number field's mark or code, put around its result.
+        kFieldMark,
+        kFieldCode
+    };
+    unsigned short unit;
+    uint32_t source;
+    Kind kind;
+};
+
+const unsigned short kBoxFieldBegin = 0x13;
+const unsigned short kBoxFieldSeparator = 0x14;
+const unsigned short kBoxFieldEnd = 0x15;
+
+// The characters of a box: its paragraphs, each page number field (a header
+// box's, which numbers each page) with its code and marks around its
+// result, the box's special characters (a picture's, an element kept from a
+// package, which have nothing of theirs in the new file) as spaces, and a
+// paragraph mark closing it where its text has none.
+std::vector<BoxUnit> BoxUnits(Scribent_DOM& document, uint32_t start, uint32_t end)
+{
+    SC_Story& story = document.MainTextStory();
+    const SC_DocumentText& text = story.GetDocText();
+    std::set<uint32_t> special;
+    for (const SC_BaseRunList::RunPtr& base : story.RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        if (run.Anchor() >= end || run.Anchor() + run.NumChars() <= start)
+            continue;
+        const WrdCharacterProperties* own = setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, run));
+        if (own && own->isSpecialCharacter())
+            for (uint32_t cp = run.Anchor(); cp < run.Anchor() + run.NumChars(); ++cp)
+                special.insert(cp);
+    }
+    // Page number fields by their results' first offsets: PAGE (1) or
+    // NUMPAGES (2), and the result's end.
+    std::map<uint32_t, std::pair<int32_t, uint32_t>> fields;
+    for (const SC_BaseRunList::RunPtr& base : story.CommandList())
+    {
+        const SC_FieldsCommand& command = static_cast<const SC_FieldsCommand&>(*base);
+        if (command.Anchor() >= start && command.NumChars() != 0 && command.Anchor() + command.NumChars() <= end &&
+            (command.GetCommandID() == 1 || command.GetCommandID() == 2) &&
+            (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
+            fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
+    }
+    std::vector<BoxUnit> units;
+    uint32_t fieldEnd = 0xFFFFFFFFu;
+    for (uint32_t cp = start; cp < end; ++cp)
+    {
+        const auto field = fields.find(cp);
+        if (field != fields.end())
+        {
+            units.push_back({kBoxFieldBegin, cp, BoxUnit::kFieldMark});
+            for (const char c : std::string(field->second.first == 1 ? " PAGE " : " NUMPAGES "))
+                units.push_back({static_cast<unsigned short>(c), cp, BoxUnit::kFieldCode});
+            units.push_back({kBoxFieldSeparator, cp, BoxUnit::kFieldMark});
+            fieldEnd = field->second.second;
+        }
+        unsigned short u = text.GetChar(cp);
+        if (special.count(cp) && u != kParagraphSeparator)
+            u = ' ';
+        else if (u == kLineSeparator)
+            u = eLineBreak;
+        else if (u == kParagraphSeparator)
+            u = eParagraphMark;
+        units.push_back({u, cp, BoxUnit::kText});
+        if (cp + 1 == fieldEnd)
+        {
+            units.push_back({kBoxFieldEnd, cp, BoxUnit::kFieldMark});
+            fieldEnd = 0xFFFFFFFFu;
+        }
+    }
+    if (!units.empty() && text.GetChar(end - 1) != kParagraphSeparator)
+        units.push_back({eParagraphMark, end - 1, BoxUnit::kText});
+    return units;
+}
+
+} // namespace
+
+void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
+{
+    const TextTypeEnums type = BoxTextType(story);
+    uint32_t at = 0;
+    std::vector<unsigned short> units;
+    const auto put = [&]() {
+        if (units.empty())
+            return;
+        WrdText out(type, at, static_cast<uint32_t>(units.size()));
+        out.text.setBuffer(units.data(), static_cast<uint32_t>(units.size()), CharacterEncoding_utf16);
+        out.text.m_tag = static_cast<int32_t>(at);
+        out.text.m_length = static_cast<uint32_t>(units.size());
+        writer.write(out);
+        at += static_cast<uint32_t>(units.size());
+        units.clear();
+    };
+    bool any = false;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        any = true;
+        for (const BoxUnit& unit : BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd))
+        {
+            units.push_back(unit.unit);
+            if (units.size() >= 4096)
+                put();
+        }
+    }
+    if (!any)
+        return;
+    // The text-box story closes with a mark of its own (an empty sub-story).
+    units.push_back(eParagraphMark);
+    put();
+}
+
+void WordShapeWriter::WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story)
+{
+    const TextTypeEnums type = BoxTextType(story);
+    uint32_t at = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        Scribent_DOM& document = *shape.textDocument;
+        SC_Story& text = document.MainTextStory();
+        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
+        // One run for each stretch of characters taking the same run's
+        // formatting as the same kind of character.
+        for (size_t i = 0; i < units.size();)
+        {
+            const SC_BaseRunList::iterator found = text.RunList().GetRunIterAtTextOffset(units[i].source);
+            const SC_AttributeRun* run =
+                found != text.RunList().end() ? static_cast<const SC_AttributeRun*>(found->get()) : nullptr;
+            size_t next = i + 1;
+            const auto sameRun = [&](uint32_t source) {
+                return run ? run->Contains(source)
+                           : text.RunList().GetRunIterAtTextOffset(source) == text.RunList().end();
+            };
+            while (next < units.size() && units[next].kind == units[i].kind && sameRun(units[next].source))
+                ++next;
+            WrdCharacterProperties* own =
+                run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, *run)) : nullptr;
+            if (own)
+            {
+                // Only a field's marks are special characters here.
+                std::unique_ptr<WrdCharacterProperties> set;
+                const bool mark = units[i].kind == BoxUnit::kFieldMark;
+                if (own->isSpecialCharacter() != mark)
+                {
+                    set.reset(own->clone());
+                    set->setSpecialCharacter(mark ? 1 : 0);
+                    own = set.get();
+                }
+                WrdCharacterTextRun out(type, at + static_cast<uint32_t>(i), own,
+                                        setOf(SC_CharPropsRetriever::GetTrackedRef(document, 0, *run)), false);
+                out.length = static_cast<uint32_t>(next - i);
+                writer.write(out);
+            }
+            i = next;
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story)
+{
+    const TextTypeEnums type = BoxTextType(story);
+    uint32_t at = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        Scribent_DOM& document = *shape.textDocument;
+        SC_Story& text = document.MainTextStory();
+        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
+        size_t i = 0;
+        for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
+            if (paragraph.Anchor() + paragraph.NumChars() <= shape.textStart || paragraph.Anchor() >= shape.textEnd)
+                continue;
+            // The units taken from the paragraph (the closing mark a box
+            // without one gets belongs to its last paragraph).
+            const size_t first = i;
+            while (i < units.size() && units[i].source < paragraph.Anchor() + paragraph.NumChars())
+                ++i;
+            if (paragraph.Anchor() + paragraph.NumChars() >= shape.textEnd)
+                i = units.size();
+            if (i == first)
+                continue;
+            WrdParagraphProperties* own = setOf(SC_ParaPropsRetriever::GetOrigRef(document, 0, paragraph));
+            if (!own)
+                continue;
+            // A box holds no table of the new file: its cells' paragraphs
+            // are written as plain ones.
+            std::unique_ptr<WrdParagraphProperties> plain;
+            if (own->getParagraphInTable())
+            {
+                plain.reset(own->clone());
+                plain->setParagraphInTable(false);
+                own = plain.get();
+            }
+            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
+                                    setOf(SC_ParaPropsRetriever::GetTrackedRef(document, 0, paragraph)), nullptr,
+                                    nullptr, false);
+            out.length = static_cast<uint32_t>(i - first);
+            writer.write(out);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WordShapeWriter::WriteTextBoxFields(WrdWriter& writer, Story_t story)
+{
+    WrdFieldPositionTable table(BoxTextType(story));
+    uint32_t at = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
+        FieldTypeEnums type = eFieldPage;
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            if (units[i].kind != BoxUnit::kFieldMark)
+                continue;
+            std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
+            descriptor->characterType = units[i].unit;
+            if (units[i].unit == kBoxFieldBegin)
+                type = i + 2 < units.size() && units[i + 2].unit == 'N' ? kFieldNumberOfPages : eFieldPage;
+            if (units[i].unit == kBoxFieldEnd)
+                descriptor->setHasSeparator(1);
+            else
+                descriptor->setFieldType(type);
+            WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
+            position->cp = static_cast<int32_t>(at + i);
+            table.append(position);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+    if (table.getNumberOfFieldPositions() != 0)
+        writer.write(table);
+}
+
+void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
+{
+    WrdStoryTable table(BoxTextType(story));
+    int32_t at = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        const uint32_t length =
+            static_cast<uint32_t>(BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd).size());
+        std::unique_ptr<WrdStory> entry(new WrdStory());
+        entry->startCP = at;
+        // The sub-story's characters but its closing mark.
+        entry->numberOfCharacters = static_cast<int32_t>(length) - 1;
+        entry->inUse = true;
+        entry->numberOfTextBoxesInStoryChain = 1;
+        entry->officeArtShapeID = static_cast<int32_t>(shape.shapeId);
+        table.append(entry.release());
+        at += static_cast<int32_t>(length);
+    }
+    if (table.getNumberOfStories() == 0)
+        return;
+    std::unique_ptr<WrdStory> closing(new WrdStory());
+    closing->startCP = at;
+    closing->numberOfCharacters = 0;
+    closing->inUse = false;
+    closing->numberOfReusableTextBoxStories = 0;
+    closing->nextTextBoxIndex = 0;
+    table.append(closing.release());
+    writer.write(table);
+}
+
+void WordShapeWriter::WriteDrawing(WrdWriter& writer)
+{
+    if (!HasShapes())
+        return;
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    // The drawing group: its id clusters and the pictures' blips.
+    std::vector<EshBSE*> entries;
+    struct Release
+    {
+        std::vector<EshBSE*>& entries;
+        ~Release()
+        {
+            for (EshBSE* entry : entries)
+                delete entry;
+        }
+    } release{entries};
+    for (const std::vector<Shape>& shapes : m_shapes)
+        for (const Shape& shape : shapes)
+        {
+            if (!shape.picture)
+                continue;
+            ORX::Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*shape.picture->key)
+                                                         : ORX::Smart_ptr<SC_PictureData>();
+            const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
+            const uint32_t count = data ? data->getNumBytes() : 0;
+            EshBSE* entry = nullptr;
+            const int32_t kind = data ? data->getBlipType() : 0;
+            const bool metafile = kind >= 2 && kind <= 4;
+            if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
+                entry = WrdPictureHelper::NewBlipStoreEntry(
+                    data->getData() + skip, static_cast<int32_t>(count - skip), kind,
+                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
+                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0);
+            // An entry of no kind the store holds stays in its place empty,
+            // so that the others keep their indexes.
+            if (!entry)
+            {
+                entry = new EshBSE();
+                entry->setWin32Type(EshBlipType_error);
+                entry->setMacOSType(EshBlipType_error);
+            }
+            entries.push_back(entry);
+        }
+    {
+        WrdEshRoot group;
+        group.setEshType(eEshDrawingGroup);
+        std::unique_ptr<EshDgg> dgg(new EshDgg());
+        uint32_t drawings = 0, saved = 0, last = 0, clusters = 0;
+        for (Story_t story = 0; story < 2; ++story)
+        {
+            if (m_shapes[story].empty())
+                continue;
+            ++drawings;
+            saved += static_cast<uint32_t>(m_shapes[story].size()) + 1;
+            // One id cluster for each 1024 ids the drawing uses: the ids of
+            // it used.
+            last = m_shapes[story].back().shapeId;
+            for (uint32_t from = m_firstId[story]; from <= last; from += kShapeIdsPerDrawing)
+            {
+                dgg->addCluster(story + 1, std::min(last + 1 - from, kShapeIdsPerDrawing));
+                ++clusters;
+            }
+        }
+        dgg->setMaxShapeId(last + 1);
+        dgg->setClusterCount(clusters + 1);
+        dgg->setSavedShapeCount(saved);
+        dgg->setSavedDrawingCount(drawings);
+        group.addChild(NewContainer(kDrawingGroupType, entries.empty() ? 1 : 2), true);
+        group.addChild(dgg.release(), false);
+        if (!entries.empty())
+        {
+            group.addChild(NewContainer(kBlipStoreType, static_cast<uint32_t>(entries.size()),
+                                        static_cast<int16_t>(entries.size())),
+                           false);
+            for (EshBSE*& entry : entries)
+            {
+                group.addChild(entry, false);
+                entry = nullptr;
+            }
+        }
+        writer.write(group);
+    }
+    for (Story_t story = 0; story < 2; ++story)
+    {
+        const std::vector<Shape>& shapes = m_shapes[story];
+        if (shapes.empty())
+            continue;
+        WrdEshRoot drawing;
+        drawing.setEshType(story ? eEshHeaderDocumentDrawing : eEshMainDocumentDrawing);
+        const uint32_t drawingId = story + 1;
+        drawing.addChild(NewContainer(kDrawingType, 2), true);
+        std::unique_ptr<EshDg> dg(new EshDg());
+        dg->setInstance(static_cast<int16_t>(drawingId));
+        dg->setShapeCount(static_cast<uint32_t>(shapes.size()) + 1);
+        dg->setLastShapeId(shapes.back().shapeId);
+        drawing.addChild(dg.release(), false);
+        drawing.addChild(NewContainer(kShapeGroupType, static_cast<uint32_t>(shapes.size()) + 1), false);
+        std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
+        patriarch->setShapeID(m_firstId[story]);
+        drawing.addChild(patriarch.release(), false);
+        for (const Shape& shape : shapes)
+            drawing.addChild(NewShape(shape), false);
+        writer.write(drawing);
+    }
+}
+
+void WordShapeWriter::WriteShapeAddresses(WrdWriter& writer, Story_t story)
+{
+    WrdFileShapeAddressTable table;
+    table.textType = story ? eHeaderText : eMainText;
+    for (const Shape& shape : m_shapes[story])
+    {
+        std::unique_ptr<WrdFileShapeAddress> address(new WrdFileShapeAddress());
+        address->cp = shape.cp;
+        address->shapeId = static_cast<int32_t>(shape.shapeId);
+        address->left = shape.left;
+        address->top = shape.top;
+        address->right = shape.right;
+        address->bottom = shape.bottom;
+        // The address says the margin, the page or the column (paragraph);
+        // a character (line) is said by the shape's own properties.
+        address->horizontalRelation = static_cast<uint32_t>(std::min(Relation(shape.horizontal), 2));
+        address->verticalRelation = static_cast<uint32_t>(std::min(Relation(shape.vertical), 2));
+        address->wrapMode = static_cast<uint32_t>(shape.wrapMode >= 0 && shape.wrapMode <= 5 ? shape.wrapMode : 2);
+        address->wrapKind = static_cast<uint32_t>(shape.wrapKind >= 0 && shape.wrapKind <= 3 ? shape.wrapKind : 0);
+        address->belowText = shape.behindText;
+        table.append(address.release());
+    }
+    writer.write(table);
+}
+
+} // namespace SCEngine
+} // namespace ORX
