@@ -634,7 +634,9 @@ for m in re.finditer(rb'/Subtype\s*/Link.*?>>', text, re.S):
 // three to that one's third slide through an entry made for it, and the
 // one of two has no third slide, so the words come as plain text. Each
 // stays so through another save; LibreOffice shows the pasted copies in
-// the same presentation as links to the third page.
+// the same presentation and the one in the other presentation of three
+// as links to the third page (it finds a link's slide through the list of
+// hyperlinks of the document summary, which each save writes).
 TEST_F(PrezEditClipboard, PastedSlideLinksGoToTheSlideOfTheirNumber)
 {
     const std::string& dir = m_dir;
@@ -706,6 +708,9 @@ TEST_F(PrezEditClipboard, PastedSlideLinksGoToTheSlideOfTheirNumber)
     for (size_t at = xml.find(link); at != std::string::npos; at = xml.find(link, at + 1))
         ++links;
     EXPECT_EQ(3u, links) << xml;
+    const std::string otherFlat = zvtest::convertWithLibreOffice(other, "fodp", dir + "/lo-other");
+    ASSERT_FALSE(otherFlat.empty());
+    EXPECT_NE(std::string::npos, zvtest::readFile(otherFlat).find(link)) << zvtest::readFile(otherFlat);
     const std::string pdf = zvtest::convertWithLibreOffice(same, "pdf", dir + "/lo");
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ("page 3\nuri https://example.org/\npage 3\npage 3\n", pdfLinks(pdf));
