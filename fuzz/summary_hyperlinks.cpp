@@ -3,6 +3,7 @@
 // list given, and bytes that are refused are left as they were.
 #include "formats/common/OcSummaryHyperlinks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,13 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!before.empty())
         links.push_back(before.front());
     std::vector<unsigned char> bytes = stream;
-    if (!OcSetSummaryHyperlinks(bytes, links))
+    if (!OcSetSummaryHyperlinks(bytes, links, size % 2 == 0))
     {
         if (bytes != stream)
             __builtin_trap();
         return 0;
     }
     const std::vector<OcSummaryHyperlink> after = OcSummaryHyperlinksOf(bytes);
+    // Without a list to replace and none to be made, nothing changes.
+    if (before.empty() && size % 2 != 0 && after.empty())
+        return 0;
     if (after.size() != links.size())
         __builtin_trap();
     for (size_t i = 0; i < links.size(); ++i)

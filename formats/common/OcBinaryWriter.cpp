@@ -242,10 +242,11 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
     writeMissingDocumentSummary();
 }
 
-void OcBinaryWriter::setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links)
+void OcBinaryWriter::setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links, bool add)
 {
     m_summaryLinks.reset(new std::vector<OcSummaryHyperlink>(links));
     m_summaryLinksWritten = false;
+    m_addSummaryLinks = add;
 }
 
 void OcBinaryWriter::copySummaryStream(SsrwOOStream& to, SsrwOOStream& from, SsrwOOStgInfo& info, uint32_t n)
@@ -260,7 +261,7 @@ void OcBinaryWriter::copySummaryStream(SsrwOOStream& to, SsrwOOStream& from, Ssr
         if (n != 0)
             from.read(bytes.data(), &count);
         bytes.resize(count);
-        OcSetSummaryHyperlinks(bytes, *m_summaryLinks);
+        OcSetSummaryHyperlinks(bytes, *m_summaryLinks, m_addSummaryLinks);
         writeAll(to, bytes);
         m_summaryLinksWritten = true;
     }
@@ -270,7 +271,7 @@ void OcBinaryWriter::copySummaryStream(SsrwOOStream& to, SsrwOOStream& from, Ssr
 
 void OcBinaryWriter::writeMissingDocumentSummary()
 {
-    if (!m_summaryLinks || m_summaryLinksWritten || m_summaryLinks->empty())
+    if (!m_summaryLinks || m_summaryLinksWritten || !m_addSummaryLinks || m_summaryLinks->empty())
         return;
     std::vector<unsigned char> bytes;
     if (!OcSetSummaryHyperlinks(bytes, *m_summaryLinks))

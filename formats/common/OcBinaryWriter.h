@@ -66,10 +66,11 @@ public:
     void setStampSaveTimes(bool on) { m_stampSaveTimes = on; }
     bool stampsSaveTimes() const { return m_stampSaveTimes; }
     // For a save whose document holds hyperlinks: the document summary the
-    // copies above carry over (made when the source has none and there are
-    // links) lists these, in place of the list it held. Not set by
-    // default: the copies are exact.
-    void setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links);
+    // copies above carry over lists these in place of the list it held (a
+    // list, and the document summary itself, made where the source has
+    // none only when `add` is set). Not set by default: the copies are
+    // exact.
+    void setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links, bool add);
 
     // ---- Summary information and custom properties ----
     void writeSummaryBinary(const OcSummary& summary);
@@ -112,6 +113,7 @@ private:
 
     std::unique_ptr<std::vector<OcSummaryHyperlink>> m_summaryLinks;
     bool m_summaryLinksWritten = false;
+    bool m_addSummaryLinks = false;
 
     // Every child of from not named in keep into this writer's root storage.
     void copyChildren(SsrwOOStorage& from, const unsigned short* const* keep);

@@ -222,13 +222,15 @@ bool readDictionary(const Bytes& d, uint32_t codePage, uint32_t& id, size_t& end
         if (codePage == kUnicodeCodePage)
             at = (at + 3) / 4 * 4;
     }
-    end = std::min(at, d.size());
+    // Where the next entry goes, as a reader looks for it (past padding a
+    // value may lack at its end).
+    end = at;
     return true;
 }
 
 void addName(Bytes& d, size_t end, uint32_t codePage, uint32_t id)
 {
-    d.resize(end);
+    d.resize(end, 0);
     CsLeWriteUnsignedLong(at32(d, 0) + 1, d.data());
     const size_t n = std::strlen(kName) + 1;
     add32(d, id);
@@ -360,13 +362,14 @@ Section* userSection(std::vector<Section>& sections)
     return nullptr;
 }
 
-bool setLinks(Bytes& stream, const std::vector<OcSummaryHyperlink>& links)
+bool setLinks(Bytes& stream, const std::vector<OcSummaryHyperlink>& links, bool add)
 {
     Bytes header;
     std::vector<Section> sections;
+    const bool adds = add && !links.empty();
     if (stream.empty())
     {
-        if (links.empty())
+        if (!adds)
             return true;
         // Byte order, version 0, the system of a 32-bit Windows, no class.
         header.assign(kSetHeader, 0);
@@ -387,7 +390,7 @@ bool setLinks(Bytes& stream, const std::vector<OcSummaryHyperlink>& links)
     Section* user = userSection(sections);
     if (!user)
     {
-        if (links.empty())
+        if (!adds)
             return true;
         // The user-defined section follows the document summary's.
         if (sections.size() != 1 || std::memcmp(sections[0].formatId, kDocumentSummaryId, 16) != 0)
@@ -412,7 +415,7 @@ bool setLinks(Bytes& stream, const std::vector<OcSummaryHyperlink>& links)
     if (dictionary && !readDictionary(dictionary->value, codePage, id, end))
         return false;
     Property* list = id ? find(*user, id) : nullptr;
-    if (!list && links.empty())
+    if (!list && !adds)
         return true;
     const std::vector<OcSummaryHyperlink> before = list ? entriesOf(list->value) : std::vector<OcSummaryHyperlink>();
     const Bytes value = listValue(links, before);
@@ -465,9 +468,10 @@ std::vector<OcSummaryHyperlink> linksOf(const Bytes& stream)
 
 } // namespace oc_summary_hyperlinks
 
-bool OcSetSummaryHyperlinks(std::vector<unsigned char>& stream, const std::vector<OcSummaryHyperlink>& links)
+bool OcSetSummaryHyperlinks(std::vector<unsigned char>& stream, const std::vector<OcSummaryHyperlink>& links,
+                            bool add)
 {
-    return oc_summary_hyperlinks::setLinks(stream, links);
+    return oc_summary_hyperlinks::setLinks(stream, links, add);
 }
 
 std::vector<OcSummaryHyperlink> OcSummaryHyperlinksOf(const std::vector<unsigned char>& stream)

@@ -22,13 +22,14 @@ struct OcSummaryHyperlink
 
 // The list of the stream becomes `links`. An entry with the target and
 // location of one the stream held keeps that one's numbers. Every other
-// property of both sections is kept byte for byte; the user-defined section
-// is added when the stream has none, its "_PID_HLINKS" name when the section
-// lacks it, and the whole stream made (a first section of only its code page)
-// when it is empty. An empty list is written only where the stream held one.
-// Answers false, leaving the bytes as they were, when they are not a property
-// set it can change safely.
-bool OcSetSummaryHyperlinks(std::vector<unsigned char>& stream, const std::vector<OcSummaryHyperlink>& links);
+// property of both sections is kept byte for byte. Where the stream holds
+// no list, one is added only when `add` is set and there are links: the
+// user-defined section when the stream has none, its "_PID_HLINKS" name when
+// the section lacks it, and the whole stream made (a first section of only
+// its code page) when it is empty. Answers false, leaving the bytes as they
+// were, when they are not a property set it can change safely.
+bool OcSetSummaryHyperlinks(std::vector<unsigned char>& stream, const std::vector<OcSummaryHyperlink>& links,
+                            bool add = true);
 
 // The entries of the stream's list, in their order; empty when it has none
 // or the bytes are not one.

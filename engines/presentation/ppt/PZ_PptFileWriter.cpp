@@ -159,8 +159,11 @@ void PZ_PptFileWriter::Write(PZ_Presentation* presentation, ProgressUpdater& pro
         m_writer->setStampSaveTimes(m_newDocument);
         // The document summary lists the presentation's hyperlinks as it
         // holds them: readers go from a link to its slide through the list
-        // (LibreOffice shows a link missing from it as one to a file).
+        // (LibreOffice shows a link missing from it as one to a file). A
+        // list is made where the source has none only for such links; a
+        // list the source has is kept up to date.
         std::vector<OcSummaryHyperlink> links;
+        bool toSlides = false;
         for (const auto& entry : presentation->UrlTable())
         {
             OcSummaryHyperlink link;
@@ -168,9 +171,10 @@ void PZ_PptFileWriter::Write(PZ_Presentation* presentation, ProgressUpdater& pro
             if (url.m_location.m_ulCount == 0)
                 link.target = url.m_second;
             link.location = url.m_location;
+            toSlides = toSlides || url.m_location.m_ulCount != 0;
             links.push_back(link);
         }
-        m_writer->setSummaryHyperlinks(links);
+        m_writer->setSummaryHyperlinks(links, toSlides);
         m_writer->copyUninteresting(*m_sourceReader);
     }
 

@@ -698,13 +698,25 @@ TEST(Summary, SaveTimesLeaveOtherBytesAlone)
     }
 }
 
+// The bytes of a stream of a compound file.
+std::vector<unsigned char> streamBytes(const std::vector<unsigned char>& file, const char* name)
+{
+    TestReader in(file);
+    std::unique_ptr<SsrwOOStgStream> stream(in.reader.getRootStorage()->openStream(name));
+    std::vector<unsigned char> bytes(stream->getBytesAvailableToRead());
+    uint32_t n = static_cast<uint32_t>(bytes.size());
+    stream->read(bytes.data(), &n);
+    stream->close(true);
+    return bytes;
+}
+
 // A save that lists its document's hyperlinks in the copied document
 // summary: from a source whose list held two (the one still there keeps
 // its numbers, the new one has none, the gone one goes; every other
 // property kept), from one with a document summary of no user-defined
-// section or none at all (made, with its name in the dictionary), and with
-// no links from a source without a list (the copy stays exact). Our reader
-// and the property library read the result.
+// section or none at all (made, with its name in the dictionary, unless no
+// list is to be made: the copy stays exact), and with no links from a
+// source without a list (exact too). Our reader reads the result.
 TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
 {
     auto entry = [](const char* target, const char* location) {
@@ -721,6 +733,7 @@ TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
         std::vector<OcSummaryHyperlink> links;
         const char* expected; // the list read back, "numbers target location" per entry
         bool company;         // the source's other document summary property
+        bool add = true;      // a list made where the source has none
     } rows[] = {
         {"a list of two",
          [](TestWriter& w) {
@@ -746,6 +759,21 @@ TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
              w.writeSummaryBinary(s);
          },
          {}, "", true},
+        {"links, no list, none to be made",
+         [](TestWriter& w) {
+             OcSummary s;
+             setText(s.m_title, "Plain");
+             setText(s.m_company, "Zelvane Test Works");
+             w.writeSummaryBinary(s);
+         },
+         two, "", true, false},
+        {"a list of two, none to be made",
+         [](TestWriter& w) {
+             OcSummary s;
+             fillSummary(s);
+             w.writeSummaryBinary(s);
+         },
+         two, "-5 6 7 8 '' 'ab'|0 0 0 0 '' '258,3,Slide 3'|", true, false},
     };
     for (const auto& row : rows)
     {
@@ -753,7 +781,7 @@ TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
         const std::vector<unsigned char> source = writeFileWith(row.source);
         TestReader from(source);
         const std::vector<unsigned char> copy = writeFileWith([&](TestWriter& w) {
-            w.setSummaryHyperlinks(row.links);
+            w.setSummaryHyperlinks(row.links, row.add);
             const unsigned short* keep[] = {nullptr};
             w.copyUninteresting(keep, from.reader);
         });
@@ -777,8 +805,10 @@ TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
             EXPECT_EQ(textOf(was.m_title), textOf(s.m_title));
             EXPECT_EQ(textOf(was.m_hyperlinkBase), textOf(s.m_hyperlinkBase));
         }
-        if (row.links.empty())
-            EXPECT_EQ(0u, s.m_hyperlinks.m_count);
+        // A copy that adds nothing is exact.
+        if (!*row.expected)
+            EXPECT_TRUE(streamBytes(source, "\005DocumentSummaryInformation") ==
+                        streamBytes(copy, "\005DocumentSummaryInformation"));
     }
 }
 
