@@ -3,6 +3,7 @@
 #include "formats/common/OcBinaryReader.h"
 #include "formats/common/OcRecordWriter.h"
 #include "formats/common/OcSaveTimes.h"
+#include "formats/common/OcSummaryHyperlinks.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -51,6 +52,23 @@ bool isSummaryStream(SsrwOOStgInfo& info)
 {
     const char* name = info.getName();
     return info.getType() == 1 && name && name[0] && info.isNamed((std::string(1, name[0]) + "SummaryInformation").c_str());
+}
+
+// The document summary set, whatever the first character of its name.
+bool isDocumentSummaryStream(SsrwOOStgInfo& info)
+{
+    const char* name = info.getName();
+    return info.getType() == 1 && name && name[0] &&
+           info.isNamed((std::string(1, name[0]) + "DocumentSummaryInformation").c_str());
+}
+
+void writeAll(SsrwOOStream& to, const std::vector<unsigned char>& bytes)
+{
+    uint32_t written = static_cast<uint32_t>(bytes.size());
+    if (written != 0)
+        to.write(bytes.data(), &written);
+    if (written != bytes.size())
+        throw CsException(1);
 }
 
 // A set larger than this is copied as it is, without the times of the save.
@@ -221,6 +239,49 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
         return;
     }
     copyChildren(*from, keep);
+    writeMissingDocumentSummary();
+}
+
+void OcBinaryWriter::setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links, bool add)
+{
+    m_summaryLinks.reset(new std::vector<OcSummaryHyperlink>(links));
+    m_summaryLinksWritten = false;
+    m_addSummaryLinks = add;
+}
+
+void OcBinaryWriter::copySummaryStream(SsrwOOStream& to, SsrwOOStream& from, SsrwOOStgInfo& info, uint32_t n)
+{
+    if (m_stampSaveTimes && isSummaryStream(info) && n <= kLargestStampedSet)
+        copyWithSaveTimes(to, from, n);
+    else if (m_summaryLinks && isDocumentSummaryStream(info) && n <= kLargestStampedSet)
+    {
+        // A set that cannot be changed safely is copied as it is.
+        std::vector<unsigned char> bytes(n);
+        uint32_t count = n;
+        if (n != 0)
+            from.read(bytes.data(), &count);
+        bytes.resize(count);
+        OcSetSummaryHyperlinks(bytes, *m_summaryLinks, m_addSummaryLinks);
+        writeAll(to, bytes);
+        m_summaryLinksWritten = true;
+    }
+    else
+        copyStream(to, from, n);
+}
+
+void OcBinaryWriter::writeMissingDocumentSummary()
+{
+    if (!m_summaryLinks || m_summaryLinksWritten || !m_addSummaryLinks || m_summaryLinks->empty())
+        return;
+    std::vector<unsigned char> bytes;
+    if (!OcSetSummaryHyperlinks(bytes, *m_summaryLinks))
+        return;
+    static const unsigned short kName[] = {5,   'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 'S', 'u', 'm', 'm', 'a',
+                                           'r', 'y', 'I', 'n', 'f', 'o', 'r', 'm', 'a', 't', 'i', 'o', 'n', 0};
+    Closing<SsrwOOStgStream> created(root().createStream(kName));
+    writeAll(*created, bytes);
+    created.closeNow();
+    m_summaryLinksWritten = true;
 }
 
 void OcBinaryWriter::copyChildren(SsrwOOStorage& from, const unsigned short* const* keep)
@@ -250,10 +311,7 @@ void OcBinaryWriter::copyChildren(SsrwOOStorage& from, const unsigned short* con
         {
             Closing<SsrwOOStgStream> created(to.createStream(name));
             Closing<SsrwOOStgStream> old(from.openStream(name));
-            if (m_stampSaveTimes && isSummaryStream(info) && info.getSize() <= kLargestStampedSet)
-                copyWithSaveTimes(*created, *old, static_cast<uint32_t>(info.getSize()));
-            else
-                copyStream(*created, *old, info.getSize());
+            copySummaryStream(*created, *old, info, info.getSize());
             created.closeNow();
             old.closeNow();
         }
@@ -290,10 +348,7 @@ void OcBinaryWriter::copySummaryStreams(SsrwOORootStorage& to, SsrwOORootStorage
         Closing<SsrwOOStgStream> created(to.createStream(name));
         Closing<SsrwOOStgStream> old(from.openStream(name));
         const uint32_t n = old->getBytesAvailableToRead();
-        if (m_stampSaveTimes && isSummaryStream(info) && n <= kLargestStampedSet)
-            copyWithSaveTimes(*created, *old, n);
-        else
-            copyStream(*created, *old, n);
+        copySummaryStream(*created, *old, info, n);
         std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
         if (oldInfo)
         {

@@ -4,10 +4,13 @@
 // properties, macro storages and the mail envelope. A format writer derives
 // from OcBinaryWriter first and from its OcWriter interface second.
 #include "formats/common/OcMacros.h"
+#include "formats/common/OcSummaryHyperlinks.h"
 #include "formats/storage/PropertySet.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 class CsString;
 class OcBinaryData;
@@ -62,6 +65,12 @@ public:
     // times of the save. Off by default: the copies are exact.
     void setStampSaveTimes(bool on) { m_stampSaveTimes = on; }
     bool stampsSaveTimes() const { return m_stampSaveTimes; }
+    // For a save whose document holds hyperlinks: the document summary the
+    // copies above carry over lists these in place of the list it held (a
+    // list, and the document summary itself, made where the source has
+    // none only when `add` is set). Not set by default: the copies are
+    // exact.
+    void setSummaryHyperlinks(const std::vector<OcSummaryHyperlink>& links, bool add);
 
     // ---- Summary information and custom properties ----
     void writeSummaryBinary(const OcSummary& summary);
@@ -95,6 +104,17 @@ protected:
     bool m_stampSaveTimes = false;
 
 private:
+    // Copies n bytes of a summary stream: with the times of the save, or
+    // with the hyperlink list, as the writer was asked.
+    void copySummaryStream(SsrwOOStream& to, SsrwOOStream& from, SsrwOOStgInfo& info, uint32_t n);
+    // The document summary of the hyperlink list, when the source had none
+    // to copy.
+    void writeMissingDocumentSummary();
+
+    std::unique_ptr<std::vector<OcSummaryHyperlink>> m_summaryLinks;
+    bool m_summaryLinksWritten = false;
+    bool m_addSummaryLinks = false;
+
     // Every child of from not named in keep into this writer's root storage.
     void copyChildren(SsrwOOStorage& from, const unsigned short* const* keep);
 

@@ -1,5 +1,5 @@
-// zelvane prez-edit IN OUT SCRIPT: loads the .ppt IN through the
-// presentation document, runs the script one command a line through the
+// zelvane prez-edit IN OUT SCRIPT: loads the .ppt IN (or a .pptx, saved as
+// a .ppt OUT, never as a package) through the presentation document, runs the script one command a line through the
 // document controller as the presentation screen does (each edit followed
 // by applying its UI state), and saves OUT through the document's save
 // (written beside OUT and renamed into place when complete; OUT may be IN).
@@ -62,6 +62,8 @@
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/UndoObserver.h"
+#include "apps/shell/helpers/ZVPathExtension.h"
+#include "apps/shell/types/ZVTypeConstants.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptRender.h"
@@ -759,7 +761,11 @@ int runPrezEdit(const std::vector<std::string>& args)
     std::string script;
     if (!zelvane::readSmallFile(args[2], script))
         return zelvane::kExitFailure;
-    if (zelvane::isPptxInput(in))
+    // A .pptx is read only: its edits are saved as a .ppt, never into a
+    // package.
+    const bool fromPackage = zelvane::isPptxInput(in);
+    const std::string outExtension = ZVLowerPathExtension(out);
+    if (fromPackage && (outExtension == "pptx" || outExtension == "ppsx"))
         return zelvane::fail(zelvane::pptxReadOnly(in));
     FILE* input = zelvane::openInput(in);
     if (!input)
@@ -808,8 +814,8 @@ int runPrezEdit(const std::vector<std::string>& args)
     controller->SetContainer(&receiver);
     controller->SetDocument(document.get());
     controller->SetSlideViewArea(PzRect{0, 0, float(slideWidth), float(slideHeight)});
-    controller->SetState(document->IsFileEditable(in) ? PrezmoDocumentController::Editable
-                                                      : PrezmoDocumentController::ViewOnly);
+    controller->SetState(fromPackage || document->IsFileEditable(in) ? PrezmoDocumentController::Editable
+                                                                     : PrezmoDocumentController::ViewOnly);
     controller->SetSelectedSlideIndex(controller->GetSlidesCount() > 0 ? 0 : -1, false);
 
     std::string error, printed;
@@ -859,7 +865,8 @@ int runPrezEdit(const std::vector<std::string>& args)
     std::u16string message;
     ORX::SaveFailure failure;
     int32_t code = -1;
-    const bool saved = document->SaveFile(out, in, progress, &message, document->documentType(), &failure, &code);
+    const std::string type = fromPackage ? std::string(kZVMSPowerpointPresentationType) : document->documentType();
+    const bool saved = document->SaveFile(out, in, progress, &message, type, &failure, &code);
     controller.reset();
     document.reset();
     if (!saved)

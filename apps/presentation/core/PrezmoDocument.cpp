@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
@@ -13,6 +15,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
+#include "openxml/pptx/filter/PptxBlankPresentation.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
 #include "platform/foundation/Utf.h"
 
@@ -123,6 +126,7 @@ void PrezmoDocument::LoadFile(PZEngine::iPZMFilter::iPZMFilterProgress& progress
         if (!file())
             throw CsException(1);
         CreateEmptyDOM();
+        m_fromPackage = dynamic_cast<PZX_Filter::PzmXFilter*>(Filter()) != nullptr;
         bool passwordNeeded = false;
         Filter()->LoadFile(file(), m_dom->GetPresentation(), progress, passwordNeeded);
     }
@@ -231,11 +235,30 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     }
 
     std::unique_ptr<PZEngine::iPZMFilter> filter;
+    // A model read from a package: its .ppt records came from the blank
+    // presentation, which stands in for the source (read from a copy in
+    // memory that lives until the save ends).
+    std::vector<unsigned char> blank;
+    std::unique_ptr<FILE, int (*)(FILE*)> blankFile(nullptr, &std::fclose);
     try
     {
         filter.reset(CreateFilter(type));
-        if (auto* ppt = dynamic_cast<PptFilter::PptFilter*>(filter.get()))
-            ppt->SetNewDocument(m_newDocument);
+        auto* ppt = dynamic_cast<PptFilter::PptFilter*>(filter.get());
+        if (ppt && m_fromPackage)
+        {
+            std::size_t size = 0;
+            const unsigned char* bytes = PZX_Filter::BlankPresentation(size);
+            blank.assign(bytes, bytes + size);
+            blankFile.reset(fmemopen(blank.data(), blank.size(), "rb"));
+            if (!blankFile)
+                throw CsException(1);
+            copyFrom = blankFile.get();
+            sourceLost = false;
+        }
+        // A presentation that has never been a .ppt file of its own is
+        // dated as made and saved now.
+        if (ppt)
+            ppt->SetNewDocument(m_newDocument || m_fromPackage);
         if (filter && openPassword())
             filter->SetOpenPassword(prezmoEngineString(*openPassword()));
     }
@@ -256,7 +279,9 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
         return DocumentFilterSave(filter.get(), output, copyFrom, m_dom->GetPresentation(), progress, nullptr,
                                   &filterCode, &reconnector);
     }, &saveFailure);
+    const bool wrotePpt = dynamic_cast<PptFilter::PptFilter*>(filter.get()) != nullptr;
     filter.reset();
+    blankFile.reset();
     closeOpened();
     if (code)
         *code = filterCode;
@@ -279,7 +304,16 @@ bool PrezmoDocument::SaveFile(const std::string& target, const std::string& sour
     // Written once, the presentation is a file like any other: its times
     // come with it from now on.
     if (kind != SaveKind::Copy)
+    {
         m_newDocument = false;
+        // The .ppt written is the document's own file now: later saves
+        // carry over its records, in its type.
+        if (wrotePpt && m_fromPackage)
+        {
+            m_fromPackage = false;
+            m_documentType = type;
+        }
+    }
 
     // The new file is in place: the model reads its lazily read pictures
     // and sounds from it from now on, and, unless it is a copy, so does the

@@ -87,6 +87,10 @@ public:
     // read-only text). With failure, a failed step of the new file itself;
     // with code, the filter's failure code (0: cancelled; -1 when the filter
     // did not fail).
+    // A presentation read from a .pptx package is saved as .ppt from the
+    // model over the built-in blank presentation the load started from (the
+    // package holds no .ppt records to carry over), until a save of its own
+    // has made a .ppt the document's file.
     // A new presentation, opened from the template: until it is first
     // saved, a save dates it as created and saved then (the template's own
     // summary information states no times).
@@ -108,6 +112,10 @@ private:
     // sounds from it; null when they come from the document's own file.
     FILE* m_modelFile = nullptr;
     bool m_newDocument = false;
+    // The model was read from a .pptx package and no .ppt of its own has
+    // been saved since: a .ppt save carries over the blank presentation's
+    // records, not the package's.
+    bool m_fromPackage = false;
 };
 
 } // namespace PZ_App

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Notes.h"
@@ -17,6 +18,7 @@
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshRawAtom.h"
 #include "formats/officeart/EshRoot.h"
+#include "formats/common/OcSummaryHyperlinks.h"
 #include "formats/powerpoint/PptBinaryDataAtom.h"
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptBinaryWriter.h"
@@ -155,6 +157,24 @@ void PZ_PptFileWriter::Write(PZ_Presentation* presentation, ProgressUpdater& pro
         // A new presentation's summary information (its template's) says
         // when it was made and saved.
         m_writer->setStampSaveTimes(m_newDocument);
+        // The document summary lists the presentation's hyperlinks as it
+        // holds them: readers go from a link to its slide through the list
+        // (LibreOffice shows a link missing from it as one to a file). A
+        // list is made where the source has none only for such links; a
+        // list the source has is kept up to date.
+        std::vector<OcSummaryHyperlink> links;
+        bool toSlides = false;
+        for (const auto& entry : presentation->UrlTable())
+        {
+            OcSummaryHyperlink link;
+            const PZ_Url& url = entry.second;
+            if (url.m_location.m_ulCount == 0)
+                link.target = url.m_second;
+            link.location = url.m_location;
+            toSlides = toSlides || url.m_location.m_ulCount != 0;
+            links.push_back(link);
+        }
+        m_writer->setSummaryHyperlinks(links, toSlides);
         m_writer->copyUninteresting(*m_sourceReader);
     }
 

@@ -6,6 +6,7 @@
 #include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSaveTimes.h"
 #include "formats/common/OcSummary.h"
+#include "formats/common/OcSummaryHyperlinks.h"
 #include "formats/common/OcSummaryProperties.h"
 #include "formats/common/tests/CommonTestSupport.h"
 #include "formats/storage/SsrwOOPropertyStorage.h"
@@ -694,6 +695,177 @@ TEST(Summary, SaveTimesLeaveOtherBytesAlone)
         const std::vector<unsigned char> damaged = bytes;
         EXPECT_FALSE(OcStampSaveTimes(bytes, now));
         EXPECT_EQ(damaged, bytes);
+    }
+}
+
+// The bytes of a stream of a compound file.
+std::vector<unsigned char> streamBytes(const std::vector<unsigned char>& file, const char* name)
+{
+    TestReader in(file);
+    std::unique_ptr<SsrwOOStgStream> stream(in.reader.getRootStorage()->openStream(name));
+    std::vector<unsigned char> bytes(stream->getBytesAvailableToRead());
+    uint32_t n = static_cast<uint32_t>(bytes.size());
+    stream->read(bytes.data(), &n);
+    stream->close(true);
+    return bytes;
+}
+
+// A save that lists its document's hyperlinks in the copied document
+// summary: from a source whose list held two (the one still there keeps
+// its numbers, the new one has none, the gone one goes; every other
+// property kept), from one with a document summary of no user-defined
+// section or none at all (made, with its name in the dictionary, unless no
+// list is to be made: the copy stays exact), and with no links from a
+// source without a list (exact too). Our reader reads the result.
+TEST(Summary, CopiedDocumentSummaryListsTheHyperlinksGiven)
+{
+    auto entry = [](const char* target, const char* location) {
+        OcSummaryHyperlink l;
+        l.target.append(target);
+        l.location.append(location);
+        return l;
+    };
+    const std::vector<OcSummaryHyperlink> two = {entry("", "ab"), entry("", "258,3,Slide 3")};
+    const struct
+    {
+        const char* name;
+        std::function<void(TestWriter&)> source;
+        std::vector<OcSummaryHyperlink> links;
+        const char* expected; // the list read back, "numbers target location" per entry
+        bool company;         // the source's other document summary property
+        bool add = true;      // a list made where the source has none
+    } rows[] = {
+        {"a list of two",
+         [](TestWriter& w) {
+             OcSummary s;
+             fillSummary(s);
+             w.writeSummaryBinary(s);
+         },
+         two, "-5 6 7 8 '' 'ab'|0 0 0 0 '' '258,3,Slide 3'|", true},
+        {"no user-defined section",
+         [](TestWriter& w) {
+             OcSummary s;
+             setText(s.m_title, "Plain");
+             setText(s.m_company, "Zelvane Test Works");
+             w.writeSummaryBinary(s);
+         },
+         two, "0 0 0 0 '' 'ab'|0 0 0 0 '' '258,3,Slide 3'|", true},
+        {"no document summary", [](TestWriter&) {}, two, "0 0 0 0 '' 'ab'|0 0 0 0 '' '258,3,Slide 3'|", false},
+        {"no links, no list",
+         [](TestWriter& w) {
+             OcSummary s;
+             setText(s.m_title, "Plain");
+             setText(s.m_company, "Zelvane Test Works");
+             w.writeSummaryBinary(s);
+         },
+         {}, "", true},
+        {"links, no list, none to be made",
+         [](TestWriter& w) {
+             OcSummary s;
+             setText(s.m_title, "Plain");
+             setText(s.m_company, "Zelvane Test Works");
+             w.writeSummaryBinary(s);
+         },
+         two, "", true, false},
+        {"a list of two, none to be made",
+         [](TestWriter& w) {
+             OcSummary s;
+             fillSummary(s);
+             w.writeSummaryBinary(s);
+         },
+         two, "-5 6 7 8 '' 'ab'|0 0 0 0 '' '258,3,Slide 3'|", true, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::vector<unsigned char> source = writeFileWith(row.source);
+        TestReader from(source);
+        const std::vector<unsigned char> copy = writeFileWith([&](TestWriter& w) {
+            w.setSummaryHyperlinks(row.links, row.add);
+            const unsigned short* keep[] = {nullptr};
+            w.copyUninteresting(keep, from.reader);
+        });
+        TestReader in(copy);
+        OcSummary s;
+        in.reader.readSummary(s);
+        std::string listed;
+        for (uint32_t i = 0; i < s.m_hyperlinks.m_count; ++i)
+        {
+            const OcHyperlink& l = *s.m_hyperlinks.m_vector[i];
+            listed += std::to_string(l.m_firstI4) + " " + std::to_string(l.m_secondI4) + " " +
+                      std::to_string(l.m_thirdI4) + " " + std::to_string(l.m_fourthI4) + " '" +
+                      unitsOf(l.m_firstString) + "' '" + unitsOf(l.m_secondString) + "'|";
+        }
+        EXPECT_EQ(row.expected, listed);
+        EXPECT_EQ(row.company ? "Zelvane Test Works" : "", textOf(s.m_company));
+        if (row.company)
+        {
+            OcSummary was;
+            from.reader.readSummary(was);
+            EXPECT_EQ(textOf(was.m_title), textOf(s.m_title));
+            EXPECT_EQ(textOf(was.m_hyperlinkBase), textOf(s.m_hyperlinkBase));
+        }
+        // A copy that adds nothing is exact.
+        if (!*row.expected)
+            EXPECT_TRUE(streamBytes(source, "\005DocumentSummaryInformation") ==
+                        streamBytes(copy, "\005DocumentSummaryInformation"));
+    }
+}
+
+// Bytes that are no property set a list can be put in stay as they are.
+TEST(Summary, HyperlinkListLeavesOtherBytesAlone)
+{
+    const std::vector<unsigned char> file = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        fillSummary(s);
+        w.writeSummaryBinary(s);
+    });
+    TestReader in(file);
+    std::unique_ptr<SsrwOOStgStream> stream(in.reader.getRootStorage()->openStream("\005DocumentSummaryInformation"));
+    std::vector<unsigned char> set(stream->getBytesAvailableToRead());
+    uint32_t n = static_cast<uint32_t>(set.size());
+    stream->read(set.data(), &n);
+    stream->close(true);
+    OcSummaryHyperlink one;
+    one.location.append("256,1,Slide 1");
+    const std::vector<OcSummaryHyperlink> links = {one};
+    {
+        std::vector<unsigned char> whole = set;
+        EXPECT_TRUE(OcSetSummaryHyperlinks(whole, links));
+        ASSERT_EQ(1u, OcSummaryHyperlinksOf(whole).size());
+        EXPECT_EQ("256,1,Slide 1", unitsOf(OcSummaryHyperlinksOf(whole)[0].location));
+    }
+    const uint32_t user = CsLeReadUnsignedLong(set.data() + 64); // the second section
+    const struct
+    {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } rows[] = {
+        {"cut in the header", [](std::vector<unsigned char>& b) { b.resize(40); }},
+        {"another byte order", [](std::vector<unsigned char>& b) { b[0] = 0xFF; }},
+        {"three sections", [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(3, b.data() + 24); }},
+        {"section past the end", [](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0xFFFFFF00u, b.data() + 64); }},
+        {"section longer than the stream",
+         [user](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0x7FFFFFF0u, b.data() + user); }},
+        {"more properties than fit",
+         [user](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(0x10000000u, b.data() + user + 4); }},
+        {"a value before the table", [user](std::vector<unsigned char>& b) { CsLeWriteUnsignedLong(4, b.data() + user + 12); }},
+        {"a dictionary longer than its value",
+         [user](std::vector<unsigned char>& b) {
+             // The dictionary is the first value of our writer's section.
+             const uint32_t at = user + CsLeReadUnsignedLong(b.data() + user + 12);
+             CsLeWriteUnsignedLong(0x00FFFFFFu, b.data() + at + 8);
+         }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<unsigned char> bytes = set;
+        row.damage(bytes);
+        const std::vector<unsigned char> damaged = bytes;
+        EXPECT_FALSE(OcSetSummaryHyperlinks(bytes, links));
+        EXPECT_EQ(damaged, bytes);
+        EXPECT_TRUE(OcSummaryHyperlinksOf(bytes).empty());
     }
 }
 

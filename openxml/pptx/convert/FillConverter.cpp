@@ -360,6 +360,20 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
         setter.SetAngle(m_angle.IsSet() ? m_angle.Get() : 0);
         if (stops)
         {
+            // The two colours as well as the stops: a reader that takes no
+            // stops (LibreOffice) shades from the colour to the back colour
+            // and would shade white to white without them.
+            const GradientStop* first = m_stops->front().get();
+            const GradientStop* last = first;
+            for (const boost::shared_ptr<GradientStop>& stop : *m_stops)
+            {
+                if (stop->position < first->position)
+                    first = stop.get();
+                if (stop->position >= last->position)
+                    last = stop.get();
+            }
+            setter.SetColor(rgbOf(colourOf(*first)));
+            setter.SetBackColor(rgbOf(colourOf(*last)));
             std::unique_ptr<EshTablePropVal<EshGradientStop>> table(new EshTablePropVal<EshGradientStop>);
             for (const boost::shared_ptr<GradientStop>& stop : *m_stops)
             {

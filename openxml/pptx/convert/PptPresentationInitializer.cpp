@@ -97,6 +97,14 @@ void PptPresentationInitializer::InitFirstSlideNum()
         throw CsException(1003);
     // The record keeps the low 16 bits.
     atom->m_firstSlideNumber = static_cast<int16_t>(static_cast<uint16_t>(m_provider.GetFirstSlideNum()));
+    // The record states the size a .ppt save writes: the package's, not the
+    // blank's 4:3 (a size of its own is a custom one).
+    const CsPoint<long> size = m_provider.GetSlidesSize();
+    if (size[0] > 0 && size[1] > 0 && (size[0] != atom->m_slideSize[0] || size[1] != atom->m_slideSize[1]))
+    {
+        atom->m_slideSize = CsPoint<int32_t>(static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]));
+        atom->m_slideSizeType = 6;
+    }
 }
 
 void PptPresentationInitializer::InitEnvironment()

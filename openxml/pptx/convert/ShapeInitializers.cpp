@@ -390,7 +390,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     {
         record.getContentPropertiesReference().setBounds(*bounds);
         sp.setFlag(EshSp::HaveAnchor, true);
-        adoptRecord(*object, newClientAnchor(bounds->m_rect));
+        if (!processor.childAnchorsOnly)
+            adoptRecord(*object, newClientAnchor(bounds->m_rect));
     }
 
     EshTextBox& text = record.getTextBox();
@@ -463,7 +464,9 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
         record->getContentPropertiesReference().setBounds(*bounds);
     std::unique_ptr<GenericObject> recordObject(new GenericObject(*madeRecord));
     madeRecord.release();
-    adoptRecord(*recordObject, newClientAnchor(bounds ? bounds->m_rect : group.GetChildrenBounds()));
+    // A nested group, like any member, is placed by its child anchor alone.
+    if (!inGroup)
+        adoptRecord(*recordObject, newClientAnchor(bounds ? bounds->m_rect : group.GetChildrenBounds()));
 
     // The group container as the .ppt reader holds it: a PowerPoint
     // container over the OfficeArt record type.
@@ -479,6 +482,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     PptDefShapeProcessor processor;
     processor.warnings = warnings;
     processor.presentation = presentation;
+    processor.childAnchorsOnly = true;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
         {

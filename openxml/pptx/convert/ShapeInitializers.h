@@ -50,6 +50,12 @@ public:
     // The presentation whose hyperlink table the texts' links are entered
     // in; null elsewhere (the links then name no entry).
     PZEngine::PZ_Presentation* presentation = nullptr;
+    // The shapes are members of a group, placed by their child anchors alone
+    // in the group's own coordinates (EMU): a client anchor, 16-bit master
+    // units, would hold those coordinates cut short, and readers take it
+    // over the child anchor. A table's cells and lines keep theirs (master
+    // units, which its sizing after the load works on).
+    bool childAnchorsOnly = false;
 };
 
 class PptDefShapeProcessor : public PptShapeProcessorBase

@@ -11,7 +11,6 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
-#include "formats/powerpoint/PptObjectContainer.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
@@ -288,8 +287,11 @@ void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const P
         adoptTextRecord(*box, field.release());
     for (PptTextRecords::Link& link : records.links) {
         // The container's action is its child object, as a .ppt's text box
-        // is read.
-        std::unique_ptr<PptObjectContainer> containerRecord(new PptObjectContainer(PZRecordType::InteractiveInfoType));
+        // is read: a container whose child headers the .ppt writer sets from
+        // its child objects (one holding records of its own would be
+        // written empty, and the records after it would fall out of the
+        // text box).
+        std::unique_ptr<PptContainer> containerRecord(new PptContainer(PZRecordType::InteractiveInfoType));
         std::unique_ptr<PZEngine::PZ_Object> container(new PZEngine::GenericObject(*containerRecord));
         containerRecord.release();
         std::unique_ptr<PZEngine::PZ_Object> action(new PZEngine::GenericObject(*link.action));

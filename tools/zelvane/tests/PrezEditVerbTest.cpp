@@ -183,6 +183,47 @@ const char kShapeEdits[] = "shape 2\n"
 
 // A font name with spaces is given in quotes and lands in the font table
 // whole, as one name.
+// A .pptx is edited and saved as a .ppt, which we and LibreOffice read with
+// the edits, the group and the linked text; as a package it is refused, OUT
+// untouched.
+TEST(PrezEditVerb, APackageEditedAndSavedAsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditpackage");
+    const std::string deck = ZV_SOURCE_DIR "/apps/presentation/core/tests/data/package-deck.pptx";
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    writeText(script, "delete-slide 3\n"
+                      "print\n");
+    const HostResult edited = runHost({"prez-edit", deck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ("slide 1 shape -1 state 1 dirty yes undo 1 redo 0\n", edited.out);
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_EQ("1\t0\t4\tWide first\n1\t1/1\t-1\t\n1\t1/2\t-1\t\n"
+              "1\t2\t4\tVisit example today {link 1 6-13 http://example.com/}\n"
+              "2\t0\t4\tSecond\n",
+              text.out);
+
+    const std::string package = dir + "/edited.pptx";
+    writeText(package, "old bytes");
+    const HostResult refused = runHost({"prez-edit", deck, package, script});
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ("zelvane: " + deck + ": .pptx presentations are opened read-only and cannot be saved\n", refused.err);
+    EXPECT_EQ("old bytes", zvtest::readFile(package));
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string odp = zvtest::convertWithLibreOffice(out, "odp", dir + "/lo");
+    ASSERT_FALSE(odp.empty());
+    const PythonOutput slides = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", odp);
+    ASSERT_EQ(0, slides.status) << slides.out;
+    EXPECT_EQ(0u, slides.out.find("pages 2\npage 1 Wide first\n")) << slides.out;
+    EXPECT_NE(std::string::npos, slides.out.find("\n1 1 g ")) << slides.out;
+    // The text box at (5400000, 2160000) EMU.
+    const std::vector<std::string> box = lineOf(slides.out, "1 2 ");
+    ASSERT_LE(7u, box.size()) << slides.out;
+    EXPECT_NEAR(3401.6, std::stod(box[3]), 1.0);
+    EXPECT_NEAR(1360.6, std::stod(box[4]), 1.0);
+}
+
 TEST(PrezEditVerb, FontNamesWithSpacesInQuotes)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditfont");
@@ -593,7 +634,9 @@ for m in re.finditer(rb'/Subtype\s*/Link.*?>>', text, re.S):
 // three to that one's third slide through an entry made for it, and the
 // one of two has no third slide, so the words come as plain text. Each
 // stays so through another save; LibreOffice shows the pasted copies in
-// the same presentation as links to the third page.
+// the same presentation and the one in the other presentation of three
+// as links to the third page (it finds a link's slide through the list of
+// hyperlinks of the document summary, which each save writes).
 TEST_F(PrezEditClipboard, PastedSlideLinksGoToTheSlideOfTheirNumber)
 {
     const std::string& dir = m_dir;
@@ -665,6 +708,9 @@ TEST_F(PrezEditClipboard, PastedSlideLinksGoToTheSlideOfTheirNumber)
     for (size_t at = xml.find(link); at != std::string::npos; at = xml.find(link, at + 1))
         ++links;
     EXPECT_EQ(3u, links) << xml;
+    const std::string otherFlat = zvtest::convertWithLibreOffice(other, "fodp", dir + "/lo-other");
+    ASSERT_FALSE(otherFlat.empty());
+    EXPECT_NE(std::string::npos, zvtest::readFile(otherFlat).find(link)) << zvtest::readFile(otherFlat);
     const std::string pdf = zvtest::convertWithLibreOffice(same, "pdf", dir + "/lo");
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ("page 3\nuri https://example.org/\npage 3\npage 3\n", pdfLinks(pdf));

@@ -14,7 +14,9 @@
 #include "foundation/base/tests/AnotherProgram.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/SaveBeside.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 
@@ -27,10 +29,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -521,6 +526,98 @@ TEST(PrezmoDocument, SavedOverItselfReadsPicturesFromTheNewFile)
     EXPECT_EQ(2, document.GetDom()->GetDocSlideCount());
     Loaded reread(copy);
     EXPECT_EQ(expected, pictureBytes(*reread.document.GetDom()));
+}
+
+// The pixels of a slide drawn 480 pixels wide.
+std::string slidePixels(PZEngine::Prezmo_DOM& dom, int index)
+{
+    int width = 0, height = 0;
+    dom.GetDocNativeSlideSize(width, height);
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
+        MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(480, 480.0 * height / width)));
+    dom.GetDocSlide(index, *driver, false);
+    pg::Context& context = *driver->GetContext();
+    return std::string(reinterpret_cast<const char*>(context.data()), size_t(context.stride()) * context.height());
+}
+
+// How far two drawings of the same size differ: the pixels in which any
+// channel differs by more than a rounding step.
+size_t differingPixels(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return SIZE_MAX;
+    size_t count = 0;
+    for (size_t i = 0; i + 4 <= a.size(); i += 4)
+        for (size_t c = 0; c < 4; ++c)
+            if (std::abs(int(static_cast<unsigned char>(a[i + c])) - int(static_cast<unsigned char>(b[i + c]))) > 2)
+            {
+                ++count;
+                break;
+            }
+    return count;
+}
+
+// A .pptx is saved as a .ppt (over the blank presentation its load started
+// from, the package holding no .ppt records): what the package shows and
+// what was edited since is in the file, which reads back as it was drawn,
+// and saves again in place as a .ppt. The decks: LibreOffice's with two
+// pictures, and a 16:9 one with a gradient background, a group whose members
+// lie in a space of its own and a text box with a link.
+TEST(PrezmoDocument, PackageSavedAsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("prezmopackage");
+    const std::string decks[] = {std::string(ZV_SOURCE_DIR) + "/openxml/pptx/convert/tests/data/open-deck.pptx",
+                                 std::string(ZV_SOURCE_DIR) + "/apps/presentation/core/tests/data/package-deck.pptx"};
+    for (const std::string& deck : decks)
+    {
+        SCOPED_TRACE(deck);
+        const std::string path = dir + "/deck.pptx";
+        const std::string target = dir + "/deck.ppt";
+        putFile(path, zvtest::readFile(deck));
+        std::remove(target.c_str());
+        Loaded loaded(path);
+        PrezmoDocument& document = loaded.document;
+        PZEngine::Prezmo_DOM& dom = *document.GetDom();
+        EXPECT_FALSE(document.IsFileEditable(path));
+        // An edit after opening: the last slide goes.
+        ASSERT_EQ(3, dom.GetDocSlideCount());
+        dom.GetPresentation().DeleteSlide(2);
+        int width = 0, height = 0;
+        dom.GetDocNativeSlideSize(width, height);
+        const std::string pictures = pictureBytes(dom), first = slidePixels(dom, 0), second = slidePixels(dom, 1);
+
+        std::u16string message;
+        int32_t code = 0;
+        ProgressObject progress(nullptr);
+        ASSERT_TRUE(document.SaveFile(target, path, progress, &message, kZVMSPowerpointPresentationType, nullptr,
+                                      &code))
+            << code;
+        EXPECT_EQ(-1, code);
+        EXPECT_EQ(std::set<std::string>({"deck.ppt", "deck.pptx"}), folderEntries(dir));
+        EXPECT_EQ(zvtest::readFile(deck), zvtest::readFile(path));
+        {
+            Loaded reread(target);
+            PZEngine::Prezmo_DOM& saved = *reread.document.GetDom();
+            EXPECT_EQ(kZVMSPowerpointPresentationType, reread.document.documentType());
+            EXPECT_EQ(2, saved.GetDocSlideCount());
+            int savedWidth = 0, savedHeight = 0;
+            saved.GetDocNativeSlideSize(savedWidth, savedHeight);
+            EXPECT_EQ(width, savedWidth);
+            EXPECT_EQ(height, savedHeight);
+            EXPECT_EQ(pictures, pictureBytes(saved));
+            // Drawn as before, within a pixel row of a link's underline
+            // (of 129,600 pixels; a shape out of place differs in
+            // thousands).
+            EXPECT_GT(100u, differingPixels(first, slidePixels(saved, 0)));
+            EXPECT_GT(100u, differingPixels(second, slidePixels(saved, 1)));
+        }
+        // The document is the .ppt now: saved in place in its own type.
+        ASSERT_TRUE(document.SaveFile(target, target, progress, &message)) << std::string(message.begin(), message.end());
+        Loaded again(target);
+        EXPECT_EQ(2, again.document.GetDom()->GetDocSlideCount());
+        EXPECT_EQ(pictures, pictureBytes(*again.document.GetDom()));
+        EXPECT_GT(100u, differingPixels(first, slidePixels(*again.document.GetDom(), 0)));
+    }
 }
 
 // Another program saves over the opened presentation: another one renamed

@@ -427,16 +427,17 @@ TEST(FillConversion, KindsIntoEachTarget)
          "type=0 colour=4472C4 opacity=32896"},
         {"solid without colour", Solid(ColourRef()), "type=0 colour=000000", "type=0 colour=000000",
          "type=0 colour=000000"},
-        // Gradients: stops with all four components; a line takes one solid
-        // colour of them as LibreOffice does: the second stop by position
-        // when there are more than two, else the first.
+        // Gradients: stops with all four components, and the first and the
+        // last colour by position for a reader that takes no stops; a line
+        // takes one solid colour of them as LibreOffice does: the second
+        // stop by position when there are more than two, else the first.
         {"gradient 90", Gradient(90, {{0, Rgb(0xFF0000)}, {50000, With(Rgb(0x0000FF), new PZX_ColorTransformAlpha(25000))},
                                        {100000, Scheme(PZX_SchemeColor::accent1)}}),
-         "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4",
-         "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4", "type=0 colour=0000FF"},
+         "type=7 colour=FF0000 angle=-180 focus=100 back=4472C4 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4",
+         "type=7 colour=FF0000 angle=-180 focus=100 back=4472C4 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4", "type=0 colour=0000FF"},
         {"gradient stops out of order", Gradient(0, {{100000, Rgb(0x00FF00)}, {0, Rgb(0xFF0000)}, {40000, Rgb(0x0000FF)}}),
-         "type=7 angle=-90 focus=100 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF",
-         "type=7 angle=-90 focus=100 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF", "type=0 colour=0000FF"},
+         "type=7 colour=FF0000 angle=-90 focus=100 back=00FF00 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF",
+         "type=7 colour=FF0000 angle=-90 focus=100 back=00FF00 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF", "type=0 colour=0000FF"},
         // Path gradients shade from the box toward their focus (type 6 to
         // a centred one, 5 to any other) as LibreOffice saves them into a
         // .ppt: edge colour, centre colour, focus as fractions of the box;
@@ -521,15 +522,15 @@ TEST(FillConversion, KindsIntoEachTarget)
             line += " opacity=" + std::to_string(s.getOpacity());
         EXPECT_EQ(row.line, line.empty() ? "-" : line.substr(1)) << row.name;
     }
-    // A plain fill setter keeps no gradient colours, angle, focus or crops
-    // (a path gradient is then linear).
+    // A plain fill setter keeps no gradient stops, angle, focus or crops (a
+    // path gradient is then linear), only the first colour.
     EshShape plain;
     DefPptFillSetter<EshFill> plainSetter(plain.getFill());
     Provider(*Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}, {0, 0, 0, 0}))->Fill(plainSetter);
-    EXPECT_EQ("type=7", Describe(plain.getFill(), &plain.getImageData()));
+    EXPECT_EQ("type=7 colour=FF0000", Describe(plain.getFill(), &plain.getImageData()));
     Provider(*Gradient(45, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}))->Fill(plainSetter);
     Provider(*Picture(0, {10000, 0, 0, 0}, 2))->Fill(plainSetter);
-    EXPECT_EQ("type=3 blip=1", Describe(plain.getFill(), &plain.getImageData()));
+    EXPECT_EQ("type=3 colour=FF0000 blip=1", Describe(plain.getFill(), &plain.getImageData()));
 
     // A circle path shades round (kept with the fill in memory), a
     // rectangle or shape path as the box; a plain setter keeps none.
@@ -596,7 +597,7 @@ TEST(FillConversion, MergesWithAndWithoutOverride)
          "type=0 colour=FF0000"},
         // The stops come (this fill had none), the colour stays.
         {"gradient with override", Gradient(90, {{0, Rgb(0x00FF00)}, {100000, Rgb(0x0000FF)}}), true,
-         "type=7 angle=-180 focus=100 stops 0:FF00FF00 1:FF0000FF"},
+         "type=7 colour=00FF00 angle=-180 focus=100 back=0000FF stops 0:FF00FF00 1:FF0000FF"},
         {"solid without override", Solid(Rgb(0x00FF00)), false, "type=0 colour=FF0000"},
         {"solid with override", Solid(Rgb(0x00FF00)), true, "type=0 colour=00FF00"},
         {"no fill with override", boost::shared_ptr<PZX_FillProperty>(new PZX_NoFillProperty), true, "on=0"},
@@ -945,7 +946,7 @@ TEST(BackgroundConversion, OwnFillsAndThemeStyles)
         // The reference colour stands in for phClr in each stop, the
         // style's transforms after the reference's.
         {"bgRef 1002 accent1", Ref(1002, Scheme(PZX_SchemeColor::accent1)), nullptr,
-         "type=7 angle=-180 focus=100 stops 0:FF2F5597 1:FF4472C4"},
+         "type=7 colour=2F5597 angle=-180 focus=100 back=4472C4 stops 0:FF2F5597 1:FF4472C4"},
         {"bgRef 1003 own colour", Ref(1003, Scheme(PZX_SchemeColor::accent1)), nullptr, "type=0 colour=123456"},
         {"bgRef 1 fill style", Ref(1, Rgb(0x0A0B0C)), nullptr, "type=0 colour=0A0B0C"},
         {"bgRef 1004 past the list", Ref(1004, Scheme(PZX_SchemeColor::accent1)), nullptr, "none"},
@@ -983,7 +984,7 @@ TEST(BackgroundConversion, MergesWhole)
     } rows[] = {
         {false, "type=0 colour=FF0000"},
         // No member of the solid fill survives (its colour would).
-        {true, "type=7 angle=-90 focus=100 stops 0:FF00FF00 1:FF0000FF"},
+        {true, "type=7 colour=00FF00 angle=-90 focus=100 back=0000FF stops 0:FF00FF00 1:FF0000FF"},
     };
     for (const auto& row : rows)
     {

@@ -326,9 +326,10 @@ TEST(PptConverter, SlideSizeAndFirstSlideNumber)
         int32_t first;
         int width, height;
         int16_t recorded;
-    } decks[] = {{9144000, 6858000, 1, 5760, 4320, 1},
-                 {12192000, 6858000, 5, 7680, 4320, 5},
-                 {914400, 51206400, 0x12345, 576, 32256, 0x2345}};
+        uint32_t sizeType; // the document atom's: the blank's on-screen show, or a custom size
+    } decks[] = {{9144000, 6858000, 1, 5760, 4320, 1, 0},
+                 {12192000, 6858000, 5, 7680, 4320, 5, 6},
+                 {914400, 51206400, 0x12345, 576, 32256, 0x2345, 6}};
     for (const auto& d : decks)
     {
         Model model({1}, {0});
@@ -343,6 +344,10 @@ TEST(PptConverter, SlideSizeAndFirstSlideNumber)
             Utils::GetChild(*presentation->GetDocument(), PptDocumentAtom::RecordType, 0)->getEshObject());
         ASSERT_NE(nullptr, atom);
         EXPECT_EQ(d.recorded, atom->m_firstSlideNumber);
+        // The size a .ppt save writes is the deck's.
+        EXPECT_EQ(d.width, atom->m_slideSize[0]);
+        EXPECT_EQ(d.height, atom->m_slideSize[1]);
+        EXPECT_EQ(d.sizeType, atom->m_slideSizeType);
     }
 }
 
