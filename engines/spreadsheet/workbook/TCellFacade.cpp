@@ -21,6 +21,15 @@ namespace {
 // The serial of 9999-12-31 plus one: later numbers are no date.
 const double kFirstSerialAfterLastDate = 2958466.0;
 
+// Serial 60 of the 1900 system is the 29 February 1900 that the calendar
+// lacks: no date text types back to it (2/28/1900 is 59), so it is edited as
+// its number. Taken to the second, as the date text would be.
+bool isMissingLeapDay(double serial, CWorkbook::TDateSystem system)
+{
+    const double day = std::floor(std::round(serial * 86400.0) / 86400.0);
+    return system != CWorkbook::E1904 && day == 60.0;
+}
+
 CsString* workbookString(const CWorkbook& workbook, int id)
 {
     const IWorkbookStrings* strings = workbook.StringProvider();
@@ -118,7 +127,8 @@ CsString* TCellFacade::GetCellTextForEditing() const
     {
         const double number = m_cell.value.GetNumber();
         const ExcelContentFormat* format = numberFormatOf(workbook, m_cell);
-        if (format && format->IsDateFormat() && number >= 0 && number < kFirstSerialAfterLastDate)
+        if (format && format->IsDateFormat() && number >= 0 && number < kFirstSerialAfterLastDate &&
+            !isMissingLeapDay(number, workbook.GetDateSystem()))
             return dateEditText(number, workbook.GetDateSystem());
         std::unique_ptr<CsString> text(new CsString);
         AppendNum(*text, number);
