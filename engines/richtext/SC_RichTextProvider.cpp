@@ -1573,6 +1573,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                               ? static_cast<ZV_ShapeAnchor::Relation>(address->verticalRelation)
                               : ZV_ShapeAnchor::kMargin;
         anchor.behindText = address->belowText;
+        anchor.setWrapOfDoc(address->wrapMode, address->wrapKind);
         // The shape's own relations (0 to 3) win over its anchor's: a
         // package's shape says them itself, a .doc's drawing holds them.
         const WordShapeAddress::OwnLook* own = static_cast<const WordShapeAddress*>(run.Data())->GetOwnLook();
@@ -1580,6 +1581,14 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         int32_t vertical = own ? own->vertical : -1;
         if (access && !own)
             access->readShapeRelations(address->shapeId, horizontal, vertical);
+        if (own)
+            std::copy(own->wrapDistances, own->wrapDistances + 4, anchor.wrapDistances);
+        else
+        {
+            const SC_PictureAccessor::ShapeLook look = access ? access->readShapeLook(address->shapeId)
+                                                              : SC_PictureAccessor::ShapeLook();
+            std::copy(look.wrapDistances, look.wrapDistances + 4, anchor.wrapDistances);
+        }
         if (horizontal >= 0 && horizontal <= 3)
             anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(horizontal);
         if (vertical >= 0 && vertical <= 3)
@@ -1641,6 +1650,8 @@ void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPict
     anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(floating.horizontal);
     anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(floating.vertical);
     anchor.behindText = floating.behindText;
+    anchor.setWrapOfDoc(static_cast<uint32_t>(floating.wrapMode), static_cast<uint32_t>(floating.wrapKind));
+    std::copy(floating.wrapDistances, floating.wrapDistances + 4, anchor.wrapDistances);
     anchor.floating = &floating;
     anchors.push_back(anchor);
 }

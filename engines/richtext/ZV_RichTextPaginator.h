@@ -111,6 +111,7 @@ public:
         // The last page's state (as ZV_RichTextPage::State holds it).
         int layoutTop = 0, contentHeight = 0, firstCharPos = 0, lastParagraphTop = -1, lastParagraphPos = -1;
         std::vector<ZV_RichTextPage::ColumnArea> areas;
+        std::vector<ZV_WrapArea> wraps;
         int ownHeight = -1;
         uint8_t closed = 0;
         int footnoteRoom = 0, footnotesUpTo = 0;

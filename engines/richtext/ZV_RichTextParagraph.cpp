@@ -11,6 +11,8 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
+#include "engines/richtext/ZV_WrapArea.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
 
@@ -393,8 +395,10 @@ int ZV_RichTextParagraph::spaceAfterTaken(const ZV_ParagraphFormat& format, int 
     return following && sameStyleAs(format, position, *following, next) ? 0 : after;
 }
 
-int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) const
+int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format, int* shared) const
 {
+    if (shared)
+        *shared = 0;
     int before = static_cast<int>(format.spaceBefore);
     const int first = GetAbsBegCharPos();
     // Below a paragraph of its own style that asks for it too, a paragraph
@@ -407,7 +411,10 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
         if (previous && previous->contextualSpacing && sameStyleAs(format, first, *previous, previousFirst))
             before = 0;
     }
-    if (before <= 0 || format.addsParagraphSpacing || format.inTable || tableRow() || first <= 0 ||
+    // (Without a space before the result is none, but shared still learns
+    // the space after above it.)
+    if ((before <= 0 && !shared) || before < 0 || format.addsParagraphSpacing || format.inTable || tableRow() ||
+        first <= 0 ||
         (format.pageBreakBeforeOverridden && format.pageBreakBefore))
         return before;
     ZV_iRichTextProvider& provider = m_context->provider();
@@ -427,7 +434,10 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
     if (!previous || previous->inTable)
         return before;
     const int previousFirst = provider.GetParagraphStartPos(first - 1);
-    return std::max(0, before - spaceAfterTaken(*previous, previousFirst, first - previousFirst));
+    const int after = spaceAfterTaken(*previous, previousFirst, first - previousFirst);
+    if (shared)
+        *shared = std::max(before, after);
+    return std::max(0, before - after);
 }
 
 bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
@@ -603,6 +613,177 @@ int ZV_RichTextParagraph::columnAvailable(const ZV_RichTextLine& line, int avail
     return std::max(90, available + column - static_cast<int>(width));
 }
 
+namespace {
+
+// A layout y on page, and a layout x at layout y, in page space.
+int pageYOf(const ZV_RichTextPage& page, int y)
+{
+    return page.convertAbsToPaginated(Point<kLayoutSpace>(0, y)).y - page.paginatedTop();
+}
+
+int pageXOf(const ZV_RichTextPage& page, int x, int y)
+{
+    return page.convertAbsToPaginated(Point<kLayoutSpace>(x, y)).x - page.GetPaginatedRectangle().left;
+}
+
+// The open last page when layout y lies within it, else null.
+ZV_RichTextPaginator::PagePtr openPageAt(ZV_RichTextPaginator& paginator, int y)
+{
+    if (!paginator.hasLastPage())
+        return ZV_RichTextPaginator::PagePtr();
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    if (!page || page->closed() || y < page->layoutTop() || y >= page->layoutTop() + page->layoutCapacity())
+        return ZV_RichTextPaginator::PagePtr();
+    return page;
+}
+
+} // namespace
+
+bool ZV_RichTextParagraph::flowsRoundShapes() const
+{
+    return m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && !tableRow() &&
+           m_context->hasWrapAnchors();
+}
+
+bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
+{
+    const int first = GetAbsBegCharPos();
+    const int end = first + m_length;
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_context->WrapAnchorsIn(first, end, anchors);
+    if (anchors.empty())
+        return false;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    ZV_RichTextPaginator::PagePtr page = openPageAt(paginator, line.TopLeftAbsY());
+    if (!page)
+        return false;
+    // Measured as the page draws them: from the page's edge or its margins,
+    // or from where the paragraph and its first line stand (the paragraph's
+    // top no higher than the page's).
+    const Rectangle<kPageSpace> margins = page->pageProperties().GetMainTextDrawAreaRectangle();
+    const int paragraphTop = pageYOf(*page, std::max(TopLeftAbsY(), page->layoutTop()));
+    const int lineTop = pageYOf(*page, line.TopLeftAbsY());
+    const int left = pageXOf(*page, TopLeftAbsX(), line.TopLeftAbsY());
+    std::vector<ZV_WrapArea> areas;
+    for (const ZV_ShapeAnchor& anchor : anchors)
+    {
+        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage               ? 0
+                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ? left
+                                                                                   : margins.left;
+        const int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage                 ? 0
+                          : anchor.vertical == ZV_ShapeAnchor::kMargin             ? margins.top
+                          : anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraphTop
+                                                                                   : lineTop;
+        ZV_WrapArea area;
+        if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, y + anchor.bottom, area))
+            areas.push_back(area);
+    }
+    std::vector<ZV_WrapArea> before;
+    for (const ZV_WrapArea& a : page->wrapAreas())
+        if (a.position >= first && a.position < end)
+            before.push_back(a);
+    if (before == areas)
+        return false;
+    page->placeWrapAreas(first, end, areas);
+    return true;
+}
+
+bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length,
+                                         unsigned& placed, std::vector<std::pair<int, int>>& spans)
+{
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const int end = GetAbsBegCharPos() + m_length;
+    bool moved = false;
+    spans.clear();
+    // Each round moves the line down past a shape or lays it out narrower;
+    // a line grown taller by that is looked at again.
+    for (int round = 0; round < 8; ++round)
+    {
+        int wantLeft = 0;
+        int wantRight = laidAt;
+        std::vector<std::pair<int, int>> room;
+        const int top = line->TopLeftAbsY();
+        ZV_RichTextPaginator::PagePtr page = openPageAt(paginator, top);
+        if (page && !page->wrapAreas().empty())
+        {
+            const int y = pageYOf(*page, top);
+            const int x = pageXOf(*page, TopLeftAbsX(), top);
+            const int down = ZV_WrapArea::Place(page->wrapAreas(), end, y, y + static_cast<int>(line->height()), x,
+                                                x + laidAt, room);
+            if (down > y)
+            {
+                // No room beside the shapes: the line goes below them. The
+                // paragraph's first line takes there the space that stands
+                // above it as one (the larger of its space before and the
+                // space after the paragraph before), as LibreOffice lays out
+                // a .docx.
+                int dy = down - y;
+                const bool firstShown = std::none_of(m_children.begin(), m_children.end(),
+                                                     [](const Ptr& placed) { return !placed->hidden(); });
+                if (firstShown && !moved)
+                    dy += m_sharedAbove;
+                m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
+                ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
+                placed = again->Layout(static_cast<unsigned>(laidAt), length);
+                line = again;
+                moved = true;
+                continue;
+            }
+            if (!room.empty())
+            {
+                wantLeft = room.front().first - x;
+                wantRight = room.front().second - x;
+                for (size_t k = 1; k < room.size(); ++k)
+                    spans.emplace_back(room[k].first - x, room[k].second - x);
+            }
+        }
+        if (line->wrapLeft() == wantLeft && line->laidWidth() == wantRight)
+            return moved;
+        const unsigned height = line->height();
+        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+        again->setWrapLeft(wantLeft);
+        const unsigned n = again->Layout(static_cast<unsigned>(std::max(wantLeft + 1, wantRight)), length);
+        if (n == 0)
+            return moved;
+        line = again;
+        placed = n;
+        if (line->height() <= height)
+            return moved;
+        spans.clear();
+    }
+    return moved;
+}
+
+unsigned ZV_RichTextParagraph::layOutPieces(const ZV_RichTextLine& line, int offset, int length,
+                                            const std::vector<std::pair<int, int>>& spans, std::vector<Ptr>& pieces)
+{
+    unsigned taken = 0;
+    int at = offset + line.length();
+    for (const std::pair<int, int>& span : spans)
+    {
+        if (at >= length)
+            break;
+        // A line ended by a break, or by its paragraph, goes on no further.
+        const unsigned short last = line.GetCharAtAbsPos(GetAbsBegCharPos() + at - 1);
+        if (last == 0x2028 || last == 0x0B || last == 0x0C || last == 0x0E || last == 0x2029 || last == 0x0D ||
+            last == 0x07)
+            break;
+        ORX::Smart_ptr<ZV_RichTextLine> piece(new ZV_RichTextLine(at, this, 0, line.y()));
+        piece->setWrapLeft(span.first);
+        const unsigned n = piece->Layout(static_cast<unsigned>(std::max(span.first + 1, span.second)), length);
+        if (n == 0)
+            break;
+        if (m_context->isPaginatorOn())
+            for (int k = 0; k < 3 && PaginateLine(*piece); ++k)
+            {
+            }
+        pieces.push_back(piece);
+        taken += n;
+        at += static_cast<int>(n);
+    }
+    return taken;
+}
+
 unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
 {
     const int first = GetAbsBegCharPos();
@@ -610,6 +791,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const int length = provider.GetParagraphLength(first);
     m_length = length;
     m_spaceBefore = 0;
+    m_sharedAbove = 0;
     m_spaceAbove = 0;
     m_spaceBelow = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
@@ -686,7 +868,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             leadingBreak = 1;
         }
     }
-    m_spaceBefore = spaceBeforeTaken(*format);
+    m_spaceBefore = spaceBeforeTaken(*format, &m_sharedAbove);
     // The format again: looking at the paragraph before may have put it out
     // of the caches.
     format = m_context->GetParagraphFormat(first);
@@ -731,11 +913,15 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const ZV_RichTextPage* pageOfLines = nullptr;
     int linesOnPage = 0;
     int offset = leadingBreak;
+    // Lines on pages flow round the shapes their text does.
+    const bool flows = !firstLineOnly && paged && flowsRoundShapes();
     while (offset < length)
     {
         ORX::Smart_ptr<ZV_RichTextLine> line;
         unsigned placed = 0;
         int laidAt = available;
+        // The further pieces of room beside shapes the line goes on in.
+        std::vector<std::pair<int, int>> spans;
         if (offset == 0 && probed && probed->y() == static_cast<int>(m_height))
         {
             line = probed;
@@ -747,6 +933,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             line = ORX::Smart_ptr<ZV_RichTextLine>(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
             laidAt = columnAvailable(*line, available, width);
             placed = line->Layout(static_cast<unsigned>(laidAt), length);
+            if (flows && placed > 0)
+                flowLineRound(line, offset, laidAt, length, placed, spans);
         }
         if (placed == 0)
             break;
@@ -762,24 +950,42 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             if (!toNextPage)
                 toNextPage = leavesNoRoomInCell(
                     *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
-            bool relaid = false;
-            while (PaginateLine(*line, toNextPage))
+            // A line that shapes move down is placed again (a few times
+            // at most).
+            for (int pass = 0;; ++pass)
             {
-                toNextPage = false;
-                // Moved into a column of another width: laid out again at
-                // that width, where it now begins (once).
-                const int w = columnAvailable(*line, available, width);
-                if (!relaid && w != laidAt)
+                const int laidTop = line->TopLeftAbsY();
+                bool relaid = false;
+                while (PaginateLine(*line, toNextPage))
                 {
-                    relaid = true;
-                    ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
-                    const unsigned n = again->Layout(static_cast<unsigned>(w), length);
-                    if (n > 0)
+                    toNextPage = false;
+                    // Moved into a column of another width: laid out again at
+                    // that width, where it now begins (once).
+                    const int w = columnAvailable(*line, available, width);
+                    if (!relaid && w != laidAt)
                     {
-                        line = again;
-                        placed = n;
+                        relaid = true;
+                        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+                        const unsigned n = again->Layout(static_cast<unsigned>(w), length);
+                        if (n > 0)
+                        {
+                            line = again;
+                            placed = n;
+                            laidAt = w;
+                        }
                     }
                 }
+                if (!flows || pass >= 3)
+                    break;
+                // The paragraph's first line, placed, places the shapes
+                // anchored in it; the line flows round them and those its
+                // page holds where it now stands.
+                const bool changed = pass == 0 && offset == leadingBreak && placeOwnShapes(*line);
+                if (!changed && line->TopLeftAbsY() == laidTop)
+                    break;
+                if (!flowLineRound(line, offset, laidAt, length, placed, spans))
+                    break;
+                toNextPage = false;
             }
             const ZV_RichTextPage* now = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
             if (now != pageOfLines)
@@ -797,7 +1003,19 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             format->leadingIndent = savedLeading;
             return static_cast<unsigned>(length);
         }
-        m_height += spaceToNextLine(*line);
+        // The text goes on beside the shapes, at the line's height.
+        unsigned step = spaceToNextLine(*line);
+        if (!spans.empty())
+        {
+            std::vector<Ptr> pieces;
+            placed += layOutPieces(*line, offset, length, spans, pieces);
+            for (const Ptr& piece : pieces)
+            {
+                addChild(piece);
+                step = std::max(step, spaceToNextLine(static_cast<const ZV_RichTextLine&>(*piece)));
+            }
+        }
+        m_height += step;
         offset += static_cast<int>(placed);
     }
     m_height += static_cast<unsigned>(m_borderBelow);

@@ -34,6 +34,13 @@ struct SC_FloatingPicture
     int32_t horizontal = 0;
     int32_t vertical = 0;
     bool behindText = false;
+    // How the text flows round it, as a .doc shape's anchor says it (1 above
+    // and below only, 3 not at all, 0, 2, 4 and 5 beside it), on which side
+    // (0 both, 1 left, 2 right, 3 the larger) and how far from it (twips:
+    // left, top, right, bottom).
+    int32_t wrapMode = 3;
+    int32_t wrapKind = 0;
+    int32_t wrapDistances[4] = {0, 0, 0, 0};
     double crop[4] = {0, 0, 0, 0};
     std::shared_ptr<const SC_PictureAccessorKey> key;
 };
@@ -365,6 +372,9 @@ public:
         int32_t line = -1;
         int32_t lineWidth = 0;
         bool fitToText = false;
+        // How far the text flowing round it keeps from its edges (twips:
+        // left, top, right, bottom).
+        int32_t wrapDistances[4] = {0, 0, 0, 0};
     };
     // Null for a .doc's shape.
     const OwnLook* GetOwnLook() const { return m_ownLook.get(); }

@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
+#include "openxml/docx/pictures/TextBoxBuilders.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 #include <cmath>
@@ -432,6 +433,10 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
         floating->crop[side] = crops[side] / 65536.0;
     const ORX::zvstring* behind = PicPlain(anchor, "behindDoc");
     floating->behindText = behind && (TextIs(*behind, "1") || TextIs(*behind, "true") || TextIs(*behind, "on"));
+    uint32_t mode = 3, kind = 0;
+    ReadAnchorWrap(anchor, mode, kind, floating->wrapDistances);
+    floating->wrapMode = static_cast<int32_t>(mode);
+    floating->wrapKind = static_cast<int32_t>(kind);
     key->rememberAsRead();
     floating->key.reset(key.release());
     return floating;
