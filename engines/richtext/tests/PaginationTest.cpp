@@ -12,7 +12,9 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_Transformation.h"
+#include "engines/richtext/ZV_WrapArea.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsString.h"
@@ -745,3 +747,91 @@ TEST(ZV_RichTextPaginator, ExactMarginsAreNotPushedByTheHeaderOrFooter)
 }
 
 } // namespace pagination_test
+
+namespace wrap_area_test {
+
+using ORX::RTEngine::ZV_ShapeAnchor;
+using ORX::RTEngine::ZV_WrapArea;
+
+// A line from x 1000 to 10000 between y 500 and 700 among shapes: the pieces
+// of room it gets, or the y it moves down to.
+TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
+{
+    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0) {
+        ZV_WrapArea a;
+        a.position = position;
+        a.left = left;
+        a.top = top;
+        a.right = right;
+        a.bottom = bottom;
+        a.side = side;
+        a.topAndBottom = above;
+        return a;
+    };
+    typedef std::vector<std::pair<int, int>> Spans;
+    struct Case
+    {
+        const char* name;
+        std::vector<ZV_WrapArea> areas;
+        int down;
+        Spans spans;
+    };
+    const Case cases[] = {
+        {"none", {}, 500, {{1000, 10000}}},
+        {"above the line", {area(0, 0, 3000, 500)}, 500, {{1000, 10000}}},
+        {"anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50)}, 500, {{1000, 10000}}},
+        {"at the left", {area(0, 0, 3000, 2000)}, 500, {{3000, 10000}}},
+        {"both sides", {area(4000, 600, 6000, 2000)}, 500, {{1000, 4000}, {6000, 10000}}},
+        {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
+        {"right side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kRightSide)}, 500, {{6000, 10000}}},
+        {"largest side", {area(3000, 600, 6000, 2000, ZV_ShapeAnchor::kLargestSide)}, 500, {{6000, 10000}}},
+        {"narrow side left empty", {area(1500, 0, 6000, 2000)}, 500, {{6000, 10000}}},
+        {"no room beside", {area(1500, 0, 9500, 2000)}, 2000, {}},
+        {"narrow room between two", {area(0, 0, 5000, 1200), area(5500, 0, 10000, 900)}, 900, {}},
+        {"above and below only", {area(8000, 650, 9000, 1500, 0, true)}, 1500, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Spans spans;
+        EXPECT_EQ(c.down, ZV_WrapArea::Place(c.areas, 10, 500, 700, 1000, 10000, spans)) << c.name;
+        if (c.down == 500)
+            EXPECT_EQ(c.spans, spans) << c.name;
+    }
+}
+
+// The area of a shape: its rectangle grown by its distances; none for a
+// shape the text does not flow round, or one turned inside out.
+TEST(ZV_WrapArea, AreaOfAShape)
+{
+    ZV_ShapeAnchor anchor;
+    anchor.position = 7;
+    anchor.setWrapOfDoc(2, 3);
+    anchor.wrapDistances[0] = 180;
+    anchor.wrapDistances[1] = 10;
+    anchor.wrapDistances[2] = 200;
+    anchor.wrapDistances[3] = 20;
+    ZV_WrapArea area;
+    ASSERT_TRUE(ZV_WrapArea::Of(anchor, 1000, 2000, 3000, 4000, area));
+    EXPECT_EQ(7, area.position);
+    EXPECT_EQ(820, area.left);
+    EXPECT_EQ(1990, area.top);
+    EXPECT_EQ(3200, area.right);
+    EXPECT_EQ(4020, area.bottom);
+    EXPECT_FALSE(area.topAndBottom);
+    EXPECT_EQ(ZV_ShapeAnchor::kLargestSide, area.side);
+    EXPECT_FALSE(ZV_WrapArea::Of(anchor, 3000, 2000, 1000, 4000, area));
+    // A .doc shape's wrap modes: 1 above and below, 3 none, the rest beside.
+    const std::pair<uint32_t, ZV_ShapeAnchor::Wrap> modes[] = {
+        {0, ZV_ShapeAnchor::kWrapAround}, {1, ZV_ShapeAnchor::kWrapTopAndBottom}, {2, ZV_ShapeAnchor::kWrapAround},
+        {3, ZV_ShapeAnchor::kWrapNone},   {4, ZV_ShapeAnchor::kWrapAround},       {5, ZV_ShapeAnchor::kWrapAround},
+        {9, ZV_ShapeAnchor::kWrapNone}};
+    for (const auto& mode : modes)
+    {
+        anchor.setWrapOfDoc(mode.first, 0);
+        EXPECT_EQ(mode.second, anchor.wrap) << mode.first;
+    }
+    anchor.setWrapOfDoc(3, 0);
+    EXPECT_FALSE(ZV_WrapArea::Of(anchor, 1000, 2000, 3000, 4000, area));
+}
+
+} // namespace wrap_area_test
