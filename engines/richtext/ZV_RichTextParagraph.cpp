@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
@@ -688,68 +689,143 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     return true;
 }
 
+bool ZV_RichTextParagraph::holdsWholeWords(const ZV_RichTextLine& line, int offset, int length) const
+{
+    // Forced past its width: a word wider than the room (spaces that end
+    // it may hang past).
+    int hanging = 0;
+    if (const Ptr last = line.lastRect())
+        if (last->isLeaf())
+            hanging = static_cast<int>(static_cast<const ZV_RichTextLeafRectangle&>(*last).TrailingSpaceWidth());
+    if (line.laidWidth() >= 0 && static_cast<int>(line.width()) - hanging > line.laidWidth())
+        return false;
+    const int end = offset + line.length();
+    if (line.length() <= 0 || end >= length)
+        return line.length() > 0;
+    const int first = GetAbsBegCharPos();
+    const unsigned short last = line.GetCharAtAbsPos(first + end - 1);
+    const unsigned short next = line.GetCharAtAbsPos(first + end);
+    switch (last)
+    {
+    case 0x20:
+    case 0x09:
+    case 0x2D:
+    case 0xAD:
+    case 0x200B:
+    case 0x2028:
+    case 0x0B:
+    case 0x0C:
+    case 0x0E:
+    case 0x2029:
+    case 0x0D:
+    case 0x07:
+        return true;
+    default:
+        return next == 0x20;
+    }
+}
+
 bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length,
                                          unsigned& placed, std::vector<std::pair<int, int>>& spans)
 {
     ZV_RichTextPaginator& paginator = m_context->paginator();
     const int end = GetAbsBegCharPos() + m_length;
     bool moved = false;
-    spans.clear();
+    // Moves the line down by dy, laid out again at its full width. The
+    // paragraph's first line takes below the shapes the space that stands
+    // above it as one (the larger of its space before and the space after
+    // the paragraph before), as LibreOffice lays out a .docx.
+    auto moveDown = [&](int dy) {
+        const bool firstShown = std::none_of(m_children.begin(), m_children.end(),
+                                             [](const Ptr& placedLine) { return !placedLine->hidden(); });
+        if (firstShown && !moved)
+            dy += m_sharedAbove;
+        m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
+        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
+        placed = again->Layout(static_cast<unsigned>(laidAt), length);
+        line = again;
+        moved = true;
+    };
     // Each round moves the line down past a shape or lays it out narrower;
     // a line grown taller by that is looked at again.
     for (int round = 0; round < 8; ++round)
     {
-        int wantLeft = 0;
-        int wantRight = laidAt;
-        std::vector<std::pair<int, int>> room;
+        spans.clear();
         const int top = line->TopLeftAbsY();
         ZV_RichTextPaginator::PagePtr page = openPageAt(paginator, top);
+        std::vector<std::pair<int, int>> room;
+        int x = 0;
+        int y = 0;
+        int below = 0;
+        bool narrowed = false;
         if (page && !page->wrapAreas().empty())
         {
-            const int y = pageYOf(*page, top);
-            const int x = pageXOf(*page, TopLeftAbsX(), top);
+            y = pageYOf(*page, top);
+            x = pageXOf(*page, TopLeftAbsX(), top);
             const int down = ZV_WrapArea::Place(page->wrapAreas(), end, y, y + static_cast<int>(line->height()), x,
-                                                x + laidAt, room);
+                                                x + laidAt, room, &below);
             if (down > y)
             {
-                // No room beside the shapes: the line goes below them. The
-                // paragraph's first line takes there the space that stands
-                // above it as one (the larger of its space before and the
-                // space after the paragraph before), as LibreOffice lays out
-                // a .docx.
-                int dy = down - y;
-                const bool firstShown = std::none_of(m_children.begin(), m_children.end(),
-                                                     [](const Ptr& placed) { return !placed->hidden(); });
-                if (firstShown && !moved)
-                    dy += m_sharedAbove;
-                m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
-                ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
-                placed = again->Layout(static_cast<unsigned>(laidAt), length);
-                line = again;
-                moved = true;
+                // No room beside the shapes: the line goes below them.
+                moveDown(down - y);
                 continue;
             }
-            if (!room.empty())
+            narrowed = !(room.size() == 1 && room.front() == std::make_pair(x, x + laidAt));
+        }
+        const unsigned height = line->height();
+        if (!narrowed)
+        {
+            if (line->wrapLeft() == 0 && line->laidWidth() == laidAt)
+                return moved;
+            ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            const unsigned n = again->Layout(static_cast<unsigned>(laidAt), length);
+            if (n == 0)
+                return moved;
+            line = again;
+            placed = n;
+            if (line->height() <= height)
+                return moved;
+            continue;
+        }
+        // The first piece of room that holds the line's text in whole
+        // words; in none, the line goes below the shapes beside it.
+        size_t k = 0;
+        ORX::Smart_ptr<ZV_RichTextLine> fitted;
+        unsigned n = 0;
+        for (; k < room.size(); ++k)
+        {
+            const int left = room[k].first - x;
+            const int right = room[k].second - x;
+            if (line->wrapLeft() == left && line->laidWidth() == right)
             {
-                wantLeft = room.front().first - x;
-                wantRight = room.front().second - x;
-                for (size_t k = 1; k < room.size(); ++k)
-                    spans.emplace_back(room[k].first - x, room[k].second - x);
+                if (holdsWholeWords(*line, offset, length))
+                {
+                    fitted = line;
+                    n = placed;
+                    break;
+                }
+                continue;
+            }
+            ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setWrapLeft(left);
+            n = again->Layout(static_cast<unsigned>(std::max(left + 1, right)), length);
+            if (n > 0 && holdsWholeWords(*again, offset, length))
+            {
+                fitted = again;
+                break;
             }
         }
-        if (line->wrapLeft() == wantLeft && line->laidWidth() == wantRight)
-            return moved;
-        const unsigned height = line->height();
-        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
-        again->setWrapLeft(wantLeft);
-        const unsigned n = again->Layout(static_cast<unsigned>(std::max(wantLeft + 1, wantRight)), length);
-        if (n == 0)
-            return moved;
-        line = again;
+        if (!fitted)
+        {
+            moveDown(below - y);
+            continue;
+        }
+        for (size_t j = k + 1; j < room.size(); ++j)
+            spans.emplace_back(room[j].first - x, room[j].second - x);
+        line = fitted;
         placed = n;
         if (line->height() <= height)
             return moved;
-        spans.clear();
     }
     return moved;
 }
@@ -771,8 +847,9 @@ unsigned ZV_RichTextParagraph::layOutPieces(const ZV_RichTextLine& line, int off
         ORX::Smart_ptr<ZV_RichTextLine> piece(new ZV_RichTextLine(at, this, 0, line.y()));
         piece->setWrapLeft(span.first);
         const unsigned n = piece->Layout(static_cast<unsigned>(std::max(span.first + 1, span.second)), length);
-        if (n == 0)
-            break;
+        // Room too narrow for the next word stays empty.
+        if (n == 0 || !holdsWholeWords(*piece, at, length))
+            continue;
         if (m_context->isPaginatorOn())
             for (int k = 0; k < 3 && PaginateLine(*piece); ++k)
             {
@@ -912,6 +989,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // its lines are there.
     const ZV_RichTextPage* pageOfLines = nullptr;
     int linesOnPage = 0;
+    // The lines laid out beside a line's first piece (a line split round
+    // a shape), which count with it.
+    int pieces = 0;
     int offset = leadingBreak;
     // Lines on pages flow round the shapes their text does.
     const bool flows = !firstLineOnly && paged && flowsRoundShapes();
@@ -946,7 +1026,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             bool toNextPage = (format->widowControl || format->keepWithNext || format->keepTogether) &&
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
-                                                 before == static_cast<int>(m_children.size()) - leadingBreak);
+                                                 before == static_cast<int>(m_children.size()) - leadingBreak - pieces);
             if (!toNextPage)
                 toNextPage = leavesNoRoomInCell(
                     *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
@@ -983,7 +1063,11 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                 const bool changed = pass == 0 && offset == leadingBreak && placeOwnShapes(*line);
                 if (!changed && line->TopLeftAbsY() == laidTop)
                     break;
-                if (!flowLineRound(line, offset, laidAt, length, placed, spans))
+                // A line laid out anew (narrower, or lower) is placed again:
+                // the pages take it in place of the one placed before.
+                const ZV_RichTextLine* was = line.get();
+                flowLineRound(line, offset, laidAt, length, placed, spans);
+                if (line.get() == was)
                     break;
                 toNextPage = false;
             }
@@ -1007,11 +1091,12 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         unsigned step = spaceToNextLine(*line);
         if (!spans.empty())
         {
-            std::vector<Ptr> pieces;
-            placed += layOutPieces(*line, offset, length, spans, pieces);
-            for (const Ptr& piece : pieces)
+            std::vector<Ptr> more;
+            placed += layOutPieces(*line, offset, length, spans, more);
+            for (const Ptr& piece : more)
             {
                 addChild(piece);
+                ++pieces;
                 step = std::max(step, spaceToNextLine(static_cast<const ZV_RichTextLine&>(*piece)));
             }
         }

@@ -100,6 +100,10 @@ private:
     // True when it moved down.
     bool flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length, unsigned& placed,
                        std::vector<std::pair<int, int>>& spans);
+    // Whether line (of offset in the paragraph of length length) ends where
+    // its text may break (or with the paragraph) and within its width: no
+    // word cut or overflowing for want of room.
+    bool holdsWholeWords(const ZV_RichTextLine& line, int offset, int length) const;
     // The lines of the pieces of room after line (at the same height),
     // laid out and placed; the characters they hold.
     unsigned layOutPieces(const ZV_RichTextLine& line, int offset, int length,

@@ -56,26 +56,24 @@ bool ZV_WrapArea::Of(const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, in
 }
 
 int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top, int bottom, int left, int right,
-                       std::vector<std::pair<int, int>>& spans)
+                       std::vector<std::pair<int, int>>& spans, int* below)
 {
     spans.assign(1, std::make_pair(left, right));
-    int below = top;
-    // Where the first area the line meets ends, to go below when no room
+    int down = top;
+    // Where the first area beside the line ends, to go below when no room
     // is left beside them.
     int firstEnd = INT_MAX;
-    bool touched = false;
     for (const ZV_WrapArea& a : areas)
     {
         if (a.position >= upTo || a.top >= bottom || a.bottom <= top || a.left >= right || a.right <= left)
             continue;
-        touched = true;
         if (a.topAndBottom)
         {
-            below = std::max(below, a.bottom);
+            down = std::max(down, a.bottom);
             continue;
         }
         firstEnd = std::min(firstEnd, a.bottom);
-        // The text goes on the sides the shape allows, each wide enough.
+        // The text goes on the sides the shape allows.
         const int64_t leftRoom = int64_t(a.left) - left;
         const int64_t rightRoom = int64_t(right) - a.right;
         bool keepLeft = a.side != ZV_ShapeAnchor::kRightSide;
@@ -85,18 +83,15 @@ int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top,
             keepLeft = leftRoom > rightRoom;
             keepRight = !keepLeft;
         }
-        keepLeft = keepLeft && leftRoom >= kNarrowest;
-        keepRight = keepRight && rightRoom >= kNarrowest;
         cut(spans, keepLeft ? a.left : left, keepRight ? a.right : right);
     }
-    if (below > top)
-        return below;
-    if (!touched)
-        return top;
-    // Room between two shapes too narrow for text stays empty too.
-    spans.erase(std::remove_if(spans.begin(), spans.end(),
-                               [](const std::pair<int, int>& s) { return s.second - s.first < kNarrowest; }),
-                spans.end());
+    if (below)
+        *below = firstEnd == INT_MAX ? top : std::max(top + 1, firstEnd);
+    if (down > top)
+    {
+        spans.clear();
+        return down;
+    }
     if (spans.empty())
         return std::max(top + 1, firstEnd);
     return top;

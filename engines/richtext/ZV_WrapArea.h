@@ -32,10 +32,6 @@ struct ZV_WrapArea
     }
     bool operator!=(const ZV_WrapArea& o) const { return !(*this == o); }
 
-    // The narrowest room beside a shape that text goes in: a side
-    // narrower is left empty, and where both are, the text goes below.
-    static const int kNarrowest = 1134;
-
     // The area of a shape whose rectangle on the page is left to bottom
     // (twips), with its distances from the text; false for a shape the
     // text does not flow round.
@@ -44,11 +40,13 @@ struct ZV_WrapArea
 
     // Where a line from left to right (page space) between top and bottom
     // goes among the areas of a page that stand before upTo: the pieces of
-    // that width it fills, left to right (spans), or, when none is left
-    // beside them, the lowest y it must move down to (returned; top when
-    // it stays). A line that no area touches keeps one span, its own.
+    // that width beside them, left to right (spans), or, when none is left,
+    // the lowest y it must move down to (returned; top when it stays). A
+    // line that no area touches keeps one span, its own. below gets where
+    // the first of the areas beside the line ends: the line goes there when
+    // its text fits in none of the spans.
     static int Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top, int bottom, int left, int right,
-                     std::vector<std::pair<int, int>>& spans);
+                     std::vector<std::pair<int, int>>& spans, int* below = nullptr);
 };
 
 } // namespace RTEngine

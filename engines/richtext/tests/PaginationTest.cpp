@@ -785,18 +785,24 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
         {"right side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kRightSide)}, 500, {{6000, 10000}}},
         {"largest side", {area(3000, 600, 6000, 2000, ZV_ShapeAnchor::kLargestSide)}, 500, {{6000, 10000}}},
-        {"narrow side left empty", {area(1500, 0, 6000, 2000)}, 500, {{6000, 10000}}},
-        {"no room beside", {area(1500, 0, 9500, 2000)}, 2000, {}},
-        {"narrow room between two", {area(0, 0, 5000, 1200), area(5500, 0, 10000, 900)}, 900, {}},
+        {"narrow room on either side", {area(1500, 0, 9500, 2000)}, 500, {{1000, 1500}, {9500, 10000}}},
+        {"no room beside", {area(500, 0, 10500, 2000)}, 2000, {}},
+        {"two covering it", {area(0, 0, 5000, 1200), area(5000, 0, 10000, 900)}, 900, {}},
         {"above and below only", {area(8000, 650, 9000, 1500, 0, true)}, 1500, {}},
     };
     for (const Case& c : cases)
     {
         Spans spans;
         EXPECT_EQ(c.down, ZV_WrapArea::Place(c.areas, 10, 500, 700, 1000, 10000, spans)) << c.name;
-        if (c.down == 500)
-            EXPECT_EQ(c.spans, spans) << c.name;
+        EXPECT_EQ(c.spans, spans) << c.name;
     }
+    // Where a line whose text fits beside none of them goes: below the
+    // first of them to end.
+    Spans spans;
+    int below = 0;
+    ZV_WrapArea::Place({area(1500, 0, 9500, 2000), area(9600, 600, 9800, 1000)}, 10, 500, 700, 1000, 10000, spans,
+                       &below);
+    EXPECT_EQ(1000, below);
 }
 
 // The area of a shape: its rectangle grown by its distances; none for a

@@ -407,7 +407,25 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
     if (const NamedNode* wrap = BoxChild(shape->second, "wrap", {kBoxW10}))
     {
         const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
-        box.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
+        box.wrapMode = type == "topAndBottom"    ? 1
+                       : type == "tight"         ? 4
+                       : type == "through"       ? 5
+                       : type == "none" || type.empty() ? 3
+                                                        : 2;
+        const std::string side = BoxAscii(BoxAttribute(wrap->second, "side"));
+        box.wrapKind = side == "left" ? 1 : side == "right" ? 2 : side == "largest" ? 3 : 0;
+    }
+    // The text flowing round it keeps its distances (9 points across
+    // unless the style says).
+    static const char* const kDistances[] = {"mso-wrap-distance-left", "mso-wrap-distance-top",
+                                             "mso-wrap-distance-right", "mso-wrap-distance-bottom"};
+    for (int side = 0; side < 4; ++side)
+    {
+        int64_t v = side % 2 == 0 ? 180 : 0;
+        const auto given = style.find(kDistances[side]);
+        if (given != style.end() && (!VmlTwips(given->second, v) || v < 0 || v > 31680))
+            v = side % 2 == 0 ? 180 : 0;
+        box.look.wrapDistances[side] = static_cast<int32_t>(v);
     }
     return true;
 }

@@ -1,7 +1,7 @@
 """Text flowing round floating pictures and text boxes, against LibreOffice.
 
-usage: wrap_check.py make WORKDIR writes WORKDIR/wrap.fodt and prints its
-path: a Letter page with margins of 1 inch, paragraphs of words found once
+usage: wrap_check.py make WORKDIR writes WORKDIR/wrap.fodt and
+WORKDIR/narrow.fodt and prints their paths: a Letter page with margins of 1 inch, paragraphs of words found once
 each (a letter, then a number), and beside them, each anchored in its
 paragraph:
   - a picture of 1.5 by 1 inch at the left margin, the text beside it
@@ -10,8 +10,11 @@ paragraph:
     paragraph's top, the text beside it;
   - a picture of 2 by 0.8 inch in the middle with no text beside it (above
     and below only);
-  - a picture of 1.5 by 1 inch in the middle with text on both sides.
-LibreOffice saves it as a .docx and a .doc (the test does that).
+  - a picture of 1.5 by 1 inch in the middle with text on both sides;
+narrow.fodt the same with that picture 0.15 inch from the left margin
+(beyond its distance), a room too narrow for a word of its paragraph, and
+one 0.3 inch from it, where each of its lines begins with a word.
+LibreOffice saves them as .docx and .doc files (the test does that).
 
 wrap_check.py check ZELVANE WORKDIR NAME... prints, for each
 WORKDIR/NAME (a .docx or .doc), one line per line of text LibreOffice's PDF
@@ -48,6 +51,11 @@ def words(letter, count):
 
 
 def make(work):
+    write(work, "wrap.fodt", 3.5)
+    write(work, "narrow.fodt", 1.275, 1.425)
+
+
+def write(work, name, middle, then=None):
     office = "urn:oasis:names:tc:opendocument:xmlns:"
     picture = base64.b64encode(png(30, 20, (200, 30, 30))).decode("ascii")
 
@@ -73,9 +81,11 @@ def make(work):
             'draw:z-index="1"><draw:text-box><text:p text:style-name="P">z1 z2 z3</text:p></draw:text-box>'
             '</draw:frame>%s</text:p>' % words("c", 60) +
             '<text:p text:style-name="P">%s%s</text:p>' % (image("above", "Middle", 3, 0, 2, 0.8), words("d", 30)) +
-            '<text:p text:style-name="P">%s%s</text:p>' % (image("square", "Both", 3.5, 0, 1.5, 1), words("e", 60)) +
+            '<text:p text:style-name="P">%s%s</text:p>' % (image("square", "Both", middle, 0, 1.5, 1), words("e", 60)) +
+            ('<text:p text:style-name="P">%s%s</text:p>' % (image("square", "Then", then, 0.3, 1.5, 1), words("g", 60))
+             if then else '') +
             '<text:p text:style-name="P">%s</text:p>' % words("f", 12))
-    path = os.path.join(work, "wrap.fodt")
+    path = os.path.join(work, name)
     with open(path, "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>'
                 '<office:document xmlns:office="%soffice:1.0" xmlns:style="%sstyle:1.0" xmlns:text="%stext:1.0" '
