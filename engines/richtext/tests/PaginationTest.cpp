@@ -16,12 +16,14 @@
 #include "engines/richtext/ZV_Transformation.h"
 #include "engines/richtext/ZV_WrapArea.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -744,6 +746,129 @@ TEST(ZV_RichTextPaginator, ExactMarginsAreNotPushedByTheHeaderOrFooter)
         EXPECT_EQ(400u, fitted.pageLayout.headerHeight) << name;
         EXPECT_EQ(400u, fitted.pageLayout.footerHeight) << name;
     }
+}
+
+namespace {
+
+// The sections of PagedAdapter and the shapes the test anchors in the text.
+class ShapesAdapter : public PagedAdapter
+{
+public:
+    ShapesAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSetup>& sections)
+        : PagedAdapter(doc, sections)
+    {
+    }
+    void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& out) const override { out = anchors; }
+    std::vector<ZV_ShapeAnchor> anchors;
+};
+
+struct WrappedLine
+{
+    int first, length, top, left;
+    friend std::ostream& operator<<(std::ostream& out, const WrappedLine& l)
+    {
+        return out << l.first << "+" << l.length << "@" << l.top << "<" << l.left;
+    }
+    bool operator==(const WrappedLine& o) const
+    {
+        return first == o.first && length == o.length && top == o.top && left == o.left;
+    }
+};
+
+// A shape anchored at position, margin-relative across and paragraph-relative
+// down, left to right and top to bottom, the text round it as wrap says.
+ZV_ShapeAnchor shapeAt(int position, int left, int top, int right, int bottom, ZV_ShapeAnchor::Wrap wrap)
+{
+    ZV_ShapeAnchor anchor;
+    anchor.position = position;
+    anchor.left = left;
+    anchor.top = top;
+    anchor.right = right;
+    anchor.bottom = bottom;
+    anchor.vertical = ZV_ShapeAnchor::kColumnOrParagraph;
+    anchor.wrap = wrap;
+    return anchor;
+}
+
+} // namespace
+
+// Lines of 15 characters of 200 twips, 200 twips high, five to a page: a
+// shape of 1500 twips at the left margin over the first two lines of the
+// paragraph anchoring it leaves those lines 7 characters (one word and its
+// space) beginning at its right edge; one the text goes above and below
+// only moves the paragraph's lines below it. After an edit before the
+// shapes, the pages laid out again from the change are those a layout of
+// the whole edited text makes, the shapes' areas with them.
+TEST(ZV_RichTextPaginator, LinesFlowRoundShapesOnTheirPage)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words).Paragraph("middle").Paragraph(words).Paragraph("last");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    const std::vector<SectionSetup> sections = {{0, pageOf(1000), 2}};
+    ShapesAdapter adapter(*doc, sections);
+    const int second = 6, fourth = second + 45 + 7;
+    adapter.anchors = {shapeAt(second, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround),
+                       shapeAt(fourth, 1000, 0, 2000, 600, ZV_ShapeAnchor::kWrapTopAndBottom)};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        // A line laid out again round a shape where it was placed replaces it.
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {
+        {0, 6, 0, 0},
+        // Beside the shape, then under it (the paragraph's last two lines
+        // on the next page, under widow control).
+        {6, 5, 200, 1500},
+        {11, 5, 400, 1500},
+        {16, 15, 600, 0},
+        {31, 15, 1000, 0},
+        {46, 5, 1200, 0},
+        {51, 7, 1400, 0},
+        // Its paragraph's text goes below the shape the text only goes
+        // above and below; there is no room for it on page 2, the
+        // paragraph begins page 3 with the shape above its text.
+        {58, 15, 2600, 0},
+        {73, 15, 2800, 0},
+        {88, 15, 3000, 0},
+        {103, 5, 3200, 0}};
+    EXPECT_EQ(expected, lines);
+
+    // Typed into the first paragraph: the pages again, from the change.
+    ORX::SCEngine::SC_CharUpdateProps props;
+    CsString typed;
+    const std::vector<unsigned short> units = {'x', 'y', ' '};
+    typed.append(units.data(), static_cast<uint32_t>(units.size()));
+    ORX::SC_Operations::SC_InsertText()(*doc, 0, ORX::SCEngine::SC_CursorRange(1, 1), props, typed);
+    for (ZV_ShapeAnchor& anchor : adapter.anchors)
+        anchor.position += 3;
+    layout.invalidateText(1, 4);
+    layout.PaginateFast();
+    ShapesAdapter fresh(*doc, sections);
+    fresh.anchors = adapter.anchors;
+    ZV_RichTextPaginator whole(fresh);
+    ZV_RichTextLayout again(fresh, fresh, whole, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                            Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                            ZV_RichTextLayoutContext::kMainTextStory);
+    whole.setOn(true);
+    again.PaginateFast();
+    ASSERT_EQ(whole.page_count(), paginator.page_count());
+    size_t areas = 0;
+    for (int i = 0; i < whole.page_count(); ++i)
+    {
+        EXPECT_TRUE(whole.getPage(i)->state() == paginator.getPage(i)->state()) << i;
+        areas += whole.getPage(i)->wrapAreas().size();
+    }
+    EXPECT_EQ(2u, areas);
 }
 
 } // namespace pagination_test
