@@ -546,9 +546,10 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
 // margin and a text box at the right, the text beside them; a picture the
 // text goes above and below only; a picture in the middle with text on both
 // sides), and one whose middle picture leaves room too narrow for a word on
-// its left (the text goes on its right only) and whose last picture leaves
-// room for one word a line, each saved by LibreOffice as a .docx and as a
-// .doc. Every line of page 1, and every piece of a line split round a
+// its left (the text goes on its right only), whose next picture leaves
+// room for one word a line and whose last two have text on one side only
+// (on the left; on the larger side), each saved by LibreOffice as a .docx
+// and as a .doc. Every line of page 1, and every piece of a line split round a
 // picture, begins where LibreOffice's PDF of the same file shows it, within
 // 2 points, and doc-render draws no piece LibreOffice does not (the text was
 // drawn over the shapes at the full width of the page).
@@ -586,7 +587,7 @@ TEST(DocPages, TextFlowsRoundFloatingShapesAsLibreOffice)
     EXPECT_LT(80, compared) << r.out;
     for (const char* piece : {"wrap.docx 1 b1 ", "wrap.docx 1 e12 ", "wrap.docx 1 d1 ", "wrapd.doc 1 b1 ",
                               "wrapd.doc 1 e12 ", "wrapd.doc 1 d1 ", "narrow.docx 1 e1 ", "narrow.docx 1 g19 ",
-                              "narrow.docx 1 g20 ", "narrowd.doc 1 g19 "})
+                              "narrow.docx 1 g20 ", "narrowd.doc 1 g19 ", "narrow.docx 1 h2 ", "narrow.docx 1 i1 "})
         EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -12,8 +12,10 @@ paragraph:
     and below only);
   - a picture of 1.5 by 1 inch in the middle with text on both sides;
 narrow.fodt the same with that picture 0.15 inch from the left margin
-(beyond its distance), a room too narrow for a word of its paragraph, and
-one 0.3 inch from it, where each of its lines begins with a word.
+(beyond its distance), a room too narrow for a word of its paragraph, one
+0.3 inch from it, where each of its lines begins with a word, then two in
+the middle whose text goes on one side only: on the left of one (left) and
+on the larger side of the other (largest, its right).
 LibreOffice saves them as .docx and .doc files (the test does that).
 
 wrap_check.py check ZELVANE WORKDIR NAME... prints, for each
@@ -52,10 +54,10 @@ def words(letter, count):
 
 def make(work):
     write(work, "wrap.fodt", 3.5)
-    write(work, "narrow.fodt", 1.275, 1.425)
+    write(work, "narrow.fodt", 1.275, 1.425, True)
 
 
-def write(work, name, middle, then=None):
+def write(work, name, middle, then=None, sides=False):
     office = "urn:oasis:names:tc:opendocument:xmlns:"
     picture = base64.b64encode(png(30, 20, (200, 30, 30))).decode("ascii")
 
@@ -84,6 +86,9 @@ def write(work, name, middle, then=None):
             '<text:p text:style-name="P">%s%s</text:p>' % (image("square", "Both", middle, 0, 1.5, 1), words("e", 60)) +
             ('<text:p text:style-name="P">%s%s</text:p>' % (image("square", "Then", then, 0.3, 1.5, 1), words("g", 60))
              if then else '') +
+            ('<text:p text:style-name="P">%s%s</text:p>' % (image("left", "Left side", 4.1, 0, 1.5, 1), words("h", 50)) +
+             '<text:p text:style-name="P">%s%s</text:p>' % (image("largest", "Largest", 3, 0, 1.5, 1), words("i", 50))
+             if sides else '') +
             '<text:p text:style-name="P">%s</text:p>' % words("f", 12))
     path = os.path.join(work, name)
     with open(path, "w", encoding="utf-8") as f:
@@ -102,7 +107,8 @@ def write(work, name, middle, then=None):
                 'fo:margin-right="1in"/></style:page-layout></office:automatic-styles>'
                 '<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/>'
                 '</office:master-styles><office:body><office:text>%s</office:text></office:body></office:document>'
-                % ((office,) * 6 + (graphic("square", "parallel"), graphic("above", "none"), graphic("box", "parallel"),
+                % ((office,) * 6 + (graphic("square", "parallel") + graphic("left", "left") +
+                                    graphic("largest", "dynamic"), graphic("above", "none"), graphic("box", "parallel"),
                                     body)))
     print(path)
 
