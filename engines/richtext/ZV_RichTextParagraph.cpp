@@ -675,8 +675,24 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
                           : anchor.vertical == ZV_ShapeAnchor::kMargin             ? margins.top
                           : anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraphTop
                                                                                    : lineTop;
+        // A text box that grows to hold its text reaches as far down as the
+        // page draws it.
+        int64_t bottom = y + anchor.bottom;
+        const int64_t textWidth = int64_t(anchor.right) - anchor.textInsets[2] - anchor.left - anchor.textInsets[0];
+        if (anchor.textDocument && anchor.growsWithText && anchor.flowsFrom.empty() && textWidth > 0 &&
+            textWidth <= 0x3FFFFFFF && anchor.textEnd > anchor.textStart)
+        {
+            ZV_Footnote text;
+            text.document = anchor.textDocument;
+            text.start = anchor.textStart;
+            text.end = anchor.textEnd;
+            const std::vector<int> bottoms = FootnoteLineBottoms(text, static_cast<int>(textWidth), *m_context);
+            if (!bottoms.empty())
+                bottom = std::max<int64_t>(bottom, y + anchor.top + anchor.textInsets[1] + bottoms.back() +
+                                                       anchor.textInsets[3]);
+        }
         ZV_WrapArea area;
-        if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, y + anchor.bottom, area))
+        if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, bottom, area))
             areas.push_back(area);
     }
     std::vector<ZV_WrapArea> before;

@@ -871,6 +871,48 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesOnTheirPage)
     EXPECT_EQ(2u, areas);
 }
 
+// A text box that grows to hold its text: the lines beside it run down as
+// far as its text does (four lines of its own), not only its height of one.
+TEST(ZV_RichTextPaginator, LinesFlowRoundATextBoxAsTallAsItsText)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    zvwp::DocumentBuilder box;
+    box.Paragraph("y1").Paragraph("y2").Paragraph("y3").Paragraph("y4");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> text = box.Build();
+    const std::vector<SectionSetup> sections = {{0, pageOf(2000), 2}};
+    ShapesAdapter adapter(*doc, sections);
+    for (const bool grows : {true, false})
+    {
+        ZV_ShapeAnchor anchor = shapeAt(6, 0, 0, 1500, 200, ZV_ShapeAnchor::kWrapAround);
+        anchor.textDocument = text.get();
+        anchor.textStart = 0;
+        anchor.textEnd = text->MainTextStory().GetDocText().GetNumChars();
+        anchor.growsWithText = grows;
+        adapter.anchors = {anchor};
+        ZV_RichTextPaginator paginator(adapter);
+        ZV_RichTextLayout layout(adapter, adapter, paginator,
+                                 Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                                 Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                                 ZV_RichTextLayoutContext::kMainTextStory);
+        paginator.setOn(true);
+        std::vector<WrappedLine> lines;
+        paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+            if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+                lines.pop_back();
+            lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+        });
+        layout.PaginateFast();
+        paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+        int beside = 0;
+        for (const WrappedLine& line : lines)
+            beside += line.left == 1500 ? 1 : 0;
+        EXPECT_EQ(grows ? 4 : 1, beside) << grows;
+    }
+}
+
 } // namespace pagination_test
 
 namespace wrap_area_test {
