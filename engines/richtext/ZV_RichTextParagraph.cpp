@@ -961,7 +961,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             leadingBreak = 1;
         }
     }
-    m_spaceBefore = spaceBeforeTaken(*format, &m_sharedAbove);
+    // (What stands above the text as one space matters only to a line that
+    // moves below a shape; it is looked for only where shapes are.)
+    m_spaceBefore = spaceBeforeTaken(*format, !firstLineOnly && paged && flowsRoundShapes() ? &m_sharedAbove : nullptr);
     // The format again: looking at the paragraph before may have put it out
     // of the caches.
     format = m_context->GetParagraphFormat(first);
