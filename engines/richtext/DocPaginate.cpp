@@ -232,6 +232,9 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
     paginator.setOn(true);
     std::vector<std::pair<const ZV_RichTextPage*, DocPaginateLine>> placed;
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
+        // A line laid out again where it was placed replaces it.
+        if (!placed.empty() && placed.back().second.first == line.GetAbsBegCharPos())
+            placed.pop_back();
         placed.emplace_back(&page, describeLine(line, adapter, lineTexts));
     });
     CellCollector collector(paginator, adapter, result.cells);

@@ -120,7 +120,9 @@ protected:
     // Draws the pictures anchored at the positions [first, end) of this
     // view's text that lie behind the text (or over it) onto the page: page
     // space goes through outer, the laid-out paragraphs through the view's
-    // own conversion. Text does not flow around them. Without paged, the
+    // own conversion. On pages the lines were laid out round those the text
+    // flows round (ZV_WrapArea); in a view without pages the text does not
+    // flow round them. Without paged, the
     // view has no pages (the continuous view): page stands for the anchor's
     // section, each shape laid out stands by its anchor (placeWithoutPage)
     // and within the view's width, or moves with its table's scroll.

@@ -1577,6 +1577,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                               ? static_cast<ZV_ShapeAnchor::Relation>(address->verticalRelation)
                               : ZV_ShapeAnchor::kMargin;
         anchor.behindText = address->belowText;
+        anchor.setWrapOfDoc(address->wrapMode, address->wrapKind);
         // The shape's own relations (0 to 3) win over its anchor's: a
         // package's shape says them itself, a .doc's drawing holds them.
         const WordShapeAddress::OwnLook* own = static_cast<const WordShapeAddress*>(run.Data())->GetOwnLook();
@@ -1589,6 +1590,14 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         }
         if (access && !own)
             access->readShapeRelations(address->shapeId, horizontal, vertical);
+        if (own)
+            std::copy(own->wrapDistances, own->wrapDistances + 4, anchor.wrapDistances);
+        else
+        {
+            const SC_PictureAccessor::ShapeLook look = access ? access->readShapeLook(address->shapeId)
+                                                              : SC_PictureAccessor::ShapeLook();
+            std::copy(look.wrapDistances, look.wrapDistances + 4, anchor.wrapDistances);
+        }
         if (horizontal >= 0 && horizontal <= 3)
             anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(horizontal);
         if (vertical >= 0 && vertical <= 3)
@@ -1655,6 +1664,8 @@ void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPict
     anchor.alignAcross = floating.alignAcross;
     anchor.alignDown = floating.alignDown;
     anchor.behindText = floating.behindText;
+    anchor.setWrapOfDoc(static_cast<uint32_t>(floating.wrapMode), static_cast<uint32_t>(floating.wrapKind));
+    std::copy(floating.wrapDistances, floating.wrapDistances + 4, anchor.wrapDistances);
     anchor.floating = &floating;
     anchors.push_back(anchor);
 }

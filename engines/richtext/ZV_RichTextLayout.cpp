@@ -94,6 +94,8 @@ ZV_RichTextPage::State movedBy(ZV_RichTextPage::State state, int oldEnd, int del
     state.footnotesUpTo = movedBy(state.footnotesUpTo, oldEnd, delta);
     if (state.lastParagraphPos >= 0)
         state.lastParagraphPos = movedBy(state.lastParagraphPos, oldEnd, delta);
+    for (ZV_WrapArea& area : state.wraps)
+        area.position = movedBy(area.position, oldEnd, delta);
     state.layoutTop += dy;
     if (state.lastParagraphTop >= 0)
         state.lastParagraphTop += dy;

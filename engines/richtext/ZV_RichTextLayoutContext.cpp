@@ -9,6 +9,7 @@
 #include "engines/richtext/ZV_Font.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_PictureBase.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iDevice.h"
@@ -249,6 +250,42 @@ void ZV_RichTextLayoutContext::invalidate_cache()
     m_paragraphEnd = -1;
     m_currentParagraph.reset();
     m_notesMemo.reset();
+    m_wrapAnchors.reset();
+}
+
+const std::vector<ZV_ShapeAnchor>& ZV_RichTextLayoutContext::wrapAnchors() const
+{
+    if (!m_wrapAnchors)
+    {
+        m_wrapAnchors = std::make_shared<std::vector<ZV_ShapeAnchor>>();
+        if (m_story == kMainTextStory)
+        {
+            std::vector<ZV_ShapeAnchor> all;
+            m_provider.GetShapeAnchors(all);
+            for (ZV_ShapeAnchor& anchor : all)
+                if (anchor.wrap != ZV_ShapeAnchor::kWrapNone)
+                    m_wrapAnchors->push_back(std::move(anchor));
+            std::stable_sort(m_wrapAnchors->begin(), m_wrapAnchors->end(),
+                             [](const ZV_ShapeAnchor& a, const ZV_ShapeAnchor& b) { return a.position < b.position; });
+        }
+    }
+    return *m_wrapAnchors;
+}
+
+bool ZV_RichTextLayoutContext::hasWrapAnchors() const
+{
+    return isPaginatorOn() && m_story == kMainTextStory && !wrapAnchors().empty();
+}
+
+void ZV_RichTextLayoutContext::WrapAnchorsIn(int first, int end, std::vector<ZV_ShapeAnchor>& out) const
+{
+    if (!hasWrapAnchors())
+        return;
+    const std::vector<ZV_ShapeAnchor>& all = wrapAnchors();
+    auto it = std::lower_bound(all.begin(), all.end(), first,
+                               [](const ZV_ShapeAnchor& a, int position) { return a.position < position; });
+    for (; it != all.end() && it->position < end; ++it)
+        out.push_back(*it);
 }
 
 ZV_NotesMemo& ZV_RichTextLayoutContext::notesMemo() const

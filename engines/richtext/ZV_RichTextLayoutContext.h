@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engines/richtext/ZV_Font.h"
 #include "engines/richtext/ZV_Geometry.h"
@@ -12,6 +13,7 @@ namespace ORX {
 namespace RTEngine {
 
 struct ZV_NotesMemo;
+struct ZV_ShapeAnchor;
 
 class ZV_DomAdapter;
 class ZV_iDevice;
@@ -130,6 +132,13 @@ public:
     // each time, a document full of note references took time growing
     // with the square of its notes.
     ZV_NotesMemo& notesMemo() const;
+    // The shapes anchored from first to end (exclusive) that the text of
+    // the main story's pages flows round, in position order; none in other
+    // stories or without pages. Asked of the provider once until
+    // invalidate_cache.
+    void WrapAnchorsIn(int first, int end, std::vector<ZV_ShapeAnchor>& out) const;
+    // Whether any shape of the text has text flowing round it.
+    bool hasWrapAnchors() const;
 
     int HorizontalTwipsToPixels(int twips, bool flag) const;
     int VerticalTwipsToPixels(int twips, bool flag) const;
@@ -184,6 +193,8 @@ private:
     std::unique_ptr<ZV_TableRowMemo> m_rowMemo;
     ZV_LRU_Cache<ZV_PictureCacheKey, ORX::Smart_ptr<ZV_iDeviceBitmap>> m_bitmaps;
     mutable std::shared_ptr<ZV_NotesMemo> m_notesMemo;
+    const std::vector<ZV_ShapeAnchor>& wrapAnchors() const;
+    mutable std::shared_ptr<std::vector<ZV_ShapeAnchor>> m_wrapAnchors;
 };
 
 } // namespace RTEngine

@@ -337,7 +337,8 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
 unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
 {
     const int first = GetAbsBegCharPos();
-    m_width = static_cast<unsigned>(std::max(0, GetLineIndent(first)));
+    m_laidWidth = static_cast<int>(width);
+    m_width = static_cast<unsigned>(std::max({0, GetLineIndent(first), m_wrapLeft}));
     if (Ptr bullet = ZV_RichTextLeafRectangleFactory::createBullet(0, *this, static_cast<int>(m_width), 0))
     {
         asLeaf(bullet)->Layout(0, width, false);

@@ -27,6 +27,13 @@ public:
     void close(unsigned width);
     bool GetCharPosition(unsigned& offset, unsigned x) const;
 
+    // Where the line's text may begin at the earliest (twips from the
+    // paragraph's left, set before Layout): right of a shape the text flows
+    // round; the line's indent still applies where it lies further right.
+    void setWrapLeft(int left) { m_wrapLeft = left; }
+    int wrapLeft() const { return m_wrapLeft; }
+    // The width the last Layout was given.
+    int laidWidth() const { return m_laidWidth; }
     // A line laid out ahead, while the lines before it (waiting) are not
     // yet added to the paragraph.
     void setLinesWaitingBefore(int count) { m_waitingBefore = count; }
@@ -61,6 +68,8 @@ private:
 
     int m_ascent;
     int m_waitingBefore = 0;
+    int m_wrapLeft = 0;
+    int m_laidWidth = -1;
     // Whether close spreads the line to the full width.
     bool m_justified = false;
 };

@@ -32,6 +32,7 @@ ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
       m_columnRooms(other.m_columnRooms), m_columnNotesUpTo(other.m_columnNotesUpTo),
       m_columnCarried(other.m_columnCarried), m_columnFrom(other.m_columnFrom), m_openedColumns(other.m_openedColumns),
       m_carried(other.m_carried), m_continuedFrom(other.m_continuedFrom), m_areas(other.m_areas),
+      m_wraps(other.m_wraps),
       m_ownHeight(other.m_ownHeight), m_endnotesNote(other.m_endnotesNote), m_endnotesFrom(other.m_endnotesFrom),
       m_notesOnly(other.m_notesOnly), m_notesAcross(other.m_notesAcross)
 {
@@ -453,6 +454,7 @@ ZV_RichTextPage::State ZV_RichTextPage::state() const
     s.openedColumns = m_openedColumns;
     s.areas = m_areas;
     s.ownHeight = m_ownHeight;
+    s.wraps = m_wraps;
     return s;
 }
 
@@ -473,6 +475,15 @@ void ZV_RichTextPage::setState(const State& s)
     m_openedColumns = s.openedColumns;
     m_areas = s.areas;
     m_ownHeight = s.ownHeight;
+    m_wraps = s.wraps;
+}
+
+void ZV_RichTextPage::placeWrapAreas(int first, int end, const std::vector<ZV_WrapArea>& areas)
+{
+    m_wraps.erase(std::remove_if(m_wraps.begin(), m_wraps.end(),
+                                 [&](const ZV_WrapArea& a) { return a.position >= first && a.position < end; }),
+                  m_wraps.end());
+    m_wraps.insert(m_wraps.end(), areas.begin(), areas.end());
 }
 
 void ZV_RichTextPage::SetPageNumber(int sectionBreak)

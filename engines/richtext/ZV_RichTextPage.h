@@ -4,6 +4,7 @@
 
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_PageProperties.h"
+#include "engines/richtext/ZV_WrapArea.h"
 #include "foundation/engine/Smart_ptr.h"
 
 class CsString;
@@ -85,9 +86,10 @@ public:
         std::vector<std::vector<int>> columnCarried;
         std::vector<int> columnFrom;
         int openedColumns = 1;
+        std::vector<ZV_WrapArea> wraps;
         bool operator==(const State& o) const
         {
-            return areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
+            return wraps == o.wraps && areas == o.areas && ownHeight == o.ownHeight && layoutTop == o.layoutTop && contentHeight == o.contentHeight &&
                    firstCharPos == o.firstCharPos &&
                    lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
                    closed == o.closed && footnoteRoom == o.footnoteRoom && footnotesUpTo == o.footnotesUpTo &&
@@ -258,6 +260,12 @@ public:
         m_endnotesNote = note;
         m_endnotesFrom = from;
     }
+    // The shapes the page's text flows round, in the order their
+    // paragraphs placed them.
+    const std::vector<ZV_WrapArea>& wrapAreas() const { return m_wraps; }
+    // Puts the areas of the shapes anchored from first to end (a
+    // paragraph's) in place of those it held for them.
+    void placeWrapAreas(int first, int end, const std::vector<ZV_WrapArea>& areas);
     // A page after the main text's last that holds only the notes its last
     // page had no room for, at its foot.
     bool notesOnly() const { return m_notesOnly; }
@@ -289,6 +297,7 @@ private:
     std::vector<int> m_carried;
     int m_continuedFrom = 0;
     std::vector<ColumnArea> m_areas;
+    std::vector<ZV_WrapArea> m_wraps;
     int m_ownHeight = -1;
     int m_endnotesNote = -1;
     int m_endnotesFrom = 0;

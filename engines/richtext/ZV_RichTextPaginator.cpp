@@ -623,6 +623,7 @@ ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
     {
         const ZV_RichTextPage::State s = m_pages.back()->state();
         saved.areas = s.areas;
+        saved.wraps = s.wraps;
         saved.ownHeight = s.ownHeight;
         saved.layoutTop = s.layoutTop;
         saved.contentHeight = s.contentHeight;
@@ -649,6 +650,7 @@ void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
     {
         ZV_RichTextPage::State s;
         s.areas = saved.areas;
+        s.wraps = saved.wraps;
         s.ownHeight = saved.ownHeight;
         s.layoutTop = saved.layoutTop;
         s.contentHeight = saved.contentHeight;

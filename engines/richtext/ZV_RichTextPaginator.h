@@ -111,6 +111,7 @@ public:
         // The last page's state (as ZV_RichTextPage::State holds it).
         int layoutTop = 0, contentHeight = 0, firstCharPos = 0, lastParagraphTop = -1, lastParagraphPos = -1;
         std::vector<ZV_RichTextPage::ColumnArea> areas;
+        std::vector<ZV_WrapArea> wraps;
         int ownHeight = -1;
         uint8_t closed = 0;
         int footnoteRoom = 0, footnotesUpTo = 0;
@@ -155,7 +156,10 @@ public:
     const std::vector<PagePtr>& pages() const { return m_pages; }
     // The page list of a layout that resumed after an edit.
     void setPages(const std::vector<PagePtr>& pages);
-    // Told of every line as it is placed on its page (for listings).
+    // Told of every line as it is placed on its page (for listings). A line
+    // that text flowing round a shape lays out again where it was placed is
+    // told again, with the same first position: it stands in place of the
+    // line told before.
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
     // The room the footnotes referenced at main-text positions begin to end

@@ -6,11 +6,14 @@
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
+#include "engines/richtext/ZV_WrapArea.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
 
@@ -393,8 +396,10 @@ int ZV_RichTextParagraph::spaceAfterTaken(const ZV_ParagraphFormat& format, int 
     return following && sameStyleAs(format, position, *following, next) ? 0 : after;
 }
 
-int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) const
+int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format, int* shared) const
 {
+    if (shared)
+        *shared = 0;
     int before = static_cast<int>(format.spaceBefore);
     const int first = GetAbsBegCharPos();
     // Below a paragraph of its own style that asks for it too, a paragraph
@@ -407,7 +412,10 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
         if (previous && previous->contextualSpacing && sameStyleAs(format, first, *previous, previousFirst))
             before = 0;
     }
-    if (before <= 0 || format.addsParagraphSpacing || format.inTable || tableRow() || first <= 0 ||
+    // (Without a space before the result is none, but shared still learns
+    // the space after above it.)
+    if ((before <= 0 && !shared) || before < 0 || format.addsParagraphSpacing || format.inTable || tableRow() ||
+        first <= 0 ||
         (format.pageBreakBeforeOverridden && format.pageBreakBefore))
         return before;
     ZV_iRichTextProvider& provider = m_context->provider();
@@ -427,7 +435,10 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format) con
     if (!previous || previous->inTable)
         return before;
     const int previousFirst = provider.GetParagraphStartPos(first - 1);
-    return std::max(0, before - spaceAfterTaken(*previous, previousFirst, first - previousFirst));
+    const int after = spaceAfterTaken(*previous, previousFirst, first - previousFirst);
+    if (shared)
+        *shared = std::max(before, after);
+    return std::max(0, before - after);
 }
 
 bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
@@ -603,6 +614,269 @@ int ZV_RichTextParagraph::columnAvailable(const ZV_RichTextLine& line, int avail
     return std::max(90, available + column - static_cast<int>(width));
 }
 
+namespace {
+
+// A layout y on page, and a layout x at layout y, in page space.
+int pageYOf(const ZV_RichTextPage& page, int y)
+{
+    return page.convertAbsToPaginated(Point<kLayoutSpace>(0, y)).y - page.paginatedTop();
+}
+
+int pageXOf(const ZV_RichTextPage& page, int x, int y)
+{
+    return page.convertAbsToPaginated(Point<kLayoutSpace>(x, y)).x - page.GetPaginatedRectangle().left;
+}
+
+// The open last page when layout y lies within it, else null.
+ZV_RichTextPaginator::PagePtr openPageAt(ZV_RichTextPaginator& paginator, int y)
+{
+    if (!paginator.hasLastPage())
+        return ZV_RichTextPaginator::PagePtr();
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    if (!page || page->closed() || y < page->layoutTop() || y >= page->layoutTop() + page->layoutCapacity())
+        return ZV_RichTextPaginator::PagePtr();
+    return page;
+}
+
+} // namespace
+
+bool ZV_RichTextParagraph::flowsRoundShapes() const
+{
+    return m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && !tableRow() &&
+           m_context->hasWrapAnchors();
+}
+
+bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
+{
+    const int first = GetAbsBegCharPos();
+    const int end = first + m_length;
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_context->WrapAnchorsIn(first, end, anchors);
+    if (anchors.empty())
+        return false;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    ZV_RichTextPaginator::PagePtr page = openPageAt(paginator, line.TopLeftAbsY());
+    if (!page)
+        return false;
+    // Measured as the page draws them: from the page's edge or its margins,
+    // or from where the paragraph and its first line stand (the paragraph's
+    // top no higher than the page's).
+    const Rectangle<kPageSpace> margins = page->pageProperties().GetMainTextDrawAreaRectangle();
+    const int paragraphTop = pageYOf(*page, std::max(TopLeftAbsY(), page->layoutTop()));
+    const int lineTop = pageYOf(*page, line.TopLeftAbsY());
+    const int left = pageXOf(*page, TopLeftAbsX(), line.TopLeftAbsY());
+    std::vector<ZV_WrapArea> areas;
+    for (const ZV_ShapeAnchor& anchor : anchors)
+    {
+        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage               ? 0
+                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ? left
+                                                                                   : margins.left;
+        const int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage                 ? 0
+                          : anchor.vertical == ZV_ShapeAnchor::kMargin             ? margins.top
+                          : anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraphTop
+                                                                                   : lineTop;
+        // A text box that grows to hold its text reaches as far down as the
+        // page draws it.
+        int64_t bottom = y + anchor.bottom;
+        const int64_t textWidth = int64_t(anchor.right) - anchor.textInsets[2] - anchor.left - anchor.textInsets[0];
+        if (anchor.textDocument && anchor.growsWithText && anchor.flowsFrom.empty() && textWidth > 0 &&
+            textWidth <= 0x3FFFFFFF && anchor.textEnd > anchor.textStart)
+        {
+            ZV_Footnote text;
+            text.document = anchor.textDocument;
+            text.start = anchor.textStart;
+            text.end = anchor.textEnd;
+            const std::vector<int> bottoms = FootnoteLineBottoms(text, static_cast<int>(textWidth), *m_context);
+            if (!bottoms.empty())
+                bottom = std::max<int64_t>(bottom, y + anchor.top + anchor.textInsets[1] + bottoms.back() +
+                                                       anchor.textInsets[3]);
+        }
+        ZV_WrapArea area;
+        if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, bottom, area))
+            areas.push_back(area);
+    }
+    std::vector<ZV_WrapArea> before;
+    for (const ZV_WrapArea& a : page->wrapAreas())
+        if (a.position >= first && a.position < end)
+            before.push_back(a);
+    if (before == areas)
+        return false;
+    page->placeWrapAreas(first, end, areas);
+    return true;
+}
+
+bool ZV_RichTextParagraph::holdsWholeWords(const ZV_RichTextLine& line, int offset, int length) const
+{
+    // Forced past its width: a word wider than the room (spaces that end
+    // it may hang past).
+    int hanging = 0;
+    if (const Ptr last = line.lastRect())
+        if (last->isLeaf())
+            hanging = static_cast<int>(static_cast<const ZV_RichTextLeafRectangle&>(*last).TrailingSpaceWidth());
+    if (line.laidWidth() >= 0 && static_cast<int>(line.width()) - hanging > line.laidWidth())
+        return false;
+    const int end = offset + line.length();
+    if (line.length() <= 0 || end >= length)
+        return line.length() > 0;
+    const int first = GetAbsBegCharPos();
+    const unsigned short last = line.GetCharAtAbsPos(first + end - 1);
+    const unsigned short next = line.GetCharAtAbsPos(first + end);
+    switch (last)
+    {
+    case 0x20:
+    case 0x09:
+    case 0x2D:
+    case 0xAD:
+    case 0x200B:
+    case 0x2028:
+    case 0x0B:
+    case 0x0C:
+    case 0x0E:
+    case 0x2029:
+    case 0x0D:
+    case 0x07:
+        return true;
+    default:
+        return next == 0x20;
+    }
+}
+
+bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length,
+                                         unsigned& placed, std::vector<std::pair<int, int>>& spans)
+{
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const int end = GetAbsBegCharPos() + m_length;
+    bool moved = false;
+    // Moves the line down by dy, laid out again at its full width. The
+    // paragraph's first line takes below the shapes the space that stands
+    // above it as one (the larger of its space before and the space after
+    // the paragraph before), as LibreOffice lays out a .docx.
+    auto moveDown = [&](int dy) {
+        const bool firstShown = std::none_of(m_children.begin(), m_children.end(),
+                                             [](const Ptr& placedLine) { return !placedLine->hidden(); });
+        if (firstShown && !moved)
+            dy += m_sharedAbove;
+        m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
+        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
+        placed = again->Layout(static_cast<unsigned>(laidAt), length);
+        line = again;
+        moved = true;
+    };
+    // Each round moves the line down past a shape or lays it out narrower;
+    // a line grown taller by that is looked at again.
+    for (int round = 0; round < 8; ++round)
+    {
+        spans.clear();
+        const int top = line->TopLeftAbsY();
+        ZV_RichTextPaginator::PagePtr page = openPageAt(paginator, top);
+        std::vector<std::pair<int, int>> room;
+        int x = 0;
+        int y = 0;
+        int below = 0;
+        bool narrowed = false;
+        if (page && !page->wrapAreas().empty())
+        {
+            y = pageYOf(*page, top);
+            x = pageXOf(*page, TopLeftAbsX(), top);
+            const int down = ZV_WrapArea::Place(page->wrapAreas(), end, y, y + static_cast<int>(line->height()), x,
+                                                x + laidAt, room, &below);
+            if (down > y)
+            {
+                // No room beside the shapes: the line goes below them.
+                moveDown(down - y);
+                continue;
+            }
+            narrowed = !(room.size() == 1 && room.front() == std::make_pair(x, x + laidAt));
+        }
+        const unsigned height = line->height();
+        if (!narrowed)
+        {
+            if (line->wrapLeft() == 0 && line->laidWidth() == laidAt)
+                return moved;
+            ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            const unsigned n = again->Layout(static_cast<unsigned>(laidAt), length);
+            if (n == 0)
+                return moved;
+            line = again;
+            placed = n;
+            if (line->height() <= height)
+                return moved;
+            continue;
+        }
+        // The first piece of room that holds the line's text in whole
+        // words; in none, the line goes below the shapes beside it.
+        size_t k = 0;
+        ORX::Smart_ptr<ZV_RichTextLine> fitted;
+        unsigned n = 0;
+        for (; k < room.size(); ++k)
+        {
+            const int left = room[k].first - x;
+            const int right = room[k].second - x;
+            if (line->wrapLeft() == left && line->laidWidth() == right)
+            {
+                if (holdsWholeWords(*line, offset, length))
+                {
+                    fitted = line;
+                    n = placed;
+                    break;
+                }
+                continue;
+            }
+            ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setWrapLeft(left);
+            n = again->Layout(static_cast<unsigned>(std::max(left + 1, right)), length);
+            if (n > 0 && holdsWholeWords(*again, offset, length))
+            {
+                fitted = again;
+                break;
+            }
+        }
+        if (!fitted)
+        {
+            moveDown(below - y);
+            continue;
+        }
+        for (size_t j = k + 1; j < room.size(); ++j)
+            spans.emplace_back(room[j].first - x, room[j].second - x);
+        line = fitted;
+        placed = n;
+        if (line->height() <= height)
+            return moved;
+    }
+    return moved;
+}
+
+unsigned ZV_RichTextParagraph::layOutPieces(const ZV_RichTextLine& line, int offset, int length,
+                                            const std::vector<std::pair<int, int>>& spans, std::vector<Ptr>& pieces)
+{
+    unsigned taken = 0;
+    int at = offset + line.length();
+    for (const std::pair<int, int>& span : spans)
+    {
+        if (at >= length)
+            break;
+        // A line ended by a break, or by its paragraph, goes on no further.
+        const unsigned short last = line.GetCharAtAbsPos(GetAbsBegCharPos() + at - 1);
+        if (last == 0x2028 || last == 0x0B || last == 0x0C || last == 0x0E || last == 0x2029 || last == 0x0D ||
+            last == 0x07)
+            break;
+        ORX::Smart_ptr<ZV_RichTextLine> piece(new ZV_RichTextLine(at, this, 0, line.y()));
+        piece->setWrapLeft(span.first);
+        const unsigned n = piece->Layout(static_cast<unsigned>(std::max(span.first + 1, span.second)), length);
+        // Room too narrow for the next word stays empty.
+        if (n == 0 || !holdsWholeWords(*piece, at, length))
+            continue;
+        if (m_context->isPaginatorOn())
+            for (int k = 0; k < 3 && PaginateLine(*piece); ++k)
+            {
+            }
+        pieces.push_back(piece);
+        taken += n;
+        at += static_cast<int>(n);
+    }
+    return taken;
+}
+
 unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
 {
     const int first = GetAbsBegCharPos();
@@ -610,6 +884,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const int length = provider.GetParagraphLength(first);
     m_length = length;
     m_spaceBefore = 0;
+    m_sharedAbove = 0;
     m_spaceAbove = 0;
     m_spaceBelow = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
@@ -686,7 +961,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             leadingBreak = 1;
         }
     }
-    m_spaceBefore = spaceBeforeTaken(*format);
+    // (What stands above the text as one space matters only to a line that
+    // moves below a shape; it is looked for only where shapes are.)
+    m_spaceBefore = spaceBeforeTaken(*format, !firstLineOnly && paged && flowsRoundShapes() ? &m_sharedAbove : nullptr);
     // The format again: looking at the paragraph before may have put it out
     // of the caches.
     format = m_context->GetParagraphFormat(first);
@@ -730,7 +1007,12 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // its lines are there.
     const ZV_RichTextPage* pageOfLines = nullptr;
     int linesOnPage = 0;
+    // The lines laid out beside a line's first piece (a line split round
+    // a shape), which count with it.
+    int pieces = 0;
     int offset = leadingBreak;
+    // Lines on pages flow round the shapes their text does.
+    const bool flows = !firstLineOnly && paged && flowsRoundShapes();
     while (offset < length)
     {
         // The text after a page break inside the paragraph (its mark alone
@@ -747,6 +1029,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         ORX::Smart_ptr<ZV_RichTextLine> line;
         unsigned placed = 0;
         int laidAt = available;
+        // The further pieces of room beside shapes the line goes on in.
+        std::vector<std::pair<int, int>> spans;
         if (offset == 0 && probed && probed->y() == static_cast<int>(m_height))
         {
             line = probed;
@@ -758,6 +1042,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             line = ORX::Smart_ptr<ZV_RichTextLine>(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
             laidAt = columnAvailable(*line, available, width);
             placed = line->Layout(static_cast<unsigned>(laidAt), length);
+            if (flows && placed > 0)
+                flowLineRound(line, offset, laidAt, length, placed, spans);
         }
         if (placed == 0)
             break;
@@ -769,28 +1055,50 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             bool toNextPage = (format->widowControl || format->keepWithNext || format->keepTogether) &&
                               m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
-                                                 before == static_cast<int>(m_children.size()) - leadingBreak);
+                                                 before == static_cast<int>(m_children.size()) - leadingBreak - pieces);
             if (!toNextPage)
                 toNextPage = leavesNoRoomInCell(
                     *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
-            bool relaid = false;
-            while (PaginateLine(*line, toNextPage))
+            // A line that shapes move down is placed again (a few times
+            // at most).
+            for (int pass = 0;; ++pass)
             {
-                toNextPage = false;
-                // Moved into a column of another width: laid out again at
-                // that width, where it now begins (once).
-                const int w = columnAvailable(*line, available, width);
-                if (!relaid && w != laidAt)
+                const int laidTop = line->TopLeftAbsY();
+                bool relaid = false;
+                while (PaginateLine(*line, toNextPage))
                 {
-                    relaid = true;
-                    ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
-                    const unsigned n = again->Layout(static_cast<unsigned>(w), length);
-                    if (n > 0)
+                    toNextPage = false;
+                    // Moved into a column of another width: laid out again at
+                    // that width, where it now begins (once).
+                    const int w = columnAvailable(*line, available, width);
+                    if (!relaid && w != laidAt)
                     {
-                        line = again;
-                        placed = n;
+                        relaid = true;
+                        ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+                        const unsigned n = again->Layout(static_cast<unsigned>(w), length);
+                        if (n > 0)
+                        {
+                            line = again;
+                            placed = n;
+                            laidAt = w;
+                        }
                     }
                 }
+                if (!flows || pass >= 3)
+                    break;
+                // The paragraph's first line, placed, places the shapes
+                // anchored in it; the line flows round them and those its
+                // page holds where it now stands.
+                const bool changed = pass == 0 && offset == leadingBreak && placeOwnShapes(*line);
+                if (!changed && line->TopLeftAbsY() == laidTop)
+                    break;
+                // A line laid out anew (narrower, or lower) is placed again:
+                // the pages take it in place of the one placed before.
+                const ZV_RichTextLine* was = line.get();
+                flowLineRound(line, offset, laidAt, length, placed, spans);
+                if (line.get() == was)
+                    break;
+                toNextPage = false;
             }
             const ZV_RichTextPage* now = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
             if (now != pageOfLines)
@@ -808,7 +1116,20 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             format->leadingIndent = savedLeading;
             return static_cast<unsigned>(length);
         }
-        m_height += spaceToNextLine(*line);
+        // The text goes on beside the shapes, at the line's height.
+        unsigned step = spaceToNextLine(*line);
+        if (!spans.empty())
+        {
+            std::vector<Ptr> more;
+            placed += layOutPieces(*line, offset, length, spans, more);
+            for (const Ptr& piece : more)
+            {
+                addChild(piece);
+                ++pieces;
+                step = std::max(step, spaceToNextLine(static_cast<const ZV_RichTextLine&>(*piece)));
+            }
+        }
+        m_height += step;
         offset += static_cast<int>(placed);
     }
     m_height += static_cast<unsigned>(m_borderBelow);

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engines/richtext/ZV_RichTextLayoutSegment.h"
 
 namespace ORX {
@@ -82,6 +85,29 @@ public:
     int spaceBelow() const { return m_spaceBelow; }
 
 private:
+    // Text flowing round shapes, on the main text's pages: whether any
+    // shape asks for it.
+    bool flowsRoundShapes() const;
+    // Places the areas of the shapes anchored in the paragraph on the page
+    // its first line (line, placed) stands on, measured from the
+    // paragraph's and the line's places there; true when they changed.
+    bool placeOwnShapes(const ZV_RichTextLine& line);
+    // Lays line (of offset in the paragraph, at most laidAt wide) out again
+    // in the room the shapes on the open page leave it at its place, or
+    // below them where they leave none (the paragraph grows by the move);
+    // placed is what it then holds and spans (line space, left to right)
+    // the further pieces of room beside the shapes its text goes on in.
+    // True when it moved down.
+    bool flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length, unsigned& placed,
+                       std::vector<std::pair<int, int>>& spans);
+    // Whether line (of offset in the paragraph of length length) ends where
+    // its text may break (or with the paragraph) and within its width: no
+    // word cut or overflowing for want of room.
+    bool holdsWholeWords(const ZV_RichTextLine& line, int offset, int length) const;
+    // The lines of the pieces of room after line (at the same height),
+    // laid out and placed; the characters they hold.
+    unsigned layOutPieces(const ZV_RichTextLine& line, int offset, int length,
+                          const std::vector<std::pair<int, int>>& spans, std::vector<Ptr>& pieces);
     // The lines after line (which ends at next), laid out ahead, at most
     // count of them: how many, the room they take and whether the
     // paragraph ends with them.
@@ -105,7 +131,9 @@ private:
     // the space after the paragraph before it where the document takes the
     // larger of the two rather than their sum (outside tables, between
     // paragraphs of one section with no break between them).
-    int spaceBeforeTaken(const ZV_ParagraphFormat& format) const;
+    // shared (when given) gets the larger of the two where that is taken
+    // (else 0): the room that stands above the text as one space.
+    int spaceBeforeTaken(const ZV_ParagraphFormat& format, int* shared = nullptr) const;
     // Whether the paragraphs of format (at position) and other (at
     // otherPosition, the one just before or after it) have the same style
     // and stand in the same flow of text (both outside tables, or in one
@@ -135,6 +163,9 @@ private:
     unsigned m_columnWidth = 0;
     int m_borderAbove = 0;
     int m_borderBelow = 0;
+    // The space above the text where only the larger of the space after the
+    // paragraph before and this one's before stands (0 where both add up).
+    int m_sharedAbove = 0;
     // What Layout took of the space before (spaceBeforeTaken).
     int m_spaceBefore = 0;
     int m_spaceAbove = 0;

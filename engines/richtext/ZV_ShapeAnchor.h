@@ -42,6 +42,35 @@ struct ZV_ShapeAnchor
     int32_t alignDown = 0;
     // Drawn behind the text rather than over it.
     bool behindText = false;
+    // How the page's text flows round it: not at all (over or under it),
+    // beside its rectangle (square, tight and through alike), or above and
+    // below it only.
+    enum Wrap : int32_t
+    {
+        kWrapNone = 0,
+        kWrapAround = 1,
+        kWrapTopAndBottom = 2
+    };
+    Wrap wrap = kWrapNone;
+    // The sides of it that text goes beside: both, only the left, only the
+    // right, or the larger of the two.
+    enum WrapSide : int32_t
+    {
+        kBothSides = 0,
+        kLeftSide = 1,
+        kRightSide = 2,
+        kLargestSide = 3
+    };
+    WrapSide wrapSide = kBothSides;
+    // How far the text keeps from its edges (twips: left, top, right,
+    // bottom).
+    int32_t wrapDistances[4] = {0, 0, 0, 0};
+    // Sets wrap and wrapSide from a .doc shape's wrap mode and kind.
+    void setWrapOfDoc(uint32_t mode, uint32_t kind)
+    {
+        wrap = mode == 1 ? kWrapTopAndBottom : mode == 3 || mode > 5 ? kWrapNone : kWrapAround;
+        wrapSide = kind <= 3 ? static_cast<WrapSide>(kind) : kBothSides;
+    }
     // The paragraphs its text box shows: positions textStart to textEnd of
     // story 0 of textDocument (none: no text), textInsets (twips: left, top,
     // right, bottom) inside the shape's edges.

@@ -399,8 +399,13 @@ std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter
 {
     ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
     std::map<const ORX::RTEngine::ZV_RichTextPage*, std::string> first;
-    paginator.setLineSink([&first, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
-                                             const ORX::RTEngine::ZV_RichTextPage& page) {
+    // Where each page's first line begins: a line told again there (laid
+    // out again round a shape) replaces it.
+    std::map<const ORX::RTEngine::ZV_RichTextPage*, int> firstAt;
+    paginator.setLineSink([&first, &firstAt, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
+                                                       const ORX::RTEngine::ZV_RichTextPage& page) {
+        if (first.count(&page) && firstAt[&page] == line.GetAbsBegCharPos())
+            first.erase(&page);
         if (first.count(&page) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
             return;
         std::vector<unsigned short> units(static_cast<size_t>(line.length()), 0);
@@ -413,7 +418,10 @@ std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter
         for (unsigned short u : units)
             shows = shows || (u >= 0x20 && u != 0x2029 && u != 0x2028);
         if (shows)
+        {
             first.emplace(&page, ORX::ToUtf8(units.data(), units.size()));
+            firstAt[&page] = line.GetAbsBegCharPos();
+        }
     });
     preview.adapter()->Update_ReformatAll();
     paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());

@@ -12,14 +12,18 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_Transformation.h"
+#include "engines/richtext/ZV_WrapArea.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -744,4 +748,263 @@ TEST(ZV_RichTextPaginator, ExactMarginsAreNotPushedByTheHeaderOrFooter)
     }
 }
 
+namespace {
+
+// The sections of PagedAdapter and the shapes the test anchors in the text.
+class ShapesAdapter : public PagedAdapter
+{
+public:
+    ShapesAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSetup>& sections)
+        : PagedAdapter(doc, sections)
+    {
+    }
+    void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& out) const override { out = anchors; }
+    std::vector<ZV_ShapeAnchor> anchors;
+};
+
+struct WrappedLine
+{
+    int first, length, top, left;
+    friend std::ostream& operator<<(std::ostream& out, const WrappedLine& l)
+    {
+        return out << l.first << "+" << l.length << "@" << l.top << "<" << l.left;
+    }
+    bool operator==(const WrappedLine& o) const
+    {
+        return first == o.first && length == o.length && top == o.top && left == o.left;
+    }
+};
+
+// A shape anchored at position, margin-relative across and paragraph-relative
+// down, left to right and top to bottom, the text round it as wrap says.
+ZV_ShapeAnchor shapeAt(int position, int left, int top, int right, int bottom, ZV_ShapeAnchor::Wrap wrap)
+{
+    ZV_ShapeAnchor anchor;
+    anchor.position = position;
+    anchor.left = left;
+    anchor.top = top;
+    anchor.right = right;
+    anchor.bottom = bottom;
+    anchor.vertical = ZV_ShapeAnchor::kColumnOrParagraph;
+    anchor.wrap = wrap;
+    return anchor;
+}
+
+} // namespace
+
+// Lines of 15 characters of 200 twips, 200 twips high, five to a page: a
+// shape of 1500 twips at the left margin over the first two lines of the
+// paragraph anchoring it leaves those lines 7 characters (one word and its
+// space) beginning at its right edge; one the text goes above and below
+// only moves the paragraph's lines below it. After an edit before the
+// shapes, the pages laid out again from the change are those a layout of
+// the whole edited text makes, the shapes' areas with them.
+TEST(ZV_RichTextPaginator, LinesFlowRoundShapesOnTheirPage)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words).Paragraph("middle").Paragraph(words).Paragraph("last");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    const std::vector<SectionSetup> sections = {{0, pageOf(1000), 2}};
+    ShapesAdapter adapter(*doc, sections);
+    const int second = 6, fourth = second + 45 + 7;
+    adapter.anchors = {shapeAt(second, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround),
+                       shapeAt(fourth, 1000, 0, 2000, 600, ZV_ShapeAnchor::kWrapTopAndBottom)};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        // A line laid out again round a shape where it was placed replaces it.
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {
+        {0, 6, 0, 0},
+        // Beside the shape, then under it (the paragraph's last two lines
+        // on the next page, under widow control).
+        {6, 5, 200, 1500},
+        {11, 5, 400, 1500},
+        {16, 15, 600, 0},
+        {31, 15, 1000, 0},
+        {46, 5, 1200, 0},
+        {51, 7, 1400, 0},
+        // Its paragraph's text goes below the shape the text only goes
+        // above and below; there is no room for it on page 2, the
+        // paragraph begins page 3 with the shape above its text.
+        {58, 15, 2600, 0},
+        {73, 15, 2800, 0},
+        {88, 15, 3000, 0},
+        {103, 5, 3200, 0}};
+    EXPECT_EQ(expected, lines);
+
+    // Typed into the first paragraph: the pages again, from the change.
+    ORX::SCEngine::SC_CharUpdateProps props;
+    CsString typed;
+    const std::vector<unsigned short> units = {'x', 'y', ' '};
+    typed.append(units.data(), static_cast<uint32_t>(units.size()));
+    ORX::SC_Operations::SC_InsertText()(*doc, 0, ORX::SCEngine::SC_CursorRange(1, 1), props, typed);
+    for (ZV_ShapeAnchor& anchor : adapter.anchors)
+        anchor.position += 3;
+    layout.invalidateText(1, 4);
+    layout.PaginateFast();
+    ShapesAdapter fresh(*doc, sections);
+    fresh.anchors = adapter.anchors;
+    ZV_RichTextPaginator whole(fresh);
+    ZV_RichTextLayout again(fresh, fresh, whole, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                            Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                            ZV_RichTextLayoutContext::kMainTextStory);
+    whole.setOn(true);
+    again.PaginateFast();
+    ASSERT_EQ(whole.page_count(), paginator.page_count());
+    size_t areas = 0;
+    for (int i = 0; i < whole.page_count(); ++i)
+    {
+        EXPECT_TRUE(whole.getPage(i)->state() == paginator.getPage(i)->state()) << i;
+        areas += whole.getPage(i)->wrapAreas().size();
+    }
+    EXPECT_EQ(2u, areas);
+}
+
+// A text box that grows to hold its text: the lines beside it run down as
+// far as its text does (four lines of its own), not only its height of one.
+TEST(ZV_RichTextPaginator, LinesFlowRoundATextBoxAsTallAsItsText)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    zvwp::DocumentBuilder box;
+    box.Paragraph("y1").Paragraph("y2").Paragraph("y3").Paragraph("y4");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> text = box.Build();
+    const std::vector<SectionSetup> sections = {{0, pageOf(2000), 2}};
+    ShapesAdapter adapter(*doc, sections);
+    for (const bool grows : {true, false})
+    {
+        ZV_ShapeAnchor anchor = shapeAt(6, 0, 0, 1500, 200, ZV_ShapeAnchor::kWrapAround);
+        anchor.textDocument = text.get();
+        anchor.textStart = 0;
+        anchor.textEnd = text->MainTextStory().GetDocText().GetNumChars();
+        anchor.growsWithText = grows;
+        adapter.anchors = {anchor};
+        ZV_RichTextPaginator paginator(adapter);
+        ZV_RichTextLayout layout(adapter, adapter, paginator,
+                                 Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                                 Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                                 ZV_RichTextLayoutContext::kMainTextStory);
+        paginator.setOn(true);
+        std::vector<WrappedLine> lines;
+        paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+            if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+                lines.pop_back();
+            lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+        });
+        layout.PaginateFast();
+        paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+        int beside = 0;
+        for (const WrappedLine& line : lines)
+            beside += line.left == 1500 ? 1 : 0;
+        EXPECT_EQ(grows ? 4 : 1, beside) << grows;
+    }
+}
+
 } // namespace pagination_test
+
+namespace wrap_area_test {
+
+using ORX::RTEngine::ZV_ShapeAnchor;
+using ORX::RTEngine::ZV_WrapArea;
+
+// A line from x 1000 to 10000 between y 500 and 700 among shapes: the pieces
+// of room it gets, or the y it moves down to.
+TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
+{
+    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0) {
+        ZV_WrapArea a;
+        a.position = position;
+        a.left = left;
+        a.top = top;
+        a.right = right;
+        a.bottom = bottom;
+        a.side = side;
+        a.topAndBottom = above;
+        return a;
+    };
+    typedef std::vector<std::pair<int, int>> Spans;
+    struct Case
+    {
+        const char* name;
+        std::vector<ZV_WrapArea> areas;
+        int down;
+        Spans spans;
+    };
+    const Case cases[] = {
+        {"none", {}, 500, {{1000, 10000}}},
+        {"above the line", {area(0, 0, 3000, 500)}, 500, {{1000, 10000}}},
+        {"anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50)}, 500, {{1000, 10000}}},
+        {"at the left", {area(0, 0, 3000, 2000)}, 500, {{3000, 10000}}},
+        {"both sides", {area(4000, 600, 6000, 2000)}, 500, {{1000, 4000}, {6000, 10000}}},
+        {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
+        {"right side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kRightSide)}, 500, {{6000, 10000}}},
+        {"largest side", {area(3000, 600, 6000, 2000, ZV_ShapeAnchor::kLargestSide)}, 500, {{6000, 10000}}},
+        {"narrow room on either side", {area(1500, 0, 9500, 2000)}, 500, {{1000, 1500}, {9500, 10000}}},
+        {"no room beside", {area(500, 0, 10500, 2000)}, 2000, {}},
+        {"two covering it", {area(0, 0, 5000, 1200), area(5000, 0, 10000, 900)}, 900, {}},
+        {"above and below only", {area(8000, 650, 9000, 1500, 0, true)}, 1500, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Spans spans;
+        EXPECT_EQ(c.down, ZV_WrapArea::Place(c.areas, 10, 500, 700, 1000, 10000, spans)) << c.name;
+        EXPECT_EQ(c.spans, spans) << c.name;
+    }
+    // Where a line whose text fits beside none of them goes: below the
+    // first of them to end.
+    Spans spans;
+    int below = 0;
+    ZV_WrapArea::Place({area(1500, 0, 9500, 2000), area(9600, 600, 9800, 1000)}, 10, 500, 700, 1000, 10000, spans,
+                       &below);
+    EXPECT_EQ(1000, below);
+}
+
+// The area of a shape: its rectangle grown by its distances; none for a
+// shape the text does not flow round, or one turned inside out.
+TEST(ZV_WrapArea, AreaOfAShape)
+{
+    ZV_ShapeAnchor anchor;
+    anchor.position = 7;
+    anchor.setWrapOfDoc(2, 3);
+    anchor.wrapDistances[0] = 180;
+    anchor.wrapDistances[1] = 10;
+    anchor.wrapDistances[2] = 200;
+    anchor.wrapDistances[3] = 20;
+    ZV_WrapArea area;
+    ASSERT_TRUE(ZV_WrapArea::Of(anchor, 1000, 2000, 3000, 4000, area));
+    EXPECT_EQ(7, area.position);
+    EXPECT_EQ(820, area.left);
+    EXPECT_EQ(1990, area.top);
+    EXPECT_EQ(3200, area.right);
+    EXPECT_EQ(4020, area.bottom);
+    EXPECT_FALSE(area.topAndBottom);
+    EXPECT_EQ(ZV_ShapeAnchor::kLargestSide, area.side);
+    EXPECT_FALSE(ZV_WrapArea::Of(anchor, 3000, 2000, 1000, 4000, area));
+    // A .doc shape's wrap modes: 1 above and below, 3 none, the rest beside.
+    const std::pair<uint32_t, ZV_ShapeAnchor::Wrap> modes[] = {
+        {0, ZV_ShapeAnchor::kWrapAround}, {1, ZV_ShapeAnchor::kWrapTopAndBottom}, {2, ZV_ShapeAnchor::kWrapAround},
+        {3, ZV_ShapeAnchor::kWrapNone},   {4, ZV_ShapeAnchor::kWrapAround},       {5, ZV_ShapeAnchor::kWrapAround},
+        {9, ZV_ShapeAnchor::kWrapNone}};
+    for (const auto& mode : modes)
+    {
+        anchor.setWrapOfDoc(mode.first, 0);
+        EXPECT_EQ(mode.second, anchor.wrap) << mode.first;
+    }
+    anchor.setWrapOfDoc(3, 0);
+    EXPECT_FALSE(ZV_WrapArea::Of(anchor, 1000, 2000, 3000, 4000, area));
+}
+
+} // namespace wrap_area_test

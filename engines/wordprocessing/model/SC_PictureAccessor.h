@@ -85,7 +85,8 @@ public:
     // 16 bits, the box's place in the text's chain in the low), the id of
     // the box its text goes on into when it runs out of room (0: none), and
     // whether the shape grows to hold its text (else it keeps its size and
-    // what does not fit is not shown).
+    // what does not fit is not shown), and its distances from the text
+    // flowing round it.
     struct ShapeLook
     {
         int32_t fill = -1;
@@ -99,6 +100,9 @@ public:
         int32_t shapeType = -1;
         bool flipH = false;
         bool flipV = false;
+        // How far the text flowing round it keeps from its edges (twips:
+        // left, top, right, bottom); unset, an eighth of an inch across.
+        int32_t wrapDistances[4] = {180, 0, 180, 0};
     };
     virtual ShapeLook readShapeLook(uint32_t shapeId)
     {

@@ -200,6 +200,14 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
     look.shapeType = shape.getShapeProperties().getShapeType();
     look.flipH = shape.getContentData().getSp().getFlag(EshSp::FlipH);
     look.flipV = shape.getContentData().getSp().getFlag(EshSp::FlipV);
+    // The distances of the text flowing round it (0x384 to 0x387: left,
+    // top, right, bottom, EMUs), each within 22 inches.
+    for (uint32_t side = 0; side < 4; ++side)
+    {
+        int32_t emu = 0;
+        if (shapeNumber(shape, 0x384 + side, emu) && emu >= 0 && emu <= 22 * 914400)
+            look.wrapDistances[side] = emu / 635;
+    }
     return look;
 }
 

@@ -41,10 +41,7 @@ enum SC_ShapeAlign : int32_t
 // top, right, bottom), its bytes read by the key. A side placed by
 // alignment (SC_ShapeAlign) in place of an offset holds its extent from 0
 // (left 0, right its width; top 0, bottom its height): the layout puts it
-// against the area its relation names. The text wraps around it as a .doc
-// shape's wrap mode and kind say (mode 1 above and below, 2 around its
-// rectangle, 3 not at all, 4 tight, 5 through; kind 0 both sides, 1 left,
-// 2 right, 3 the larger side).
+// against the area its relation names.
 struct SC_FloatingPicture
 {
     int32_t left = 0;
@@ -56,8 +53,13 @@ struct SC_FloatingPicture
     int32_t alignAcross = 0;
     int32_t alignDown = 0;
     bool behindText = false;
-    int32_t wrapMode = 2;
+    // How the text flows round it, as a .doc shape's anchor says it (1 above
+    // and below only, 3 not at all, 0, 2, 4 and 5 beside it), on which side
+    // (0 both, 1 left, 2 right, 3 the larger) and how far from it (twips:
+    // left, top, right, bottom).
+    int32_t wrapMode = 3;
     int32_t wrapKind = 0;
+    int32_t wrapDistances[4] = {0, 0, 0, 0};
     double crop[4] = {0, 0, 0, 0};
     std::shared_ptr<SC_PictureAccessorKey> key;
 };
@@ -397,6 +399,9 @@ public:
         int32_t line = -1;
         int32_t lineWidth = 0;
         bool fitToText = false;
+        // How far the text flowing round it keeps from its edges (twips:
+        // left, top, right, bottom).
+        int32_t wrapDistances[4] = {0, 0, 0, 0};
     };
     // Null for a .doc's shape.
     const OwnLook* GetOwnLook() const { return m_ownLook.get(); }

@@ -8,6 +8,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
+#include "openxml/docx/pictures/TextBoxBuilders.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 #include <cmath>
@@ -484,23 +485,10 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
         floating->crop[side] = crops[side] / 65536.0;
     const ORX::zvstring* behind = PicPlain(anchor, "behindDoc");
     floating->behindText = behind && (TextIs(*behind, "1") || TextIs(*behind, "true") || TextIs(*behind, "on"));
-    static const struct
-    {
-        const char* name;
-        int32_t mode;
-    } kWraps[] = {{"wrapNone", 3}, {"wrapTopAndBottom", 1}, {"wrapSquare", 2}, {"wrapTight", 4}, {"wrapThrough", 5}};
-    for (const auto& wrap : kWraps)
-        if (const NamedNode* found = PicChild(anchor, kPicWp, wrap.name))
-        {
-            floating->wrapMode = wrap.mode;
-            const ORX::zvstring* side = PicPlain(found->second, "wrapText");
-            floating->wrapKind = !side                        ? 0
-                                 : TextIs(*side, "left")    ? 1
-                                 : TextIs(*side, "right")   ? 2
-                                 : TextIs(*side, "largest") ? 3
-                                                            : 0;
-            break;
-        }
+    uint32_t mode = 3, kind = 0;
+    ReadAnchorWrap(anchor, mode, kind, floating->wrapDistances);
+    floating->wrapMode = static_cast<int32_t>(mode);
+    floating->wrapKind = static_cast<int32_t>(kind);
     key->rememberAsRead();
     floating->key.reset(key.release());
     return floating;

@@ -124,6 +124,40 @@ bool KnownRelation(const zvstring* from, bool horizontal)
                     TextIs(*from, horizontal ? "character" : "line"));
 }
 
+} // namespace
+
+void ReadAnchorWrap(const XmlNode& anchor, uint32_t& mode, uint32_t& kind, int32_t distances[4])
+{
+    mode = 3;
+    kind = 0;
+    static const char* const kSquare[] = {"wrapSquare", "wrapTight", "wrapThrough"};
+    const NamedNode* around = nullptr;
+    for (int i = 0; i < 3 && !around; ++i)
+        if ((around = DrawingChild(anchor, kSquare[i])))
+            mode = i == 0 ? 2 : 3 + static_cast<uint32_t>(i);
+    if (!around && DrawingChild(anchor, "wrapTopAndBottom"))
+        mode = 1;
+    if (around)
+    {
+        const zvstring* side = BoxAttribute(around->second, "wrapText");
+        kind = !side                       ? 0
+               : TextIs(*side, "left")    ? 1
+               : TextIs(*side, "right")   ? 2
+               : TextIs(*side, "largest") ? 3
+                                          : 0;
+    }
+    // Distances of up to 22 inches.
+    static const char* const kDistances[] = {"distL", "distT", "distR", "distB"};
+    for (int i = 0; i < 4; ++i)
+    {
+        int64_t twips = 0;
+        distances[i] =
+            BoxTwips(BoxAttribute(anchor, kDistances[i]), twips) && twips >= 0 && twips <= 31680 ? int32_t(twips) : 0;
+    }
+}
+
+namespace {
+
 // Reads a w:drawing's wp:anchor holding a text box; false for any other.
 bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
 {
@@ -181,19 +215,7 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
     box.verticalRelation = box.look.vertical >= 0 && box.look.vertical <= 2 ? box.look.vertical : 0;
     if (const zvstring* behind = BoxAttribute(frame, "behindDoc"))
         box.behind = TextIs(*behind, "1") || TextIs(*behind, "true");
-    if (DrawingChild(frame, "wrapNone"))
-        box.wrapMode = 3;
-    else if (DrawingChild(frame, "wrapTopAndBottom"))
-        box.wrapMode = 1;
-    else if (const NamedNode* square = DrawingChild(frame, "wrapSquare"))
-    {
-        const zvstring* side = BoxAttribute(square->second, "wrapText");
-        box.wrapKind = !side ? 0
-                       : TextIs(*side, "left")    ? 1
-                       : TextIs(*side, "right")   ? 2
-                       : TextIs(*side, "largest") ? 3
-                                                                   : 0;
-    }
+    ReadAnchorWrap(frame, box.wrapMode, box.wrapKind, box.look.wrapDistances);
     if (const NamedNode* properties = BoxChild(shape->second, "spPr", {kBoxWps}))
     {
         box.look.fill = BoxColour(properties->second, -1);
@@ -408,7 +430,25 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
     if (const NamedNode* wrap = BoxChild(shape->second, "wrap", {kBoxW10}))
     {
         const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
-        box.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
+        box.wrapMode = type == "topAndBottom"    ? 1
+                       : type == "tight"         ? 4
+                       : type == "through"       ? 5
+                       : type == "none" || type.empty() ? 3
+                                                        : 2;
+        const std::string side = BoxAscii(BoxAttribute(wrap->second, "side"));
+        box.wrapKind = side == "left" ? 1 : side == "right" ? 2 : side == "largest" ? 3 : 0;
+    }
+    // The text flowing round it keeps its distances (9 points across
+    // unless the style says).
+    static const char* const kDistances[] = {"mso-wrap-distance-left", "mso-wrap-distance-top",
+                                             "mso-wrap-distance-right", "mso-wrap-distance-bottom"};
+    for (int side = 0; side < 4; ++side)
+    {
+        int64_t v = side % 2 == 0 ? 180 : 0;
+        const auto given = style.find(kDistances[side]);
+        if (given != style.end() && (!VmlTwips(given->second, v) || v < 0 || v > 31680))
+            v = side % 2 == 0 ? 180 : 0;
+        box.look.wrapDistances[side] = static_cast<int32_t>(v);
     }
     return true;
 }

@@ -29,6 +29,13 @@ struct DocxTextBox
     SCEngine::WordShapeAddress::OwnLook look;
 };
 
+// How the text flows round a wp:anchor (the element itself): the .doc
+// shape's wrap mode (1 wrapTopAndBottom, 3 wrapNone or no wrapping given,
+// 2 wrapSquare, 4 wrapTight, 5 wrapThrough), its side (wrapText: 0 both
+// sides, 1 left, 2 right, 3 largest) and the distances from the text
+// (distL, distT, distR, distB, twips; 0 where not given).
+void ReadAnchorWrap(const OfficeOpenXML::XmlNode& anchor, uint32_t& mode, uint32_t& kind, int32_t distances[4]);
+
 // Reads the box a recorded run element draws; false for an element that
 // holds none, or one whose size is no positive length.
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);

@@ -296,6 +296,63 @@ TEST(DocxPictures, FramesReadIntoKeys)
     }
 }
 
+// How the text flows round a floating frame: its wrapping element, the side
+// it names and its distances from the text (EMUs to twips), as a .doc
+// shape's wrap mode and kind; no wrapping element, none.
+TEST(DocxPictures, FloatingFramesReadTheirWrapping)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxwrap");
+    auto frame = [](const std::string& distances, const std::string& wrap) {
+        return "<w:p><w:r><w:drawing><wp:anchor " + distances +
+               " simplePos=\"0\" relativeHeight=\"1\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" "
+               "allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\">"
+               "<wp:posOffset>914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\">"
+               "<wp:posOffset>0</wp:posOffset></wp:positionV>" +
+               kExtent + wrap +
+               "<wp:docPr id=\"5\" name=\"A\"/><a:graphic><a:graphicData "
+               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+               "<a:blip r:embed=\"rId9\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor>"
+               "</w:drawing></w:r></w:p>";
+    };
+    const std::string dist = "distT=\"6350\" distB=\"12700\" distL=\"114300\" distR=\"228600\"";
+    struct Case
+    {
+        std::string body;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {frame(dist, "<wp:wrapSquare wrapText=\"bothSides\"/>"), "2 0 180,10,360,20"},
+        {frame(dist, "<wp:wrapSquare wrapText=\"left\"/>"), "2 1 180,10,360,20"},
+        {frame(dist, "<wp:wrapTight wrapText=\"right\"><wp:wrapPolygon edited=\"0\"/></wp:wrapTight>"),
+         "4 2 180,10,360,20"},
+        {frame(dist, "<wp:wrapThrough wrapText=\"largest\"/>"), "5 3 180,10,360,20"},
+        {frame(dist, "<wp:wrapTopAndBottom/>"), "1 0 180,10,360,20"},
+        {frame(dist, "<wp:wrapNone/>"), "3 0 180,10,360,20"},
+        {frame("", ""), "3 0 0,0,0,0"},
+        // Distances that are no length, or too long, are none.
+        {frame("distT=\"x\" distB=\"-5\" distL=\"99999999999\" distR=\"0\"", "<wp:wrapSquare/>"), "2 0 0,0,0,0"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "w" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.body;
+        SC_PictureList& pictures = document->MainTextStory().PictureList();
+        ASSERT_EQ(1u, pictures.size()) << c.body;
+        const SC_FloatingPicture* floating =
+            static_cast<const SC_PictureProperties&>(**pictures.begin()).getFloating();
+        ASSERT_NE(nullptr, floating) << c.body;
+        const std::string got = std::to_string(floating->wrapMode) + " " + std::to_string(floating->wrapKind) + " " +
+                                std::to_string(floating->wrapDistances[0]) + "," +
+                                std::to_string(floating->wrapDistances[1]) + "," +
+                                std::to_string(floating->wrapDistances[2]) + "," +
+                                std::to_string(floating->wrapDistances[3]);
+        EXPECT_EQ(c.expected, got) << c.body;
+    }
+}
+
 // Where an anchored frame floats: its offsets or its alignments across and
 // down, and what they are measured from ("H,V" relations as the engine
 // numbers them, then "left,top,right,bottom" twips, then the alignments);

@@ -692,6 +692,57 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Text flows round floating pictures and text boxes (wrap_check.py): a
+// .fodt of four shapes, each anchored in its paragraph (a picture at the left
+// margin and a text box at the right, the text beside them; a picture the
+// text goes above and below only; a picture in the middle with text on both
+// sides), and one whose middle picture leaves room too narrow for a word on
+// its left (the text goes on its right only), whose next picture leaves
+// room for one word a line and whose last two have text on one side only
+// (on the left; on the larger side), each saved by LibreOffice as a .docx
+// and as a .doc. Every line of page 1, and every piece of a line split round a
+// picture, begins where LibreOffice's PDF of the same file shows it, within
+// 2 points, and doc-render draws no piece LibreOffice does not (the text was
+// drawn over the shapes at the full width of the page).
+TEST(DocPages, TextFlowsRoundFloatingShapesAsLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("qpdf");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-wrap");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/wrap_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(dir + "/wrap.fodt\n" + dir + "/narrow.fodt\n", made.out) << made.err;
+    for (const char* kind : {"docx", "doc"})
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", kind, "--outdir", dir, dir + "/wrap.fodt", dir + "/narrow.fodt"}, dir));
+    // Names of their own, so that each has a PDF of its own.
+    for (const char* name : {"wrap", "narrow"})
+        ASSERT_EQ(0, zvtest::runCommand({"mv", dir + "/" + name + ".doc", dir + "/" + name + "d.doc"}));
+    const std::vector<std::string> files = {"wrap.docx", "wrapd.doc", "narrow.docx", "narrowd.doc"};
+    std::vector<std::string> convert = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
+    for (const std::string& file : files)
+        convert.push_back(dir + "/" + file);
+    ASSERT_EQ(0, zvtest::runLibreOffice(convert, dir));
+    std::vector<std::string> check = {script, "check", hostProgram(), dir};
+    check.insert(check.end(), files.begin(), files.end());
+    const HostResult r = runProgram(ZV_PYTHON, check);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    int compared = 0;
+    for (std::string line; std::getline(lines, line); ++compared)
+        EXPECT_NE(std::string::npos, line.find(" same ")) << line;
+    // The files laid out all their lines (a page each, with the pieces on
+    // both sides of the pictures).
+    EXPECT_LT(80, compared) << r.out;
+    for (const char* piece : {"wrap.docx 1 b1 ", "wrap.docx 1 e12 ", "wrap.docx 1 d1 ", "wrapd.doc 1 b1 ",
+                              "wrapd.doc 1 e12 ", "wrapd.doc 1 d1 ", "narrow.docx 1 e1 ", "narrow.docx 1 g19 ",
+                              "narrow.docx 1 g20 ", "narrowd.doc 1 g19 ", "narrow.docx 1 h2 ", "narrow.docx 1 i1 "})
+        EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The fill and outline of a .doc's text boxes (text_box_look_check.py): a
 // .docx python-docx makes with three boxes, one as a text box comes (white,
 // a black line of 0.75 points), one yellow with a red line of 3 points, one
