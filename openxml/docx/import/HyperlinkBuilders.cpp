@@ -37,8 +37,8 @@ namespace {
 // The opaque run of a hyperlink or simple field over the text read inside
 // it: appended at its start with no length, stretched over the text at its
 // end; the elements kept inside it are tagged with it, so that a save writes
-// them inside again. The run is dropped when the element is cut short, or
-// (dropEmpty) when it holds no text.
+// them inside again. The run is dropped when the element is cut short; one
+// that holds no text stays, with no length, at its place.
 template <class B>
 class NestedContentBuilder : public PContentBuilder<B>
 {
@@ -63,7 +63,7 @@ public:
     }
 
 protected:
-    void finish(bool dropEmpty)
+    void finish()
     {
         SC_Story& story = *this->m_parameter.story;
         const uint32_t length = story.GetDocText().GetNumChars() - m_anchor;
@@ -71,8 +71,6 @@ protected:
         m_run->SetExpandable(length != 0);
         if (this->m_reading.ranges)
             this->m_reading.ranges->Leave(m_run.get());
-        if (length == 0 && dropEmpty)
-            return;
         // Elements kept since the start (the ones after the run in the list)
         // and not inside a nested one.
         SC_OpaqueRunList& list = story.OpaqueList();
@@ -132,7 +130,7 @@ public:
                     m_data->target = *r->getTarget();
                 break;
             }
-        finish(false);
+        finish();
     }
 
 private:
@@ -175,7 +173,7 @@ public:
     {
         return m_fallbacks ? nullptr : new SmartTagPropertiesCapture(*m_data);
     }
-    void FinishChildren(const XmlName&) override { finish(false); }
+    void FinishChildren(const XmlName&) override { finish(); }
 
 private:
     ZavoSmartTagData* m_data;
@@ -210,8 +208,9 @@ public:
     void set_fldLock_Attribute(bool v) override { m_data->fldLock = v; }
     void set_dirty_Attribute(bool v) override { m_data->dirty = v; }
     iCT_Text_Builder* GetfldDataBuilder() override { return m_fallbacks ? nullptr : new FieldDataCapture(*m_data); }
-    // A simple field without result text leaves nothing.
-    void FinishChildren(const XmlName&) override { finish(true); }
+    // A simple field is kept though it holds no result text (a page number
+    // whose result a reader computes), as an empty run at its place.
+    void FinishChildren(const XmlName&) override { finish(); }
 
 private:
     ZavoSimpleFieldData* m_data;

@@ -257,11 +257,12 @@ TEST(DocxMarks, ReadIntoTheEngineAndWrittenBack)
          "xy|", "9@0+1:b 9@1+1:c",
          {"<w:hyperlink w:tooltip=\"tip\" w:history=\"1\" w:anchor=\"b\">", "<w:hyperlink w:anchor=\"c\">"}},
         // A simple field over its result, with a hyperlink inside; one
-        // without a result leaves nothing.
+        // without a result (a page number readers compute) is kept empty.
         {"<w:p><w:fldSimple w:instr=\" DATE \" w:dirty=\"true\"><w:hyperlink w:anchor=\"z\">" + run("today") +
              "</w:hyperlink></w:fldSimple><w:fldSimple w:instr=\" PAGE \"/></w:p>",
-         "today|", "7@0+5: DATE  9@0+5:z",
-         {"<w:fldSimple w:instr=\" DATE \" w:dirty=\"1\">\n<w:hyperlink w:anchor=\"z\">"}},
+         "today|", "7@0+5: DATE  9@0+5:z 7@5+0: PAGE ",
+         {"<w:fldSimple w:instr=\" DATE \" w:dirty=\"1\">\n<w:hyperlink w:anchor=\"z\">",
+          "<w:fldSimple w:instr=\" PAGE \""}},
         // Tracked runs: the mark and the w:ins/w:del read; two insertions
         // of different ids stay two.
         {"<w:p><w:ins w:id=\"7\" w:author=\"A\" w:date=\"2026-01-01T00:00:00Z\">" + run("one") +
@@ -547,11 +548,13 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
         const char* marks;
     };
     const std::vector<Case> cases = {
-        // A bookmark over text, an empty one, a simple field.
+        // A bookmark over text, an empty one, a simple field and one
+        // without a result.
         {"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Mark\"/>" + run("marked") +
              "<w:bookmarkEnd w:id=\"1\"/><w:bookmarkStart w:id=\"2\" w:name=\"Here\"/><w:bookmarkEnd w:id=\"2\"/>" +
-             run(" page ") + "<w:fldSimple w:instr=\" PAGE \">" + run("1") + "</w:fldSimple></w:p>",
-         "marked page 1|", "B Mark=marked B Here= F PAGE =1"},
+             run(" page ") + "<w:fldSimple w:instr=\" PAGE \">" + run("1") + "</w:fldSimple>" + run(" of ") +
+             "<w:fldSimple w:instr=\" NUMPAGES \"/></w:p>",
+         "marked page 1 of |", "B Mark=marked B Here= F PAGE =1 F NUMPAGES ="},
         // Complex fields: with a result, without a separator (read back from
         // the .doc as a field with no result, on a placeholder), one in the
         // other's result.

@@ -7,6 +7,7 @@
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/ZTXTFilter.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
@@ -14,7 +15,9 @@
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
+#include "formats/word/WrdCPTable.h"
 #include "foundation/engine/SaveBeside.h"
+#include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "platform/foundation/PlatformString.h"
 
@@ -339,6 +342,12 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     std::exception_ptr otherFailure;
     SaveFailure failure;
     bool saved = false;
+    // A .doc save's insertions into the headers story (the codes of its
+    // fields) move the story's table of positions, which the rollback of
+    // their text does not move back: it is held and put back afterwards.
+    const bool asDoc = type == kZVMSWordDocType;
+    ChVector<int32_t>& headerPositions = m_dom->HeadersAndFootersStory().PositionTable().cps;
+    const ChVector<int32_t> heldHeaderPositions = asDoc ? headerPositions : ChVector<int32_t>();
     {
         m_dom->Validate();
         RolledBackTransaction saving(*m_dom);
@@ -357,7 +366,14 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
                     filter->WriteFile(output, input, *m_dom, progress);
                 }
                 else
+                {
+                    // A package's bookmarks, fields and hyperlinks go into a
+                    // .doc as its own bookmarks and fields, inside the
+                    // transaction the save rolls back.
+                    if (asDoc)
+                        ZavOFilter::MarksForDoc(*m_dom);
                     filter->WriteFile(output, *m_dom, progress);
+                }
                 return true;
             }
             catch (const CsException&)
@@ -374,6 +390,8 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
             std::fclose(ownInput);
         m_dom->Validate();
     }
+    if (asDoc)
+        headerPositions = heldHeaderPositions;
     if (otherFailure)
         std::rethrow_exception(otherFailure);
     if (failureOut)
