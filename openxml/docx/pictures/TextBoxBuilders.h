@@ -11,6 +11,7 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -32,6 +33,22 @@ struct DocxTextBox
 // Reads the box a recorded run element draws; false for an element that
 // holds none, or one whose size is no positive length.
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
+
+// A shape drawn from its own properties, neither text nor picture: a
+// wp:anchor's wps:wsp of a preset geometry or wpg:wgp group of them (alone
+// or as a block's choice), or a w:pict's v:rect, v:roundrect, v:oval or
+// v:line (a block's fallback only where the block has no choice). Placed
+// as a text box is (a line's extent may have no width or no height); the
+// drawing an OfficeArt drawing container holding it alone at its top.
+struct DocxDrawnShape
+{
+    DocxTextBox place;
+    std::vector<unsigned char> drawing;
+};
+
+// Reads the shape a recorded run element draws, giving it that OfficeArt
+// shape id; false for an element that holds none.
+bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId, DocxDrawnShape& shape);
 
 // Hands the children of content to the handler's states as if a part held
 // them, walked with a stack of its own.
