@@ -1142,6 +1142,8 @@ void ZavoArchive::readDrawnShapes()
 {
     using namespace ORX::SCEngine;
     uint32_t shapeId = 0x7E000000;
+    const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    const int32_t* scheme = record ? record->themeColours : nullptr;
     for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
                             static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
     {
@@ -1156,7 +1158,7 @@ void ZavoArchive::readDrawnShapes()
             ORX::ZavOFilter::DocxDrawnShape drawn;
             // A text box is drawn with its text.
             if (!kept || ORX::ZavOFilter::ReadTextBoxElement(kept->element, box) ||
-                !ORX::ZavOFilter::ReadDrawnShapeElement(kept->element, shapeId + 1, drawn))
+                !ORX::ZavOFilter::ReadDrawnShapeElement(kept->element, shapeId + 1, scheme, drawn))
                 continue;
             auto drawing = std::make_shared<EshDrawingShapes>();
             try

@@ -8,7 +8,8 @@ namespace minizip { class ZipInputStream; }
 namespace SCEngine { class Scribent_DOM; }
 namespace ZavOFilter {
 
-// Reads the font scheme of the theme part from stream (as ReadXmlPart reads
+// Reads the font scheme and the colour scheme (its twelve colours, into
+// themeColours) of the theme part from stream (as ReadXmlPart reads
 // it) into the document's record (its themeFonts): the first a:fontScheme's
 // a:majorFont and a:minorFont, each one's a:latin, a:ea and a:cs typeface.
 // Nothing for a document without a record. Throws what the XML reader throws

@@ -3,6 +3,8 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZ_ColorConverter.h"
+#include "openxml/pptx/model/PZ_ColorSchemable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -592,22 +594,26 @@ uint32_t ArtColour(uint32_t rgb)
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-// The colour a fill or a style reference holds (0xRRGGBB): an RGB value, a
-// system colour's last value or a preset colour's; false for any other
-// (a theme's colour, which this reading does not know).
-bool ChoiceColour(const XmlNode& holder, uint32_t& rgb)
+// The colour of a colour element (0xRRGGBB): an RGB value, a system
+// colour's last value, a preset colour's or the theme's scheme colour,
+// with the element's transforms (lumMod, shade, tint, ...) applied; false
+// for any other or a transform out of its range.
+bool ElementColour(const NamedNode& element, const int32_t* scheme, uint32_t& rgb)
 {
-    if (const NamedNode* c = MainChild(holder, "srgbClr"))
+    const XmlNode& node = element.second;
+    const std::string value = BoxAscii(BoxAttribute(node, "val"));
+    bool known = false;
+    if (NamedIn(element.first, "srgbClr", {kBoxA, kBoxAStrict}))
     {
-        const zvstring* value = BoxAttribute(c->second, "val");
-        return value && HexValue(*value, 6, rgb);
+        const zvstring* given = BoxAttribute(node, "val");
+        known = given && HexValue(*given, 6, rgb);
     }
-    if (const NamedNode* c = MainChild(holder, "sysClr"))
+    else if (NamedIn(element.first, "sysClr", {kBoxA, kBoxAStrict}))
     {
-        const zvstring* value = BoxAttribute(c->second, "lastClr");
-        return value && HexValue(*value, 6, rgb);
+        const zvstring* last = BoxAttribute(node, "lastClr");
+        known = last && HexValue(*last, 6, rgb);
     }
-    if (const NamedNode* c = MainChild(holder, "prstClr"))
+    else if (NamedIn(element.first, "prstClr", {kBoxA, kBoxAStrict}))
     {
         static const struct
         {
@@ -615,24 +621,73 @@ bool ChoiceColour(const XmlNode& holder, uint32_t& rgb)
             uint32_t rgb;
         } kPresets[] = {{"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x008000},
                         {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"gray", 0x808080}, {"orange", 0xFFA500}};
-        const std::string name = BoxAscii(BoxAttribute(c->second, "val"));
         for (const auto& p : kPresets)
-            if (name == p.name)
-            {
-                rgb = p.rgb;
-                return true;
-            }
+            if (value == p.name)
+                rgb = p.rgb, known = true;
     }
+    else if (NamedIn(element.first, "schemeClr", {kBoxA, kBoxAStrict}) && scheme)
+    {
+        // The usual mapping of the text and background colours.
+        static const struct
+        {
+            const char* name;
+            int index;
+        } kNames[] = {{"dk1", 0},      {"lt1", 1},      {"dk2", 2},      {"lt2", 3},      {"tx1", 0},
+                      {"bg1", 1},      {"tx2", 2},      {"bg2", 3},      {"accent1", 4},  {"accent2", 5},
+                      {"accent3", 6},  {"accent4", 7},  {"accent5", 8},  {"accent6", 9},  {"hlink", 10},
+                      {"folHlink", 11}};
+        for (const auto& n : kNames)
+            if (value == n.name && scheme[n.index] >= 0)
+                rgb = static_cast<uint32_t>(scheme[n.index]), known = true;
+    }
+    if (!known)
+        return false;
+    // The transforms in the model's order of their names.
+    static const char* const kTransforms[] = {"alpha",  "alphaMod", "alphaOff", "red",    "redMod",   "redOff",
+                                              "green",  "greenMod", "greenOff", "blue",   "blueMod",  "blueOff",
+                                              "hue",    "hueMod",   "hueOff",   "sat",    "satMod",   "satOff",
+                                              "lum",    "lumMod",   "lumOff",   "shade",  "tint",     "gray",
+                                              "comp",   "gamma",    "inv",      "invGamma"};
+    PZ_Utils::PZ_ColorTransformList transforms;
+    for (const NamedNode& c : node.Children())
+        for (int32_t code = 0; code < 28; ++code)
+            if (NamedIn(c.first, kTransforms[code], {kBoxA, kBoxAStrict}))
+            {
+                const int64_t v = BoxNumber(c.second, "val", 0);
+                transforms.Append(PZ_Utils::PZ_ColorTransform{
+                    code, static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)))});
+            }
+    if (!transforms.GetCount())
+        return true;
+    try
+    {
+        const ZV_Color c = PZ_Utils::PZ_ColorConverter::Transform(ZV_PackedRgb{rgb}.GetColor(), transforms);
+        rgb = uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+// The colour an element holding one (a fill, a style reference) holds.
+bool ChoiceColour(const XmlNode& holder, const int32_t* scheme, uint32_t& rgb)
+{
+    for (const NamedNode& c : holder.Children())
+        if (ElementColour(c, scheme, rgb))
+            return true;
     return false;
 }
 
 // A shape's style reference (wps:style's lnRef or fillRef): its index and
 // colour; false for none, index 0 or a colour not known.
-bool StyleColour(const XmlNode* style, const char* reference, int64_t& index, uint32_t& rgb)
+bool StyleColour(const XmlNode* style, const char* reference, const int32_t* scheme, int64_t& index,
+                 uint32_t& rgb)
 {
     const NamedNode* ref = style ? MainChild(*style, reference) : nullptr;
     index = ref ? BoxNumber(ref->second, "idx", 0) : 0;
-    return ref && index > 0 && ChoiceColour(ref->second, rgb);
+    return ref && index > 0 && ChoiceColour(ref->second, scheme, rgb);
 }
 
 // The model's order of the preset dashes, which the stroke conversion
@@ -700,7 +755,7 @@ bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
 
 // Reads a wps:wsp into a shape; false for one without a preset geometry
 // the conversion knows.
-bool ReadArtWsp(const XmlNode& wsp, ArtShape& shape)
+bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
 {
     const NamedNode* properties = BoxChild(wsp, "spPr", {kBoxWps});
     if (!properties)
@@ -742,10 +797,10 @@ bool ReadArtWsp(const XmlNode& wsp, ArtShape& shape)
     if (MainChild(spPr, "noFill"))
         filled = false;
     else if (const NamedNode* solid = MainChild(spPr, "solidFill"))
-        filled = ChoiceColour(solid->second, rgb);
+        filled = ChoiceColour(solid->second, scheme, rgb);
     else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
              !MainChild(spPr, "grpFill"))
-        filled = StyleColour(style, "fillRef", index, rgb);
+        filled = StyleColour(style, "fillRef", scheme, index, rgb);
     shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
     if (filled)
         shape.properties[kArtFillColour] = ArtColour(rgb);
@@ -756,10 +811,10 @@ bool ReadArtWsp(const XmlNode& wsp, ArtShape& shape)
     if (lineNode && MainChild(lineNode->second, "noFill"))
         lined = false;
     else if (const NamedNode* solid = lineNode ? MainChild(lineNode->second, "solidFill") : nullptr)
-        lined = ChoiceColour(solid->second, rgb);
+        lined = ChoiceColour(solid->second, scheme, rgb);
     else if (!lineNode || (!MainChild(lineNode->second, "gradFill") && !MainChild(lineNode->second, "pattFill")))
     {
-        lined = StyleColour(style, "lnRef", index, rgb);
+        lined = StyleColour(style, "lnRef", scheme, index, rgb);
         // The usual theme's three line widths.
         if (lined && width < 0)
             width = index == 1 ? 6350 : index == 2 ? 12700 : 19050;
@@ -782,7 +837,7 @@ bool ReadArtWsp(const XmlNode& wsp, ArtShape& shape)
 
 // Reads a wpg:wgp or wpg:grpSp into a group of the members it can draw;
 // false for none.
-bool ReadArtGroup(const XmlNode& group, ArtShape& shape, int depth)
+bool ReadArtGroup(const XmlNode& group, const int32_t* scheme, ArtShape& shape, int depth)
 {
     if (depth > 16)
         return false;
@@ -798,8 +853,8 @@ bool ReadArtGroup(const XmlNode& group, ArtShape& shape, int depth)
     for (const NamedNode& c : group.Children())
     {
         ArtShape member;
-        if ((NamedIn(c.first, "wsp", {kBoxWps}) && ReadArtWsp(c.second, member)) ||
-            (NamedIn(c.first, "grpSp", {kBoxWpg}) && ReadArtGroup(c.second, member, depth + 1)))
+        if ((NamedIn(c.first, "wsp", {kBoxWps}) && ReadArtWsp(c.second, scheme, member)) ||
+            (NamedIn(c.first, "grpSp", {kBoxWpg}) && ReadArtGroup(c.second, scheme, member, depth + 1)))
             shape.members.push_back(std::move(member));
     }
     return !shape.members.empty();
@@ -807,7 +862,7 @@ bool ReadArtGroup(const XmlNode& group, ArtShape& shape, int depth)
 
 // Reads a w:drawing's wp:anchor whose graphic is a wps:wsp without text or
 // a wpg:wgp; false for any other.
-bool ReadDrawingShape(const XmlNode& drawing, DocxTextBox& place, ArtShape& shape)
+bool ReadDrawingShape(const XmlNode& drawing, const int32_t* scheme, DocxTextBox& place, ArtShape& shape)
 {
     const NamedNode* anchor = DrawingChild(drawing, "anchor");
     const NamedNode* graphic = anchor ? MainChild(anchor->second, "graphic") : nullptr;
@@ -815,9 +870,9 @@ bool ReadDrawingShape(const XmlNode& drawing, DocxTextBox& place, ArtShape& shap
     if (!data || !ReadAnchorPlace(anchor->second, place, true))
         return false;
     if (const NamedNode* wsp = BoxChild(data->second, "wsp", {kBoxWps}))
-        return !BoxChild(wsp->second, "txbx", {kBoxWps}) && ReadArtWsp(wsp->second, shape);
+        return !BoxChild(wsp->second, "txbx", {kBoxWps}) && ReadArtWsp(wsp->second, scheme, shape);
     const NamedNode* group = BoxChild(data->second, "wgp", {kBoxWpg});
-    return group && ReadArtGroup(group->second, shape, 0);
+    return group && ReadArtGroup(group->second, scheme, shape, 0);
 }
 
 // A VML stroke weight: a length, a bare number counting EMUs as
@@ -1005,12 +1060,12 @@ XmlName HeaderRootName()
 }
 
 
-bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, DocxDrawnShape& drawn)
+bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const int32_t* scheme, DocxDrawnShape& drawn)
 {
     ArtShape shape;
     bool read = false;
     if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
-        read = ReadDrawingShape(element.second, drawn.place, shape);
+        read = ReadDrawingShape(element.second, scheme, drawn.place, shape);
     else if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
         read = ReadVmlShape(element.second, drawn.place, shape);
     else if (NamedIn(element.first, "AlternateContent", {kBoxMc}))
@@ -1026,7 +1081,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, DocxDrawn
             const NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
             drawn.place = DocxTextBox();
             shape = ArtShape();
-            if (drawing && (read = ReadDrawingShape(drawing->second, drawn.place, shape)))
+            if (drawing && (read = ReadDrawingShape(drawing->second, scheme, drawn.place, shape)))
                 break;
         }
         const NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});

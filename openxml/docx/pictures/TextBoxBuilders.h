@@ -47,8 +47,10 @@ struct DocxDrawnShape
 };
 
 // Reads the shape a recorded run element draws, giving it that OfficeArt
-// shape id; false for an element that holds none.
-bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId, DocxDrawnShape& shape);
+// shape id, its theme colours from scheme (the theme's twelve, -1 where it
+// gives none; null: no theme); false for an element that holds none.
+bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId, const int32_t* scheme,
+                           DocxDrawnShape& shape);
 
 // Hands the children of content to the handler's states as if a part held
 // them, walked with a stack of its own.
