@@ -39,7 +39,9 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "formats/officeart/EshContentBase.h"
 #include "formats/officeart/render/EshDrawingShapes.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
@@ -1171,6 +1173,9 @@ void ZavoArchive::readDrawnShapes()
             }
             if (!drawing->topShape(shapeId + 1))
                 continue;
+            for (const auto& freeform : drawn.freeforms)
+                if (EshContentBase* shape = drawing->anyShape(freeform.first))
+                    ORX::PZX_Engine_Conv::CustomGeometryConverter::Apply(*freeform.second, shape->getContentData());
             const ORX::ZavOFilter::DocxTextBox& place = drawn.place;
             WrdFileShapeAddress* address = new WrdFileShapeAddress();
             address->cp = run.Anchor();

@@ -1,10 +1,14 @@
 #include "openxml/docx/pictures/TextBoxBuilders.h"
 
 #include "openxml/docx/KeptXml.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 #include "openxml/pptx/model/PZ_ColorConverter.h"
 #include "openxml/pptx/model/PZ_ColorSchemable.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +17,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -446,6 +452,9 @@ struct ArtShape
     bool group = false;
     int32_t inside[4] = {0, 0, 0, 0};
     std::vector<ArtShape> members;
+    // A free-form shape's geometry, set on its shape once the drawing is
+    // read (the records written here carry no complex property).
+    std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
 };
 
 const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillColour = 0x0181, kArtFillFlags = 0x01BF,
@@ -518,8 +527,11 @@ void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties)
 
 // Writes the shape (id for itself, next for its members) as a member of a
 // group where member is set, else at the top of the drawing.
-void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& next, bool member)
+void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& next, bool member,
+                   DocxDrawnShape::Freeforms& freeforms)
 {
+    if (shape.freeform)
+        freeforms.emplace_back(id, shape.freeform);
     const uint32_t flags = kFspHaveAnchor | (member ? kFspChild : 0) | (shape.flipH ? kFspFlipH : 0) |
                            (shape.flipV ? kFspFlipV : 0);
     const size_t group = shape.group ? out.open(0x000F, 0xF003) : 0;
@@ -544,12 +556,13 @@ void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& 
     if (!shape.group)
         return;
     for (const ArtShape& m : shape.members)
-        WriteArtShape(out, m, next++, next, true);
+        WriteArtShape(out, m, next++, next, true, freeforms);
     out.close(group);
 }
 
-// The drawing container holding the shape alone at its top, by that id.
-std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId)
+// The drawing container holding the shape alone at its top, by that id;
+// the free-form shapes' ids and geometries appended to freeforms.
+std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId, DocxDrawnShape::Freeforms& freeforms)
 {
     ArtBytes out;
     const size_t drawing = out.open(0x001F, 0xF002);
@@ -566,7 +579,7 @@ std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId)
     WriteFsp(out, 0, 1, kFspGroup | kFspPatriarch);
     out.close(patriarch);
     uint32_t next = 2;
-    WriteArtShape(out, shape, shapeId, next, false);
+    WriteArtShape(out, shape, shapeId, next, false, freeforms);
     out.close(top);
     out.close(drawing);
     return out.bytes;
@@ -753,6 +766,133 @@ bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
     return true;
 }
 
+// A formula's argument: a whole number, else the name of a guide or of
+// the shape's size.
+PZ_Types::PZ_VarArgument<int> GuideArgument(const std::string& text)
+{
+    PZ_Types::PZ_VarArgument<int> argument;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!text.empty() && !*end && v >= INT32_MIN && v <= INT32_MAX)
+    {
+        argument.kind = PZ_Types::PZ_VarArgument<int>::kConstant;
+        argument.value = static_cast<int>(v);
+        return argument;
+    }
+    argument.kind = PZ_Types::PZ_VarArgument<int>::kName;
+    for (char c : text)
+        argument.name.push_back(static_cast<unsigned char>(c));
+    return argument;
+}
+
+PZ_Types::PZ_VarArgument<int> GuideAttribute(const XmlNode& node, const char* local)
+{
+    return GuideArgument(BoxAscii(BoxAttribute(node, local)));
+}
+
+// The guides of an a:avLst or a:gdLst (none: null); false for a formula
+// whose operator is unknown or that lacks an argument.
+bool ReadGuides(const NamedNode* list, boost::shared_ptr<PZX_Engine::PZX_GeometryGuideList>& guides)
+{
+    if (!list)
+        return true;
+    guides = boost::make_shared<PZX_Engine::PZX_GeometryGuideList>();
+    for (const NamedNode& gd : list->second.Children())
+    {
+        if (!NamedIn(gd.first, "gd", {kBoxA, kBoxAStrict}))
+            continue;
+        PZX_Engine::PZX_GeometryGuide guide;
+        if (const zvstring* name = BoxAttribute(gd.second, "name"))
+            guide.name = *name;
+        std::istringstream words(BoxAscii(BoxAttribute(gd.second, "fmla")));
+        std::string word;
+        words >> word;
+        guide.fmla.op = -1;
+        for (int32_t code = 0; code < PZ_Types::PZ_Formula::kOperatorCount; ++code)
+            if (word == PZ_Types::PZ_Formula::OperatorName(code))
+                guide.fmla.op = code;
+        if (guide.fmla.op < 0)
+            return false;
+        for (int i = 0; i < PZ_Types::PZ_Formula::ArgumentCount(guide.fmla.op); ++i)
+        {
+            if (!(words >> word))
+                return false;
+            guide.fmla.args[i] = GuideArgument(word);
+        }
+        guides->guides.GetContainer().push_back(boost::make_shared<PZX_Engine::PZX_GeometryGuide>(guide));
+    }
+    return true;
+}
+
+// Reads an a:custGeom (its guides and paths) and converts it for a shape
+// of w by h EMU; false for one that draws nothing or does not read.
+bool ReadCustomGeometry(const XmlNode& custom, int64_t w, int64_t h, PZX_Engine_Conv::PptFreeformGeometry& out)
+{
+    PZX_Engine::PZX_CustomGeometry geometry;
+    if (!ReadGuides(MainChild(custom, "avLst"), geometry.avLst) ||
+        !ReadGuides(MainChild(custom, "gdLst"), geometry.gdLst))
+        return false;
+    const NamedNode* paths = MainChild(custom, "pathLst");
+    if (!paths)
+        return false;
+    for (const NamedNode& p : paths->second.Children())
+    {
+        if (!NamedIn(p.first, "path", {kBoxA, kBoxAStrict}))
+            continue;
+        PZX_Engine::PZX_Path path;
+        const int64_t pw = BoxNumber(p.second, "w", 0), ph = BoxNumber(p.second, "h", 0);
+        path.w = pw > 0 && pw <= INT32_MAX ? static_cast<int32_t>(pw) : 0;
+        path.h = ph > 0 && ph <= INT32_MAX ? static_cast<int32_t>(ph) : 0;
+        const std::string fill = BoxAscii(BoxAttribute(p.second, "fill"));
+        path.fill = fill == "none" ? PZX_Engine::PZX_Path::kFillNone : PZX_Engine::PZX_Path::kFillNorm;
+        const std::string stroke = BoxAscii(BoxAttribute(p.second, "stroke"));
+        path.stroke = stroke != "0" && stroke != "false";
+        static const struct
+        {
+            const char* name;
+            int32_t kind;
+            size_t points;
+        } kCommands[] = {{"moveTo", PZX_Engine::PZX_PathCommand::kMoveTo, 1},
+                         {"lnTo", PZX_Engine::PZX_PathCommand::kLineTo, 1},
+                         {"arcTo", PZX_Engine::PZX_PathCommand::kArcTo, 0},
+                         {"quadBezTo", PZX_Engine::PZX_PathCommand::kQuadBezTo, 2},
+                         {"cubicBezTo", PZX_Engine::PZX_PathCommand::kCubicBezTo, 3},
+                         {"close", PZX_Engine::PZX_PathCommand::kClose, 0}};
+        for (const NamedNode& c : p.second.Children())
+            for (const auto& known : kCommands)
+            {
+                if (!NamedIn(c.first, known.name, {kBoxA, kBoxAStrict}))
+                    continue;
+                PZX_Engine::PZX_PathCommand command;
+                command.kind = known.kind;
+                for (const NamedNode& pt : c.second.Children())
+                    if (NamedIn(pt.first, "pt", {kBoxA, kBoxAStrict}) && command.pts.size() < known.points)
+                        command.pts.push_back({GuideAttribute(pt.second, "x"), GuideAttribute(pt.second, "y")});
+                if (command.pts.size() < known.points)
+                    return false;
+                if (known.kind == PZX_Engine::PZX_PathCommand::kArcTo)
+                {
+                    command.wR = GuideAttribute(c.second, "wR");
+                    command.hR = GuideAttribute(c.second, "hR");
+                    command.stAng = GuideAttribute(c.second, "stAng");
+                    command.swAng = GuideAttribute(c.second, "swAng");
+                }
+                path.commands.push_back(command);
+            }
+        geometry.paths.push_back(std::move(path));
+    }
+    const int32_t width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(w, INT32_MAX)));
+    const int32_t height = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(h, INT32_MAX)));
+    try
+    {
+        return PZX_Engine_Conv::CustomGeometryConverter::Convert(geometry, width, height, out);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
+
 // Reads a wps:wsp into a shape; false for one without a preset geometry
 // the conversion knows.
 bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
@@ -766,12 +906,21 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
         return false;
     const NamedNode* preset = MainChild(spPr, "prstGeom");
     uint32_t number = 0;
-    if (!preset || !PresetNumber(BoxAscii(BoxAttribute(preset->second, "prst")), number))
+    if (const NamedNode* custom = preset ? nullptr : MainChild(spPr, "custGeom"))
+    {
+        auto freeform = std::make_shared<PZX_Engine_Conv::PptFreeformGeometry>();
+        if (!ReadCustomGeometry(custom->second, shape.rect[2] - shape.rect[0], shape.rect[3] - shape.rect[1],
+                                *freeform))
+            return false;
+        shape.type = 0;
+        shape.freeform = std::move(freeform);
+    }
+    else if (!preset || !PresetNumber(BoxAscii(BoxAttribute(preset->second, "prst")), number))
         return false;
     // The adjust values as the file gives them ("val N"), converted by the
     // preset's rule against the shape's size.
     std::vector<int32_t> adjust;
-    if (const NamedNode* list = MainChild(preset->second, "avLst"))
+    if (const NamedNode* list = preset ? MainChild(preset->second, "avLst") : nullptr)
         for (const NamedNode& gd : list->second.Children())
         {
             const std::string formula = BoxAscii(BoxAttribute(gd.second, "fmla"));
@@ -782,10 +931,13 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
     PZX_Engine::PZX_Transform2D size;
     size.ext.cx = static_cast<uint64_t>(shape.rect[2] - shape.rect[0]);
     size.ext.cy = static_cast<uint64_t>(shape.rect[3] - shape.rect[1]);
-    const EshShapeTypeEnums type = PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPreset(number, &size, adjust);
-    if (type == 0 || type > 0xFFF)
-        return false;
-    shape.type = static_cast<uint16_t>(type);
+    if (preset)
+    {
+        const EshShapeTypeEnums type = PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPreset(number, &size, adjust);
+        if (type == 0 || type > 0xFFF)
+            return false;
+        shape.type = static_cast<uint16_t>(type);
+    }
     for (size_t i = 0; i < adjust.size() && i < 10; ++i)
         shape.properties[static_cast<uint16_t>(kArtAdjust + i)] = static_cast<uint32_t>(adjust[i]);
     const NamedNode* styleNode = BoxChild(wsp, "style", {kBoxWps});
@@ -1092,7 +1244,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const int
     }
     if (!read)
         return false;
-    drawn.drawing = ArtDrawing(shape, shapeId);
+    drawn.drawing = ArtDrawing(shape, shapeId, drawn.freeforms);
     return true;
 }
 

@@ -11,9 +11,13 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
-namespace ORX { namespace ZavOFilter {
+namespace ORX {
+namespace PZX_Engine_Conv { struct PptFreeformGeometry; }
+namespace ZavOFilter {
 
 // Where a box stands (twips from what its relations name, as a .doc
 // shape's: horizontally 0 the margin, 1 the page, 2 the column; vertically
@@ -35,7 +39,7 @@ struct DocxTextBox
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
 
 // A shape drawn from its own properties, neither text nor picture: a
-// wp:anchor's wps:wsp of a preset geometry or wpg:wgp group of them (alone
+// wp:anchor's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
 // or as a block's choice), or a w:pict's v:rect, v:roundrect, v:oval or
 // v:line (a block's fallback only where the block has no choice). Placed
 // as a text box is (a line's extent may have no width or no height); the
@@ -44,6 +48,10 @@ struct DocxDrawnShape
 {
     DocxTextBox place;
     std::vector<unsigned char> drawing;
+    // The free-form shapes' geometries by their shape ids, which the caller
+    // sets on the shapes of the drawing once read.
+    typedef std::vector<std::pair<uint32_t, std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry>>> Freeforms;
+    Freeforms freeforms;
 };
 
 // Reads the shape a recorded run element draws, giving it that OfficeArt

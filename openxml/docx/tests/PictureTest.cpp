@@ -683,6 +683,10 @@ std::string DrawnShapes(Scribent_DOM& document)
             out += " width " + std::to_string(opt.getProperty(0x01CB, EshOpt::PType(0))->getLong());
         if (opt.isPropertySet(0x0147))
             out += " adjust " + std::to_string(opt.getProperty(0x0147, EshOpt::PType(0))->getLong());
+        // A free-form's coordinate space and path.
+        if (opt.isPropertySet(0x0142) && opt.isPropertySet(0x0145) && opt.isPropertySet(0x0146))
+            out += " path " + std::to_string(opt.getProperty(0x0142, EshOpt::PType(0))->getLong()) + "x" +
+                   std::to_string(opt.getProperty(0x0143, EshOpt::PType(0))->getLong());
     }
     return out;
 }
@@ -773,10 +777,22 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:txbx><w:txbxContent><w:p><w:r><w:t>In</w:t></w:r></w:p>"
                                                "</w:txbxContent></wps:txbx>"))),
          "T@1"},
-        // Not drawn: a free-form geometry, an unknown preset, no geometry,
+        // A free-form geometry, a guide of its own giving a point.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:avLst/><a:gdLst><a:gd name=\"mid\" fmla=\"*/ w 1 2\"/>"
+                                         "</a:gdLst><a:pathLst><a:path><a:moveTo><a:pt x=\"0\" y=\"457200\"/></a:moveTo>"
+                                         "<a:lnTo><a:pt x=\"mid\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"914400\" "
+                                         "y=\"457200\"/></a:lnTo><a:close/></a:path></a:pathLst>"
+                                         "</a:custGeom>" + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 0 fill 2828DC path 914400x457200"},
+        // Not drawn: a free-form geometry without paths or with a formula
+        // it cannot read, an unknown preset, no geometry,
         // no size, a size that is no number, a group of nothing it draws,
         // a shape placed inline.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:pathLst/></a:custGeom>" + red))), ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:gdLst><a:gd name=\"g\" fmla=\"nope 1\"/></a:gdLst><a:pathLst>"
+                                         "<a:path><a:moveTo><a:pt x=\"g\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"5\" "
+                                         "y=\"5\"/></a:lnTo></a:path></a:pathLst></a:custGeom>" + red))),
+         ""},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"noSuchShape\"/>" + red))), ""},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + red))), ""},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + red), "cx=\"0\" cy=\"0\"")), ""},

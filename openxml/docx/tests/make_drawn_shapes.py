@@ -12,6 +12,7 @@ word-shapes.docx, each a w:drawing's wp:anchor with wrapNone:
   a group whose members' coordinates are twice its extent: a yellow
     rounded rectangle and a cyan rectangle
   a rectangle filled with accent5 at half its luminance (lumMod)
+  a magenta triangle of a custom geometry, its path in a space of its own
 vml-shapes.docx, each a w:pict alone: a magenta rectangle outlined purple,
   an unfilled ellipse outlined green, a yellow rounded rectangle without an
   outline and a blue line, placed on the page.
@@ -100,7 +101,12 @@ def word_runs():
     darker = anchor(5, "page", 4.5, "page", 6.2, 1.5, 0.8,
                     wsp(1.5, 0.8, preset("rect"), '<a:solidFill><a:schemeClr val="accent5"><a:lumMod val="50000"/>'
                         '</a:schemeClr></a:solidFill><a:ln><a:noFill/></a:ln>'))
-    return [rect, styled, line, group, darker]
+    triangle = anchor(6, "page", 4.5, "page", 7.6, 1.5, 1.0,
+                      wsp(1.5, 1.0, '<a:custGeom><a:avLst/><a:gdLst/><a:pathLst><a:path w="300" h="200"><a:moveTo>'
+                          '<a:pt x="0" y="200"/></a:moveTo><a:lnTo><a:pt x="150" y="0"/></a:lnTo><a:lnTo>'
+                          '<a:pt x="300" y="200"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>',
+                          solid("C828C8") + '<a:ln><a:noFill/></a:ln>'))
+    return [rect, styled, line, group, darker, triangle]
 
 
 def vml_runs():
@@ -136,7 +142,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     write(os.path.join(out, "word-shapes.docx"), word_runs())
     write(os.path.join(out, "vml-shapes.docx"), vml_runs())
-    print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s" % hsl_half("4BACC6"))
+    print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
 
 
