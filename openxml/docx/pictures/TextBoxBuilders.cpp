@@ -452,6 +452,8 @@ struct ArtShape
     bool group = false;
     int32_t inside[4] = {0, 0, 0, 0};
     std::vector<ArtShape> members;
+    // Turned by a quarter: its rectangle is stored turned.
+    bool quarter = false;
     // A free-form shape's geometry, set on its shape once the drawing is
     // read (the records written here carry no complex property).
     std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
@@ -750,6 +752,18 @@ const XmlNode* NodeOf(const NamedNode* named)
     return named ? &named->second : nullptr;
 }
 
+// The rectangle turned by a quarter about its centre.
+template <class T>
+void TurnByAQuarter(T rect[4])
+{
+    const T w = rect[2] - rect[0], h = rect[3] - rect[1];
+    const T cx = rect[0] + w / 2, cy = rect[1] + h / 2;
+    rect[0] = cx - h / 2;
+    rect[1] = cy - w / 2;
+    rect[2] = rect[0] + h;
+    rect[3] = rect[1] + w;
+}
+
 // Reads an a:xfrm: the rectangle, the flips and the turn.
 bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
 {
@@ -760,9 +774,15 @@ bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
     shape.flipH = BoxTrue(*xfrm, "flipH");
     shape.flipV = BoxTrue(*xfrm, "flipV");
     // 60000ths of a degree into 16.16 degrees.
-    const int64_t rot = BoxNumber(*xfrm, "rot", 0) % 21600000;
+    int64_t rot = BoxNumber(*xfrm, "rot", 0) % 21600000;
     if (rot)
         shape.properties[kArtRotation] = static_cast<uint32_t>(static_cast<int32_t>(rot * 65536 / 60000));
+    // A shape turned by a quarter (45 to 135 or 225 to 315 degrees) keeps
+    // its rectangle turned about its centre, as OfficeArt stores it.
+    rot = (rot + 21600000) % 10800000;
+    shape.quarter = rot >= 2700000 && rot < 8100000;
+    if (shape.quarter)
+        TurnByAQuarter(shape.rect);
     return true;
 }
 
@@ -904,13 +924,16 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
     const XmlNode* xfrm = NodeOf(MainChild(spPr, "xfrm"));
     if (!ReadXfrm(xfrm, shape))
         return false;
+    // The shape's own size (a quarter turn's rectangle stands turned).
+    int64_t w = int64_t(shape.rect[2]) - shape.rect[0], h = int64_t(shape.rect[3]) - shape.rect[1];
+    if (shape.quarter)
+        std::swap(w, h);
     const NamedNode* preset = MainChild(spPr, "prstGeom");
     uint32_t number = 0;
     if (const NamedNode* custom = preset ? nullptr : MainChild(spPr, "custGeom"))
     {
         auto freeform = std::make_shared<PZX_Engine_Conv::PptFreeformGeometry>();
-        if (!ReadCustomGeometry(custom->second, shape.rect[2] - shape.rect[0], shape.rect[3] - shape.rect[1],
-                                *freeform))
+        if (!ReadCustomGeometry(custom->second, w, h, *freeform))
             return false;
         shape.type = 0;
         shape.freeform = std::move(freeform);
@@ -929,8 +952,8 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
             adjust.push_back(end && !*end && v > INT32_MIN && v < INT32_MAX ? static_cast<int32_t>(v) : 0);
         }
     PZX_Engine::PZX_Transform2D size;
-    size.ext.cx = static_cast<uint64_t>(shape.rect[2] - shape.rect[0]);
-    size.ext.cy = static_cast<uint64_t>(shape.rect[3] - shape.rect[1]);
+    size.ext.cx = static_cast<uint64_t>(w);
+    size.ext.cy = static_cast<uint64_t>(h);
     if (preset)
     {
         const EshShapeTypeEnums type = PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPreset(number, &size, adjust);
@@ -1021,10 +1044,21 @@ bool ReadDrawingShape(const XmlNode& drawing, const int32_t* scheme, DocxTextBox
     const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
     if (!data || !ReadAnchorPlace(anchor->second, place, true))
         return false;
-    if (const NamedNode* wsp = BoxChild(data->second, "wsp", {kBoxWps}))
-        return !BoxChild(wsp->second, "txbx", {kBoxWps}) && ReadArtWsp(wsp->second, scheme, shape);
-    const NamedNode* group = BoxChild(data->second, "wgp", {kBoxWpg});
-    return group && ReadArtGroup(group->second, scheme, shape, 0);
+    const NamedNode* wsp = BoxChild(data->second, "wsp", {kBoxWps});
+    const NamedNode* group = wsp ? nullptr : BoxChild(data->second, "wgp", {kBoxWpg});
+    if (wsp ? BoxChild(wsp->second, "txbx", {kBoxWps}) || !ReadArtWsp(wsp->second, scheme, shape)
+            : !group || !ReadArtGroup(group->second, scheme, shape, 0))
+        return false;
+    // The anchor's extent is the shape's own: a quarter turn's stands turned.
+    if (shape.quarter)
+    {
+        int64_t box[4] = {place.left, place.top, place.left + place.width, place.top + place.height};
+        TurnByAQuarter(box);
+        place.left = box[0];
+        place.top = box[1];
+        std::swap(place.width, place.height);
+    }
+    return true;
 }
 
 // A VML stroke weight: a length, a bare number counting EMUs as

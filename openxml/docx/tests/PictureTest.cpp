@@ -681,6 +681,8 @@ std::string DrawnShapes(Scribent_DOM& document)
             }
         if (opt.isPropertySet(0x01CB))
             out += " width " + std::to_string(opt.getProperty(0x01CB, EshOpt::PType(0))->getLong());
+        if (opt.isPropertySet(0x0004))
+            out += " turned " + std::to_string(opt.getProperty(0x0004, EshOpt::PType(0))->getLong() / 65536.0).substr(0, 4);
         if (opt.isPropertySet(0x0147))
             out += " adjust " + std::to_string(opt.getProperty(0x0147, EshOpt::PType(0))->getLong());
         // A free-form's coordinate space and path.
@@ -765,6 +767,10 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:solidFill><a:schemeClr val=\"tx1\"><a:lumMod val=\"50000\"/>"
                                                 "<a:lumOff val=\"50000\"/></a:schemeClr></a:solidFill>"))),
          "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 808080"},
+        // Turned by 30 degrees about its centre.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + rect + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 2828DC turned 30.0"},
         // No fill and no outline said, nor a style: neither.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"ellipse\"/>"))), "D@1 1440,720,2880,1440 1/2 w3 type 3"},
         {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "

@@ -13,6 +13,7 @@ word-shapes.docx, each a w:drawing's wp:anchor with wrapNone:
     rounded rectangle and a cyan rectangle
   a rectangle filled with accent5 at half its luminance (lumMod)
   a magenta triangle of a custom geometry, its path in a space of its own
+  a green rectangle turned by a quarter and a purple one by 30 degrees
 vml-shapes.docx, each a w:pict alone: a magenta rectangle outlined purple,
   an unfilled ellipse outlined green, a yellow rounded rectangle without an
   outline and a blue line, placed on the page.
@@ -106,7 +107,11 @@ def word_runs():
                           '<a:pt x="0" y="200"/></a:moveTo><a:lnTo><a:pt x="150" y="0"/></a:lnTo><a:lnTo>'
                           '<a:pt x="300" y="200"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>',
                           solid("C828C8") + '<a:ln><a:noFill/></a:ln>'))
-    return [rect, styled, line, group, darker, triangle]
+    turned = [anchor(7 + i, "page", x, "page", 8.9, 1.6, 0.6,
+                     wsp(1.6, 0.6, preset("rect"), solid(colour) + '<a:ln><a:noFill/></a:ln>',
+                         flip=' rot="%d"' % (degrees * 60000)))
+              for i, (x, degrees, colour) in enumerate(((1.2, 90, "28A03C"), (3.0, 30, "6E3CA0")))]
+    return [rect, styled, line, group, darker, triangle] + turned
 
 
 def vml_runs():
@@ -142,7 +147,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     write(os.path.join(out, "word-shapes.docx"), word_runs())
     write(os.path.join(out, "vml-shapes.docx"), vml_runs())
-    print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8" % hsl_half("4BACC6"))
+    print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8 #28a03c #6e3ca0" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
 
 
