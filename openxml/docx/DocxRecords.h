@@ -178,6 +178,9 @@ public:
     // lt2, accent1 to accent6, hlink, folHlink; -1 where the theme gives
     // none (or no RGB or system colour's last value).
     int32_t themeColours[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The widths (EMUs) of the theme's three line styles, which a shape's
+    // style names by index; -1 where the theme gives none.
+    int32_t themeLineWidths[3] = {-1, -1, -1};
 };
 
 // The record of the document, or null when it has none (not from a .docx).

@@ -1145,7 +1145,6 @@ void ZavoArchive::readDrawnShapes()
     using namespace ORX::SCEngine;
     uint32_t shapeId = 0x7E000000;
     const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
-    const int32_t* scheme = record ? record->themeColours : nullptr;
     for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
                             static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
     {
@@ -1160,7 +1159,7 @@ void ZavoArchive::readDrawnShapes()
             ORX::ZavOFilter::DocxDrawnShape drawn;
             // A text box is drawn with its text.
             if (!kept || ORX::ZavOFilter::ReadTextBoxElement(kept->element, box) ||
-                !ORX::ZavOFilter::ReadDrawnShapeElement(kept->element, shapeId + 1, scheme, drawn))
+                !ORX::ZavOFilter::ReadDrawnShapeElement(kept->element, shapeId + 1, record, drawn))
                 continue;
             auto drawing = std::make_shared<EshDrawingShapes>();
             try

@@ -41,7 +41,7 @@ public:
         if (!IsDrawingMl(name))
             return;
         const unsigned int local = name.GetLocalName();
-        if (readColour(local, attributes) || m_done)
+        if (readColour(local, attributes) || readLineWidth(local, attributes) || m_done)
             return;
         if (!m_schemeDepth)
         {
@@ -68,6 +68,8 @@ public:
     }
     void EndElement(const XmlName&) override
     {
+        if (m_linesDepth && m_depth == m_linesDepth)
+            m_linesDepth = 0, m_linesDone = true;
         if (m_colourDepth && m_depth == m_colourDepth)
             m_colourDepth = 0, m_coloursDone = true;
         if (m_colourDepth && m_depth == m_colourDepth + 1)
@@ -119,7 +121,41 @@ private:
         return true;
     }
 
+    // The widths of the first a:lnStyleLst's a:ln children, in order.
+    bool readLineWidth(unsigned int local, const AttributeList& attributes)
+    {
+        static const unsigned int lnStyleLst = LocalNameCode("lnStyleLst"), ln = LocalNameCode("ln"),
+                                  w = LocalNameCode("w");
+        if (!m_linesDepth)
+        {
+            if (local != lnStyleLst || m_linesDone)
+                return false;
+            m_linesDepth = m_depth;
+            return true;
+        }
+        if (m_depth == m_linesDepth + 1 && local == ln && m_lines < 3)
+        {
+            for (const OfficeOpenXML::Attribute& a : attributes)
+                if (a.first.GetLocalName() == w && a.first.GetNamespace() == 0)
+                {
+                    int32_t width = 0;
+                    bool digits = !a.second.empty() && a.second.size() <= 9;
+                    for (unsigned short u : a.second)
+                        if (u < '0' || u > '9')
+                            digits = false;
+                        else
+                            width = width * 10 + (u - '0');
+                    if (digits && width <= 1584000)
+                        m_record.themeLineWidths[m_lines] = width;
+                }
+            ++m_lines;
+        }
+        return true;
+    }
+
     DocxDocumentRecord& m_record;
+    uint32_t m_linesDepth = 0, m_lines = 0;
+    bool m_linesDone = false;
     uint32_t m_colourDepth = 0;
     int m_colour = -1;
     bool m_coloursDone = false;

@@ -1,5 +1,6 @@
 #include "openxml/docx/pictures/TextBoxBuilders.h"
 
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
@@ -613,7 +614,7 @@ uint32_t ArtColour(uint32_t rgb)
 // colour's last value, a preset colour's or the theme's scheme colour,
 // with the element's transforms (lumMod, shade, tint, ...) applied; false
 // for any other or a transform out of its range.
-bool ElementColour(const NamedNode& element, const int32_t* scheme, uint32_t& rgb)
+bool ElementColour(const NamedNode& element, const DocxDocumentRecord* theme, uint32_t& rgb)
 {
     const XmlNode& node = element.second;
     const std::string value = BoxAscii(BoxAttribute(node, "val"));
@@ -640,7 +641,7 @@ bool ElementColour(const NamedNode& element, const int32_t* scheme, uint32_t& rg
             if (value == p.name)
                 rgb = p.rgb, known = true;
     }
-    else if (NamedIn(element.first, "schemeClr", {kBoxA, kBoxAStrict}) && scheme)
+    else if (NamedIn(element.first, "schemeClr", {kBoxA, kBoxAStrict}) && theme)
     {
         // The usual mapping of the text and background colours.
         static const struct
@@ -652,8 +653,8 @@ bool ElementColour(const NamedNode& element, const int32_t* scheme, uint32_t& rg
                       {"accent3", 6},  {"accent4", 7},  {"accent5", 8},  {"accent6", 9},  {"hlink", 10},
                       {"folHlink", 11}};
         for (const auto& n : kNames)
-            if (value == n.name && scheme[n.index] >= 0)
-                rgb = static_cast<uint32_t>(scheme[n.index]), known = true;
+            if (value == n.name && theme->themeColours[n.index] >= 0)
+                rgb = static_cast<uint32_t>(theme->themeColours[n.index]), known = true;
     }
     if (!known)
         return false;
@@ -687,22 +688,22 @@ bool ElementColour(const NamedNode& element, const int32_t* scheme, uint32_t& rg
 }
 
 // The colour an element holding one (a fill, a style reference) holds.
-bool ChoiceColour(const XmlNode& holder, const int32_t* scheme, uint32_t& rgb)
+bool ChoiceColour(const XmlNode& holder, const DocxDocumentRecord* theme, uint32_t& rgb)
 {
     for (const NamedNode& c : holder.Children())
-        if (ElementColour(c, scheme, rgb))
+        if (ElementColour(c, theme, rgb))
             return true;
     return false;
 }
 
 // A shape's style reference (wps:style's lnRef or fillRef): its index and
 // colour; false for none, index 0 or a colour not known.
-bool StyleColour(const XmlNode* style, const char* reference, const int32_t* scheme, int64_t& index,
+bool StyleColour(const XmlNode* style, const char* reference, const DocxDocumentRecord* theme, int64_t& index,
                  uint32_t& rgb)
 {
     const NamedNode* ref = style ? MainChild(*style, reference) : nullptr;
     index = ref ? BoxNumber(ref->second, "idx", 0) : 0;
-    return ref && index > 0 && ChoiceColour(ref->second, scheme, rgb);
+    return ref && index > 0 && ChoiceColour(ref->second, theme, rgb);
 }
 
 // The model's order of the preset dashes, which the stroke conversion
@@ -915,7 +916,7 @@ bool ReadCustomGeometry(const XmlNode& custom, int64_t w, int64_t h, PZX_Engine_
 
 // Reads a wps:wsp into a shape; false for one without a preset geometry
 // the conversion knows.
-bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
+bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& shape)
 {
     const NamedNode* properties = BoxChild(wsp, "spPr", {kBoxWps});
     if (!properties)
@@ -972,10 +973,10 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
     if (MainChild(spPr, "noFill"))
         filled = false;
     else if (const NamedNode* solid = MainChild(spPr, "solidFill"))
-        filled = ChoiceColour(solid->second, scheme, rgb);
+        filled = ChoiceColour(solid->second, theme, rgb);
     else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
              !MainChild(spPr, "grpFill"))
-        filled = StyleColour(style, "fillRef", scheme, index, rgb);
+        filled = StyleColour(style, "fillRef", theme, index, rgb);
     shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
     if (filled)
         shape.properties[kArtFillColour] = ArtColour(rgb);
@@ -986,13 +987,15 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
     if (lineNode && MainChild(lineNode->second, "noFill"))
         lined = false;
     else if (const NamedNode* solid = lineNode ? MainChild(lineNode->second, "solidFill") : nullptr)
-        lined = ChoiceColour(solid->second, scheme, rgb);
+        lined = ChoiceColour(solid->second, theme, rgb);
     else if (!lineNode || (!MainChild(lineNode->second, "gradFill") && !MainChild(lineNode->second, "pattFill")))
     {
-        lined = StyleColour(style, "lnRef", scheme, index, rgb);
-        // The usual theme's three line widths.
+        lined = StyleColour(style, "lnRef", theme, index, rgb);
+        // The theme's line style of that index, else the usual theme's.
+        static const int32_t kWidths[3] = {6350, 12700, 19050};
+        const int64_t at = std::min<int64_t>(index, 3) - 1;
         if (lined && width < 0)
-            width = index == 1 ? 6350 : index == 2 ? 12700 : 19050;
+            width = theme && theme->themeLineWidths[at] >= 0 ? theme->themeLineWidths[at] : kWidths[at];
     }
     shape.properties[kArtLineFlags] = lined ? 0x00080008 : 0x00080000;
     if (lined)
@@ -1012,7 +1015,7 @@ bool ReadArtWsp(const XmlNode& wsp, const int32_t* scheme, ArtShape& shape)
 
 // Reads a wpg:wgp or wpg:grpSp into a group of the members it can draw;
 // false for none.
-bool ReadArtGroup(const XmlNode& group, const int32_t* scheme, ArtShape& shape, int depth)
+bool ReadArtGroup(const XmlNode& group, const DocxDocumentRecord* theme, ArtShape& shape, int depth)
 {
     if (depth > 16)
         return false;
@@ -1028,8 +1031,8 @@ bool ReadArtGroup(const XmlNode& group, const int32_t* scheme, ArtShape& shape, 
     for (const NamedNode& c : group.Children())
     {
         ArtShape member;
-        if ((NamedIn(c.first, "wsp", {kBoxWps}) && ReadArtWsp(c.second, scheme, member)) ||
-            (NamedIn(c.first, "grpSp", {kBoxWpg}) && ReadArtGroup(c.second, scheme, member, depth + 1)))
+        if ((NamedIn(c.first, "wsp", {kBoxWps}) && ReadArtWsp(c.second, theme, member)) ||
+            (NamedIn(c.first, "grpSp", {kBoxWpg}) && ReadArtGroup(c.second, theme, member, depth + 1)))
             shape.members.push_back(std::move(member));
     }
     return !shape.members.empty();
@@ -1037,7 +1040,7 @@ bool ReadArtGroup(const XmlNode& group, const int32_t* scheme, ArtShape& shape, 
 
 // Reads a w:drawing's wp:anchor whose graphic is a wps:wsp without text or
 // a wpg:wgp; false for any other.
-bool ReadDrawingShape(const XmlNode& drawing, const int32_t* scheme, DocxTextBox& place, ArtShape& shape)
+bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape)
 {
     const NamedNode* anchor = DrawingChild(drawing, "anchor");
     const NamedNode* graphic = anchor ? MainChild(anchor->second, "graphic") : nullptr;
@@ -1046,8 +1049,8 @@ bool ReadDrawingShape(const XmlNode& drawing, const int32_t* scheme, DocxTextBox
         return false;
     const NamedNode* wsp = BoxChild(data->second, "wsp", {kBoxWps});
     const NamedNode* group = wsp ? nullptr : BoxChild(data->second, "wgp", {kBoxWpg});
-    if (wsp ? BoxChild(wsp->second, "txbx", {kBoxWps}) || !ReadArtWsp(wsp->second, scheme, shape)
-            : !group || !ReadArtGroup(group->second, scheme, shape, 0))
+    if (wsp ? BoxChild(wsp->second, "txbx", {kBoxWps}) || !ReadArtWsp(wsp->second, theme, shape)
+            : !group || !ReadArtGroup(group->second, theme, shape, 0))
         return false;
     // The anchor's extent is the shape's own: a quarter turn's stands turned.
     if (shape.quarter)
@@ -1246,12 +1249,12 @@ XmlName HeaderRootName()
 }
 
 
-bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const int32_t* scheme, DocxDrawnShape& drawn)
+bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const DocxDocumentRecord* theme, DocxDrawnShape& drawn)
 {
     ArtShape shape;
     bool read = false;
     if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
-        read = ReadDrawingShape(element.second, scheme, drawn.place, shape);
+        read = ReadDrawingShape(element.second, theme, drawn.place, shape);
     else if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
         read = ReadVmlShape(element.second, drawn.place, shape);
     else if (NamedIn(element.first, "AlternateContent", {kBoxMc}))
@@ -1267,7 +1270,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const int
             const NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
             drawn.place = DocxTextBox();
             shape = ArtShape();
-            if (drawing && (read = ReadDrawingShape(drawing->second, scheme, drawn.place, shape)))
+            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape)))
                 break;
         }
         const NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});

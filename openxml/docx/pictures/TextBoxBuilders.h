@@ -19,6 +19,8 @@ namespace ORX {
 namespace PZX_Engine_Conv { struct PptFreeformGeometry; }
 namespace ZavOFilter {
 
+class DocxDocumentRecord;
+
 // Where a box stands (twips from what its relations name, as a .doc
 // shape's: horizontally 0 the margin, 1 the page, 2 the column; vertically
 // 0 the margin, 1 the page, 2 the paragraph), how the text wraps around it
@@ -55,10 +57,10 @@ struct DocxDrawnShape
 };
 
 // Reads the shape a recorded run element draws, giving it that OfficeArt
-// shape id, its theme colours from scheme (the theme's twelve, -1 where it
-// gives none; null: no theme); false for an element that holds none.
-bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId, const int32_t* scheme,
-                           DocxDrawnShape& shape);
+// shape id, its theme colours and line widths from the document's record
+// (null: no theme); false for an element that holds none.
+bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId,
+                           const DocxDocumentRecord* theme, DocxDrawnShape& shape);
 
 // Hands the children of content to the handler's states as if a part held
 // them, walked with a stack of its own.

@@ -759,11 +759,12 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                               "cx=\"914400\" cy=\"0\"")),
          "D@1 1440,720,2880,720 1/2 w3 type 20 flipV line 332211 width 25400"},
         // Colours of the theme (accent1 4F81BD) and its transforms, from
-        // the shape's own fill or its style.
+        // the shape's own fill or its style; the style's line as wide as the
+        // theme's second line style.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"><a:shade "
                                                "val=\"50000\"/></a:schemeClr></a:lnRef><a:fillRef idx=\"1\"><a:schemeClr "
                                                "val=\"accent1\"/></a:fillRef></wps:style>"))),
-         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill BD814F line 8A5D38 width 12700"},
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill BD814F line 8A5D38 width 25400"},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:solidFill><a:schemeClr val=\"tx1\"><a:lumMod val=\"50000\"/>"
                                                 "<a:lumOff val=\"50000\"/></a:schemeClr></a:solidFill>"))),
          "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 808080"},
