@@ -4,8 +4,10 @@
 // holding wps:txbx/w:txbxContent, alone or as the choice of an
 // mc:AlternateContent block, or a w:pict whose VML shape, placed
 // absolutely, holds v:textbox/w:txbxContent (a block's fallback only where
-// the block has no choice). Each is read for showing only: its element
-// stays as it was read and a save writes it back.
+// the block has no choice); and the shapes drawn from their own properties
+// (rectangles, lines, groups: no text, no picture) read the same way, each
+// made into an OfficeArt drawing. Each is read for showing only: its
+// element stays as it was read and a save writes it back.
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/XmlNode.h"
