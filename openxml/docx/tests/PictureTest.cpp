@@ -681,6 +681,8 @@ std::string DrawnShapes(Scribent_DOM& document)
             }
         if (opt.isPropertySet(0x01CB))
             out += " width " + std::to_string(opt.getProperty(0x01CB, EshOpt::PType(0))->getLong());
+        if (opt.isPropertySet(0x01CE))
+            out += " dash " + std::to_string(opt.getProperty(0x01CE, EshOpt::PType(0))->getLong());
         if (opt.isPropertySet(0x0004))
             out += " turned " + std::to_string(opt.getProperty(0x0004, EshOpt::PType(0))->getLong() / 65536.0).substr(0, 4);
         if (opt.isPropertySet(0x0147))
@@ -753,6 +755,13 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                               "cx=\"914400\" cy=\"457200\"", "<wp:wrapSquare wrapText=\"bothSides\"/>",
                               "behindDoc=\"1\"")),
          "D@1 1440,720,2880,1440 1/2 w2 behind type 2 fill 2828DC adjust 5400"},
+        // Dashes by their OfficeArt kind.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/>"
+                                                "</a:solidFill><a:prstDash val=\"sysDot\"/></a:ln>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 line 332211 width 12700 dash 2"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/>"
+                                                "</a:solidFill><a:prstDash val=\"lgDashDot\"/></a:ln>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 line 332211 width 12700 dash 9"},
         // A line without height, drawn rising (flipped upright).
         {ShapeRun(ShapeAnchor(Wsp("<a:xfrm flipV=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"0\"/>"
                                   "</a:xfrm><a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom>" + outline),
