@@ -1,6 +1,7 @@
 #include "engines/richtext/DocSubComponentView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engines/richtext/DocumentView.h"
 #include "engines/richtext/FootnoteArea.h"
@@ -531,8 +532,19 @@ void DocSubComponentView::DrawShapeDrawing(ZV_iDevice& device, ZV_PictureBase& p
     const int kMargin = 8;
     const Rectangle<kViewSpace> shape(target.left, target.top, std::max(target.right, target.left + 1),
                                       std::max(target.bottom, target.top + 1));
-    const Rectangle<kViewSpace> grown(shape.left - kMargin, shape.top - kMargin, shape.right + kMargin,
-                                      shape.bottom + kMargin);
+    // A turned shape reaches as far as its box turned about its centre
+    // (a quarter turn's box is stored turned: the rest of its turn).
+    double turn = std::fmod(picture.turn(), 180.0);
+    if (turn < 0)
+        turn += 180.0;
+    if (turn >= 45 && turn < 135)
+        turn -= 90;
+    const double w = shape.Width(), h = shape.Height(), a = turn * 3.14159265358979323846 / 180.0;
+    const int wider = static_cast<int>(std::ceil((std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a)) - w) / 2));
+    const int taller = static_cast<int>(std::ceil((std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a)) - h) / 2));
+    const int across = kMargin + std::max(0, std::min(wider, 4096)), down = kMargin + std::max(0, std::min(taller, 4096));
+    const Rectangle<kViewSpace> grown(shape.left - across, shape.top - down, shape.right + across,
+                                      shape.bottom + down);
     ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(grown, shape, picture));
     m_provider.DeletePicture(&picture);
     if (bitmap)

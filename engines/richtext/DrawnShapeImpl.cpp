@@ -1,6 +1,7 @@
 #include "engines/richtext/DrawnShapeImpl.h"
 
 #include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/EshOpt.h"
 
 #include <algorithm>
 
@@ -19,6 +20,10 @@ DrawnShapeImpl::DrawnShapeImpl(EshIterator<EshObject>* root, EshContentBase& sha
     : m_pictures(pictures ? pictures : new NoPictures()), m_renderer(*m_pictures), m_root(root), m_width(std::max(1.0, width * kUnitsPerTwip)),
       m_height(std::max(1.0, height * kUnitsPerTwip))
 {
+    // Its rotation, 16.16 degrees.
+    const EshOpt& table = shape.getContentData().getPrimary();
+    if (table.isPropertySet(0x0004))
+        m_turn = table.getProperty(0x0004, EshOpt::PType(0))->getLong() / 65536.0;
     // The host places the shape: it fills the drawing.
     shape.getContentData().getBounds() =
         CsRect<int32_t>(0, 0, static_cast<int32_t>(m_width + 0.5), static_cast<int32_t>(m_height + 0.5));

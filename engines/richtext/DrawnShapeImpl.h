@@ -30,6 +30,7 @@ public:
     EshIterator<EshObject>& getIterator() override { return *m_root; }
     EshRenderer& getRenderer() override { return m_renderer; }
     bool drawingSize(double& width, double& height) const override;
+    double turn() const override { return m_turn; }
 
 private:
     struct NoPictures : public EshObjectProvider
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<EshIterator<EshObject>> m_root;
     double m_width;
     double m_height;
+    double m_turn = 0;
 };
 
 } // namespace RTEngine

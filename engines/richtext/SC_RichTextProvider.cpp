@@ -13,6 +13,7 @@
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_SpCharUtil.h"
 #include "engines/richtext/DrawnShapeImpl.h"
+#include "formats/officeart/render/EshDrawingShapes.h"
 #include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/wordprocessing/model/SC_Border.h"
@@ -1610,8 +1611,10 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             anchor.flowsFrom = link->second.before;
             anchor.goesOn = link->second.goesOn;
         }
+        // A package's shape drawn from its own properties carries its drawing.
+        anchor.drawing = static_cast<const WordShapeAddress*>(run.Data())->OwnDrawing().get();
         // Only a drawn shape may be flat: a picture or a text box needs room.
-        if (flat && (text.document || access == nullptr))
+        if (flat && (text.document || (access == nullptr && anchor.drawing == nullptr)))
             continue;
         if (text.document && text.end > text.start)
         {
@@ -1672,6 +1675,17 @@ void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPict
 
 ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const
 {
+    if (anchor.drawing && !anchor.textDocument)
+    {
+        // A package's shape drawn from its own properties, through the
+        // OfficeArt renderer as a .doc's.
+        EshContentBase* shape = anchor.drawing->topShape(anchor.shapeId);
+        std::unique_ptr<EshIterator<EshObject>> root(shape ? anchor.drawing->rootOf(anchor.shapeId) : nullptr);
+        if (!root)
+            return nullptr;
+        return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
+                                  std::max(1, anchor.bottom - anchor.top), nullptr);
+    }
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     if (!access)
         return nullptr;

@@ -24,6 +24,9 @@ public:
         (void)width, (void)height;
         return false;
     }
+    // The drawing's turn about its centre in degrees, clockwise (a drawn
+    // shape's own; 0 for a picture).
+    virtual double turn() const { return 0; }
 };
 
 } // namespace RTEngine

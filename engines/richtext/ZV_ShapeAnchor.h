@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+class EshDrawingShapes;
+
 namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
@@ -86,6 +88,9 @@ struct ZV_ShapeAnchor
     // A picture the story floats, drawn from its own key (none: the
     // drawing's shape shapeId).
     const ORX::SCEngine::SC_FloatingPicture* floating = nullptr;
+    // A package's shape drawn from its own properties: the drawing holding
+    // it by shapeId (none: the document's drawing, where there is one).
+    const EshDrawingShapes* drawing = nullptr;
     // Whether the box grows to hold all its text; else it keeps its size
     // and its text is cut at its edges.
     bool growsWithText = true;

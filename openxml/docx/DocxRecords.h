@@ -181,6 +181,13 @@ public:
     // The theme's font scheme: the faces rFonts' theme attributes (majorHAnsi,
     // minorEastAsia, ...) name; empty when the package has no theme.
     DocxThemeFont majorFont, minorFont;
+    // The theme's colour scheme (0xRRGGBB) in its order: dk1, lt1, dk2,
+    // lt2, accent1 to accent6, hlink, folHlink; -1 where the theme gives
+    // none (or no RGB or system colour's last value).
+    int32_t themeColours[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The widths (EMUs) of the theme's three line styles, which a shape's
+    // style names by index; -1 where the theme gives none.
+    int32_t themeLineWidths[3] = {-1, -1, -1};
 };
 
 // The record of the document, or null when it has none (not from a .docx).

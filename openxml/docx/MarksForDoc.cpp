@@ -51,6 +51,22 @@ void appendQuoted(std::vector<unsigned short>& out, const zvstring& text)
 // The instruction of a HYPERLINK field for a hyperlink: its external target,
 // its anchor (\l), its tooltip (\o) and its target frame (\t); none when it
 // names neither a target nor an anchor.
+// Whether a field's instruction names a SHAPE field: it stands for the
+// drawing its result shows, which the .doc holds as its own picture in the
+// line (LibreOffice shows no picture kept as such a field's result).
+template <class Text>
+bool namesShape(const Text& instruction)
+{
+    size_t i = 0;
+    while (i < instruction.size() && instruction[i] == ' ')
+        ++i;
+    static const char kShape[] = "SHAPE";
+    for (size_t k = 0; k < 5; ++k, ++i)
+        if (i >= instruction.size() || (instruction[i] & ~0x20) != kShape[k])
+            return false;
+    return i == instruction.size() || instruction[i] == ' ';
+}
+
 std::vector<unsigned short> hyperlinkInstruction(const ZavO::WML::ZavoHyperlinkData& link)
 {
     std::vector<unsigned short> out;
@@ -285,15 +301,17 @@ void MarksForDoc(Scribent_DOM& document)
             }
             case eOpaqueDocxSimpleField:
                 if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
-                    addField(document, story, *run,
-                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()), true,
-                             field->fldLock, fields);
+                    if (!namesShape(field->instruction))
+                        addField(document, story, *run,
+                                 std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                                 true, field->fldLock, fields);
                 break;
             case eOpaqueDocxComplexField:
                 if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
-                    addField(document, story, *run,
-                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                             field->separated, complexFieldLocked(*field), fields);
+                    if (!namesShape(field->instruction))
+                        addField(document, story, *run,
+                                 std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                                 field->separated, complexFieldLocked(*field), fields);
                 break;
             case eOpaqueDocxHyperlink:
                 if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))

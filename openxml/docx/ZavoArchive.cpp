@@ -39,6 +39,9 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/render/EshDrawingShapes.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
@@ -846,6 +849,8 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     readHeadersAndFooters(reading.hiddenText);
     // Text boxes the text floats, drawn from the elements the save carries.
     readTextBoxes(mainPart, stylesPart);
+    // Rectangles, lines and groups drawn from their own properties.
+    readDrawnShapes();
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
              (reading.hiddenText == 1 ? " element holds" : " elements hold") +
@@ -1173,6 +1178,68 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         ORX::ZavOFilter::AddOpaqueRunInOrder(f.story->OpaqueList(), run);
     }
     WordDocFilterReader::RepairRuns(*boxes);
+}
+
+void ZavoArchive::readDrawnShapes()
+{
+    using namespace ORX::SCEngine;
+    uint32_t shapeId = 0x7E000000;
+    const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
+                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
+    {
+        std::vector<Smart_ptr<SC_OpaqueRun>> anchors;
+        for (const SC_BaseRunList::RunPtr& base : story->OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            const ORX::ZavOFilter::KeptElement* kept =
+                run.DataTypeId() == eOpaqueDocxRecorded && run.NumChars() == 1 ? ORX::ZavOFilter::KeptElementOf(run)
+                                                                               : nullptr;
+            ORX::ZavOFilter::DocxTextBox box;
+            ORX::ZavOFilter::DocxDrawnShape drawn;
+            // A text box is drawn with its text.
+            if (!kept || ORX::ZavOFilter::ReadTextBoxElement(kept->element, box) ||
+                !ORX::ZavOFilter::ReadDrawnShapeElement(kept->element, shapeId + 1, record, drawn))
+                continue;
+            auto drawing = std::make_shared<EshDrawingShapes>();
+            try
+            {
+                drawing->read(std::make_shared<const std::vector<unsigned char>>(std::move(drawn.drawing)), 0);
+            }
+            catch (const CsException&)
+            {
+                continue;
+            }
+            if (!drawing->topShape(shapeId + 1))
+                continue;
+            for (const auto& freeform : drawn.freeforms)
+                if (EshContentBase* shape = drawing->anyShape(freeform.first))
+                    ORX::PZX_Engine_Conv::CustomGeometryConverter::Apply(*freeform.second, shape->getContentData());
+            const ORX::ZavOFilter::DocxTextBox& place = drawn.place;
+            WrdFileShapeAddress* address = new WrdFileShapeAddress();
+            address->cp = run.Anchor();
+            address->shapeId = ++shapeId;
+            address->left = static_cast<int32_t>(place.left);
+            address->top = static_cast<int32_t>(place.top);
+            address->right = static_cast<int32_t>(place.left + place.width);
+            address->bottom = static_cast<int32_t>(place.top + place.height);
+            address->horizontalRelation = place.horizontalRelation;
+            address->verticalRelation = place.verticalRelation;
+            address->wrapMode = place.wrapMode;
+            address->wrapKind = place.wrapKind;
+            address->belowText = place.behind;
+            WordShapeAddress* shape = new WordShapeAddress(address);
+            shape->SetOwnLook(place.look);
+            shape->SetOwnDrawing(std::move(drawing));
+            Smart_ptr<SC_OpaqueRun> anchor(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
+            anchor->SetTextOffsets2(run.Anchor(), 1);
+            anchor->SetData(shape);
+            anchors.push_back(anchor);
+        }
+        // Added once the walk over the list is done.
+        for (const Smart_ptr<SC_OpaqueRun>& anchor : anchors)
+            ORX::ZavOFilter::AddOpaqueRunInOrder(story->OpaqueList(), anchor);
+    }
 }
 
 void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)

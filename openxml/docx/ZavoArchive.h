@@ -167,6 +167,10 @@ private:
     // placeholder, its paragraphs read into a document of their own with the
     // package's fonts and styles.
     void readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart);
+    // Gives each shape of the main text and the headers drawn from its own
+    // properties (a rectangle, a line, a group: no text, no picture) a shape
+    // anchor on its placeholder holding the OfficeArt drawing made from it.
+    void readDrawnShapes();
     // The pieces of every section read into the story (their starts, six a
     // section, appended to starts); read tells whether a part was read.
     void readPieces(std::vector<int32_t>& starts, bool& read, uint32_t& hiddenText);

@@ -9,6 +9,7 @@
 class WrdSectionTextRun;
 class WrdBookmark;
 class WrdFileShapeAddress;
+class EshDrawingShapes;
 
 namespace ORX {
 namespace SCEngine {
@@ -407,9 +408,16 @@ public:
     const OwnLook* GetOwnLook() const { return m_ownLook.get(); }
     void SetOwnLook(const OwnLook& look) { m_ownLook.reset(new OwnLook(look)); }
 
+    // The OfficeArt drawing a package's shape drawn from its own properties
+    // (a rectangle, a line, a group) was turned into, holding the shape by
+    // its address's id; null for any other shape.
+    const std::shared_ptr<const EshDrawingShapes>& OwnDrawing() const { return m_ownDrawing; }
+    void SetOwnDrawing(std::shared_ptr<const EshDrawingShapes> drawing) { m_ownDrawing = std::move(drawing); }
+
 private:
     WrdFileShapeAddress* m_address;
     std::unique_ptr<OwnLook> m_ownLook;
+    std::shared_ptr<const EshDrawingShapes> m_ownDrawing;
     std::shared_ptr<Scribent_DOM> m_textDocument;
     uint32_t m_textStart = 0;
     uint32_t m_textEnd = 0;

@@ -118,6 +118,15 @@ EshContentBase* EshDrawingShapes::topShape(uint32_t shapeId) const
     return found == m_shapes.end() ? nullptr : found->second.first;
 }
 
+EshContentBase* EshDrawingShapes::anyShape(uint32_t shapeId) const
+{
+    for (EshObject* object : m_tree.objects())
+        if (EshContentBase* shape = dynamic_cast<EshContentBase*>(object))
+            if (shape->getContentData().getSp().getShapeId() == shapeId)
+                return shape;
+    return nullptr;
+}
+
 EshIterator<EshObject>* EshDrawingShapes::rootOf(uint32_t shapeId) const
 {
     const auto found = m_shapes.find(shapeId);

@@ -24,6 +24,9 @@ public:
     // The top-level shape of that id (a group's own shape for a group; not
     // a shape inside a group), or null.
     EshContentBase* topShape(uint32_t shapeId) const;
+    // The shape of that id anywhere in the drawing (a group's member too),
+    // or null.
+    EshContentBase* anyShape(uint32_t shapeId) const;
     // A walk (the caller's) for EshRenderer::renderRoot whose children are
     // that shape alone; null where topShape is.
     EshIterator<EshObject>* rootOf(uint32_t shapeId) const;

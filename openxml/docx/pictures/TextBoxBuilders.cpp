@@ -1,12 +1,25 @@
 #include "openxml/docx/pictures/TextBoxBuilders.h"
 
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "openxml/pptx/model/PZX_Geometry.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZ_ColorConverter.h"
+#include "openxml/pptx/model/PZ_ColorSchemable.h"
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,25 +171,15 @@ void ReadAnchorWrap(const XmlNode& anchor, uint32_t& mode, uint32_t& kind, int32
 
 namespace {
 
-// Reads a w:drawing's wp:anchor holding a text box; false for any other.
-bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
+// Reads where a wp:anchor stands, its wrapping and whether it is behind
+// the text; false for an extent that is no length (a flat one, a line's,
+// allowed where flat is).
+bool ReadAnchorPlace(const XmlNode& frame, DocxTextBox& box, bool flat)
 {
-    const NamedNode* anchor = DrawingChild(drawing, "anchor");
-    if (!anchor)
-        return false;
-    const XmlNode& frame = anchor->second;
-    const NamedNode* graphic = MainChild(frame, "graphic");
-    const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
-    const NamedNode* shape = data ? BoxChild(data->second, "wsp", {kBoxWps}) : nullptr;
-    const NamedNode* text = shape ? BoxChild(shape->second, "txbx", {kBoxWps}) : nullptr;
-    const NamedNode* content =
-        text ? BoxChild(text->second, "txbxContent", {kBoxW, kBoxWStrict}) : nullptr;
-    if (!content)
-        return false;
-    box.content = &content->second;
     const NamedNode* extent = DrawingChild(frame, "extent");
     if (!extent || !BoxTwips(BoxAttribute(extent->second, "cx"), box.width) ||
-        !BoxTwips(BoxAttribute(extent->second, "cy"), box.height) || box.width <= 0 || box.height <= 0)
+        !BoxTwips(BoxAttribute(extent->second, "cy"), box.height) || box.width < 0 || box.height < 0 ||
+        (!flat && (box.width == 0 || box.height == 0)) || (box.width == 0 && box.height == 0))
         return false;
     // A position given by an alignment instead of an offset is placed in
     // the area it is measured from as the layout lays that area out.
@@ -216,6 +219,27 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
     if (const zvstring* behind = BoxAttribute(frame, "behindDoc"))
         box.behind = TextIs(*behind, "1") || TextIs(*behind, "true");
     ReadAnchorWrap(frame, box.wrapMode, box.wrapKind, box.look.wrapDistances);
+    return true;
+}
+
+// Reads a w:drawing's wp:anchor holding a text box; false for any other.
+bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
+{
+    const NamedNode* anchor = DrawingChild(drawing, "anchor");
+    if (!anchor)
+        return false;
+    const XmlNode& frame = anchor->second;
+    const NamedNode* graphic = MainChild(frame, "graphic");
+    const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
+    const NamedNode* shape = data ? BoxChild(data->second, "wsp", {kBoxWps}) : nullptr;
+    const NamedNode* text = shape ? BoxChild(shape->second, "txbx", {kBoxWps}) : nullptr;
+    const NamedNode* content =
+        text ? BoxChild(text->second, "txbxContent", {kBoxW, kBoxWStrict}) : nullptr;
+    if (!content)
+        return false;
+    box.content = &content->second;
+    if (!ReadAnchorPlace(frame, box, false))
+        return false;
     if (const NamedNode* properties = BoxChild(shape->second, "spPr", {kBoxWps}))
     {
         box.look.fill = BoxColour(properties->second, -1);
@@ -239,6 +263,7 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
     if (const NamedNode* body = BoxChild(shape->second, "bodyPr", {kBoxWps}))
     {
         static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
+        int64_t v = 0;
         for (int i = 0; i < 4; ++i)
             if (BoxTwips(BoxAttribute(body->second, kInsets[i]), v) && v >= 0 && v <= 1440)
                 box.look.insets[i] = static_cast<int32_t>(v);
@@ -329,6 +354,59 @@ bool VmlFalse(const zvstring* value)
     return text == "f" || text == "false";
 }
 
+// The declarations of a VML style: "name:value" parted by ';'.
+std::map<std::string, std::string> VmlStyle(const XmlNode& shape)
+{
+    std::map<std::string, std::string> style;
+    const std::string text = BoxAscii(BoxAttribute(shape, "style"));
+    for (size_t at = 0; at <= text.size();)
+    {
+        size_t end = text.find(';', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string declaration = text.substr(at, end - at);
+        const size_t colon = declaration.find(':');
+        if (colon != std::string::npos)
+        {
+            std::string name = declaration.substr(0, colon), value = declaration.substr(colon + 1);
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            style[name] = value;
+        }
+        at = end + 1;
+    }
+    return style;
+}
+
+// Reads where a VML shape placed absolutely stands by its style; false for
+// any other, or a size that is no length (a flat one allowed where flat
+// is).
+bool ReadVmlPlace(const XmlNode& shape, DocxTextBox& box, bool flat)
+{
+    std::map<std::string, std::string> style = VmlStyle(shape);
+    if (style["position"] != "absolute")
+        return false;
+    if (!VmlTwips(style["width"], box.width) || !VmlTwips(style["height"], box.height))
+        return false;
+    if (box.width < 0 || box.height < 0 || (!flat && (box.width == 0 || box.height == 0)) ||
+        (box.width == 0 && box.height == 0))
+        return false;
+    if (!VmlTwips(style["margin-left"], box.left))
+        box.left = 0;
+    if (!VmlTwips(style["margin-top"], box.top))
+        box.top = 0;
+    box.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
+    // Measured from the column and the paragraph unless the style says.
+    const std::string& across = style["mso-position-horizontal-relative"];
+    const std::string& down = style["mso-position-vertical-relative"];
+    box.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
+    box.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
+    box.horizontalRelation = box.look.horizontal <= 2 ? box.look.horizontal : 0;
+    box.verticalRelation = box.look.vertical <= 2 ? box.look.vertical : 0;
+    return true;
+}
+
 // Reads a w:pict whose VML shape, placed absolutely, holds a
 // v:textbox/w:txbxContent; false for any other.
 bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
@@ -348,41 +426,8 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
     if (!content)
         return false;
     box.content = &content->second;
-    // The style's declarations: "name:value" parted by ';'.
-    std::map<std::string, std::string> style;
-    const std::string text = BoxAscii(BoxAttribute(shape->second, "style"));
-    for (size_t at = 0; at <= text.size();)
-    {
-        size_t end = text.find(';', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string declaration = text.substr(at, end - at);
-        const size_t colon = declaration.find(':');
-        if (colon != std::string::npos)
-        {
-            std::string name = declaration.substr(0, colon), value = declaration.substr(colon + 1);
-            name.erase(0, name.find_first_not_of(' '));
-            name.erase(name.find_last_not_of(' ') + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            style[name] = value;
-        }
-        at = end + 1;
-    }
-    if (style["position"] != "absolute" || !VmlTwips(style["width"], box.width) ||
-        !VmlTwips(style["height"], box.height) || box.width <= 0 || box.height <= 0)
+    if (!ReadVmlPlace(shape->second, box, false))
         return false;
-    if (!VmlTwips(style["margin-left"], box.left))
-        box.left = 0;
-    if (!VmlTwips(style["margin-top"], box.top))
-        box.top = 0;
-    box.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
-    // Measured from the column and the paragraph unless the style says.
-    const std::string& across = style["mso-position-horizontal-relative"];
-    const std::string& down = style["mso-position-vertical-relative"];
-    box.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
-    box.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
-    box.horizontalRelation = box.look.horizontal <= 2 ? box.look.horizontal : 0;
-    box.verticalRelation = box.look.vertical <= 2 ? box.look.vertical : 0;
     // Filled white and stroked black, 0.75 point wide, unless it says.
     box.look.fill = VmlFalse(BoxAttribute(shape->second, "filled"))
                         ? -1
@@ -442,6 +487,7 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
     // unless the style says).
     static const char* const kDistances[] = {"mso-wrap-distance-left", "mso-wrap-distance-top",
                                              "mso-wrap-distance-right", "mso-wrap-distance-bottom"};
+    const std::map<std::string, std::string> style = VmlStyle(shape->second);
     for (int side = 0; side < 4; ++side)
     {
         int64_t v = side % 2 == 0 ? 180 : 0;
@@ -449,6 +495,758 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
         if (given != style.end() && (!VmlTwips(given->second, v) || v < 0 || v > 31680))
             v = side % 2 == 0 ? 180 : 0;
         box.look.wrapDistances[side] = static_cast<int32_t>(v);
+    }
+    return true;
+}
+
+// Shapes drawn from their own properties, each made into an OfficeArt
+// drawing for the renderer.
+
+const char kBoxWpg[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+
+// An OfficeArt shape made from a drawn shape: its shape type and
+// properties (id to value), its flips, its rectangle in its group's
+// coordinates (a top-level shape's is its host's) and, for a group, the
+// rectangle of its members' coordinates and the members.
+struct ArtShape
+{
+    uint16_t type = 1;
+    std::map<uint16_t, uint32_t> properties;
+    bool flipH = false, flipV = false;
+    int32_t rect[4] = {0, 0, 0, 0};
+    bool group = false;
+    int32_t inside[4] = {0, 0, 0, 0};
+    std::vector<ArtShape> members;
+    // Turned by a quarter: its rectangle is stored turned.
+    bool quarter = false;
+    // A free-form shape's geometry, set on its shape once the drawing is
+    // read (the records written here carry no complex property).
+    std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
+};
+
+const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillColour = 0x0181, kArtFillFlags = 0x01BF,
+               kArtLineColour = 0x01C0, kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineJoin = 0x01D6,
+               kArtLineFlags = 0x01FF;
+// The shape types of the presets a VML shape names.
+const uint16_t kArtRect = 1, kArtRoundRect = 2, kArtEllipse = 3, kArtLine = 20;
+
+// Records written little-endian, each container's length set when it
+// closes.
+class ArtBytes
+{
+public:
+    std::vector<unsigned char> bytes;
+    void u16(uint32_t v)
+    {
+        bytes.push_back(static_cast<unsigned char>(v & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+    }
+    void u32(uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    size_t open(uint32_t versionAndInstance, uint32_t type)
+    {
+        const size_t at = bytes.size();
+        u16(versionAndInstance);
+        u16(type);
+        u32(0);
+        return at;
+    }
+    void close(size_t at)
+    {
+        const uint32_t length = static_cast<uint32_t>(bytes.size() - at - 8);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 4 + i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFF);
+    }
+    void rect(const int32_t r[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            u32(static_cast<uint32_t>(r[i]));
+    }
+};
+
+// FSP flags.
+const uint32_t kFspGroup = 0x1, kFspChild = 0x2, kFspPatriarch = 0x4, kFspFlipH = 0x40, kFspFlipV = 0x80,
+               kFspHaveAnchor = 0x200, kFspHaveSpt = 0x800;
+
+void WriteFsp(ArtBytes& out, uint32_t type, uint32_t id, uint32_t flags)
+{
+    const size_t at = out.open((type << 4) | 2, 0xF00A);
+    out.u32(id);
+    out.u32(flags);
+    out.close(at);
+}
+
+void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties)
+{
+    if (properties.empty())
+        return;
+    const size_t at = out.open((static_cast<uint32_t>(properties.size()) << 4) | 3, 0xF00B);
+    for (const auto& p : properties)
+    {
+        out.u16(p.first);
+        out.u32(p.second);
+    }
+    out.close(at);
+}
+
+// Writes the shape (id for itself, next for its members) as a member of a
+// group where member is set, else at the top of the drawing.
+void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& next, bool member,
+                   DocxDrawnShape::Freeforms& freeforms)
+{
+    if (shape.freeform)
+        freeforms.emplace_back(id, shape.freeform);
+    const uint32_t flags = kFspHaveAnchor | (member ? kFspChild : 0) | (shape.flipH ? kFspFlipH : 0) |
+                           (shape.flipV ? kFspFlipV : 0);
+    const size_t group = shape.group ? out.open(0x000F, 0xF003) : 0;
+    const size_t container = out.open(0x000F, 0xF004);
+    if (shape.group)
+    {
+        const size_t at = out.open(0x0001, 0xF009);
+        out.rect(shape.inside);
+        out.close(at);
+        WriteFsp(out, 0, id, flags | kFspGroup);
+    }
+    else
+        WriteFsp(out, shape.type, id, flags | kFspHaveSpt);
+    WriteOpt(out, shape.properties);
+    if (member)
+    {
+        const size_t at = out.open(0x0000, 0xF00F);
+        out.rect(shape.rect);
+        out.close(at);
+    }
+    out.close(container);
+    if (!shape.group)
+        return;
+    for (const ArtShape& m : shape.members)
+        WriteArtShape(out, m, next++, next, true, freeforms);
+    out.close(group);
+}
+
+// The drawing container holding the shape alone at its top, by that id;
+// the free-form shapes' ids and geometries appended to freeforms.
+std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId, DocxDrawnShape::Freeforms& freeforms)
+{
+    ArtBytes out;
+    const size_t drawing = out.open(0x001F, 0xF002);
+    const size_t fdg = out.open(0x0010, 0xF008);
+    out.u32(2);
+    out.u32(shapeId);
+    out.close(fdg);
+    const size_t top = out.open(0x000F, 0xF003);
+    const size_t patriarch = out.open(0x000F, 0xF004);
+    const size_t spgr = out.open(0x0001, 0xF009);
+    const int32_t none[4] = {0, 0, 0, 0};
+    out.rect(none);
+    out.close(spgr);
+    WriteFsp(out, 0, 1, kFspGroup | kFspPatriarch);
+    out.close(patriarch);
+    uint32_t next = 2;
+    WriteArtShape(out, shape, shapeId, next, false, freeforms);
+    out.close(top);
+    out.close(drawing);
+    return out.bytes;
+}
+
+// An attribute without prefix as a whole number; otherwise where it is
+// absent or no number.
+int64_t BoxNumber(const XmlNode& node, const char* local, int64_t otherwise)
+{
+    const std::string text = BoxAscii(BoxAttribute(node, local));
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    return text.empty() || *end ? otherwise : v;
+}
+
+bool BoxTrue(const XmlNode& node, const char* local)
+{
+    const zvstring* value = BoxAttribute(node, local);
+    return value && (TextIs(*value, "1") || TextIs(*value, "true"));
+}
+
+// 0xRRGGBB as OfficeArt keeps a colour (0x00BBGGRR).
+uint32_t ArtColour(uint32_t rgb)
+{
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+// The colour of a colour element (0xRRGGBB): an RGB value, a system
+// colour's last value, a preset colour's or the theme's scheme colour,
+// with the element's transforms (lumMod, shade, tint, ...) applied; false
+// for any other or a transform out of its range.
+bool ElementColour(const NamedNode& element, const DocxDocumentRecord* theme, uint32_t& rgb)
+{
+    const XmlNode& node = element.second;
+    const std::string value = BoxAscii(BoxAttribute(node, "val"));
+    bool known = false;
+    if (NamedIn(element.first, "srgbClr", {kBoxA, kBoxAStrict}))
+    {
+        const zvstring* given = BoxAttribute(node, "val");
+        known = given && HexValue(*given, 6, rgb);
+    }
+    else if (NamedIn(element.first, "sysClr", {kBoxA, kBoxAStrict}))
+    {
+        const zvstring* last = BoxAttribute(node, "lastClr");
+        known = last && HexValue(*last, 6, rgb);
+    }
+    else if (NamedIn(element.first, "prstClr", {kBoxA, kBoxAStrict}))
+    {
+        static const struct
+        {
+            const char* name;
+            uint32_t rgb;
+        } kPresets[] = {{"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x008000},
+                        {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"gray", 0x808080}, {"orange", 0xFFA500}};
+        for (const auto& p : kPresets)
+            if (value == p.name)
+                rgb = p.rgb, known = true;
+    }
+    else if (NamedIn(element.first, "schemeClr", {kBoxA, kBoxAStrict}) && theme)
+    {
+        // The usual mapping of the text and background colours.
+        static const struct
+        {
+            const char* name;
+            int index;
+        } kNames[] = {{"dk1", 0},      {"lt1", 1},      {"dk2", 2},      {"lt2", 3},      {"tx1", 0},
+                      {"bg1", 1},      {"tx2", 2},      {"bg2", 3},      {"accent1", 4},  {"accent2", 5},
+                      {"accent3", 6},  {"accent4", 7},  {"accent5", 8},  {"accent6", 9},  {"hlink", 10},
+                      {"folHlink", 11}};
+        for (const auto& n : kNames)
+            if (value == n.name && theme->themeColours[n.index] >= 0)
+                rgb = static_cast<uint32_t>(theme->themeColours[n.index]), known = true;
+    }
+    if (!known)
+        return false;
+    // The transforms in the model's order of their names.
+    static const char* const kTransforms[] = {"alpha",  "alphaMod", "alphaOff", "red",    "redMod",   "redOff",
+                                              "green",  "greenMod", "greenOff", "blue",   "blueMod",  "blueOff",
+                                              "hue",    "hueMod",   "hueOff",   "sat",    "satMod",   "satOff",
+                                              "lum",    "lumMod",   "lumOff",   "shade",  "tint",     "gray",
+                                              "comp",   "gamma",    "inv",      "invGamma"};
+    PZ_Utils::PZ_ColorTransformList transforms;
+    for (const NamedNode& c : node.Children())
+        for (int32_t code = 0; code < 28; ++code)
+            if (NamedIn(c.first, kTransforms[code], {kBoxA, kBoxAStrict}))
+            {
+                const int64_t v = BoxNumber(c.second, "val", 0);
+                transforms.Append(PZ_Utils::PZ_ColorTransform{
+                    code, static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)))});
+            }
+    if (!transforms.GetCount())
+        return true;
+    try
+    {
+        const ZV_Color c = PZ_Utils::PZ_ColorConverter::Transform(ZV_PackedRgb{rgb}.GetColor(), transforms);
+        rgb = uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+// The colour an element holding one (a fill, a style reference) holds.
+bool ChoiceColour(const XmlNode& holder, const DocxDocumentRecord* theme, uint32_t& rgb)
+{
+    for (const NamedNode& c : holder.Children())
+        if (ElementColour(c, theme, rgb))
+            return true;
+    return false;
+}
+
+// A shape's style reference (wps:style's lnRef or fillRef): its index and
+// colour; false for none, index 0 or a colour not known.
+bool StyleColour(const XmlNode* style, const char* reference, const DocxDocumentRecord* theme, int64_t& index,
+                 uint32_t& rgb)
+{
+    const NamedNode* ref = style ? MainChild(*style, reference) : nullptr;
+    index = ref ? BoxNumber(ref->second, "idx", 0) : 0;
+    return ref && index > 0 && ChoiceColour(ref->second, theme, rgb);
+}
+
+// The model's order of the preset dashes, which the stroke conversion
+// reads.
+int32_t DashCode(const std::string& name)
+{
+    static const char* const kDashes[] = {"dashDot", "solid",  "sysDashDotDot", "lgDash", "sysDashDot", "lgDashDotDot",
+                                          "dash",    "sysDot", "sysDash",       "lgDashDot", "dot"};
+    for (int32_t i = 0; i < 11; ++i)
+        if (name == kDashes[i])
+            return i;
+    return 1;
+}
+
+// The preset's number in the model by its name; false for a name in no row.
+bool PresetNumber(const std::string& name, uint32_t& number)
+{
+    using PZX_Engine_Conv::ShapePropsConverterUtils;
+    for (uint32_t n = 0; n < 1024; ++n)
+        if (const char* known = ShapePropsConverterUtils::PresetName(n))
+            if (name == known)
+            {
+                number = n;
+                return true;
+            }
+    return false;
+}
+
+// A rectangle of EMUs (at most 44 inches either way) from an offset and an
+// extent; false for a value beyond.
+bool EmuRect(const XmlNode* off, const XmlNode* ext, int32_t rect[4])
+{
+    const int64_t kFar = 40233600;
+    const int64_t x = off ? BoxNumber(*off, "x", 0) : 0, y = off ? BoxNumber(*off, "y", 0) : 0;
+    const int64_t cx = ext ? BoxNumber(*ext, "cx", 0) : 0, cy = ext ? BoxNumber(*ext, "cy", 0) : 0;
+    if (x < -kFar || x > kFar || y < -kFar || y > kFar || cx < 0 || cx > kFar || cy < 0 || cy > kFar)
+        return false;
+    rect[0] = static_cast<int32_t>(x);
+    rect[1] = static_cast<int32_t>(y);
+    rect[2] = static_cast<int32_t>(x + cx);
+    rect[3] = static_cast<int32_t>(y + cy);
+    return true;
+}
+
+const XmlNode* NodeOf(const NamedNode* named)
+{
+    return named ? &named->second : nullptr;
+}
+
+// The rectangle turned by a quarter about its centre.
+template <class T>
+void TurnByAQuarter(T rect[4])
+{
+    const T w = rect[2] - rect[0], h = rect[3] - rect[1];
+    const T cx = rect[0] + w / 2, cy = rect[1] + h / 2;
+    rect[0] = cx - h / 2;
+    rect[1] = cy - w / 2;
+    rect[2] = rect[0] + h;
+    rect[3] = rect[1] + w;
+}
+
+// Reads an a:xfrm: the rectangle, the flips and the turn.
+bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
+{
+    if (!xfrm)
+        return true;
+    if (!EmuRect(NodeOf(MainChild(*xfrm, "off")), NodeOf(MainChild(*xfrm, "ext")), shape.rect))
+        return false;
+    shape.flipH = BoxTrue(*xfrm, "flipH");
+    shape.flipV = BoxTrue(*xfrm, "flipV");
+    // 60000ths of a degree into 16.16 degrees.
+    int64_t rot = BoxNumber(*xfrm, "rot", 0) % 21600000;
+    if (rot)
+        shape.properties[kArtRotation] = static_cast<uint32_t>(static_cast<int32_t>(rot * 65536 / 60000));
+    // A shape turned by a quarter (45 to 135 or 225 to 315 degrees) keeps
+    // its rectangle turned about its centre, as OfficeArt stores it.
+    rot = (rot + 21600000) % 10800000;
+    shape.quarter = rot >= 2700000 && rot < 8100000;
+    if (shape.quarter)
+        TurnByAQuarter(shape.rect);
+    return true;
+}
+
+// A formula's argument: a whole number, else the name of a guide or of
+// the shape's size.
+PZ_Types::PZ_VarArgument<int> GuideArgument(const std::string& text)
+{
+    PZ_Types::PZ_VarArgument<int> argument;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!text.empty() && !*end && v >= INT32_MIN && v <= INT32_MAX)
+    {
+        argument.kind = PZ_Types::PZ_VarArgument<int>::kConstant;
+        argument.value = static_cast<int>(v);
+        return argument;
+    }
+    argument.kind = PZ_Types::PZ_VarArgument<int>::kName;
+    for (char c : text)
+        argument.name.push_back(static_cast<unsigned char>(c));
+    return argument;
+}
+
+PZ_Types::PZ_VarArgument<int> GuideAttribute(const XmlNode& node, const char* local)
+{
+    return GuideArgument(BoxAscii(BoxAttribute(node, local)));
+}
+
+// The guides of an a:avLst or a:gdLst (none: null); false for a formula
+// whose operator is unknown or that lacks an argument.
+bool ReadGuides(const NamedNode* list, boost::shared_ptr<PZX_Engine::PZX_GeometryGuideList>& guides)
+{
+    if (!list)
+        return true;
+    guides = boost::make_shared<PZX_Engine::PZX_GeometryGuideList>();
+    for (const NamedNode& gd : list->second.Children())
+    {
+        if (!NamedIn(gd.first, "gd", {kBoxA, kBoxAStrict}))
+            continue;
+        PZX_Engine::PZX_GeometryGuide guide;
+        if (const zvstring* name = BoxAttribute(gd.second, "name"))
+            guide.name = *name;
+        std::istringstream words(BoxAscii(BoxAttribute(gd.second, "fmla")));
+        std::string word;
+        words >> word;
+        guide.fmla.op = -1;
+        for (int32_t code = 0; code < PZ_Types::PZ_Formula::kOperatorCount; ++code)
+            if (word == PZ_Types::PZ_Formula::OperatorName(code))
+                guide.fmla.op = code;
+        if (guide.fmla.op < 0)
+            return false;
+        for (int i = 0; i < PZ_Types::PZ_Formula::ArgumentCount(guide.fmla.op); ++i)
+        {
+            if (!(words >> word))
+                return false;
+            guide.fmla.args[i] = GuideArgument(word);
+        }
+        guides->guides.GetContainer().push_back(boost::make_shared<PZX_Engine::PZX_GeometryGuide>(guide));
+    }
+    return true;
+}
+
+// Reads an a:custGeom (its guides and paths) and converts it for a shape
+// of w by h EMU; false for one that draws nothing or does not read.
+bool ReadCustomGeometry(const XmlNode& custom, int64_t w, int64_t h, PZX_Engine_Conv::PptFreeformGeometry& out)
+{
+    PZX_Engine::PZX_CustomGeometry geometry;
+    if (!ReadGuides(MainChild(custom, "avLst"), geometry.avLst) ||
+        !ReadGuides(MainChild(custom, "gdLst"), geometry.gdLst))
+        return false;
+    const NamedNode* paths = MainChild(custom, "pathLst");
+    if (!paths)
+        return false;
+    for (const NamedNode& p : paths->second.Children())
+    {
+        if (!NamedIn(p.first, "path", {kBoxA, kBoxAStrict}))
+            continue;
+        PZX_Engine::PZX_Path path;
+        const int64_t pw = BoxNumber(p.second, "w", 0), ph = BoxNumber(p.second, "h", 0);
+        path.w = pw > 0 && pw <= INT32_MAX ? static_cast<int32_t>(pw) : 0;
+        path.h = ph > 0 && ph <= INT32_MAX ? static_cast<int32_t>(ph) : 0;
+        const std::string fill = BoxAscii(BoxAttribute(p.second, "fill"));
+        path.fill = fill == "none" ? PZX_Engine::PZX_Path::kFillNone : PZX_Engine::PZX_Path::kFillNorm;
+        const std::string stroke = BoxAscii(BoxAttribute(p.second, "stroke"));
+        path.stroke = stroke != "0" && stroke != "false";
+        static const struct
+        {
+            const char* name;
+            int32_t kind;
+            size_t points;
+        } kCommands[] = {{"moveTo", PZX_Engine::PZX_PathCommand::kMoveTo, 1},
+                         {"lnTo", PZX_Engine::PZX_PathCommand::kLineTo, 1},
+                         {"arcTo", PZX_Engine::PZX_PathCommand::kArcTo, 0},
+                         {"quadBezTo", PZX_Engine::PZX_PathCommand::kQuadBezTo, 2},
+                         {"cubicBezTo", PZX_Engine::PZX_PathCommand::kCubicBezTo, 3},
+                         {"close", PZX_Engine::PZX_PathCommand::kClose, 0}};
+        for (const NamedNode& c : p.second.Children())
+            for (const auto& known : kCommands)
+            {
+                if (!NamedIn(c.first, known.name, {kBoxA, kBoxAStrict}))
+                    continue;
+                PZX_Engine::PZX_PathCommand command;
+                command.kind = known.kind;
+                for (const NamedNode& pt : c.second.Children())
+                    if (NamedIn(pt.first, "pt", {kBoxA, kBoxAStrict}) && command.pts.size() < known.points)
+                        command.pts.push_back({GuideAttribute(pt.second, "x"), GuideAttribute(pt.second, "y")});
+                if (command.pts.size() < known.points)
+                    return false;
+                if (known.kind == PZX_Engine::PZX_PathCommand::kArcTo)
+                {
+                    command.wR = GuideAttribute(c.second, "wR");
+                    command.hR = GuideAttribute(c.second, "hR");
+                    command.stAng = GuideAttribute(c.second, "stAng");
+                    command.swAng = GuideAttribute(c.second, "swAng");
+                }
+                path.commands.push_back(command);
+            }
+        geometry.paths.push_back(std::move(path));
+    }
+    const int32_t width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(w, INT32_MAX)));
+    const int32_t height = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(h, INT32_MAX)));
+    try
+    {
+        return PZX_Engine_Conv::CustomGeometryConverter::Convert(geometry, width, height, out);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
+
+// Reads a wps:wsp into a shape; false for one without a preset geometry
+// the conversion knows.
+bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& shape)
+{
+    const NamedNode* properties = BoxChild(wsp, "spPr", {kBoxWps});
+    if (!properties)
+        return false;
+    const XmlNode& spPr = properties->second;
+    const XmlNode* xfrm = NodeOf(MainChild(spPr, "xfrm"));
+    if (!ReadXfrm(xfrm, shape))
+        return false;
+    // The shape's own size (a quarter turn's rectangle stands turned).
+    int64_t w = int64_t(shape.rect[2]) - shape.rect[0], h = int64_t(shape.rect[3]) - shape.rect[1];
+    if (shape.quarter)
+        std::swap(w, h);
+    const NamedNode* preset = MainChild(spPr, "prstGeom");
+    uint32_t number = 0;
+    if (const NamedNode* custom = preset ? nullptr : MainChild(spPr, "custGeom"))
+    {
+        auto freeform = std::make_shared<PZX_Engine_Conv::PptFreeformGeometry>();
+        if (!ReadCustomGeometry(custom->second, w, h, *freeform))
+            return false;
+        shape.type = 0;
+        shape.freeform = std::move(freeform);
+    }
+    else if (!preset || !PresetNumber(BoxAscii(BoxAttribute(preset->second, "prst")), number))
+        return false;
+    // The adjust values as the file gives them ("val N"), converted by the
+    // preset's rule against the shape's size.
+    std::vector<int32_t> adjust;
+    if (const NamedNode* list = preset ? MainChild(preset->second, "avLst") : nullptr)
+        for (const NamedNode& gd : list->second.Children())
+        {
+            const std::string formula = BoxAscii(BoxAttribute(gd.second, "fmla"));
+            char* end = nullptr;
+            const long long v = formula.compare(0, 4, "val ") == 0 ? std::strtoll(formula.c_str() + 4, &end, 10) : 0;
+            adjust.push_back(end && !*end && v > INT32_MIN && v < INT32_MAX ? static_cast<int32_t>(v) : 0);
+        }
+    PZX_Engine::PZX_Transform2D size;
+    size.ext.cx = static_cast<uint64_t>(w);
+    size.ext.cy = static_cast<uint64_t>(h);
+    if (preset)
+    {
+        const EshShapeTypeEnums type = PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPreset(number, &size, adjust);
+        if (type == 0 || type > 0xFFF)
+            return false;
+        shape.type = static_cast<uint16_t>(type);
+    }
+    for (size_t i = 0; i < adjust.size() && i < 10; ++i)
+        shape.properties[static_cast<uint16_t>(kArtAdjust + i)] = static_cast<uint32_t>(adjust[i]);
+    const NamedNode* styleNode = BoxChild(wsp, "style", {kBoxWps});
+    const XmlNode* style = NodeOf(styleNode);
+    // The fill: none, a solid colour, or what the style's reference gives.
+    uint32_t rgb = 0;
+    int64_t index = 0;
+    bool filled = false;
+    if (MainChild(spPr, "noFill"))
+        filled = false;
+    else if (const NamedNode* solid = MainChild(spPr, "solidFill"))
+        filled = ChoiceColour(solid->second, theme, rgb);
+    else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
+             !MainChild(spPr, "grpFill"))
+        filled = StyleColour(style, "fillRef", theme, index, rgb);
+    shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
+    if (filled)
+        shape.properties[kArtFillColour] = ArtColour(rgb);
+    // The outline likewise; its width the file's, else the style's.
+    const NamedNode* lineNode = MainChild(spPr, "ln");
+    bool lined = false;
+    int64_t width = lineNode ? BoxNumber(lineNode->second, "w", -1) : -1;
+    if (lineNode && MainChild(lineNode->second, "noFill"))
+        lined = false;
+    else if (const NamedNode* solid = lineNode ? MainChild(lineNode->second, "solidFill") : nullptr)
+        lined = ChoiceColour(solid->second, theme, rgb);
+    else if (!lineNode || (!MainChild(lineNode->second, "gradFill") && !MainChild(lineNode->second, "pattFill")))
+    {
+        lined = StyleColour(style, "lnRef", theme, index, rgb);
+        // The theme's line style of that index, else the usual theme's.
+        static const int32_t kWidths[3] = {6350, 12700, 19050};
+        const int64_t at = std::min<int64_t>(index, 3) - 1;
+        if (lined && width < 0)
+            width = theme && theme->themeLineWidths[at] >= 0 ? theme->themeLineWidths[at] : kWidths[at];
+    }
+    shape.properties[kArtLineFlags] = lined ? 0x00080008 : 0x00080000;
+    if (lined)
+    {
+        shape.properties[kArtLineColour] = ArtColour(rgb);
+        shape.properties[kArtLineWidth] = static_cast<uint32_t>(width < 0 ? 0 : std::min<int64_t>(width, 254000));
+        const XmlNode& line = lineNode ? lineNode->second : spPr;
+        if (const NamedNode* dash = lineNode ? MainChild(line, "prstDash") : nullptr)
+            shape.properties[kArtLineDashing] = static_cast<uint32_t>(
+                PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPresetDashStyle(
+                    DashCode(BoxAscii(BoxAttribute(dash->second, "val")))));
+        if (lineNode)
+            shape.properties[kArtLineJoin] = MainChild(line, "bevel") ? 0 : MainChild(line, "miter") ? 1 : 2;
+    }
+    return true;
+}
+
+// Reads a wpg:wgp or wpg:grpSp into a group of the members it can draw;
+// false for none.
+bool ReadArtGroup(const XmlNode& group, const DocxDocumentRecord* theme, ArtShape& shape, int depth)
+{
+    if (depth > 16)
+        return false;
+    shape.group = true;
+    const NamedNode* properties = BoxChild(group, "grpSpPr", {kBoxWpg});
+    const XmlNode* xfrm = properties ? NodeOf(MainChild(properties->second, "xfrm")) : nullptr;
+    if (!ReadXfrm(xfrm, shape))
+        return false;
+    std::copy(shape.rect, shape.rect + 4, shape.inside);
+    if (xfrm && MainChild(*xfrm, "chExt") &&
+        !EmuRect(NodeOf(MainChild(*xfrm, "chOff")), NodeOf(MainChild(*xfrm, "chExt")), shape.inside))
+        return false;
+    for (const NamedNode& c : group.Children())
+    {
+        ArtShape member;
+        if ((NamedIn(c.first, "wsp", {kBoxWps}) && ReadArtWsp(c.second, theme, member)) ||
+            (NamedIn(c.first, "grpSp", {kBoxWpg}) && ReadArtGroup(c.second, theme, member, depth + 1)))
+            shape.members.push_back(std::move(member));
+    }
+    return !shape.members.empty();
+}
+
+// Reads a w:drawing's wp:anchor whose graphic is a wps:wsp without text or
+// a wpg:wgp; false for any other.
+bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape)
+{
+    const NamedNode* anchor = DrawingChild(drawing, "anchor");
+    const NamedNode* graphic = anchor ? MainChild(anchor->second, "graphic") : nullptr;
+    const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
+    if (!data || !ReadAnchorPlace(anchor->second, place, true))
+        return false;
+    const NamedNode* wsp = BoxChild(data->second, "wsp", {kBoxWps});
+    const NamedNode* group = wsp ? nullptr : BoxChild(data->second, "wgp", {kBoxWpg});
+    if (wsp ? BoxChild(wsp->second, "txbx", {kBoxWps}) || !ReadArtWsp(wsp->second, theme, shape)
+            : !group || !ReadArtGroup(group->second, theme, shape, 0))
+        return false;
+    // The anchor's extent is the shape's own: a quarter turn's stands turned.
+    if (shape.quarter)
+    {
+        int64_t box[4] = {place.left, place.top, place.left + place.width, place.top + place.height};
+        TurnByAQuarter(box);
+        place.left = box[0];
+        place.top = box[1];
+        std::swap(place.width, place.height);
+    }
+    return true;
+}
+
+// A VML stroke weight: a length, a bare number counting EMUs as
+// LibreOffice writes it; otherwise for none or one beyond 10 points.
+int64_t VmlWeight(const zvstring* value, int64_t otherwise)
+{
+    const std::string text = BoxAscii(value);
+    if (text.empty())
+        return otherwise;
+    char* end = nullptr;
+    const long long emus = std::strtoll(text.c_str(), &end, 10);
+    if (!*end)
+        return emus >= 0 && emus <= 127000 ? emus : otherwise;
+    int64_t twips = 0;
+    return VmlTwips(text, twips) && twips >= 0 && twips <= 200 ? twips * 635 : otherwise;
+}
+
+// A VML point "x,y" in twips.
+bool VmlPoint(const zvstring* value, int64_t& x, int64_t& y)
+{
+    const std::string text = BoxAscii(value);
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && VmlTwips(text.substr(0, comma), x) && VmlTwips(text.substr(comma + 1), y);
+}
+
+// Reads a w:pict's v:rect, v:roundrect, v:oval or v:line without text,
+// placed absolutely; false for any other.
+bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
+{
+    const NamedNode* found = nullptr;
+    for (const NamedNode& c : pict.Children())
+        if (NamedIn(c.first, "rect", {kBoxVml}) || NamedIn(c.first, "roundrect", {kBoxVml}) ||
+            NamedIn(c.first, "oval", {kBoxVml}) || NamedIn(c.first, "line", {kBoxVml}))
+        {
+            found = &c;
+            break;
+        }
+    if (!found || BoxChild(found->second, "textbox", {kBoxVml}))
+        return false;
+    const XmlNode& node = found->second;
+    const bool line = NamedIn(found->first, "line", {kBoxVml});
+    if (line)
+    {
+        // Its ends in the style's place (a position the ends give alone).
+        std::map<std::string, std::string> style = VmlStyle(node);
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (style["position"] != "absolute" || !VmlPoint(BoxAttribute(node, "from"), x0, y0) ||
+            !VmlPoint(BoxAttribute(node, "to"), x1, y1) || (x0 == x1 && y0 == y1))
+            return false;
+        place.left = std::min(x0, x1);
+        place.top = std::min(y0, y1);
+        place.width = std::max(x0, x1) - place.left;
+        place.height = std::max(y0, y1) - place.top;
+        shape.flipH = x1 < x0;
+        shape.flipV = y1 < y0;
+        const std::string& across = style["mso-position-horizontal-relative"];
+        const std::string& down = style["mso-position-vertical-relative"];
+        place.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
+        place.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
+        place.horizontalRelation = place.look.horizontal <= 2 ? place.look.horizontal : 0;
+        place.verticalRelation = place.look.vertical <= 2 ? place.look.vertical : 0;
+        place.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
+        shape.type = kArtLine;
+    }
+    else
+    {
+        if (!ReadVmlPlace(node, place, false))
+            return false;
+        shape.type = NamedIn(found->first, "oval", {kBoxVml})        ? kArtEllipse
+                     : NamedIn(found->first, "roundrect", {kBoxVml}) ? kArtRoundRect
+                                                                     : kArtRect;
+    }
+    if (shape.type == kArtRoundRect)
+    {
+        // The corners' arc as a fraction of the smaller side's half: a
+        // number, or 65536ths with an f.
+        std::string arc = BoxAscii(BoxAttribute(node, "arcsize"));
+        double fraction = 0.2;
+        if (!arc.empty())
+        {
+            const bool fixed = arc.back() == 'f';
+            if (fixed)
+                arc.pop_back();
+            char* end = nullptr;
+            const double v = std::strtod(arc.c_str(), &end);
+            if (!*end && std::isfinite(v) && v >= 0)
+                fraction = std::min(1.0, fixed ? v / 65536 : v);
+        }
+        shape.properties[kArtAdjust] = static_cast<uint32_t>(std::lround(fraction * 10800));
+    }
+    // Filled white and stroked black 0.75 point wide unless it says; a
+    // line is not filled.
+    const NamedNode* fill = BoxChild(node, "fill", {kBoxVml});
+    const NamedNode* stroke = BoxChild(node, "stroke", {kBoxVml});
+    const bool filled = !line && !VmlFalse(BoxAttribute(node, "filled")) &&
+                        !(fill && VmlFalse(BoxAttribute(fill->second, "on")));
+    shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
+    if (filled)
+        shape.properties[kArtFillColour] =
+            ArtColour(static_cast<uint32_t>(VmlColour(BoxAttribute(node, "fillcolor"), 0xFFFFFF)));
+    const bool stroked =
+        !VmlFalse(BoxAttribute(node, "stroked")) && !(stroke && VmlFalse(BoxAttribute(stroke->second, "on")));
+    shape.properties[kArtLineFlags] = stroked ? 0x00080008 : 0x00080000;
+    if (stroked)
+    {
+        int32_t colour = VmlColour(BoxAttribute(node, "strokecolor"), 0x000000);
+        int64_t weight = VmlWeight(BoxAttribute(node, "strokeweight"), 9525);
+        if (stroke)
+        {
+            colour = VmlColour(BoxAttribute(stroke->second, "color"), colour);
+            weight = VmlWeight(BoxAttribute(stroke->second, "weight"), weight);
+        }
+        shape.properties[kArtLineColour] = ArtColour(static_cast<uint32_t>(colour));
+        shape.properties[kArtLineWidth] = static_cast<uint32_t>(weight);
+    }
+    // Without a wrap, in front of the text.
+    place.wrapMode = 3;
+    if (const NamedNode* wrap = BoxChild(node, "wrap", {kBoxW10}))
+    {
+        const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
+        place.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
     }
     return true;
 }
@@ -512,6 +1310,43 @@ XmlName HeaderRootName()
         units.push_back(static_cast<unsigned char>(*s));
     units.push_back(0);
     return XmlName::FromParser(units.data());
+}
+
+
+bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const DocxDocumentRecord* theme, DocxDrawnShape& drawn)
+{
+    ArtShape shape;
+    bool read = false;
+    if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
+        read = ReadDrawingShape(element.second, theme, drawn.place, shape);
+    else if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
+        read = ReadVmlShape(element.second, drawn.place, shape);
+    else if (NamedIn(element.first, "AlternateContent", {kBoxMc}))
+    {
+        // The first choice read, else the fallback where the block has no
+        // choice (as for a text box).
+        bool choices = false;
+        for (const NamedNode& choice : element.second.Children())
+        {
+            if (!NamedIn(choice.first, "Choice", {kBoxMc}))
+                continue;
+            choices = true;
+            const NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
+            drawn.place = DocxTextBox();
+            shape = ArtShape();
+            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape)))
+                break;
+        }
+        const NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});
+        const NamedNode* pict =
+            fallback && !choices ? BoxChild(fallback->second, "pict", {kBoxW, kBoxWStrict}) : nullptr;
+        if (!read && pict)
+            read = ReadVmlShape(pict->second, drawn.place, shape);
+    }
+    if (!read)
+        return false;
+    drawn.drawing = ArtDrawing(shape, shapeId, drawn.freeforms);
+    return true;
 }
 
 } } // namespace ORX::ZavOFilter

@@ -4,15 +4,24 @@
 // holding wps:txbx/w:txbxContent, alone or as the choice of an
 // mc:AlternateContent block, or a w:pict whose VML shape, placed
 // absolutely, holds v:textbox/w:txbxContent (a block's fallback only where
-// the block has no choice). Each is read for showing only: its element
-// stays as it was read and a save writes it back.
+// the block has no choice); and the shapes drawn from their own properties
+// (rectangles, lines, groups: no text, no picture) read the same way, each
+// made into an OfficeArt drawing. Each is read for showing only: its
+// element stays as it was read and a save writes it back.
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
-namespace ORX { namespace ZavOFilter {
+namespace ORX {
+namespace PZX_Engine_Conv { struct PptFreeformGeometry; }
+namespace ZavOFilter {
+
+class DocxDocumentRecord;
 
 // Where a box stands (twips from what its relations name, as a .doc
 // shape's: horizontally 0 the margin, 1 the page, 2 the column; vertically
@@ -39,6 +48,28 @@ void ReadAnchorWrap(const OfficeOpenXML::XmlNode& anchor, uint32_t& mode, uint32
 // Reads the box a recorded run element draws; false for an element that
 // holds none, or one whose size is no positive length.
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
+
+// A shape drawn from its own properties, neither text nor picture: a
+// wp:anchor's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
+// or as a block's choice), or a w:pict's v:rect, v:roundrect, v:oval or
+// v:line (a block's fallback only where the block has no choice). Placed
+// as a text box is (a line's extent may have no width or no height); the
+// drawing an OfficeArt drawing container holding it alone at its top.
+struct DocxDrawnShape
+{
+    DocxTextBox place;
+    std::vector<unsigned char> drawing;
+    // The free-form shapes' geometries by their shape ids, which the caller
+    // sets on the shapes of the drawing once read.
+    typedef std::vector<std::pair<uint32_t, std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry>>> Freeforms;
+    Freeforms freeforms;
+};
+
+// Reads the shape a recorded run element draws, giving it that OfficeArt
+// shape id, its theme colours and line widths from the document's record
+// (null: no theme); false for an element that holds none.
+bool ReadDrawnShapeElement(const OfficeOpenXML::NamedNode& element, uint32_t shapeId,
+                           const DocxDocumentRecord* theme, DocxDrawnShape& shape);
 
 // Hands the children of content to the handler's states as if a part held
 // them, walked with a stack of its own.

@@ -7,11 +7,18 @@
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdPicture.h"
+#include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshSp.h"
+#include "formats/officeart/render/EshDrawingShapes.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
@@ -744,6 +751,235 @@ TEST(DocxPictures, PicturesWithoutTheirPartsSavedAsRead)
         EXPECT_NE(std::string::npos, reread.find(" rId2 1440x720 ")) << reread;
         EXPECT_NE(std::string::npos, reread.find(" rId3 2880x720 ")) << reread;
         EXPECT_EQ(std::string::npos, reread.find("#@")) << reread;
+    }
+}
+
+// The shape anchors of the main story: a text box's "T@cp"; a drawn
+// shape's "D@cp left,top,right,bottom relations wrap [behind]", then its
+// OfficeArt shape's type (or "group"), flips, and the fill and line
+// colours (as OfficeArt stores them, blue first) and the line's width where it has them.
+std::string DrawnShapes(Scribent_DOM& document)
+{
+    std::string out;
+    char hex[16];
+    for (const SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+            continue;
+        const WordShapeAddress& anchor = static_cast<const WordShapeAddress&>(*run.Data());
+        const WrdFileShapeAddress& a = *anchor.GetSchemaAddress();
+        out += out.empty() ? "" : " | ";
+        if (!anchor.OwnDrawing())
+        {
+            out += "T@" + std::to_string(run.Anchor());
+            continue;
+        }
+        out += "D@" + std::to_string(run.Anchor()) + " " + std::to_string(a.left) + "," + std::to_string(a.top) + "," +
+               std::to_string(a.right) + "," + std::to_string(a.bottom) + " " +
+               std::to_string(anchor.GetOwnLook()->horizontal) + "/" + std::to_string(anchor.GetOwnLook()->vertical) +
+               " w" + std::to_string(a.wrapMode) + (a.belowText ? " behind" : "");
+        EshContentBase* shape = anchor.OwnDrawing()->topShape(a.shapeId);
+        if (!shape)
+        {
+            out += " none";
+            continue;
+        }
+        const EshSp& sp = shape->getContentData().getSp();
+        out += sp.isGroup() ? " group" : " type " + std::to_string(sp.getInstance());
+        out += std::string(sp.isFlipH() ? " flipH" : "") + (sp.isFlipV() ? " flipV" : "");
+        const EshOpt& opt = shape->getContentData().getPrimary();
+        for (const auto& p : {std::make_pair(0x0181u, " fill "), std::make_pair(0x01C0u, " line ")})
+            if (opt.isPropertySet(p.first))
+            {
+            {
+                const EshColor& colour = opt.getColorProperty(p.first);
+                std::snprintf(hex, sizeof hex, "%02X%02X%02X", colour.getBlue(), colour.getGreen(), colour.getRed());
+                out += p.second + std::string(hex);
+            }
+            }
+        if (opt.isPropertySet(0x01CB))
+            out += " width " + std::to_string(opt.getProperty(0x01CB, EshOpt::PType(0))->getLong());
+        if (opt.isPropertySet(0x01CE))
+            out += " dash " + std::to_string(opt.getProperty(0x01CE, EshOpt::PType(0))->getLong());
+        if (opt.isPropertySet(0x0004))
+            out += " turned " + std::to_string(opt.getProperty(0x0004, EshOpt::PType(0))->getLong() / 65536.0).substr(0, 4);
+        if (opt.isPropertySet(0x0147))
+            out += " adjust " + std::to_string(opt.getProperty(0x0147, EshOpt::PType(0))->getLong());
+        // A free-form's coordinate space and path.
+        if (opt.isPropertySet(0x0142) && opt.isPropertySet(0x0145) && opt.isPropertySet(0x0146))
+            out += " path " + std::to_string(opt.getProperty(0x0142, EshOpt::PType(0))->getLong()) + "x" +
+                   std::to_string(opt.getProperty(0x0143, EshOpt::PType(0))->getLong());
+    }
+    return out;
+}
+
+const char* const kShapeNamespaces =
+    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+    "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+
+// A paragraph "x" then a run of the element.
+std::string ShapeRun(const std::string& element)
+{
+    return std::string("<w:p><w:r><w:t>x</w:t></w:r><w:r ") + kShapeNamespaces + ">" + element + "</w:r></w:p>";
+}
+
+// A w:drawing's wp:anchor (placed 1 inch across the page, half an inch
+// down the paragraph) of the graphic, with the extent and frame children
+// given.
+std::string ShapeAnchor(const std::string& graphic, const std::string& extent = "cx=\"914400\" cy=\"457200\"",
+                        const std::string& wrap = "<wp:wrapNone/>", const std::string& attributes = "behindDoc=\"0\"")
+{
+    const bool group = graphic.compare(0, 8, "<wpg:wgp") == 0;
+    return "<w:drawing><wp:anchor simplePos=\"0\" relativeHeight=\"1\" " + attributes +
+           " locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH "
+           "relativeFrom=\"page\"><wp:posOffset>914400</wp:posOffset></wp:positionH><wp:positionV "
+           "relativeFrom=\"paragraph\"><wp:posOffset>457200</wp:posOffset></wp:positionV><wp:extent " +
+           extent + "/>" + wrap + "<wp:docPr id=\"5\" name=\"S\"/><a:graphic><a:graphicData uri=\"" +
+           (group ? "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"
+                  : "http://schemas.microsoft.com/office/word/2010/wordprocessingShape") +
+           "\">" + graphic + "</a:graphicData></a:graphic></wp:anchor></w:drawing>";
+}
+
+std::string Wsp(const std::string& properties, const std::string& rest = "")
+{
+    return "<wps:wsp><wps:cNvSpPr/><wps:spPr>" + properties + "</wps:spPr>" + rest + "<wps:bodyPr/></wps:wsp>";
+}
+
+// Shapes drawn from their own properties get shape anchors placed as a
+// text box's, each holding an OfficeArt drawing of its shape made from its
+// DrawingML (a preset's type and adjust values, fill, outline, flips,
+// theme colours) or its VML; text boxes, pictures, unknown geometry and
+// shapes of no size are left as before (kept, not drawn). Each is saved
+// as read.
+TEST(DocxPictures, DrawnShapesReadIntoDrawings)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxdrawn");
+    const std::string rect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+    const std::string outline = "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"112233\"/></a:solidFill></a:ln>";
+    const std::string red = "<a:solidFill><a:srgbClr val=\"DC2828\"/></a:solidFill>";
+    const std::string xfrm = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>";
+    struct Case
+    {
+        std::string body;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:noFill/>" + outline))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 line 332211 width 25400"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
+                                         "25000\"/></a:avLst></a:prstGeom>" + red + "<a:ln><a:noFill/></a:ln>"),
+                              "cx=\"914400\" cy=\"457200\"", "<wp:wrapSquare wrapText=\"bothSides\"/>",
+                              "behindDoc=\"1\"")),
+         "D@1 1440,720,2880,1440 1/2 w2 behind type 2 fill 2828DC adjust 5400"},
+        // Dashes by their OfficeArt kind.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/>"
+                                                "</a:solidFill><a:prstDash val=\"sysDot\"/></a:ln>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 line 332211 width 12700 dash 2"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/>"
+                                                "</a:solidFill><a:prstDash val=\"lgDashDot\"/></a:ln>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 line 332211 width 12700 dash 9"},
+        // A line without height, drawn rising (flipped upright).
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm flipV=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"0\"/>"
+                                  "</a:xfrm><a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom>" + outline),
+                              "cx=\"914400\" cy=\"0\"")),
+         "D@1 1440,720,2880,720 1/2 w3 type 20 flipV line 332211 width 25400"},
+        // Colours of the theme (accent1 4F81BD) and its transforms, from
+        // the shape's own fill or its style; the style's line as wide as the
+        // theme's second line style.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"><a:shade "
+                                               "val=\"50000\"/></a:schemeClr></a:lnRef><a:fillRef idx=\"1\"><a:schemeClr "
+                                               "val=\"accent1\"/></a:fillRef></wps:style>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill BD814F line 8A5D38 width 25400"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:solidFill><a:schemeClr val=\"tx1\"><a:lumMod val=\"50000\"/>"
+                                                "<a:lumOff val=\"50000\"/></a:schemeClr></a:solidFill>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 808080"},
+        // Turned by 30 degrees about its centre.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + rect + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 2828DC turned 30.0"},
+        // No fill and no outline said, nor a style: neither.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"ellipse\"/>"))), "D@1 1440,720,2880,1440 1/2 w3 type 3"},
+        {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+                              "cx=\"914400\" cy=\"457200\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"100\" cy=\"50\"/>"
+                              "</a:xfrm></wpg:grpSpPr>" +
+                              Wsp("<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"50\" cy=\"50\"/></a:xfrm>" + rect + red) +
+                              "</wpg:wgp>")),
+         "D@1 1440,720,2880,1440 1/2 w3 group"},
+        // A text box is drawn with its text.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:txbx><w:txbxContent><w:p><w:r><w:t>In</w:t></w:r></w:p>"
+                                               "</w:txbxContent></wps:txbx>"))),
+         "T@1"},
+        // A free-form geometry, a guide of its own giving a point.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:avLst/><a:gdLst><a:gd name=\"mid\" fmla=\"*/ w 1 2\"/>"
+                                         "</a:gdLst><a:pathLst><a:path><a:moveTo><a:pt x=\"0\" y=\"457200\"/></a:moveTo>"
+                                         "<a:lnTo><a:pt x=\"mid\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"914400\" "
+                                         "y=\"457200\"/></a:lnTo><a:close/></a:path></a:pathLst>"
+                                         "</a:custGeom>" + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 0 fill 2828DC path 914400x457200"},
+        // Not drawn: a free-form geometry without paths or with a formula
+        // it cannot read, an unknown preset, no geometry,
+        // no size, a size that is no number, a group of nothing it draws,
+        // a shape placed inline.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:pathLst/></a:custGeom>" + red))), ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:gdLst><a:gd name=\"g\" fmla=\"nope 1\"/></a:gdLst><a:pathLst>"
+                                         "<a:path><a:moveTo><a:pt x=\"g\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"5\" "
+                                         "y=\"5\"/></a:lnTo></a:path></a:pathLst></a:custGeom>" + red))),
+         ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"noSuchShape\"/>" + red))), ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + red))), ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + red), "cx=\"0\" cy=\"0\"")), ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + red), "cx=\"abc\" cy=\"457200\"")), ""},
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm><a:off x=\"99999999999\" y=\"0\"/><a:ext cx=\"5\" cy=\"5\"/></a:xfrm>" +
+                                  rect + red))),
+         ""},
+        {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:grpSpPr/>" + Wsp(xfrm + "<a:custGeom/>") + "</wpg:wgp>")), ""},
+        {ShapeRun("<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><wp:docPr id=\"5\" name=\"S\"/>"
+                  "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+                  Wsp(xfrm + rect + red) + "</a:graphicData></a:graphic></wp:inline></w:drawing>"),
+         ""},
+        // VML: filled white and outlined black 0.75 point unless said; a
+        // line by its ends, flipped where they run back.
+        {ShapeRun("<w:pict><v:rect style=\"position:absolute;margin-left:72pt;margin-top:36pt;width:72pt;height:36pt;"
+                  "mso-position-horizontal-relative:page\"/></w:pict>"),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill FFFFFF line 000000 width 9525"},
+        {ShapeRun("<w:pict><v:roundrect style=\"position:absolute;width:72pt;height:36pt\" arcsize=\"16384f\" "
+                  "fillcolor=\"#dc2828\" stroked=\"f\"><w10:wrap type=\"square\"/></v:roundrect></w:pict>"),
+         "D@1 0,0,1440,720 2/2 w2 type 2 fill 2828DC adjust 2700"},
+        {ShapeRun("<w:pict><v:line style=\"position:absolute;z-index:-1\" from=\"72pt,36pt\" to=\"0,0\" "
+                  "strokecolor=\"red\"><v:stroke weight=\"12700\"/></v:line></w:pict>"),
+         "D@1 0,0,1440,720 2/2 w3 behind type 20 flipH flipV line 0000FF width 12700"},
+        {ShapeRun("<w:pict><v:oval style=\"position:absolute;width:72pt;height:36pt\" filled=\"f\"><v:stroke "
+                  "on=\"f\"/></v:oval></w:pict>"),
+         "D@1 0,0,1440,720 2/2 w3 type 3"},
+        // A block's fallback only where it has no choice.
+        {ShapeRun("<mc:AlternateContent><mc:Fallback><w:pict><v:oval style=\"position:absolute;width:72pt;"
+                  "height:36pt\"/></w:pict></mc:Fallback></mc:AlternateContent>"),
+         "D@1 0,0,1440,720 2/2 w3 type 3 fill FFFFFF line 000000 width 9525"},
+        {ShapeRun("<mc:AlternateContent><mc:Choice Requires=\"wpc\"><w:drawing/></mc:Choice><mc:Fallback><w:pict>"
+                  "<v:oval style=\"position:absolute;width:72pt;height:36pt\"/></w:pict></mc:Fallback>"
+                  "</mc:AlternateContent>"),
+         ""},
+        {ShapeRun("<w:pict><v:rect style=\"position:absolute;width:72pt;height:36pt\"><v:textbox/></v:rect>"
+                  "</w:pict>"),
+         ""},
+        {ShapeRun("<w:pict><v:rect style=\"width:72pt;height:36pt\"/></w:pict>"), ""},
+        {ShapeRun("<w:pict><v:line style=\"position:absolute\" from=\"1pt,1pt\" to=\"1pt,1pt\"/></w:pict>"), ""},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "s" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ(c.expected, DrawnShapes(*document)) << c.body;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        const std::string out = path + ".out.docx", diff = path + ".diff";
+        Save(*document, out, path);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
+            << c.body << "\n" << zvtest::readFile(diff);
     }
 }
 

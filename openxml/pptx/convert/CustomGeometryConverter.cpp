@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "formats/officeart/EshContentData.h"
+#include "formats/officeart/EshPath.h"
 #include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshPropertyGroup.h"
+#include "formats/officeart/EshShapeProperties.h"
 #include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 
@@ -314,6 +319,36 @@ bool CustomGeometryConverter::TextRect(const PZX_CustomGeometry& geometry, int32
     if (geometry.gdLst)
         guides.Add(*geometry.gdLst);
     return Shares(guides, geometry.rect, w, h, result);
+}
+
+namespace {
+
+// Writes free-form geometry properties into a shape's own property table.
+class FreeformProperties : public EshPropertyGroup
+{
+public:
+    explicit FreeformProperties(EshContentData& owner) : EshPropertyGroup(EshPath::Kind, &owner) {}
+    using EshPropertyGroup::putLong;
+    using EshPropertyGroup::takeComplex;
+};
+
+} // namespace
+
+void CustomGeometryConverter::Apply(const PptFreeformGeometry& freeform, EshContentData& shape)
+{
+    FreeformProperties properties(shape);
+    properties.putLong(EshShapeProperties::CoordLeftId, freeform.rect[0]);
+    properties.putLong(EshShapeProperties::CoordTopId, freeform.rect[1]);
+    properties.putLong(EshShapeProperties::CoordRightId, freeform.rect[2]);
+    properties.putLong(EshShapeProperties::CoordBottomId, freeform.rect[3]);
+    std::unique_ptr<EshPathParamTable> vertices(new EshPathParamTable);
+    for (int32_t v : freeform.vertices)
+        vertices->m_table.push_back(EshComputedValue(false, v));
+    std::unique_ptr<EshTablePropVal<EshPathCommand> > segments(new EshTablePropVal<EshPathCommand>);
+    for (const EshPathCommand& c : freeform.segments)
+        segments->m_table.push_back(c);
+    properties.takeComplex(EshPath::ParamsId, vertices.release());
+    properties.takeComplex(EshPath::CommandsId, segments.release());
 }
 
 } // namespace PZX_Engine_Conv

@@ -9,6 +9,7 @@
 #include "foundation/engine/zvstring.h"
 #include "foundation/geometry/CsRect.h"
 
+class EshContentData;
 class EshPathCommand;
 
 namespace ORX {
@@ -71,6 +72,10 @@ public:
     // False when nothing remains.
     static bool Convert(const PZX_Engine::PZX_CustomGeometry& geometry, int32_t w, int32_t h,
                         PptFreeformGeometry& result);
+    // Writes the converted geometry into a shape's own property table: its
+    // coordinate rectangle, vertices and segments (the table the shape's
+    // EshPath and EshShapeProperties read).
+    static void Apply(const PptFreeformGeometry& freeform, EshContentData& shape);
     // The geometry's text rectangle for a shape of w by h EMU, its sides
     // over the geometry's guides; false for none, for the whole box or for
     // a shape without extent.

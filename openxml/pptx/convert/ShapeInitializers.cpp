@@ -279,35 +279,9 @@ void PptShapeInitializer::ApplyShadow(PptEshShape& record, const PptShapeInfoPro
     shadow.setOffsetY(static_cast<int32_t>(std::lround(outer->dist * std::sin(angle))));
 }
 
-namespace {
-
-// Writes free-form geometry properties into a shape's own property table
-// (the table the shape's EshPath and EshShapeProperties read).
-class FreeformProperties : public EshPropertyGroup
-{
-public:
-    explicit FreeformProperties(EshContentData& owner) : EshPropertyGroup(EshPath::Kind, &owner) {}
-    using EshPropertyGroup::putLong;
-    using EshPropertyGroup::takeComplex;
-};
-
-} // namespace
-
 void PptShapeInitializer::ApplyFreeform(PptEshShape& record, const PptFreeformGeometry& freeform)
 {
-    FreeformProperties properties(record.getContentData());
-    properties.putLong(EshShapeProperties::CoordLeftId, freeform.rect[0]);
-    properties.putLong(EshShapeProperties::CoordTopId, freeform.rect[1]);
-    properties.putLong(EshShapeProperties::CoordRightId, freeform.rect[2]);
-    properties.putLong(EshShapeProperties::CoordBottomId, freeform.rect[3]);
-    std::unique_ptr<EshPathParamTable> vertices(new EshPathParamTable);
-    for (int32_t v : freeform.vertices)
-        vertices->m_table.push_back(EshComputedValue(false, v));
-    std::unique_ptr<EshTablePropVal<EshPathCommand> > segments(new EshTablePropVal<EshPathCommand>);
-    for (const EshPathCommand& c : freeform.segments)
-        segments->m_table.push_back(c);
-    properties.takeComplex(EshPath::ParamsId, vertices.release());
-    properties.takeComplex(EshPath::CommandsId, segments.release());
+    CustomGeometryConverter::Apply(freeform, record.getContentData());
 }
 
 void PptShapeInitializer::ApplyTextRect(PptEshShape& record, const PptTextRect& rect,

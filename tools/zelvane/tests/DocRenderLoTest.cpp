@@ -1128,6 +1128,79 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A .docx's shapes drawn from their own properties, the OfficeArt shapes
+// made from their DrawingML or VML drawn as a .doc's: LibreOffice's .docx of
+// page-drawn-shapes.fodt (mc:AlternateContent blocks of wps:wsp presets, a
+// wpg group, a header's rectangle), Word-style anchors (a bare w:drawing,
+// colours from the theme through the shape's style and a transform, a
+// flipped line, a group whose members' coordinates are scaled) and VML
+// shapes alone (a rectangle, an unfilled ellipse, a rounded rectangle, a
+// line by its ends). Each colour covers a box within 2 pixels of
+// LibreOffice's PDF of the same file, and again from the .docx our save
+// writes, which keeps every element as read. They were kept for saving but
+// not drawn.
+TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-docx-shapes");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/page-drawn-shapes.fodt", "docx", dir + "/docx");
+    ASSERT_FALSE(lo.empty()) << "see " << dir << "/docx/soffice.log";
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_drawn_shapes.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The colours of each file, as the maker prints them.
+    std::map<std::string, std::vector<std::string>> colours = {
+        {lo, {"#dc2828", "#28a03c", "#2846d2", "#f0c81e", "#fa8c14", "#28c8dc", "#6e3ca0"}}};
+    std::istringstream made(r.out);
+    for (std::string line; std::getline(made, line);)
+    {
+        std::istringstream words(line);
+        std::string name, colour;
+        words >> name;
+        std::vector<std::string>& list = colours[dir + "/" + name + ".docx"];
+        while (words >> colour)
+            list.push_back(colour);
+    }
+    ASSERT_EQ(3u, colours.size()) << r.out;
+    int n = 0;
+    for (const auto& file : colours)
+    {
+        const std::string at = dir + "/f" + std::to_string(n++);
+        const std::string pdf = zvtest::convertWithLibreOffice(file.first, "pdf", at + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << "see " << at << "-pdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         at + "-theirs"}));
+        r = runHost({"docx-save", file.first, at + "-saved.docx"});
+        ASSERT_EQ(0, r.status) << file.first << ": " << r.err;
+        // Each element as read (LibreOffice's file holds two blocks in one
+        // run, which the save writes a run each).
+        if (file.first != lo)
+        {
+            r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/docx_roundtrip_check.py", file.first,
+                                       at + "-saved.docx"});
+            EXPECT_EQ(0, r.status) << file.first << ": " << r.out << r.err;
+        }
+        for (const std::string& source : {file.first, at + "-saved.docx"})
+        {
+            r = runHost({"doc-render", source, at + "-ours"});
+            ASSERT_EQ(0, r.status) << source << ": " << r.err;
+            std::vector<std::string> args = {"-c", kFilledBoxes, at + "-ours/page-1.png", at + "-theirs.png"};
+            args.insert(args.end(), file.second.begin(), file.second.end());
+            r = runProgram(ZV_PYTHON, args);
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << source << ": " << r.out;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
