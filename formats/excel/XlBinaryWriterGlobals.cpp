@@ -425,8 +425,17 @@ void XlBinaryWriter::write(XlStringTable& strings)
     const uint32_t size = state.buckets.bucketSize;
     for (uint32_t i = 0; i < strings.size(); ++i)
     {
-        state.lastContinue =
-            m_visitor->writeBiffString(strings.getString(i), &state.recordLimit, XlWriterVisitor::kCount16);
+        // A string whose header does not fit in the record begins the next
+        // CONTINUE: it starts after that record's header, at offset 4.
+        const XlString* text = strings.getString(i);
+        const unsigned long header = 3 + (text && text->runs.m_count ? 2 : 0) +
+                                     (text && text->extendedText && text->extendedTextLength ? 4 : 0);
+        if (state.stringStart + header > state.recordLimit)
+        {
+            state.stringStart += 4;
+            state.startOffset = 4;
+        }
+        state.lastContinue = m_visitor->writeBiffString(text, &state.recordLimit, XlWriterVisitor::kCount16);
         state.stringEnd = position();
         state.endOffset = static_cast<uint16_t>(state.lastContinue ? state.stringEnd - state.lastContinue
                                                                    : state.startOffset +

@@ -2,7 +2,9 @@
 
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_ColourOf.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdShading.h"
 #include "openxml/docx/KeptXml.h"
 
 #include <cstdio>
@@ -195,6 +197,21 @@ XmlNode WriteBorderLine(const SCEngine::SC_Border& border)
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", colour->HexValue() & 0xFFFFFFu);
     node.Attributes().emplace_back(WmlName("color"), TextOf(hex));
+    return node;
+}
+
+XmlNode WriteShading(const WrdShading& s)
+{
+    // The older form's automatic colour reads as opaque black: as a fill it
+    // means none.
+    const auto colour = [](const CsColour& c, Word97ColorEnums index) {
+        const bool automatic = index == eWord97Auto && c.alpha == 255 && !c.red && !c.green && !c.blue;
+        return automatic ? TextOf("auto") : HexColourText(SCEngine::colorOf(c));
+    };
+    XmlNode node;
+    node.Attributes().emplace_back(WmlName("val"), TextOf(ShadingPatternName(s.pattern)));
+    node.Attributes().emplace_back(WmlName("color"), colour(s.foregroundColour, s.foregroundColourIndex));
+    node.Attributes().emplace_back(WmlName("fill"), colour(s.backgroundColour, s.backgroundColourIndex));
     return node;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class WrdShading;
+
 namespace ORX {
 namespace SCEngine { class SC_Border; class SC_Color; }
 namespace ZavOFilter {
@@ -34,6 +36,11 @@ bool LineKind(const ORX::zvstring* text, int& kind);
 // The w:val of a line style code ("nil" for 0); "single" for a code
 // without a name.
 const char* LineKindName(int kind);
+
+// The w:shd attributes (w:val, w:color, w:fill) of a .doc shading; the
+// older form's automatic colour (opaque black of the automatic index) as
+// "auto".
+OfficeOpenXML::XmlNode WriteShading(const WrdShading& shading);
 
 // A shading pattern's name (w:shd's w:val) as the engine's pattern number;
 // false for "nil" and names of no pattern.

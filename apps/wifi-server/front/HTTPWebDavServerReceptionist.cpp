@@ -536,6 +536,11 @@ bool HTTPWebDavServerReceptionist::generateResorceURLString(std::string& url, st
     if (text.size() <= 3)
         return false;
     const std::string resource = text.substr(3);
+    const std::string name = resource.substr(resource.rfind('/') + 1);
+    // The error page's body is a template with its tokens still in it: asked
+    // for directly, the answer is the error page itself.
+    if (name == kFileErrorTemplateHtmlFileName)
+        return false;
     // The application's own web folder first for its brand images, then
     // ours; the file manager's images by name.
     std::vector<std::string> folders;
@@ -551,8 +556,7 @@ bool HTTPWebDavServerReceptionist::generateResorceURLString(std::string& url, st
         }
     }
     const std::string bundle = fromApplication ? services().applicationBundlePath() : services().fileManagerBundlePath();
-    const std::string name = resource.substr(resource.rfind('/') + 1);
-    if (!bundle.empty() && name != kFileErrorTemplateHtmlFileName) {
+    if (!bundle.empty()) {
         const std::string found = getLocalizedResourcesBundlePath(name, bundle);
         if (!found.empty()) {
             rootFolder = bundle;

@@ -373,7 +373,12 @@ TEST(DavHandler, GetHeadRangesAndPages)
     EXPECT_EQ(f.request("GET", "/~/FolderIcon.png").status, 200);
     EXPECT_EQ(f.request("GET", "/~/missing.png").status, 404);
     EXPECT_EQ(f.request("GET", "/~/../../../etc/passwd").status, 400);
-    EXPECT_EQ(f.request("GET", "/~/404.html").status, 200);
+    // The error page's template is answered as a missing file, with the
+    // error page made from it.
+    a = f.request("GET", "/~/404.html");
+    EXPECT_EQ(a.status, 404);
+    EXPECT_NE(a.body.find("Not found"), std::string::npos);
+    EXPECT_EQ(a.body.find("@@"), std::string::npos);
 }
 
 TEST(DavHandler, StoredDocumentsCannotScriptTheServer)

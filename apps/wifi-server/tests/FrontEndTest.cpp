@@ -139,6 +139,8 @@ TEST(WifiFrontEnd, ResourceUrls)
         {"/~/DocumentIcon.png", true, "/DocumentIcon.png"},
         {"/~/images/DocumentIcon.png", true, "/DocumentIcon.png"},
         {"/~/nothing.css", true, nullptr},
+        {"/~/404.html", true, nullptr},
+        {"/~/en.lproj/404.html", true, nullptr},
         {"/~/../secret", true, nullptr},
         {"/~x/a", false, nullptr},
         {"/a/~/b", false, nullptr},

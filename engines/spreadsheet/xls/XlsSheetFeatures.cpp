@@ -1199,8 +1199,19 @@ void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& l
         }
         else if (const XlHLinkToolTip* tip = dynamic_cast<const XlHLinkToolTip*>(record))
         {
+            // The tooltip is stored null-terminated: the text ends at the
+            // first null.
             if (lastRead)
-                layout.hyperlinks.back().tooltip = linkText(tip->text);
+            {
+                CsString tooltip = linkText(tip->text);
+                for (uint32_t k = 0; k < tooltip.m_ulCount; ++k)
+                    if (tooltip.m_pBuffer[k] == 0)
+                    {
+                        tooltip.erase(k);
+                        break;
+                    }
+                layout.hyperlinks.back().tooltip = tooltip;
+            }
             lastRead = false;
         }
     }
@@ -1238,7 +1249,9 @@ void XlsSheetFeatures::WriteLinks(const SheetFeatures& layout, XlHyperlinkTable&
             XlHeader tipHeader(0x0800, 0, 0);
             std::unique_ptr<XlHLinkToolTip> tip(new XlHLinkToolTip(tipHeader));
             tip->setToolTipArea(areaRef(h.area));
-            tip->setToolTipText(linkString(h.tooltip));
+            CsString terminated = h.tooltip;
+            terminated.append(static_cast<unsigned short>(0));
+            tip->setToolTipText(linkString(terminated));
             links.append(tip.release());
         }
     }

@@ -577,7 +577,26 @@ TEST(XlBinaryWriter, SharedStringsAndTheirBuckets)
         for (const Rec& r : recs)
             found = found || (r.pos == header && (r.id == 0x00FC || r.id == 0x003C));
         EXPECT_TRUE(found) << "bucket " << k;
+        // And the string's own count word is there.
+        const unsigned index = 8 * k;
+        EXPECT_EQ(get16(whole, position), index % 3 == 0 ? 700 + index : 900 + index) << "bucket " << k;
     }
+
+    // 632 strings of 10 characters fill the SST to its last byte: string
+    // 632 (bucket 79) begins the first CONTINUE, after that record's header.
+    const Bytes full = writeWorkbook([](XlBinaryWriter& w) {
+        XlStringTable t;
+        for (unsigned i = 0; i < 640; ++i)
+            t.append(narrow(std::string(10, static_cast<char>('a' + i % 26)).c_str()));
+        w.write(t);
+    });
+    const std::vector<Rec> fullRecs = recordsOf(full);
+    const Rec& fullExt = *findRecord(fullRecs, 0x00FF);
+    const Rec* firstContinue = findRecord(fullRecs, 0x003C);
+    ASSERT_NE(firstContinue, nullptr);
+    EXPECT_EQ(get32(fullExt.body, 2 + 8 * 79), firstContinue->pos + 4);
+    EXPECT_EQ(get16(fullExt.body, 6 + 8 * 79), 4);
+    EXPECT_EQ(get32(fullExt.body, 2 + 8 * 78) + 8 * 13, firstContinue->pos);
 }
 
 // Row blocks: the INDEX slots as blocks are written, a block beyond the

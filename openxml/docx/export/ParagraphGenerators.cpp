@@ -551,17 +551,7 @@ public:
         if (!w.isShadingOverridden() || w.getShading().pattern == WrdShading::kNilPattern ||
             m_kept.Covers(LocalNameCode("shd")))
             return nullptr;
-        const WrdShading& s = w.getShading();
-        // The older form's automatic colour reads as opaque black: as a
-        // fill it means none.
-        const auto colour = [](const CsColour& c, Word97ColorEnums index) {
-            const bool automatic = index == eWord97Auto && c.alpha == 255 && !c.red && !c.green && !c.blue;
-            return automatic ? TextOf("auto") : HexColourText(SCEngine::colorOf(c));
-        };
-        m_shading.reset(new OfficeOpenXML::XmlNode());
-        m_shading->Attributes().emplace_back(WmlName("val"), TextOf(ShadingPatternName(s.pattern)));
-        m_shading->Attributes().emplace_back(WmlName("color"), colour(s.foregroundColour, s.foregroundColourIndex));
-        m_shading->Attributes().emplace_back(WmlName("fill"), colour(s.backgroundColour, s.backgroundColourIndex));
+        m_shading.reset(new OfficeOpenXML::XmlNode(WriteShading(w.getShading())));
         return new OfficeOpenXML::OpaqueGenerator<iCT_Shd_Generator>(*m_shading);
     }
     ORX::ObjectOrNothing<ST_Jc::Values> Get_jc_Leaf() override

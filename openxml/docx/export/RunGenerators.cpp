@@ -1,7 +1,10 @@
 #include "openxml/docx/export/RunGenerators.h"
 
+#include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdShading.h"
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
@@ -11,6 +14,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/Opaque.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/FieldGenerators.h"
@@ -520,6 +525,30 @@ public:
         }
         return new UnderlineGenerator(m_properties.GetUnderlined() != 0, coloured, rgb);
     }
+    // The border around the run's characters and their shading, where a
+    // .doc run sets them; a run whose kept properties hold them has them
+    // written from there.
+    iCT_Border_Generator* Get_bdr_Generator() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (!word || !word->getOverridden().Border || keptHas(LocalNameCode("bdr")))
+            return nullptr;
+        const WrdBorder& border = word->getBorder();
+        if (border.borderType == 0 || border.borderType == WrdBorder::kNilBorder)
+            return nullptr;
+        m_border.reset(new OfficeOpenXML::XmlNode(WriteBorderLine(SCEngine::SC_Border(border))));
+        m_border->Attributes().emplace_back(WmlName("space"), TextOf(std::to_string(border.space).c_str()));
+        return new OfficeOpenXML::OpaqueGenerator<iCT_Border_Generator>(*m_border);
+    }
+    iCT_Shd_Generator* Get_shd_Generator() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (!word || !word->getOverridden().Shading || word->getShading().pattern == WrdShading::kNilPattern ||
+            keptHas(LocalNameCode("shd")))
+            return nullptr;
+        m_shading.reset(new OfficeOpenXML::XmlNode(WriteShading(word->getShading())));
+        return new OfficeOpenXML::OpaqueGenerator<iCT_Shd_Generator>(*m_shading);
+    }
     ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
     {
         if (covered(kRowVertAlign))
@@ -564,6 +593,13 @@ private:
     // Whether the kept child of the row (its index in kModelledRunRows) is
     // written as read.
     bool covered(ModelledRunRow row) const { return m_kept.Covers(kModelledRunRows[row]); }
+    bool keptHas(unsigned int local) const
+    {
+        for (const OfficeOpenXML::NamedNode& c : m_properties.GetKeptXml().Children())
+            if (c.first.GetLocalName() == local && IsWml(c.first))
+                return true;
+        return false;
+    }
     bool same(unsigned int local)
     {
         // Interned sets are decided once; resolved ones (of a new package)
@@ -609,6 +645,7 @@ private:
     bool m_propertiesChanged;
     std::unique_ptr<SC_CharacterProperties> m_read;
     KeptChildren m_kept;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_border, m_shading;
 };
 
 // Characters that stand for objects the package cannot take yet: counted.

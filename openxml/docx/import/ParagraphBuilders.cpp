@@ -197,12 +197,13 @@ void ReadParagraphBorders(const XmlNode& pBdr, WrdParagraphProperties& word)
     }
 }
 
-// w:shd into the paragraph's shading: its pattern ("nil" none), the
-// pattern's colour (w:color) and the fill under it (w:fill).
-void ReadParagraphShading(const XmlNode& shd, WrdParagraphProperties& word)
+} // namespace
+
+// w:shd into a shading record: its pattern ("nil" none), the pattern's
+// colour (w:color) and the fill under it (w:fill).
+void ReadWmlShading(const XmlNode& shd, WrdShading& shading)
 {
     static const unsigned int val = LocalNameCode("val"), color = LocalNameCode("color"), fill = LocalNameCode("fill");
-    WrdShading& shading = word.getShadingReference();
     int pattern = 0;
     shading.pattern = ShadingPattern(WmlAttribute(shd, val), pattern) ? pattern : WrdShading::kNilPattern;
     if (ReadColour(WmlAttribute(shd, color), shading.foregroundColour))
@@ -213,6 +214,13 @@ void ReadParagraphShading(const XmlNode& shd, WrdParagraphProperties& word)
         shading.backgroundColourIndex = shading.backgroundColour.alpha
                                             ? WrdProperty::nearestWord97Color(shading.backgroundColour)
                                             : eWord97Auto;
+}
+
+namespace {
+
+void ReadParagraphShading(const XmlNode& shd, WrdParagraphProperties& word)
+{
+    ReadWmlShading(shd, word.getShadingReference());
 }
 
 } // namespace

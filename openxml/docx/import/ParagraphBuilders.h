@@ -17,6 +17,7 @@
 #include <memory>
 
 class WrdBorder;
+class WrdShading;
 
 namespace ORX {
 namespace SCEngine { class SC_ParagraphProperties; class Scribent_DOM; }
@@ -50,6 +51,10 @@ void ReadParagraphProperties(const std::vector<std::pair<OfficeOpenXML::XmlName,
 // One side of a border element (w:pBdr's, w:pgBorders') into a border
 // record: its kind of line, width, distance in points and colour.
 void ReadWmlBorder(const OfficeOpenXML::XmlNode& side, WrdBorder& border);
+
+// A w:shd element (a paragraph's, a run's) into a shading record: its
+// pattern, the pattern's colour and the fill.
+void ReadWmlShading(const OfficeOpenXML::XmlNode& shd, WrdShading& shading);
 
 } // namespace ZavOFilter
 } // namespace ORX

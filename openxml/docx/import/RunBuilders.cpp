@@ -100,7 +100,8 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               position = LocalNameCode("position"), sz = LocalNameCode("sz"),
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
-                              val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle");
+                              val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle"),
+                              bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd");
     WrdCharacterProperties& word = *p.getVeltrixObject();
     for (const XmlNode::Child& c : rPr)
     {
@@ -177,6 +178,12 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             word.setCharacterPosition(static_cast<int16_t>(Bounded(number, -3168, 3168)));
         else if (isNumber && local == sz && number >= 0 && number <= 0xFFFF)
             p.SetFontHeight(static_cast<uint32_t>(number) * 10);
+        // The border around the characters and their shading: the layout
+        // draws them and a .doc save carries them.
+        else if (local == bdr)
+            ReadWmlBorder(c.second, word.getBorderReference());
+        else if (local == shd)
+            ReadWmlShading(c.second, word.getShadingReference());
         else if (local == highlight)
         {
             bool found = false;

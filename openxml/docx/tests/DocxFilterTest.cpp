@@ -514,7 +514,10 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "R 16 b=- i=- u=- strike=- size=24 color=- font=Liberation Sans caps=- smallcaps=- dstrike=- sup=- sub=- "
           "\"F16X\"",
           "R 18 b=- i=- u=- strike=- size=24 color=FF0000 font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- "
-          "sub=- \"F18X\""},
+          "sub=- \"F18X\"",
+          // The characters' own border and shading.
+          "B 20 border=- shade=clear/FFFF00 \"F20X\"", "B 28 border=single/4/000000 shade=- \"F28X\"",
+          "B 29 border=- shade=clear/C0C0C0 \"F29X\""},
          nullptr},
         {"lists.doc", {}, nullptr},
         // Its text box is written (it was left out with a warning).

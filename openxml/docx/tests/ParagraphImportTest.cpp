@@ -10,8 +10,10 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -176,6 +178,16 @@ std::vector<std::string> Describe(Scribent_DOM& document)
                     line += "kern" + std::to_string(w->getKerning());
                 if (w->getCharacterPosition())
                     line += "pos" + std::to_string(w->getCharacterPosition());
+                if (w->getOverridden().Border)
+                    line += "bdr" + std::to_string(w->getBorder().borderType) + "/" +
+                            std::to_string(w->getBorder().lineWidth);
+                if (w->getOverridden().Shading)
+                {
+                    const CsColour& fill = w->getShading().backgroundColour;
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "%02X%02X%02X", fill.red & 0xFF, fill.green & 0xFF, fill.blue & 0xFF);
+                    line += "shd" + std::to_string(w->getShading().pattern) + "/" + hex;
+                }
             }
             if (c.SpecialCharOverridden())
                 line += "special";
@@ -269,6 +281,11 @@ TEST(DocxImport, ParagraphAndRunValues)
          "<w:t>a</w:t></w:r><w:r><w:rPr><w:spacing w:val=\"-99999\"/><w:kern w:val=\"70000\"/><w:position "
          "w:val=\"40000\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
          "[a]sp72kern28pos-6[b\\p]sp-31680kern3276pos3168", ""},
+        // The border around a run's characters and their shading (a .doc
+        // save carries them).
+        {"<w:p><w:r><w:rPr><w:bdr w:val=\"double\" w:sz=\"8\" w:space=\"0\" w:color=\"FF0000\"/><w:shd "
+         "w:val=\"clear\" w:color=\"auto\" w:fill=\"00FFFF\"/></w:rPr><w:t>a</w:t></w:r></w:p>",
+         "[a\\p]bdr3/8shd0/00FFFF", ""},
         // A symbol on a placeholder, a hyperlink over its text, a content
         // control kept in place with its text not shown, a tracked run's
         // formatting.

@@ -3,6 +3,7 @@
   P INDEX ALIGN left=L right=R first=F before=B after=A line=N "TEXT"
   R INDEX b=0|1|- i=0|1|- u=0|1|- strike=0|1|- size=HALFPOINTS|- color=RRGGBB|- font=NAME|-
     caps=0|1|- smallcaps=0|1|- dstrike=0|1|- sup=0|1|- sub=0|1|- "TEXT"
+  B INDEX border=VAL/SZ/COLOR|- shade=VAL/FILL|- "TEXT"  (a run with a w:bdr or w:shd of its own)
 (lengths in twips, "-" for a value the run or paragraph does not set).
 With --merged, runs without text are left out and consecutive runs of the
 same facts are one, the automatic colour is "-" and so is a first-line
@@ -12,6 +13,7 @@ Usage: docx_facts.py PACKAGE [--merged]"""
 import sys
 
 import docx
+from docx.oxml.ns import qn
 
 
 def twips(length):
@@ -37,7 +39,15 @@ def main():
             i, align, twips(f.left_indent), twips(f.right_indent), first,
             twips(f.space_before), twips(f.space_after), line, p.text))
         runs = []
+        lines = []
         for r in p.runs:
+            pr = r._r.rPr
+            bdr = pr.find(qn("w:bdr")) if pr is not None else None
+            shd = pr.find(qn("w:shd")) if pr is not None else None
+            if not merged and (bdr is not None or shd is not None):
+                lines.append('B %d border=%s shade=%s "%s"' % (
+                    i, "-" if bdr is None else "/".join(bdr.get(qn("w:" + a)) or "" for a in ("val", "sz", "color")),
+                    "-" if shd is None else "/".join(shd.get(qn("w:" + a)) or "" for a in ("val", "fill")), r.text))
             font = r.font
             size = "-" if font.size is None else str(int(round(font.size.pt * 2)))
             color = "-" if font.color is None or font.color.type is None else str(font.color.rgb)
@@ -56,6 +66,8 @@ def main():
                 runs.append([facts, r.text])
         for facts, text in runs:
             print('%s "%s"' % (facts, text))
+        for line in lines:
+            print(line)
 
 
 if __name__ == "__main__":

@@ -155,6 +155,26 @@ TEST(SheetFeaturesTranslators, BothKindsReadBackWhatTheyWriteFromTheEngineForm)
         EXPECT_FALSE(slot);
 }
 
+// A tooltip is stored null-terminated: written with its terminator, read
+// without it (nor with what a writer left after it).
+TEST(SheetFeaturesTranslators, TooltipsAreNullTerminatedInTheBinaryForm)
+{
+    using ORX::XlsFilter::XlsSheetFeatures;
+    SheetFeatures features;
+    features.hyperlinks.push_back({{0, 0, 0, 0}, text("https://example.org/"), CsString(), CsString(), text("tip")});
+    XlHyperlinkTable links;
+    XlsSheetFeatures::WriteLinks(features, links);
+    ASSERT_EQ(links.records.count(), 2u);
+    XlHLinkToolTip* tip = dynamic_cast<XlHLinkToolTip*>(links.records[1]);
+    ASSERT_TRUE(tip && tip->text);
+    ASSERT_EQ(tip->text->getCharCount(), 4u);
+    EXPECT_EQ(tip->text->text.getCharacter(3), 0);
+    SheetFeatures back;
+    XlsSheetFeatures::ReadLinks(links, back);
+    ASSERT_EQ(back.hyperlinks.size(), 1u);
+    EXPECT_EQ(utf8(back.hyperlinks[0].tooltip), "tip");
+}
+
 // Header and footer texts are escaped strings: a control character is
 // stored as its escape, a text that looks like one keeps its underscore
 // escaped, and both read back as they were.
