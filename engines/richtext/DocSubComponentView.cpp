@@ -452,7 +452,17 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         else if (picture && (target.Width() <= 0 || target.Height() <= 0))
             m_provider.DeletePicture(picture);
         else if (picture)
-            DrawShapePicture(device, *picture, target, crop);
+        {
+            // A package's picture fills its outline's inside, as LibreOffice
+            // draws it.
+            const int inset = anchor.textDocument || anchor.lineOutside ? 0 : outlineWidth(outer, anchor, target);
+            DrawShapePicture(device, *picture,
+                             Rectangle<kViewSpace>(target.left + inset, target.top + inset, target.right - inset,
+                                                   target.bottom - inset),
+                             crop);
+            if (!anchor.textDocument)
+                DrawPictureOutline(device, outer, anchor, target);
+        }
         // A text box's text over its shape.
         if (anchor.textDocument)
             DrawTextBox(device, page, outer, anchor, left, top, right, bottom, dx, dy);
@@ -577,6 +587,34 @@ void DocSubComponentView::DrawTextBoxLook(ZV_iDevice& device, const ZV_Transform
     device.DrawShade(Rectangle<kViewSpace>(l, b, r + width, b + width), line);
     device.DrawShade(Rectangle<kViewSpace>(l, t, l + width, b + width), line);
     device.DrawShade(Rectangle<kViewSpace>(r, t, r + width, b + width), line);
+}
+
+int DocSubComponentView::outlineWidth(const ZV_Transformation& outer, const ZV_ShapeAnchor& anchor,
+                                      const Rectangle<kViewSpace>& box)
+{
+    if (anchor.line < 0 || box.Width() <= 0 || box.Height() <= 0)
+        return 0;
+    // At least a pixel wide, at most half the box; 635 EMUs a twip.
+    const int64_t twips = std::min<int64_t>(std::max(anchor.lineWidth, 0) / 635, 0x7FFFFF);
+    return std::min(std::max(1, outer.toScreenX(static_cast<int>(twips)) - outer.toScreenX(0)),
+                    std::min(box.Width(), box.Height()) / 2);
+}
+
+void DocSubComponentView::DrawPictureOutline(ZV_iDevice& device, const ZV_Transformation& outer,
+                                             const ZV_ShapeAnchor& anchor, const Rectangle<kViewSpace>& box)
+{
+    // Inside the picture's edges or round them, as LibreOffice draws a
+    // package's and a .doc's.
+    const int width = outlineWidth(outer, anchor, box);
+    if (width <= 0)
+        return;
+    const ZV_Color line((anchor.line >> 16) & 0xFF, (anchor.line >> 8) & 0xFF, anchor.line & 0xFF);
+    const int out = anchor.lineOutside ? width : 0;
+    const int l = box.left - out, t = box.top - out, r = box.right + out, b = box.bottom + out;
+    device.DrawShade(Rectangle<kViewSpace>(l, t, r, t + width), line);
+    device.DrawShade(Rectangle<kViewSpace>(l, b - width, r, b), line);
+    device.DrawShade(Rectangle<kViewSpace>(l, t, l + width, b), line);
+    device.DrawShade(Rectangle<kViewSpace>(r - width, t, r, b), line);
 }
 
 void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,

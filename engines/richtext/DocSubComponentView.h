@@ -152,6 +152,12 @@ protected:
     void DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                      const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, int64_t right, int64_t bottom, int dx,
                      int dy);
+    // The width in pixels of an anchor's outline drawn round box (0: none).
+    static int outlineWidth(const ZV_Transformation& outer, const ZV_ShapeAnchor& anchor,
+                            const Rectangle<kViewSpace>& box);
+    // A floating picture's outline over box's edges, inside or outside.
+    void DrawPictureOutline(ZV_iDevice& device, const ZV_Transformation& outer, const ZV_ShapeAnchor& anchor,
+                            const Rectangle<kViewSpace>& box);
     // A text box's solid fill over box and its outline centred on box's
     // edges, as the shape sets them (outer gives the line's width in pixels).
     void DrawTextBoxLook(ZV_iDevice& device, const ZV_Transformation& outer, const ZV_ShapeAnchor& anchor,

@@ -1616,6 +1616,14 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         // Only a drawn shape may be flat: a picture or a text box needs room.
         if (flat && (text.document || (access == nullptr && anchor.drawing == nullptr)))
             continue;
+        if (access && !own && !(text.document && text.end > text.start))
+        {
+            // A picture's outline (a drawn shape draws its own).
+            const SC_PictureAccessor::ShapeLook look = access->readShapeLook(address->shapeId);
+            anchor.line = look.line;
+            anchor.lineWidth = look.lineWidth;
+            anchor.lineOutside = true;
+        }
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
@@ -1669,6 +1677,8 @@ void SC_RichTextProvider::addFloatingPicture(int position, const SC_FloatingPict
     anchor.behindText = floating.behindText;
     anchor.setWrapOfDoc(static_cast<uint32_t>(floating.wrapMode), static_cast<uint32_t>(floating.wrapKind));
     std::copy(floating.wrapDistances, floating.wrapDistances + 4, anchor.wrapDistances);
+    anchor.line = floating.line;
+    anchor.lineWidth = floating.lineWidth;
     anchor.floating = &floating;
     anchors.push_back(anchor);
 }

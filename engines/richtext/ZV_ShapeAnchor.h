@@ -80,11 +80,15 @@ struct ZV_ShapeAnchor
     uint32_t textStart = 0;
     uint32_t textEnd = 0;
     int32_t textInsets[4] = {0, 0, 0, 0};
-    // The text box's solid fill and outline drawn under its text: colours
-    // 0xRRGGBB, -1 for none; the outline's width in EMUs.
+    // The text box's solid fill and outline drawn under its text, or a
+    // picture's outline over it: colours 0xRRGGBB, -1 for none; the
+    // outline's width in EMUs.
     int32_t fill = -1;
     int32_t line = -1;
     int32_t lineWidth = 0;
+    // A .doc picture's outline lies outside its rectangle, a package's
+    // inside (as LibreOffice draws them).
+    bool lineOutside = false;
     // A picture the story floats, drawn from its own key (none: the
     // drawing's shape shapeId).
     const ORX::SCEngine::SC_FloatingPicture* floating = nullptr;

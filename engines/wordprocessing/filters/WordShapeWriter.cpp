@@ -150,7 +150,14 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
             made->getImageData().setCropBottom(fixed(crop[3]));
         if (shape.colours.adjusted())
             shape.colours.applyTo(made->getImageData());
-        made->getStroke().setOn(false);
+        if (shape.picture->line >= 0)
+        {
+            made->getStroke().setColor(Rgb(shape.picture->line));
+            made->getStroke().setWeight(std::max(shape.picture->lineWidth, 0));
+            made->getStroke().setOn(true);
+        }
+        else
+            made->getStroke().setOn(false);
     }
     else
     {
@@ -231,6 +238,19 @@ void WordShapeWriter::Collect(bool headers)
             shape.top = floating.top;
             shape.right = floating.right;
             shape.bottom = floating.bottom;
+            // A package's outline lies inside its extent, a .doc picture's
+            // round its rectangle: the rectangle leaves the outline out.
+            if (floating.line >= 0)
+            {
+                const int32_t inset = std::min(std::max(floating.lineWidth, 0) / 635, 1440);
+                if (int64_t(shape.right) - shape.left > 2 * inset && int64_t(shape.bottom) - shape.top > 2 * inset)
+                {
+                    shape.left += inset;
+                    shape.top += inset;
+                    shape.right -= inset;
+                    shape.bottom -= inset;
+                }
+            }
             shape.horizontal = floating.horizontal;
             shape.vertical = floating.vertical;
             shape.wrapMode = floating.wrapMode;

@@ -62,6 +62,9 @@ struct SC_FloatingPicture
     int32_t wrapKind = 0;
     int32_t wrapDistances[4] = {0, 0, 0, 0};
     double crop[4] = {0, 0, 0, 0};
+    // Its outline: a colour as 0xRRGGBB (-1: none) and its width in EMUs.
+    int32_t line = -1;
+    int32_t lineWidth = 0;
     std::shared_ptr<SC_PictureAccessorKey> key;
 };
 

@@ -11,6 +11,7 @@
 #include "openxml/docx/pictures/TextBoxBuilders.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <cstdlib>
@@ -427,6 +428,37 @@ bool FramePosition(const XmlNode& frame, const char* local, bool across, int32_t
     return true;
 }
 
+// A floating picture's outline (the a:ln of its pic:spPr): its colour as
+// 0xRRGGBB from a solid fill (an sRGB value or a system colour's last
+// value; black for any other) and its width in EMUs (0.75 point when
+// unsaid, at most 10 points). None without a solid fill.
+void ReadPictureOutline(const NamedNode& frame, int32_t& colour, int32_t& width)
+{
+    colour = -1;
+    width = 0;
+    const NamedNode* graphic = PicChild(frame.second, kPicA, "graphic");
+    const NamedNode* data = graphic ? PicChild(graphic->second, kPicA, "graphicData") : nullptr;
+    const NamedNode* pic = data ? PicChild(data->second, kPicPic, "pic") : nullptr;
+    const NamedNode* shape = pic ? PicChild(pic->second, kPicPic, "spPr") : nullptr;
+    const NamedNode* line = shape ? PicChild(shape->second, kPicA, "ln") : nullptr;
+    const NamedNode* solid = line ? PicChild(line->second, kPicA, "solidFill") : nullptr;
+    if (!solid)
+        return;
+    uint32_t rgb = 0;
+    const NamedNode* given = PicChild(solid->second, kPicA, "srgbClr");
+    const ORX::zvstring* value = given ? PicPlain(given->second, "val") : nullptr;
+    if (!given)
+        if ((given = PicChild(solid->second, kPicA, "sysClr")))
+            value = PicPlain(given->second, "lastClr");
+    if (!value || !HexValue(*value, 6, rgb))
+        rgb = 0;
+    colour = static_cast<int32_t>(rgb);
+    int32_t w = 9525;
+    if (!PicInteger(PicPlain(line->second, "w"), w) || w < 0)
+        w = 9525;
+    width = std::min(w, 127000);
+}
+
 } // namespace
 
 std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element)
@@ -489,6 +521,7 @@ std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element
     ReadAnchorWrap(anchor, mode, kind, floating->wrapDistances);
     floating->wrapMode = static_cast<int32_t>(mode);
     floating->wrapKind = static_cast<int32_t>(kind);
+    ReadPictureOutline(frame, floating->line, floating->lineWidth);
     key->rememberAsRead();
     floating->key.reset(key.release());
     return floating;

@@ -473,6 +473,18 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         else
             access->readShapePictureData(address->shapeId, int32_t(width), int32_t(height), crop);
     }
+    // A .doc picture's outline lies round its rectangle, a package's inside
+    // its extent: the frame takes in the outline.
+    SC_PictureAccessor::ShapeLook outline;
+    int64_t grow = 0;
+    if (pictured && access)
+    {
+        outline = access->readShapeLook(address->shapeId);
+        if (outline.line >= 0)
+            grow = std::min<int64_t>(std::max(outline.lineWidth, 0) / 635, 1440);
+    }
+    const int64_t frameLeft = int64_t(address->left) - grow, frameTop = int64_t(address->top) - grow;
+    const int64_t frameWidth = width + 2 * grow, frameHeight = height + 2 * grow;
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
     const uint32_t id = ++context.drawingIds;
@@ -496,13 +508,13 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(simple, "y", ORX::zvstring(L"0"));
     XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
     SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
-    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(address->left);
+    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(pictured ? frameLeft : address->left);
     XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
     SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
-    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(address->top);
+    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(pictured ? frameTop : address->top);
     XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
-    SetAttribute(extent, "cx", Emus(width));
-    SetAttribute(extent, "cy", Emus(height));
+    SetAttribute(extent, "cx", Emus(pictured ? frameWidth : width));
+    SetAttribute(extent, "cy", Emus(pictured ? frameHeight : height));
     XmlNode& effect = AddElement(frame, kOutWp, "effectExtent", "wp");
     for (const char* side : {"l", "t", "r", "b"})
         SetAttribute(effect, side, ORX::zvstring(L"0"));
@@ -565,13 +577,21 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(origin, "x", ORX::zvstring(L"0"));
     SetAttribute(origin, "y", ORX::zvstring(L"0"));
     XmlNode& size = AddElement(transform, kOutA, "ext", "a");
-    SetAttribute(size, "cx", Emus(width));
-    SetAttribute(size, "cy", Emus(height));
+    SetAttribute(size, "cx", Emus(pictured ? frameWidth : width));
+    SetAttribute(size, "cy", Emus(pictured ? frameHeight : height));
     XmlNode& geometry = AddElement(*shapeProperties, kOutA, "prstGeom", "a");
     SetAttribute(geometry, "prst", ORX::zvstring(drawn ? preset : L"rect"));
     AddElement(geometry, kOutA, "avLst", "a");
     if (pictured)
+    {
+        if (outline.line >= 0)
+        {
+            XmlNode& line = AddElement(*shapeProperties, kOutA, "ln", "a");
+            SetAttribute(line, "w", DrawingText(int64_t(grow) * 635));
+            AddSolidFill(line, outline.line);
+        }
         return new NewDrawingChoice(std::move(drawing));
+    }
     // A line has no fill.
     if (drawn && look.shapeType == 20)
         ;

@@ -1201,6 +1201,61 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Floating pictures' outlines (make_picture_outlines.py: magenta 6 points
+// and teal 3 points wide, one without): drawn where LibreOffice's PDF of the
+// .docx draws them, from the .docx, from LibreOffice's .doc of it (whose
+// rectangles leave the outline out: it lies round them there), and from the
+// .docx and .doc our saves write of those, which LibreOffice draws alike.
+// Neither the readers nor the drawing nor either save knew a picture's
+// outline.
+TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-outlines");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_outlines.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/picture-outlines.docx";
+    const auto theirs = [&](const std::string& file, const std::string& name) {
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        EXPECT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
+        EXPECT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name + "-theirs"}));
+        return dir + "/" + name + "-theirs.png";
+    };
+    const std::string reference = theirs(docx, "docx");
+    const std::string doc = zvtest::convertWithLibreOffice(docx, "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty()) << "see " << dir << "/doc/soffice.log";
+    r = runHost({"docx-save", doc, dir + "/saved.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", docx, "--save", dir + "/saved.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The outlines' colours (the pictures' own are scaled more smoothly by
+    // LibreOffice: their parts' edges stand up to 4 pixels apart).
+    const std::vector<std::string> colours = {"#c02080", "#10a0a0"};
+    const auto same = [&](const std::string& picture, const std::string& what) {
+        std::vector<std::string> args = {"-c", kFilledBoxes, picture, reference};
+        args.insert(args.end(), colours.begin(), colours.end());
+        const HostResult boxes = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, boxes.status) << boxes.err;
+        EXPECT_NE(std::string::npos, boxes.out.find("same")) << what << ": " << boxes.out;
+    };
+    int n = 0;
+    for (const std::string& file : {docx, doc, dir + "/saved.docx", dir + "/saved.doc"})
+    {
+        const std::string pages = dir + "/ours" + std::to_string(n++);
+        r = runHost({"doc-render", file, pages});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        same(pages + "/page-1.png", file + " drawn by us");
+        if (file != docx && file != doc)
+            same(theirs(file, "lo" + std::to_string(n)), file + " drawn by LibreOffice");
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
