@@ -1066,11 +1066,15 @@ void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
     const double padding = std::atof(paddingText.c_str());
     const double inset = paddingText.empty() || !(padding >= 0) ? 2 : (framed ? 1 : 0) + std::min(padding, 100.0);
     const double room = std::max(1.0, m_right - m_left);
-    // The room between the cells and around them, the table's "cellspacing";
-    // none when it gives none (the two pixels of room above then stand for
-    // a browser's spacing and padding together).
-    const double spacingValue = std::atof(trimmed(attribute(n, "cellspacing")).c_str());
-    const double spacing = spacingValue >= 1 ? std::min(std::floor(spacingValue), 100.0) : 0;
+    // The room between the cells and around them, the table's "cellspacing".
+    // When it gives none: a browser's two pixels beside a cellpadding given,
+    // else none (the two pixels of room above then stand for a browser's
+    // spacing and padding together).
+    const std::string spacingText = trimmed(attribute(n, "cellspacing"));
+    const double spacingValue = std::atof(spacingText.c_str());
+    const double spacing = spacingValue >= 1                              ? std::min(std::floor(spacingValue), 100.0)
+                           : spacingText.empty() && !paddingText.empty() && padding >= 0 ? 2
+                                                                                        : 0;
     const double gaps = spacing * double(columns + 1);
     const double columnsRoom = std::max(1.0, room - gaps);
     // A cell's look: the table's, its row's, a head's bold, its own.

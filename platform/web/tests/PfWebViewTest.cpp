@@ -256,7 +256,7 @@ TEST(PfWebView, TableColumnsTakeTheirContentsWidthAndHeadsAreCentred)
     EXPECT_NEAR(boxes[1].w, amount.second - amount.first + 14, 1);
     EXPECT_NEAR(centre(span(*p, "Name")), centre(boxes[0]), 0.01) << "a centred head";
     EXPECT_NEAR(centre(amount), centre(boxes[1]), 0.01) << "a centred head";
-    EXPECT_NEAR(boxes[1].x, boxes[0].x + boxes[0].w, 0.01);
+    EXPECT_NEAR(boxes[1].x, boxes[0].x + boxes[0].w + 2, 0.01) << "a browser's spacing beside the padding";
     // With no "cellpadding" the words stand two pixels from the cell's edge.
     EXPECT_NEAR(centre(span(*p, "H")), centre(boxes[6]), 0.01);
     EXPECT_NEAR(span(*p, "x").first - boxes[7].x, 2, 0.01);
@@ -378,6 +378,9 @@ TEST(PfWebView, CellSpacingLiesBetweenAndAroundTheCells)
         {"border=1 cellspacing=10 width=300", 10, 2, 300},
         {"border=1 cellspacing=0.5", 0, 2, 0},
         {"border=1 cellspacing=x", 0, 2, 0},
+        // A padding without a spacing keeps a browser's two pixels of it.
+        {"border=1 cellpadding=4", 2, 5, 0},
+        {"border=1 cellpadding=0", 2, 1, 0},
     };
     for (const auto& c : cases)
     {
@@ -432,7 +435,7 @@ TEST(PfWebView, CellsSpanColumnsAndRowsAndStylesApply)
     EXPECT_NEAR(across.x + across.w, q.x + q.w, 0.01) << "three columns";
     EXPECT_NEAR(north.y, east.y, 0.01);
     EXPECT_NEAR(north.y + north.h, west.y + west.h, 0.01) << "two rows";
-    EXPECT_NEAR(west.y, east.y + east.h, 0.01);
+    EXPECT_NEAR(west.y, east.y + east.h + 2, 0.01) << "a browser's spacing beside the padding";
     const WebRun* northRun = firstRun(*p, "North");
     ASSERT_TRUE(northRun);
     EXPECT_NEAR(northRun->rect.y + northRun->rect.h / 2, north.y + north.h / 2, 1) << "in the middle of two rows";
