@@ -207,7 +207,9 @@ bool PicInteger(const ORX::zvstring* text, int32_t& value)
     return true;
 }
 
-void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips)
+// One side's border of a picture: drawn or not, its width in twips and its
+// colour (0xRRGGBB; -1 the automatic one).
+void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips, int32_t colour = -1)
 {
     Smart_ptr<SC_Border> b;
     switch (side)
@@ -221,6 +223,9 @@ void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips)
         return;
     b->SetWidth(drawn ? static_cast<uint32_t>(std::min(twips, 637)) : 0);
     b->SetStyle(drawn ? 1 : 0);
+    if (drawn && colour >= 0)
+        b->SetColor(SC_Color(static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                             static_cast<uint8_t>(colour), 255));
     switch (side)
     {
     case 0: helper.setRightBorder(*b); break;
@@ -228,6 +233,25 @@ void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips)
     case 2: helper.setTopBorder(*b); break;
     default: helper.setBottomBorder(*b); break;
     }
+}
+
+// The colour of a DrawingML line (an a:ln): -1 without a solid fill (no
+// fill, or none said), else its sRGB value or a system colour's last value
+// as 0xRRGGBB, black for any other.
+int32_t PicLineColour(const XmlNode& line)
+{
+    const NamedNode* solid = PicChild(line, kPicA, "solidFill");
+    if (!solid)
+        return -1;
+    uint32_t rgb = 0;
+    const NamedNode* given = PicChild(solid->second, kPicA, "srgbClr");
+    const ORX::zvstring* value = given ? PicPlain(given->second, "val") : nullptr;
+    if (!given)
+        if ((given = PicChild(solid->second, kPicA, "sysClr")))
+            value = PicPlain(given->second, "lastClr");
+    if (!value || !HexValue(*value, 6, rgb))
+        rgb = 0;
+    return static_cast<int32_t>(rgb);
 }
 
 // A drawing percentage: thousandths of a percent, or a number of percent
@@ -310,14 +334,24 @@ bool ReadDrawingFrame(const NamedNode& frame, WrdPictureHelper& helper)
         if (PicInteger(PicPlain(rect->second, "t"), v))
             helper.setCropTop(convert_crop(v));
     }
+    // Its outline as its borders: none without a fill, a solid fill's
+    // colour; 0.75 point when no width is said.
     const NamedNode* shape = PicChild(pic->second, kPicPic, "spPr");
     const NamedNode* line = shape ? PicChild(shape->second, kPicA, "ln") : nullptr;
     int32_t w = 0;
-    if (line && PicInteger(PicPlain(line->second, "w"), w))
+    bool sized = line && PicInteger(PicPlain(line->second, "w"), w);
+    const bool unfilled = line && PicChild(line->second, kPicA, "noFill");
+    const int32_t colour = line ? PicLineColour(line->second) : -1;
+    if (line && !sized && colour >= 0)
+    {
+        w = 9525;
+        sized = true;
+    }
+    if (sized)
     {
         const int32_t twips = w / 635;
         for (int side = 0; side < 4; ++side)
-            PicSetBorder(helper, side, twips >= 1, twips);
+            PicSetBorder(helper, side, twips >= 1 && !unfilled, twips, colour);
     }
     return true;
 }
@@ -428,10 +462,9 @@ bool FramePosition(const XmlNode& frame, const char* local, bool across, int32_t
     return true;
 }
 
-// A floating picture's outline (the a:ln of its pic:spPr): its colour as
-// 0xRRGGBB from a solid fill (an sRGB value or a system colour's last
-// value; black for any other) and its width in EMUs (0.75 point when
-// unsaid, at most 10 points). None without a solid fill.
+// A floating picture's outline (the a:ln of its pic:spPr): its colour
+// (PicLineColour) and its width in EMUs (0.75 point when unsaid, at most 10
+// points). None without a solid fill.
 void ReadPictureOutline(const NamedNode& frame, int32_t& colour, int32_t& width)
 {
     colour = -1;
@@ -441,18 +474,8 @@ void ReadPictureOutline(const NamedNode& frame, int32_t& colour, int32_t& width)
     const NamedNode* pic = data ? PicChild(data->second, kPicPic, "pic") : nullptr;
     const NamedNode* shape = pic ? PicChild(pic->second, kPicPic, "spPr") : nullptr;
     const NamedNode* line = shape ? PicChild(shape->second, kPicA, "ln") : nullptr;
-    const NamedNode* solid = line ? PicChild(line->second, kPicA, "solidFill") : nullptr;
-    if (!solid)
+    if (!line || (colour = PicLineColour(line->second)) < 0)
         return;
-    uint32_t rgb = 0;
-    const NamedNode* given = PicChild(solid->second, kPicA, "srgbClr");
-    const ORX::zvstring* value = given ? PicPlain(given->second, "val") : nullptr;
-    if (!given)
-        if ((given = PicChild(solid->second, kPicA, "sysClr")))
-            value = PicPlain(given->second, "lastClr");
-    if (!value || !HexValue(*value, 6, rgb))
-        rgb = 0;
-    colour = static_cast<int32_t>(rgb);
     int32_t w = 9525;
     if (!PicInteger(PicPlain(line->second, "w"), w) || w < 0)
         w = 9525;

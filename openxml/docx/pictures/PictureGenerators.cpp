@@ -1,6 +1,7 @@
 #include "openxml/docx/pictures/PictureGenerators.h"
 
 #include "engines/wordprocessing/model/SC_Border.h"
+#include "formats/word/WrdBorder.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
@@ -158,6 +159,15 @@ bool DrawnBorder(const Smart_ptr<SC_Border>& border)
     return border && border->GetStyle() != 0;
 }
 
+// A solid fill of the colour 0xRRGGBB.
+void AddSolidFill(XmlNode& parent, int32_t colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
+    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
+                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
+}
+
 } // namespace
 
 bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& contentType)
@@ -216,11 +226,19 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     // The outline: as wide as the widest drawn border, whatever its side.
     const Smart_ptr<SC_Border> borders[] = {picture.GetBorderTop(), picture.GetBorderBottom(),
                                             picture.GetBorderRight(), picture.GetBorderLeft()};
+    // Its colour the first drawn side's, the text's colour when automatic.
     bool drawable = false;
     uint32_t width = 0;
+    int32_t colour = -1;
     for (const Smart_ptr<SC_Border>& b : borders)
         if (DrawnBorder(b))
         {
+            if (!drawable)
+            {
+                const Smart_ptr<SC_Color> c = b->GetColor();
+                if (c && b->getVeltrixObject().colourIndex != eWord97Auto)
+                    colour = static_cast<int32_t>(c->HexValue());
+            }
             drawable = true;
             width = std::max(width, b->GetWidth());
         }
@@ -229,7 +247,11 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
         XmlNode& line = AddElement(shape, kOutA, "ln", "a");
         if (width)
             SetAttribute(line, "w", DrawingText(int64_t(width) * 635));
-        SetAttribute(AddElement(AddElement(line, kOutA, "solidFill", "a"), kOutA, "schemeClr", "a"), "val", ORX::zvstring(L"tx1"));
+        if (colour >= 0)
+            AddSolidFill(line, colour);
+        else
+            SetAttribute(AddElement(AddElement(line, kOutA, "solidFill", "a"), kOutA, "schemeClr", "a"), "val",
+                         ORX::zvstring(L"tx1"));
     }
     return drawing;
 }
@@ -339,15 +361,6 @@ bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t star
 ORX::zvstring Emus(int64_t twips)
 {
     return DrawingText(twips * 635);
-}
-
-// A solid fill of the colour 0xRRGGBB.
-void AddSolidFill(XmlNode& parent, int32_t colour)
-{
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
-    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
-                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshContentBase.h"
@@ -123,11 +124,23 @@ void Save(Scribent_DOM& document, const std::string& out, const std::string& sou
 
 std::string BorderText(const ORX::Smart_ptr<SC_Border>& b)
 {
-    return b ? std::to_string(b->GetStyle()) + "/" + std::to_string(b->GetWidth()) : std::string("-");
+    if (!b)
+        return "-";
+    // The colour where one is set (not the automatic one).
+    std::string colour;
+    const ORX::Smart_ptr<SC_Color> c = b->GetColor();
+    if (c && b->getVeltrixObject().colourIndex != eWord97Auto)
+    {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(c->HexValue()));
+        colour = hex;
+    }
+    return std::to_string(b->GetStyle()) + "/" + std::to_string(b->GetWidth()) + colour;
 }
 
 // The story's pictures and placeholders: "P@OFFSET ID WxH crop L,T,R,B
-// borders T L B R" and "#@OFFSET" for a placeholder character.
+// borders T L B R" (each STYLE/WIDTH and a colour set) and "#@OFFSET" for a
+// placeholder character.
 std::string Pictures(Scribent_DOM& document)
 {
     SC_Story& story = document.MainTextStory();
@@ -256,8 +269,16 @@ TEST(DocxPictures, FramesReadIntoKeys)
         {Inline(kExtent, "<a:blip r:embed=\"rId9\"/><a:srcRect l=\"10000\" t=\"0\" r=\"x\"/><a:stretch/>"),
          "P@1 rId9 1440x720 crop 6554,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
         {Inline(kExtent, kBlip, "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"),
-         "P@1 rId9 1440x720 crop 0,0,0,0 borders 1/20 1/20 1/20 1/20 kept"},
+         "P@1 rId9 1440x720 crop 0,0,0,0 borders 1/20#000000 1/20#000000 1/20#000000 1/20#000000 kept"},
         {Inline(kExtent, kBlip, "<a:ln w=\"600\"/>"), "P@1 rId9 1440x720 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        // An outline's colour, a system colour's, 0.75 point when no width
+        // is said; none without a fill.
+        {Inline(kExtent, kBlip, "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"C02080\"/></a:solidFill></a:ln>"),
+         "P@1 rId9 1440x720 crop 0,0,0,0 borders 1/40#c02080 1/40#c02080 1/40#c02080 1/40#c02080 kept"},
+        {Inline(kExtent, kBlip, "<a:ln><a:solidFill><a:sysClr val=\"windowText\" lastClr=\"102030\"/></a:solidFill></a:ln>"),
+         "P@1 rId9 1440x720 crop 0,0,0,0 borders 1/15#102030 1/15#102030 1/15#102030 1/15#102030 kept"},
+        {Inline(kExtent, kBlip, "<a:ln w=\"38100\"><a:noFill/></a:ln>"),
+         "P@1 rId9 1440x720 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
         // An anchored frame is read as an inline picture, kept as read.
         {"<w:p><w:r><w:drawing><wp:anchor simplePos=\"0\" relativeHeight=\"1\" behindDoc=\"0\" locked=\"0\" "
          "layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
@@ -566,6 +587,17 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
           "<a:ln w=\"12700\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill></a:ln></pic:spPr></pic:pic>"
           "</a:graphicData></a:graphic></wp:inline></w:drawing>"})
         EXPECT_NE(std::string::npos, part.find(piece)) << part;
+    // A border's colour set goes into the outline.
+    ORX::Smart_ptr<SC_Border> top = key->pictureHelper().getTopBorder();
+    ASSERT_TRUE(top);
+    top->SetColor(SC_Color(0xC0, 0x20, 0x80, 255));
+    key->pictureHelper().setTopBorder(*top);
+    const std::string coloured = dir + "/coloured.docx";
+    Save(*document, coloured, kData + "pictures-vml.docx");
+    const std::string colouredPart = Member(coloured, "word/document.xml", dir);
+    EXPECT_NE(std::string::npos,
+              colouredPart.find("<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"C02080\"/></a:solidFill></a:ln>"))
+        << colouredPart;
     const std::string valid = dir + "/valid.txt";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "inline-valid", resized}, valid))
         << zvtest::readFile(valid);
