@@ -478,7 +478,7 @@ TEST_F(DocumentWardenTest, RebuildsFromRestoreInformationOrRescuesTheAutosaveFil
 
     // Names that would leave their folder are not taken: a fresh autosave
     // name is made instead, and nothing is read from outside.
-    pf::Value::Dictionary bad = W{false, "dav-1", "/Remote.xls", "", "", ""}.toDictionary().dictionary();
+    pf::Value::Dictionary bad = W{false, "dav-1", "/Remote.xls", "", "", "", {}}.toDictionary().dictionary();
     bad[W::kSaveFileNameKey] = pf::Value(u"../x");
     bad[W::kCacheFileNameKey] = pf::Value(u"a/b");
     auto rebuilt = DocumentWarden::documentWardenWithRestoreStateInfo(pf::Value(bad));
@@ -493,13 +493,13 @@ TEST_F(DocumentWardenTest, RebuildsFromRestoreInformationOrRescuesTheAutosaveFil
     // The item is gone: the autosave file is rescued into Documents.
     ShellHome::write(autoSave + "/B.xls", "abandoned");
     ShellHome::write(documents + "/B(autosave 1).xls", "older");
-    W gone{false, "dav-1", "/Gone.xls", "", "B.xls", ""};
+    W gone{false, "dav-1", "/Gone.xls", "", "B.xls", "", {}};
     ShellHome::write(documents + "/B.xls", "kept");
     EXPECT_FALSE(DocumentWarden::documentWardenWithRestoreStateInfo(gone.toDictionary()));
     EXPECT_EQ("abandoned", ShellHome::read(documents + "/B(autosave 2).xls"));
     EXPECT_EQ("kept", ShellHome::read(documents + "/B.xls"));
     EXPECT_FALSE(std::filesystem::exists(autoSave + "/B.xls"));
-    W noService{false, "nowhere", "/B.xls", "", "B.xls", ""};
+    W noService{false, "nowhere", "/B.xls", "", "B.xls", "", {}};
     EXPECT_EQ("", DocumentWarden::recoverSaveFileFromRestoreStateInfo(noService.toDictionary()));
     EXPECT_FALSE(DocumentWarden::repositoryItemFromRestoreInfo(noService.toDictionary()));
     EXPECT_TRUE(DocumentWarden::repositoryItemFromRestoreInfo(gone.toDictionary()) == nullptr);
