@@ -3,7 +3,9 @@
 colours each (make_page_fixtures.quadrants), placed on the page as Word
 writes them (a bare w:drawing's wp:anchor, wrapNone), the first outlined
 in magenta 6 points wide, the second in teal 3 points wide, the third
-without an outline (a:ln with noFill), over a line of text.
+without an outline (a:ln with noFill), over a line of text; then two
+pictures in the text, each in a paragraph of its own, one outlined in
+orange 4 points wide and one without an outline.
 
 Usage: /usr/bin/python3 make_picture_outlines.py OUT_DIR
 """
@@ -43,6 +45,18 @@ def picture(n, x, y, w, h, line):
         % (n, emu(x), emu(y), emu(w), emu(h), n, n, n, n, emu(w), emu(h), line))
 
 
+def inline(n, w, h, line):
+    return (
+        '<w:p><w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="%s" cy="%s"/>'
+        '<wp:docPr id="%d" name="Picture %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+        'uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr>'
+        '<pic:cNvPr id="%d" name="Picture %d"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>'
+        '<a:blip r:embed="rIdImage"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr>'
+        '<a:xfrm><a:off x="0" y="0"/><a:ext cx="%s" cy="%s"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+        '</a:prstGeom>%s</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>'
+        % (emu(w), emu(h), n, n, n, n, emu(w), emu(h), line))
+
+
 def outline(points, rgb):
     return '<a:ln w="%d"><a:solidFill><a:srgbClr val="%s"/></a:solidFill></a:ln>' % (points * 12700, rgb)
 
@@ -54,10 +68,11 @@ def main():
     runs = (picture(1, 1, 4, 2.4, 1.6, outline(6, "C02080")) + picture(2, 4.5, 4, 2.4, 1.6, outline(3, "10A0A0")) +
             picture(3, 1, 7, 2.4, 1.6, '<a:ln w="12700"><a:noFill/></a:ln>'))
     document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document %s><w:body><w:p>%s'
-                '<w:r><w:t>Pictures with and without outlines.</w:t></w:r></w:p><w:sectPr>'
+                '<w:r><w:t>Pictures with and without outlines.</w:t></w:r></w:p>%s<w:sectPr>'
                 '<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" '
                 'w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr></w:body></w:document>'
-                % (NS, runs))
+                % (NS, runs, inline(4, 1.6, 1, outline(4, "E07010")) +
+                   inline(5, 1.6, 1, '<a:ln w="38100"><a:noFill/></a:ln>')))
     types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types '
              'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" '
              'ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" '

@@ -25,6 +25,7 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdPicture.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdPictureReader.h"
 #include "formats/word/WrdPictureWalk.h"
@@ -327,6 +328,37 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorW2003::createWrdPicture(const SC_P
     return picture;
 }
 
+namespace {
+
+// A picture's borders hold one of sixteen colours; its own drawing keeps
+// the outline's exact colour beside them (as Word 2000 on and LibreOffice
+// write it, each choosing the sixteen's nearest its own way), taken for
+// each drawn border when the drawing's line is on.
+void TakeOutlineColour(WrdPicture& word)
+{
+    const EshShape* shape = word.getPictureGlobals() ? dynamic_cast<const EshShape*>(word.getShape()) : nullptr;
+    WrdPictureProperties* properties = word.getWrdPictureProperties();
+    if (!shape || !properties || !shape->getStroke().isColorSet() || !shape->getStroke().isOnSet() ||
+        !shape->getStroke().getOn())
+        return;
+    CsColour exact;
+    try
+    {
+        shape->resolveColor(exact, shape->getStroke().getColor(), EshColorScheme(), nullptr);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    exact.alpha = 255;
+    for (CsSide side : {eCsSideLeft, eCsSideTop, eCsSideRight, eCsSideBottom})
+        if (WrdBorder* b = properties->getBorderReference(side))
+            if (b->borderType != 0 && b->colourIndex != eWord97Auto)
+                b->colour = exact;
+}
+
+} // namespace
+
 std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_PictureAccessorKey& key)
 {
     std::unique_ptr<WrdPicture> word = createWrdPicture(key, false);
@@ -334,6 +366,7 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_Pictur
         return std::unique_ptr<SC_Picture>();
     std::unique_ptr<SC_Picture> picture(new SC_PictureEmbedded(*this));
     const bool placeholder = !word->getPictureBlob() || word->getPictureBlob()->getNumChildren() == 0;
+    TakeOutlineColour(*word);
     picture->setPictureProperties(word->releaseWrdPictureProperties());
     const AnchoredPicture* anchored = placeholder ? anchoredPicture(*w2003(*this, key)) : nullptr;
     if (anchored && anchored->cropped)

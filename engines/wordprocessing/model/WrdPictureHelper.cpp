@@ -216,6 +216,17 @@ void WrdPictureHelper::setBorder(int side, const SC_Border& border)
     if (!b)
         throw CsException(1004);
     *b = border.getVeltrixObject();
+    // The picture's drawing keeps a drawn outline's exact colour and width
+    // beside the border's sixteen colours, as Word 2000 on writes it.
+    if (m_shape && b->borderType != 0 && b->colourIndex != eWord97Auto)
+    {
+        EshColor colour;
+        EshColor::rgb(static_cast<unsigned char>(b->colour.red), static_cast<unsigned char>(b->colour.green),
+                      static_cast<unsigned char>(b->colour.blue), colour);
+        m_shape->getStroke().setColor(colour);
+        m_shape->getStroke().setWeight(static_cast<int32_t>(border.GetWidth()) * 635);
+        m_shape->getStroke().setOn(true);
+    }
 }
 
 ORX::Smart_ptr<SC_Border> WrdPictureHelper::getLeftBorder() const { return border(eCsSideLeft); }

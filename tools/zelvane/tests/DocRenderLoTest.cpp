@@ -1201,13 +1201,16 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
-// Floating pictures' outlines (make_picture_outlines.py: magenta 6 points
-// and teal 3 points wide, one without): drawn where LibreOffice's PDF of the
-// .docx draws them, from the .docx, from LibreOffice's .doc of it (whose
-// rectangles leave the outline out: it lies round them there), and from the
-// .docx and .doc our saves write of those, which LibreOffice draws alike.
-// Neither the readers nor the drawing nor either save knew a picture's
-// outline.
+// Pictures' outlines (make_picture_outlines.py: floating, magenta 6 points
+// and teal 3 points wide and one without; in the text, orange 4 points wide
+// and one without): the floating ones drawn where LibreOffice's PDF of the
+// .docx draws them, the orange one as much of it, from the .docx, from
+// LibreOffice's .doc of it (whose rectangles leave the outline out: it lies
+// round them there), and from the .docx and .doc our saves write of those,
+// which LibreOffice draws alike. Neither the readers nor the drawing nor
+// either save knew a floating picture's outline; a picture in the text had
+// its outline's colour only in the sixteen colours of a .doc's border, or
+// black from a .docx.
 TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1242,6 +1245,19 @@ TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
         const HostResult boxes = runProgram(ZV_PYTHON, args);
         ASSERT_EQ(0, boxes.status) << boxes.err;
         EXPECT_NE(std::string::npos, boxes.out.find("same")) << what << ": " << boxes.out;
+        // The orange outline, as many pixels of it as LibreOffice draws
+        // within a fifth.
+        const HostResult orange = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import sys\n"
+                        "import numpy as np\n"
+                        "from PIL import Image\n"
+                        "n = [int((abs(np.asarray(Image.open(p).convert('RGB')).astype(int) - [224, 112, 16]) <= 8)"
+                        ".all(axis=2).sum()) for p in sys.argv[1:3]]\n"
+                        "print(n, 'same' if n[1] > 800 and 0.8 <= n[0] / n[1] <= 1.25 else 'differ')\n",
+                        picture, reference});
+        ASSERT_EQ(0, orange.status) << orange.err;
+        EXPECT_NE(std::string::npos, orange.out.find("same")) << what << ": " << orange.out;
     };
     int n = 0;
     for (const std::string& file : {docx, doc, dir + "/saved.docx", dir + "/saved.doc"})
