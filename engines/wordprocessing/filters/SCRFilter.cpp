@@ -446,6 +446,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WritePictures(document, writer, 0, nullptr, false, &shapes.Anchors(0));
     if (headers)
         WordDocFilterWriter::WritePictures(document, writer, 1, nullptr, false, &shapes.Anchors(1));
+    shapes.WriteTextBoxPictures(writer, 0);
+    if (headers)
+        shapes.WriteTextBoxPictures(writer, 1);
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
     shapes.WriteTextBoxStories(writer, 0);

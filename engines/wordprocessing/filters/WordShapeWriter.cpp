@@ -37,6 +37,8 @@
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
@@ -357,7 +359,9 @@ struct BoxUnit
         kText,
         // A page number field's mark or code, put around its result.
         kFieldMark,
-        kFieldCode
+        kFieldCode,
+        // A picture in the box's text, written into the file's pictures.
+        kPicture
     };
     unsigned short unit;
     uint32_t source;
@@ -368,9 +372,19 @@ const unsigned short kBoxFieldBegin = 0x13;
 const unsigned short kBoxFieldSeparator = 0x14;
 const unsigned short kBoxFieldEnd = 0x15;
 
+// The picture in a box's text at cp that a save writes: a picture run of
+// its own character, in the text (not floating), with a key.
+const SC_PictureProperties* BoxPicture(SC_Story& story, uint32_t cp)
+{
+    Smart_ptr<SC_PictureProperties> run = story.PictureList().GetPictureFromTextOffset(cp);
+    return run && run->Anchor() == cp && run->NumChars() == 1 && run->getKey() && !run->getFloating() ? run.get()
+                                                                                                     : nullptr;
+}
+
 // The characters of a box: its paragraphs, each page number field (a header
 // box's, which numbers each page) with its code and marks around its
-// result, the box's special characters (a picture's, an element kept from a
+// result, its pictures in the text as picture characters, its other
+// special characters (a floating picture's, an element kept from a
 // package, which have nothing of theirs in the new file) as spaces, and a
 // paragraph mark closing it where its text has none.
 std::vector<BoxUnit> BoxUnits(Scribent_DOM& document, uint32_t start, uint32_t end)
@@ -413,6 +427,16 @@ std::vector<BoxUnit> BoxUnits(Scribent_DOM& document, uint32_t start, uint32_t e
             fieldEnd = field->second.second;
         }
         unsigned short u = text.GetChar(cp);
+        if (u == 1 && BoxPicture(story, cp))
+        {
+            units.push_back({u, cp, BoxUnit::kPicture});
+            if (cp + 1 == fieldEnd)
+            {
+                units.push_back({kBoxFieldEnd, cp, BoxUnit::kFieldMark});
+                fieldEnd = 0xFFFFFFFFu;
+            }
+            continue;
+        }
         if (special.count(cp) && u != kParagraphSeparator)
             u = ' ';
         else if (u == kLineSeparator)
@@ -498,9 +522,10 @@ void WordShapeWriter::WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story
                 run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, *run)) : nullptr;
             if (own)
             {
-                // Only a field's marks are special characters here.
+                // Only a field's marks and pictures are special characters
+                // here.
                 std::unique_ptr<WrdCharacterProperties> set;
-                const bool mark = units[i].kind == BoxUnit::kFieldMark;
+                const bool mark = units[i].kind == BoxUnit::kFieldMark || units[i].kind == BoxUnit::kPicture;
                 if (own->isSpecialCharacter() != mark)
                 {
                     set.reset(own->clone());
@@ -561,6 +586,51 @@ void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story
                                     nullptr, false);
             out.length = static_cast<uint32_t>(i - first);
             writer.write(out);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WordShapeWriter::WriteTextBoxPictures(WrdWriter& writer, Story_t story)
+{
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    if (!access)
+        return;
+    const TextTypeEnums type = BoxTextType(story);
+    uint32_t at = 0;
+    int64_t offset = 0;
+    for (const Shape& shape : m_shapes[story])
+    {
+        if (!shape.box)
+            continue;
+        SC_Story& text = shape.textDocument->MainTextStory();
+        const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
+        for (size_t i = 0; i < units.size() && offset <= 0x7FFFFFFF; ++i)
+        {
+            if (units[i].kind != BoxUnit::kPicture)
+                continue;
+            const SC_PictureProperties* run = BoxPicture(text, units[i].source);
+            std::unique_ptr<WrdPicture> picture;
+            try
+            {
+                // The box's pictures are read through the document's own
+                // access: the same package or file holds them.
+                picture = access->createWrdPicture(*run->getKey(), true);
+            }
+            catch (const CsException&)
+            {
+                picture.reset();
+            }
+            if (!picture || !picture->getWrdPictureProperties() || !picture->getPictureGlobals() ||
+                !picture->getPictureBlob())
+                continue;
+            if (picture->getWrdPictureProperties()->mappingMode == 102)
+                picture->getWrdPictureProperties()->mappingMode = 100;
+            picture->setCP(static_cast<int32_t>(at + i));
+            picture->setTextType(type);
+            picture->setOffset(static_cast<int32_t>(offset));
+            writer.write(*picture);
+            offset += picture->getSize() > 0 ? picture->getSize() : 0;
         }
         at += static_cast<uint32_t>(units.size());
     }

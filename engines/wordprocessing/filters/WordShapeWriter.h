@@ -48,6 +48,9 @@ public:
     void WriteTextBoxText(WrdWriter& writer, Story_t story);
     void WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story);
     void WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story);
+    // The pictures in the text of that text-box story's boxes, after the
+    // stories' own pictures.
+    void WriteTextBoxPictures(WrdWriter& writer, Story_t story);
     // The field table of that text-box story: its boxes' page number fields.
     void WriteTextBoxFields(WrdWriter& writer, Story_t story);
     // The sub-story table of that text-box story (its boxes and the closing

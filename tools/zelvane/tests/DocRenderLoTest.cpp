@@ -1201,7 +1201,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
-// Pictures' outlines (make_picture_outlines.py: floating, magenta 6 points
+// Pictures' outlines (make_picture_packages.py: floating, magenta 6 points
 // and teal 3 points wide and one without; in the text, orange 4 points wide
 // and one without): the floating ones drawn where LibreOffice's PDF of the
 // .docx draws them, the orange one as much of it, from the .docx, from
@@ -1219,7 +1219,7 @@ TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
     ZV_REQUIRE_TOOL("python3-numpy");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-outlines");
-    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_outlines.py", dir});
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_packages.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string docx = dir + "/picture-outlines.docx";
     const auto theirs = [&](const std::string& file, const std::string& name) {
@@ -1269,6 +1269,56 @@ TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
         if (file != docx && file != doc)
             same(theirs(file, "lo" + std::to_string(n)), file + " drawn by LibreOffice");
     }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A picture in a .docx text box's text (make_picture_packages.py's
+// box-picture.docx) saved as .doc: the .doc holds it in its text-box story
+// and LibreOffice draws it as in the .docx (its four colours each covering
+// as much, within 6 pixels of their places: LibreOffice's reading of a .doc
+// box's insets moves its text). The save wrote a space in its place.
+TEST(DocRenderLo, PicturesInATextBoxSurviveADocSave)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-box-pictures");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_packages.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/box-picture.docx", doc = dir + "/box-picture.doc";
+    r = runHost({"wp-doc", docx, "--save", doc, "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-pictures", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("picture textboxes 9 ")) << r.out;
+    std::vector<std::string> pictures;
+    for (const std::string& file : {docx, doc})
+    {
+        const std::string name = file.substr(file.rfind('.') + 1);
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name}));
+        pictures.push_back(dir + "/" + name + ".png");
+    }
+    r = runProgram(ZV_PYTHON,
+                   {"-c",
+                    "import sys\n"
+                    "import numpy as np\n"
+                    "from PIL import Image\n"
+                    "a, b = (np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3])\n"
+                    "ok = True\n"
+                    "for want in ([220, 40, 40], [40, 160, 60], [40, 70, 210], [240, 200, 30]):\n"
+                    "    got = [np.nonzero((abs(x - want) <= 8).all(axis=2)) for x in (a, b)]\n"
+                    "    n = [g[0].size for g in got]\n"
+                    "    ok = ok and n[0] > 500 and abs(n[0] - n[1]) <= n[0] // 10 and all(\n"
+                    "        abs(int(p.min()) - int(q.min())) <= 6 for p, q in ((got[0][1], got[1][1]), (got[0][0], got[1][0])))\n"
+                    "    print(want, n)\n"
+                    "print('same' if ok else 'differ')\n",
+                    pictures[0], pictures[1]});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

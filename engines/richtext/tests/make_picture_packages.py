@@ -5,9 +5,11 @@ writes them (a bare w:drawing's wp:anchor, wrapNone), the first outlined
 in magenta 6 points wide, the second in teal 3 points wide, the third
 without an outline (a:ln with noFill), over a line of text; then two
 pictures in the text, each in a paragraph of its own, one outlined in
-orange 4 points wide and one without an outline.
+orange 4 points wide and one without an outline. And OUT_DIR/box-picture.docx:
+a text box 3 by 2 inches placed on the page, outlined black, whose text
+holds a picture of those four colours, 1.6 by 1 inches, after two words.
 
-Usage: /usr/bin/python3 make_picture_outlines.py OUT_DIR
+Usage: /usr/bin/python3 make_picture_packages.py OUT_DIR
 """
 import base64
 import os
@@ -63,7 +65,7 @@ def outline(points, rgb):
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: make_picture_outlines.py OUT_DIR")
+        sys.exit("usage: make_picture_packages.py OUT_DIR")
     os.makedirs(sys.argv[1], exist_ok=True)
     runs = (picture(1, 1, 4, 2.4, 1.6, outline(6, "C02080")) + picture(2, 4.5, 4, 2.4, 1.6, outline(3, "10A0A0")) +
             picture(3, 1, 7, 2.4, 1.6, '<a:ln w="12700"><a:noFill/></a:ln>'))
@@ -73,6 +75,31 @@ def main():
                 'w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr></w:body></w:document>'
                 % (NS, runs, inline(4, 1.6, 1, outline(4, "E07010")) +
                    inline(5, 1.6, 1, '<a:ln w="38100"><a:noFill/></a:ln>')))
+    write_package(os.path.join(sys.argv[1], "picture-outlines.docx"), document)
+    text = inline(2, 1.6, 1, "").replace("<w:p><w:r>", '<w:p><w:r><w:t xml:space="preserve">Box text </w:t></w:r><w:r>', 1)
+    box = ('<w:r><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+           'relativeHeight="1" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
+           '<wp:positionH relativeFrom="page"><wp:posOffset>%s</wp:posOffset></wp:positionH><wp:positionV '
+           'relativeFrom="page"><wp:posOffset>%s</wp:posOffset></wp:positionV><wp:extent cx="%s" cy="%s"/>'
+           '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/><wp:docPr id="1" name="Text Box 1"/>'
+           '<wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+           'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr txBox="1"/>'
+           '<wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%s" cy="%s"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+           '</a:prstGeom><a:noFill/>%s</wps:spPr><wps:txbx><w:txbxContent>%s</w:txbxContent></wps:txbx><wps:bodyPr '
+           'lIns="91440" tIns="45720" rIns="91440" bIns="45720"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData>'
+           '</a:graphic></wp:anchor></w:drawing></w:r>'
+           % (emu(1), emu(3), emu(3), emu(2), emu(3), emu(2), outline(1, "000000"), text))
+    document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document %s '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><w:body><w:p>%s'
+                '<w:r><w:t>Main text.</w:t></w:r></w:p><w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar '
+                'w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" '
+                'w:gutter="0"/></w:sectPr></w:body></w:document>' % (NS, box))
+    write_package(os.path.join(sys.argv[1], "box-picture.docx"), document)
+
+
+def write_package(path, document):
+    """A .docx of the main part's text given, its one picture (rIdImage)
+    the four colours of make_page_fixtures.quadrants."""
     types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types '
              'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" '
              'ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" '
@@ -88,7 +115,7 @@ def main():
              'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" '
              'Target="media/image1.png"/></Relationships>')
     colours = ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30))
-    with zipfile.ZipFile(os.path.join(sys.argv[1], "picture-outlines.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", types)
         z.writestr("_rels/.rels", rels)
         z.writestr("word/document.xml", document)
