@@ -1582,10 +1582,11 @@ TEST(SheetEdit, XlsAdvancedFiltersComeBack)
     }
 }
 
-// A sheet's what-if scenarios follow inserted and deleted lines: the changing
-// cells of each (A1 and A2 of "Best", none of the unnamed one) and the result
-// area (C3) move with the cells; a changing cell deleted leaves with its
-// value, a scenario that lost all its cells leaves the manager's list.
+// A sheet's what-if scenarios follow inserted and deleted lines, in an .xls
+// and in an .xlsx: the changing cells of each (A1 and A2 of "Best", none of
+// the .xls's unnamed one) and the result area (C3) move with the cells; a
+// changing cell deleted leaves with its value, a scenario that lost all its
+// cells leaves the list, and the chosen and shown ones follow.
 TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
 {
     ZV_REQUIRE_TOOL("python3-xlwt");
@@ -1658,6 +1659,56 @@ TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
         const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
         ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
         EXPECT_EQ(k.read, read(out)) << k.name;
+    }
+
+    // The same in an .xlsx (openpyxl's scenarios: the chosen and shown one,
+    // the result area, each scenario's input cells and values).
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string inx = dir + "/scenarios.xlsx";
+    const HostResult madeX = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.scenario import ScenarioList, Scenario, InputCells\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 1; ws['A2'] = 2; ws['C3'] = '=A1+A2'\n"
+        "cells = lambda *c: [InputCells(r=r, val=v) for r, v in c]\n"
+        "ws.scenarios = ScenarioList(scenario=[Scenario(name='Best', inputCells=cells(('A1', '10'), ('A2', '20'))),\n"
+        "    Scenario(name='Low', inputCells=cells(('E5', '1')))], current=1, show=1, sqref='C3')\n"
+        "wb.save(sys.argv[1])\n",
+        inx});
+    ASSERT_EQ(0, madeX.status) << madeX.err;
+    const auto readX = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import re, sys, zipfile\n"
+            "x = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+            "m = re.search(r'<scenarios([^>]*)>(.*)</scenarios>', x, re.S)\n"
+            "if m:\n"
+            "    a = dict(re.findall(r'(\\w+)=\"([^\"]*)\"', m.group(1)))\n"
+            "    print('list', a.get('current'), a.get('show'), a.get('sqref'))\n"
+            "    for name, body in re.findall(r'<scenario [^>]*name=\"([^\"]*)\"[^>]*>(.*?)</scenario>', m.group(2), re.S):\n"
+            "        print(name, *[r + '=' + v for r, v in re.findall(r'<inputCells[^>]*r=\"([^\"]*)\"[^>]*val=\"([^\"]*)\"', body)])\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    ASSERT_EQ("list 1 1 C3\nBest A1=10 A2=20\nLow E5=1\n", readX(inx));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } casesX[] = {
+        {"rows", "select 1:1\ninsert-rows before\n", "list 1 1 C4\nBest A2=10 A3=20\nLow E6=1\n"},
+        {"column", "select A:A\ninsert-cols before\n", "list 1 1 D3\nBest B1=10 B2=20\nLow F5=1\n"},
+        {"one", "select 1:1\ndelete-rows\n", "list 1 1 C2\nBest A1=20\nLow E4=1\n"},
+        {"all", "select 1:2\ndelete-rows\n", "list 0 0 C1\nLow E3=1\n"},
+        {"area", "select C:C\ndelete-cols\n", "list 1 1 None\nBest A1=10 A2=20\nLow D5=1\n"},
+    };
+    for (const auto& k : casesX)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", inx, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, readX(out)) << k.name;
     }
 }
 
