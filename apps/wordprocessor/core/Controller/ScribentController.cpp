@@ -26,6 +26,7 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/GraphemeBreakIterator.h"
 #include "engines/wordprocessing/model/SC_WordIterator.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_ListOperations.h"
@@ -868,8 +869,10 @@ void ScribentController::GetDocumentStatistics(DocumentStatistics& statistics) c
     // Paragraph marks are not characters of the text: they count for
     // nothing, as in the word counts of other office suites. As there too,
     // each East Asian character is a word of its own (their runs have no
-    // spaces between words), and a character outside the Basic Multilingual
-    // Plane (a surrogate pair) is one character.
+    // spaces between words), and a character is what the reader sees as one:
+    // a grapheme cluster (a letter with its combining marks, a Hangul
+    // syllable of jamo), a character outside the Basic Multilingual Plane
+    // (a surrogate pair).
     auto count = [&statistics](SCEngine::SC_WordIterator it) {
         bool high = false; // the last unit counted opens a surrogate pair
         for (; it != it.end(); it.next())
@@ -885,6 +888,12 @@ void ScribentController::GetDocumentStatistics(DocumentStatistics& statistics) c
                     high = false;
                     continue;
                 }
+                // A unit that continues the cluster before it (segments end
+                // only between clusters).
+                if (i > 0 && word.text.m_pBuffer[i - 1] != SCEngine::kParagraphSeparator &&
+                    !TextUtils::GraphemeBreakIterator<const unsigned short*>::breakAtCurrent(word.text.m_pBuffer[i - 1],
+                                                                                             u))
+                    continue;
                 // The second half of a pair: counted with the first (segments
                 // may part them).
                 const bool low = u >= 0xDC00 && u <= 0xDFFF;
