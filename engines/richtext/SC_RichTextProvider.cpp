@@ -30,6 +30,7 @@
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "foundation/engine/WordBreakProperty.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/operations/SC_NumberWriters.h"
@@ -83,8 +84,7 @@ ScriptClass scriptClassOf(unsigned short c)
         return (c < 0x41 || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0xBF)) ? kWeak : kWestern;
     if (c <= 0x08FF || (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
         return kComplex;
-    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF))
+    if (TextUtils::WordBreakProperty::IsEastAsian(c))
         return kEastAsian;
     if ((c >= 0x2000 && c <= 0x206F) || (c >= 0xD800 && c <= 0xDFFF))
         return kWeak;

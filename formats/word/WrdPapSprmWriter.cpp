@@ -1,5 +1,8 @@
 #include "formats/word/WrdPapSprmWriter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "formats/word/WrdAutoNumberListDescriptor.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
@@ -48,15 +51,28 @@ uint16_t WrdPapSprmWriter::writeTabSprm(const WrdParagraphProperties& p, char* a
     // from the counts.
     const uint32_t operand = length - 3;
     out.rawByte(operand > 254 ? 255 : operand);
+    // The format keeps both lists in increasing order of position; a set
+    // filled in document order (a .docx's tab stops) is written sorted.
+    const auto sorted = [](int16_t count, int16_t (WrdParagraphProperties::*position)(int16_t) const,
+                           const WrdParagraphProperties& set) {
+        std::vector<int16_t> order(static_cast<size_t>(count));
+        for (int16_t i = 0; i < count; ++i)
+            order[static_cast<size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int16_t a, int16_t b) { return (set.*position)(a) < (set.*position)(b); });
+        return order;
+    };
+    const std::vector<int16_t> deletedOrder = sorted(deleted, &WrdParagraphProperties::getTabPositionDeleted, p);
+    const std::vector<int16_t> addedOrder = sorted(added, &WrdParagraphProperties::getTabPositionAdded, p);
     out.rawByte(static_cast<unsigned>(deleted));
-    for (int16_t i = 0; i < deleted; ++i)
+    for (int16_t i : deletedOrder)
         out.rawWord(static_cast<uint16_t>(p.getTabPositionDeleted(i)));
-    for (int16_t i = 0; tolerances && i < deleted; ++i)
-        out.rawWord(static_cast<uint16_t>(p.getTabDeletionTolerance(i)));
+    for (size_t k = 0; tolerances && k < deletedOrder.size(); ++k)
+        out.rawWord(static_cast<uint16_t>(p.getTabDeletionTolerance(deletedOrder[k])));
     out.rawByte(static_cast<unsigned>(added));
-    for (int16_t i = 0; i < added; ++i)
+    for (int16_t i : addedOrder)
         out.rawWord(static_cast<uint16_t>(p.getTabPositionAdded(i)));
-    for (int16_t i = 0; i < added; ++i)
+    for (int16_t i : addedOrder)
         out.add(WrdRecordWriter::writeBuffer(p.getTabDescriptorAdded(i), out.here(), true));
     return static_cast<uint16_t>(out.size());
 }

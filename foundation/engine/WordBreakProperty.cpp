@@ -27,5 +27,11 @@ bool WordBreakProperty::IsExtendNumLet(uint16_t unit) { return InWordTable(kExte
 bool WordBreakProperty::IsFormat(uint16_t unit) { return InWordTable(kFormat, unit); }
 bool WordBreakProperty::IsWhitespace(uint16_t unit) { return InWordTable(kWhitespace, unit); }
 
+bool WordBreakProperty::IsEastAsian(uint16_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
 } // namespace TextUtils
 } // namespace ORX

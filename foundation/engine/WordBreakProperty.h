@@ -18,6 +18,10 @@ public:
     static bool IsExtendNumLet(uint16_t unit);
     static bool IsFormat(uint16_t unit);
     static bool IsWhitespace(uint16_t unit);
+    // A unit of the East Asian scripts (Han, kana, Hangul, Bopomofo, Yi, with
+    // their symbols, punctuation and full-width forms), which the word count
+    // takes as a word each and the text layout sets in the East Asian font.
+    static bool IsEastAsian(uint16_t unit);
 };
 
 } // namespace TextUtils

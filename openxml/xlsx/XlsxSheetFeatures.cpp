@@ -1510,6 +1510,90 @@ std::unique_ptr<XmlNode> movedTableParts(const SheetOpaqueFilterData& record, co
 
 } // namespace
 
+namespace {
+
+// The what-if scenarios moved with their cells, as an .xls keeps them: an
+// input cell the edits deleted leaves its scenario, a scenario left without
+// input cells leaves the list (the chosen and shown ones follow), and the
+// result areas (sqref) move; null when no scenario remains.
+std::unique_ptr<XmlNode> movedScenarios(const XmlNode* node, const LineEdits& edits)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    if (!movedAreaList(*moved, edits))
+        RemoveAttribute(*moved, u"sqref");
+    int current = -1, shown = -1;
+    const bool hasCurrent = layoutInteger(*moved, u"current", current);
+    const bool hasShown = layoutInteger(*moved, u"show", shown);
+    XmlNode::ChildList& scenarios = moved->Children();
+    int index = 0;
+    for (auto it = scenarios.begin(); it != scenarios.end();)
+    {
+        if (!isMainChild(*it, u"scenario"))
+        {
+            ++it;
+            continue;
+        }
+        XmlNode::ChildList& cells = it->second.Children();
+        const size_t before = cells.size();
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [&](XmlNode::Child& cell) {
+                                       const zvstring* r = isMainChild(cell, u"inputCells")
+                                                               ? FindAttribute(cell.second, u"r")
+                                                               : nullptr;
+                                       if (!r)
+                                           return false;
+                                       zvstring ref = *r;
+                                       if (!movedRefText(ref, edits, true))
+                                           return true;
+                                       SetAttribute(cell.second, u"r", ref);
+                                       return false;
+                                   }),
+                    cells.end());
+        if (cells.size() == before)
+        {
+            ++it;
+            ++index;
+            continue;
+        }
+        if (FindAttribute(it->second, u"count"))
+            SetAttribute(it->second, u"count", FromUtf8(std::to_string(cells.size())));
+        if (!cells.empty())
+        {
+            ++it;
+            ++index;
+            continue;
+        }
+        it = scenarios.erase(it);
+        if (current > index)
+            --current;
+        else if (current == index)
+            current = 0;
+        if (shown > index)
+            --shown;
+        else if (shown == index)
+            shown = -1;
+    }
+    bool any = false;
+    for (const XmlNode::Child& c : scenarios)
+        any = any || isMainChild(c, u"scenario");
+    if (!any)
+        return nullptr;
+    if (hasCurrent)
+        SetAttribute(*moved, u"current", FromUtf8(std::to_string(current)));
+    if (hasShown)
+    {
+        if (shown < 0)
+            RemoveAttribute(*moved, u"show");
+        else
+            SetAttribute(*moved, u"show", FromUtf8(std::to_string(shown)));
+    }
+    return moved;
+}
+
+} // namespace
+
 void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                              const zvstring& sheetName, SheetOpaqueFilterData& moved)
 {
@@ -1522,6 +1606,7 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     moved.sheet[kSheetAutoFilter] = movedAutoFilter(record.sheet[kSheetAutoFilter].get(), edits);
     moved.sheet[kSheetSortState] = movedSortState(record.sheet[kSheetSortState].get(), edits);
     moved.sheet[kSheetTableParts] = movedTableParts(record, edits);
+    moved.sheet[kSheetScenarios] = movedScenarios(record.sheet[kSheetScenarios].get(), edits);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
     {
@@ -1986,7 +2071,7 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
-           slot == kSheetTableParts;
+           slot == kSheetTableParts || slot == kSheetScenarios;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -1648,7 +1648,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         placeAfter(writer, from, W::kColumns);
     }
     carryOver<XlSortInfo, kXlSortInfo>(writer, from);
-    carryOver<XlScenarioTable, kXlScenarioTable>(writer, from);
+    carryMoved<XlScenarioTable, kXlScenarioTable>(writer, from, edits, [&](XlScenarioTable& scenarios) {
+        XlsSheetFeatures::MoveScenarios(scenarios, edits);
+    });
     carryMoved<XlAutoFilterTable, kXlAutoFilterTable>(writer, from, edits, [&](XlAutoFilterTable& filters) {
         XlsSheetFeatures::MoveAutoFilter(filters, workbook.NameTable().Table(), p, edits);
     });

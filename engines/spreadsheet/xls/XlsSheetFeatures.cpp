@@ -21,6 +21,7 @@
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRef.h"
+#include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlWorksheetProperties.h"
@@ -1902,6 +1903,84 @@ void XlsSheetFeatures::MoveAutoFilter(XlAutoFilterTable& filters, const XlNameTa
     filters.dropDownCount = static_cast<int16_t>(area.lastColumn - area.firstColumn + 1);
     if (filters.filters.m_count == 0)
         filters.filterMode = 0;
+}
+
+void XlsSheetFeatures::MoveScenarios(XlScenarioTable& scenarios, const Edits& edits)
+{
+    XlScenMan* manager = nullptr;
+    for (uint32_t i = 0; i < scenarios.records.count() && !manager; ++i)
+        manager = dynamic_cast<XlScenMan*>(scenarios.records[i]);
+    if (manager)
+    {
+        keepElements(manager->resultAreas, [&](XlRef* r) { return r && movedRef(*r, edits); });
+        manager->resultAreaCount = static_cast<uint16_t>(manager->resultAreas.m_count);
+    }
+    int index = 0; // of the scenario among the manager's
+    for (uint32_t i = 0; i < scenarios.records.count();)
+    {
+        XlScenario* s = dynamic_cast<XlScenario*>(scenarios.records[i]);
+        if (!s)
+        {
+            ++i;
+            continue;
+        }
+        // The cells the record holds whole (as the writer writes them).
+        const uint32_t held = std::min<uint32_t>({static_cast<uint32_t>(s->cellCount > 0 ? s->cellCount : 0),
+                                                  s->cellValues.m_count, s->cellFormats.m_count,
+                                                  s->changingCells.m_count / 2});
+        uint32_t kept = 0;
+        for (uint32_t j = 0; j < held; ++j)
+        {
+            uint16_t row = s->changingCells[2 * j], column = s->changingCells[2 * j + 1];
+            if (!movedLine(row, true, edits) || !movedLine(column, false, edits))
+            {
+                delete s->cellValues[j];
+                s->cellValues[j] = nullptr;
+                continue;
+            }
+            s->changingCells[2 * kept] = row;
+            s->changingCells[2 * kept + 1] = column;
+            s->cellValues[kept] = s->cellValues[j];
+            s->cellFormats[kept] = s->cellFormats[j];
+            ++kept;
+        }
+        if (kept == held)
+        {
+            ++i;
+            ++index;
+            continue;
+        }
+        // Only whole cells are held from here on.
+        for (uint32_t j = held; j < s->cellValues.m_count; ++j)
+            delete s->cellValues[j];
+        s->cellValues.resize(kept);
+        s->cellFormats.resize(kept);
+        s->changingCells.resize(2 * kept);
+        s->cellCount = static_cast<int16_t>(kept);
+        if (kept > 0)
+        {
+            ++i;
+            ++index;
+            continue;
+        }
+        // A scenario without cells goes; the manager's count and its current
+        // and shown scenarios follow those after it.
+        delete s;
+        scenarios.records.m_vector.erase(i);
+        if (manager)
+        {
+            if (manager->scenarioCount > 0)
+                --manager->scenarioCount;
+            if (manager->currentScenario > index)
+                --manager->currentScenario;
+            else if (manager->currentScenario == index)
+                manager->currentScenario = 0;
+            if (manager->shownScenario > index)
+                --manager->shownScenario;
+            else if (manager->shownScenario == index)
+                manager->shownScenario = -1;
+        }
+    }
 }
 
 void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlNameTable& names)

@@ -19,6 +19,7 @@ class XlMergeTable;
 class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
+class XlScenarioTable;
 class XlWorksheetProperties;
 class XlWorksheetProtection;
 
@@ -120,6 +121,12 @@ public:
     // sheet (from 0) whose _FilterDatabase area names holds as read; a
     // filtered column the edits deleted goes, all of them with the area.
     static void MoveAutoFilter(XlAutoFilterTable& filters, const XlNameTable& names, int sheet, const Edits& edits);
+    // The what-if scenarios' changing cells and the manager's result areas
+    // moved with their cells: a changing cell the edits deleted leaves its
+    // scenario with its value and format, a scenario left without cells
+    // leaves the table (the manager's count and chosen scenarios follow),
+    // a result area deleted whole goes.
+    static void MoveScenarios(XlScenarioTable& scenarios, const Edits& edits);
     // The cell anchor (18 bytes as stored) of a note's box or of an
     // autofilter's drop-down, by the OBJ record's type, moved with its
     // cells; an end in a deleted block goes to the line after it. Other

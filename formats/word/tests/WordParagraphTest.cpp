@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -782,6 +783,18 @@ TEST(WordParagraphModifiers, WrittenInOrder)
     Pap plainBack;
     applyGroup(plainBack, written(plain));
     EXPECT_TRUE(plainBack == plain);
+    // Stops held out of order (a .docx's, in document order) are written in
+    // increasing order of position, each with its descriptor.
+    Pap unsorted;
+    unsorted.insertTabStopInTabsToBeDeleted(0, 300, 0);
+    unsorted.insertTabStopInTabsToBeDeleted(1, 100, 0);
+    for (const int16_t at : {5000, 2000, 3000})
+    {
+        WrdTabDescriptor d;
+        d.alignment = at / 1000;
+        unsorted.insertTabStopInTabsToBeAdded(unsorted.getNumberOfTabStopsAdded(), at, d);
+    }
+    EXPECT_EQ(hex(written(unsorted)), "0D C6 0F 02 64 00 2C 01 03 D0 07 B8 0B 88 13 02 03 05");
     // 64 and 64: 453 bytes whose length byte says 255 (computed by readers).
     Pap most;
     for (int16_t i = 0; i < 64; ++i) {
@@ -966,15 +979,32 @@ TEST(WordParagraphModifiers, RandomSetsRoundTrip)
             text32(list.text);
         },
         [&](Pap& p) {
+            // In increasing order of position, as the format keeps them
+            // (the writer sorts stops held out of order).
             const int na = static_cast<int>(r() % 65), nd = static_cast<int>(r() % 65);
+            std::vector<std::pair<int16_t, int16_t>> deletions;
+            for (int i = 0; i < nd; ++i) {
+                const int16_t position = s16();
+                deletions.push_back({position, s16()});
+            }
+            std::stable_sort(deletions.begin(), deletions.end(),
+                             [](const std::pair<int16_t, int16_t>& a, const std::pair<int16_t, int16_t>& b) {
+                                 return a.first < b.first;
+                             });
             for (int i = 0; i < nd; ++i)
-                p.insertTabStopInTabsToBeDeleted(static_cast<int16_t>(i), s16(), s16());
-            WrdTabDescriptor d;
+                p.insertTabStopInTabsToBeDeleted(static_cast<int16_t>(i), deletions[i].first, deletions[i].second);
+            std::vector<std::pair<int16_t, WrdTabDescriptor>> additions;
             for (int i = 0; i < na; ++i) {
+                WrdTabDescriptor d;
                 d.alignment = static_cast<int32_t>(r() % 8);
                 d.leader = static_cast<int32_t>(r() % 8);
-                p.insertTabStopInTabsToBeAdded(static_cast<int16_t>(i), s16(), d);
+                additions.push_back({s16(), d});
             }
+            std::stable_sort(additions.begin(), additions.end(),
+                             [](const std::pair<int16_t, WrdTabDescriptor>& a,
+                                const std::pair<int16_t, WrdTabDescriptor>& b) { return a.first < b.first; });
+            for (int i = 0; i < na; ++i)
+                p.insertTabStopInTabsToBeAdded(static_cast<int16_t>(i), additions[i].first, additions[i].second);
             if (na == 0 && nd == 0)
                 p.setNumberOfTabStopsAdded(0);
         },

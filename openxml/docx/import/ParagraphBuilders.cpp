@@ -57,9 +57,12 @@ bool RowOf(const ORX::zvstring* text, const NamedValue (&rows)[N], int& value)
     return RowOf(text, rows, N, value);
 }
 
-const NamedValue kJustifications[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"both", 3}};
+// "start" and "end" are the later names of left and right, which
+// LibreOffice reads as those (in a left-to-right paragraph).
+const NamedValue kJustifications[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"both", 3}, {"start", 0}, {"end", 2}};
 const NamedValue kLineRules[] = {{"auto", 3}, {"exact", 1}, {"atLeast", 2}};
-const NamedValue kTabAlignments[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"decimal", 3}, {"bar", 4}, {"num", 6}};
+const NamedValue kTabAlignments[] = {{"left", 0},    {"center", 1}, {"right", 2}, {"decimal", 3},
+                                     {"bar", 4},     {"num", 6},    {"start", 0}, {"end", 2}};
 const NamedValue kTabLeaders[] = {{"none", 0},      {"dot", 1},   {"hyphen", 2},
                                   {"underscore", 3}, {"heavy", 4}, {"middleDot", 5}};
 

@@ -238,15 +238,20 @@ TEST(DocxImport, ParagraphAndRunValues)
          "first=360 [a\\p]", ""},
         {"<w:p><w:pPr><w:ind w:left=\"720\"/><w:jc w:val=\"both\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>",
          "jc=3 left=720 first=0 [a\\p]", ""},
+        // The later names of left and right.
+        {"<w:p><w:pPr><w:jc w:val=\"end\"/></w:pPr></w:p>", "jc=2 [\\p]", ""},
+        {"<w:p><w:pPr><w:jc w:val=\"center\"/><w:jc w:val=\"start\"/></w:pPr></w:p>", "jc=0 [\\p]", ""},
         // Line spacing: no rule is a minimum in twips; "auto" in 240ths.
         {"<w:p><w:pPr><w:spacing w:line=\"360\"/></w:pPr></w:p>", "line=2:360 [\\p]", ""},
         {"<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr></w:p>", "line=3:360 [\\p]", ""},
         // Tabs: a clearing stop adds nothing, the others in document order;
-        // an unknown leader is none, an unknown alignment drops the stop.
+        // an unknown leader is none, an unknown alignment drops the stop;
+        // "start" and "end" are left and right.
         {"<w:p><w:pPr><w:tabs><w:tab w:val=\"clear\" w:pos=\"100\"/><w:tab w:val=\"center\" w:pos=\"2880\" "
-         "w:leader=\"dot\"/><w:tab w:val=\"left\" w:pos=\"1440\" w:leader=\"wavy\"/><w:tab w:val=\"start\" "
-         "w:pos=\"500\"/></w:tabs></w:pPr></w:p>",
-         "tab=2880:1:1 tab=1440:0:0 [\\p]", ""},
+         "w:leader=\"dot\"/><w:tab w:val=\"left\" w:pos=\"1440\" w:leader=\"wavy\"/><w:tab w:val=\"middle\" "
+         "w:pos=\"500\"/><w:tab w:val=\"end\" w:pos=\"9000\"/><w:tab w:val=\"start\" w:pos=\"600\"/>"
+         "</w:tabs></w:pPr></w:p>",
+         "tab=2880:1:1 tab=1440:0:0 tab=9000:2:0 tab=600:0:0 [\\p]", ""},
         // sz 21 is 210 twips; b "0" sets bold off; "auto" sets no colour;
         // hAnsi alone sets no font; highlight "none" is off, "yellow" 7.
         {"<w:p><w:r><w:rPr><w:b w:val=\"0\"/><w:sz w:val=\"21\"/><w:color w:val=\"auto\"/></w:rPr><w:t>a</w:t></w:r>"

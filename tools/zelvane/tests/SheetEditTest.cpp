@@ -1582,6 +1582,136 @@ TEST(SheetEdit, XlsAdvancedFiltersComeBack)
     }
 }
 
+// A sheet's what-if scenarios follow inserted and deleted lines, in an .xls
+// and in an .xlsx: the changing cells of each (A1 and A2 of "Best", none of
+// the .xls's unnamed one) and the result area (C3) move with the cells; a
+// changing cell deleted leaves with its value, a scenario that lost all its
+// cells leaves the list, and the chosen and shown ones follow.
+TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
+{
+    ZV_REQUIRE_TOOL("python3-xlwt");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/scenarios.xls";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import struct, sys, xlwt\n"
+        "from xlwt import CompoundDoc\n"
+        "wb = xlwt.Workbook(); ws = wb.add_sheet('S')\n"
+        "ws.write(0, 0, 1.0); ws.write(1, 0, 2.0); ws.write(2, 2, xlwt.Formula('A1+A2'))\n"
+        "data = wb.get_biff_data()\n"
+        "rec = lambda i, b: struct.pack('<HH', i, len(b)) + b\n"
+        "s16 = lambda t: struct.pack('<HB', len(t), 0) + t.encode()\n"
+        "best = struct.pack('<hBBBBB', 2, 1, 0, 4, 4, 3) + b'\\0Best' + s16('Ann') + s16('Good')\n"
+        "best += struct.pack('<4H', 0, 0, 1, 0) + s16('10') + s16('20') + struct.pack('<2H', 0, 0)\n"
+        "recs = rec(0xAE, struct.pack('<HHhH4H', 2, 1, 1, 1, 2, 2, 2, 2)) + rec(0xAF, best)\n"
+        "recs += rec(0xAF, struct.pack('<hBBBBB', 0, 1, 0, 0, 0, 0))\n"
+        "p, bofs = 0, 0\n"
+        "while True:\n"
+        "    i, n = struct.unpack_from('<HH', data, p)\n"
+        "    bofs += i == 0x809\n"
+        "    if i == 0x200 and bofs == 2: break\n"
+        "    p += 4 + n\n"
+        "CompoundDoc.XlsDoc().save(sys.argv[1], data[:p] + recs + data[p:])\n",
+        in});
+    ASSERT_EQ(0, made.status) << made.err;
+    // The manager (count, current, shown, result areas as rows and columns
+    // from 0) and each scenario (name, changing cells, values).
+    const auto read = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import olefile, struct, sys\n"
+            "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read(); p = 0\n"
+            "while p + 4 <= len(d):\n"
+            "    i, n = struct.unpack_from('<HH', d, p); b = d[p + 4:p + 4 + n]; p += 4 + n\n"
+            "    if i == 0xAE:\n"
+            "        c, cur, shown, areas = struct.unpack_from('<HHhH', b)\n"
+            "        print('manager', c, cur, shown, *[struct.unpack_from('<4H', b, 8 + 8 * k) for k in range(areas)])\n"
+            "    if i == 0xAF:\n"
+            "        cells = struct.unpack_from('<h', b)[0]; q = 7 + (1 + b[4] if b[4] else 0)\n"
+            "        q += (3 + b[5] if b[5] else 0) + (3 + b[6] if b[6] else 0)\n"
+            "        refs = [struct.unpack_from('<HH', b, q + 4 * k) for k in range(cells)]; q += 4 * cells\n"
+            "        values = []\n"
+            "        for k in range(cells):\n"
+            "            n = struct.unpack_from('<H', b, q)[0]; values.append(b[q + 3:q + 3 + n].decode()); q += 3 + n\n"
+            "        print('scenario', b[8:8 + b[4]].decode(), *refs, *values)\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"kept", "", "manager 2 1 1 (2, 2, 2, 2)\nscenario Best (0, 0) (1, 0) 10 20\nscenario \n"},
+        {"rows", "select 1:1\ninsert-rows before\n",
+         "manager 2 1 1 (3, 3, 2, 2)\nscenario Best (1, 0) (2, 0) 10 20\nscenario \n"},
+        {"column", "select A:A\ninsert-cols before\n",
+         "manager 2 1 1 (2, 2, 3, 3)\nscenario Best (0, 1) (1, 1) 10 20\nscenario \n"},
+        {"one", "select 1:1\ndelete-rows\n", "manager 2 1 1 (1, 1, 2, 2)\nscenario Best (0, 0) 20\nscenario \n"},
+        // The unnamed scenario, second before, is the manager's first now.
+        {"all", "select 1:2\ndelete-rows\n", "manager 1 0 0 (0, 0, 2, 2)\nscenario \n"},
+        {"area", "select C:C\ndelete-cols\n", "manager 2 1 1\nscenario Best (0, 0) (1, 0) 10 20\nscenario \n"},
+    };
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, read(out)) << k.name;
+    }
+
+    // The same in an .xlsx (openpyxl's scenarios: the chosen and shown one,
+    // the result area, each scenario's input cells and values).
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string inx = dir + "/scenarios.xlsx";
+    const HostResult madeX = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.scenario import ScenarioList, Scenario, InputCells\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 1; ws['A2'] = 2; ws['C3'] = '=A1+A2'\n"
+        "cells = lambda *c: [InputCells(r=r, val=v) for r, v in c]\n"
+        "ws.scenarios = ScenarioList(scenario=[Scenario(name='Best', inputCells=cells(('A1', '10'), ('A2', '20'))),\n"
+        "    Scenario(name='Low', inputCells=cells(('E5', '1')))], current=1, show=1, sqref='C3')\n"
+        "wb.save(sys.argv[1])\n",
+        inx});
+    ASSERT_EQ(0, madeX.status) << madeX.err;
+    const auto readX = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import re, sys, zipfile\n"
+            "x = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+            "m = re.search(r'<scenarios([^>]*)>(.*)</scenarios>', x, re.S)\n"
+            "if m:\n"
+            "    a = dict(re.findall(r'(\\w+)=\"([^\"]*)\"', m.group(1)))\n"
+            "    print('list', a.get('current'), a.get('show'), a.get('sqref'))\n"
+            "    for name, body in re.findall(r'<scenario [^>]*name=\"([^\"]*)\"[^>]*>(.*?)</scenario>', m.group(2), re.S):\n"
+            "        print(name, *[r + '=' + v for r, v in re.findall(r'<inputCells[^>]*r=\"([^\"]*)\"[^>]*val=\"([^\"]*)\"', body)])\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    ASSERT_EQ("list 1 1 C3\nBest A1=10 A2=20\nLow E5=1\n", readX(inx));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } casesX[] = {
+        {"rows", "select 1:1\ninsert-rows before\n", "list 1 1 C4\nBest A2=10 A3=20\nLow E6=1\n"},
+        {"column", "select A:A\ninsert-cols before\n", "list 1 1 D3\nBest B1=10 B2=20\nLow F5=1\n"},
+        {"one", "select 1:1\ndelete-rows\n", "list 1 1 C2\nBest A1=20\nLow E4=1\n"},
+        {"all", "select 1:2\ndelete-rows\n", "list 0 0 C1\nLow E3=1\n"},
+        {"area", "select C:C\ndelete-cols\n", "list 1 1 None\nBest A1=10 A2=20\nLow D5=1\n"},
+    };
+    for (const auto& k : casesX)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", inx, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, readX(out)) << k.name;
+    }
+}
+
 // A check's and a conditional format's references to their own sheet by
 // its name move with that sheet's inserted row after the sheet was renamed,
 // as the cells' formulas do, read back by openpyxl: they were moved only

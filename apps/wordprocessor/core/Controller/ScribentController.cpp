@@ -26,6 +26,7 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/GraphemeBreakIterator.h"
 #include "engines/wordprocessing/model/SC_WordIterator.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_ListOperations.h"
@@ -866,22 +867,59 @@ void ScribentController::GetDocumentStatistics(DocumentStatistics& statistics) c
         return;
     const SC_CursorRange r = GetSelectedRange();
     // Paragraph marks are not characters of the text: they count for
-    // nothing, as in the word counts of other office suites.
+    // nothing, as in the word counts of other office suites. As there too,
+    // each East Asian character is a word of its own (their runs have no
+    // spaces between words), and a character is what the reader sees as one:
+    // a grapheme cluster (a letter with its combining marks, a Hangul
+    // syllable of jamo), a character outside the Basic Multilingual Plane
+    // (a surrogate pair).
     auto count = [&statistics](SCEngine::SC_WordIterator it) {
+        bool high = false; // the last unit counted opens a surrogate pair
         for (; it != it.end(); it.next())
         {
             const SCEngine::SC_Word word = it.getWord();
-            uint32_t n = 0;
+            uint32_t n = 0, asian = 0;
             unsigned short single = 0;
             for (uint32_t i = 0; i < word.text.m_ulCount; ++i)
-                if (word.text.m_pBuffer[i] != SCEngine::kParagraphSeparator)
-                {
-                    single = word.text.m_pBuffer[i];
-                    ++n;
-                }
-            if (n == 1)
             {
-                if (TextUtils::WordBreakProperty::IsALetter(single) || TextUtils::WordBreakProperty::IsNumeric(single))
+                const unsigned short u = word.text.m_pBuffer[i];
+                if (u == SCEngine::kParagraphSeparator)
+                {
+                    high = false;
+                    continue;
+                }
+                // A unit that continues the cluster before it (segments end
+                // only between clusters).
+                if (i > 0 && word.text.m_pBuffer[i - 1] != SCEngine::kParagraphSeparator &&
+                    !TextUtils::GraphemeBreakIterator<const unsigned short*>::breakAtCurrent(word.text.m_pBuffer[i - 1],
+                                                                                             u))
+                    continue;
+                // The second half of a pair: counted with the first (segments
+                // may part them).
+                const bool low = u >= 0xDC00 && u <= 0xDFFF;
+                if (low && high)
+                {
+                    high = false;
+                    continue;
+                }
+                high = u >= 0xD800 && u <= 0xDBFF;
+                // Planes 2 and 3 hold the further Han ideographs.
+                if ((u >= 0xD840 && u <= 0xD8BF) ||
+                    (TextUtils::WordBreakProperty::IsEastAsian(u) && !TextUtils::WordBreakProperty::IsWhitespace(u)))
+                    ++asian;
+                single = u;
+                ++n;
+            }
+            if (asian > 0)
+                // The characters of the other scripts among them (a word of
+                // letters joined to kana) make one word more.
+                statistics.words += static_cast<int32_t>(asian + (n > asian ? 1 : 0));
+            else if (n == 1)
+            {
+                // A character of the other planes (a letter, an emoji) counts
+                // as LibreOffice counts it, as a word.
+                if (TextUtils::WordBreakProperty::IsALetter(single) || TextUtils::WordBreakProperty::IsNumeric(single) ||
+                    (single >= 0xD800 && single <= 0xDBFF))
                     ++statistics.words;
                 else if (TextUtils::WordBreakProperty::IsWhitespace(single))
                     ++statistics.whitespace;

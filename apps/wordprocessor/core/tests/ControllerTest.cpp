@@ -66,6 +66,17 @@ TEST_F(WpController, StatisticsOfTexts)
         {{"ab cd", "ef", "g h i"}, 6, 12, 3},
         {{"ab", "", "", "cd"}, 2, 4, 0},
         {{"one two", "three"}, 3, 12, 1},
+        // As LibreOffice counts them: an East Asian character is a word
+        // (kana runs, Hangul, full-width forms and CJK punctuation too), a
+        // character of the other planes is one character and a word; a
+        // character is a cluster (a letter with its combining acute, a
+        // letter joined by a zero-width joiner, a Hangul syllable of jamo).
+        {{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x80\x82\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"}, 7, 7, 0},
+        {{"\xE6\xBC\xA2\xE5\xAD\x97" "abc\xE6\xBC\xA2"}, 4, 6, 0},
+        {{"\xEC\x95\x88\xEB\x85\x95 \xEC\x84\xB8\xEA\xB3\x84"}, 4, 5, 1},
+        {{"\xEF\xBC\xA1\xEF\xBC\xA2 x"}, 3, 4, 1},
+        {{"\xE3\x90\x80\xF0\xA0\x80\x80 a \xF0\x9F\x98\x80 b"}, 5, 8, 3},
+        {{"e\xCC\x81t\xC3\xA9 a\xE2\x80\x8D" "b \xE1\x84\x80\xE1\x85\xA1"}, 3, 8, 2},
     };
     for (const Case& c : cases)
     {
