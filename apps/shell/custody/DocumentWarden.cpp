@@ -574,6 +574,18 @@ void DocumentWarden::saveDocumentToOriginalLocation()
 
 void DocumentWarden::saveDocumentReplacingItem(const pf::Ref<RVRepositoryItem>& item)
 {
+    // A document saved in another type than its file's never replaces that
+    // file (its saves go to a copy beside it): the save fails at once.
+    if (item && item == m_item && savesAsCopy())
+    {
+        const pf::Ref<pf::Object> keep = shared_from_this();
+        const ZVError error = ZVError::errorWithDomain(
+            kFilesErrorDomain, -3, localized(u"File Not Saved"),
+            localized(u"Files of this type are saved as a copy beside them, never over them."));
+        pf::sendTo(m_delegate,
+                   [&](DocumentWardenDelegate& d) { d.documentWardenFailedDocumentSaveWithError(*this, error); });
+        return;
+    }
     saveFileAtPath(pathToSaveFile(), item);
 }
 

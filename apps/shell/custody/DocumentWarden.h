@@ -67,6 +67,8 @@ public:
     static const char* const kSaveAsOperationContext; // "kDocWardenSaveAsOperationContext"
     // "ZelvaneFilesErrorDomain"
     static const char* const kFilesErrorDomain;
+    // A save over the file of a document saved as a copy (savesAsCopy) is
+    // refused: kFilesErrorDomain, -3, "File Not Saved".
     // The file is locked by a WebDAV client: kFilesErrorDomain, -1, "File Is
     // Locked" with its failure reason.
     static ZVError lockError();

@@ -222,6 +222,14 @@ TEST_F(DocumentWardenTest, TypeSavedAsACopy)
         const std::string save = warden->pathToSaveFile();
         EXPECT_EQ(c.saveExtension, save.substr(save.rfind('.')));
     }
+    // The file itself is never saved over, whoever asks.
+    auto warden = DocumentWarden::documentWardenWithFileListItem(local("/Deck.v2.pptx"), nullptr);
+    listen(*warden);
+    ShellHome::write(warden->pathToSaveFile(), "a .ppt");
+    warden->saveDocumentToOriginalLocation();
+    turn();
+    EXPECT_EQ("save failed ZelvaneFilesErrorDomain -3 retry 0;", listener->log);
+    EXPECT_EQ("a package", ShellHome::read(documents + "/Deck.v2.pptx"));
 }
 
 TEST_F(DocumentWardenTest, PathsForSavingAndTheWebView)
